@@ -1,0 +1,187 @@
+#include "FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileUtils {
+
+QString ExpandExeDir(const QString &s, const QString &exeDir)
+{
+    QString out = s;
+    out.replace(QStringLiteral("%exedir%"), exeDir, Qt::CaseInsensitive);
+    return out;
+}
+
+namespace {
+// A folder we may use privately: a real directory (no link), owned by us, nobody else may enter.
+bool ensurePrivateDir(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+} // namespace
+
+QString GetTempDir()
+{
+    static const QString dir = []() -> QString {
+        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (base.isEmpty() || !QFileInfo(base).isDir())
+            base = QDir::tempPath();
+        QString candidate = base + QStringLiteral("/orvanta-pro-") + QString::number(::getuid());
+        if (ensurePrivateDir(QFile::encodeName(candidate)))
+            return candidate + u'/';
+        // Someone else holds the name: take a fresh private folder instead.
+        QByteArray templ = QFile::encodeName(QDir::tempPath() + QStringLiteral("/orvanta-pro-XXXXXX"));
+        if (::mkdtemp(templ.data()))
+            return QFile::decodeName(templ) + u'/';
+        return QString();
+    }();
+    return dir;
+}
+
+QString GetTempFile(const QString &suffix)
+{
+    const QString dir = GetTempDir();
+    if (dir.isEmpty())
+        return {};
+    QTemporaryFile file(dir + QStringLiteral("~XXXXXX") + suffix);
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    return file.fileName();
+}
+
+QString GetAppDataFolder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dir.isEmpty())
+        return {};
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+QString WindowsLanguageAbbreviation(const QLocale &locale)
+{
+    struct Entry {
+        QLocale::Language language;
+        QLocale::Territory territory; // AnyTerritory: the language's main form
+        const char *abbrev;
+    };
+    static const Entry table[] = {
+        {QLocale::English, QLocale::UnitedKingdom, "ENG"},
+        {QLocale::English, QLocale::Australia, "ENA"},
+        {QLocale::English, QLocale::Canada, "ENC"},
+        {QLocale::English, QLocale::Ireland, "ENI"},
+        {QLocale::English, QLocale::NewZealand, "ENZ"},
+        {QLocale::English, QLocale::India, "ENN"},
+        {QLocale::English, QLocale::Singapore, "ENP"},
+        {QLocale::English, QLocale::SouthAfrica, "ENS"},
+        {QLocale::English, QLocale::AnyTerritory, "ENU"},
+        {QLocale::German, QLocale::Austria, "DEA"},
+        {QLocale::German, QLocale::Switzerland, "DES"},
+        {QLocale::German, QLocale::Luxembourg, "DEL"},
+        {QLocale::German, QLocale::AnyTerritory, "DEU"},
+        {QLocale::French, QLocale::Belgium, "FRB"},
+        {QLocale::French, QLocale::Canada, "FRC"},
+        {QLocale::French, QLocale::Switzerland, "FRS"},
+        {QLocale::French, QLocale::AnyTerritory, "FRA"},
+        {QLocale::Italian, QLocale::Switzerland, "ITS"},
+        {QLocale::Italian, QLocale::AnyTerritory, "ITA"},
+        {QLocale::Spanish, QLocale::Mexico, "ESM"},
+        {QLocale::Spanish, QLocale::Argentina, "ESS"},
+        {QLocale::Spanish, QLocale::Chile, "ESL"},
+        {QLocale::Spanish, QLocale::Colombia, "ESO"},
+        {QLocale::Spanish, QLocale::AnyTerritory, "ESN"},
+        {QLocale::Dutch, QLocale::Belgium, "NLB"},
+        {QLocale::Dutch, QLocale::AnyTerritory, "NLD"},
+        {QLocale::Portuguese, QLocale::Portugal, "PTG"},
+        {QLocale::Portuguese, QLocale::AnyTerritory, "PTB"},
+        {QLocale::Swedish, QLocale::AnyTerritory, "SVE"},
+        {QLocale::Danish, QLocale::AnyTerritory, "DAN"},
+        {QLocale::NorwegianBokmal, QLocale::AnyTerritory, "NOR"},
+        {QLocale::Finnish, QLocale::AnyTerritory, "FIN"},
+        {QLocale::Polish, QLocale::AnyTerritory, "PLK"},
+        {QLocale::Czech, QLocale::AnyTerritory, "CSY"},
+        {QLocale::Slovak, QLocale::AnyTerritory, "SKY"},
+        {QLocale::Slovenian, QLocale::AnyTerritory, "SLV"},
+        {QLocale::Hungarian, QLocale::AnyTerritory, "HUN"},
+        {QLocale::Romanian, QLocale::AnyTerritory, "ROM"},
+        {QLocale::Bulgarian, QLocale::AnyTerritory, "BGR"},
+        {QLocale::Croatian, QLocale::AnyTerritory, "HRV"},
+        {QLocale::Serbian, QLocale::AnyTerritory, "SRB"},
+        {QLocale::Russian, QLocale::AnyTerritory, "RUS"},
+        {QLocale::Ukrainian, QLocale::AnyTerritory, "UKR"},
+        {QLocale::Turkish, QLocale::AnyTerritory, "TRK"},
+        {QLocale::Greek, QLocale::AnyTerritory, "ELL"},
+        {QLocale::Estonian, QLocale::AnyTerritory, "ETI"},
+        {QLocale::Latvian, QLocale::AnyTerritory, "LVI"},
+        {QLocale::Lithuanian, QLocale::AnyTerritory, "LTH"},
+        {QLocale::Hebrew, QLocale::AnyTerritory, "HEB"},
+        {QLocale::Arabic, QLocale::AnyTerritory, "ARA"},
+        {QLocale::Thai, QLocale::AnyTerritory, "THA"},
+        {QLocale::Indonesian, QLocale::AnyTerritory, "IND"},
+        {QLocale::Malay, QLocale::Brunei, "MSB"},
+        {QLocale::Malay, QLocale::AnyTerritory, "MSL"},
+        {QLocale::Vietnamese, QLocale::AnyTerritory, "VIT"},
+        {QLocale::Hindi, QLocale::AnyTerritory, "HIN"},
+        {QLocale::Catalan, QLocale::AnyTerritory, "CAT"},
+        {QLocale::Japanese, QLocale::AnyTerritory, "JPN"},
+        {QLocale::Korean, QLocale::AnyTerritory, "KOR"},
+        {QLocale::Chinese, QLocale::Taiwan, "CHT"},
+        {QLocale::Chinese, QLocale::HongKong, "ZHH"},
+        {QLocale::Chinese, QLocale::AnyTerritory, "CHS"},
+    };
+    const QLocale::Language lang =
+        locale.language() == QLocale::C ? QLocale::English : locale.language();
+    for (const Entry &e : table) {
+        if (e.language == lang &&
+            (e.territory == QLocale::AnyTerritory || e.territory == locale.territory()))
+            return QString::fromLatin1(e.abbrev);
+    }
+    // Unknown to the table: the language's two letters and an "X" as a neutral sub-language.
+    const QString two = QLocale::languageToCode(lang, QLocale::ISO639Part1).toUpper();
+    return two.isEmpty() ? QStringLiteral("ENU") : two.left(2) + u'X';
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, int mode)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, mode_t(mode)) == 0;
+    qsizetype written = 0;
+    while (ok && written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        written += ok ? n : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
+}
+
+} // namespace FileUtils

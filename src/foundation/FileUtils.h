@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace FileUtils {
+
+// Replaces every "%exedir%" (any case) by exeDir, which carries its trailing separator.
+QString ExpandExeDir(const QString &s, const QString &exeDir);
+// The program's private temporary folder (mode 0700, owned by the user), with a trailing "/".
+// Every hand-over file, extraction and page goes here, never into a shared folder.
+QString GetTempDir();
+// A new, empty file named "~…" in the private temporary folder; empty when none can be made.
+QString GetTempFile(const QString &suffix = {});
+// The per-user application-data folder with a trailing "/" (the XDG data home).
+QString GetAppDataFolder();
+// Three-letter abbreviation of a locale's language as the maker's peers know it ("ENU", "DEU").
+QString WindowsLanguageAbbreviation(const QLocale &locale);
+// Atomically replaces path with data (temp file, fsync, rename); the file gets mode `mode`.
+bool writeFileAtomically(const QString &path, const QByteArray &data, int mode = 0600);
+
+} // namespace FileUtils

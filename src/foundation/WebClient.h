@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+struct WebRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
+
+struct WebResponse {
+    int status = 0;         // HTTP status; 0 when no answer arrived
+    QByteArray body;
+    QString error;          // transport error (refused, timed out, TLS); empty when an answer came
+    bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
+};
+
+// The program's one HTTP client. Every request carries the User-Agent, times out after 15 s by
+// default and keeps TLS verification on. Synchronous calls keep the window painting but accept
+// no user input while they wait, and refuse to nest.
+class WebClient : public QObject {
+    Q_OBJECT
+public:
+    explicit WebClient(QObject *parent = nullptr);
+    ~WebClient() override;
+
+    void setUserAgent(const QByteArray &userAgent) { m_userAgent = userAgent; }
+    QByteArray userAgent() const { return m_userAgent; }
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int timeoutMs() const { return m_timeoutMs; }
+
+    virtual WebResponse send(const WebRequest &request);
+    virtual void sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done);
+
+    WebResponse get(const QUrl &url) { return send(WebRequest{"GET", url, {}, {}}); }
+    WebResponse post(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
+
+    bool isBusy() const { return m_busy; }
+
+private:
+    QNetworkAccessManager *m_manager = nullptr;
+    QByteArray m_userAgent;
+    int m_timeoutMs = 15000;
+    bool m_busy = false;
+};
+
+namespace Download {
+// Downloads url into fileName: the body goes to a temporary name beside the target and replaces it
+// only on a 200 answer. Sleeps waitMs afterwards (the mass downloads pace the server this way).
+bool GetInetFile(WebClient &client, const QUrl &url, const QString &fileName, unsigned waitMs = 0);
+} // namespace Download

@@ -1,0 +1,6 @@
+#include "PopupForm.h"
+
+TPopupForm::TPopupForm(QWidget *parent) : QWidget(parent, Qt::Popup)
+{
+    setObjectName(QStringLiteral("PopupForm"));
+}

@@ -1,0 +1,26 @@
+#include "PartsListWindows.h"
+
+TPartListForm::TPartListForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("PartListForm"));
+}
+
+TQuickAddForm::TQuickAddForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("QuickAddForm"));
+}
+
+TxQartoImportExport::TxQartoImportExport(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("xQartoImportExport"));
+}
+
+TPartsListFormDeleteAllItems::TPartsListFormDeleteAllItems(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PartsListFormDeleteAllItems"));
+}
+
+TPartsListEditForm::TPartsListEditForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PartsListEditForm"));
+}

@@ -1,0 +1,35 @@
+// The main window's product-information group: detail panel, photo panels and portal flag.
+#include "shell/ui/MainForm.h"
+
+#include "ui_MainForm.h"
+
+#include "productinfo/PortalGeneration.h"
+#include "shell/AppContext.h"
+
+#include <QApplication>
+#include <QDate>
+
+void TMainForm::ShowProductInformation(bool keepCustNo)
+{
+    Q_UNUSED(keepCustNo);
+    context().IsOrderIDInput = false;
+}
+
+void TMainForm::UpdateTopSplitterMinSize()
+{
+    const int min = 132 + (context().TopPanelExpanded ? ui->EditID2->sizeHint().height() : 0);
+    ui->PanelSubTop->setMinimumHeight(min);
+}
+
+void TMainForm::SetIsZep()
+{
+    context().IS_ZEP = PortalGeneration::isZep(-1, QDate::currentDate());
+}
+
+void TMainForm::PanelPhotoHiResClick()
+{
+}
+
+void TMainForm::ImageSymHiResClick()
+{
+}

@@ -1,0 +1,6 @@
+#include "AppContext.h"
+
+#include "SettingsStore.h"
+
+AppContext::AppContext() = default;
+AppContext::~AppContext() = default;

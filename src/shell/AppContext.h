@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class SettingsStore;
+class WebClient;
+
+// Run-time state of the whole program, owned once by the main window and handed to the services
+// and views that need it. Windows show this state; they do not hold it.
+struct AppContext {
+    AppContext();
+    ~AppContext();
+
+    std::unique_ptr<SettingsStore> ApplicationINI;
+    WebClient *webClient = nullptr; // owned by the main window (a QObject child)
+
+    QString ExeDir;          // program folder, trailing "/"
+    QString FolderLocation;  // data folder of the customer add-on files
+    QString WindowsTempDir;  // private temporary folder
+    QString APP_Pfad;        // per-user application-data folder of the program
+    QString UserAgentString;
+    QString installationId;
+    QString windowsLanguageAbbrev; // "ENU", "DEU", ...
+    QString MyVersion;
+
+    bool FCreate = false;
+    bool FirstLoad = false;
+    bool IsInternetAvailable = false;
+    bool ClipboardTriggered = true;
+    bool DontReactOnClipboard = false;
+    bool DontReactOnClipboardOnce = false;
+    bool IsOrderIDInput = false;
+    bool RoundUpPackagingUnits = false;
+    bool ShowAlternatives = false;
+    bool IS_ZEP = false;
+    bool CountryWithShop = true;
+    bool TopPanelExpanded = false;
+    bool Ulvex_Visible = false;
+    bool Is_DemoMode = false;
+    bool ShowFastType = false;
+    bool Ignore_AddInfo[10] = {}; // 1..9 used
+    QString AdditionalSearchDescription;
+    QString AdditionalSettingsDescription;
+};

@@ -1,0 +1,39 @@
+#include "Installation.h"
+
+#include "SettingsStore.h"
+
+#include "BuildInfo.h"
+
+#include <QRandomGenerator>
+
+namespace Installation {
+
+QString formatVersion(int major, int minor)
+{
+    return QString::number(major) + u'.' + QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0'));
+}
+
+QString programVersion()
+{
+    return formatVersion(BuildInfo::VersionMajor, BuildInfo::VersionMinor);
+}
+
+QString installationId(SettingsStore &store, const std::function<quint32()> &draw)
+{
+    const QString stored = store.ReadString(QStringLiteral("GUID"), QStringLiteral("X"));
+    if (stored != u"X")
+        return stored;
+    const quint32 limit = 268435455u; // 2^28 - 1
+    const quint32 r = draw ? draw() % limit : QRandomGenerator::system()->bounded(limit);
+    const QString id = QStringLiteral("%1").arg(r, 8, 16, QLatin1Char('0')).toUpper();
+    store.WriteString(QStringLiteral("GUID"), id);
+    return id;
+}
+
+QString buildUserAgent(const QString &version, const QString &languageAbbrev, const QString &id)
+{
+    return QStringLiteral("OrvantaPro") + version.left(qMax<qsizetype>(0, version.size() - 2)) +
+           u'[' + languageAbbrev + QStringLiteral("];") + id;
+}
+
+} // namespace Installation

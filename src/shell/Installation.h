@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class SettingsStore;
+
+namespace Installation {
+
+// "2021.07": major, ".", minor with at least two digits.
+QString formatVersion(int major, int minor);
+// The running program's version as above (from the build).
+QString programVersion();
+
+// Reads "GUID"; when missing or "X", makes a new id (eight upper-case hex digits of a number below
+// 2^28 - 1, so the first digit is "0") and writes it at once. draw() gives the random number.
+QString installationId(SettingsStore &store, const std::function<quint32()> &draw = {});
+
+// "OrvantaPro" + version without its last two characters + "[" + abbreviation + "];" + id.
+QString buildUserAgent(const QString &version, const QString &languageAbbrev, const QString &id);
+
+} // namespace Installation

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+// The per-user store of every setting: named values of four kinds (text, 32-bit integer, date,
+// binary) whose names match without regard to case. The file is plain text, one value a line,
+// rewritten atomically with mode 0600. A file that cannot be read is kept aside and the defaults
+// apply, so a damaged store never stops the program or silently loses the old file.
+class SettingsStore {
+public:
+    enum class Kind { Text, Integer, Date, Binary };
+
+    // Opens the store file at path (it need not exist; it is created on the first write).
+    explicit SettingsStore(QString path);
+    // The file of the current user: $XDG_CONFIG_HOME/Kavro/Orvanta.conf.
+    static QString defaultPath();
+
+    QString path() const { return m_path; }
+    bool wasDamaged() const { return m_damaged; }
+
+    QString ReadString(const QString &name, const QString &def) const;
+    qint32 ReadInteger(const QString &name, qint32 def) const;
+    bool ReadBool(const QString &name, bool def) const;
+    double ReadDate(const QString &name, double def) const; // days since 30 Dec 1899
+    // Appends the stored bytes to out; false (out unchanged) when the value is missing.
+    bool ReadBinaryData(const QString &name, QByteArray &out) const;
+
+    void WriteString(const QString &name, const QString &value);
+    // An existing text value keeps its kind and receives the number as decimal text.
+    void WriteInteger(const QString &name, qint32 value);
+    void WriteBool(const QString &name, bool value);
+    void WriteDate(const QString &name, double value);
+    void WriteBinaryData(const QString &name, const QByteArray &value);
+
+    bool ValueExists(const QString &name) const;
+    void DeleteValue(const QString &name);
+    QStringList valueNames() const;
+
+    // Writes are saved at once unless a batch is open; the batch saves once when it closes.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore &store) : m_store(store) { ++m_store.m_batchDepth; }
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        SettingsStore &m_store;
+    };
+    // Saves now; false when the file could not be written (the previous file is then intact).
+    bool save();
+
+    // Serialised form, for tests and for keeping a damaged file aside.
+    static QByteArray serialize(const QMap<QString, struct SettingsEntry> &entries);
+
+private:
+    void load();
+    void changed();
+
+    QString m_path;
+    QMap<QString, struct SettingsEntry> m_entries; // key: name folded to lower case
+    int m_batchDepth = 0;
+    bool m_dirty = false;
+    bool m_damaged = false;
+};
+
+struct SettingsEntry {
+    QString name; // as first written
+    SettingsStore::Kind kind = SettingsStore::Kind::Text;
+    QString text;
+    qint32 integer = 0;
+    QByteArray bytes; // Date (8 bytes, little-endian double) and Binary
+};
+
+// Date helpers for the stored day numbers.
+namespace SettingsDates {
+double fromDate(const QDate &date);
+QDate toDate(double days);
+} // namespace SettingsDates

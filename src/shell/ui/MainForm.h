@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+struct AppContext;
+class QToolButton;
+class WebClient;
+
+namespace Ui {
+class MainForm;
+}
+
+// The main window. It owns the program's run-time state (AppContext) and shows it; the feature
+// groups live beside their subsystems (catalogue/ui, productinfo/ui, partslist/ui) as helpers.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the whole creation sequence; check startupError() afterwards.
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    AppContext &context() { return *m_ctx; }
+    Ui::MainForm *ui = nullptr;
+    QToolButton *ShowPartslist = nullptr;
+
+    // Empty when the creation ran to its end; otherwise the message of the step that failed.
+    QString startupError() const { return m_startupError; }
+    bool firstActivationDone() const { return m_firstActivationDone; }
+
+    // Shell actions.
+    void ActionOnFunctionKey(int n);
+    void RunActionOnReturn();
+    void SaveFormStatus();
+
+    // Product information (productinfo/ui).
+    void ShowProductInformation(bool keepCustNo);
+    void UpdateTopSplitterMinSize();
+    void SetIsZep();
+    void PanelPhotoHiResClick();
+    void ImageSymHiResClick();
+
+    // Parts list (partslist/ui).
+    void UpdateNoOfItemsInPartsList();
+    void SavePartsListStatus();
+    void LoadPartsListStatus();
+
+    // Language (shell).
+    void LanguageCB_Change();
+
+    // Catalogue: the one-time part of the first activation.
+    void FirstActivation();
+
+Q_SIGNALS:
+    void functionKeyPressed(int n);
+    void returnActionRequested();
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
+
+    std::unique_ptr<AppContext> m_ctx;
+    QString m_startupError;
+    bool m_firstActivationDone = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,7 @@
+#include "ProgramWindows.h"
+
+ProgramWindows &windows()
+{
+    static ProgramWindows instance;
+    return instance;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+class TMainForm;
+class TPartListForm;
+class TExportForm;
+class TQuickAddForm;
+class TxQartoImportExport;
+class TPartsListFormDeleteAllItems;
+class TPartsListEditForm;
+class TFormCADPreview;
+class TPopupForm;
+class TSettings;
+class TNewVersiondialog;
+class TExportFormMulit;
+class TDrillTempForm;
+class TAdd2AdditionalSearchKeyForm;
+class TSplashScreen;
+
+// The program's windows. Each exists once from start-up to the end (the splash screen only until
+// the first activation); a pointer is null before its window is created and after it is freed.
+struct ProgramWindows {
+    TMainForm *MainForm = nullptr;
+    TPartListForm *PartListForm = nullptr;
+    TExportForm *ExportForm = nullptr;
+    TQuickAddForm *QuickAddForm = nullptr;
+    TxQartoImportExport *xQartoImportExport = nullptr;
+    TPartsListFormDeleteAllItems *PartsListFormDeleteAllItems = nullptr;
+    TPartsListEditForm *PartsListEditForm = nullptr;
+    TFormCADPreview *FormCADPreview = nullptr;
+    TPopupForm *PopupForm = nullptr;
+    // Dialogs made by the main window's creation and freed by its close.
+    TSettings *Settings = nullptr;
+    TNewVersiondialog *NewVersiondialog = nullptr;
+    TExportFormMulit *ExportFormMulit = nullptr;
+    TDrillTempForm *DrillTempForm = nullptr;
+    TAdd2AdditionalSearchKeyForm *Add2AdditionalSearchKeyForm = nullptr;
+    TSplashScreen *SplashScreen = nullptr;
+};
+
+ProgramWindows &windows();
