@@ -6,8 +6,9 @@
 #include <array>
 #include <cstdint>
 
-// The record behind every row of the product list. Rows keep the designation index (XYNO_) so
-// that a language switch re-translates descriptions without rebuilding the list.
+// The record behind every row of the product list. Rows keep the designation code (XYNO_) and
+// the line they came from so that a language switch re-translates descriptions without
+// rebuilding the list.
 struct TListData {
     bool HASACC_ = false;        // has accessories
     QString PARTNO_;
@@ -18,7 +19,7 @@ struct TListData {
     QString SIG_;
     QString SYM_;
     QString BTN_;                // row kind: "", "X", "L", "R", "F", "Grelvo", "Mirdo", "A", "O", "T"
-    int XYNO_ = -1;              // designation code index; -1 when unknown
+    QString XYNO_;               // designation code; accessory list in additional products
     QString SEG_;                // sort group: kind, "W", "A", "C", "Z", "Y"
     QString DESCRIPTION_;
     QString ULVEXTYPE;
@@ -28,4 +29,5 @@ struct TListData {
     std::array<std::uint16_t, 10> TreeNode_{};
     std::array<QString, 9> AdditionalInformation;
     std::array<bool, 9> Filter_{}; // member of product filter 1 to 9
+    int sourceLine = -1;         // catalogue line i, or line k of the outdated table; -1 otherwise
 };

@@ -1,0 +1,217 @@
+#include "Catalogue.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstddef>
+
+extern "C" std::size_t orvanta_catalogue_table_count();
+extern "C" const char *orvanta_catalogue_table(std::size_t i, const char **name, std::size_t *size);
+
+QByteArrayView embeddedCatalogueTable(QStringView name)
+{
+    static const QHash<QString, QByteArrayView> tables = [] {
+        QHash<QString, QByteArrayView> h;
+        for (std::size_t i = 0; i < orvanta_catalogue_table_count(); ++i) {
+            const char *n = nullptr;
+            std::size_t size = 0;
+            const char *data = orvanta_catalogue_table(i, &n, &size);
+            h.insert(QString::fromLatin1(n).toUpper(), QByteArrayView(data, qsizetype(size)));
+        }
+        return h;
+    }();
+    return tables.value(name.toString().toUpper());
+}
+
+namespace {
+
+struct Loader {
+    const Catalogue::TableSource &source;
+    QString *error;
+    bool ok = true;
+
+    void operator()(const char *name, TextTable &into)
+    {
+        if (!ok)
+            return;
+        const QString n = QString::fromLatin1(name);
+        const QByteArrayView bytes = source(n);
+        if (bytes.data() == nullptr) {
+            ok = false;
+            if (error)
+                *error = QStringLiteral("Resource %1 not found").arg(n);
+            return;
+        }
+        into = TextTable::fromBytes(bytes);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<Catalogue> Catalogue::loadEmbedded(QString *error)
+{
+    return load([](QStringView name) { return embeddedCatalogueTable(name); }, error);
+}
+
+bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error)
+{
+    Loader load{source, error};
+    load("PARTNO_", c.PARTNO_);
+    load("PARTNO_EU", c.PARTNO_EU);
+    load("PARTNO_US", c.PARTNO_US);
+    return load.ok;
+}
+
+std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *error)
+{
+    auto c = std::make_shared<Catalogue>();
+    if (!loadPartNumberColumns(*c, source, error))
+        return nullptr;
+    Loader load{source, error};
+    load("HASACC_", c->HASACC_);
+    load("BNN_ID", c->BNN_ID);
+    load("TYPE_", c->TYPE_);
+    load("PACKINGUNIT_", c->PACKINGUNIT_);
+    load("SORTTYPE_", c->SORTTYPE_);
+    load("BTN_", c->BTN_);
+    load("PIC_", c->PIC_);
+    load("SIG_", c->SIG_);
+    load("SYM_", c->SYM_);
+    load("XYNO_", c->XYNO_);
+    load("TREENODES_", c->TREENODES_);
+    load("NODENAMES", c->NodeNames);
+    static const char *const treeNames[] = {"TREENODE1", "TREENODE2", "TREENODE3", "TREENODE4", "TREENODE5"};
+    for (std::size_t n = 0; n < 5; ++n)
+        load(treeNames[n], c->TreeNode[n]);
+    load("PARTNODRILLTEMPLATE", c->PartNoDrillTemplate);
+    load("PARTNOBRIMO", c->PartNoBrimo);
+    load("KMAT_KOREA", c->KMAT_KOREA);
+    load("RELDATASHEET", c->RelDataSheet);
+    load("PARTNO_NPC", c->PARTNO_NPC);
+    load("OUTDATED_CAD", c->OUTDATED_CAD);
+    load("PRICEUSERS", c->PRICEUSERS);
+    load("PARTNO_VISTREL", c->PartNo_Vistrel);
+    static const char *const focusNames[] = {"LFP_EMEA", "LFP_NAM", "LFP_GCN", "LFP_DACH",
+                                             "LFP_NAS",  "LFP_SEA", "LFP_IN",  "LFP_SAM"};
+    for (std::size_t n = 0; n < 8; ++n)
+        load(focusNames[n], c->LFP[n]);
+    load("ZWEIZEILIGERIDCODE", c->ZweiZeiligerIDCode);
+    if (load.ok) {
+        c->ZweiZeiligerIDCode.append(QStringLiteral("112233"));
+        c->ZweiZeiligerIDCode.append(QStringLiteral("445566"));
+    }
+    load("LBSTARTIDCODE", c->LBStartIDCode);
+    if (load.ok) {
+        for (const char *p : {"HM", "KM", "KS", "FE", "EA"})
+            c->LBStartIDCode.append(QString::fromLatin1(p));
+    }
+    load("STRINGS_ET", c->Strings_ET);
+    load("STRINGS_CA", c->Strings_CA);
+    load("PRODUCTSTRINGS", c->ProductStrings);
+    load("OUTDATEDPRODUCTS", c->OUTDATEDPRODUCTS);
+    load("ULVEXTYPE", c->ULVEXTYPE);
+    TextTable unit, valMax, valMin, xPartNo;
+    load("UNITID", unit);
+    load("VALMAX", valMax);
+    load("VALMIN", valMin);
+    load("X_PARTNO", xPartNo);
+    if (!load.ok)
+        return nullptr;
+    c->FXLengthInfo.reserve(std::size_t(xPartNo.count()));
+    for (qsizetype i = 0; i < xPartNo.count(); ++i)
+        c->FXLengthInfo.push_back({xPartNo.at(i).toString(), valMin.at(i).toString(), valMax.at(i).toString(),
+                                   unit.at(i).toString()});
+    return c;
+}
+
+QString Catalogue::descriptionAt(qsizetype j, int language) const
+{
+    if (j < 0)
+        return {};
+    if (language == 99)
+        return Strings_ET.string(j);
+    if (language == 98)
+        return Strings_CA.string(j);
+    const qsizetype block = productTextBlockSize();
+    if (language < 1 || language > kProductTextBlocks || j >= block)
+        return {};
+    return ProductStrings.string(qsizetype(language - 1) * block + j);
+}
+
+QString Catalogue::Description(QStringView code, int language) const
+{
+    // A code missing from BNN_ID gives no text rather than an index of -1.
+    return descriptionAt(BNN_ID.IndexOf(code), language);
+}
+
+QString Catalogue::NodeName(qsizetype nodeLine, int slot) const
+{
+    if (nodeLine < 0 || slot < 1 || slot > kNodeNameSlots)
+        return {};
+    return NodeNames.string(nodeLine * kNodeNameSlots + slot - 1);
+}
+
+TLFPState Catalogue::LocalFocusRegionForLanguage(int index)
+{
+    auto in = [index](std::initializer_list<int> l) { return std::find(l.begin(), l.end(), index) != l.end(); };
+    if (in({4, 5, 6, 31}))
+        return TLFPState::lfpDACH;
+    if (in({9, 17, 23, 30}))
+        return TLFPState::lfpNAM;
+    if (in({20, 21, 22, 24, 48}))
+        return TLFPState::lfpSAM;
+    if (in({38, 39}))
+        return TLFPState::lfpNAS;
+    if (in({12}))
+        return TLFPState::lfpIN;
+    if (in({8, 13, 14, 15, 16, 36, 46, 57, 60, 64}))
+        return TLFPState::lfpSEA;
+    if (in({61, 62, 63}))
+        return TLFPState::lfpGCN;
+    return TLFPState::lfpEMEA;
+}
+
+void Catalogue::buildOutdatedIndex() const
+{
+    std::call_once(m_outdatedOnce, [this] {
+        m_outdatedSorted.reserve(std::size_t(OUTDATEDPRODUCTS.count()));
+        for (qsizetype i = 0; i < OUTDATEDPRODUCTS.count(); ++i) {
+            const QStringView line = OUTDATEDPRODUCTS.at(i);
+            const qsizetype semi = line.indexOf(u';');
+            m_outdatedSorted.push_back(semi < 0 ? line : line.left(semi));
+        }
+        std::sort(m_outdatedSorted.begin(), m_outdatedSorted.end());
+    });
+}
+
+bool Catalogue::IsOutDatedPartNo(QStringView partNo) const
+{
+    buildOutdatedIndex();
+    return std::binary_search(m_outdatedSorted.begin(), m_outdatedSorted.end(), partNo);
+}
+
+const TXLengthInfo *Catalogue::FindXLengthInfo(QStringView partNo) const
+{
+    // Entry 0 holds the column names; skipping it keeps "PARTNO_" from matching a product.
+    for (std::size_t i = 1; i < FXLengthInfo.size(); ++i)
+        if (FXLengthInfo[i].PartNo == partNo)
+            return &FXLengthInfo[i];
+    return nullptr;
+}
+
+std::size_t Catalogue::memoryBytes() const
+{
+    std::size_t bytes = sizeof(*this);
+    for (const TextTable *t :
+         {&PARTNO_, &TYPE_, &PACKINGUNIT_, &SORTTYPE_, &BTN_, &PIC_, &SIG_, &SYM_, &XYNO_, &HASACC_, &ULVEXTYPE,
+          &PARTNO_EU, &PARTNO_US, &BNN_ID, &ProductStrings, &Strings_ET, &Strings_CA, &TREENODES_, &NodeNames,
+          &OUTDATEDPRODUCTS, &PartNoBrimo, &ZweiZeiligerIDCode, &LBStartIDCode, &PartNoDrillTemplate,
+          &OUTDATED_CAD, &PARTNO_NPC, &KMAT_KOREA, &RelDataSheet, &PartNo_Vistrel, &PRICEUSERS, &PDF_})
+        bytes += t->memoryBytes();
+    for (const TextTable &t : TreeNode)
+        bytes += t.memoryBytes();
+    for (const TextTable &t : LFP)
+        bytes += t.memoryBytes();
+    bytes += FXLengthInfo.capacity() * sizeof(TXLengthInfo);
+    return bytes;
+}

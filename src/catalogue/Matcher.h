@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+
+class ProductList;
+
+// A customer search key as the fast-type pass sees it.
+struct FastTypeKey {
+    QString CustPartNo;
+    QString ID1;
+};
+
+struct MatchRequest {
+    QString text;
+    bool FromClipboard = false; // clipboard, or a choice already made (history, customer key)
+    bool KeepInput = false;     // leave the input fields as the caller set them
+    bool matchCodeOption = false; // "Matchcode" setting: typed input meets the type codes' match codes
+    bool ShowFastType = false;
+    std::span<const FastTypeKey> fastTypeKeys;
+};
+
+enum class MatchPass { None, ExactPartNo, PartNoPrefix, FastType, TypeCode, MatchCode, StrokeTemplate };
+
+// The row found and what the main window writes into its fields.
+struct MatchResult {
+    int row = -1;
+    MatchPass pass = MatchPass::None;
+    bool typedNumber = false; // the text was taken as a part number
+    bool KeepInput = false;   // the caller's flag, cleared by a stroke-template hit
+    std::optional<QString> EditID1, EditID2, Edit_X;
+
+    bool found() const { return row >= 0; }
+};
+
+// The local search: a fixed series of passes over the rows in list order; the first row that
+// satisfies a pass wins and later passes do not run.
+namespace Matcher {
+
+MatchResult find(const ProductList &list, const MatchRequest &request);
+
+// The first row whose type code matches the text by match code or as a stroke template; on a hit
+// the text becomes the row's type code (with the stroke put in). -1 when none.
+int FindMatchCodeInProductList(const ProductList &list, QString &text);
+
+// Blanks and control characters removed at both ends.
+QString trimmed(QStringView text);
+
+} // namespace Matcher

@@ -1,0 +1,397 @@
+#include "ProductList.h"
+
+#include "catalogue/MatchText.h"
+#include "foundation/TextUtils.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- SearchColumn ------------------------------------------------------------------------------
+
+quint64 SearchColumn::pack(QStringView s)
+{
+    quint64 h = 0;
+    const qsizetype n = std::min<qsizetype>(s.size(), 4);
+    for (qsizetype i = 0; i < n; ++i)
+        h |= quint64(s[i].unicode()) << (16 * i);
+    return h;
+}
+
+void SearchColumn::add(QStringView s)
+{
+    head.push_back(pack(s));
+    len.push_back(qint32(s.size()));
+    data.push_back(s.data());
+}
+
+
+// ---- build -------------------------------------------------------------------------------------
+
+namespace {
+
+std::uint16_t categoryNumber(QStringView s)
+{
+    // An empty cell or one that is not a number counts as 0.
+    const auto v = MatchText::TryStrToInt(s);
+    return v ? std::uint16_t(*v) : 0;
+}
+
+} // namespace
+
+void ProductList::build(std::shared_ptr<const Catalogue> catalogue, const ProductListOptions &options)
+{
+    m_catalogue = std::move(catalogue);
+    m_rows.clear();
+    m_language = options.productTextLanguage;
+    AdditionalProductsDescription = {};
+    const Catalogue &c = *m_catalogue;
+    m_rows.reserve(std::size_t(c.productCount() + (options.outdatedProducts ? c.OUTDATEDPRODUCTS.count() : 0)));
+    m_visible.clear();
+
+    const ProductListHooks &hooks = options.hooks;
+    int sortOffset = 0;
+    if (hooks.addAdditionalProducts && hooks.additionalProductsSortOnTop)
+        sortOffset = hooks.addAdditionalProducts(*this, u'C', 0);
+
+    std::optional<TextTable> allowed;
+    if (options.limitedPartNumbers)
+        allowed = TextTable::fromLines(*options.limitedPartNumbers);
+    const TextTable *regional = options.range == SalesRange::EU   ? &c.PARTNO_EU
+                                : options.range == SalesRange::US ? &c.PARTNO_US
+                                                                  : nullptr;
+    // The region lists are ordered subsequences of the catalogue, so one index walks them in
+    // step with the catalogue: no look-up per product.
+    qsizetype j = 1;
+    for (qsizetype i = 1; i < c.PARTNO_.count(); ++i) {
+        const QStringView partNo = c.PARTNO_.at(i);
+        bool add;
+        if (allowed)
+            add = allowed->IndexOf(partNo) >= 0;
+        else if (regional)
+            add = j < regional->count() && regional->at(j) == partNo;
+        else
+            add = true;
+        if (!add)
+            continue;
+        fillCatalogueRow(i, sortOffset, options);
+        if (hooks.addSearchKeyRows)
+            hooks.addSearchKeyRows(*this, size() - 1);
+        ++j;
+    }
+    if (hooks.addAdditionalProducts && !hooks.additionalProductsSortOnTop)
+        hooks.addAdditionalProducts(*this, u'Z', 100000);
+    if (options.outdatedProducts)
+        addOutdatedRows(options);
+
+    m_visible.assign(m_rows.size(), true);
+    m_visibleCount = size();
+    m_sortColumn = 1;
+    m_sortOrder = Qt::AscendingOrder;
+    resetOrder();
+    sortBy(1, Qt::AscendingOrder);
+    searchIndex();
+}
+
+void ProductList::fillCatalogueRow(qsizetype i, int sortOffset, const ProductListOptions &options)
+{
+    const Catalogue &c = *m_catalogue;
+    TListData &r = m_rows.emplace_back();
+    r.sourceLine = int(i);
+    r.PARTNO_ = c.PARTNO_.string(i);
+    r.TYPE_ = c.TYPE_.string(i);
+    r.BTN_ = c.BTN_.string(i);
+    r.SEG_ = r.BTN_.isEmpty() ? QStringLiteral("W") : r.BTN_;
+    if (c.LocalFocusList(options.region).IndexOf(r.PARTNO_) >= 0)
+        r.SEG_ = QStringLiteral("A");
+    r.PACKINGUNIT_ = c.PACKINGUNIT_.string(i);
+    r.SORTTYPE_ = MatchText::TryStrToInt(c.SORTTYPE_.at(i)).value_or(0) + sortOffset;
+    r.PIC_ = c.PIC_.string(i);
+    r.SIG_ = c.SIG_.string(i);
+    r.SYM_ = c.SYM_.string(i);
+    r.XYNO_ = c.XYNO_.string(i);
+    r.ULVEXTYPE = c.ULVEXTYPE.string(i);
+    r.HASACC_ = !c.HASACC_.at(i).isEmpty();
+    if (options.localCatAvailable)
+        r.PDF_ = c.PDF_.at(i).toLatin1();
+    for (std::size_t n = 0; n < 5; ++n)
+        r.TreeNode_[n] = categoryNumber(c.TreeNode[n].at(i - 1));
+    r.DESCRIPTION_ = c.Description(r.XYNO_, options.productTextLanguage);
+    if (options.hooks.decorateRow)
+        options.hooks.decorateRow(r);
+}
+
+QString ProductList::translateOutdated(QString description, int language) const
+{
+    const Catalogue &c = *m_catalogue;
+    const qsizetype b = c.productTextBlockSize();
+    if (m_englishOffsets.isEmpty()) {
+        for (qsizetype m = 0; m < b; ++m)
+            m_englishOffsets[c.ProductStrings.at(3 * b + m)].push_back(int(m));
+    }
+    // Each equal line of the English block, in order, replaces the text; a later line is
+    // compared with the text already replaced.
+    int after = -1;
+    for (;;) {
+        const auto it = m_englishOffsets.constFind(QStringView(description));
+        if (it == m_englishOffsets.cend())
+            break;
+        const auto next = std::upper_bound(it->begin(), it->end(), after);
+        if (next == it->end())
+            break;
+        after = *next;
+        description = c.descriptionAt(after, language);
+    }
+    return description;
+}
+
+void ProductList::addOutdatedRows(const ProductListOptions &options)
+{
+    const Catalogue &c = *m_catalogue;
+    for (qsizetype k = 0; k < c.OUTDATEDPRODUCTS.count(); ++k) {
+        const QString line = c.OUTDATEDPRODUCTS.string(k);
+        TListData &r = m_rows.emplace_back();
+        r.sourceLine = int(k);
+        const qsizetype s1 = line.indexOf(u';');
+        const qsizetype s2 = s1 < 0 ? -1 : line.indexOf(u';', s1 + 1);
+        const qsizetype s3 = s2 < 0 ? -1 : line.indexOf(u';', s2 + 1);
+        r.PARTNO_ = s1 < 0 ? line : line.left(s1);
+        r.TYPE_ = s1 < 0 ? QString() : line.mid(s1 + 1, s2 < 0 ? -1 : s2 - s1 - 1);
+        r.DESCRIPTION_ = s2 < 0 ? QString() : line.mid(s2 + 1, s3 < 0 ? -1 : s3 - s2 - 1);
+        r.DESCRIPTION_ = translateOutdated(r.DESCRIPTION_, options.productTextLanguage);
+        if (options.hooks.decorateRow)
+            options.hooks.decorateRow(r);
+        r.SEG_ = QStringLiteral("Y");
+        r.PACKINGUNIT_ = QStringLiteral("1");
+        r.SORTTYPE_ = 70000 + int(k);
+        r.BTN_ = QStringLiteral("O");
+        r.TreeNode_[0] = 9999;
+    }
+}
+
+qsizetype ProductList::appendRow(TListData row)
+{
+    m_rows.push_back(std::move(row));
+    if (!m_visible.empty() || !m_order.empty()) {
+        // Rows added after the build (accessory hooks) go to the end of the list.
+        m_visible.push_back(true);
+        ++m_visibleCount;
+        m_order.push_back(int(m_rows.size() - 1));
+        m_position.push_back(int(m_order.size() - 1));
+        invalidateIndex();
+    }
+    return size() - 1;
+}
+
+void ProductList::resetOrder()
+{
+    m_order.resize(m_rows.size());
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        m_order[r] = int(r);
+    m_position = m_order;
+}
+
+// ---- order and visibility ----------------------------------------------------------------------
+
+int ProductList::compareRows(const TListData &a, const TListData &b, int column)
+{
+    using TextUtils::NaturalCompare;
+    switch (column) {
+    case 0:
+        return a.SEG_.compare(b.SEG_);
+    case 1:
+        return a.SORTTYPE_ < b.SORTTYPE_ ? -1 : (a.SORTTYPE_ > b.SORTTYPE_ ? 1 : 0);
+    case 2:
+        return NaturalCompare(a.PARTNO_, b.PARTNO_);
+    case 3:
+        return NaturalCompare(a.DESCRIPTION_, b.DESCRIPTION_);
+    case 4:
+        return NaturalCompare(a.PACKINGUNIT_, b.PACKINGUNIT_);
+    case 14:
+        return NaturalCompare(a.TYPE_, b.TYPE_);
+    default:
+        if (column >= 5 && column <= 13)
+            return NaturalCompare(a.AdditionalInformation[std::size_t(column - 5)],
+                                  b.AdditionalInformation[std::size_t(column - 5)]);
+        return 0;
+    }
+}
+
+void ProductList::sortBy(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    std::stable_sort(m_order.begin(), m_order.end(), [this, column, order](int x, int y) {
+        const int c = compareRows(m_rows[std::size_t(x)], m_rows[std::size_t(y)], column);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    m_position.resize(m_order.size());
+    for (std::size_t p = 0; p < m_order.size(); ++p)
+        m_position[std::size_t(m_order[p])] = int(p);
+    invalidateIndex();
+}
+
+void ProductList::setVisible(qsizetype r, bool visible)
+{
+    if (m_visible[std::size_t(r)] == visible)
+        return;
+    m_visible[std::size_t(r)] = visible;
+    m_visibleCount += visible ? 1 : -1;
+}
+
+void ProductList::setAllVisible(bool visible)
+{
+    m_visible.assign(m_rows.size(), visible);
+    m_visibleCount = visible ? size() : 0;
+}
+
+// ---- search index ------------------------------------------------------------------------------
+
+const SearchIndex &ProductList::searchIndex() const
+{
+    if (m_indexValid)
+        return m_index;
+    SearchIndex ix;
+    const std::size_t n = m_order.size();
+    ix.row = m_order;
+    ix.flags.reserve(n);
+    ix.matchCodes.reserve(n);
+    for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode}) {
+        col->head.reserve(n);
+        col->len.reserve(n);
+        col->data.reserve(n);
+    }
+    ix.firstPosByPartNo.reserve(qsizetype(n));
+    static constexpr QStringView gap = u"-    -";
+    for (std::size_t p = 0; p < n; ++p) {
+        const TListData &r = m_rows[std::size_t(m_order[p])];
+        quint8 f = 0;
+        if (r.IsAccCategory || r.IsAccessory)
+            f |= SearchIndex::Accessory;
+        if (r.TYPE_.isEmpty())
+            f |= SearchIndex::EmptyType;
+        if (r.TYPE_.contains(u"    ")) {
+            f |= SearchIndex::StrokeTemplate;
+            ix.templates.push_back({p, MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, gap, 1)),
+                                    MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, gap, 2))});
+        }
+        ix.flags.push_back(f);
+        ix.partNo.add(r.PARTNO_);
+        ix.type.add(r.TYPE_);
+        ix.matchCodes.push_back(MatchText::MatchCode(r.TYPE_));
+        if (!ix.firstPosByPartNo.contains(r.PARTNO_))
+            ix.firstPosByPartNo.insert(r.PARTNO_, int(p));
+    }
+    // The views above point into the rows and into matchCodes, which no longer grows.
+    for (const QString &m : ix.matchCodes)
+        ix.typeMatchCode.add(m);
+    m_index = std::move(ix);
+    m_indexValid = true;
+    return m_index;
+}
+
+// ---- look-ups ----------------------------------------------------------------------------------
+
+int ProductList::indexOfPartNo(QStringView partNo) const
+{
+    const SearchIndex &ix = searchIndex();
+    const auto it = ix.firstPosByPartNo.constFind(partNo);
+    return it == ix.firstPosByPartNo.cend() ? -1 : ix.row[std::size_t(*it)];
+}
+
+const TListData *ProductList::GetDataForPartNo(QStringView partNo) const
+{
+    const int r = indexOfPartNo(partNo);
+    return r < 0 ? nullptr : &m_rows[std::size_t(r)];
+}
+
+#define ORVANTA_FIELD_GETTER(Name, Field)                                                                      \
+    QString ProductList::Name(QStringView partNo) const                                                        \
+    {                                                                                                          \
+        const TListData *d = GetDataForPartNo(partNo);                                                         \
+        return d ? d->Field : QString();                                                                       \
+    }
+ORVANTA_FIELD_GETTER(GetBNNForPartNo, DESCRIPTION_)
+ORVANTA_FIELD_GETTER(GetPICForPartNo, PIC_)
+ORVANTA_FIELD_GETTER(GetSIGForPartNo, SIG_)
+ORVANTA_FIELD_GETTER(GetSYMForPartNo, SYM_)
+ORVANTA_FIELD_GETTER(GetBTNForPartNo, BTN_)
+#undef ORVANTA_FIELD_GETTER
+
+int ProductList::FindItemInProductList(QStringView text) const
+{
+    if (text.isEmpty())
+        return -1;
+    const SearchIndex &ix = searchIndex();
+    const bool number = MatchText::TryStrToInt(text).has_value();
+    const QString upper = number ? text.toString() : text.toString().toUpper();
+    const SearchColumn &col = number ? ix.partNo : ix.type;
+    const quint64 h = SearchColumn::pack(upper);
+    for (std::size_t p = 0; p < ix.row.size(); ++p) {
+        if (ix.flags[p] & SearchIndex::Accessory)
+            continue;
+        if (!number && (ix.flags[p] & SearchIndex::EmptyType))
+            continue;
+        if (col.equals(p, upper, h))
+            return ix.row[p];
+    }
+    return -1;
+}
+
+QString ProductList::IsDIZPart(const QString &partNo, int category) const
+{
+    if (!MatchText::StartsWith(u"-", partNo))
+        return partNo;
+    // A category outside the ten groups is taken as group 1 rather than read out of range.
+    const int group = category - 9000;
+    return AdditionalProductsDescription[std::size_t(group >= 0 && group < 10 ? group : 0)];
+}
+
+QString ProductList::cellText(const TListData &r, int column) const
+{
+    switch (column) {
+    case 1:
+        return r.TYPE_;
+    case 2:
+        return IsDIZPart(r.PARTNO_, r.TreeNode_[0]);
+    case 3:
+        return r.DESCRIPTION_;
+    case 4:
+        return r.PACKINGUNIT_;
+    default:
+        if (column >= 5 && column <= 13 && !r.IsAccCategory)
+            return r.AdditionalInformation[std::size_t(column - 5)];
+        return {};
+    }
+}
+
+void ProductList::retranslate(int language)
+{
+    if (!m_catalogue)
+        return;
+    m_language = language;
+    const Catalogue &c = *m_catalogue;
+    for (TListData &r : m_rows) {
+        if (r.BTN_ == u"O" && r.sourceLine >= 0) {
+            const QString line = c.OUTDATEDPRODUCTS.string(r.sourceLine);
+            r.DESCRIPTION_ = translateOutdated(TextUtils::GetToken(line, u";", 3), language);
+        } else if (!r.XYNO_.isEmpty() && r.BTN_ != u"A") {
+            r.DESCRIPTION_ = c.Description(r.XYNO_, language);
+        }
+    }
+}
+
+std::size_t ProductList::memoryBytes() const
+{
+    // Row records and the index arrays; texts taken from the tables share the catalogue's storage
+    // and are counted there.
+    std::size_t bytes = m_rows.capacity() * sizeof(TListData) + m_order.capacity() * sizeof(int) * 2 +
+                        m_visible.capacity() / 8;
+    const SearchIndex &ix = m_index;
+    bytes += ix.row.capacity() * sizeof(int) + ix.flags.capacity();
+    for (const SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
+        bytes += col->head.capacity() * 8 + col->len.capacity() * 4 + col->data.capacity() * sizeof(void *);
+    for (const QString &m : ix.matchCodes)
+        bytes += sizeof(QString) + std::size_t(m.capacity()) * 2 + 16;
+    bytes += std::size_t(ix.firstPosByPartNo.capacity()) * (sizeof(QStringView) + sizeof(int) + 8);
+    return bytes;
+}

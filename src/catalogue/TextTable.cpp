@@ -1,0 +1,151 @@
+#include "TextTable.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+inline char16_t foldUnit(char16_t u)
+{
+    if (u < 128)
+        return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+    return QChar(u).toCaseFolded().unicode();
+}
+
+std::uint32_t foldedHash(QStringView s)
+{
+    std::uint32_t h = 2166136261u;
+    for (QChar c : s)
+        h = (h ^ foldUnit(c.unicode())) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+std::size_t hashCapacity(std::size_t lines)
+{
+    std::size_t cap = 16;
+    while (cap < lines * 2)
+        cap <<= 1;
+    return cap;
+}
+
+} // namespace
+
+TextTable::TextTable() : m_hashOnce(std::make_unique<std::once_flag>()) {}
+TextTable::TextTable(TextTable &&) noexcept = default;
+TextTable &TextTable::operator=(TextTable &&) noexcept = default;
+TextTable::~TextTable() = default;
+
+TextTable TextTable::fromBytes(QByteArrayView bytes)
+{
+    TextTable t;
+    // Offsets are 31 bits; no embedded table comes near that.
+    if (bytes.size() >= qsizetype(kAppended / 2))
+        return t;
+    if (bytes.size() >= 3 && bytes.startsWith("\xEF\xBB\xBF")) {
+        t.m_text = QString::fromUtf8(bytes.sliced(3));
+    } else if (bytes.size() >= 2 && bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder dec(QStringDecoder::Utf16LE);
+        t.m_text = dec(bytes.sliced(2));
+    } else {
+        // 8-bit lists: the shipped ones are plain ASCII, so Latin-1 stands in for the code page.
+        t.m_text = QString::fromLatin1(bytes);
+    }
+    t.splitLines();
+    return t;
+}
+
+TextTable TextTable::fromLines(const QStringList &lines)
+{
+    TextTable t;
+    t.m_text = lines.join(u'\n');
+    if (!lines.isEmpty())
+        t.m_text += u'\n';
+    t.splitLines();
+    return t;
+}
+
+void TextTable::splitLines()
+{
+    m_lines.clear();
+    const QChar *p = m_text.constData();
+    const qsizetype n = m_text.size();
+    qsizetype start = 0;
+    m_lines.reserve(std::size_t(n / 8 + 1));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u != u'\r' && u != u'\n')
+            continue;
+        m_lines.push_back({quint32(start), quint32(i - start)});
+        if (u == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        m_lines.push_back({quint32(start), quint32(n - start)});
+    m_lines.shrink_to_fit();
+}
+
+QStringView TextTable::at(qsizetype i) const
+{
+    if (i < 0 || i >= count())
+        return {};
+    const Line &l = m_lines[std::size_t(i)];
+    return QStringView(lineData(l), l.size);
+}
+
+QString TextTable::string(qsizetype i) const
+{
+    if (i < 0 || i >= count() || m_lines[std::size_t(i)].size == 0)
+        return {};
+    const Line &l = m_lines[std::size_t(i)];
+    return QString::fromRawData(lineData(l), l.size);
+}
+
+void TextTable::ensureHash() const
+{
+    std::call_once(*m_hashOnce, [this] {
+        std::vector<std::int32_t> slots(hashCapacity(m_lines.size()), -1);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const QStringView v = at(qsizetype(i));
+            std::size_t s = foldedHash(v) & mask;
+            // A later equal value takes the slot over: look-ups answer the last occurrence.
+            while (slots[s] >= 0 && at(slots[s]).compare(v, Qt::CaseInsensitive) != 0)
+                s = (s + 1) & mask;
+            slots[s] = std::int32_t(i);
+        }
+        m_hash = std::move(slots);
+    });
+}
+
+qsizetype TextTable::IndexOf(QStringView value) const
+{
+    if (m_lines.empty())
+        return -1;
+    ensureHash();
+    const std::size_t mask = m_hash.size() - 1;
+    std::size_t s = foldedHash(value) & mask;
+    while (m_hash[s] >= 0) {
+        if (at(m_hash[s]).compare(value, Qt::CaseInsensitive) == 0)
+            return m_hash[s];
+        s = (s + 1) & mask;
+    }
+    return -1;
+}
+
+void TextTable::append(const QString &line)
+{
+    m_lines.push_back({quint32(m_appended.size()) | kAppended, quint32(line.size())});
+    m_appended.push_back(line);
+    // The index is rebuilt on the next look-up.
+    m_hash.clear();
+    m_hashOnce = std::make_unique<std::once_flag>();
+}
+
+std::size_t TextTable::memoryBytes() const
+{
+    std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) + m_lines.capacity() * sizeof(Line) +
+                        m_hash.capacity() * sizeof(std::int32_t);
+    for (const QString &s : m_appended)
+        bytes += std::size_t(s.capacity()) * sizeof(QChar);
+    return bytes;
+}

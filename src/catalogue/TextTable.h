@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// One embedded table: its lines in resource order, numbered from 0, with a look-up that ignores
+// letter case and answers the last occurrence of a value.
+//
+// The text is decoded once into a single buffer; lines are views into it, so a table of 36,000
+// values costs one allocation. string(i) hands out a QString that shares that buffer without
+// copying; such strings stay valid as long as the table lives (the catalogue keeps its tables
+// for the whole run and the rows hold the catalogue).
+class TextTable {
+public:
+    enum class Encoding { Detect, Utf8, Utf16LE, EightBit };
+
+    TextTable();
+    TextTable(TextTable &&) noexcept;
+    TextTable &operator=(TextTable &&) noexcept;
+    TextTable(const TextTable &) = delete;
+    TextTable &operator=(const TextTable &) = delete;
+    ~TextTable();
+
+    // Encoding from the byte-order mark (UTF-8 EF BB BF, UTF-16 LE FF FE); without a mark the
+    // bytes are 8-bit text. Lines end with CR LF, LF or CR; a break at the very end adds no line.
+    static TextTable fromBytes(QByteArrayView bytes);
+    static TextTable fromLines(const QStringList &lines);
+
+    qsizetype count() const { return qsizetype(m_lines.size()); }
+    bool isEmpty() const { return m_lines.empty(); }
+    // Line i, or an empty view when i is out of range.
+    QStringView at(qsizetype i) const;
+    // Line i as a QString sharing the table's storage.
+    QString string(qsizetype i) const;
+
+    // Index of the last line equal to value without regard to case; -1 when absent.
+    qsizetype IndexOf(QStringView value) const;
+    bool contains(QStringView value) const { return IndexOf(value) >= 0; }
+
+    // Adds a line at the end (the fixed additions after loading).
+    void append(const QString &line);
+
+    // Bytes held by the decoded text, the line index and the hash index.
+    std::size_t memoryBytes() const;
+
+private:
+    // Offset into the decoded text, or (with the top bit) the index of an appended line; eight
+    // bytes a line keep the index of the larger tables small.
+    struct Line {
+        quint32 offset;
+        quint32 size;
+    };
+    static constexpr quint32 kAppended = 0x80000000u;
+    const QChar *lineData(const Line &l) const
+    {
+        return (l.offset & kAppended) ? m_appended[l.offset & ~kAppended].constData()
+                                      : m_text.constData() + l.offset;
+    }
+    void splitLines();
+    void ensureHash() const;
+
+    QString m_text;
+    std::deque<QString> m_appended; // stable storage for lines added after loading
+    std::vector<Line> m_lines;
+    mutable std::vector<std::int32_t> m_hash; // open addressing, -1 = free; built on first look-up
+    mutable std::unique_ptr<std::once_flag> m_hashOnce;
+};
