@@ -47,6 +47,10 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue, const Produc
     const Catalogue &c = *m_catalogue;
     m_rows.reserve(std::size_t(c.productCount() + (options.outdatedProducts ? c.OUTDATEDPRODUCTS.count() : 0)));
     m_visible.clear();
+    m_order.clear();
+    m_position.clear();
+    m_englishOffsets.clear();
+    invalidateIndex();
 
     const ProductListHooks &hooks = options.hooks;
     int sortOffset = 0;
@@ -148,15 +152,20 @@ void ProductList::addOutdatedRows(const ProductListOptions &options)
 {
     const Catalogue &c = *m_catalogue;
     for (qsizetype k = 0; k < c.OUTDATEDPRODUCTS.count(); ++k) {
-        const QString line = c.OUTDATEDPRODUCTS.string(k);
+        // The three fields share the table's storage, like the catalogue rows.
+        const QStringView line = c.OUTDATEDPRODUCTS.at(k);
+        auto field = [&line](qsizetype from, qsizetype to) -> QString {
+            to = to < 0 ? line.size() : to;
+            return from >= to ? QString() : QString::fromRawData(line.data() + from, to - from);
+        };
         TListData &r = m_rows.emplace_back();
         r.sourceLine = int(k);
         const qsizetype s1 = line.indexOf(u';');
         const qsizetype s2 = s1 < 0 ? -1 : line.indexOf(u';', s1 + 1);
         const qsizetype s3 = s2 < 0 ? -1 : line.indexOf(u';', s2 + 1);
-        r.PARTNO_ = s1 < 0 ? line : line.left(s1);
-        r.TYPE_ = s1 < 0 ? QString() : line.mid(s1 + 1, s2 < 0 ? -1 : s2 - s1 - 1);
-        r.DESCRIPTION_ = s2 < 0 ? QString() : line.mid(s2 + 1, s3 < 0 ? -1 : s3 - s2 - 1);
+        r.PARTNO_ = field(0, s1);
+        r.TYPE_ = s1 < 0 ? QString() : field(s1 + 1, s2);
+        r.DESCRIPTION_ = s2 < 0 ? QString() : field(s2 + 1, s3);
         r.DESCRIPTION_ = translateOutdated(r.DESCRIPTION_, options.productTextLanguage);
         if (options.hooks.decorateRow)
             options.hooks.decorateRow(r);

@@ -1,0 +1,198 @@
+#include "support/CatalogueFixture.h"
+
+#include "catalogue/Catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using CatalogueFixture::release;
+
+TEST(TextTable, DecodesByMarkAndSplitsLines)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) + QByteArray("1\0;\0\xE4\0\r\0\n\0", 10);
+    const std::vector<Case> cases = {
+        {"utf-8 mark, CR LF, last break adds no line", "\xEF\xBB\xBF" "a\r\nb\r\n", {"a", "b"}},
+        {"empty line inside is a value", "\xEF\xBB\xBF" "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"empty last value kept", "\xEF\xBB\xBF" "a\r\n\r\n", {"a", ""}},
+        {"no final break", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+        {"utf-8 text", "\xEF\xBB\xBF\xD0\x98\xD0\xB7\r\n", {QStringLiteral("Из")}},
+        {"utf-16 le with mark", utf16, {QStringLiteral("1;ä")}},
+        {"8-bit without mark", "Material\r\n123\r\n", {"Material", "123"}},
+        {"empty table", "", {}},
+    };
+    for (const Case &c : cases) {
+        const TextTable t = TextTable::fromBytes(c.bytes);
+        QStringList got;
+        for (qsizetype i = 0; i < t.count(); ++i)
+            got << t.at(i).toString();
+        EXPECT_EQ(got, c.lines) << c.what;
+    }
+}
+
+TEST(TextTable, IndexOfIgnoresCaseAndAnswersLastOccurrence)
+{
+    TextTable t = TextTable::fromLines({"PARTNO_", "abc", "123", "ABC", "x"});
+    EXPECT_EQ(t.IndexOf(u"partno_"), 0);
+    EXPECT_EQ(t.IndexOf(u"abc"), 3);
+    EXPECT_EQ(t.IndexOf(u"Abc"), 3);
+    EXPECT_EQ(t.IndexOf(u"123"), 2);
+    EXPECT_EQ(t.IndexOf(u"12"), -1);
+    EXPECT_EQ(t.IndexOf(u""), -1);
+    t.append(QStringLiteral("abc"));
+    EXPECT_EQ(t.IndexOf(u"ABC"), 5) << "an added line is found and is now the last occurrence";
+}
+
+TEST(CatalogueRelease, TablesHaveTheirLineCounts)
+{
+    const auto c = release();
+    ASSERT_TRUE(c);
+    const std::vector<std::pair<const TextTable *, qsizetype>> counts = {
+        {&c->PARTNO_, 35937},        {&c->TYPE_, 35937},          {&c->SORTTYPE_, 35937},
+        {&c->BTN_, 35937},           {&c->ULVEXTYPE, 35937},      {&c->TreeNode[0], 35936},
+        {&c->TreeNode[4], 35936},    {&c->PARTNO_EU, 30678},      {&c->PARTNO_US, 34558},
+        {&c->BNN_ID, 948},           {&c->ProductStrings, 23700}, {&c->Strings_ET, 948},
+        {&c->Strings_CA, 948},       {&c->TREENODES_, 2008},      {&c->NodeNames, 56224},
+        {&c->OUTDATEDPRODUCTS, 20007}, {&c->PartNoBrimo, 248},    {&c->ZweiZeiligerIDCode, 162},
+        {&c->LBStartIDCode, 105},    {&c->PartNoDrillTemplate, 19}, {&c->OUTDATED_CAD, 115},
+        {&c->PARTNO_NPC, 2098},      {&c->KMAT_KOREA, 42},        {&c->RelDataSheet, 8452},
+        {&c->PartNo_Vistrel, 31},    {&c->PRICEUSERS, 813},       {&c->LFP[0], 2644},
+        {&c->LFP[1], 3856},          {&c->LFP[2], 4450},          {&c->LFP[3], 2643},
+        {&c->LFP[4], 2213},          {&c->LFP[5], 6203},          {&c->LFP[6], 1947},
+        {&c->LFP[7], 2214}};
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        EXPECT_EQ(counts[k].first->count(), counts[k].second) << "table #" << k;
+    EXPECT_EQ(c->productCount(), 35936);
+    ASSERT_EQ(c->FXLengthInfo.size(), 1246u);
+    EXPECT_EQ(c->FXLengthInfo[0].PartNo, u"PARTNO_");
+    EXPECT_EQ(c->FXLengthInfo[0].ValMin, u"VALMIN_");
+    EXPECT_EQ(c->FXLengthInfo[0].ValMax, u"VALMAX_");
+    EXPECT_EQ(c->FXLengthInfo[0].UnitID, u"UNITID_");
+    EXPECT_EQ(c->ZweiZeiligerIDCode.at(161), u"445566");
+    EXPECT_EQ(c->LBStartIDCode.at(104), u"EA");
+}
+
+TEST(CatalogueRelease, EncodingsFollowTheLayouts)
+{
+    for (const char *name : {"PARTNO_", "TYPE_", "BNN_ID", "NODENAMES", "X_PARTNO", "PARTNOBRIMO", "OUTDATED_CAD"})
+        EXPECT_TRUE(embeddedCatalogueTable(QString::fromLatin1(name)).startsWith("\xEF\xBB\xBF")) << name;
+    EXPECT_TRUE(embeddedCatalogueTable(u"OUTDATEDPRODUCTS").startsWith("\xFF\xFE"));
+    for (const char *name : {"LFP_EMEA", "LFP_DACH", "RELDATASHEET", "PRICEUSERS", "ZWEIZEILIGERIDCODE",
+                             "LBSTARTIDCODE", "PARTNO_NPC", "KMAT_KOREA", "PARTNO_VISTREL", "PARTNODRILLTEMPLATE"}) {
+        const QByteArrayView b = embeddedCatalogueTable(QString::fromLatin1(name));
+        EXPECT_FALSE(b.startsWith("\xEF\xBB\xBF") || b.startsWith("\xFF\xFE")) << name;
+        EXPECT_TRUE(b.endsWith("\r\n")) << name;
+    }
+    EXPECT_FALSE(embeddedCatalogueTable(u"lfp_dach").isEmpty()) << "resource names ignore case";
+    EXPECT_TRUE(embeddedCatalogueTable(u"NOSUCHTABLE").isNull());
+}
+
+TEST(CatalogueRelease, ColumnsJoinByLineAndCategoriesByLineMinusOne)
+{
+    const auto c = release();
+    // Product i is line i of a product column and line i - 1 of a category column: both ends.
+    for (qsizetype i : {qsizetype(1), c->productCount()}) {
+        EXPECT_FALSE(c->TYPE_.at(i).isEmpty()) << i;
+        EXPECT_FALSE(c->TreeNode[0].at(i - 1).isEmpty()) << "every product has a first category " << i;
+    }
+    EXPECT_TRUE(c->TreeNode[0].at(c->productCount()).isNull()) << "no line past the last product";
+    EXPECT_EQ(c->PARTNO_.IndexOf(u"partno_"), 0) << "the name line is found; callers scan from 1";
+    EXPECT_EQ(c->LFP[std::size_t(TLFPState::lfpEMEA)].at(0), u"Material");
+    EXPECT_NE(c->LFP[std::size_t(TLFPState::lfpDACH)].at(0), u"Material");
+    EXPECT_GE(c->PARTNO_.IndexOf(c->LFP[std::size_t(TLFPState::lfpDACH)].at(0)), 1)
+        << "LFP_DACH has no header: its line 0 is a part number";
+}
+
+TEST(CatalogueRelease, HoldsWhatTheSearchReliesOn)
+{
+    const auto c = release();
+    const qsizetype i = c->PARTNO_.IndexOf(u"5230147");
+    ASSERT_GE(i, 1);
+    EXPECT_EQ(c->TYPE_.at(i), u"QLMB-KT-16-25-P-A");
+
+    std::set<QString> partNos, strokeParts, strokeTable;
+    for (qsizetype k = 1; k <= c->productCount(); ++k) {
+        const QString p = c->PARTNO_.at(k).toString();
+        EXPECT_TRUE(p.size() >= 3 && p.size() <= 7 && p[0] != u'0') << qPrintable(p);
+        partNos.insert(p);
+        if (c->BTN_.at(k) == u"X")
+            strokeParts.insert(p);
+    }
+    EXPECT_EQ(partNos.size(), std::size_t(c->productCount())) << "part numbers are unique";
+    for (std::size_t k = 1; k < c->FXLengthInfo.size(); ++k)
+        strokeTable.insert(c->FXLengthInfo[k].PartNo);
+    EXPECT_EQ(strokeParts, strokeTable) << "kind X is exactly the stroke table";
+
+    // The region lists are ordered subsequences of the catalogue ending with its last product.
+    for (const TextTable *region : {&c->PARTNO_EU, &c->PARTNO_US}) {
+        qsizetype j = 1;
+        for (qsizetype k = 1; k <= c->productCount() && j < region->count(); ++k)
+            if (region->at(j) == c->PARTNO_.at(k))
+                ++j;
+        EXPECT_EQ(j, region->count());
+        EXPECT_EQ(region->at(region->count() - 1), c->PARTNO_.at(c->productCount()));
+    }
+}
+
+TEST(CatalogueRelease, DescriptionsAndNodeNames)
+{
+    const auto c = release();
+    const qsizetype b = c->productTextBlockSize();
+    ASSERT_EQ(b, 948);
+    EXPECT_EQ(c->Description(u"0010", 4), c->ProductStrings.at(3 * b).toString());
+    EXPECT_EQ(c->Description(u"4935", 1), c->ProductStrings.at(b - 1).toString());
+    EXPECT_EQ(c->Description(u"0010", 98), c->Strings_CA.at(0).toString());
+    EXPECT_EQ(c->Description(u"0010", 99), c->Strings_ET.at(0).toString());
+    EXPECT_EQ(c->Description(u"0011", 4), QString()) << "a code missing from BNN_ID has no text";
+    EXPECT_EQ(c->Description(u"0010", 26), QString());
+    EXPECT_TRUE(c->NodeName(0, 4).endsWith(u" 2021-07"));
+    EXPECT_EQ(c->NodeName(0, 28), QString());
+    EXPECT_EQ(c->TREENODES_.at(0), u"0;0;X");
+}
+
+TEST(CatalogueRelease, LocalFocusRegionOfEachLanguageEntry)
+{
+    const std::vector<std::pair<int, TLFPState>> cases = {
+        {4, TLFPState::lfpDACH}, {31, TLFPState::lfpDACH}, {17, TLFPState::lfpNAM}, {30, TLFPState::lfpNAM},
+        {48, TLFPState::lfpSAM}, {38, TLFPState::lfpNAS},  {12, TLFPState::lfpIN},  {64, TLFPState::lfpSEA},
+        {8, TLFPState::lfpSEA},  {61, TLFPState::lfpGCN},  {63, TLFPState::lfpGCN}, {10, TLFPState::lfpEMEA},
+        {0, TLFPState::lfpEMEA}, {65, TLFPState::lfpEMEA}};
+    for (const auto &[index, region] : cases)
+        EXPECT_EQ(Catalogue::LocalFocusRegionForLanguage(index), region) << index;
+}
+
+TEST(CatalogueRelease, OutdatedAndBrimoLookUps)
+{
+    const auto c = release();
+    const QString line = c->OUTDATEDPRODUCTS.at(5).toString();
+    const QString partNo = line.section(u';', 0, 0);
+    EXPECT_TRUE(c->IsOutDatedPartNo(partNo));
+    EXPECT_FALSE(c->IsOutDatedPartNo(line.section(u';', 1, 1))) << "only the first field counts";
+    EXPECT_FALSE(c->IsOutDatedPartNo(c->PARTNO_.at(1)));
+    EXPECT_TRUE(c->IsBrimoPartNo(c->PartNoBrimo.at(0)));
+    EXPECT_FALSE(c->IsBrimoPartNo(u"5230147x"));
+}
+
+TEST(CatalogueLoad, MissingTableFailsWithItsName)
+{
+    QMap<QString, QByteArray> t = CatalogueFixture::tables({{"100", "A"}});
+    t.remove(QStringLiteral("NODENAMES"));
+    QString error;
+    const auto c = Catalogue::load(
+        [&t](QStringView name) {
+            const auto it = t.constFind(name.toString());
+            return it == t.cend() ? QByteArrayView() : QByteArrayView(it.value());
+        },
+        &error);
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(error.contains(u"NODENAMES")) << qPrintable(error);
+}
+
+} // namespace

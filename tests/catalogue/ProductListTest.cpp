@@ -1,0 +1,254 @@
+#include "support/CatalogueFixture.h"
+
+#include "catalogue/ProductList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CatalogueFixture::release;
+
+std::unique_ptr<ProductList> releaseList(SalesRange range, bool outdated = false, int language = 4,
+                                         TLFPState region = TLFPState::lfpEMEA)
+{
+    ProductListOptions o;
+    o.range = range;
+    o.outdatedProducts = outdated;
+    o.productTextLanguage = language;
+    o.region = region;
+    auto l = std::make_unique<ProductList>();
+    l->build(release(), o);
+    return l;
+}
+
+TEST(ProductListRelease, RangesGiveExactlyTheirProductsInCatalogueOrder)
+{
+    const auto c = release();
+    struct Case {
+        SalesRange range;
+        const TextTable *list;
+        qsizetype rows;
+    };
+    for (const Case &k : {Case{SalesRange::WW, &c->PARTNO_, 35936}, Case{SalesRange::EU, &c->PARTNO_EU, 30677},
+                          Case{SalesRange::US, &c->PARTNO_US, 34557}}) {
+        const auto l = releaseList(k.range);
+        ASSERT_EQ(l->size(), k.rows);
+        // Rows are made in catalogue line order, each product once.
+        for (qsizetype r = 0; r < l->size(); ++r)
+            ASSERT_EQ(l->row(r).PARTNO_, k.list->at(r + 1)) << r;
+    }
+}
+
+TEST(ProductListRelease, RowFieldsJoinTheColumns)
+{
+    const auto c = release();
+    const auto l = releaseList(SalesRange::WW);
+    for (qsizetype r : {qsizetype(0), l->size() - 1}) {
+        const TListData &d = l->row(r);
+        const qsizetype i = r + 1;
+        EXPECT_EQ(d.TYPE_, c->TYPE_.at(i));
+        EXPECT_EQ(d.SORTTYPE_, c->SORTTYPE_.at(i).toInt());
+        EXPECT_EQ(d.TreeNode_[0], c->TreeNode[0].at(i - 1).toInt());
+        EXPECT_EQ(d.DESCRIPTION_, c->Description(c->XYNO_.at(i), 4));
+        EXPECT_EQ(d.HASACC_, !c->HASACC_.at(i).isEmpty());
+        EXPECT_EQ(d.TreeNode_[5], 0);
+    }
+    // The list order is the catalogue order (SORTTYPE_), starting at 1 and ending at 36,816.
+    EXPECT_EQ(l->row(l->order().front()).SORTTYPE_, 1);
+    EXPECT_EQ(l->row(l->order().back()).SORTTYPE_, 36816);
+    for (std::size_t p = 1; p < l->order().size(); ++p)
+        ASSERT_LT(l->row(l->order()[p - 1]).SORTTYPE_, l->row(l->order()[p]).SORTTYPE_);
+}
+
+TEST(ProductListRelease, SortGroupsFollowKindAndLocalFocus)
+{
+    const auto c = release();
+    const auto l = releaseList(SalesRange::WW, false, 4, TLFPState::lfpDACH);
+    const TextTable &dach = c->LFP[std::size_t(TLFPState::lfpDACH)];
+    qsizetype focus = 0;
+    for (qsizetype r = 0; r < l->size(); ++r) {
+        const TListData &d = l->row(r);
+        const bool local = dach.IndexOf(d.PARTNO_) >= 0;
+        focus += local;
+        const QString expected = local ? QStringLiteral("A") : d.BTN_.isEmpty() ? QStringLiteral("W") : d.BTN_;
+        ASSERT_EQ(d.SEG_, expected) << qPrintable(d.PARTNO_);
+    }
+    EXPECT_EQ(focus, dach.count()) << "the DACH list has no header line: every line is a product";
+}
+
+TEST(ProductListRelease, OutdatedRowsFollowAndAreTranslated)
+{
+    const auto c = release();
+    const auto l = releaseList(SalesRange::WW, true, 3);
+    ASSERT_EQ(l->size(), 35936 + 20007);
+    const TListData &first = l->row(35936);
+    EXPECT_EQ(first.BTN_, u"O");
+    EXPECT_EQ(first.SEG_, u"Y");
+    EXPECT_EQ(first.SORTTYPE_, 70000);
+    EXPECT_EQ(first.TreeNode_[0], 9999);
+    EXPECT_EQ(first.PACKINGUNIT_, u"1");
+    // Line 7 of the release's outdated table carries the last text of the English block.
+    const qsizetype b = c->productTextBlockSize();
+    const TListData &last = l->row(35936 + 7);
+    EXPECT_EQ(last.DESCRIPTION_, c->ProductStrings.at(2 * b + b - 1)) << "translated into language 3";
+    EXPECT_EQ(l->row(l->order().back()).BTN_, u"O") << "outdated rows sort after the catalogue";
+}
+
+TEST(ProductList, OutdatedTranslationChainsThroughTheEnglishBlock)
+{
+    // English block lines ("T4:0", "T4:1"); a text equal to line 0 becomes line 0 of language 2.
+    using namespace CatalogueFixture;
+    QByteArray outdated("\xFF\xFE", 2);
+    for (const QString &l : {QStringLiteral("900;OLD-1;T4:0"), QStringLiteral("901;OLD-2;no such text"),
+                             QStringLiteral("902;OLD-3;T4:1;extra")})
+    {
+        const QString withBreak = l + u"\r\n";
+        outdated += QByteArray(reinterpret_cast<const char *>(withBreak.utf16()), withBreak.size() * 2);
+    }
+    ProductListOptions o;
+    o.outdatedProducts = true;
+    o.productTextLanguage = 2;
+    ProductList l;
+    l.build(catalogue({{"100", "A"}}, {{QStringLiteral("OUTDATEDPRODUCTS"), outdated}}), o);
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l.row(1).DESCRIPTION_, u"T2:0");
+    EXPECT_EQ(l.row(2).DESCRIPTION_, u"no such text");
+    EXPECT_EQ(l.row(3).DESCRIPTION_, u"T2:1");
+    EXPECT_EQ(l.row(3).TYPE_, u"OLD-3");
+    l.retranslate(99);
+    EXPECT_EQ(l.row(1).DESCRIPTION_, u"ET:0");
+    EXPECT_EQ(l.row(0).DESCRIPTION_, u"ET:0");
+}
+
+TEST(ProductList, MissingDesignationCodeGivesEmptyDescription)
+{
+    const auto l = CatalogueFixture::list({{"100", "A", "", "0010"}, {"200", "B", "", "9999"}});
+    EXPECT_EQ(l->row(0).DESCRIPTION_, u"T4:0");
+    EXPECT_EQ(l->row(1).DESCRIPTION_, QString());
+}
+
+TEST(ProductList, LimitedListAndRegionWalk)
+{
+    using namespace CatalogueFixture;
+    const std::vector<Product> products = {{"100", "A"}, {"200", "B"}, {"300", "C"}, {"400", "D"}};
+    ProductListOptions limited;
+    limited.range = SalesRange::EU;
+    limited.limitedPartNumbers = QStringList{"300", "100", "999"};
+    ProductList l;
+    l.build(catalogue(products), limited);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l.row(0).PARTNO_, u"100");
+    EXPECT_EQ(l.row(1).PARTNO_, u"300");
+
+    // A region list that is used up adds nothing further.
+    ProductListOptions eu;
+    eu.range = SalesRange::EU;
+    ProductList r;
+    r.build(catalogue(products, {{QStringLiteral("PARTNO_EU"), utf8Table({"PARTNO_", "200", "300"})}}), eu);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.row(0).PARTNO_, u"200");
+    EXPECT_EQ(r.row(1).PARTNO_, u"300");
+}
+
+TEST(ProductList, AddOnHooksPlaceRowsAndOffsetTheCatalogue)
+{
+    using namespace CatalogueFixture;
+    for (const bool onTop : {true, false}) {
+        ProductListOptions o;
+        o.hooks.additionalProductsSortOnTop = onTop;
+        o.hooks.addAdditionalProducts = [](ProductList &list, QChar group, int base) {
+            for (int k = 0; k < 3; ++k) {
+                TListData d;
+                d.PARTNO_ = QStringLiteral("-%1").arg(k + 1);
+                d.SEG_ = group;
+                d.BTN_ = QStringLiteral("A");
+                d.SORTTYPE_ = base + k;
+                d.TreeNode_[0] = 9002;
+                list.appendRow(d);
+            }
+            return 2;
+        };
+        ProductList l;
+        l.build(catalogue({{"100", "A"}, {"200", "B"}}), o);
+        ASSERT_EQ(l.size(), 5);
+        const TListData &firstInList = l.row(l.order().front());
+        if (onTop) {
+            EXPECT_EQ(firstInList.PARTNO_, u"-1");
+            EXPECT_EQ(l.GetDataForPartNo(u"100")->SORTTYPE_, 3) << "catalogue value 1 raised by 2";
+        } else {
+            EXPECT_EQ(firstInList.PARTNO_, u"100");
+            EXPECT_EQ(l.row(l.order().back()).SORTTYPE_, 100002);
+        }
+    }
+}
+
+TEST(ProductList, PartNumberDisplayOfAdditionalProducts)
+{
+    ProductList l;
+    l.AdditionalProductsDescription = {QStringLiteral("Group 1"), {}, {}, QStringLiteral("Group 4")};
+    const std::vector<std::tuple<QString, int, QString>> cases = {
+        {"-12", 9003, "Group 4"},
+        {"-12", 9000, "Group 1"},
+        {"-12", 9999, "Group 1"},  // outside the ten groups: group 1, never out of range
+        {"-12", 0, "Group 1"},
+        {"12", 9003, "12"},
+        {"", 9003, ""}};
+    for (const auto &[partNo, category, shown] : cases)
+        EXPECT_EQ(l.IsDIZPart(partNo, category), shown) << qPrintable(partNo) << " " << category;
+}
+
+TEST(ProductList, LookUpsAnswerTheFirstRowInListOrder)
+{
+    using namespace CatalogueFixture;
+    // Line order and list order differ: 200 (sort 5) comes after 100b (sort 1) in the list.
+    const auto l = list({{"200", "ABC", "", "0010", 5}, {"0123", "abc", "", "0015", 3},
+                         {"100", "QS-4", "F", "0010", 1}, {"200", "DUP", "", "0010", 2}});
+    EXPECT_EQ(l->GetDataForPartNo(u"200")->TYPE_, u"DUP");
+    EXPECT_EQ(l->GetBTNForPartNo(u"100"), u"F");
+    EXPECT_EQ(l->GetBNNForPartNo(u"0123"), u"T4:1");
+    EXPECT_EQ(l->GetPICForPartNo(u"999"), QString());
+    EXPECT_FALSE(l->IsValidPartNo(u"123"));
+    EXPECT_TRUE(l->IsValidPartNo(u"0123"));
+
+    struct Case {
+        const char *text;
+        const char *partNo; // nullptr: no row
+    };
+    for (const Case &k : {Case{"0123", "0123"}, Case{"123", nullptr}, Case{"abc", "200"}, Case{"qs-4", "100"},
+                          Case{"", nullptr}}) {
+        const int r = l->FindItemInProductList(QString::fromLatin1(k.text));
+        if (!k.partNo) {
+            EXPECT_EQ(r, -1) << k.text;
+            continue;
+        }
+        EXPECT_EQ(r >= 0 ? l->row(r).PARTNO_ : QString(), QString::fromLatin1(k.partNo)) << k.text;
+    }
+}
+
+TEST(ProductList, SortingByColumnsAndVisibility)
+{
+    auto l = CatalogueFixture::list({{"20", "B-2", "", "0010", 2}, {"3", "A-10", "X", "0015", 1}, {"100", "A-9", "", "0010", 3}});
+    auto partNosInOrder = [&l] {
+        QStringList out;
+        for (int r : l->order())
+            out << l->row(r).PARTNO_;
+        return out;
+    };
+    EXPECT_EQ(partNosInOrder(), QStringList({"3", "20", "100"}));
+    l->sortBy(2, Qt::AscendingOrder); // natural order of part numbers
+    EXPECT_EQ(partNosInOrder(), QStringList({"3", "20", "100"}));
+    l->sortBy(14, Qt::AscendingOrder); // type codes, digits by value
+    EXPECT_EQ(partNosInOrder(), QStringList({"100", "3", "20"}));
+    l->sortBy(0, Qt::DescendingOrder); // sort groups "X" and "W"; equal keys keep their order
+    EXPECT_EQ(partNosInOrder(), QStringList({"3", "100", "20"}));
+    EXPECT_EQ(l->positionOf(0), 2);
+
+    EXPECT_EQ(l->visibleCount(), 3);
+    l->setVisible(1, false);
+    l->setVisible(1, false);
+    EXPECT_EQ(l->visibleCount(), 2);
+    l->setAllVisible(true);
+    EXPECT_EQ(l->visibleCount(), 3);
+}
+
+} // namespace
