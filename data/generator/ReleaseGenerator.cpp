@@ -605,9 +605,17 @@ void Release::writeProductTables()
 void Release::writeLists()
 {
     // Region ranges: ordered subsequences of the catalogue that end with its last product.
-    auto region = [this](int count) {
+    // The built-in default product belongs to every range: the program focuses it at start.
+    int defaultLine = 0;
+    while (products[std::size_t(defaultLine)].partNo != "5230147")
+        ++defaultLine;
+    auto region = [this, defaultLine](int count) {
         Lines out{"PARTNO_"};
         std::vector<int> pick = sampleSorted(kProducts - 1, count - 1, rng);
+        if (!std::binary_search(pick.begin(), pick.end(), defaultLine)) {
+            pick[pick[0] == defaultLine ? 1 : 0] = defaultLine;
+            std::sort(pick.begin(), pick.end());
+        }
         for (int i : pick)
             out.push_back(products[std::size_t(i)].partNo);
         out.push_back(products.back().partNo);
@@ -691,7 +699,7 @@ void Release::writeOutdated()
         const std::string partNo = newPartNo(rng.chance(70) ? 6 : 7);
         std::string type = typeFor(f, k) + "-OLD";
         if (!usedTypes.insert(type).second) {
-            type += "-" + std::to_string(k);
+            type.append(1, '-').append(std::to_string(k));
             usedTypes.insert(type);
         }
         std::string description =

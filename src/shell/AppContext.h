@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class Catalogue;
+class ProductList;
 class SettingsStore;
 class WebClient;
 
@@ -15,6 +17,9 @@ struct AppContext {
 
     std::unique_ptr<SettingsStore> ApplicationINI;
     WebClient *webClient = nullptr; // owned by the main window (a QObject child)
+    // The catalogue tables and the product rows, loaded at the first activation.
+    std::shared_ptr<Catalogue> catalogue;
+    std::shared_ptr<ProductList> productList;
 
     QString ExeDir;          // program folder, trailing "/"
     QString FolderLocation;  // data folder of the customer add-on files

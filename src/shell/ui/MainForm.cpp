@@ -5,6 +5,7 @@
 #include "ProgramWindows.h"
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -32,6 +33,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainForm
     ShowPartslist->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ui->ToolBarMain->addWidget(ShowPartslist);
     ui->EditID2->setVisible(false);
+    catalogueView = new CatalogueView(*this);
 
     try {
         FormCreate();
@@ -116,6 +118,7 @@ void TMainForm::FirstActivation()
 {
     AppContext &c = *m_ctx;
     c.FCreate = false;
+    catalogueView->FirstActivation();
     LoadPartsListStatus();
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();

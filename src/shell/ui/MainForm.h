@@ -6,6 +6,7 @@
 #include <memory>
 
 struct AppContext;
+class CatalogueView;
 class QToolButton;
 class WebClient;
 
@@ -25,6 +26,7 @@ public:
     AppContext &context() { return *m_ctx; }
     Ui::MainForm *ui = nullptr;
     QToolButton *ShowPartslist = nullptr;
+    CatalogueView *catalogueView = nullptr; // the product list and the local search
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }

@@ -1,0 +1,217 @@
+#include "CatalogueView.h"
+
+#include "ui_MainForm.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/MatchText.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "shell/AppContext.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/MainForm.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeView>
+
+#include <stdexcept>
+
+namespace {
+
+// Built into the catalogue: focused when the stored last product is not in the list.
+constexpr QStringView kDefaultPartNo = u"5230147";
+constexpr QStringView kDefaultType = u"QLMB-KT-16-25-P-A";
+
+} // namespace
+
+CatalogueView::CatalogueView(TMainForm &form) : QObject(&form), m_form(form), m_model(new ProductListModel(this))
+{
+    setObjectName(QStringLiteral("CatalogueView"));
+    m_form.ui->EditID1->installEventFilter(this);
+    QTreeView *view = m_form.ui->ProductList;
+    view->setModel(m_model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
+}
+
+bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form.ui->EditID1 && event->type() == QEvent::KeyRelease)
+        onEditID1KeyReleased();
+    return QObject::eventFilter(watched, event);
+}
+
+ProductListOptions CatalogueView::buildOptions() const
+{
+    const AppContext &c = m_form.context();
+    ProductListOptions o;
+    if (c.ApplicationINI) {
+        const int range = c.ApplicationINI->ReadInteger(QStringLiteral("ProductRange"), 0);
+        o.range = range == 0 ? SalesRange::EU : range == 1 ? SalesRange::US : SalesRange::WW;
+        o.outdatedProducts = c.ApplicationINI->ReadBool(QStringLiteral("OutDatedProducts"), c.Ulvex_Visible);
+    }
+    o.productTextLanguage = m_productTextLanguage;
+    return o;
+}
+
+void CatalogueView::setupColumns()
+{
+    QTreeView *view = m_form.ui->ProductList;
+    QHeaderView *h = view->header();
+    h->setStretchLastSection(false);
+    static constexpr int widths[] = {10, 565, 80, 180, 326};
+    for (int col = 0; col < 5; ++col)
+        view->setColumnWidth(col, widths[col]);
+    for (int col = 5; col <= 13; ++col) {
+        view->setColumnWidth(col, col == 8 ? 24 : 10);
+        view->setColumnHidden(col, true);
+    }
+    h->setSectionResizeMode(14, QHeaderView::Fixed);
+    view->setColumnWidth(14, 24);
+    view->setSortingEnabled(true);
+    view->sortByColumn(1, Qt::AscendingOrder);
+}
+
+void CatalogueView::FirstActivation()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    std::shared_ptr<Catalogue> catalogue = Catalogue::loadEmbedded(&error);
+    if (!catalogue) {
+        QApplication::restoreOverrideCursor();
+        throw std::runtime_error(error.toStdString());
+    }
+    auto list = std::make_shared<ProductList>();
+    list->build(catalogue, buildOptions());
+    // The staff list serves only the first activation's price-field decision.
+    catalogue->freePriceUsers();
+    m_catalogue = catalogue;
+    m_list = list;
+    AppContext &c = m_form.context();
+    c.catalogue = m_catalogue;
+    c.productList = m_list;
+    m_model->setProductList(m_list);
+    setupColumns();
+    QApplication::restoreOverrideCursor();
+
+    const QString last =
+        c.ApplicationINI ? c.ApplicationINI->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
+                         : kDefaultPartNo.toString();
+    if (!FindAndFocusItemInProductList(last, false, false) &&
+        FindAndFocusItemInProductList(kDefaultPartNo.toString(), false, false))
+        m_form.ui->EditID1->setText(kDefaultType.toString());
+}
+
+int CatalogueView::currentRow() const
+{
+    return m_model->productRow(m_form.ui->ProductList->currentIndex());
+}
+
+bool CatalogueView::Focus_and_Select_Node(int productRow)
+{
+    const QModelIndex index = m_model->indexOfRow(productRow, 1);
+    if (!index.isValid())
+        return false;
+    QTreeView *view = m_form.ui->ProductList;
+    view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return true;
+}
+
+void CatalogueView::applyWrites(const MatchResult &r)
+{
+    Ui::MainForm &ui = *m_form.ui;
+    if (r.EditID1)
+        ui.EditID1->setText(*r.EditID1);
+    if (r.EditID2)
+        ui.EditID2->setText(*r.EditID2);
+    if (r.Edit_X)
+        ui.Edit_X->setText(*r.Edit_X);
+}
+
+bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput)
+{
+    if (!m_list || text.isEmpty())
+        return false;
+    QTreeView *view = m_form.ui->ProductList;
+    if (!FromClipboard) {
+        // A typed search always searches and shows the whole list, with nothing selected.
+        if (m_list->visibleCount() != m_list->size()) {
+            m_list->setAllVisible(true);
+            m_model->visibilityChanged();
+        }
+        view->selectionModel()->clear();
+    }
+    MatchRequest rq;
+    rq.text = text;
+    rq.FromClipboard = FromClipboard;
+    rq.KeepInput = KeepInput;
+    const AppContext &c = m_form.context();
+    rq.ShowFastType = c.ShowFastType;
+    rq.matchCodeOption = c.ApplicationINI && c.ApplicationINI->ReadBool(QStringLiteral("Matchcode"), false);
+    const MatchResult r = Matcher::find(*m_list, rq);
+    if (!r.found()) {
+        if (FromClipboard && KeepInput)
+            view->selectionModel()->clear();
+        return false;
+    }
+    applyWrites(r);
+    if (FromClipboard) {
+        if (m_list->visibleCount() != m_list->size()) {
+            m_list->setAllVisible(true);
+            m_model->visibilityChanged();
+        }
+        view->selectionModel()->clearSelection();
+    }
+    Focus_and_Select_Node(r.row);
+    if (FromClipboard)
+        m_form.ShowProductInformation(r.KeepInput);
+    return true;
+}
+
+void CatalogueView::ProductListClick()
+{
+    const int r = currentRow();
+    if (r < 0 || !m_list)
+        return;
+    const QModelIndexList selected = m_form.ui->ProductList->selectionModel()->selectedRows();
+    if (selected.size() != 1)
+        return;
+    const TListData &row = m_list->row(r);
+    if (row.IsAccCategory)
+        return;
+    Ui::MainForm &ui = *m_form.ui;
+    ui.EditID1->clear();
+    ui.EditID2->clear();
+    ui.Edit_X->clear();
+    const qsizetype bar = row.TYPE_.indexOf(u" | ");
+    if (bar >= 0) {
+        ui.EditID1->setText(row.TYPE_.left(bar));
+        ui.EditID2->setText(row.TYPE_.mid(bar + 3));
+    } else {
+        ui.EditID1->setText(row.TYPE_);
+    }
+    m_lastTyped = ui.EditID1->text();
+    m_form.ShowProductInformation(false);
+}
+
+void CatalogueView::onEditID1KeyReleased()
+{
+    const QString text = m_form.ui->EditID1->text();
+    if (text == m_lastTyped)
+        return;
+    m_lastTyped = text;
+    // The text as typed, then its match code.
+    if (!FindAndFocusItemInProductList(text, false, false))
+        FindAndFocusItemInProductList(MatchText::MatchCode(text), false, false);
+}
+
+void CatalogueView::setProductTextLanguage(int language)
+{
+    m_productTextLanguage = language;
+    if (!m_list)
+        return;
+    m_list->retranslate(language);
+    m_model->textsChanged();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "catalogue/Matcher.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Catalogue;
+class ProductList;
+class ProductListModel;
+class TMainForm;
+struct ProductListOptions;
+
+// The main window's catalogue group: loads the catalogue and builds the product list at the first
+// activation, shows the rows in ProductList, and runs the local search for typed input.
+class CatalogueView : public QObject {
+    Q_OBJECT
+public:
+    explicit CatalogueView(TMainForm &form);
+
+    // Loads every table, builds the rows with the stored options and shows them sorted by
+    // catalogue order; then focuses the last product. Throws std::runtime_error when the
+    // embedded tables cannot be read.
+    void FirstActivation();
+
+    // The local search with its side effects on the window: typed input shows the whole list
+    // first; a hit gets its field writes and is selected, focused and centred.
+    bool FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput);
+    // Scrolls the row into the middle of the list, selects it and makes it current.
+    bool Focus_and_Select_Node(int productRow);
+    // The selected product's type code into the input fields (one selected row).
+    void ProductListClick();
+    // Rewrites the designations after a change of the product-text language.
+    void setProductTextLanguage(int language);
+
+    const std::shared_ptr<Catalogue> &catalogue() const { return m_catalogue; }
+    const std::shared_ptr<ProductList> &productList() const { return m_list; }
+    ProductListModel *model() const { return m_model; }
+    // The row of the current index of the list, or -1.
+    int currentRow() const;
+
+    // Typed input: the first field's text after each key release. Replaceable by the search
+    // input (one connection in the constructor).
+    void onEditID1KeyReleased();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ProductListOptions buildOptions() const;
+    void applyWrites(const MatchResult &result);
+    void setupColumns();
+
+    TMainForm &m_form;
+    std::shared_ptr<Catalogue> m_catalogue;
+    std::shared_ptr<ProductList> m_list;
+    ProductListModel *m_model = nullptr;
+    QString m_lastTyped;
+    int m_productTextLanguage = 4;
+};

@@ -1,0 +1,134 @@
+#include "ProductListModel.h"
+
+#include "catalogue/ProductList.h"
+
+ProductListModel::ProductListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ProductListModel::setProductList(std::shared_ptr<ProductList> list)
+{
+    beginResetModel();
+    m_list = std::move(list);
+    rebuildRows();
+    endResetModel();
+}
+
+void ProductListModel::rebuildRows()
+{
+    m_rows.clear();
+    m_modelRowOf.assign(m_list ? std::size_t(m_list->size()) : 0, -1);
+    if (!m_list)
+        return;
+    m_rows.reserve(std::size_t(m_list->visibleCount()));
+    for (int r : m_list->order()) {
+        if (m_list->isVisible(r)) {
+            m_modelRowOf[std::size_t(r)] = int(m_rows.size());
+            m_rows.push_back(r);
+        }
+    }
+}
+
+QModelIndex ProductListModel::indexOfRow(int productRow, int column) const
+{
+    if (productRow < 0 || std::size_t(productRow) >= m_modelRowOf.size() || m_modelRowOf[std::size_t(productRow)] < 0)
+        return {};
+    return index(m_modelRowOf[std::size_t(productRow)], column);
+}
+
+int ProductListModel::productRow(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || std::size_t(index.row()) >= m_rows.size())
+        return -1;
+    return m_rows[std::size_t(index.row())];
+}
+
+void ProductListModel::visibilityChanged()
+{
+    beginResetModel();
+    rebuildRows();
+    endResetModel();
+}
+
+void ProductListModel::textsChanged()
+{
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ProductList::kColumnCount - 1), {Qt::DisplayRole});
+}
+
+int ProductListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ProductListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ProductList::kColumnCount;
+}
+
+QVariant ProductListModel::data(const QModelIndex &index, int role) const
+{
+    const int r = productRow(index);
+    if (r < 0)
+        return {};
+    const TListData &row = m_list->row(r);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_list->cellText(row, index.column());
+    case Qt::TextAlignmentRole:
+        if (index.column() == 2 || index.column() == 4)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (index.column() == 0)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    case RowIndexRole:
+        return r;
+    default:
+        return {};
+    }
+}
+
+QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ProductList::kColumnCount)
+        return {};
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case 0:
+            return QStringLiteral("\u2605");
+        case 1:
+            return QStringLiteral("Type");
+        case 2:
+            return QStringLiteral("PartNo");
+        case 3:
+            return QStringLiteral("Description");
+        case 4:
+            return QStringLiteral("PU");
+        default:
+            return QString();
+        }
+    }
+    if (role == Qt::ToolTipRole && section == 14)
+        return QStringLiteral("x");
+    if (role == Qt::TextAlignmentRole && (section == 2 || section == 4))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+void ProductListModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_list || column < 0 || column >= ProductList::kColumnCount)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> rowsBefore;
+    rowsBefore.reserve(std::size_t(before.size()));
+    for (const QModelIndex &i : before)
+        rowsBefore.push_back(productRow(i));
+    m_list->sortBy(column, order);
+    rebuildRows();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype k = 0; k < before.size(); ++k)
+        after << indexOfRow(rowsBefore[std::size_t(k)], before[k].column());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

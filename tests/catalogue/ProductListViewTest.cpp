@@ -1,0 +1,114 @@
+#include "support/CatalogueFixture.h"
+
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "shell/AppContext.h"
+#include "shell/ui/MainForm.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProductListModel, ConsistentThroughSortAndVisibility)
+{
+    std::shared_ptr<ProductList> list =
+        CatalogueFixture::list({{"20", "B-2", "", "0010", 2}, {"3", "A-10", "X", "0015", 1}, {"100", "A-9"}});
+    ProductListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setProductList(list);
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.columnCount(), 15);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), u"Type");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("\u2605"));
+    EXPECT_EQ(model.index(0, 2).data().toString(), u"3") << "catalogue order first";
+    EXPECT_EQ(model.index(0, 1).data().toString(), u"A-10");
+    EXPECT_EQ(model.index(0, 3).data().toString(), u"T4:1");
+    EXPECT_EQ(model.index(0, 0).data().toString(), QString());
+
+    QPersistentModelIndex held = model.index(2, 1); // "100"
+    model.sort(14, Qt::AscendingOrder);
+    EXPECT_EQ(model.index(0, 2).data().toString(), u"100");
+    EXPECT_EQ(held.row(), 0) << "persistent indexes follow their rows";
+    EXPECT_EQ(list->sortColumn(), 14) << "the list itself is reordered for the search";
+
+    list->setVisible(list->indexOfPartNo(u"3"), false);
+    model.visibilityChanged();
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_FALSE(model.indexOfRow(list->indexOfPartNo(u"3")).isValid());
+    EXPECT_EQ(model.productRow(model.indexOfRow(list->indexOfPartNo(u"20"))), list->indexOfPartNo(u"20"));
+}
+
+class MainWindowCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        if (!form->firstActivationDone())
+            form->FirstActivation();
+        view = form->catalogueView;
+        ASSERT_TRUE(view && view->productList());
+    }
+    QString currentPartNo() const
+    {
+        const int r = view->currentRow();
+        return r < 0 ? QString() : view->productList()->row(r).PARTNO_;
+    }
+    QLineEdit *edit(const char *name) const { return form->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QTreeView *productListView() const { return form->findChild<QTreeView *>(QStringLiteral("ProductList")); }
+    std::unique_ptr<TMainForm> form;
+    CatalogueView *view = nullptr;
+};
+
+TEST_F(MainWindowCatalogue, FirstActivationShowsTheRowsAndFocusesTheDefaultProduct)
+{
+    const auto &list = view->productList();
+    EXPECT_EQ(form->context().productList, list);
+    EXPECT_EQ(form->context().catalogue, view->catalogue());
+    EXPECT_EQ(productListView()->model()->rowCount(), list->size());
+    EXPECT_EQ(list->sortColumn(), 1);
+    EXPECT_EQ(productListView()->header()->sortIndicatorSection(), 1);
+    EXPECT_TRUE(productListView()->isColumnHidden(5));
+    EXPECT_FALSE(productListView()->isColumnHidden(14));
+    EXPECT_EQ(currentPartNo(), u"5230147");
+}
+
+TEST_F(MainWindowCatalogue, TypingSelectsFocusesAndCentresTheRow)
+{
+    QTreeView *pl = productListView();
+    for (const QString &typed : {QStringLiteral("qlmb-kt-16-25-p-a"), view->productList()->row(100).PARTNO_}) {
+        edit("EditID1")->clear();
+        QTest::keyClicks(edit("EditID1"), typed);
+        const int r = view->currentRow();
+        ASSERT_GE(r, 0) << qPrintable(typed);
+        const TListData &row = view->productList()->row(r);
+        EXPECT_TRUE(row.PARTNO_ == typed || row.TYPE_.compare(typed, Qt::CaseInsensitive) == 0) << qPrintable(typed);
+        EXPECT_EQ(pl->selectionModel()->selectedRows().size(), 1);
+        const QRect rect = pl->visualRect(pl->currentIndex());
+        EXPECT_LE(std::abs(rect.center().y() - pl->viewport()->height() / 2), rect.height()) << "centred";
+        EXPECT_EQ(edit("EditID1")->text(), typed) << "typed input keeps its text";
+    }
+}
+
+TEST_F(MainWindowCatalogue, ClickingARowPutsItsTypeCodeIntoTheFirstField)
+{
+    QTreeView *pl = productListView();
+    pl->selectionModel()->clear();
+    const QModelIndex idx = pl->model()->index(3, 1);
+    pl->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->ProductListClick();
+    EXPECT_EQ(edit("EditID1")->text(), view->productList()->row(view->currentRow()).TYPE_);
+}
+
+} // namespace
