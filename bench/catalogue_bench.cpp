@@ -46,41 +46,23 @@ void LoadTablesAndBuildRows(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(LoadTablesAndBuildRows)->Unit(benchmark::kMillisecond);
+// The first run of a process also pays for touching the embedded tables and fresh heap pages:
+// it is what the program sees at its first activation. The repeated runs show the work itself.
+BENCHMARK(LoadTablesAndBuildRows)->Name("LoadTablesAndBuildRows/cold")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTablesAndBuildRows)->Name("LoadTablesAndBuildRows/warm")->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
-// A type code that is nowhere: both type-code passes walk the whole list.
-void SearchNoHitTyped(benchmark::State &state)
+// Searches that find nothing, so every pass of their branch walks the whole list: a typed type
+// code (0), the same text copied (1, adds the stroke templates) and a number (2).
+void SearchNoHit(benchmark::State &state)
 {
     const ProductList &list = sharedList();
     MatchRequest rq;
-    rq.text = QStringLiteral("ZZZZ-NOT-THERE-1.5");
+    rq.text = state.range(0) == 2 ? QStringLiteral("99999999") : QStringLiteral("ZZZZ-NOT-THERE-1.5");
+    rq.FromClipboard = state.range(0) == 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(Matcher::find(list, rq).row);
 }
-BENCHMARK(SearchNoHitTyped)->Unit(benchmark::kMicrosecond);
-
-// Copied text takes every type-code pass, including the stroke templates.
-void SearchNoHitClipboard(benchmark::State &state)
-{
-    const ProductList &list = sharedList();
-    MatchRequest rq;
-    rq.text = QStringLiteral("ZZZZ-NOT-THERE-1.5");
-    rq.FromClipboard = true;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Matcher::find(list, rq).row);
-}
-BENCHMARK(SearchNoHitClipboard)->Unit(benchmark::kMicrosecond);
-
-// A number that is no part number and no prefix of one: both number passes walk the list.
-void SearchNoHitNumber(benchmark::State &state)
-{
-    const ProductList &list = sharedList();
-    MatchRequest rq;
-    rq.text = QStringLiteral("99999999");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Matcher::find(list, rq).row);
-}
-BENCHMARK(SearchNoHitNumber)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchNoHit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Typical typed hits: a part number and a type code from the middle of the list.
 void SearchTypedHit(benchmark::State &state)
@@ -100,7 +82,7 @@ void SearchTypedHit(benchmark::State &state)
 BENCHMARK(SearchTypedHit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Heap held by the loaded catalogue and its rows (the tables themselves stay in the program's
-// read-only data and are not counted).
+// read-only data and are not counted): world-wide (0), and with the outdated products (1).
 void MemoryHeld(benchmark::State &state)
 {
     double heldMb = 0;
@@ -108,27 +90,8 @@ void MemoryHeld(benchmark::State &state)
     for (auto _ : state) {
         malloc_trim(0);
         const auto before = heapInUse();
-        {
-            auto list = std::make_unique<ProductList>();
-            list->build(Catalogue::loadEmbedded(), worldWide());
-            rows = list->size();
-            heldMb = double(heapInUse() - before) / (1024.0 * 1024.0);
-        }
-    }
-    state.counters["rows"] = double(rows);
-    state.counters["held_MB"] = heldMb;
-}
-BENCHMARK(MemoryHeld)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void MemoryHeldWithOutdated(benchmark::State &state)
-{
-    double heldMb = 0;
-    qsizetype rows = 0;
-    for (auto _ : state) {
-        malloc_trim(0);
-        const auto before = heapInUse();
         ProductListOptions o = worldWide();
-        o.outdatedProducts = true;
+        o.outdatedProducts = state.range(0) == 1;
         auto list = std::make_unique<ProductList>();
         list->build(Catalogue::loadEmbedded(), o);
         rows = list->size();
@@ -137,7 +100,7 @@ void MemoryHeldWithOutdated(benchmark::State &state)
     state.counters["rows"] = double(rows);
     state.counters["held_MB"] = heldMb;
 }
-BENCHMARK(MemoryHeldWithOutdated)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryHeld)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,14 +61,12 @@ QString ReplaceAll(const QString &text, const QStringList &patterns, const QStri
 
 QString MatchCode(QStringView text)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    qsizetype n = 0;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u != u'-' && u != u'/' && u != u' ' && u != u'.' && u != u',')
-            out[n++] = c;
-    }
-    out.truncate(n);
+    static constexpr QStringView separators = u"-/ .,";
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!separators.contains(c))
+            out.append(c);
     return out;
 }
 

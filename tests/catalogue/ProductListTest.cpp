@@ -2,6 +2,8 @@
 
 #include "catalogue/ProductList.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,6 +251,30 @@ TEST(ProductList, SortingByColumnsAndVisibility)
     EXPECT_EQ(l->visibleCount(), 2);
     l->setAllVisible(true);
     EXPECT_EQ(l->visibleCount(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProductListRelease, DataSheetNamesJoinByLineWhenThePackIsPresent)
+{
+    QFile file(QStringLiteral(ORVANTA_RELEASE_DIR "/PDF.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    auto c = Catalogue::loadEmbedded();
+    c->PDF_ = TextTable::fromBytes(pdf);
+    ASSERT_EQ(c->PDF_.count(), c->PARTNO_.count());
+    ProductListOptions o;
+    ProductList without;
+    without.build(c, o);
+    EXPECT_TRUE(without.row(0).PDF_.isEmpty()) << "no pack, no local data sheet";
+    o.localCatAvailable = true;
+    ProductList with;
+    with.build(c, o);
+    for (qsizetype r : {qsizetype(0), with.size() - 1})
+        EXPECT_EQ(with.row(r).PDF_, c->PDF_.at(r + 1).toLatin1());
+    EXPECT_FALSE(with.row(0).PDF_.isEmpty());
 }
 
 } // namespace

@@ -52,6 +52,9 @@ ProductListOptions CatalogueView::buildOptions() const
         o.outdatedProducts = c.ApplicationINI->ReadBool(QStringLiteral("OutDatedProducts"), c.Ulvex_Visible);
     }
     o.productTextLanguage = m_productTextLanguage;
+    o.region = LocalFocusProducts;
+    o.localCatAvailable = !m_dataSheetNames.isNull();
+    o.hooks = addOnHooks;
     return o;
 }
 
@@ -82,6 +85,8 @@ void CatalogueView::FirstActivation()
         QApplication::restoreOverrideCursor();
         throw std::runtime_error(error.toStdString());
     }
+    if (!m_dataSheetNames.isNull())
+        catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
     auto list = std::make_shared<ProductList>();
     list->build(catalogue, buildOptions());
     // The staff list serves only the first activation's price-field decision.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Matcher.h"
+#include "catalogue/ProductList.h"
 
 #include <QObject>
 #include <QString>
@@ -8,10 +9,8 @@
 #include <memory>
 
 class Catalogue;
-class ProductList;
 class ProductListModel;
 class TMainForm;
-struct ProductListOptions;
 
 // The main window's catalogue group: loads the catalogue and builds the product list at the first
 // activation, shows the rows in ProductList, and runs the local search for typed input.
@@ -32,8 +31,17 @@ public:
     bool Focus_and_Select_Node(int productRow);
     // The selected product's type code into the input fields (one selected row).
     void ProductListClick();
-    // Rewrites the designations after a change of the product-text language.
+    // Rewrites the designations after a change of the product-text language (before the first
+    // activation: the language the rows are built in).
     void setProductTextLanguage(int language);
+
+    // Set before the first activation by the groups that own them:
+    // the local-focus region of the interface language,
+    TLFPState LocalFocusProducts = TLFPState::lfpEMEA;
+    // the add-on rows (customer files),
+    ProductListHooks addOnHooks;
+    // and "PDF.txt" of the catalogue-documents pack when the pack is present.
+    void setDataSheetNames(const QByteArray &pdfTxt) { m_dataSheetNames = pdfTxt; }
 
     const std::shared_ptr<Catalogue> &catalogue() const { return m_catalogue; }
     const std::shared_ptr<ProductList> &productList() const { return m_list; }
@@ -59,4 +67,5 @@ private:
     ProductListModel *m_model = nullptr;
     QString m_lastTyped;
     int m_productTextLanguage = 4;
+    QByteArray m_dataSheetNames;
 };
