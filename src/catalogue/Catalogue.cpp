@@ -28,6 +28,7 @@ namespace {
 struct Loader {
     const Catalogue::TableSource &source;
     QString *error;
+    bool inPlace = false; // the bytes live as long as the program
     bool ok = true;
 
     void operator()(const char *name, TextTable &into)
@@ -42,7 +43,7 @@ struct Loader {
                 *error = QStringLiteral("Resource %1 not found").arg(n);
             return;
         }
-        into = TextTable::fromBytes(bytes);
+        into = inPlace ? TextTable::fromStaticBytes(bytes) : TextTable::fromBytes(bytes);
     }
 };
 
@@ -50,24 +51,24 @@ struct Loader {
 
 std::shared_ptr<Catalogue> Catalogue::loadEmbedded(QString *error)
 {
-    return load([](QStringView name) { return embeddedCatalogueTable(name); }, error);
+    return load([](QStringView name) { return embeddedCatalogueTable(name); }, error, true);
 }
 
-bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error)
+bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error, bool inPlace)
 {
-    Loader load{source, error};
+    Loader load{source, error, inPlace};
     load("PARTNO_", c.PARTNO_);
     load("PARTNO_EU", c.PARTNO_EU);
     load("PARTNO_US", c.PARTNO_US);
     return load.ok;
 }
 
-std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *error)
+std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *error, bool inPlace)
 {
     auto c = std::make_shared<Catalogue>();
-    if (!loadPartNumberColumns(*c, source, error))
+    if (!loadPartNumberColumns(*c, source, error, inPlace))
         return nullptr;
-    Loader load{source, error};
+    Loader load{source, error, inPlace};
     load("HASACC_", c->HASACC_);
     load("BNN_ID", c->BNN_ID);
     load("TYPE_", c->TYPE_);
@@ -110,7 +111,7 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
     load("PRODUCTSTRINGS", c->ProductStrings);
     load("OUTDATEDPRODUCTS", c->OUTDATEDPRODUCTS);
     load("ULVEXTYPE", c->ULVEXTYPE);
-    TextTable unit, valMax, valMin, xPartNo;
+    TextTable unit, valMax, valMin, xPartNo; // read once into FXLengthInfo
     load("UNITID", unit);
     load("VALMAX", valMax);
     load("VALMIN", valMin);

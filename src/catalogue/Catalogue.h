@@ -30,10 +30,13 @@ public:
     // Loads every table from the tables compiled into the program.
     static std::shared_ptr<Catalogue> loadEmbedded(QString *error = nullptr);
     // Loads every table in the catalogue's order with its fixed additions. A missing table ends
-    // the load: the result is null and error names the table.
-    static std::shared_ptr<Catalogue> load(const TableSource &source, QString *error = nullptr);
+    // the load: the result is null and error names the table. With inPlace the source's bytes
+    // outlive the catalogue and each table is decoded on first use.
+    static std::shared_ptr<Catalogue> load(const TableSource &source, QString *error = nullptr,
+                                           bool inPlace = false);
     // Only the three part-number columns, as the main window's creation needs them.
-    static bool loadPartNumberColumns(Catalogue &into, const TableSource &source, QString *error);
+    static bool loadPartNumberColumns(Catalogue &into, const TableSource &source, QString *error,
+                                      bool inPlace = false);
 
     static constexpr int kProductTextBlocks = 25;
     static constexpr int kNodeNameSlots = 28;

@@ -37,20 +37,42 @@ TextTable::~TextTable() = default;
 TextTable TextTable::fromBytes(QByteArrayView bytes)
 {
     TextTable t;
+    t.decode(bytes);
+    return t;
+}
+
+TextTable TextTable::fromStaticBytes(QByteArrayView bytes)
+{
+    TextTable t;
+    t.m_source = bytes;
+    t.m_pending = true;
+    t.m_decodeOnce = std::make_unique<std::once_flag>();
+    return t;
+}
+
+void TextTable::decodePending()
+{
+    decode(m_source);
+    m_source = {};
+    // Cleared last: count() from another thread waits in call_once until the lines exist.
+    m_pending = false;
+}
+
+void TextTable::decode(QByteArrayView bytes)
+{
     // Offsets are 31 bits; no embedded table comes near that.
     if (bytes.size() >= qsizetype(kAppended / 2))
-        return t;
+        return;
     if (bytes.size() >= 3 && bytes.startsWith("\xEF\xBB\xBF")) {
-        t.m_text = QString::fromUtf8(bytes.sliced(3));
+        m_text = QString::fromUtf8(bytes.sliced(3));
     } else if (bytes.size() >= 2 && bytes.startsWith("\xFF\xFE")) {
         QStringDecoder dec(QStringDecoder::Utf16LE);
-        t.m_text = dec(bytes.sliced(2));
+        m_text = dec(bytes.sliced(2));
     } else {
         // 8-bit lists: the shipped ones are plain ASCII, so Latin-1 stands in for the code page.
-        t.m_text = QString::fromLatin1(bytes);
+        m_text = QString::fromLatin1(bytes);
     }
-    t.splitLines();
-    return t;
+    splitLines();
 }
 
 TextTable TextTable::fromLines(const QStringList &lines)
@@ -86,7 +108,8 @@ void TextTable::splitLines()
 
 QStringView TextTable::at(qsizetype i) const
 {
-    if (i < 0 || i >= count())
+    ensureDecoded();
+    if (i < 0 || i >= qsizetype(m_lines.size()))
         return {};
     const Line &l = m_lines[std::size_t(i)];
     return QStringView(lineData(l), l.size);
@@ -94,7 +117,8 @@ QStringView TextTable::at(qsizetype i) const
 
 QString TextTable::string(qsizetype i) const
 {
-    if (i < 0 || i >= count() || m_lines[std::size_t(i)].size == 0)
+    ensureDecoded();
+    if (i < 0 || i >= qsizetype(m_lines.size()) || m_lines[std::size_t(i)].size == 0)
         return {};
     const Line &l = m_lines[std::size_t(i)];
     return QString::fromRawData(lineData(l), l.size);
@@ -119,6 +143,7 @@ void TextTable::ensureHash() const
 
 qsizetype TextTable::IndexOf(QStringView value) const
 {
+    ensureDecoded();
     if (m_lines.empty())
         return -1;
     ensureHash();
@@ -134,6 +159,7 @@ qsizetype TextTable::IndexOf(QStringView value) const
 
 void TextTable::append(const QString &line)
 {
+    ensureDecoded();
     m_lines.push_back({quint32(m_appended.size()) | kAppended, quint32(line.size())});
     m_appended.push_back(line);
     // The index is rebuilt on the next look-up.
@@ -143,6 +169,8 @@ void TextTable::append(const QString &line)
 
 std::size_t TextTable::memoryBytes() const
 {
+    if (m_pending)
+        return 0;
     std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) + m_lines.capacity() * sizeof(Line) +
                         m_hash.capacity() * sizeof(std::int32_t);
     for (const QString &s : m_appended)

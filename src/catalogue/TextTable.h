@@ -14,7 +14,9 @@
 // One embedded table: its lines in resource order, numbered from 0, with a look-up that ignores
 // letter case and answers the last occurrence of a value.
 //
-// The text is decoded once into a single buffer; lines are views into it, so a table of 36,000
+// A table made from bytes that live as long as the program (the embedded tables) reads them in
+// place and decodes them on first use, so tables the session never touches cost nothing. The
+// text is decoded once into a single buffer; lines are views into it, so a table of 36,000
 // values costs one allocation. string(i) hands out a QString that shares that buffer without
 // copying; such strings stay valid as long as the table lives (the catalogue keeps its tables
 // for the whole run and the rows hold the catalogue).
@@ -32,10 +34,17 @@ public:
     // Encoding from the byte-order mark (UTF-8 EF BB BF, UTF-16 LE FF FE); without a mark the
     // bytes are 8-bit text. Lines end with CR LF, LF or CR; a break at the very end adds no line.
     static TextTable fromBytes(QByteArrayView bytes);
+    // Like fromBytes, but keeps only the view and decodes on first use: the bytes must outlive
+    // the table.
+    static TextTable fromStaticBytes(QByteArrayView bytes);
     static TextTable fromLines(const QStringList &lines);
 
-    qsizetype count() const { return qsizetype(m_lines.size()); }
-    bool isEmpty() const { return m_lines.empty(); }
+    qsizetype count() const
+    {
+        ensureDecoded();
+        return qsizetype(m_lines.size());
+    }
+    bool isEmpty() const { return count() == 0; }
     // Line i, or an empty view when i is out of range.
     QStringView at(qsizetype i) const;
     // Line i as a QString sharing the table's storage.
@@ -66,6 +75,17 @@ private:
     }
     void splitLines();
     void ensureHash() const;
+    void decode(QByteArrayView bytes);
+    void ensureDecoded() const
+    {
+        if (m_pending)
+            std::call_once(*m_decodeOnce, [this] { const_cast<TextTable *>(this)->decodePending(); });
+    }
+    void decodePending();
+
+    QByteArrayView m_source; // bytes still to decode
+    mutable bool m_pending = false;
+    mutable std::unique_ptr<std::once_flag> m_decodeOnce;
 
     QString m_text;
     std::deque<QString> m_appended; // stable storage for lines added after loading
