@@ -6,7 +6,6 @@
 #include "catalogue/ProductList.h"
 
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 namespace {
@@ -48,8 +47,14 @@ void LoadTablesAndBuildRows(benchmark::State &state)
 }
 // The first run of a process also pays for touching the embedded tables and fresh heap pages:
 // it is what the program sees at its first activation. The repeated runs show the work itself.
-BENCHMARK(LoadTablesAndBuildRows)->Name("LoadTablesAndBuildRows/cold")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadTablesAndBuildRows)->Name("LoadTablesAndBuildRows/warm")->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTablesAndBuildRows)
+    ->Name("LoadTablesAndBuildRows/cold")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTablesAndBuildRows)
+    ->Name("LoadTablesAndBuildRows/warm")
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 // Searches that find nothing, so every pass of their branch walks the whole list: a typed type
 // code (0), the same text copied (1, adds the stroke templates) and a number (2).
@@ -57,7 +62,8 @@ void SearchNoHit(benchmark::State &state)
 {
     const ProductList &list = sharedList();
     MatchRequest rq;
-    rq.text = state.range(0) == 2 ? QStringLiteral("99999999") : QStringLiteral("ZZZZ-NOT-THERE-1.5");
+    rq.text =
+        state.range(0) == 2 ? QStringLiteral("99999999") : QStringLiteral("ZZZZ-NOT-THERE-1.5");
     rq.FromClipboard = state.range(0) == 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(Matcher::find(list, rq).row);

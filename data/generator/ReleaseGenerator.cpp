@@ -39,7 +39,10 @@ struct Rng {
     int below(int n) { return int(next() % std::uint64_t(n)); }
     int range(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <class T> const T &pick(const std::vector<T> &v) { return v[std::size_t(below(int(v.size())))]; }
+    template <class T> const T &pick(const std::vector<T> &v)
+    {
+        return v[std::size_t(below(int(v.size())))];
+    }
 };
 
 template <class T> void shuffle(std::vector<T> &v, Rng &rng)
@@ -174,9 +177,10 @@ constexpr int kMaxSortType = 36816;
 
 // One word a language puts in front of the English designation; English blocks stay plain.
 const std::vector<std::string> kLanguageWord = {
-    "Продукт", "Výrobek", "Produkt", "", "", "Producto", "Produit", "Proizvod", "Termék",
-    "Prodotto", "製品", "제품", "Gaminys", "Produkts", "Product", "Produkt", "Produto", "Produs",
-    "Изделие", "Výrobok", "Izdelek", "Proizvod", "Ürün", "产品", "產品"};
+    "Продукт",  "Výrobek", "Produkt",  "",       "",        "Producto", "Produit",
+    "Proizvod", "Termék",  "Prodotto", "製品",   "제품",    "Gaminys",  "Produkts",
+    "Product",  "Produkt", "Produto",  "Produs", "Изделие", "Výrobok",  "Izdelek",
+    "Proizvod", "Ürün",    "产品",     "產品"};
 const std::string kWordEstonian = "Toode";
 const std::string kWordCatalan = "Producte";
 
@@ -195,10 +199,10 @@ struct Product {
 
 struct Family {
     std::string series;
-    int style;       // how its type codes are formed
+    int style;        // how its type codes are formed
     std::string kind; // default row kind
     std::string ulvex;
-    int firstCode;   // designation codes used: firstCode .. firstCode + 3
+    int firstCode; // designation codes used: firstCode .. firstCode + 3
     std::vector<int> leaves;
 };
 
@@ -263,17 +267,19 @@ void Release::makeDesignations()
         codes.push_back(pad(c, 4));
 
     const std::vector<std::string> modifiers = {
-        "Standard", "Compact", "Guided", "Round", "Flat", "Mini", "Heavy-duty", "Rotary",
-        "Linear", "Electric", "Pneumatic", "Manual", "Solenoid", "Proportional", "Pressure",
-        "Flow", "Vacuum", "Stainless", "Push-in", "Threaded", "Quick", "Safety", "Miniature",
-        "Modular", "Twin", "Short-stroke", "Toothed-belt", "Spindle", "Clean-design", "Angled",
-        "Inline", "Sub-base"};
+        "Standard",   "Compact",      "Guided",       "Round",    "Flat",         "Mini",
+        "Heavy-duty", "Rotary",       "Linear",       "Electric", "Pneumatic",    "Manual",
+        "Solenoid",   "Proportional", "Pressure",     "Flow",     "Vacuum",       "Stainless",
+        "Push-in",    "Threaded",     "Quick",        "Safety",   "Miniature",    "Modular",
+        "Twin",       "Short-stroke", "Toothed-belt", "Spindle",  "Clean-design", "Angled",
+        "Inline",     "Sub-base"};
     const std::vector<std::string> nouns = {
-        "cylinder", "valve", "sensor", "fitting", "tubing", "gripper", "drive", "axis",
-        "filter", "regulator", "lubricator", "silencer", "manifold", "coupling", "connector",
-        "switch", "gauge", "actuator", "slide", "controller", "motor", "cable", "bracket",
-        "flange", "terminal", "nozzle", "ejector", "suction cup", "clamp", "module", "plate",
-        "adapter", "socket", "mounting kit", "seal kit", "hose"};
+        "cylinder", "valve",      "sensor",    "fitting",      "tubing",     "gripper",
+        "drive",    "axis",       "filter",    "regulator",    "lubricator", "silencer",
+        "manifold", "coupling",   "connector", "switch",       "gauge",      "actuator",
+        "slide",    "controller", "motor",     "cable",        "bracket",    "flange",
+        "terminal", "nozzle",     "ejector",   "suction cup",  "clamp",      "module",
+        "plate",    "adapter",    "socket",    "mounting kit", "seal kit",   "hose"};
     std::vector<std::string> combos;
     for (const auto &m : modifiers)
         for (const auto &n : nouns)
@@ -301,10 +307,20 @@ void Release::makeTree()
 {
     // Root, 14 main groups, 140 groups and 1,853 leaves, written depth first so that every
     // node's line follows its parent's; ids count up with 152 gaps and end at 2159.
-    const std::vector<std::string> mainNames = {
-        "Drives", "Valves", "Valve terminals", "Sensors", "Compressed air preparation",
-        "Fittings and tubing", "Vacuum", "Grippers", "Electric drives", "Controllers",
-        "Connection technology", "Accessories", "Safety technology", "Process automation"};
+    const std::vector<std::string> mainNames = {"Drives",
+                                                "Valves",
+                                                "Valve terminals",
+                                                "Sensors",
+                                                "Compressed air preparation",
+                                                "Fittings and tubing",
+                                                "Vacuum",
+                                                "Grippers",
+                                                "Electric drives",
+                                                "Controllers",
+                                                "Connection technology",
+                                                "Accessories",
+                                                "Safety technology",
+                                                "Process automation"};
     struct Node {
         int level;
         int parentPos;
@@ -322,10 +338,12 @@ void Release::makeTree()
         nodes.push_back({1, 0, mainNames[std::size_t(m)]});
         for (int g = 0; g < 10; ++g, ++group) {
             const int groupPos = int(nodes.size());
-            nodes.push_back({2, mainPos, mainNames[std::size_t(m)] + " group " + std::to_string(g + 1)});
+            nodes.push_back(
+                {2, mainPos, mainNames[std::size_t(m)] + " group " + std::to_string(g + 1)});
             for (int l = 0; l < leafCount[std::size_t(group)]; ++l)
-                nodes.push_back({3, groupPos, mainNames[std::size_t(m)] + " " +
-                                                  std::to_string(g + 1) + "." + std::to_string(l + 1)});
+                nodes.push_back({3, groupPos,
+                                 mainNames[std::size_t(m)] + " " + std::to_string(g + 1) + "." +
+                                     std::to_string(l + 1)});
         }
     }
     std::vector<int> gapAfter = sampleSorted(kNodes - 2, kMaxNodeId + 1 - kNodes, rng);
@@ -344,8 +362,9 @@ void Release::makeTree()
         hasChildren[std::size_t(nodes[k].parentPos)] = true;
     Lines lines, names;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-        lines.push_back(std::to_string(ids[k]) + ";" + std::to_string(ids[std::size_t(nodes[k].parentPos)]) +
-                        ";" + (hasChildren[k] ? "X" : " "));
+        lines.push_back(std::to_string(ids[k]) + ";" +
+                        std::to_string(ids[std::size_t(nodes[k].parentPos)]) + ";" +
+                        (hasChildren[k] ? "X" : " "));
         if (nodes[k].level == 3)
             leafNodes.push_back(ids[k]);
         for (int s = 1; s <= 28; ++s) {
@@ -365,13 +384,13 @@ void Release::makeTree()
 // prefixes of others, "." and "," decimals, "/" and blanks as separators, sizes that are no
 // numbers, stroke templates and configurable codes with gaps.
 enum Style {
-    Cylinder,      // SER-25-100-PPV-A
-    NamedSize,     // SER-S-10-20-OPT
-    Valve,         // SER-M5-1P3-B
-    Fitting,       // SER-1/4-8, SER-M5-1.5
-    Sensor,        // SER-8M-DS-24V-K-2.5-OE
-    ServiceUnit,   // SER LFR-1/4-D7
-    DecimalComma,  // SER-0,25-B
+    Cylinder,     // SER-25-100-PPV-A
+    NamedSize,    // SER-S-10-20-OPT
+    Valve,        // SER-M5-1P3-B
+    Fitting,      // SER-1/4-8, SER-M5-1.5
+    Sensor,       // SER-8M-DS-24V-K-2.5-OE
+    ServiceUnit,  // SER LFR-1/4-D7
+    DecimalComma, // SER-0,25-B
     StrokeTemplate,
     StrokeOpenEnd, // SER-80-    -
     Configurable,  // SER-10-  -   -Q
@@ -381,22 +400,24 @@ enum Style {
 void Release::makeFamilies()
 {
     const std::vector<std::pair<std::string, int>> list = {
-        {"DSNU", Cylinder},  {"DSBC", Cylinder},   {"ADN", Cylinder},   {"ADVU", Cylinder},
-        {"DGSL", NamedSize}, {"SLT", NamedSize},   {"QLMB", Cylinder},  {"VUVG", Valve},
-        {"QLVX", Valve},     {"MHE", Valve},       {"VZWF", Valve},     {"QS", Fitting},
-        {"QSM", Fitting},    {"GRLA", Fitting},    {"NPFC", Fitting},   {"SME", Sensor},
-        {"SIEN", Sensor},    {"SDBT", Sensor},     {"MS4", ServiceUnit}, {"MS6", ServiceUnit},
-        {"LFR", ServiceUnit}, {"VAK", DecimalComma}, {"ESG", DecimalComma}, {"DSBG", StrokeTemplate},
+        {"DSNU", Cylinder},       {"DSBC", Cylinder},     {"ADN", Cylinder},
+        {"ADVU", Cylinder},       {"DGSL", NamedSize},    {"SLT", NamedSize},
+        {"QLMB", Cylinder},       {"VUVG", Valve},        {"QLVX", Valve},
+        {"MHE", Valve},           {"VZWF", Valve},        {"QS", Fitting},
+        {"QSM", Fitting},         {"GRLA", Fitting},      {"NPFC", Fitting},
+        {"SME", Sensor},          {"SIEN", Sensor},       {"SDBT", Sensor},
+        {"MS4", ServiceUnit},     {"MS6", ServiceUnit},   {"LFR", ServiceUnit},
+        {"VAK", DecimalComma},    {"ESG", DecimalComma},  {"DSBG", StrokeTemplate},
         {"DNCB", StrokeTemplate}, {"EGC", StrokeOpenEnd}, {"DGC", StrokeOpenEnd},
-        {"VTUG", Configurable}, {"MPAL", Configurable}, {"CPX", Configurable},
-        {"HGPT", ToolProduct}, {"EHPS", ToolProduct}};
+        {"VTUG", Configurable},   {"MPAL", Configurable}, {"CPX", Configurable},
+        {"HGPT", ToolProduct},    {"EHPS", ToolProduct}};
     const std::vector<std::string> ulvex = {"ZYL", "VEN", "SEN", "VER", "AUF", "", "ANT", "GRI"};
     for (std::size_t i = 0; i < list.size(); ++i) {
         Family f;
         f.series = list[i].first;
         f.style = list[i].second;
         f.kind = f.style == StrokeTemplate || f.style == StrokeOpenEnd ? "X"
-                 : f.style == Configurable                          ? "F"
+                 : f.style == Configurable                             ? "F"
                  : f.style == ToolProduct ? (i % 2 ? "Mirdo" : "Grelvo")
                                           : "";
         f.ulvex = ulvex[i % ulvex.size()];
@@ -410,42 +431,49 @@ void Release::makeFamilies()
 std::string Release::typeFor(const Family &f, int n)
 {
     static const std::vector<int> bores = {6, 8, 10, 12, 16, 20, 25, 32, 40, 50, 63, 80, 100};
-    static const std::vector<std::string> options = {"P", "PPV", "PPVA", "A", "P-A", "PPS-A", "S2",
-                                                     "N3", "Q", "K2", "PA", "R3"};
+    static const std::vector<std::string> options = {"P",  "PPV", "PPVA", "A",  "P-A", "PPS-A",
+                                                     "S2", "N3",  "Q",    "K2", "PA",  "R3"};
     static const std::vector<std::string> threads = {"M3", "M5", "1/8", "1/4", "3/8", "1/2", "G14"};
     static const std::vector<std::string> decimals = {"1.5", "2.5", "0.25", "3.2", "4.5", "12.5"};
     const std::string &s = f.series;
     switch (f.style) {
     case Cylinder:
-        return s + "-" + std::to_string(rng.pick(bores)) + "-" + std::to_string(rng.range(1, 50) * 10) +
-               "-" + rng.pick(options) + (rng.chance(30) ? "-A" : "");
+        return s + "-" + std::to_string(rng.pick(bores)) + "-" +
+               std::to_string(rng.range(1, 50) * 10) + "-" + rng.pick(options) +
+               (rng.chance(30) ? "-A" : "");
     case NamedSize:
-        return s + "-" + std::string(1, "SMLX"[rng.below(4)]) + "-" + std::to_string(rng.range(1, 40)) +
-               "-" + std::to_string(rng.range(1, 30) * 5) + "-" + rng.pick(options);
+        return s + "-" + std::string(1, "SMLX"[rng.below(4)]) + "-" +
+               std::to_string(rng.range(1, 40)) + "-" + std::to_string(rng.range(1, 30) * 5) + "-" +
+               rng.pick(options);
     case Valve:
-        return s + "-" + (rng.chance(50) ? "L" : "LK") + "-" + rng.pick(std::vector<std::string>{"1P3", "1P1", "M52", "B52"}) +
-               "-" + std::to_string(rng.pick(std::vector<int>{10, 14, 18})) + "-" + rng.pick(threads) +
+        return s + "-" + (rng.chance(50) ? "L" : "LK") + "-" +
+               rng.pick(std::vector<std::string>{"1P3", "1P1", "M52", "B52"}) + "-" +
+               std::to_string(rng.pick(std::vector<int>{10, 14, 18})) + "-" + rng.pick(threads) +
                (rng.chance(20) ? "-S" : "");
     case Fitting:
-        return s + "-" + rng.pick(threads) + "-" + (rng.chance(40) ? rng.pick(decimals) : std::to_string(rng.range(3, 16))) +
+        return s + "-" + rng.pick(threads) + "-" +
+               (rng.chance(40) ? rng.pick(decimals) : std::to_string(rng.range(3, 16))) +
                (rng.chance(40) ? "-" + std::string(rng.chance(50) ? "QS" : "B") : "");
     case Sensor:
-        return s + "-" + std::to_string(rng.range(3, 12)) + "M-" + (rng.chance(50) ? "DS" : "PS") + "-24V-K-" +
-               rng.pick(decimals) + "-" + (rng.chance(50) ? "OE" : "M8D");
+        return s + "-" + std::to_string(rng.range(3, 12)) + "M-" + (rng.chance(50) ? "DS" : "PS") +
+               "-24V-K-" + rng.pick(decimals) + "-" + (rng.chance(50) ? "OE" : "M8D");
     case ServiceUnit:
-        return s + " " + rng.pick(std::vector<std::string>{"LFR", "LR", "LF", "EM"}) + "-" + rng.pick(threads) +
-               "-D" + std::to_string(rng.range(1, 9)) + (rng.chance(50) ? "-ERV-AS" : "-AS");
+        return s + " " + rng.pick(std::vector<std::string>{"LFR", "LR", "LF", "EM"}) + "-" +
+               rng.pick(threads) + "-D" + std::to_string(rng.range(1, 9)) +
+               (rng.chance(50) ? "-ERV-AS" : "-AS");
     case DecimalComma:
         return s + "-" + rng.pick(std::vector<std::string>{"0,25", "0,5", "1,5", "2,5"}) + "-" +
                std::to_string(rng.range(1, 99)) + "-" + rng.pick(options);
     case StrokeTemplate:
-        return s + "-" + std::to_string(rng.pick(bores)) + "-    -" + rng.pick(options) + (rng.chance(30) ? "-N" + std::to_string(rng.range(1, 4)) : "");
+        return s + "-" + std::to_string(rng.pick(bores)) + "-    -" + rng.pick(options) +
+               (rng.chance(30) ? "-N" + std::to_string(rng.range(1, 4)) : "");
     case StrokeOpenEnd:
         return s + "-" + std::to_string(rng.pick(bores)) + "-" + rng.pick(options) + "-    -";
     case Configurable:
         return s + "-" + std::to_string(rng.range(1, 40)) + "-  -   -" + rng.pick(options);
     default:
-        return s + "-" + std::to_string(rng.pick(bores)) + "-" + rng.pick(options) + "-" + std::to_string(n % 97);
+        return s + "-" + std::to_string(rng.pick(bores)) + "-" + rng.pick(options) + "-" +
+               std::to_string(n % 97);
     }
 }
 
@@ -528,7 +556,8 @@ void Release::writeProductTables()
     }
 
     Lines partNo{"PARTNO_"}, type{"TYPE_"}, pu{"PACKINGUNIT_"}, sort{"SORTTYPE_"}, btn{"BTN_"},
-        pic{"PIC_"}, sig{"SIG_"}, sym{"SYM_"}, xyno{"XYNO_"}, hasAcc{"HASACC_"}, ulvex{"ULVEXTYPE_"};
+        pic{"PIC_"}, sig{"SIG_"}, sym{"SYM_"}, xyno{"XYNO_"}, hasAcc{"HASACC_"},
+        ulvex{"ULVEXTYPE_"};
     Lines tree[5];
     pdfNames = {"PDF_"};
     std::vector<int> withNode2 = sampleSorted(kProducts, 12900, rng);
@@ -552,7 +581,8 @@ void Release::writeProductTables()
         const Family &f = families[std::size_t(p.family)];
         partNo.push_back(p.partNo);
         type.push_back(p.type);
-        pu.push_back(f.style == Fitting ? rng.pick(std::vector<std::string>{"1", "10", "50", "100"}) : "1");
+        pu.push_back(f.style == Fitting ? rng.pick(std::vector<std::string>{"1", "10", "50", "100"})
+                                        : "1");
         sort.push_back(std::to_string(sortValues[k]));
         btn.push_back(p.kind);
         std::uint64_t h = 1469598103934665603ull; // FNV-1a: stable on every toolchain
@@ -567,7 +597,8 @@ void Release::writeProductTables()
         for (int n = 0; n < 5; ++n)
             tree[n].push_back(n < level[k] ? std::to_string(rng.pick(f.leaves)) : "");
         std::string sheet = f.series;
-        std::transform(sheet.begin(), sheet.end(), sheet.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(sheet.begin(), sheet.end(), sheet.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         pdfNames.push_back(rng.chance(5) ? "ds_" + sheet + ";ds_" + sheet + "_add" : "ds_" + sheet);
     }
     add("PARTNO_", Encoding::Utf8Bom, partNo);
@@ -654,7 +685,8 @@ void Release::writeLists()
                 others.push_back(i);
         shuffle(others, rng);
         std::vector<int> rel = valveLines;
-        rel.insert(rel.end(), others.begin(), others.begin() + (8452 - std::ptrdiff_t(valveLines.size())));
+        rel.insert(rel.end(), others.begin(),
+                   others.begin() + (8452 - std::ptrdiff_t(valveLines.size())));
         add("RELDATASHEET", Encoding::EightBit, partList(rel, 8452, nullptr));
     }
     add("PARTNO_NPC", Encoding::EightBit, partList(fLines, 2098, nullptr));
@@ -676,7 +708,8 @@ void Release::writeLists()
         {"LFP_NAS", 2213},  {"LFP_SEA", 6203}, {"LFP_IN", 1947},  {"LFP_SAM", 2214}};
     for (const auto &[name, lines] : focus) {
         const bool dach = std::string(name) == "LFP_DACH";
-        add(name, Encoding::EightBit, partList(anyLines, dach ? lines : lines - 1, dach ? nullptr : "Material"));
+        add(name, Encoding::EightBit,
+            partList(anyLines, dach ? lines : lines - 1, dach ? nullptr : "Material"));
     }
     add("ZWEIZEILIGERIDCODE", Encoding::EightBit, partList(fLines, 160, nullptr));
 
@@ -702,8 +735,8 @@ void Release::writeOutdated()
             type.append(1, '-').append(std::to_string(k));
             usedTypes.insert(type);
         }
-        std::string description =
-            rng.chance(85) ? englishTexts[std::size_t(rng.below(kCodes))] : "Discontinued item " + std::to_string(k);
+        std::string description = rng.chance(85) ? englishTexts[std::size_t(rng.below(kCodes))]
+                                                 : "Discontinued item " + std::to_string(k);
         if (k == 7)
             description = englishTexts.back(); // the last line of the English block
         lines.push_back(partNo + ";" + type + ";" + description);
@@ -737,27 +770,43 @@ std::string embeddingSource(const std::vector<Table> &tables, const std::filesys
         const std::string file = (dir / tables[i].name).string();
         asmText += "    \".section .rodata.orvanta_catalogue,\\\"a\\\"\\n\"\n"
                    "    \".balign 16\\n\"\n"
-                   "    \"" + sym + ":\\n\"\n"
-                   "    \".incbin \\\"" + file + "\\\"\\n\"\n"
-                   "    \"" + sym + "_end:\\n\"\n"
+                   "    \"" +
+                   sym +
+                   ":\\n\"\n"
+                   "    \".incbin \\\"" +
+                   file +
+                   "\\\"\\n\"\n"
+                   "    \"" +
+                   sym +
+                   "_end:\\n\"\n"
                    "    \".previous\\n\"\n";
         entries += "    {\"" + tables[i].name + "\", " + sym + ", " + sym + "_end},\n";
     }
     std::string decls;
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const std::string sym = "orvanta_catalogue_table_" + std::to_string(i);
-        decls += "extern \"C\" const char " + sym + "[];\nextern \"C\" const char " + sym + "_end[];\n";
+        decls +=
+            "extern \"C\" const char " + sym + "[];\nextern \"C\" const char " + sym + "_end[];\n";
     }
     return "// Generated by the release generator; do not edit.\n"
-           "// Tables fingerprint " + std::to_string(fingerprint) + "\n"
+           "// Tables fingerprint " +
+           std::to_string(fingerprint) +
+           "\n"
            "#include <cstddef>\n\n"
-           "__asm__(\n" + asmText + ");\n\n" + decls +
-           "\nnamespace {\nstruct Entry {\n    const char *name;\n    const char *begin;\n    const char *end;\n};\n"
-           "const Entry kEntries[] = {\n" + entries + "};\n} // namespace\n\n"
-           "extern \"C\" std::size_t orvanta_catalogue_table_count()\n{\n    return sizeof kEntries / sizeof kEntries[0];\n}\n\n"
-           "extern \"C\" const char *orvanta_catalogue_table(std::size_t i, const char **name, std::size_t *size)\n{\n"
+           "__asm__(\n" +
+           asmText + ");\n\n" + decls +
+           "\nnamespace {\nstruct Entry {\n    const char *name;\n    const char *begin;\n    "
+           "const char *end;\n};\n"
+           "const Entry kEntries[] = {\n" +
+           entries +
+           "};\n} // namespace\n\n"
+           "extern \"C\" std::size_t orvanta_catalogue_table_count()\n{\n    return sizeof "
+           "kEntries / sizeof kEntries[0];\n}\n\n"
+           "extern \"C\" const char *orvanta_catalogue_table(std::size_t i, const char **name, "
+           "std::size_t *size)\n{\n"
            "    if (i >= orvanta_catalogue_table_count())\n        return nullptr;\n"
-           "    *name = kEntries[i].name;\n    *size = std::size_t(kEntries[i].end - kEntries[i].begin);\n"
+           "    *name = kEntries[i].name;\n    *size = std::size_t(kEntries[i].end - "
+           "kEntries[i].begin);\n"
            "    return kEntries[i].begin;\n}\n";
 }
 
@@ -779,7 +828,8 @@ int main(int argc, char **argv)
     for (const Table &t : release.tables)
         ok = writeIfChanged(tableDir / t.name, encode(t)) && ok;
     ok = writeIfChanged(out / "PDF.txt", joinCrLf(release.pdfNames)) && ok;
-    ok = writeIfChanged(out / "CatalogueTables.cpp", embeddingSource(release.tables, tableDir)) && ok;
+    ok = writeIfChanged(out / "CatalogueTables.cpp", embeddingSource(release.tables, tableDir)) &&
+         ok;
     if (!ok) {
         std::cerr << "orvanta_release_gen: cannot write into " << out << "\n";
         return 1;

@@ -54,7 +54,8 @@ std::shared_ptr<Catalogue> Catalogue::loadEmbedded(QString *error)
     return load([](QStringView name) { return embeddedCatalogueTable(name); }, error, true);
 }
 
-bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error, bool inPlace)
+bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error,
+                                      bool inPlace)
 {
     Loader load{source, error, inPlace};
     load("PARTNO_", c.PARTNO_);
@@ -81,7 +82,8 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
     load("XYNO_", c->XYNO_);
     load("TREENODES_", c->TREENODES_);
     load("NODENAMES", c->NodeNames);
-    static const char *const treeNames[] = {"TREENODE1", "TREENODE2", "TREENODE3", "TREENODE4", "TREENODE5"};
+    static const char *const treeNames[] = {"TREENODE1", "TREENODE2", "TREENODE3", "TREENODE4",
+                                            "TREENODE5"};
     for (std::size_t n = 0; n < 5; ++n)
         load(treeNames[n], c->TreeNode[n]);
     load("PARTNODRILLTEMPLATE", c->PartNoDrillTemplate);
@@ -120,8 +122,8 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
         return nullptr;
     c->FXLengthInfo.reserve(std::size_t(xPartNo.count()));
     for (qsizetype i = 0; i < xPartNo.count(); ++i)
-        c->FXLengthInfo.push_back({xPartNo.at(i).toString(), valMin.at(i).toString(), valMax.at(i).toString(),
-                                   unit.at(i).toString()});
+        c->FXLengthInfo.push_back({xPartNo.at(i).toString(), valMin.at(i).toString(),
+                                   valMax.at(i).toString(), unit.at(i).toString()});
     return c;
 }
 
@@ -154,7 +156,9 @@ QString Catalogue::NodeName(qsizetype nodeLine, int slot) const
 
 TLFPState Catalogue::LocalFocusRegionForLanguage(int index)
 {
-    auto in = [index](std::initializer_list<int> l) { return std::find(l.begin(), l.end(), index) != l.end(); };
+    auto in = [index](std::initializer_list<int> l) {
+        return std::find(l.begin(), l.end(), index) != l.end();
+    };
     if (in({4, 5, 6, 31}))
         return TLFPState::lfpDACH;
     if (in({9, 17, 23, 30}))
@@ -203,11 +207,37 @@ const TXLengthInfo *Catalogue::FindXLengthInfo(QStringView partNo) const
 std::size_t Catalogue::memoryBytes() const
 {
     std::size_t bytes = sizeof(*this);
-    for (const TextTable *t :
-         {&PARTNO_, &TYPE_, &PACKINGUNIT_, &SORTTYPE_, &BTN_, &PIC_, &SIG_, &SYM_, &XYNO_, &HASACC_, &ULVEXTYPE,
-          &PARTNO_EU, &PARTNO_US, &BNN_ID, &ProductStrings, &Strings_ET, &Strings_CA, &TREENODES_, &NodeNames,
-          &OUTDATEDPRODUCTS, &PartNoBrimo, &ZweiZeiligerIDCode, &LBStartIDCode, &PartNoDrillTemplate,
-          &OUTDATED_CAD, &PARTNO_NPC, &KMAT_KOREA, &RelDataSheet, &PartNo_Vistrel, &PRICEUSERS, &PDF_})
+    for (const TextTable *t : {&PARTNO_,
+                               &TYPE_,
+                               &PACKINGUNIT_,
+                               &SORTTYPE_,
+                               &BTN_,
+                               &PIC_,
+                               &SIG_,
+                               &SYM_,
+                               &XYNO_,
+                               &HASACC_,
+                               &ULVEXTYPE,
+                               &PARTNO_EU,
+                               &PARTNO_US,
+                               &BNN_ID,
+                               &ProductStrings,
+                               &Strings_ET,
+                               &Strings_CA,
+                               &TREENODES_,
+                               &NodeNames,
+                               &OUTDATEDPRODUCTS,
+                               &PartNoBrimo,
+                               &ZweiZeiligerIDCode,
+                               &LBStartIDCode,
+                               &PartNoDrillTemplate,
+                               &OUTDATED_CAD,
+                               &PARTNO_NPC,
+                               &KMAT_KOREA,
+                               &RelDataSheet,
+                               &PartNo_Vistrel,
+                               &PRICEUSERS,
+                               &PDF_})
         bytes += t->memoryBytes();
     for (const TextTable &t : TreeNode)
         bytes += t.memoryBytes();

@@ -42,7 +42,8 @@ public:
     static constexpr int kNodeNameSlots = 28;
 
     // Product columns.
-    TextTable PARTNO_, TYPE_, PACKINGUNIT_, SORTTYPE_, BTN_, PIC_, SIG_, SYM_, XYNO_, HASACC_, ULVEXTYPE;
+    TextTable PARTNO_, TYPE_, PACKINGUNIT_, SORTTYPE_, BTN_, PIC_, SIG_, SYM_, XYNO_, HASACC_,
+        ULVEXTYPE;
     // Category columns TREENODE1 to TREENODE5 (index 0 to 4).
     std::array<TextTable, 5> TreeNode;
     TextTable PARTNO_EU, PARTNO_US;

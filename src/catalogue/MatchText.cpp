@@ -16,8 +16,8 @@ bool StartsWith(QStringView prefix, QStringView text)
     return true;
 }
 
-QString FastStringReplace(const QString &text, QStringView oldPattern, QStringView newPattern, bool replaceAll,
-                          bool ignoreCase)
+QString FastStringReplace(const QString &text, QStringView oldPattern, QStringView newPattern,
+                          bool replaceAll, bool ignoreCase)
 {
     if (text.isEmpty())
         return {};
@@ -39,7 +39,8 @@ QString FastStringReplace(const QString &text, QStringView oldPattern, QStringVi
     if (positions.empty())
         return text;
     QString out;
-    out.reserve(text.size() + qsizetype(positions.size()) * (newPattern.size() - oldPattern.size()));
+    out.reserve(text.size() +
+                qsizetype(positions.size()) * (newPattern.size() - oldPattern.size()));
     qsizetype last = 0;
     for (qsizetype p : positions) {
         out.append(QStringView(text).mid(last, p - last));
@@ -50,12 +51,14 @@ QString FastStringReplace(const QString &text, QStringView oldPattern, QStringVi
     return out;
 }
 
-QString ReplaceAll(const QString &text, const QStringList &patterns, const QStringList &replacements)
+QString ReplaceAll(const QString &text, const QStringList &patterns,
+                   const QStringList &replacements)
 {
     QString s = text;
     for (qsizetype i = 0; i < patterns.size(); ++i)
-        s = FastStringReplace(s, patterns[i], i < replacements.size() ? QStringView(replacements[i]) : QStringView(),
-                              true, true);
+        s = FastStringReplace(
+            s, patterns[i], i < replacements.size() ? QStringView(replacements[i]) : QStringView(),
+            true, true);
     return s;
 }
 
@@ -84,7 +87,8 @@ std::optional<qint32> TryStrToInt(QStringView text)
     if (i < text.size() && text[i] == u'$') {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (i + 1 < text.size() && text[i] == u'0' &&
+               (text[i + 1] == u'x' || text[i + 1] == u'X')) {
         base = 16;
         i += 2;
     }

@@ -15,12 +15,13 @@ bool StartsWith(QStringView prefix, QStringView text);
 
 // Replaces the first or every occurrence of oldPattern; matches never overlap and inserted text
 // is never searched again.
-QString FastStringReplace(const QString &text, QStringView oldPattern, QStringView newPattern, bool replaceAll,
-                          bool ignoreCase);
+QString FastStringReplace(const QString &text, QStringView oldPattern, QStringView newPattern,
+                          bool replaceAll, bool ignoreCase);
 
 // For each pattern in order, every occurrence (ignoring case) becomes the replacement at the same
 // position, or nothing when the replacement list is shorter.
-QString ReplaceAll(const QString &text, const QStringList &patterns, const QStringList &replacements = {});
+QString ReplaceAll(const QString &text, const QStringList &patterns,
+                   const QStringList &replacements = {});
 
 // The text without the separators "-", "/", " ", "." and ",".
 QString MatchCode(QStringView text);

@@ -16,7 +16,8 @@ quint64 prefixMask(QStringView t)
 
 bool skipped(const SearchIndex &ix, std::size_t p, bool typePass)
 {
-    return (ix.flags[p] & SearchIndex::Accessory) || (typePass && (ix.flags[p] & SearchIndex::EmptyType));
+    return (ix.flags[p] & SearchIndex::Accessory) ||
+           (typePass && (ix.flags[p] & SearchIndex::EmptyType));
 }
 
 MatchResult numberPasses(const ProductList &list, const MatchRequest &rq, const QString &text)
@@ -85,13 +86,15 @@ MatchResult typePasses(const ProductList &list, const MatchRequest &rq, const QS
     const std::size_t n = ix.row.size();
     const bool typed = !rq.FromClipboard;
     const SearchColumn &cmp = (typed && rq.matchCodeOption) ? ix.typeMatchCode : ix.type;
-    const quint64 th = SearchColumn::pack(text), ah = SearchColumn::pack(alt), mask = prefixMask(text);
+    const quint64 th = SearchColumn::pack(text), ah = SearchColumn::pack(alt),
+                  mask = prefixMask(text);
 
     // Exact and prefix are tried on the same row: the first row matching either way wins.
     // Typed input matches by prefix, which covers the exact match.
     for (std::size_t p = 0; p < n; ++p) {
-        const bool hit = (typed ? cmp.startsWith(p, text, th & mask, mask) : cmp.equals(p, text, th)) ||
-                         (!alt.isEmpty() && cmp.equals(p, alt, ah));
+        const bool hit =
+            (typed ? cmp.startsWith(p, text, th & mask, mask) : cmp.equals(p, text, th)) ||
+            (!alt.isEmpty() && cmp.equals(p, alt, ah));
         if (hit && !skipped(ix, p, true) && cmp.len[p] > 0) {
             r.row = ix.row[p];
             r.pass = MatchPass::TypeCode;
@@ -116,7 +119,8 @@ MatchResult typePasses(const ProductList &list, const MatchRequest &rq, const QS
     for (const SearchIndex::Template &t : ix.templates) {
         if (ix.flags[t.pos] & SearchIndex::Accessory)
             continue;
-        if (key.size() < t.head.size() + t.tail.size() || !key.startsWith(t.head) || !key.endsWith(t.tail))
+        if (key.size() < t.head.size() + t.tail.size() || !key.startsWith(t.head) ||
+            !key.endsWith(t.tail))
             continue;
         const QString stroke = key.mid(t.head.size(), key.size() - t.head.size() - t.tail.size());
         if (stroke.startsWith(u'0') || !MatchText::TryStrToInt(stroke))
@@ -152,7 +156,8 @@ MatchResult find(const ProductList &list, const MatchRequest &request)
     const QString text = trimmed(request.text);
     if (text.isEmpty())
         return none;
-    return MatchText::TryStrToInt(text) ? numberPasses(list, request, text) : typePasses(list, request, text);
+    return MatchText::TryStrToInt(text) ? numberPasses(list, request, text)
+                                        : typePasses(list, request, text);
 }
 
 int FindMatchCodeInProductList(const ProductList &list, QString &text)
@@ -176,8 +181,10 @@ int FindMatchCodeInProductList(const ProductList &list, QString &text)
             // as given (not its key).
             const QString head = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, gap, 1));
             const QString tail = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, gap, 2));
-            if (text.size() >= head.size() + tail.size() && text.startsWith(head) && text.endsWith(tail)) {
-                const QString stroke = text.mid(head.size(), text.size() - head.size() - tail.size());
+            if (text.size() >= head.size() + tail.size() && text.startsWith(head) &&
+                text.endsWith(tail)) {
+                const QString stroke =
+                    text.mid(head.size(), text.size() - head.size() - tail.size());
                 text = Stroke::InsertStrokeLength(row.TYPE_, stroke);
                 return ix.row[p];
             }

@@ -18,12 +18,21 @@ struct MatchRequest {
     QString text;
     bool FromClipboard = false; // clipboard, or a choice already made (history, customer key)
     bool KeepInput = false;     // leave the input fields as the caller set them
-    bool matchCodeOption = false; // "Matchcode" setting: typed input meets the type codes' match codes
+    bool matchCodeOption =
+        false; // "Matchcode" setting: typed input meets the type codes' match codes
     bool ShowFastType = false;
     std::span<const FastTypeKey> fastTypeKeys;
 };
 
-enum class MatchPass { None, ExactPartNo, PartNoPrefix, FastType, TypeCode, MatchCode, StrokeTemplate };
+enum class MatchPass {
+    None,
+    ExactPartNo,
+    PartNoPrefix,
+    FastType,
+    TypeCode,
+    MatchCode,
+    StrokeTemplate
+};
 
 // The row found and what the main window writes into its fields.
 struct MatchResult {

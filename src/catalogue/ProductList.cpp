@@ -24,7 +24,6 @@ void SearchColumn::add(QStringView s)
     data.push_back(s.data());
 }
 
-
 // ---- build -------------------------------------------------------------------------------------
 
 namespace {
@@ -38,14 +37,16 @@ std::uint16_t categoryNumber(QStringView s)
 
 } // namespace
 
-void ProductList::build(std::shared_ptr<const Catalogue> catalogue, const ProductListOptions &options)
+void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
+                        const ProductListOptions &options)
 {
     m_catalogue = std::move(catalogue);
     m_rows.clear();
     m_language = options.productTextLanguage;
     AdditionalProductsDescription = {};
     const Catalogue &c = *m_catalogue;
-    m_rows.reserve(std::size_t(c.productCount() + (options.outdatedProducts ? c.OUTDATEDPRODUCTS.count() : 0)));
+    m_rows.reserve(std::size_t(c.productCount() +
+                               (options.outdatedProducts ? c.OUTDATEDPRODUCTS.count() : 0)));
     m_visible.clear();
     m_order.clear();
     m_position.clear();
@@ -313,11 +314,11 @@ const TListData *ProductList::GetDataForPartNo(QStringView partNo) const
     return r < 0 ? nullptr : &m_rows[std::size_t(r)];
 }
 
-#define ORVANTA_FIELD_GETTER(Name, Field)                                                                      \
-    QString ProductList::Name(QStringView partNo) const                                                        \
-    {                                                                                                          \
-        const TListData *d = GetDataForPartNo(partNo);                                                         \
-        return d ? d->Field : QString();                                                                       \
+#define ORVANTA_FIELD_GETTER(Name, Field)                                                          \
+    QString ProductList::Name(QStringView partNo) const                                            \
+    {                                                                                              \
+        const TListData *d = GetDataForPartNo(partNo);                                             \
+        return d ? d->Field : QString();                                                           \
     }
 ORVANTA_FIELD_GETTER(GetBNNForPartNo, DESCRIPTION_)
 ORVANTA_FIELD_GETTER(GetPICForPartNo, PIC_)
@@ -393,12 +394,13 @@ std::size_t ProductList::memoryBytes() const
 {
     // Row records and the index arrays; texts taken from the tables share the catalogue's storage
     // and are counted there.
-    std::size_t bytes = m_rows.capacity() * sizeof(TListData) + m_order.capacity() * sizeof(int) * 2 +
-                        m_visible.capacity() / 8;
+    std::size_t bytes = m_rows.capacity() * sizeof(TListData) +
+                        m_order.capacity() * sizeof(int) * 2 + m_visible.capacity() / 8;
     const SearchIndex &ix = m_index;
     bytes += ix.row.capacity() * sizeof(int) + ix.flags.capacity();
     for (const SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
-        bytes += col->head.capacity() * 8 + col->len.capacity() * 4 + col->data.capacity() * sizeof(void *);
+        bytes += col->head.capacity() * 8 + col->len.capacity() * 4 +
+                 col->data.capacity() * sizeof(void *);
     for (const QString &m : ix.matchCodes)
         bytes += sizeof(QString) + std::size_t(m.capacity()) * 2 + 16;
     bytes += std::size_t(ix.firstPosByPartNo.capacity()) * (sizeof(QStringView) + sizeof(int) + 8);

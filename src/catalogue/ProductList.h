@@ -34,7 +34,8 @@ struct ProductListHooks {
 
 struct ProductListOptions {
     SalesRange range = SalesRange::WW;
-    // The allowed part numbers of "PartNumbers.txt"; when set, only they appear, whatever the range.
+    // The allowed part numbers of "PartNumbers.txt"; when set, only they appear, whatever the
+    // range.
     std::optional<QStringList> limitedPartNumbers;
     bool outdatedProducts = false;
     int productTextLanguage = 4; // 1..25, 98 Catalan, 99 Estonian
@@ -65,8 +66,8 @@ struct SearchColumn {
 private:
     bool tailEquals(std::size_t pos, QStringView t) const
     {
-        return t.size() <= 4 ||
-               std::memcmp(data[pos] + 4, t.data() + 4, std::size_t(t.size() - 4) * sizeof(QChar)) == 0;
+        return t.size() <= 4 || std::memcmp(data[pos] + 4, t.data() + 4,
+                                            std::size_t(t.size() - 4) * sizeof(QChar)) == 0;
     }
 };
 

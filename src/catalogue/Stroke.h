@@ -22,6 +22,7 @@ struct RangeCheck {
     State state = State::NoRange; // NoRange: leave the range label and the field as they are
     QString label;                // " " + min + ".." + max + unit
 };
-RangeCheck CheckForXLengthMinMax(const Catalogue &catalogue, QStringView partNo, QStringView stroke);
+RangeCheck CheckForXLengthMinMax(const Catalogue &catalogue, QStringView partNo,
+                                 QStringView stroke);
 
 } // namespace Stroke

@@ -171,7 +171,8 @@ std::size_t TextTable::memoryBytes() const
 {
     if (m_pending)
         return 0;
-    std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) + m_lines.capacity() * sizeof(Line) +
+    std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) +
+                        m_lines.capacity() * sizeof(Line) +
                         m_hash.capacity() * sizeof(std::int32_t);
     for (const QString &s : m_appended)
         bytes += std::size_t(s.capacity()) * sizeof(QChar);

@@ -79,7 +79,8 @@ private:
     void ensureDecoded() const
     {
         if (m_pending)
-            std::call_once(*m_decodeOnce, [this] { const_cast<TextTable *>(this)->decodePending(); });
+            std::call_once(*m_decodeOnce,
+                           [this] { const_cast<TextTable *>(this)->decodePending(); });
     }
     void decodePending();
 

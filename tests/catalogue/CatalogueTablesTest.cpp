@@ -1,9 +1,7 @@
+#include "catalogue/Catalogue.h"
 #include "support/CatalogueFixture.h"
 
-#include "catalogue/Catalogue.h"
-
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {
@@ -19,10 +17,22 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
     };
     const QByteArray utf16 = QByteArray("\xFF\xFE", 2) + QByteArray("1\0;\0\xE4\0\r\0\n\0", 10);
     const std::vector<Case> cases = {
-        {"utf-8 mark, CR LF, last break adds no line", "\xEF\xBB\xBF" "a\r\nb\r\n", {"a", "b"}},
-        {"empty line inside is a value", "\xEF\xBB\xBF" "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {"empty last value kept", "\xEF\xBB\xBF" "a\r\n\r\n", {"a", ""}},
-        {"no final break", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+        {"utf-8 mark, CR LF, last break adds no line",
+         "\xEF\xBB\xBF"
+         "a\r\nb\r\n",
+         {"a", "b"}},
+        {"empty line inside is a value",
+         "\xEF\xBB\xBF"
+         "a\r\n\r\nb\r\n",
+         {"a", "", "b"}},
+        {"empty last value kept",
+         "\xEF\xBB\xBF"
+         "a\r\n\r\n",
+         {"a", ""}},
+        {"no final break",
+         "\xEF\xBB\xBF"
+         "a\r\nb",
+         {"a", "b"}},
         {"utf-8 text", "\xEF\xBB\xBF\xD0\x98\xD0\xB7\r\n", {QStringLiteral("Из")}},
         {"utf-16 le with mark", utf16, {QStringLiteral("1;ä")}},
         {"8-bit without mark", "Material\r\n123\r\n", {"Material", "123"}},
@@ -55,18 +65,23 @@ TEST(CatalogueRelease, TablesHaveTheirLineCounts)
     const auto c = release();
     ASSERT_TRUE(c);
     const std::vector<std::pair<const TextTable *, qsizetype>> counts = {
-        {&c->PARTNO_, 35937},        {&c->TYPE_, 35937},          {&c->SORTTYPE_, 35937},
-        {&c->BTN_, 35937},           {&c->ULVEXTYPE, 35937},      {&c->TreeNode[0], 35936},
-        {&c->TreeNode[4], 35936},    {&c->PARTNO_EU, 30678},      {&c->PARTNO_US, 34558},
-        {&c->BNN_ID, 948},           {&c->ProductStrings, 23700}, {&c->Strings_ET, 948},
-        {&c->Strings_CA, 948},       {&c->TREENODES_, 2008},      {&c->NodeNames, 56224},
-        {&c->OUTDATEDPRODUCTS, 20007}, {&c->PartNoBrimo, 248},    {&c->ZweiZeiligerIDCode, 162},
-        {&c->LBStartIDCode, 105},    {&c->PartNoDrillTemplate, 19}, {&c->OUTDATED_CAD, 115},
-        {&c->PARTNO_NPC, 2098},      {&c->KMAT_KOREA, 42},        {&c->RelDataSheet, 8452},
-        {&c->PartNo_Vistrel, 31},    {&c->PRICEUSERS, 813},       {&c->LFP[0], 2644},
-        {&c->LFP[1], 3856},          {&c->LFP[2], 4450},          {&c->LFP[3], 2643},
-        {&c->LFP[4], 2213},          {&c->LFP[5], 6203},          {&c->LFP[6], 1947},
-        {&c->LFP[7], 2214}};
+        {&c->PARTNO_, 35937},        {&c->TYPE_, 35937},
+        {&c->SORTTYPE_, 35937},      {&c->BTN_, 35937},
+        {&c->ULVEXTYPE, 35937},      {&c->TreeNode[0], 35936},
+        {&c->TreeNode[4], 35936},    {&c->PARTNO_EU, 30678},
+        {&c->PARTNO_US, 34558},      {&c->BNN_ID, 948},
+        {&c->ProductStrings, 23700}, {&c->Strings_ET, 948},
+        {&c->Strings_CA, 948},       {&c->TREENODES_, 2008},
+        {&c->NodeNames, 56224},      {&c->OUTDATEDPRODUCTS, 20007},
+        {&c->PartNoBrimo, 248},      {&c->ZweiZeiligerIDCode, 162},
+        {&c->LBStartIDCode, 105},    {&c->PartNoDrillTemplate, 19},
+        {&c->OUTDATED_CAD, 115},     {&c->PARTNO_NPC, 2098},
+        {&c->KMAT_KOREA, 42},        {&c->RelDataSheet, 8452},
+        {&c->PartNo_Vistrel, 31},    {&c->PRICEUSERS, 813},
+        {&c->LFP[0], 2644},          {&c->LFP[1], 3856},
+        {&c->LFP[2], 4450},          {&c->LFP[3], 2643},
+        {&c->LFP[4], 2213},          {&c->LFP[5], 6203},
+        {&c->LFP[6], 1947},          {&c->LFP[7], 2214}};
     for (std::size_t k = 0; k < counts.size(); ++k)
         EXPECT_EQ(counts[k].first->count(), counts[k].second) << "table #" << k;
     EXPECT_EQ(c->productCount(), 35936);
@@ -81,11 +96,14 @@ TEST(CatalogueRelease, TablesHaveTheirLineCounts)
 
 TEST(CatalogueRelease, EncodingsFollowTheLayouts)
 {
-    for (const char *name : {"PARTNO_", "TYPE_", "BNN_ID", "NODENAMES", "X_PARTNO", "PARTNOBRIMO", "OUTDATED_CAD"})
-        EXPECT_TRUE(embeddedCatalogueTable(QString::fromLatin1(name)).startsWith("\xEF\xBB\xBF")) << name;
+    for (const char *name :
+         {"PARTNO_", "TYPE_", "BNN_ID", "NODENAMES", "X_PARTNO", "PARTNOBRIMO", "OUTDATED_CAD"})
+        EXPECT_TRUE(embeddedCatalogueTable(QString::fromLatin1(name)).startsWith("\xEF\xBB\xBF"))
+            << name;
     EXPECT_TRUE(embeddedCatalogueTable(u"OUTDATEDPRODUCTS").startsWith("\xFF\xFE"));
-    for (const char *name : {"LFP_EMEA", "LFP_DACH", "RELDATASHEET", "PRICEUSERS", "ZWEIZEILIGERIDCODE",
-                             "LBSTARTIDCODE", "PARTNO_NPC", "KMAT_KOREA", "PARTNO_VISTREL", "PARTNODRILLTEMPLATE"}) {
+    for (const char *name :
+         {"LFP_EMEA", "LFP_DACH", "RELDATASHEET", "PRICEUSERS", "ZWEIZEILIGERIDCODE",
+          "LBSTARTIDCODE", "PARTNO_NPC", "KMAT_KOREA", "PARTNO_VISTREL", "PARTNODRILLTEMPLATE"}) {
         const QByteArrayView b = embeddedCatalogueTable(QString::fromLatin1(name));
         EXPECT_FALSE(b.startsWith("\xEF\xBB\xBF") || b.startsWith("\xFF\xFE")) << name;
         EXPECT_TRUE(b.endsWith("\r\n")) << name;
@@ -100,7 +118,8 @@ TEST(CatalogueRelease, ColumnsJoinByLineAndCategoriesByLineMinusOne)
     // Product i is line i of a product column and line i - 1 of a category column: both ends.
     for (qsizetype i : {qsizetype(1), c->productCount()}) {
         EXPECT_FALSE(c->TYPE_.at(i).isEmpty()) << i;
-        EXPECT_FALSE(c->TreeNode[0].at(i - 1).isEmpty()) << "every product has a first category " << i;
+        EXPECT_FALSE(c->TreeNode[0].at(i - 1).isEmpty())
+            << "every product has a first category " << i;
     }
     EXPECT_TRUE(c->TreeNode[0].at(c->productCount()).isNull()) << "no line past the last product";
     EXPECT_EQ(c->PARTNO_.IndexOf(u"partno_"), 0) << "the name line is found; callers scan from 1";
@@ -160,9 +179,10 @@ TEST(CatalogueRelease, DescriptionsAndNodeNames)
 TEST(CatalogueRelease, LocalFocusRegionOfEachLanguageEntry)
 {
     const std::vector<std::pair<int, TLFPState>> cases = {
-        {4, TLFPState::lfpDACH}, {31, TLFPState::lfpDACH}, {17, TLFPState::lfpNAM}, {30, TLFPState::lfpNAM},
-        {48, TLFPState::lfpSAM}, {38, TLFPState::lfpNAS},  {12, TLFPState::lfpIN},  {64, TLFPState::lfpSEA},
-        {8, TLFPState::lfpSEA},  {61, TLFPState::lfpGCN},  {63, TLFPState::lfpGCN}, {10, TLFPState::lfpEMEA},
+        {4, TLFPState::lfpDACH}, {31, TLFPState::lfpDACH}, {17, TLFPState::lfpNAM},
+        {30, TLFPState::lfpNAM}, {48, TLFPState::lfpSAM},  {38, TLFPState::lfpNAS},
+        {12, TLFPState::lfpIN},  {64, TLFPState::lfpSEA},  {8, TLFPState::lfpSEA},
+        {61, TLFPState::lfpGCN}, {63, TLFPState::lfpGCN},  {10, TLFPState::lfpEMEA},
         {0, TLFPState::lfpEMEA}, {65, TLFPState::lfpEMEA}};
     for (const auto &[index, region] : cases)
         EXPECT_EQ(Catalogue::LocalFocusRegionForLanguage(index), region) << index;

@@ -1,11 +1,10 @@
-#include "support/CatalogueFixture.h"
+#include "catalogue/Matcher.h"
 
 #include "catalogue/MatchText.h"
-#include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
+#include "support/CatalogueFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 namespace {
@@ -44,7 +43,8 @@ TEST(Matcher, PassesFindTheFirstRowInListOrder)
         {"typed exact part number wins over an earlier prefix", "534", false, "534"},
         {"typed prefix of a part number", "53", false, "5340"},
         {"copied prefix of a part number finds nothing", "53", true, nullptr},
-        {"copied part number writes the type code", "534", true, "534", QStringLiteral("QS-6"), QString()},
+        {"copied part number writes the type code", "534", true, "534", QStringLiteral("QS-6"),
+         QString()},
         {"part number compared as typed", "0534", false, nullptr},
         {"typed ABC takes the earlier ABCD by prefix", "ABC", false, "777"},
         {"typed type code ignores case", "abc", false, "777"},
@@ -55,7 +55,8 @@ TEST(Matcher, PassesFindTheFirstRowInListOrder)
         {"with . and , only . is swapped", "V.1,5+", true, "785", QStringLiteral("V,1,5+")},
         {"with . and , the , stays", "U.1,5+", true, nullptr},
         {"letters and digits meet the match code", "ms6lfr14d7", false, "783"},
-        {"copied match code writes the type code", "MS6-LFR 1/4 D7", true, "783", QStringLiteral("MS6 LFR-1/4-D7")},
+        {"copied match code writes the type code", "MS6-LFR 1/4 D7", true, "783",
+         QStringLiteral("MS6 LFR-1/4-D7")},
         {"leading and trailing blanks are trimmed", "  534\t ", false, "534"},
         {"blanks around a type code", " ABC ", true, "778", QStringLiteral("ABC")},
         {"copied stroke fills the template", "DSBC-32-100-PPVA-N3", true, "781",
@@ -65,8 +66,8 @@ TEST(Matcher, PassesFindTheFirstRowInListOrder)
         {"typed stroke never meets a template", "DSBC-32-100-PPVA-N3", false, nullptr},
         {"template open at the end", "egc-80-p-250", true, "782", QStringLiteral("EGC-80-P-250-"),
          QStringLiteral("250")},
-        {"match code option compares typed text with match codes", "MS6LFR", false, "783", std::nullopt, std::nullopt,
-         true},
+        {"match code option compares typed text with match codes", "MS6LFR", false, "783",
+         std::nullopt, std::nullopt, true},
         {"empty text", "", false, nullptr},
         {"only blanks", "   ", false, nullptr},
     };
@@ -117,7 +118,8 @@ TEST(Matcher, FieldWritesOfClipboardHits)
 TEST(Matcher, FastTypeFindsTheCustomerKeysRow)
 {
     const auto list = CatalogueFixture::list(kProducts);
-    const std::vector<FastTypeKey> keys = {{"4711-1", "NOT-THERE"}, {"4711-2", "ABC"}, {"4711-3", "QS-8"}};
+    const std::vector<FastTypeKey> keys = {
+        {"4711-1", "NOT-THERE"}, {"4711-2", "ABC"}, {"4711-3", "QS-8"}};
     MatchRequest rq;
     rq.text = QStringLiteral("4711");
     rq.ShowFastType = true;
@@ -150,12 +152,14 @@ TEST(Matcher, FindMatchCodeInProductList)
         const char *partNo;
         QString result;
     };
-    for (const MC &c : {MC{"ms6lfr14d7", "783", "MS6 LFR-1/4-D7"}, MC{"DSBC32125PPVAN3", "781", "DSBC-32-125-PPVA-N3"},
-                        MC{"DSBC32x5PPVAN3", "781", "DSBC-32-    -PPVA-N3"}, MC{"nothing", nullptr, "nothing"},
-                        MC{"", nullptr, ""}}) {
+    for (const MC &c : {MC{"ms6lfr14d7", "783", "MS6 LFR-1/4-D7"},
+                        MC{"DSBC32125PPVAN3", "781", "DSBC-32-125-PPVA-N3"},
+                        MC{"DSBC32x5PPVAN3", "781", "DSBC-32-    -PPVA-N3"},
+                        MC{"nothing", nullptr, "nothing"}, MC{"", nullptr, ""}}) {
         QString text = c.text;
         const int r = Matcher::FindMatchCodeInProductList(*list, text);
-        EXPECT_EQ(r >= 0 ? list->row(r).PARTNO_ : QString(), c.partNo ? QString::fromLatin1(c.partNo) : QString())
+        EXPECT_EQ(r >= 0 ? list->row(r).PARTNO_ : QString(),
+                  c.partNo ? QString::fromLatin1(c.partNo) : QString())
             << qPrintable(c.text);
         EXPECT_EQ(text, c.result) << qPrintable(c.text);
     }
@@ -179,9 +183,12 @@ TEST(MatchText, Primitives)
     using namespace MatchText;
     const QStringList separators = {"-", "/", " ", ".", ","};
     EXPECT_EQ(ReplaceAll(QStringLiteral("A-B/C"), separators), u"ABC");
-    EXPECT_EQ(ReplaceAll(QStringLiteral("aXbxc"), {"x"}, {"-"}), u"a-b-c") << "patterns ignore case";
-    EXPECT_EQ(ReplaceAll(QStringLiteral("aaa"), {"a", "bb"}, {"bb", "c"}), u"ccc") << "later patterns see earlier results";
-    EXPECT_EQ(FastStringReplace(QStringLiteral("aaaa"), u"aa", u"a", true, false), u"aa") << "no overlap, no rescan";
+    EXPECT_EQ(ReplaceAll(QStringLiteral("aXbxc"), {"x"}, {"-"}), u"a-b-c")
+        << "patterns ignore case";
+    EXPECT_EQ(ReplaceAll(QStringLiteral("aaa"), {"a", "bb"}, {"bb", "c"}), u"ccc")
+        << "later patterns see earlier results";
+    EXPECT_EQ(FastStringReplace(QStringLiteral("aaaa"), u"aa", u"a", true, false), u"aa")
+        << "no overlap, no rescan";
     EXPECT_EQ(FastStringReplace(QStringLiteral("abab"), u"B", u"c", false, true), u"acab");
     EXPECT_EQ(FastStringReplace(QString(), u"a", u"b", true, true), QString());
     EXPECT_TRUE(StartsWith(u"", u"abc"));
@@ -191,9 +198,21 @@ TEST(MatchText, Primitives)
     EXPECT_EQ(MatchCode(u"MS6 LFR-1/4-D7,5.0"), u"MS6LFR14D750");
 
     const std::vector<std::pair<QString, std::optional<qint32>>> ints = {
-        {"123", 123}, {" 42", 42}, {"-7", -7}, {"+7", 7}, {"$1F", 31}, {"0x10", 16}, {"0123", 123},
-        {"42 ", std::nullopt}, {"1.5", std::nullopt}, {"", std::nullopt}, {"2147483647", 2147483647},
-        {"2147483648", std::nullopt}, {"12345678901", std::nullopt}, {"10A0", std::nullopt}, {"$", std::nullopt}};
+        {"123", 123},
+        {" 42", 42},
+        {"-7", -7},
+        {"+7", 7},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"0123", 123},
+        {"42 ", std::nullopt},
+        {"1.5", std::nullopt},
+        {"", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"12345678901", std::nullopt},
+        {"10A0", std::nullopt},
+        {"$", std::nullopt}};
     for (const auto &[text, value] : ints)
         EXPECT_EQ(TryStrToInt(text), value) << qPrintable(text);
 }

@@ -1,6 +1,6 @@
-#include "support/CatalogueFixture.h"
-
 #include "catalogue/ProductList.h"
+
+#include "support/CatalogueFixture.h"
 
 #include <QFile>
 
@@ -31,8 +31,9 @@ TEST(ProductListRelease, RangesGiveExactlyTheirProductsInCatalogueOrder)
         const TextTable *list;
         qsizetype rows;
     };
-    for (const Case &k : {Case{SalesRange::WW, &c->PARTNO_, 35936}, Case{SalesRange::EU, &c->PARTNO_EU, 30677},
-                          Case{SalesRange::US, &c->PARTNO_US, 34557}}) {
+    for (const Case &k :
+         {Case{SalesRange::WW, &c->PARTNO_, 35936}, Case{SalesRange::EU, &c->PARTNO_EU, 30677},
+          Case{SalesRange::US, &c->PARTNO_US, 34557}}) {
         const auto l = releaseList(k.range);
         ASSERT_EQ(l->size(), k.rows);
         // Rows are made in catalogue line order, each product once.
@@ -72,7 +73,9 @@ TEST(ProductListRelease, SortGroupsFollowKindAndLocalFocus)
         const TListData &d = l->row(r);
         const bool local = dach.IndexOf(d.PARTNO_) >= 0;
         focus += local;
-        const QString expected = local ? QStringLiteral("A") : d.BTN_.isEmpty() ? QStringLiteral("W") : d.BTN_;
+        const QString expected = local              ? QStringLiteral("A")
+                                 : d.BTN_.isEmpty() ? QStringLiteral("W")
+                                                    : d.BTN_;
         ASSERT_EQ(d.SEG_, expected) << qPrintable(d.PARTNO_);
     }
     EXPECT_EQ(focus, dach.count()) << "the DACH list has no header line: every line is a product";
@@ -92,7 +95,8 @@ TEST(ProductListRelease, OutdatedRowsFollowAndAreTranslated)
     // Line 7 of the release's outdated table carries the last text of the English block.
     const qsizetype b = c->productTextBlockSize();
     const TListData &last = l->row(35936 + 7);
-    EXPECT_EQ(last.DESCRIPTION_, c->ProductStrings.at(2 * b + b - 1)) << "translated into language 3";
+    EXPECT_EQ(last.DESCRIPTION_, c->ProductStrings.at(2 * b + b - 1))
+        << "translated into language 3";
     EXPECT_EQ(l->row(l->order().back()).BTN_, u"O") << "outdated rows sort after the catalogue";
 }
 
@@ -101,11 +105,12 @@ TEST(ProductList, OutdatedTranslationChainsThroughTheEnglishBlock)
     // English block lines ("T4:0", "T4:1"); a text equal to line 0 becomes line 0 of language 2.
     using namespace CatalogueFixture;
     QByteArray outdated("\xFF\xFE", 2);
-    for (const QString &l : {QStringLiteral("900;OLD-1;T4:0"), QStringLiteral("901;OLD-2;no such text"),
-                             QStringLiteral("902;OLD-3;T4:1;extra")})
-    {
+    for (const QString &l :
+         {QStringLiteral("900;OLD-1;T4:0"), QStringLiteral("901;OLD-2;no such text"),
+          QStringLiteral("902;OLD-3;T4:1;extra")}) {
         const QString withBreak = l + u"\r\n";
-        outdated += QByteArray(reinterpret_cast<const char *>(withBreak.utf16()), withBreak.size() * 2);
+        outdated +=
+            QByteArray(reinterpret_cast<const char *>(withBreak.utf16()), withBreak.size() * 2);
     }
     ProductListOptions o;
     o.outdatedProducts = true;
@@ -146,7 +151,9 @@ TEST(ProductList, LimitedListAndRegionWalk)
     ProductListOptions eu;
     eu.range = SalesRange::EU;
     ProductList r;
-    r.build(catalogue(products, {{QStringLiteral("PARTNO_EU"), utf8Table({"PARTNO_", "200", "300"})}}), eu);
+    r.build(
+        catalogue(products, {{QStringLiteral("PARTNO_EU"), utf8Table({"PARTNO_", "200", "300"})}}),
+        eu);
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r.row(0).PARTNO_, u"200");
     EXPECT_EQ(r.row(1).PARTNO_, u"300");
@@ -187,11 +194,12 @@ TEST(ProductList, AddOnHooksPlaceRowsAndOffsetTheCatalogue)
 TEST(ProductList, PartNumberDisplayOfAdditionalProducts)
 {
     ProductList l;
-    l.AdditionalProductsDescription = {QStringLiteral("Group 1"), {}, {}, QStringLiteral("Group 4")};
+    l.AdditionalProductsDescription = {
+        QStringLiteral("Group 1"), {}, {}, QStringLiteral("Group 4")};
     const std::vector<std::tuple<QString, int, QString>> cases = {
         {"-12", 9003, "Group 4"},
         {"-12", 9000, "Group 1"},
-        {"-12", 9999, "Group 1"},  // outside the ten groups: group 1, never out of range
+        {"-12", 9999, "Group 1"}, // outside the ten groups: group 1, never out of range
         {"-12", 0, "Group 1"},
         {"12", 9003, "12"},
         {"", 9003, ""}};
@@ -203,8 +211,10 @@ TEST(ProductList, LookUpsAnswerTheFirstRowInListOrder)
 {
     using namespace CatalogueFixture;
     // Line order and list order differ: 200 (sort 5) comes after 100b (sort 1) in the list.
-    const auto l = list({{"200", "ABC", "", "0010", 5}, {"0123", "abc", "", "0015", 3},
-                         {"100", "QS-4", "F", "0010", 1}, {"200", "DUP", "", "0010", 2}});
+    const auto l = list({{"200", "ABC", "", "0010", 5},
+                         {"0123", "abc", "", "0015", 3},
+                         {"100", "QS-4", "F", "0010", 1},
+                         {"200", "DUP", "", "0010", 2}});
     EXPECT_EQ(l->GetDataForPartNo(u"200")->TYPE_, u"DUP");
     EXPECT_EQ(l->GetBTNForPartNo(u"100"), u"F");
     EXPECT_EQ(l->GetBNNForPartNo(u"0123"), u"T4:1");
@@ -216,8 +226,8 @@ TEST(ProductList, LookUpsAnswerTheFirstRowInListOrder)
         const char *text;
         const char *partNo; // nullptr: no row
     };
-    for (const Case &k : {Case{"0123", "0123"}, Case{"123", nullptr}, Case{"abc", "200"}, Case{"qs-4", "100"},
-                          Case{"", nullptr}}) {
+    for (const Case &k : {Case{"0123", "0123"}, Case{"123", nullptr}, Case{"abc", "200"},
+                          Case{"qs-4", "100"}, Case{"", nullptr}}) {
         const int r = l->FindItemInProductList(QString::fromLatin1(k.text));
         if (!k.partNo) {
             EXPECT_EQ(r, -1) << k.text;
@@ -229,7 +239,9 @@ TEST(ProductList, LookUpsAnswerTheFirstRowInListOrder)
 
 TEST(ProductList, SortingByColumnsAndVisibility)
 {
-    auto l = CatalogueFixture::list({{"20", "B-2", "", "0010", 2}, {"3", "A-10", "X", "0015", 1}, {"100", "A-9", "", "0010", 3}});
+    auto l = CatalogueFixture::list({{"20", "B-2", "", "0010", 2},
+                                     {"3", "A-10", "X", "0015", 1},
+                                     {"100", "A-9", "", "0010", 3}});
     auto partNosInOrder = [&l] {
         QStringList out;
         for (int r : l->order())

@@ -1,10 +1,9 @@
-#include "support/CatalogueFixture.h"
-
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "shell/AppContext.h"
 #include "shell/ui/MainForm.h"
+#include "support/CatalogueFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -19,8 +18,8 @@ namespace {
 
 TEST(ProductListModel, ConsistentThroughSortAndVisibility)
 {
-    std::shared_ptr<ProductList> list =
-        CatalogueFixture::list({{"20", "B-2", "", "0010", 2}, {"3", "A-10", "X", "0015", 1}, {"100", "A-9"}});
+    std::shared_ptr<ProductList> list = CatalogueFixture::list(
+        {{"20", "B-2", "", "0010", 2}, {"3", "A-10", "X", "0015", 1}, {"100", "A-9"}});
     ProductListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setProductList(list);
@@ -43,7 +42,8 @@ TEST(ProductListModel, ConsistentThroughSortAndVisibility)
     model.visibilityChanged();
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_FALSE(model.indexOfRow(list->indexOfPartNo(u"3")).isValid());
-    EXPECT_EQ(model.productRow(model.indexOfRow(list->indexOfPartNo(u"20"))), list->indexOfPartNo(u"20"));
+    EXPECT_EQ(model.productRow(model.indexOfRow(list->indexOfPartNo(u"20"))),
+              list->indexOfPartNo(u"20"));
 }
 
 class MainWindowCatalogue : public ::testing::Test {
@@ -65,8 +65,14 @@ protected:
         const int r = view->currentRow();
         return r < 0 ? QString() : view->productList()->row(r).PARTNO_;
     }
-    QLineEdit *edit(const char *name) const { return form->findChild<QLineEdit *>(QString::fromLatin1(name)); }
-    QTreeView *productListView() const { return form->findChild<QTreeView *>(QStringLiteral("ProductList")); }
+    QLineEdit *edit(const char *name) const
+    {
+        return form->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    QTreeView *productListView() const
+    {
+        return form->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    }
     std::unique_ptr<TMainForm> form;
     CatalogueView *view = nullptr;
 };
@@ -87,16 +93,19 @@ TEST_F(MainWindowCatalogue, FirstActivationShowsTheRowsAndFocusesTheDefaultProdu
 TEST_F(MainWindowCatalogue, TypingSelectsFocusesAndCentresTheRow)
 {
     QTreeView *pl = productListView();
-    for (const QString &typed : {QStringLiteral("qlmb-kt-16-25-p-a"), view->productList()->row(100).PARTNO_}) {
+    for (const QString &typed :
+         {QStringLiteral("qlmb-kt-16-25-p-a"), view->productList()->row(100).PARTNO_}) {
         edit("EditID1")->clear();
         QTest::keyClicks(edit("EditID1"), typed);
         const int r = view->currentRow();
         ASSERT_GE(r, 0) << qPrintable(typed);
         const TListData &row = view->productList()->row(r);
-        EXPECT_TRUE(row.PARTNO_ == typed || row.TYPE_.compare(typed, Qt::CaseInsensitive) == 0) << qPrintable(typed);
+        EXPECT_TRUE(row.PARTNO_ == typed || row.TYPE_.compare(typed, Qt::CaseInsensitive) == 0)
+            << qPrintable(typed);
         EXPECT_EQ(pl->selectionModel()->selectedRows().size(), 1);
         const QRect rect = pl->visualRect(pl->currentIndex());
-        EXPECT_LE(std::abs(rect.center().y() - pl->viewport()->height() / 2), rect.height()) << "centred";
+        EXPECT_LE(std::abs(rect.center().y() - pl->viewport()->height() / 2), rect.height())
+            << "centred";
         EXPECT_EQ(edit("EditID1")->text(), typed) << "typed input keeps its text";
     }
 }
@@ -106,7 +115,8 @@ TEST_F(MainWindowCatalogue, ClickingARowPutsItsTypeCodeIntoTheFirstField)
     QTreeView *pl = productListView();
     pl->selectionModel()->clear();
     const QModelIndex idx = pl->model()->index(3, 1);
-    pl->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    pl->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
     view->ProductListClick();
     EXPECT_EQ(edit("EditID1")->text(), view->productList()->row(view->currentRow()).TYPE_);
 }

@@ -1,6 +1,6 @@
-#include "support/CatalogueFixture.h"
-
 #include "catalogue/Stroke.h"
+
+#include "support/CatalogueFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,14 @@ namespace {
 
 TEST(Stroke, GetXLengthFromType)
 {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"DSNU-32-100-PPV-A", "100"}, {"SLT-S-10-20-P", "20"}, {"SLT-S-10-x-P", ""}, {"DSNU-32-1.5-P", ""},
-        {"DSNU-32", ""},              {"DSNU", ""},            {"", ""},             {"A-B-C-0100", "0100"}};
+    const std::vector<std::pair<QString, QString>> cases = {{"DSNU-32-100-PPV-A", "100"},
+                                                            {"SLT-S-10-20-P", "20"},
+                                                            {"SLT-S-10-x-P", ""},
+                                                            {"DSNU-32-1.5-P", ""},
+                                                            {"DSNU-32", ""},
+                                                            {"DSNU", ""},
+                                                            {"", ""},
+                                                            {"A-B-C-0100", "0100"}};
     for (const auto &[type, stroke] : cases)
         EXPECT_EQ(Stroke::GetXLengthFromType(type), stroke) << qPrintable(type);
 }
@@ -43,7 +48,7 @@ TEST(Stroke, RangeCheck)
     const auto c = CatalogueFixture::catalogue({{"100", "DSBC-32-    -P", "X"}, {"200", "QS-8"}});
     using S = Stroke::RangeCheck::State;
     const std::vector<std::tuple<QString, QString, S>> cases = {
-        {"100", "1", S::InRange},     {"100", "500", S::InRange},  {"100", "250.5", S::InRange},
+        {"100", "1", S::InRange},      {"100", "500", S::InRange},    {"100", "250.5", S::InRange},
         {"100", "0.5", S::OutOfRange}, {"100", "501", S::OutOfRange}, {"100", "", S::OutOfRange},
         {"100", "2,5", S::OutOfRange}, {"100", "abc", S::OutOfRange}, {"200", "", S::NoRange},
         {"PARTNO_", "1", S::NoRange}};

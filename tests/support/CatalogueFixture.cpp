@@ -10,13 +10,14 @@ QByteArray utf8Table(const QStringList &lines)
     return out;
 }
 
-QMap<QString, QByteArray> tables(const std::vector<Product> &products, const QMap<QString, QByteArray> &extra)
+QMap<QString, QByteArray> tables(const std::vector<Product> &products,
+                                 const QMap<QString, QByteArray> &extra)
 {
     QStringList partNo{QStringLiteral("PARTNO_")}, type{QStringLiteral("TYPE_")},
-        pu{QStringLiteral("PACKINGUNIT_")}, sort{QStringLiteral("SORTTYPE_")}, btn{QStringLiteral("BTN_")},
-        pic{QStringLiteral("PIC_")}, sig{QStringLiteral("SIG_")}, sym{QStringLiteral("SYM_")},
-        xyno{QStringLiteral("XYNO_")}, acc{QStringLiteral("HASACC_")}, ulvex{QStringLiteral("ULVEXTYPE_")},
-        tree1, empty;
+        pu{QStringLiteral("PACKINGUNIT_")}, sort{QStringLiteral("SORTTYPE_")},
+        btn{QStringLiteral("BTN_")}, pic{QStringLiteral("PIC_")}, sig{QStringLiteral("SIG_")},
+        sym{QStringLiteral("SYM_")}, xyno{QStringLiteral("XYNO_")}, acc{QStringLiteral("HASACC_")},
+        ulvex{QStringLiteral("ULVEXTYPE_")}, tree1, empty;
     QStringList xPartNo{QStringLiteral("PARTNO_")}, vmin{QStringLiteral("VALMIN_")},
         vmax{QStringLiteral("VALMAX_")}, unit{QStringLiteral("UNITID_")};
     int line = 0;
@@ -48,7 +49,9 @@ QMap<QString, QByteArray> tables(const std::vector<Product> &products, const QMa
         for (int j = 0; j < 2; ++j)
             strings << QStringLiteral("T%1:%2").arg(b).arg(j);
     QMap<QString, QByteArray> t;
-    auto put = [&t](const char *name, const QStringList &lines) { t.insert(QString::fromLatin1(name), utf8Table(lines)); };
+    auto put = [&t](const char *name, const QStringList &lines) {
+        t.insert(QString::fromLatin1(name), utf8Table(lines));
+    };
     put("PARTNO_", partNo);
     put("PARTNO_EU", partNo);
     put("PARTNO_US", partNo);
@@ -74,10 +77,10 @@ QMap<QString, QByteArray> tables(const std::vector<Product> &products, const QMa
     put("VALMIN", vmin);
     put("VALMAX", vmax);
     put("UNITID", unit);
-    for (const char *n : {"NODENAMES", "PARTNODRILLTEMPLATE", "PARTNOBRIMO", "KMAT_KOREA", "RELDATASHEET",
-                          "PARTNO_NPC", "OUTDATED_CAD", "PRICEUSERS", "PARTNO_VISTREL", "LFP_EMEA", "LFP_NAM",
-                          "LFP_GCN", "LFP_DACH", "LFP_NAS", "LFP_SEA", "LFP_IN", "LFP_SAM", "ZWEIZEILIGERIDCODE",
-                          "LBSTARTIDCODE"})
+    for (const char *n : {"NODENAMES", "PARTNODRILLTEMPLATE", "PARTNOBRIMO", "KMAT_KOREA",
+                          "RELDATASHEET", "PARTNO_NPC", "OUTDATED_CAD", "PRICEUSERS",
+                          "PARTNO_VISTREL", "LFP_EMEA", "LFP_NAM", "LFP_GCN", "LFP_DACH", "LFP_NAS",
+                          "LFP_SEA", "LFP_IN", "LFP_SAM", "ZWEIZEILIGERIDCODE", "LBSTARTIDCODE"})
         t.insert(QString::fromLatin1(n), QByteArray(""));
     t.insert(QStringLiteral("OUTDATEDPRODUCTS"), QByteArray("\xFF\xFE", 2));
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -85,7 +88,8 @@ QMap<QString, QByteArray> tables(const std::vector<Product> &products, const QMa
     return t;
 }
 
-std::shared_ptr<Catalogue> catalogue(const std::vector<Product> &products, const QMap<QString, QByteArray> &extra)
+std::shared_ptr<Catalogue> catalogue(const std::vector<Product> &products,
+                                     const QMap<QString, QByteArray> &extra)
 {
     // The catalogue's text shares these bytes only while loading; it decodes its own copy.
     const QMap<QString, QByteArray> t = tables(products, extra);

@@ -16,8 +16,10 @@
 namespace CatalogueFixture {
 
 struct Product {
-    Product(QString partNo, QString type, QString kind = {}, QString code = QStringLiteral("0010"), int sort = 0)
-        : partNo(std::move(partNo)), type(std::move(type)), kind(std::move(kind)), code(std::move(code)), sort(sort)
+    Product(QString partNo, QString type, QString kind = {}, QString code = QStringLiteral("0010"),
+            int sort = 0)
+        : partNo(std::move(partNo)), type(std::move(type)), kind(std::move(kind)),
+          code(std::move(code)), sort(sort)
     {
     }
     QString partNo;
@@ -31,13 +33,15 @@ struct Product {
 QByteArray utf8Table(const QStringList &lines);
 
 // The tables of a catalogue holding the products; `tables` replaces or adds tables by name.
-QMap<QString, QByteArray> tables(const std::vector<Product> &products, const QMap<QString, QByteArray> &extra = {});
+QMap<QString, QByteArray> tables(const std::vector<Product> &products,
+                                 const QMap<QString, QByteArray> &extra = {});
 
 std::shared_ptr<Catalogue> catalogue(const std::vector<Product> &products,
                                      const QMap<QString, QByteArray> &extra = {});
 
 // A world-wide product list over the products.
-std::unique_ptr<ProductList> list(const std::vector<Product> &products, ProductListOptions options = {});
+std::unique_ptr<ProductList> list(const std::vector<Product> &products,
+                                  ProductListOptions options = {});
 
 // The embedded release, loaded once for all tests of a program.
 std::shared_ptr<const Catalogue> release();

@@ -1,7 +1,5 @@
 #include "CatalogueView.h"
 
-#include "ui_MainForm.h"
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
@@ -9,6 +7,7 @@
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/MainForm.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -25,7 +24,8 @@ constexpr QStringView kDefaultType = u"QLMB-KT-16-25-P-A";
 
 } // namespace
 
-CatalogueView::CatalogueView(TMainForm &form) : QObject(&form), m_form(form), m_model(new ProductListModel(this))
+CatalogueView::CatalogueView(TMainForm &form)
+    : QObject(&form), m_form(form), m_model(new ProductListModel(this))
 {
     setObjectName(QStringLiteral("CatalogueView"));
     m_form.ui->EditID1->installEventFilter(this);
@@ -49,7 +49,8 @@ ProductListOptions CatalogueView::buildOptions() const
     if (c.ApplicationINI) {
         const int range = c.ApplicationINI->ReadInteger(QStringLiteral("ProductRange"), 0);
         o.range = range == 0 ? SalesRange::EU : range == 1 ? SalesRange::US : SalesRange::WW;
-        o.outdatedProducts = c.ApplicationINI->ReadBool(QStringLiteral("OutDatedProducts"), c.Ulvex_Visible);
+        o.outdatedProducts =
+            c.ApplicationINI->ReadBool(QStringLiteral("OutDatedProducts"), c.Ulvex_Visible);
     }
     o.productTextLanguage = m_productTextLanguage;
     o.region = LocalFocusProducts;
@@ -101,8 +102,9 @@ void CatalogueView::FirstActivation()
     QApplication::restoreOverrideCursor();
 
     const QString last =
-        c.ApplicationINI ? c.ApplicationINI->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
-                         : kDefaultPartNo.toString();
+        c.ApplicationINI
+            ? c.ApplicationINI->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
+            : kDefaultPartNo.toString();
     if (!FindAndFocusItemInProductList(last, false, false) &&
         FindAndFocusItemInProductList(kDefaultPartNo.toString(), false, false))
         m_form.ui->EditID1->setText(kDefaultType.toString());
@@ -120,7 +122,8 @@ bool CatalogueView::Focus_and_Select_Node(int productRow)
         return false;
     QTreeView *view = m_form.ui->ProductList;
     view->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select |
+                                                       QItemSelectionModel::Rows);
     return true;
 }
 
@@ -135,7 +138,8 @@ void CatalogueView::applyWrites(const MatchResult &r)
         ui.Edit_X->setText(*r.Edit_X);
 }
 
-bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput)
+bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool FromClipboard,
+                                                  bool KeepInput)
 {
     if (!m_list || text.isEmpty())
         return false;
@@ -154,7 +158,8 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     rq.KeepInput = KeepInput;
     const AppContext &c = m_form.context();
     rq.ShowFastType = c.ShowFastType;
-    rq.matchCodeOption = c.ApplicationINI && c.ApplicationINI->ReadBool(QStringLiteral("Matchcode"), false);
+    rq.matchCodeOption =
+        c.ApplicationINI && c.ApplicationINI->ReadBool(QStringLiteral("Matchcode"), false);
     const MatchResult r = Matcher::find(*m_list, rq);
     if (!r.found()) {
         if (FromClipboard && KeepInput)

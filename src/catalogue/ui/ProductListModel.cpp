@@ -29,7 +29,8 @@ void ProductListModel::rebuildRows()
 
 QModelIndex ProductListModel::indexOfRow(int productRow, int column) const
 {
-    if (productRow < 0 || std::size_t(productRow) >= m_modelRowOf.size() || m_modelRowOf[std::size_t(productRow)] < 0)
+    if (productRow < 0 || std::size_t(productRow) >= m_modelRowOf.size() ||
+        m_modelRowOf[std::size_t(productRow)] < 0)
         return {};
     return index(m_modelRowOf[std::size_t(productRow)], column);
 }
@@ -51,7 +52,8 @@ void ProductListModel::visibilityChanged()
 void ProductListModel::textsChanged()
 {
     if (!m_rows.empty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ProductList::kColumnCount - 1), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ProductList::kColumnCount - 1),
+                           {Qt::DisplayRole});
 }
 
 int ProductListModel::rowCount(const QModelIndex &parent) const

@@ -33,13 +33,14 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     void rebuildRows();
 
     std::shared_ptr<ProductList> m_list;
-    std::vector<int> m_rows;        // ProductList rows, visible ones in list order
-    std::vector<int> m_modelRowOf;  // ProductList row -> model row, -1 when hidden
+    std::vector<int> m_rows;       // ProductList rows, visible ones in list order
+    std::vector<int> m_modelRowOf; // ProductList row -> model row, -1 when hidden
 };
