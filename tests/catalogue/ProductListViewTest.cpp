@@ -31,6 +31,8 @@ TEST(ProductListModel, ConsistentThroughSortAndVisibility)
     EXPECT_EQ(model.index(0, 1).data().toString(), u"A-10");
     EXPECT_EQ(model.index(0, 3).data().toString(), u"T4:1");
     EXPECT_EQ(model.index(0, 0).data().toString(), QString());
+    model.setColumnCaption(3, QStringLiteral("Bezeichnung"));
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), u"Bezeichnung");
 
     QPersistentModelIndex held = model.index(2, 1); // "100"
     model.sort(14, Qt::AscendingOrder);
@@ -119,6 +121,11 @@ TEST_F(MainWindowCatalogue, ClickingARowPutsItsTypeCodeIntoTheFirstField)
                                                    QItemSelectionModel::Rows);
     view->ProductListClick();
     EXPECT_EQ(edit("EditID1")->text(), view->productList()->row(view->currentRow()).TYPE_);
+
+    // Typing in the list with one row selected starts a new search in the first field.
+    QTest::keyClick(pl, Qt::Key_7);
+    EXPECT_EQ(edit("EditID1")->text(), u"7");
+    EXPECT_EQ(edit("EditID1")->cursorPosition(), 1);
 }
 
 } // namespace

@@ -30,6 +30,7 @@ CatalogueView::CatalogueView(TMainForm &form)
     setObjectName(QStringLiteral("CatalogueView"));
     m_form.ui->EditID1->installEventFilter(this);
     QTreeView *view = m_form.ui->ProductList;
+    view->installEventFilter(this);
     view->setModel(m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
@@ -37,8 +38,26 @@ CatalogueView::CatalogueView(TMainForm &form)
 
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.ui->EditID1 && event->type() == QEvent::KeyRelease)
+    Ui::MainForm &ui = *m_form.ui;
+    if (watched == ui.EditID1 && event->type() == QEvent::KeyRelease) {
         onEditID1KeyReleased();
+    } else if (watched == ui.ProductList && event->type() == QEvent::KeyPress) {
+        // Typing in the list starts a new search in the first field.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString t = key->text();
+        if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() <= 126 &&
+            !(key->modifiers() & Qt::ControlModifier) &&
+            ui.ProductList->selectionModel()->selectedRows().size() == 1) {
+            ui.EditID1->setFocus(Qt::OtherFocusReason);
+            ui.EditID1->setText(t);
+            ui.EditID1->setCursorPosition(1);
+            return true;
+        }
+    } else if (watched == ui.ProductList && event->type() == QEvent::KeyRelease) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if ((k == Qt::Key_Up || k == Qt::Key_Down) && currentRow() >= 0)
+            ProductListClick();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -90,8 +109,6 @@ void CatalogueView::FirstActivation()
         catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
     auto list = std::make_shared<ProductList>();
     list->build(catalogue, buildOptions());
-    // The staff list serves only the first activation's price-field decision.
-    catalogue->freePriceUsers();
     m_catalogue = catalogue;
     m_list = list;
     AppContext &c = m_form.context();

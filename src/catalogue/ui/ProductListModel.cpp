@@ -2,7 +2,32 @@
 
 #include "catalogue/ProductList.h"
 
-ProductListModel::ProductListModel(QObject *parent) : QAbstractTableModel(parent) {}
+ProductListModel::ProductListModel(QObject *parent)
+    : QAbstractTableModel(parent), m_captions({QStringLiteral("\u2605"),
+                                               QStringLiteral("Type"),
+                                               QStringLiteral("PartNo"),
+                                               QStringLiteral("Description"),
+                                               QStringLiteral("PU"),
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {}})
+{
+}
+
+void ProductListModel::setColumnCaption(int column, const QString &caption)
+{
+    if (column < 0 || column >= m_captions.size() || m_captions[column] == caption)
+        return;
+    m_captions[column] = caption;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
 
 void ProductListModel::setProductList(std::shared_ptr<ProductList> list)
 {
@@ -92,22 +117,8 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ProductList::kColumnCount)
         return {};
-    if (role == Qt::DisplayRole) {
-        switch (section) {
-        case 0:
-            return QStringLiteral("\u2605");
-        case 1:
-            return QStringLiteral("Type");
-        case 2:
-            return QStringLiteral("PartNo");
-        case 3:
-            return QStringLiteral("Description");
-        case 4:
-            return QStringLiteral("PU");
-        default:
-            return QString();
-        }
-    }
+    if (role == Qt::DisplayRole)
+        return m_captions[section];
     if (role == Qt::ToolTipRole && section == 14)
         return QStringLiteral("x");
     if (role == Qt::TextAlignmentRole && (section == 2 || section == 4))

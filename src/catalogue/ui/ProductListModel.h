@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     QModelIndex indexOfRow(int productRow, int column = 1) const;
     int productRow(const QModelIndex &index) const;
 
+    // Captions of the columns (the interface language replaces those of columns 1 to 4, the
+    // additional information those of columns 5 to 13).
+    void setColumnCaption(int column, const QString &caption);
+
     // Call after the rows' visibility changed.
     void visibilityChanged();
     // Call after texts of the rows changed (a language switch).
@@ -41,6 +46,7 @@ private:
     void rebuildRows();
 
     std::shared_ptr<ProductList> m_list;
+    QStringList m_captions;
     std::vector<int> m_rows;       // ProductList rows, visible ones in list order
     std::vector<int> m_modelRowOf; // ProductList row -> model row, -1 when hidden
 };
