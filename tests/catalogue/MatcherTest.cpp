@@ -218,3 +218,52 @@ TEST(MatchText, Primitives)
 }
 
 } // namespace
+
+namespace {
+
+// The release carries a case for every pass: each text below is taken from the release itself.
+TEST(Matcher, ReleaseMeetsEveryPass)
+{
+    ProductList list;
+    list.build(CatalogueFixture::release(), {});
+    auto firstType = [&list](auto pred) -> QString {
+        for (int r : list.order())
+            if (pred(list.row(r).TYPE_))
+                return list.row(r).TYPE_;
+        return {};
+    };
+    const QString dotted =
+        firstType([](const QString &t) { return t.startsWith(u"GRLA-") && t.contains(u'.'); });
+    const QString spaced = firstType([](const QString &t) { return t.startsWith(u"MS6 "); });
+    const QString templ =
+        firstType([](const QString &t) { return t.startsWith(u"DSBG-") && t.contains(u"-    -"); });
+    const QString configurable = firstType([](const QString &t) { return t.startsWith(u"VTUG-"); });
+    ASSERT_FALSE(dotted.isEmpty() || spaced.isEmpty() || templ.isEmpty() || configurable.isEmpty());
+    EXPECT_TRUE(configurable.contains(u"  ") && !configurable.contains(u"    "))
+        << "configurable codes have gaps but are no stroke templates";
+    EXPECT_LT(list.positionOf(list.indexOfPartNo(u"5340")),
+              list.positionOf(list.indexOfPartNo(u"534")));
+
+    struct Case {
+        QString text;
+        bool clipboard;
+        MatchPass pass;
+    };
+    const std::vector<Case> cases = {
+        {"534", false, MatchPass::ExactPartNo},
+        {"523014", false, MatchPass::PartNoPrefix},
+        {"QLMB-KT-16-25-P", false, MatchPass::TypeCode},
+        {QString(dotted).replace(u'.', u','), false, MatchPass::TypeCode},
+        {MatchText::MatchCode(spaced), false, MatchPass::MatchCode},
+        {QString(templ).replace(QStringLiteral("-    -"), QStringLiteral("-125-")), true,
+         MatchPass::StrokeTemplate},
+    };
+    for (const Case &c : cases) {
+        MatchRequest rq;
+        rq.text = c.text;
+        rq.FromClipboard = c.clipboard;
+        EXPECT_EQ(Matcher::find(list, rq).pass, c.pass) << qPrintable(c.text);
+    }
+}
+
+} // namespace
