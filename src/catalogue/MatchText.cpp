@@ -65,11 +65,8 @@ QString ReplaceAll(const QString &text, const QStringList &patterns,
 QString MatchCode(QStringView text)
 {
     static constexpr QStringView separators = u"-/ .,";
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (!separators.contains(c))
-            out.append(c);
+    QString out = text.toString();
+    out.removeIf([](QChar c) { return separators.contains(c); });
     return out;
 }
 
