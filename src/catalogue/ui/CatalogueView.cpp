@@ -28,8 +28,10 @@ CatalogueView::CatalogueView(TMainForm &form)
     : QObject(&form), m_form(form), m_model(new ProductListModel(this))
 {
     setObjectName(QStringLiteral("CatalogueView"));
-    m_form.ui->EditID1->installEventFilter(this);
     QTreeView *view = m_form.ui->ProductList;
+    m_edit1 = m_form.ui->EditID1;
+    m_view = view;
+    m_form.ui->EditID1->installEventFilter(this);
     view->installEventFilter(this);
     view->setModel(m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -38,10 +40,14 @@ CatalogueView::CatalogueView(TMainForm &form)
 
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
+        (watched != m_edit1 && watched != m_view))
+        return QObject::eventFilter(watched, event);
     Ui::MainForm &ui = *m_form.ui;
-    if (watched == ui.EditID1 && event->type() == QEvent::KeyRelease) {
+    if (watched == m_edit1 && event->type() == QEvent::KeyRelease) {
         onEditID1KeyReleased();
-    } else if (watched == ui.ProductList && event->type() == QEvent::KeyPress) {
+    } else if (watched == m_view && event->type() == QEvent::KeyPress) {
         // Typing in the list starts a new search in the first field.
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString t = key->text();
@@ -53,7 +59,7 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
             ui.EditID1->setCursorPosition(1);
             return true;
         }
-    } else if (watched == ui.ProductList && event->type() == QEvent::KeyRelease) {
+    } else if (watched == m_view && event->type() == QEvent::KeyRelease) {
         const int k = static_cast<QKeyEvent *>(event)->key();
         if ((k == Qt::Key_Up || k == Qt::Key_Down) && currentRow() >= 0)
             ProductListClick();

@@ -62,6 +62,10 @@ private:
     void setupColumns();
 
     TMainForm &m_form;
+    // The watched controls, only compared with (they may go before this object when the window
+    // is destroyed).
+    const QObject *m_edit1 = nullptr;
+    const QObject *m_view = nullptr;
     std::shared_ptr<Catalogue> m_catalogue;
     std::shared_ptr<ProductList> m_list;
     ProductListModel *m_model = nullptr;
