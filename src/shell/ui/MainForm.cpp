@@ -209,6 +209,13 @@ void TMainForm::FormClose()
 
 void TMainForm::FormDestroy()
 {
+    // The dialogs are children of this window and go with it; forget them here.
+    ProgramWindows &w = windows();
+    w.DrillTempForm = nullptr;
+    w.Settings = nullptr;
+    w.ExportFormMulit = nullptr;
+    w.NewVersiondialog = nullptr;
+    w.Add2AdditionalSearchKeyForm = nullptr;
     if (QWindow *w = windowHandle())
         w->removeEventFilter(this);
     m_ctx->ApplicationINI.reset();
