@@ -1,6 +1,5 @@
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/KeyboardFilter.h"
 #include "shell/ui/MainForm.h"
 
 #include "ui_MainForm.h"
@@ -65,9 +64,12 @@ TEST_F(MainFormStart, FirstActivationCompletesStartAndCloseSaves)
         EXPECT_TRUE(form.firstActivationDone());
         EXPECT_FALSE(form.context().FCreate);
         EXPECT_NE(form.ShowPartslist->text(), u"Sss");
+        form.resize(800, 600);
         form.close();
     }
     EXPECT_GT(storedNames().size(), 1);
+    const SettingsStore store(SettingsStore::defaultPath());
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("WindowWidth"), 0), 800);
 }
 
 TEST_F(MainFormStart, DialogKeys)
@@ -100,8 +102,7 @@ TEST_F(MainFormStart, FunctionKeysOncePerReleaseAndRepeatAndStillReachTheControl
     form.ui->EditID1->setFocus();
 
     QList<int> keys;
-    KeyboardFilter filter([&](int n) { keys << n; });
-    qApp->installEventFilter(&filter);
+    QObject::connect(&form, &TMainForm::functionKeyPressed, [&](int n) { keys << n; });
 
     int reachedEdit = 0;
     struct Counter : QObject {
@@ -127,5 +128,4 @@ TEST_F(MainFormStart, FunctionKeysOncePerReleaseAndRepeatAndStillReachTheControl
     EXPECT_EQ(keys.last(), 12);
     EXPECT_EQ(keys.size(), 4);
     EXPECT_EQ(reachedEdit, 6);
-    qApp->removeEventFilter(&filter);
 }
