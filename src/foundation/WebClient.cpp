@@ -34,7 +34,8 @@ WebResponse toResponse(QNetworkReply *reply)
     WebResponse res;
     res.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     res.statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    res.body = reply->readAll();
+    if (reply->isOpen())
+        res.body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError && res.status == 0)
         res.error = reply->errorString().isEmpty() ? QStringLiteral("request failed")
                                                    : reply->errorString();
