@@ -5,6 +5,7 @@
 #include "ProgramWindows.h"
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -107,6 +108,7 @@ void TMainForm::FormCreate()
 
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
+    SearchInputController::attach(*this);
 
     SetIsZep();
     LanguageCB_Change();
