@@ -181,6 +181,20 @@ ProductKeyLinks SearchInput::productKeyLinks(const QString &key) const
     return l;
 }
 
+SearchMenuCaptions SearchInput::searchMenuCaptions(const QString &searchCaption,
+                                                   const QString &copyAllCaption,
+                                                   const QString &inputHint, const QString &key)
+{
+    SearchMenuCaptions c;
+    c.copy = searchCaption + u" -> " + copyAllCaption;
+    c.outlook = searchCaption + u" -> Outlook";
+    c.firefox = searchCaption + u" -> Firefox";
+    c.chrome = searchCaption + u" -> Chrome";
+    c.internetExplorer = searchCaption + u" -> Internet Explorer";
+    c.searchButtonHint = inputHint + u" (Support Portal):\n\r" + key;
+    return c;
+}
+
 int SearchInput::find(const QString &text, bool fromClipboard) const
 {
     if (text.isEmpty() || !m_hooks.findAndFocus)

@@ -63,6 +63,12 @@ struct ProductKeyLinks {
     QString sparePartsLink;
 };
 
+// Captions of the online-search menu entries offered when a product key found nothing.
+struct SearchMenuCaptions {
+    QString copy, outlook, firefox, chrome, internetExplorer;
+    QString searchButtonHint;
+};
+
 // What a key press in an input field asks the window to do.
 enum class SearchKeyDownAction { None, FocusProductList, FocusNextInput, SelectAll };
 
@@ -104,6 +110,9 @@ public:
     };
     static IdCodeParts SplitIdCode(const QString &text);
     ProductKeyLinks productKeyLinks(const QString &key) const;
+    static SearchMenuCaptions searchMenuCaptions(const QString &searchCaption,
+                                                 const QString &copyAllCaption,
+                                                 const QString &inputHint, const QString &key);
 
 private:
     bool resolveProductKey(const QString &text, const QString &key);

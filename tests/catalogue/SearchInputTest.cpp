@@ -241,6 +241,12 @@ TEST_F(SearchFlowTest, UnresolvedProductKeyShowsTheEmptyPanelAndNoLocalSearch)
     EXPECT_FALSE(linksHit);
     EXPECT_TRUE(searched.isEmpty());
     EXPECT_TRUE(shown.isEmpty());
+
+    const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
+        links.searchCaption, QStringLiteral("Copy"), QStringLiteral("Part number"), fields.id1);
+    EXPECT_EQ(c.copy, u"Search for Product Key >ZZZZZZZZZZ0< Online -> Copy");
+    EXPECT_EQ(c.internetExplorer, u"Search for Product Key >ZZZZZZZZZZ0< Online -> Internet Explorer");
+    EXPECT_EQ(c.searchButtonHint, u"Part number (Support Portal):\n\rZZZZZZZZZZ0");
 }
 
 TEST_F(SearchFlowTest, SuccessOnlyForAHitOfThisCall)

@@ -9,6 +9,7 @@
 #include "shell/ui/MainForm.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,11 +81,27 @@ SearchInputController::SearchInputController(TMainForm &form)
             button->setVisible(!orderId.isEmpty());
         }
     };
-    h.setProductKeyLinks = [this](const ProductKeyLinks &links, bool) {
+    h.setProductKeyLinks = [this](const ProductKeyLinks &links, bool hit) {
         if (auto *label = m_form.findChild<QLabel *>(QStringLiteral("LabelSearchSP"))) {
             label->setText(links.searchCaption);
             label->setToolTip(links.searchLink);
         }
+        if (hit)
+            return;
+        // The menu entries exist once the detail panel's menus are built.
+        auto *copyAll = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
+        const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
+            links.searchCaption, copyAll ? copyAll->text() : QString(),
+            m_form.ui->EditID1->placeholderText(), m_form.ui->EditID1->text());
+        const std::pair<const char *, QString> entries[] = {
+            {"CopyOnlineSearchFor", c.copy},     {"OutlookOnlineSearchFor", c.outlook},
+            {"FFOnlineSearchFor", c.firefox},    {"CHOnlineSearchFor", c.chrome},
+            {"IEOnlineSearchFor", c.internetExplorer}};
+        for (const auto &[name, caption] : entries)
+            if (auto *action = m_form.findChild<QAction *>(QString::fromLatin1(name)))
+                action->setText(caption);
+        if (auto *button = m_form.findChild<QAbstractButton *>(QStringLiteral("RightButton")))
+            button->setToolTip(c.searchButtonHint);
     };
     h.setBusy = [](bool busy) {
         if (busy)
