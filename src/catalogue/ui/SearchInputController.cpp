@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTreeView>
 #include <QValidator>
 
 namespace {
@@ -30,17 +32,23 @@ public:
 
 class LineEditFields : public SearchFields {
 public:
-    explicit LineEditFields(Ui::MainForm &ui) : m_ui(ui) {}
-    QString editID1() const override { return m_ui.EditID1->text(); }
-    void setEditID1(const QString &t) override { m_ui.EditID1->setText(t); }
-    QString editID2() const override { return m_ui.EditID2->text(); }
-    void setEditID2(const QString &t) override { m_ui.EditID2->setText(t); }
-    bool editID2Visible() const override { return m_ui.EditID2->isVisibleTo(m_ui.EditID2->window()); }
-    QString editX() const override { return m_ui.Edit_X->text(); }
-    void setEditX(const QString &t) override { m_ui.Edit_X->setText(t); }
+    LineEditFields(QLineEdit *id1, QLineEdit *id2, QLineEdit *x) : m_id1(id1), m_id2(id2), m_x(x) {}
+    QString editID1() const override { return m_id1 ? m_id1->text() : QString(); }
+    void setEditID1(const QString &t) override { set(m_id1, t); }
+    QString editID2() const override { return m_id2 ? m_id2->text() : QString(); }
+    void setEditID2(const QString &t) override { set(m_id2, t); }
+    bool editID2Visible() const override { return m_id2 && m_id2->isVisibleTo(m_id2->window()); }
+    QString editX() const override { return m_x ? m_x->text() : QString(); }
+    void setEditX(const QString &t) override { set(m_x, t); }
 
 private:
-    Ui::MainForm &m_ui;
+    static void set(QLineEdit *e, const QString &t)
+    {
+        if (e)
+            e->setText(t);
+    }
+    // The main window deletes its form before its widgets; these go with the widgets.
+    QPointer<QLineEdit> m_id1, m_id2, m_x;
 };
 } // namespace
 
@@ -57,7 +65,9 @@ SearchInputController *SearchInputController::of(TMainForm &form)
 }
 
 SearchInputController::SearchInputController(TMainForm &form)
-    : QObject(&form), m_form(form), m_fields(std::make_unique<LineEditFields>(*form.ui))
+    : QObject(&form), m_form(form), m_edit1(form.ui->EditID1), m_edit2(form.ui->EditID2),
+      m_editX(form.ui->Edit_X), m_productList(form.ui->ProductList),
+      m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
     AppContext &ctx = form.context();
     Q_ASSERT(ctx.webClient);
@@ -92,7 +102,7 @@ SearchInputController::SearchInputController(TMainForm &form)
         auto *copyAll = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
         const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
             links.searchCaption, copyAll ? copyAll->text() : QString(),
-            m_form.ui->EditID1->placeholderText(), m_form.ui->EditID1->text());
+            m_edit1 ? m_edit1->placeholderText() : QString(), m_fields->editID1());
         const std::pair<const char *, QString> entries[] = {
             {"CopyOnlineSearchFor", c.copy},     {"OutlookOnlineSearchFor", c.outlook},
             {"FFOnlineSearchFor", c.firefox},    {"CHOnlineSearchFor", c.chrome},
@@ -158,27 +168,30 @@ void SearchInputController::refreshSettings()
 
 bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
 {
-    Ui::MainForm &ui = *m_form.ui;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+        event->type() != QEvent::MouseButtonDblClick)
+        return false;
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (!edit)
         return false;
-    const bool idField = edit == ui.EditID1 || edit == ui.EditID2;
+    const bool idField = edit == m_edit1 || edit == m_edit2;
 
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (edit == ui.Edit_X) {
+        if (edit == m_editX) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 m_input->Edit_XReturn();
-                if (ui.Edit_X->isVisible())
-                    ui.Edit_X->setFocus();
+                if (m_editX && m_editX->isVisible())
+                    m_editX->setFocus();
             }
             return false;
         }
         switch (m_input->EditIDKeyDown(key->key())) {
         case SearchKeyDownAction::FocusProductList:
         case SearchKeyDownAction::FocusNextInput:
-            ui.ProductList->setFocus(Qt::OtherFocusReason);
+            if (m_productList)
+                m_productList->setFocus(Qt::OtherFocusReason);
             return true;
         case SearchKeyDownAction::SelectAll:
             edit->selectAll();

@@ -4,6 +4,7 @@
 #include "productinfo/CatalogueService.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -39,6 +40,8 @@ private:
     void showEmptyDetailPanel();
 
     TMainForm &m_form;
+    QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
+    QPointer<QWidget> m_productList;
     std::unique_ptr<SearchFields> m_fields;
     std::unique_ptr<CatalogueService> m_service;
     std::unique_ptr<SearchInput> m_input;
