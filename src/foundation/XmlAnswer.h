@@ -30,3 +30,6 @@ private:
 
 // One value of an XML text (a fresh parse per call; use XmlAnswer to read several values).
 QString GetXPathValue(const QString &path, const QString &xml);
+
+// Characters that would end or open markup in an XML text or attribute, escaped.
+QString xmlEscaped(const QString &s);

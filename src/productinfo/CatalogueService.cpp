@@ -1,27 +1,11 @@
 #include "CatalogueService.h"
 
 #include "foundation/UrlUtils.h"
+#include "foundation/XmlAnswer.h"
 
 CatalogueService::CatalogueService(WebClient &client, CatalogueServiceConfig config)
     : m_client(client), m_config(std::move(config))
 {
-}
-
-QString xmlEscaped(const QString &s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        case u'\'': out += QStringLiteral("&apos;"); break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 QUrl CatalogueService::build(QStringView path,

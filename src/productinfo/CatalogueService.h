@@ -60,6 +60,3 @@ private:
     WebClient &m_client;
     CatalogueServiceConfig m_config;
 };
-
-// Characters that would end or open markup in an XML text or attribute, escaped.
-QString xmlEscaped(const QString &s);

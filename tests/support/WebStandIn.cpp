@@ -10,12 +10,7 @@
 namespace {
 QString esc(const QString &s)
 {
-    QString out = s;
-    out.replace(u'&', QStringLiteral("&amp;"));
-    out.replace(u'<', QStringLiteral("&lt;"));
-    out.replace(u'>', QStringLiteral("&gt;"));
-    out.replace(u'"', QStringLiteral("&quot;"));
-    return out;
+    return xmlEscaped(s);
 }
 
 StandInAnswer xml(const QString &text)
