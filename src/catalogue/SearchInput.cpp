@@ -172,10 +172,10 @@ ProductKeyLinks SearchInput::productKeyLinks(const QString &key) const
     const QString encoded = QString::fromLatin1(UrlUtils::PercentEncodeUTF8(key));
     ProductKeyLinks l;
     l.searchCaption = m_labelSearchFor + u" Product Key >" + key + u"< Online";
-    l.searchLink = m_isZep
-        ? QString(protocol + m_langZep + u"/search/?text=" + encoded + u"&CallerID=Orvanta")
-        : QString(protocol + u"net/" + m_langPortal + u"/SupportPortal/default.aspx?q=" + encoded +
-              u"&CallerID=Orvanta");
+    l.searchLink =
+        m_isZep ? QString(protocol + m_langZep + u"/search/?text=" + encoded + u"&CallerID=Orvanta")
+                : QString(protocol + u"net/" + m_langPortal + u"/SupportPortal/default.aspx?q=" +
+                          encoded + u"&CallerID=Orvanta");
     l.sparePartsLink = protocol + u"spc/" + m_langPortal + u"/SparePartsCatalogue/?search=" +
                        UrlUtils::UrlEncode(key) + u"&CallerID=Orvanta";
     return l;
@@ -337,9 +337,10 @@ bool SearchInput::resolveProductKey(const QString &text, const QString &key)
     const QString id2 = xml->value(kSparePartsBase + u"Main_Input2ProductKey/@Value");
     m_fields.setEditID1(id1);
     m_fields.setEditID2(id2);
-    const bool found = isInt32(id1)
-        ? find(id1, false) >= 0
-        : FindAndFocusIDCodeInProductList(id2.isEmpty() ? id1 : QString(id1 + u'\t' + id2));
+    const bool found =
+        isInt32(id1)
+            ? find(id1, false) >= 0
+            : FindAndFocusIDCodeInProductList(id2.isEmpty() ? id1 : QString(id1 + u'\t' + id2));
     showProduct(false);
     if (m_hooks.setProductKeyLinks)
         m_hooks.setProductKeyLinks(links, true);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <Qt>
 #include <QStringView>
+#include <Qt>
 
 #include <functional>
 #include <optional>
@@ -51,8 +51,8 @@ struct SearchHooks {
 };
 
 struct SearchOptions {
-    bool matchCode = false;        // retry without "-", "/", blank, "." and ","
-    bool liveIdCodeSearch = true;  // look up two-part ID codes online
+    bool matchCode = false;       // retry without "-", "/", blank, "." and ","
+    bool liveIdCodeSearch = true; // look up two-part ID codes online
     bool customerKeysVisible = false;
 };
 

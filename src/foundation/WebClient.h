@@ -20,7 +20,7 @@ struct WebRequest {
 
 struct WebResponse {
     int status = 0;         // HTTP status; 0 when no answer arrived
-    QByteArray statusText;  // the reason phrase of the status line, e.g. "OK"
+    QByteArray statusText;  // reason phrase of the status line, e.g. "OK"
     QByteArray body;
     QString error;          // transport error (refused, timed out, TLS); empty when an answer came
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }

@@ -11,9 +11,8 @@ XmlAnswer::XmlAnswer(const QString &xml) : m_doc(std::make_unique<Doc>())
 {
     const QByteArray utf8 = xml.toUtf8();
     // The text is already decoded, so any encoding named in its declaration is ignored.
-    const pugi::xml_parse_result r =
-        m_doc->doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default,
-                               pugi::encoding_utf8);
+    const pugi::xml_parse_result r = m_doc->doc.load_buffer(
+        utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
     m_doc->loaded = bool(r);
     if (!m_doc->loaded)
         m_doc->doc.reset();
@@ -88,12 +87,23 @@ QString xmlEscaped(const QString &s)
     out.reserve(s.size());
     for (QChar c : s) {
         switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        case u'\'': out += QStringLiteral("&apos;"); break;
-        default: out += c;
+        case u'&':
+            out += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            out += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            out += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            out += QStringLiteral("&apos;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -40,12 +40,13 @@ QUrl CatalogueService::materialInformationUrl() const
 QByteArray CatalogueService::materialInformationBody(const QString &part1, const QString &part2,
                                                      bool withOrdercode)
 {
-    const QString request = withOrdercode
-        ? QStringLiteral("<Value>Materials</Value><Value>Characteristics</Value><Value>Ordercode</Value>")
-        : QStringLiteral("<Value>Materials</Value><Value>Characteristics</Value>");
-    const QString body = u"<Envelope><Request>" + request +
-                         u"</Request><Data><Ordercode><Part1>" + xmlEscaped(part1) +
-                         u"</Part1><Part2>" + xmlEscaped(part2) +
+    const QString request =
+        withOrdercode
+            ? QStringLiteral(
+                  "<Value>Materials</Value><Value>Characteristics</Value><Value>Ordercode</Value>")
+            : QStringLiteral("<Value>Materials</Value><Value>Characteristics</Value>");
+    const QString body = u"<Envelope><Request>" + request + u"</Request><Data><Ordercode><Part1>" +
+                         xmlEscaped(part1) + u"</Part1><Part2>" + xmlEscaped(part2) +
                          u"</Part2></Ordercode></Data><Message/></Envelope>";
     return body.toUtf8();
 }
@@ -77,18 +78,18 @@ QUrl CatalogueService::deliveryDateUrl(const QString &partNo, const QString &qua
 
 QUrl CatalogueService::topFeaturesUrl(const QString &partNo) const
 {
-    return build(QString(u"cat/" + UrlUtils::UrlEncode(m_config.LangPortal) +
-                         u"/Qarto3DatTopFeatures.asp"),
-                 {{"lang", m_config.LangPortal}, {"parts", partNo}});
+    return build(
+        QString(u"cat/" + UrlUtils::UrlEncode(m_config.LangPortal) + u"/Qarto3DatTopFeatures.asp"),
+        {{"lang", m_config.LangPortal}, {"parts", partNo}});
 }
 
 QUrl CatalogueService::documentListUrl(const QString &partNo) const
 {
     const QString query = u"<query><defaults PD=\"X\" /><parts><part no=\"" + xmlEscaped(partNo) +
                           u"\"/></parts></query>";
-    return build(QString(u"cat/" + UrlUtils::UrlEncode(m_config.LangPortal) +
-                         u"/Qarto3DatPartInfo.asp"),
-                 {{"xml", query}, {"lang", QStringLiteral("engb")}});
+    return build(
+        QString(u"cat/" + UrlUtils::UrlEncode(m_config.LangPortal) + u"/Qarto3DatPartInfo.asp"),
+        {{"xml", query}, {"lang", QStringLiteral("engb")}});
 }
 
 QUrl CatalogueService::accessoriesUrl(const QString &partNo) const
@@ -106,11 +107,22 @@ QUrl CatalogueService::pictureUrl(CataloguePicture kind, const QString &id) cons
     QStringView folder;
     QStringView ext = u".png";
     switch (kind) {
-    case CataloguePicture::Photo: folder = u"SI1/"; break;
-    case CataloguePicture::Thumbnail: folder = u"SI0/"; break;
-    case CataloguePicture::Symbol: folder = u"SYM/"; break;
-    case CataloguePicture::HiResSymbol: folder = u"SY1/"; break;
-    case CataloguePicture::HiResPhoto: folder = u"PIC/"; ext = u".jpg"; break;
+    case CataloguePicture::Photo:
+        folder = u"SI1/";
+        break;
+    case CataloguePicture::Thumbnail:
+        folder = u"SI0/";
+        break;
+    case CataloguePicture::Symbol:
+        folder = u"SYM/";
+        break;
+    case CataloguePicture::HiResSymbol:
+        folder = u"SY1/";
+        break;
+    case CataloguePicture::HiResPhoto:
+        folder = u"PIC/";
+        ext = u".jpg";
+        break;
     }
     // The id becomes one path segment: "/" and ".." cannot climb out of the folder.
     return build(QString(u"cat/xqarto/data/" + folder + UrlUtils::UrlEncode(id) + ext), {});
@@ -128,9 +140,8 @@ std::optional<QString> CatalogueService::postMaterialInformation(const QString &
                                                                  const QString &part2,
                                                                  bool withOrdercode)
 {
-    const WebResponse r = m_client.post(materialInformationUrl(),
-                                        materialInformationBody(part1, part2, withOrdercode),
-                                        "text/xml");
+    const WebResponse r = m_client.post(
+        materialInformationUrl(), materialInformationBody(part1, part2, withOrdercode), "text/xml");
     if (!usable(r))
         return std::nullopt;
     return QString::fromUtf8(r.body);

@@ -55,7 +55,8 @@ public:
                                                    bool withOrdercode = true);
 
 private:
-    QUrl build(QStringView path, std::initializer_list<std::pair<const char *, QString>> query) const;
+    QUrl build(QStringView path,
+               std::initializer_list<std::pair<const char *, QString>> query) const;
 
     WebClient &m_client;
     CatalogueServiceConfig m_config;

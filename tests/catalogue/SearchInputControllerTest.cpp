@@ -1,10 +1,10 @@
 #include "catalogue/ui/SearchInputController.h"
+
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/MainForm.h"
 #include "support/WebStandIn.h"
-
 
 #include <QLineEdit>
 #include <QTest>
@@ -21,7 +21,8 @@ TEST(SearchInputControllerTest, TypedInputInTheMainWindowResolvesOnline)
     TMainForm form;
     ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
     SettingsStore &store = *form.context().ApplicationINI;
-    store.WriteString(QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    store.WriteString(QString::fromLatin1(WebServiceSettings::kServiceBaseAddress),
+                      standIn.baseAddress());
     SearchInputController *controller = SearchInputController::of(form);
     ASSERT_NE(controller, nullptr);
     controller->refreshSettings();
@@ -38,7 +39,8 @@ TEST(SearchInputControllerTest, TypedInputInTheMainWindowResolvesOnline)
     QTest::keyClicks(edit, QStringLiteral("7k3m9pqx2td"));
     EXPECT_EQ(edit->text(), u"1000001");
     ASSERT_EQ(standIn.requests().size(), 1);
-    EXPECT_EQ(standIn.requests()[0].path(), "/spc/de_de/spare-parts-catalogue-backend/v1/partsLegacyXml");
+    EXPECT_EQ(standIn.requests()[0].path(),
+              "/spc/de_de/spare-parts-catalogue-backend/v1/partsLegacyXml");
     EXPECT_EQ(standIn.requests()[0].header("User-Agent"), form.context().UserAgentString.toUtf8());
     EXPECT_EQ(searched.last(), u"1000001");
 

@@ -1,4 +1,5 @@
 #include "catalogue/SearchInput.h"
+
 #include "foundation/XmlAnswer.h"
 #include "productinfo/CatalogueService.h"
 #include "shell/AppContext.h"
@@ -42,7 +43,8 @@ class OrderIdPreCheckTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(OrderIdPreCheckTest, Classifies)
 {
-    EXPECT_EQ(SearchInput::OrderID_PreCheck(QString::fromUtf8(GetParam().text)), GetParam().expected)
+    EXPECT_EQ(SearchInput::OrderID_PreCheck(QString::fromUtf8(GetParam().text)),
+              GetParam().expected)
         << GetParam().text;
 }
 
@@ -51,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrderCase{"C12345-3", true}, OrderCase{"c12345", true},
                       OrderCase{"C12345-4", true}, OrderCase{"C1-2", true},
                       OrderCase{"C2147483647", true}, OrderCase{"C2147483648", false},
-                      OrderCase{"C12345-5", false}, OrderCase{"C12X45", false}, OrderCase{"C", false},
-                      OrderCase{"C-1", false}, OrderCase{"X12345", false},
+                      OrderCase{"C12345-5", false}, OrderCase{"C12X45", false},
+                      OrderCase{"C", false}, OrderCase{"C-1", false}, OrderCase{"X12345", false},
                       // Only digits: a sign, a blank or a hex prefix is not an order id.
                       OrderCase{"C-5", false}, OrderCase{"C+5", false}, OrderCase{"C 5", false},
                       OrderCase{"C$1F", false}, OrderCase{"C5&x=1", false}));
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"QL5-M\r\nA7B", "QL5-M", "A7B"},
                       SplitCase{"QL5-M\nA7B", "QL5-M", "A7B"}, // the desktop's line break
                       SplitCase{"QL5-M\r\n\r\nA7B", "QL5-M", ""},
-                      SplitCase{"QL5-M | A7B", "QL5-M", "A7B"}, SplitCase{"QL5-M;A7B", "QL5-M", "A7B"},
+                      SplitCase{"QL5-M | A7B", "QL5-M", "A7B"},
+                      SplitCase{"QL5-M;A7B", "QL5-M", "A7B"},
                       SplitCase{"QL5-M|A7B;C", "QL5-M", "A7B;C"}, // the first separator found wins
                       SplitCase{"QL5-M\tA|B", "QL5-M", "A|B"}));
 
@@ -102,8 +105,9 @@ protected:
     {
         ASSERT_TRUE(standIn.start());
         client.setUserAgent("Orvanta Pro/2021.07 (Test)");
-        service.setConfig({standIn.baseAddress(), QStringLiteral("DiruvQAZX"), QStringLiteral("ZAVIVOD"),
-                           QStringLiteral("DiruvENGB"), QStringLiteral("en-gb_gb"), QStringLiteral("engb")});
+        service.setConfig({standIn.baseAddress(), QStringLiteral("DiruvQAZX"),
+                           QStringLiteral("ZAVIVOD"), QStringLiteral("DiruvENGB"),
+                           QStringLiteral("en-gb_gb"), QStringLiteral("engb")});
         ctx.IsInternetAvailable = true;
         SearchHooks h;
         h.findAndFocus = [this](const QString &text, bool) {
@@ -140,7 +144,8 @@ protected:
         for (const RecordedRequest &r : standIn.requests())
             if (r.method == "POST") {
                 const XmlAnswer body(QString::fromUtf8(r.body));
-                out.append(body.value(QStringLiteral("//Part1")) + u'|' + body.value(QStringLiteral("//Part2")));
+                out.append(body.value(QStringLiteral("//Part1")) + u'|' +
+                           body.value(QStringLiteral("//Part2")));
             }
         return out;
     }
@@ -152,8 +157,9 @@ protected:
     FakeFields fields;
     SearchInput input{ctx, fields, service};
 
-    QStringList catalogue{QStringLiteral("1000001"), QStringLiteral("1000002"), QStringLiteral("2000002"),
-                          QStringLiteral("2000003"), QStringLiteral("QLVX-32")};
+    QStringList catalogue{QStringLiteral("1000001"), QStringLiteral("1000002"),
+                          QStringLiteral("2000002"), QStringLiteral("2000003"),
+                          QStringLiteral("QLVX-32")};
     int focused = -1;
     QStringList searched;
     QList<int> shown;
@@ -171,17 +177,20 @@ TEST_F(SearchFlowTest, ProductKeyResolvesThroughTheSparePartsBackEnd)
     ASSERT_EQ(standIn.requests().size(), 1);
     const RecordedRequest &r = standIn.requests()[0];
     EXPECT_EQ(r.method, "GET");
-    EXPECT_EQ(r.target, "/spc/de_de/spare-parts-catalogue-backend/v1/partsLegacyXml?item1=7K3M9PQX2TD");
+    EXPECT_EQ(r.target,
+              "/spc/de_de/spare-parts-catalogue-backend/v1/partsLegacyXml?item1=7K3M9PQX2TD");
     EXPECT_EQ(r.header("User-Agent"), "Orvanta Pro/2021.07 (Test)");
     EXPECT_EQ(fields.id1, u"1000001");
     EXPECT_EQ(focused, 0);
     EXPECT_EQ(shown, QList<int>{0});
     EXPECT_TRUE(linksHit);
     EXPECT_EQ(links.searchCaption, u"Search for Product Key >7K3M9PQX2TD< Online");
-    EXPECT_EQ(links.searchLink, standIn.baseAddress() +
-                                    u"net/en-gb_gb/SupportPortal/default.aspx?q=7K3M9PQX2TD&CallerID=Orvanta");
+    EXPECT_EQ(links.searchLink,
+              standIn.baseAddress() +
+                  u"net/en-gb_gb/SupportPortal/default.aspx?q=7K3M9PQX2TD&CallerID=Orvanta");
     EXPECT_EQ(links.sparePartsLink,
-              standIn.baseAddress() + u"spc/en-gb_gb/SparePartsCatalogue/?search=7K3M9PQX2TD&CallerID=Orvanta");
+              standIn.baseAddress() +
+                  u"spc/en-gb_gb/SparePartsCatalogue/?search=7K3M9PQX2TD&CallerID=Orvanta");
 }
 
 // The back end names an ID code; its first answer is ERROR for "0.5" and the service knows "0,5".
@@ -190,15 +199,17 @@ TEST_F(SearchFlowTest, ProductKeyWithIdCodeRetriesWithTheOtherDecimalSeparator)
     fields.id1 = QStringLiteral("4BCD5FGH6JY");
     EXPECT_TRUE(input.InputChange(true));
 
-    EXPECT_EQ(postedPart1s(), (QStringList{QStringLiteral("QL5-M-0.5|A7B"), QStringLiteral("QL5-M-0,5|A7B")}));
+    EXPECT_EQ(postedPart1s(),
+              (QStringList{QStringLiteral("QL5-M-0.5|A7B"), QStringLiteral("QL5-M-0,5|A7B")}));
     const RecordedRequest &post = standIn.requests().at(1);
     EXPECT_EQ(post.target, "/cfp/KavroMIS/KavroMIS");
     EXPECT_EQ(post.header("Content-Type"), "text/xml");
     EXPECT_EQ(post.header("User-Agent"), "Orvanta Pro/2021.07 (Test)");
-    EXPECT_EQ(post.body,
-              "<Envelope><Request><Value>Materials</Value><Value>Characteristics</Value><Value>Ordercode"
-              "</Value></Request><Data><Ordercode><Part1>QL5-M-0.5</Part1><Part2>A7B</Part2></Ordercode>"
-              "</Data><Message/></Envelope>");
+    EXPECT_EQ(
+        post.body,
+        "<Envelope><Request><Value>Materials</Value><Value>Characteristics</Value><Value>Ordercode"
+        "</Value></Request><Data><Ordercode><Part1>QL5-M-0.5</Part1><Part2>A7B</Part2></Ordercode>"
+        "</Data><Message/></Envelope>");
     // "Optimal>" names 0000002000002; the fields take the service's normalised codes.
     EXPECT_EQ(catalogue.value(focused), u"2000002");
     EXPECT_EQ(fields.id1, u"QL5-M-0,5");
@@ -210,13 +221,13 @@ TEST_F(SearchFlowTest, IdCodeRetriesWithTheSecondFieldAndResolvesAVariant)
 {
     fields.id1 = QStringLiteral("QL7.K");
     fields.id2 = QStringLiteral("Z1"); // hidden: only the last retry reads it
-    standIn.data().materials.insert(QStringLiteral("QL7,K\tZ1"),
-                                    {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"),
-                                     QStringLiteral("Z1")});
+    standIn.data().materials.insert(
+        QStringLiteral("QL7,K\tZ1"),
+        {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"), QStringLiteral("Z1")});
     EXPECT_TRUE(input.InputChange(true));
 
-    EXPECT_EQ(postedPart1s(),
-              (QStringList{QStringLiteral("QL7.K|"), QStringLiteral("QL7,K|"), QStringLiteral("QL7,K|Z1")}));
+    EXPECT_EQ(postedPart1s(), (QStringList{QStringLiteral("QL7.K|"), QStringLiteral("QL7,K|"),
+                                           QStringLiteral("QL7,K|Z1")}));
     EXPECT_EQ(catalogue.value(focused), u"2000003");
     EXPECT_EQ(fields.id1, u"QL7-K");
 }
@@ -228,7 +239,8 @@ TEST_F(SearchFlowTest, TypedCodesNeverChangeTheRequest)
     fields.id2 = QStringLiteral("&amp;");
     EXPECT_FALSE(input.InputChange(true));
     const RecordedRequest &post = standIn.requests().at(0);
-    EXPECT_TRUE(post.body.contains("<Part1>QL&lt;/Part1&gt;&lt;Part1&gt;1000001</Part1><Part2>&amp;amp;</Part2>"))
+    EXPECT_TRUE(post.body.contains(
+        "<Part1>QL&lt;/Part1&gt;&lt;Part1&gt;1000001</Part1><Part2>&amp;amp;</Part2>"))
         << post.body.constData();
 }
 
@@ -245,7 +257,8 @@ TEST_F(SearchFlowTest, UnresolvedProductKeyShowsTheEmptyPanelAndNoLocalSearch)
     const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
         links.searchCaption, QStringLiteral("Copy"), QStringLiteral("Part number"), fields.id1);
     EXPECT_EQ(c.copy, u"Search for Product Key >ZZZZZZZZZZ0< Online -> Copy");
-    EXPECT_EQ(c.internetExplorer, u"Search for Product Key >ZZZZZZZZZZ0< Online -> Internet Explorer");
+    EXPECT_EQ(c.internetExplorer,
+              u"Search for Product Key >ZZZZZZZZZZ0< Online -> Internet Explorer");
     EXPECT_EQ(c.searchButtonHint, u"Part number (Support Portal):\n\rZZZZZZZZZZ0");
 }
 
@@ -305,7 +318,9 @@ TEST_F(SearchFlowTest, OrderIdWaitsForReturnAndIsResolvedByTheCatalogueService)
     EXPECT_TRUE(searched.isEmpty());
 
     input.EditID1KeyUp(Qt::Key_Return);
-    ASSERT_EQ(requestTargets(), QStringList{QStringLiteral("GET /cat/de_de/xqarto.asp?xR=Qarto3DatOrderId&orderId=C4711")});
+    ASSERT_EQ(
+        requestTargets(),
+        QStringList{QStringLiteral("GET /cat/de_de/xqarto.asp?xR=Qarto3DatOrderId&orderId=C4711")});
     EXPECT_EQ(fields.id1, u"1000001");
     EXPECT_EQ(orderIdButton, u"C4711");
     EXPECT_TRUE(ctx.IsOrderIDInput);

@@ -1,4 +1,5 @@
 #include "foundation/WebClient.h"
+
 #include "support/WebStandIn.h"
 
 #include <QTimer>

@@ -31,20 +31,19 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, GetXPathValueTest,
     ::testing::Values(
         // Prefixed names match as written, from the document or relative to it.
-        Case{kAnswer, "/xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/PartNo/@Value", "1000001"},
-        Case{kAnswer, "xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/PartNo/@Value", "1000001"},
+        Case{kAnswer, "/xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/PartNo/@Value",
+             "1000001"},
+        Case{kAnswer, "xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/PartNo/@Value",
+             "1000001"},
         // The first match in document order, and a predicate on an attribute.
         Case{kAnswer, "//ROW/@PARTNO_", "1"},
         Case{kAnswer, "//xQartoDataset[@Name=\"Parts\"]/ROW/@PARTNO_", "2"},
         // An element's value is all text below it, CDATA included.
         Case{kAnswer, "//CADParameters", "NB=5;A<B"},
         // Nothing selected, an invalid path, a path that selects no node, no XML at all.
-        Case{kAnswer, "//Missing/@Value", ""},
-        Case{kAnswer, "//PartNo[", ""},
-        Case{kAnswer, "count(//PartNo)", ""},
-        Case{"", "//PartNo/@Value", ""},
-        Case{"<a><b>unclosed</a>", "//b", ""},
-        Case{"ERROR", "/", ""}));
+        Case{kAnswer, "//Missing/@Value", ""}, Case{kAnswer, "//PartNo[", ""},
+        Case{kAnswer, "count(//PartNo)", ""}, Case{"", "//PartNo/@Value", ""},
+        Case{"<a><b>unclosed</a>", "//b", ""}, Case{"ERROR", "/", ""}));
 
 TEST(XmlAnswerTest, ListsEveryMatchInDocumentOrder)
 {

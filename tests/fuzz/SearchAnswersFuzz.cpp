@@ -20,17 +20,28 @@ QByteArray mutate(QByteArray s)
     for (int i = 0; i < edits; ++i) {
         const qsizetype at = s.isEmpty() ? 0 : qsizetype(rng() % quint32(s.size() + 1));
         switch (rng() % 4) {
-        case 0: s.insert(at, char(rng() % 256)); break;
-        case 1: if (!s.isEmpty() && at < s.size()) s.remove(at, 1 + qsizetype(rng() % 8)); break;
-        case 2: s.insert(at, s.mid(qsizetype(rng() % quint32(s.size() + 1)), 16)); break;
-        case 3: if (at < s.size()) s[at] = "<>/\"'&\t\r\n0.,|;"[rng() % 15]; break;
+        case 0:
+            s.insert(at, char(rng() % 256));
+            break;
+        case 1:
+            if (!s.isEmpty() && at < s.size())
+                s.remove(at, 1 + qsizetype(rng() % 8));
+            break;
+        case 2:
+            s.insert(at, s.mid(qsizetype(rng() % quint32(s.size() + 1)), 16));
+            break;
+        case 3:
+            if (at < s.size())
+                s[at] = "<>/\"'&\t\r\n0.,|;"[rng() % 15];
+            break;
         }
     }
     return s;
 }
 
 const QByteArray kAnswers[] = {
-    "<xQarto:Document><xQarto:ApplicationParameter><xQartoDocument><Main_InputProductKey Value=\"QL5-M\"/>"
+    "<xQarto:Document><xQarto:ApplicationParameter><xQartoDocument><Main_InputProductKey "
+    "Value=\"QL5-M\"/>"
     "<Main_Input2ProductKey Value=\"A7B\"/><xQartoDataset Name=\"Parts\"><DATAPACKET><ROWDATA>"
     "<ROW PARTNO_=\"1000001\"/></ROWDATA></DATAPACKET></xQartoDataset></xQartoDocument>"
     "</xQarto:ApplicationParameter></xQarto:Document>",
@@ -77,7 +88,8 @@ int main(int argc, char **argv)
     hooks.xLengthFromType = [](const QString &t) { return t.section(u'-', 2, 2); };
     SearchInput input(ctx, fields, service, hooks);
 
-    const QByteArray inputs[] = {"7K3M9PQX2TD", "C4711-2", "QL5-M-0.5\tA7B", "QL5-M|A7B", "1000001"};
+    const QByteArray inputs[] = {"7K3M9PQX2TD", "C4711-2", "QL5-M-0.5\tA7B", "QL5-M|A7B",
+                                 "1000001"};
     QElapsedTimer clock;
     clock.start();
     long runs = 0;

@@ -1,5 +1,6 @@
-#include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
+
+#include "shell/SettingsStore.h"
 
 #include <QTemporaryDir>
 
@@ -25,7 +26,8 @@ TEST(WebServiceSettingsTest, DefaultsAndStoredValues)
     EXPECT_EQ(s.xQartoUser(), u"DiruvQAZX");
 
     // The base-address override wins for every language and always ends with "/".
-    store.WriteString(QStringLiteral("ServiceBaseAddress"), QStringLiteral("http://127.0.0.1:8080"));
+    store.WriteString(QStringLiteral("ServiceBaseAddress"),
+                      QStringLiteral("http://127.0.0.1:8080"));
     s = WebServiceSettings::read(store);
     EXPECT_EQ(s.protocol(61), u"http://127.0.0.1:8080/");
 }

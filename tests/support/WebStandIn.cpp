@@ -72,8 +72,8 @@ QStringList RecordedRequest::queryKeys() const
     if (q < 0)
         return keys;
     for (const QByteArray &pair : target.mid(q + 1).split('&'))
-        keys.append(QUrl::fromPercentEncoding(pair.left(pair.indexOf('=') < 0 ? pair.size()
-                                                                               : pair.indexOf('='))));
+        keys.append(QUrl::fromPercentEncoding(
+            pair.left(pair.indexOf('=') < 0 ? pair.size() : pair.indexOf('='))));
     return keys;
 }
 
@@ -93,32 +93,33 @@ QString RecordedRequest::query(const QString &key) const
 WebStandIn::Data WebStandIn::Data::sample()
 {
     Data d;
-    d.productKeys.insert(QStringLiteral("7K3M9PQX2TD"), {QStringLiteral("1000001"),
-                                                          QStringLiteral("1000001"), QString()});
-    d.productKeys.insert(QStringLiteral("4BCD5FGH6JY"),
-                         {QStringLiteral("2000002"), QStringLiteral("QL5-M-0.5"),
-                          QStringLiteral("A7B")});
+    d.productKeys.insert(QStringLiteral("7K3M9PQX2TD"),
+                         {QStringLiteral("1000001"), QStringLiteral("1000001"), QString()});
+    d.productKeys.insert(
+        QStringLiteral("4BCD5FGH6JY"),
+        {QStringLiteral("2000002"), QStringLiteral("QL5-M-0.5"), QStringLiteral("A7B")});
     d.orderIds.insert(QStringLiteral("C4711"), {QStringLiteral("1000001"), true});
     d.orderIds.insert(QStringLiteral("C4712"), {QStringLiteral("1000002"), false});
     d.materials.insert(QStringLiteral("QL5-M-0,5\tA7B"),
                        {QStringLiteral("0000002000002"), QString(), QStringLiteral("QL5-M-0,5"),
                         QStringLiteral("A7B")});
-    d.materials.insert(QStringLiteral("QL7-K\tZ1"),
-                       {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"),
-                        QStringLiteral("Z1")});
+    d.materials.insert(
+        QStringLiteral("QL7-K\tZ1"),
+        {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"), QStringLiteral("Z1")});
     d.deliveryDates.insert(QStringLiteral("1000001"), 1626912000);
     d.cad.insert(QStringLiteral("2000002"),
                  {QStringLiteral("{NB=5}"), QStringLiteral("X"), QStringLiteral("2000002"),
                   QStringLiteral("QL5-M-0,5"), QStringLiteral("A7B")});
-    d.topFeatures.insert(QStringLiteral("1000001"), {{QStringLiteral("Size"), QStringLiteral("32")},
-                                                     {QStringLiteral("Stroke"), QString()},
-                                                     {QStringLiteral("Pressure"),
-                                                      QStringLiteral("1 - 10 bar")}});
+    d.topFeatures.insert(QStringLiteral("1000001"),
+                         {{QStringLiteral("Size"), QStringLiteral("32")},
+                          {QStringLiteral("Stroke"), QString()},
+                          {QStringLiteral("Pressure"), QStringLiteral("1 - 10 bar")}});
     d.documents.insert(QStringLiteral("1000001"),
                        {{QStringLiteral("engb"), QStringLiteral("docs/1000001_en.pdf")},
                         {QStringLiteral("de"), QStringLiteral("docs/1000001_de.pdf")}});
     d.accessories.insert(QStringLiteral("1000001"),
-                         {{QStringLiteral("Mountings"), {QStringLiteral("1000002")},
+                         {{QStringLiteral("Mountings"),
+                           {QStringLiteral("1000002")},
                            {{QStringLiteral("Recommended"), {QStringLiteral("2000002")}, {}}}},
                           {QStringLiteral("Fittings"), {QStringLiteral("1000002")}, {}}});
     d.pictures.insert(QStringLiteral("SI1/P1000001.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
@@ -212,7 +213,8 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
         const auto it = m_data.productKeys.constFind(r.query(QStringLiteral("item1")));
         if (it == m_data.productKeys.cend())
             return xml(catalogueDocument(QStringLiteral(
-                "<xQartoDataset Name=\"Parts\"><DATAPACKET><ROWDATA/></DATAPACKET></xQartoDataset>")));
+                "<xQartoDataset "
+                "Name=\"Parts\"><DATAPACKET><ROWDATA/></DATAPACKET></xQartoDataset>")));
         // Line breaks and an apostrophe in text, as the back end sends them.
         return xml(catalogueDocument(
             u"<Main_InputProductKey Value=\"" + esc(it->id1) + u"\"/>\r\n" +
@@ -228,7 +230,8 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
         const QString p2 = request.value(QStringLiteral("/Envelope/Data/Ordercode/Part2"));
         const auto it = m_data.materials.constFind(p1 + u'\t' + p2);
         if (!request.loaded() || it == m_data.materials.cend())
-            return xml(QStringLiteral("<Envelope><Message>ERROR: no material found</Message></Envelope>"));
+            return xml(
+                QStringLiteral("<Envelope><Message>ERROR: no material found</Message></Envelope>"));
         QString materials;
         if (!it->optimal.isEmpty())
             materials += u"<Optimal>" + esc(it->optimal) + u"</Optimal>";
@@ -244,20 +247,19 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
         const auto it = m_data.orderIds.constFind(r.query(QStringLiteral("orderId")));
         if (it == m_data.orderIds.cend())
             return xml(catalogueDocument(QStringLiteral("<OrderIdValid Value=\"0\"/>")));
-        return xml(catalogueDocument(u"<OrderIdValid Value=\"" +
-                                     QChar(it->valid ? u'1' : u'0') + u"\"/><PartNo Value=\"" +
-                                     esc(it->partNo) + u"\"/>"));
+        return xml(catalogueDocument(u"<OrderIdValid Value=\"" + QChar(it->valid ? u'1' : u'0') +
+                                     u"\"/><PartNo Value=\"" + esc(it->partNo) + u"\"/>"));
     }
 
     if (path == "/cat/xqarto/xqarto.asp" && request == u"Qarto3WebCadenasV2") {
         const auto it = m_data.cad.constFind(r.query(QStringLiteral("PartNo")));
         if (it == m_data.cad.cend())
             return xml(catalogueDocument(QString()));
-        return xml(catalogueDocument(
-            u"<CADParameters>" + esc(it->parameters) + u"</CADParameters><CADIsConfigured>" +
-            esc(it->isConfigured) + u"</CADIsConfigured><PartNo Value=\"" + esc(it->partNo) +
-            u"\"/><IDCODE1>" + esc(it->id1) + u"</IDCODE1><IDCODE2>" + esc(it->id2) +
-            u"</IDCODE2>"));
+        return xml(catalogueDocument(u"<CADParameters>" + esc(it->parameters) +
+                                     u"</CADParameters><CADIsConfigured>" + esc(it->isConfigured) +
+                                     u"</CADIsConfigured><PartNo Value=\"" + esc(it->partNo) +
+                                     u"\"/><IDCODE1>" + esc(it->id1) + u"</IDCODE1><IDCODE2>" +
+                                     esc(it->id2) + u"</IDCODE2>"));
     }
 
     if (path == "/cat/xqarto/xqarto.asp" && request == u"Qarto3DatDeliveryDateV1") {
@@ -266,9 +268,9 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
         a.contentType = "text/plain";
         // Milliseconds after the seconds: the reader takes the first ten digits.
         a.body = it == m_data.deliveryDates.cend()
-            ? QByteArray("{\"result\":\"none\"}")
-            : "{\"partNo\":\"" + it.key().toUtf8() + "\",\"deliv_DATE\":\"" +
-                  QByteArray::number(*it) + "000\"}";
+                     ? QByteArray("{\"result\":\"none\"}")
+                     : "{\"partNo\":\"" + it.key().toUtf8() + "\",\"deliv_DATE\":\"" +
+                           QByteArray::number(*it) + "000\"}";
         return a;
     }
 
@@ -295,12 +297,13 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
         QString docs;
         for (const auto &[lng, name] : m_data.documents.value(partNo))
             docs += u"<doc lngid=\"" + esc(lng) + u"\" name=\"" + esc(name) + u"\"/>";
-        return xml(u"<xQarto:Document><response><parts><part no=\"" + esc(partNo) +
-                   u"\"><docs>" + docs + u"</docs></part></parts></response></xQarto:Document>");
+        return xml(u"<xQarto:Document><response><parts><part no=\"" + esc(partNo) + u"\"><docs>" +
+                   docs + u"</docs></part></parts></response></xQarto:Document>");
     }
 
     if (path.startsWith("/cat/xqarto/data/")) {
-        const QString key = QUrl::fromPercentEncoding(r.path().mid(int(sizeof("/cat/xqarto/data/") - 1)));
+        const QString key =
+            QUrl::fromPercentEncoding(r.path().mid(int(sizeof("/cat/xqarto/data/") - 1)));
         const auto it = m_data.pictures.constFind(key);
         if (it == m_data.pictures.cend())
             return notFound();

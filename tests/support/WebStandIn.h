@@ -20,10 +20,10 @@ struct RecordedRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
 
-    QByteArray path() const;           // target without the query
+    QByteArray path() const;                      // target without the query
     QByteArray header(QByteArrayView name) const; // first header of that name, any case
-    QStringList queryKeys() const;     // in the order sent
-    QString query(const QString &key) const; // decoded value of the first such key
+    QStringList queryKeys() const;                // in the order sent
+    QString query(const QString &key) const;      // decoded value of the first such key
 };
 
 struct StandInAnswer {
@@ -68,12 +68,12 @@ public:
         QMap<QString, ProductKey> productKeys;
         QMap<QString, OrderId> orderIds;
         QMap<QString, Material> materials;
-        QMap<QString, qint64> deliveryDates;                     // part number -> Unix time
-        QMap<QString, Cad> cad;                                  // part number
+        QMap<QString, qint64> deliveryDates;                       // part number -> Unix time
+        QMap<QString, Cad> cad;                                    // part number
         QMap<QString, QList<QPair<QString, QString>>> topFeatures; // part number -> (name, value)
         QMap<QString, QList<QPair<QString, QString>>> documents;   // part number -> (lngid, name)
-        QMap<QString, QList<AccessoryGroup>> accessories;        // part number
-        QMap<QString, QByteArray> pictures;                      // "SI1/<id>.png" -> bytes
+        QMap<QString, QList<AccessoryGroup>> accessories;          // part number
+        QMap<QString, QByteArray> pictures;                        // "SI1/<id>.png" -> bytes
 
         static Data sample();
     };

@@ -1,12 +1,11 @@
 #include "SearchInputController.h"
 
-#include "ui_MainForm.h"
-
 #include "shell/AppContext.h"
 #include "shell/LanguageState.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/MainForm.h"
+#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -83,7 +82,9 @@ SearchInputController::SearchInputController(TMainForm &form)
     ui.Edit_X->setAlignment(Qt::AlignCenter);
 
     SearchHooks &h = m_input->hooks();
-    h.showProductInformation = [this](bool keepCustNo) { m_form.ShowProductInformation(keepCustNo); };
+    h.showProductInformation = [this](bool keepCustNo) {
+        m_form.ShowProductInformation(keepCustNo);
+    };
     h.showEmptyDetailPanel = [this] { showEmptyDetailPanel(); };
     h.showOrderIdButton = [this](const QString &orderId) {
         if (auto *button = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
@@ -104,8 +105,10 @@ SearchInputController::SearchInputController(TMainForm &form)
             links.searchCaption, copyAll ? copyAll->text() : QString(),
             m_edit1 ? m_edit1->placeholderText() : QString(), m_fields->editID1());
         const std::pair<const char *, QString> entries[] = {
-            {"CopyOnlineSearchFor", c.copy},     {"OutlookOnlineSearchFor", c.outlook},
-            {"FFOnlineSearchFor", c.firefox},    {"CHOnlineSearchFor", c.chrome},
+            {"CopyOnlineSearchFor", c.copy},
+            {"OutlookOnlineSearchFor", c.outlook},
+            {"FFOnlineSearchFor", c.firefox},
+            {"CHOnlineSearchFor", c.chrome},
             {"IEOnlineSearchFor", c.internetExplorer}};
         for (const auto &[name, caption] : entries)
             if (auto *action = m_form.findChild<QAction *>(QString::fromLatin1(name)))
@@ -140,7 +143,8 @@ void SearchInputController::applyLanguage(const LanguageState &lang)
     c.LangPortal = lang.LangPortal;
     c.LangxQarto = lang.LangxQarto;
     m_service->setConfig(c);
-    m_input->setLinkPieces(lang.LangPortal, lang.LangZep, lang.IS_ZEP, QStringLiteral("Search for"));
+    m_input->setLinkPieces(lang.LangPortal, lang.LangZep, lang.IS_ZEP,
+                           QStringLiteral("Search for"));
     refreshSettings();
 }
 
@@ -153,8 +157,8 @@ void SearchInputController::refreshSettings()
     const WebServiceSettings web = WebServiceSettings::read(store);
     CatalogueServiceConfig c = m_service->config();
     c.Protocol = web.serviceBaseAddress.isEmpty() && !m_languageProtocol.isEmpty()
-        ? m_languageProtocol
-        : web.protocol(m_languageBlock);
+                     ? m_languageProtocol
+                     : web.protocol(m_languageBlock);
     c.xQartoUser = web.xQartoUser();
     c.cadAccount = web.cadAccount;
     c.deliveryGuestAccount = web.deliveryGuestAccount(m_langxQartoGuest);
