@@ -279,6 +279,18 @@ void SearchInput::ResetEdit()
 
 bool SearchInput::InputChange(bool reset)
 {
+    // The blocking requests let timers and clipboard notices through; a search they start while
+    // one runs would act on fields the running search is about to rewrite.
+    if (m_running)
+        return false;
+    m_running = true;
+    const bool found = runInputChange(reset);
+    m_running = false;
+    return found;
+}
+
+bool SearchInput::runInputChange(bool reset)
+{
     const QString t = m_fields.editID1();
 
     if (CheckProductKey(t) == 0)

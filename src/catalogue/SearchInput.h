@@ -115,6 +115,7 @@ public:
                                                  const QString &inputHint, const QString &key);
 
 private:
+    bool runInputChange(bool reset);
     bool resolveProductKey(const QString &text, const QString &key);
     bool resolveMaterialAnswer(const QString &answer, const QString &part1);
     int find(const QString &text, bool fromClipboard) const;
@@ -133,4 +134,5 @@ private:
     // (arrows, Shift, End) sends no request again.
     std::optional<std::pair<QString, QString>> m_lastKeySearch;
     bool m_orderIdResolved = false;
+    bool m_running = false;
 };

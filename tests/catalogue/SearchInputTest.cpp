@@ -6,6 +6,7 @@
 #include "support/WebStandIn.h"
 
 #include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -393,6 +394,26 @@ TEST_F(SearchFlowTest, ServiceThatDoesNotAnswerInTimeIsAFailure)
 
     EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(QStringLiteral("QL5-M-0.5\tA7B")));
     EXPECT_EQ(standIn.requests().size(), 3); // no retry after a failed request
+}
+
+TEST_F(SearchFlowTest, ASearchStartedWhileOneWaitsIsRefused)
+{
+    client.setTimeoutMs(300);
+    standIn.hold("/spc/");
+    bool nested = true;
+    QTimer::singleShot(50, [&] {
+        fields.id1 = QStringLiteral("1000001");
+        nested = input.InputChange(true);
+        fields.id1 = QStringLiteral("7K3M9PQX2TD");
+    });
+    fields.id1 = QStringLiteral("7K3M9PQX2TD");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(searched.isEmpty());
+    EXPECT_EQ(emptyPanels, 1);
+    // Afterwards the handler runs again.
+    fields.id1 = QStringLiteral("1000001");
+    EXPECT_TRUE(input.InputChange(true));
 }
 
 TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)

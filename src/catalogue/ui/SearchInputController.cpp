@@ -192,8 +192,18 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         switch (m_input->EditIDKeyDown(key->key())) {
+        case SearchKeyDownAction::FocusNextInput: {
+            // With the tool bar shown, Tab goes on to the quantity field.
+            auto *toolBar = m_form.findChild<QWidget *>(QStringLiteral("ToolBarMain"));
+            auto *quantity = m_form.findChild<QLineEdit *>(QStringLiteral("EditNo"));
+            if (toolBar && quantity && toolBar->isVisibleTo(&m_form)) {
+                quantity->selectAll();
+                quantity->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            [[fallthrough]];
+        }
         case SearchKeyDownAction::FocusProductList:
-        case SearchKeyDownAction::FocusNextInput:
             if (m_productList)
                 m_productList->setFocus(Qt::OtherFocusReason);
             return true;
