@@ -3,6 +3,7 @@
 #include "foundation/XmlAnswer.h"
 #include "productinfo/CatalogueService.h"
 #include "shell/AppContext.h"
+#include "support/SearchTestFields.h"
 #include "support/WebStandIn.h"
 
 #include <QTcpServer>
@@ -88,18 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The input handler against the stand-in -----------------------------------------------------
 
-struct FakeFields : SearchFields {
-    QString id1, id2, x;
-    bool id2Visible = false;
-    QString editID1() const override { return id1; }
-    void setEditID1(const QString &t) override { id1 = t; }
-    QString editID2() const override { return id2; }
-    void setEditID2(const QString &t) override { id2 = t; }
-    bool editID2Visible() const override { return id2Visible; }
-    QString editX() const override { return x; }
-    void setEditX(const QString &t) override { x = t; }
-};
-
 class SearchFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -155,7 +144,7 @@ protected:
     WebClient client;
     CatalogueService service{client};
     AppContext ctx;
-    FakeFields fields;
+    SearchTestFields fields;
     SearchInput input{ctx, fields, service};
 
     QStringList catalogue{QStringLiteral("1000001"), QStringLiteral("1000002"),

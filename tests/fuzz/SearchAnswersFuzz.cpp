@@ -4,6 +4,7 @@
 #include "foundation/XmlAnswer.h"
 #include "productinfo/CatalogueService.h"
 #include "shell/AppContext.h"
+#include "support/SearchTestFields.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,16 +63,6 @@ public:
     }
 };
 
-struct Fields : SearchFields {
-    QString id1, id2, x;
-    QString editID1() const override { return id1; }
-    void setEditID1(const QString &t) override { id1 = t; }
-    QString editID2() const override { return id2; }
-    void setEditID2(const QString &t) override { id2 = t; }
-    bool editID2Visible() const override { return true; }
-    QString editX() const override { return x; }
-    void setEditX(const QString &t) override { x = t; }
-};
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,7 +72,8 @@ int main(int argc, char **argv)
     CatalogueService service(client, {QStringLiteral("http://127.0.0.1:1/"), {}, {}, {}, {}, {}});
     AppContext ctx;
     ctx.IsInternetAvailable = true;
-    Fields fields;
+    SearchTestFields fields;
+    fields.id2Visible = true;
     SearchHooks hooks;
     hooks.findAndFocus = [](const QString &t, bool) { return t == u"1000001" ? 0 : -1; };
     hooks.isIdCodePrefix = [](QStringView p) { return p == u"QL"; };
