@@ -6,6 +6,7 @@
 #include "KeyboardFilter.h"
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -128,6 +129,7 @@ void TMainForm::FormCreate()
         Installation::buildUserAgent(c.MyVersion, c.windowsLanguageAbbrev, c.installationId);
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
+    SearchInputController::attach(*this);
 
     // 36.2 The portal generation follows the language.
     SetIsZep();
