@@ -26,9 +26,20 @@ struct Ids {
     QString sym;
 };
 
+// Qt's string hash is seeded per process; the packs must come out the same on every build.
+size_t stableHash(const QString &s, size_t salt)
+{
+    size_t h = 1469598103934665603ull ^ salt;
+    for (QChar c : s) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
 QColor colourFor(const QString &id, int salt)
 {
-    const size_t h = qHash(id, static_cast<size_t>(salt));
+    const size_t h = stableHash(id, static_cast<size_t>(salt));
     return QColor::fromHsv(static_cast<int>(h % 360), 90 + static_cast<int>(h / 360 % 120),
                            150 + static_cast<int>(h / 43200 % 90));
 }
@@ -40,7 +51,7 @@ QImage drawPhoto(const QString &id, int w, int h)
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const size_t h1 = qHash(id, 7);
+    const size_t h1 = stableHash(id, 7);
     QLinearGradient body(0, 0, w, h);
     body.setColorAt(0, colourFor(id, 1).lighter(130));
     body.setColorAt(1, colourFor(id, 1).darker(140));
@@ -66,7 +77,7 @@ QImage drawSymbol(const QString &id, int size)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, std::max(1, size / 32)));
-    const size_t h = qHash(id, 11);
+    const size_t h = stableHash(id, 11);
     const int boxes = 1 + static_cast<int>(h % 3);
     const qreal bw = size * 0.8 / boxes;
     for (int i = 0; i < boxes; ++i) {
