@@ -4,6 +4,7 @@
 #include "ui_MainForm.h"
 
 #include "productinfo/PortalGeneration.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "shell/AppContext.h"
 
 #include <QApplication>
@@ -28,8 +29,12 @@ void TMainForm::SetIsZep()
 
 void TMainForm::PanelPhotoHiResClick()
 {
+    if (auto *pictures = PicturePanels::find(this))
+        pictures->PanelPhotoHiResClick();
 }
 
 void TMainForm::ImageSymHiResClick()
 {
+    if (auto *pictures = PicturePanels::find(this))
+        pictures->ImageSymHiResClick();
 }
