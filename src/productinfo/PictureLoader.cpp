@@ -85,13 +85,13 @@ PictureAddresses PictureLoader::addresses(const TListData &row) const
     const QString pic = row.PIC_.trimmed();
     const QString sym = row.SYM_.trimmed();
     // The photo address is kept for every product, the empty id included.
-    a.Image_SI0_URL = webAddress(PictureKind::Photo, sig).toString();
+    a.Image_SI0_URL = webAddress(PictureKind::Photo, sig).toString(QUrl::FullyEncoded);
     if (!sym.isEmpty()) {
-        a.ImageSym_URL = webAddress(PictureKind::HiResSymbol, sym).toString();
+        a.ImageSym_URL = webAddress(PictureKind::HiResSymbol, sym).toString(QUrl::FullyEncoded);
         a.ImageSymDXF_URL = symbolDrawingAddress(sym);
     }
     if (!pic.isEmpty())
-        a.ImagePICHiRes_URL = webAddress(PictureKind::HiResPhoto, pic).toString();
+        a.ImagePICHiRes_URL = webAddress(PictureKind::HiResPhoto, pic).toString(QUrl::FullyEncoded);
     return a;
 }
 
