@@ -1,9 +1,11 @@
 #include "productinfo/ui/PicturePanels.h"
+#include "shell/AppContext.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
@@ -149,4 +151,28 @@ TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
     EXPECT_EQ(messages[1], qMakePair(true, QStringLiteral("Download successful")));
     EXPECT_EQ(restarts, 1);
     EXPECT_TRUE(QFile::exists(dir.filePath("202107.PIC")));
+}
+
+TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
+{
+    QTemporaryDir dir;
+    AppContext context;
+    context.ExeDir = dir.filePath("exe/");
+    context.APP_Pfad = dir.filePath("app/");
+    context.FolderLocation = context.ExeDir;
+    QDir().mkpath(context.ExeDir);
+    ASSERT_TRUE(picturePack("100001", "201", "100001").write(context.ExeDir + "202107.PIC"));
+    PictureFakeWeb web;
+    context.webClient = &web;
+
+    QWidget window;
+    auto *photo = new QLabel(&window);
+    PicturePanels *panels = PicturePanels::install(&window, &window, context, kProtocol);
+    ASSERT_EQ(PicturePanels::find(&window), panels);
+    panels->attachPhoto(photo);
+    panels->LoadPhoto(product("100001", "201", "100001"));
+    EXPECT_FALSE(photo->pixmap().isNull());
+    EXPECT_TRUE(web.requests.isEmpty());
+    EXPECT_TRUE(QFile::exists(context.APP_Pfad + "202107.PIC"));
+    PackRegistry::FreeArchiveRegistry();
 }

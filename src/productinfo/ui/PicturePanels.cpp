@@ -1,6 +1,7 @@
 #include "PicturePanels.h"
 
 #include "foundation/WebClient.h"
+#include "shell/AppContext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -82,6 +83,25 @@ PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader, QObject *pare
     for (QWidget *w : {static_cast<QWidget *>(PanelPhotoHiRes), static_cast<QWidget *>(ImagePICHiRes),
                        static_cast<QWidget *>(PanelSymHiRes), static_cast<QWidget *>(ImageSymHiRes)})
         w->installEventFilter(this);
+}
+
+PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, const AppContext &context,
+                                      const QString &protocol, const QString &fileServer,
+                                      const QString &release)
+{
+    const PicturePack::LocalPack pack =
+        PicturePack::prepareLocalPack(context.ExeDir, context.APP_Pfad, release);
+    PictureSettings settings;
+    settings.FolderLocation = context.FolderLocation;
+    settings.ExeDir = context.ExeDir;
+    settings.isLocalPICAvailable = pack.isLocalPICAvailable;
+    settings.PIC_Filename = pack.PIC_Filename;
+    settings.APP_Pfad = context.APP_Pfad;
+    settings.Protocol = protocol;
+    settings.FileServer = fileServer;
+    auto *loader = new PictureLoader(context.webClient, window);
+    loader->setSettings(settings);
+    return new PicturePanels(host, loader, window);
 }
 
 PicturePanels *PicturePanels::find(QObject *window)

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+struct AppContext;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -32,6 +33,14 @@ class PicturePanels : public QObject {
 public:
     // host: the widget the enlarged panels float over (the main window's central widget).
     PicturePanels(QWidget *host, PictureLoader *loader, QObject *parent = nullptr);
+
+    // Sets the pictures up for the main window at its first activation: prepares the per-user
+    // picture pack from the one beside the program, and makes the loader and the panels
+    // (children of window, floating over host). protocol: LanguageState::Protocol.
+    static PicturePanels *install(QWidget *window, QWidget *host, const AppContext &context,
+                                  const QString &protocol,
+                                  const QString &fileServer = PicturePack::defaultFileServer(),
+                                  const QString &release = QStringLiteral("202107"));
 
     // The window that owns the panels, found from any of its widgets; nullptr when none.
     static PicturePanels *find(QObject *window);
