@@ -61,8 +61,9 @@ QImage drawPhoto(const QString &id, int w, int h)
     p.setBrush(colourFor(id, 2));
     const int ports = 1 + static_cast<int>(h1 % 4);
     for (int i = 0; i < ports; ++i)
-        p.drawEllipse(QPointF(w * (0.25 + 0.5 * i / std::max(1, ports - 1 + (ports == 1))), h * 0.5),
-                      w * 0.05, w * 0.05);
+        p.drawEllipse(
+            QPointF(w * (0.25 + 0.5 * i / std::max(1, ports - 1 + (ports == 1))), h * 0.5),
+            w * 0.05, w * 0.05);
     p.setBrush(Qt::lightGray);
     p.drawRect(QRectF(w * 0.05, h * 0.44, w * 0.1, h * 0.12));
     p.drawRect(QRectF(w * 0.85, h * 0.44, w * 0.1, h * 0.12));
@@ -106,7 +107,8 @@ QByteArray minimalPdf(const QByteArray &title)
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
         "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
+            "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };
     QByteArray pdf = "%PDF-1.4\n";

@@ -13,11 +13,16 @@ char upperCase1252(char c)
     if (u >= 'a' && u <= 'z')
         return static_cast<char>(u - 0x20);
     switch (u) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: break;
+    case 0x9A:
+        return static_cast<char>(0x8A);
+    case 0x9C:
+        return static_cast<char>(0x8C);
+    case 0x9E:
+        return static_cast<char>(0x8E);
+    case 0xFF:
+        return static_cast<char>(0x9F);
+    default:
+        break;
     }
     if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
         return static_cast<char>(u - 0x20);
@@ -241,8 +246,10 @@ int TAnsiStringList::CompareStrings(QByteArrayView s1, QByteArrayView s2) const
 {
     const qsizetype n = std::min(s1.size(), s2.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const auto a = static_cast<unsigned char>(m_caseSensitive ? s1[i] : AnsiText::upperCase1252(s1[i]));
-        const auto b = static_cast<unsigned char>(m_caseSensitive ? s2[i] : AnsiText::upperCase1252(s2[i]));
+        const auto a =
+            static_cast<unsigned char>(m_caseSensitive ? s1[i] : AnsiText::upperCase1252(s1[i]));
+        const auto b =
+            static_cast<unsigned char>(m_caseSensitive ? s2[i] : AnsiText::upperCase1252(s2[i]));
         if (a != b)
             return a < b ? -1 : 1;
     }

@@ -5,7 +5,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-
 #include <jpeglib.h>
 
 namespace ImageCodec {
@@ -109,7 +108,8 @@ bool runEncode(Encoder &e, const QImage &rgb, int quality)
     jpeg_set_quality(&e.cinfo, quality, TRUE);
     jpeg_start_compress(&e.cinfo, TRUE);
     while (e.cinfo.next_scanline < e.cinfo.image_height) {
-        JSAMPROW line = const_cast<uchar *>(rgb.constScanLine(static_cast<int>(e.cinfo.next_scanline)));
+        JSAMPROW line =
+            const_cast<uchar *>(rgb.constScanLine(static_cast<int>(e.cinfo.next_scanline)));
         jpeg_write_scanlines(&e.cinfo, &line, 1);
     }
     jpeg_finish_compress(&e.cinfo);
@@ -128,9 +128,9 @@ QImage decodeJpeg(const QByteArray &data, QSize minSize)
     jpeg_create_decompress(&d.cinfo);
     QImage img;
     if (startDecode(d, data, minSize)) {
-        img = QImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
-                     d.cinfo.output_components == 1 ? QImage::Format_Grayscale8
-                                                    : QImage::Format_RGB888);
+        img = QImage(
+            static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
+            d.cinfo.output_components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
         if (img.isNull() || !readPixels(d, img.bits(), img.bytesPerLine()))
             img = QImage();
     }
@@ -165,7 +165,8 @@ QByteArray encodeJpeg(const QImage &image, int quality)
     jpeg_create_compress(&e.cinfo);
     QByteArray result;
     if (runEncode(e, rgb, quality))
-        result = QByteArray(reinterpret_cast<const char *>(e.out), static_cast<qsizetype>(e.outSize));
+        result =
+            QByteArray(reinterpret_cast<const char *>(e.out), static_cast<qsizetype>(e.outSize));
     jpeg_destroy_compress(&e.cinfo);
     std::free(e.out);
     return result;

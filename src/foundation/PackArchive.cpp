@@ -9,10 +9,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 namespace {
 constexpr char kMagic[4] = {'x', 'P', 'A', 'C'};
@@ -36,8 +35,7 @@ bool readExact(QFile &f, char *dest, qint64 n)
     return n == 0 || f.read(dest, n) == n;
 }
 
-template <typename T>
-bool readLE(QFile &f, T &value)
+template <typename T> bool readLE(QFile &f, T &value)
 {
     char buf[sizeof(T)];
     if (!readExact(f, buf, sizeof(T)))
@@ -46,8 +44,7 @@ bool readLE(QFile &f, T &value)
     return true;
 }
 
-template <typename T>
-bool takeLE(const QByteArray &buf, qsizetype &pos, T &value)
+template <typename T> bool takeLE(const QByteArray &buf, qsizetype &pos, T &value)
 {
     if (buf.size() - pos < static_cast<qsizetype>(sizeof(T)))
         return false;
@@ -386,7 +383,8 @@ QString extractionFileName(const QByteArray &resolvedName)
 }
 } // namespace
 
-PackResult<QString> TxQartoDecompressionManager::FileMakePhysical(QByteArrayView fileName, bool keep)
+PackResult<QString> TxQartoDecompressionManager::FileMakePhysical(QByteArrayView fileName,
+                                                                  bool keep)
 {
     using R = PackResult<QString>;
     QByteArray resolved;
@@ -475,7 +473,9 @@ void FreeArchiveRegistry()
 
 TGraphicClass GraphicClassForExtension(QStringView ext)
 {
-    auto is = [&](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    auto is = [&](const char *e) {
+        return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0;
+    };
     if (is(".jpg") || is(".jpeg"))
         return TGraphicClass::Jpeg;
     if (is(".png"))
@@ -565,8 +565,7 @@ QByteArray deflateBytes(const QByteArray &data)
     return out;
 }
 
-template <typename T>
-void putLE(QByteArray &out, T value)
+template <typename T> void putLE(QByteArray &out, T value)
 {
     char buf[sizeof(T)];
     qToLittleEndian<T>(value, buf);
@@ -609,9 +608,7 @@ std::vector<QByteArray> PackWriter::build() const
             placed.emplace_back(e.offset, e.volume);
             continue;
         }
-        auto volumeLength = [&](size_t v) {
-            return volumes[v].size() + (v == 0 ? headerEnd : 0);
-        };
+        auto volumeLength = [&](size_t v) { return volumes[v].size() + (v == 0 ? headerEnd : 0); };
         if (m_volumeSize > 0 && volumeLength(volumes.size() - 1) > 0 &&
             volumeLength(volumes.size() - 1) + e.compressed.size() > m_volumeSize &&
             !(volumes.size() == 1 && volumes[0].isEmpty()))

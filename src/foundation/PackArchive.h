@@ -26,8 +26,7 @@ enum class PackError {
     WriteFailed,      // extraction could not write its file or the name was refused
 };
 
-template <typename T>
-struct PackResult {
+template <typename T> struct PackResult {
     std::optional<T> value;
     PackError error = PackError::None;
 
@@ -48,7 +47,7 @@ struct TInt64Object4 {
 
 namespace PackLimits {
 // A pack is outside input: every number read from it is checked against these and the files.
-inline constexpr qint64 kMaxTextField = 64 * 1024;         // base path, extension list
+inline constexpr qint64 kMaxTextField = 64 * 1024; // base path, extension list
 inline constexpr qint64 kMaxIndexSize = 256LL * 1024 * 1024;
 inline constexpr qint64 kMaxMemberSize = 512LL * 1024 * 1024;
 inline constexpr qint64 kMaxVolume = 9999;
@@ -135,9 +134,9 @@ PackResult<QImage> LoadGraphicFromArchive(const QString &archiveFileName, const 
                                           TArchiveSource source = TArchiveSource::DiskOrArchives);
 // Extracts one member into the extraction folder and leaves it there for the program that opens it.
 PackResult<QString> ExtractFileFromArchive(const QString &archiveFileName, const QString &fileName);
-PackResult<TAnsiStringList> LoadStringsFromArchive(
-    const QString &archiveFileName, const QString &fileName,
-    TArchiveSource source = TArchiveSource::DiskOrArchives);
+PackResult<TAnsiStringList>
+LoadStringsFromArchive(const QString &archiveFileName, const QString &fileName,
+                       TArchiveSource source = TArchiveSource::DiskOrArchives);
 
 // Writes packs in the same format: the release's picture, data-sheet and catalogue packs and the
 // fixtures of the tests.

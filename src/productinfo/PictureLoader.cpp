@@ -49,11 +49,16 @@ PictureLoader::PictureLoader(WebClient *web, QObject *parent) : QObject(parent),
 QString PictureLoader::memberName(PictureKind kind, const QString &id)
 {
     switch (kind) {
-    case PictureKind::Thumbnail: return QStringLiteral("Si0\\") + id + QStringLiteral(".png");
-    case PictureKind::Photo: return QStringLiteral("SI1\\") + id + QStringLiteral(".png");
-    case PictureKind::HiResPhoto: return QStringLiteral("pic\\") + id + QStringLiteral(".jpg");
-    case PictureKind::Symbol: return QStringLiteral("sym\\") + id + QStringLiteral(".png");
-    case PictureKind::HiResSymbol: return QStringLiteral("Sy1\\") + id + QStringLiteral(".png");
+    case PictureKind::Thumbnail:
+        return QStringLiteral("Si0\\") + id + QStringLiteral(".png");
+    case PictureKind::Photo:
+        return QStringLiteral("SI1\\") + id + QStringLiteral(".png");
+    case PictureKind::HiResPhoto:
+        return QStringLiteral("pic\\") + id + QStringLiteral(".jpg");
+    case PictureKind::Symbol:
+        return QStringLiteral("sym\\") + id + QStringLiteral(".png");
+    case PictureKind::HiResSymbol:
+        return QStringLiteral("Sy1\\") + id + QStringLiteral(".png");
     }
     return {};
 }
@@ -63,18 +68,28 @@ QUrl PictureLoader::webAddress(PictureKind kind, const QString &id) const
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
     QString path;
     switch (kind) {
-    case PictureKind::Thumbnail: return {};
-    case PictureKind::Photo: path = QStringLiteral("SI1/") + encoded + QStringLiteral(".png"); break;
-    case PictureKind::HiResPhoto: path = QStringLiteral("PIC/") + encoded + QStringLiteral(".jpg"); break;
-    case PictureKind::Symbol: path = QStringLiteral("SYM/") + encoded + QStringLiteral(".png"); break;
-    case PictureKind::HiResSymbol: path = QStringLiteral("SY1/") + encoded + QStringLiteral(".png"); break;
+    case PictureKind::Thumbnail:
+        return {};
+    case PictureKind::Photo:
+        path = QStringLiteral("SI1/") + encoded + QStringLiteral(".png");
+        break;
+    case PictureKind::HiResPhoto:
+        path = QStringLiteral("PIC/") + encoded + QStringLiteral(".jpg");
+        break;
+    case PictureKind::Symbol:
+        path = QStringLiteral("SYM/") + encoded + QStringLiteral(".png");
+        break;
+    case PictureKind::HiResSymbol:
+        path = QStringLiteral("SY1/") + encoded + QStringLiteral(".png");
+        break;
     }
     return QUrl(m_settings.Protocol + QStringLiteral("cat/xqarto/data/") + path);
 }
 
 QString PictureLoader::symbolDrawingAddress(const QString &symbolId) const
 {
-    return m_settings.FileServer + QStringLiteral("/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/") +
+    return m_settings.FileServer +
+           QStringLiteral("/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/") +
            QString::fromLatin1(QUrl::toPercentEncoding(symbolId)) + QStringLiteral(".dxf");
 }
 
@@ -148,7 +163,8 @@ std::optional<PictureResult> PictureLoader::customerPicture(const PictureRequest
         return none;
     }
     if (!request.customerFile.trimmed().isEmpty() && row.BTN_ == u"F") {
-        const QString path = FileUtils::ExpandExeDir(request.customerFile.trimmed(), m_settings.ExeDir);
+        const QString path =
+            FileUtils::ExpandExeDir(request.customerFile.trimmed(), m_settings.ExeDir);
         if (auto r = fromFile(path))
             return r;
     }
@@ -167,9 +183,8 @@ std::optional<PictureResult> PictureLoader::loadLocal(const PictureRequest &requ
     if (request.kind == PictureKind::Thumbnail && !m_settings.isLocalPICAvailable)
         return empty;
     if (m_settings.isLocalPICAvailable) {
-        const auto bytes = LoadFileFromArchive(m_settings.PIC_Filename,
-                                               memberName(request.kind, id),
-                                               TArchiveSource::Archives);
+        const auto bytes = LoadFileFromArchive(
+            m_settings.PIC_Filename, memberName(request.kind, id), TArchiveSource::Archives);
         if (bytes) {
             PictureResult r = fromBytes(*bytes, PictureResult::Source::Pack, request.minSize);
             if (r.action == PictureResult::Action::Show)
@@ -179,7 +194,7 @@ std::optional<PictureResult> PictureLoader::loadLocal(const PictureRequest &requ
         // (the high-resolution pictures simply have none).
         PictureResult keep;
         keep.action = (request.kind == PictureKind::Photo) ? PictureResult::Action::Keep
-                                                          : PictureResult::Action::Clear;
+                                                           : PictureResult::Action::Clear;
         return keep;
     }
     return std::nullopt;
@@ -195,7 +210,8 @@ PictureResult PictureLoader::fromResponse(PictureKind kind, int status, const QS
     }
     // A failed fetch leaves the photo as it was; the other controls were emptied before.
     PictureResult r;
-    r.action = kind == PictureKind::Photo ? PictureResult::Action::Keep : PictureResult::Action::Clear;
+    r.action =
+        kind == PictureKind::Photo ? PictureResult::Action::Keep : PictureResult::Action::Clear;
     return r;
 }
 
@@ -213,14 +229,14 @@ void PictureLoader::load(const PictureRequest &request, QObject *receiver,
         return;
     }
     QPointer<QObject> guard(receiver);
-    m_web->sendAsync(WebRequest{"GET", url, {}, {}},
-                     [this, guard, hadReceiver = receiver != nullptr, kind, minSize = request.minSize,
-                      done = std::move(done)](const WebResponse &response) {
-                         if (hadReceiver && !guard)
-                             return;
-                         done(fromResponse(kind, response.status, response.error, response.body,
-                                           minSize));
-                     });
+    m_web->sendAsync(
+        WebRequest{"GET", url, {}, {}},
+        [this, guard, hadReceiver = receiver != nullptr, kind, minSize = request.minSize,
+         done = std::move(done)](const WebResponse &response) {
+            if (hadReceiver && !guard)
+                return;
+            done(fromResponse(kind, response.status, response.error, response.body, minSize));
+        });
 }
 
 PictureResult PictureLoader::loadBlocking(const PictureRequest &request)

@@ -25,13 +25,13 @@ enum class PictureKind { Thumbnail, Photo, HiResPhoto, Symbol, HiResSymbol };
 
 // Where pictures come from; fixed for a run (a downloaded pack counts after the restart).
 struct PictureSettings {
-    QString FolderLocation;      // customer data folder, trailing "/"
-    QString ExeDir;              // program folder for "%exedir%", trailing "/"
+    QString FolderLocation; // customer data folder, trailing "/"
+    QString ExeDir;         // program folder for "%exedir%", trailing "/"
     bool isLocalPICAvailable = false;
-    QString PIC_Filename;        // the per-user copy of the picture pack
-    QString APP_Pfad;            // per-user folder that a downloaded pack goes to, trailing "/"
-    QString Protocol;            // scheme and maker's site, trailing "/" (LanguageState)
-    QString FileServer;          // public file server, "https://host" without trailing "/"
+    QString PIC_Filename; // the per-user copy of the picture pack
+    QString APP_Pfad;     // per-user folder that a downloaded pack goes to, trailing "/"
+    QString Protocol;     // scheme and maker's site, trailing "/" (LanguageState)
+    QString FileServer;   // public file server, "https://host" without trailing "/"
 };
 
 // The web addresses of the shown product, read by the copy commands.

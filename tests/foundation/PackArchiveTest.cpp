@@ -1,6 +1,7 @@
+#include "foundation/PackArchive.h"
+
 #include "foundation/FileUtils.h"
 #include "foundation/ImageCodec.h"
-#include "foundation/PackArchive.h"
 #include "support/PackFixtures.h"
 
 #include <QDir>
@@ -18,8 +19,7 @@ namespace {
 constexpr qsizetype kIndexSizeAt = 4 + 4 + 4 + 4 + 1024;
 constexpr qsizetype kIndexAt = kIndexSizeAt + 8;
 
-template <typename T>
-void patch(QByteArray &bytes, qsizetype at, T value)
+template <typename T> void patch(QByteArray &bytes, qsizetype at, T value)
 {
     qToLittleEndian<T>(value, bytes.data() + at);
 }
@@ -94,9 +94,9 @@ TEST_F(PackArchive, LookupIgnoresCaseAndSeparatorAndGatesOnExtensions)
         const char *name;
         bool found;
     } cases[] = {
-        {"SI1\\1234.png", true}, {"si1/1234.PNG", true},   {"Si1\\1234.Png", true},
-        {"pic\\77.JPG", true},   {"old/5.png", true},      {"SI1\\123.png", false},
-        {"SI1\\1234.gif", false}, {"SI1\\1234", false},    {"SI1\\1234.png ", false},
+        {"SI1\\1234.png", true},  {"si1/1234.PNG", true}, {"Si1\\1234.Png", true},
+        {"pic\\77.JPG", true},    {"old/5.png", true},    {"SI1\\123.png", false},
+        {"SI1\\1234.gif", false}, {"SI1\\1234", false},   {"SI1\\1234.png ", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(bool(m.FileExists(c.name)), c.found) << c.name;
@@ -143,15 +143,45 @@ TEST_F(PackArchive, DamagedHeaderOrIndexGivesAPackWithoutMembers)
         const char *what;
         std::function<QByteArray()> make;
     } cases[] = {
-        {"wrong magic", [&] { QByteArray b = good; b[0] = 'X'; return b; }},
+        {"wrong magic",
+         [&] {
+             QByteArray b = good;
+             b[0] = 'X';
+             return b;
+         }},
         {"too short for the magic", [] { return QByteArray("xPA"); }},
         {"truncated extension area", [&] { return good.left(500); }},
         {"truncated index", [&] { return good.left(kIndexAt + 12); }},
-        {"absurd base path length", [&] { QByteArray b = good; patch<quint32>(b, 4, 0xFFFFFFF0u); return b; }},
-        {"absurd extension length", [&] { QByteArray b = good; patch<quint32>(b, 12, 0x7FFFFFFFu); return b; }},
-        {"index larger than the file", [&] { QByteArray b = good; patch<qint64>(b, kIndexSizeAt, qint64(1) << 40); return b; }},
-        {"negative index size", [&] { QByteArray b = good; patch<qint64>(b, kIndexSizeAt, -5); return b; }},
-        {"name longer than the index", [&] { QByteArray b = good; patch<quint32>(b, kIndexAt, 0xFFFFFFFFu); return b; }},
+        {"absurd base path length",
+         [&] {
+             QByteArray b = good;
+             patch<quint32>(b, 4, 0xFFFFFFF0u);
+             return b;
+         }},
+        {"absurd extension length",
+         [&] {
+             QByteArray b = good;
+             patch<quint32>(b, 12, 0x7FFFFFFFu);
+             return b;
+         }},
+        {"index larger than the file",
+         [&] {
+             QByteArray b = good;
+             patch<qint64>(b, kIndexSizeAt, qint64(1) << 40);
+             return b;
+         }},
+        {"negative index size",
+         [&] {
+             QByteArray b = good;
+             patch<qint64>(b, kIndexSizeAt, -5);
+             return b;
+         }},
+        {"name longer than the index",
+         [&] {
+             QByteArray b = good;
+             patch<quint32>(b, kIndexAt, 0xFFFFFFFFu);
+             return b;
+         }},
     };
     for (const auto &c : cases) {
         const QString path = writeBytes(dir, QString::fromLatin1(c.what) + ".PIC", c.make());
@@ -167,20 +197,20 @@ TEST_F(PackArchive, MemberNumbersThatDoNotFitTheFilesAreNotFound)
     const QByteArray png = pngBytes();
     PackWriter w;
     w.addMember("SI1/good.png", png);
-    w.addRawEntry("SI1/huge.png", 1100, qint64(1) << 40, 0);       // absurd size
-    w.addRawEntry("SI1/ratio.png", 1100, 400'000'000, 0);          // more than deflate can give
+    w.addRawEntry("SI1/huge.png", 1100, qint64(1) << 40, 0); // absurd size
+    w.addRawEntry("SI1/ratio.png", 1100, 400'000'000, 0);    // more than deflate can give
     w.addRawEntry("SI1/negative.png", -8, 10, 0);
-    w.addRawEntry("SI1/beyond.png", qint64(1) << 33, 10, 0);       // offset past the end
-    w.addRawEntry("SI1/novolume.png", 0, 10, 5);                   // volume file missing
+    w.addRawEntry("SI1/beyond.png", qint64(1) << 33, 10, 0); // offset past the end
+    w.addRawEntry("SI1/novolume.png", 0, 10, 5);             // volume file missing
     w.addRawEntry("SI1/badvolume.png", 0, 10, -1);
-    w.addRawEntry("SI1/notzlib.png", 0, 10, 0);                    // points at the header
+    w.addRawEntry("SI1/notzlib.png", 0, 10, 0); // points at the header
     const QString path = writePack(dir, "n.PIC", w);
     TxQartoDecompressionManager m(path);
     ASSERT_TRUE(m.hasInfo());
     EXPECT_TRUE(m.FileExists("SI1\\good.png"));
-    for (const char *name : {"SI1\\huge.png", "SI1\\ratio.png", "SI1\\negative.png",
-                             "SI1\\beyond.png", "SI1\\novolume.png", "SI1\\badvolume.png",
-                             "SI1\\notzlib.png"})
+    for (const char *name :
+         {"SI1\\huge.png", "SI1\\ratio.png", "SI1\\negative.png", "SI1\\beyond.png",
+          "SI1\\novolume.png", "SI1\\badvolume.png", "SI1\\notzlib.png"})
         EXPECT_EQ(m.FileExists(name).error, PackError::Damaged) << name;
 }
 
@@ -299,7 +329,9 @@ TEST(ImageCodecTest, JpegIsDecodedAtTheSmallestScaleThatStillFits)
     const struct {
         QSize wanted;
         QSize got;
-    } cases[] = {{{50, 40}, {50, 40}}, {{60, 40}, {100, 80}}, {{150, 100}, {200, 160}},
+    } cases[] = {{{50, 40}, {50, 40}},
+                 {{60, 40}, {100, 80}},
+                 {{150, 100}, {200, 160}},
                  {{300, 300}, {400, 320}}};
     for (const auto &c : cases)
         EXPECT_EQ(ImageCodec::decodeJpeg(jpeg, c.wanted).size(), c.got);

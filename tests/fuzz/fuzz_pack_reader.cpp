@@ -49,8 +49,8 @@ QByteArray mutate(QByteArray bytes, QRandomGenerator &rng)
             bytes.truncate(at);
             break;
         case 2: { // a hostile 32-bit number into the header or index
-            static const quint32 values[] = {0, 1, 27, 28, 1023, 1024, 0x7FFFFFFF, 0x80000000,
-                                             0xFFFFFFFF, 0xFFFFFFF0};
+            static const quint32 values[] = {0,    1,          27,         28,         1023,
+                                             1024, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFF0};
             const qsizetype pos = rng.bounded(2) ? at : rng.bounded(1200);
             if (pos + 4 <= bytes.size())
                 qToLittleEndian<quint32>(values[rng.bounded(10)], bytes.data() + pos);
@@ -97,7 +97,8 @@ int main(int argc, char **argv)
     PackWriter multi;
     multi.setExtensions(".png");
     for (int i = 0; i < 6; ++i)
-        multi.addMember("SI1/" + QByteArray::number(i) + ".png", PackFixtures::pngBytes(30, 30 + i));
+        multi.addMember("SI1/" + QByteArray::number(i) + ".png",
+                        PackFixtures::pngBytes(30, 30 + i));
     multi.setVolumeSize(1500);
     const std::vector<QByteArray> volumes = multi.build();
 

@@ -1,5 +1,6 @@
-#include "foundation/ImageCodec.h"
 #include "productinfo/PictureLoader.h"
+
+#include "foundation/ImageCodec.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
 
@@ -50,10 +51,11 @@ protected:
     {
         PictureResult got;
         int calls = 0;
-        loader.load(PictureRequest{kind, row, customerFile, {}}, nullptr, [&](const PictureResult &r) {
-            got = r;
-            ++calls;
-        });
+        loader.load(PictureRequest{kind, row, customerFile, {}}, nullptr,
+                    [&](const PictureResult &r) {
+                        got = r;
+                        ++calls;
+                    });
         EXPECT_EQ(calls, 1);
         return got;
     }
@@ -86,26 +88,186 @@ TEST_F(PictureLoaderTest, SourcesAreTriedInOrderAndThePackKeepsTheWebOut)
         QSize size;
         int webRequests;
     } cases[] = {
-        {"packed photo", true, PictureKind::Photo, product("100001", "", ""), {}, Action::Show, Source::Pack, {40, 30}, 0},
-        {"packed thumbnail", true, PictureKind::Thumbnail, product("100001", "", ""), {}, Action::Show, Source::Pack, {8, 8}, 0},
-        {"packed high-res JPEG", true, PictureKind::HiResPhoto, product("", "", "100001"), {}, Action::Show, Source::Pack, {120, 90}, 0},
-        {"packed symbol", true, PictureKind::Symbol, product("", "201", ""), {}, Action::Show, Source::Pack, {20, 20}, 0},
-        {"packed large symbol", true, PictureKind::HiResSymbol, product("", "201", ""), {}, Action::Show, Source::Pack, {60, 60}, 0},
-        {"photo missing from pack keeps", true, PictureKind::Photo, product("100002", "", ""), {}, Action::Keep, Source::None, {}, 0},
-        {"symbol missing from pack clears", true, PictureKind::Symbol, product("", "999", ""), {}, Action::Clear, Source::None, {}, 0},
-        {"web photo without pack", false, PictureKind::Photo, product("100002", "", ""), {}, Action::Show, Source::Web, {33, 22}, 1},
-        {"web high-res without pack", false, PictureKind::HiResPhoto, product("", "", "100002"), {}, Action::Show, Source::Web, {80, 60}, 1},
-        {"web 404 keeps the photo", false, PictureKind::Photo, product("100009", "", ""), {}, Action::Keep, Source::None, {}, 1},
-        {"undecodable web symbol clears", false, PictureKind::Symbol, product("", "202", ""), {}, Action::Clear, Source::None, {}, 1},
-        {"no thumbnail without pack", false, PictureKind::Thumbnail, product("100002", "", ""), {}, Action::Clear, Source::None, {}, 0},
-        {"empty photo id clears", false, PictureKind::Photo, product("", "", ""), {}, Action::Clear, Source::None, {}, 0},
-        {"additional product: JPEG wins", true, PictureKind::Photo, product("100001", "", "", "A", "A-1"), {}, Action::Show, Source::Customer, {7, 7}, 0},
-        {"additional product symbol", false, PictureKind::Symbol, product("", "201", "", "A", "A-2"), {}, Action::Show, Source::Customer, {9, 9}, 0},
-        {"additional product without files", false, PictureKind::Photo, product("100002", "", "", "A", "A-3"), {}, Action::Clear, Source::None, {}, 0},
-        {"part number that names a folder", false, PictureKind::Photo, product("100002", "", "", "A", "../A-1"), {}, Action::Clear, Source::None, {}, 0},
-        {"customer key picture", true, PictureKind::Photo, product("100001", "", "", "F"), "%exedir%customer/keypic.png", Action::Show, Source::Customer, {11, 11}, 0},
-        {"customer key file missing", true, PictureKind::Photo, product("100001", "", "", "F"), "%exedir%customer/none.png", Action::Show, Source::Pack, {40, 30}, 0},
-        {"customer key only for configurable rows", true, PictureKind::Photo, product("100001", "", ""), "%exedir%customer/keypic.png", Action::Show, Source::Pack, {40, 30}, 0},
+        {"packed photo",
+         true,
+         PictureKind::Photo,
+         product("100001", "", ""),
+         {},
+         Action::Show,
+         Source::Pack,
+         {40, 30},
+         0},
+        {"packed thumbnail",
+         true,
+         PictureKind::Thumbnail,
+         product("100001", "", ""),
+         {},
+         Action::Show,
+         Source::Pack,
+         {8, 8},
+         0},
+        {"packed high-res JPEG",
+         true,
+         PictureKind::HiResPhoto,
+         product("", "", "100001"),
+         {},
+         Action::Show,
+         Source::Pack,
+         {120, 90},
+         0},
+        {"packed symbol",
+         true,
+         PictureKind::Symbol,
+         product("", "201", ""),
+         {},
+         Action::Show,
+         Source::Pack,
+         {20, 20},
+         0},
+        {"packed large symbol",
+         true,
+         PictureKind::HiResSymbol,
+         product("", "201", ""),
+         {},
+         Action::Show,
+         Source::Pack,
+         {60, 60},
+         0},
+        {"photo missing from pack keeps",
+         true,
+         PictureKind::Photo,
+         product("100002", "", ""),
+         {},
+         Action::Keep,
+         Source::None,
+         {},
+         0},
+        {"symbol missing from pack clears",
+         true,
+         PictureKind::Symbol,
+         product("", "999", ""),
+         {},
+         Action::Clear,
+         Source::None,
+         {},
+         0},
+        {"web photo without pack",
+         false,
+         PictureKind::Photo,
+         product("100002", "", ""),
+         {},
+         Action::Show,
+         Source::Web,
+         {33, 22},
+         1},
+        {"web high-res without pack",
+         false,
+         PictureKind::HiResPhoto,
+         product("", "", "100002"),
+         {},
+         Action::Show,
+         Source::Web,
+         {80, 60},
+         1},
+        {"web 404 keeps the photo",
+         false,
+         PictureKind::Photo,
+         product("100009", "", ""),
+         {},
+         Action::Keep,
+         Source::None,
+         {},
+         1},
+        {"undecodable web symbol clears",
+         false,
+         PictureKind::Symbol,
+         product("", "202", ""),
+         {},
+         Action::Clear,
+         Source::None,
+         {},
+         1},
+        {"no thumbnail without pack",
+         false,
+         PictureKind::Thumbnail,
+         product("100002", "", ""),
+         {},
+         Action::Clear,
+         Source::None,
+         {},
+         0},
+        {"empty photo id clears",
+         false,
+         PictureKind::Photo,
+         product("", "", ""),
+         {},
+         Action::Clear,
+         Source::None,
+         {},
+         0},
+        {"additional product: JPEG wins",
+         true,
+         PictureKind::Photo,
+         product("100001", "", "", "A", "A-1"),
+         {},
+         Action::Show,
+         Source::Customer,
+         {7, 7},
+         0},
+        {"additional product symbol",
+         false,
+         PictureKind::Symbol,
+         product("", "201", "", "A", "A-2"),
+         {},
+         Action::Show,
+         Source::Customer,
+         {9, 9},
+         0},
+        {"additional product without files",
+         false,
+         PictureKind::Photo,
+         product("100002", "", "", "A", "A-3"),
+         {},
+         Action::Clear,
+         Source::None,
+         {},
+         0},
+        {"part number that names a folder",
+         false,
+         PictureKind::Photo,
+         product("100002", "", "", "A", "../A-1"),
+         {},
+         Action::Clear,
+         Source::None,
+         {},
+         0},
+        {"customer key picture",
+         true,
+         PictureKind::Photo,
+         product("100001", "", "", "F"),
+         "%exedir%customer/keypic.png",
+         Action::Show,
+         Source::Customer,
+         {11, 11},
+         0},
+        {"customer key file missing",
+         true,
+         PictureKind::Photo,
+         product("100001", "", "", "F"),
+         "%exedir%customer/none.png",
+         Action::Show,
+         Source::Pack,
+         {40, 30},
+         0},
+        {"customer key only for configurable rows",
+         true,
+         PictureKind::Photo,
+         product("100001", "", ""),
+         "%exedir%customer/keypic.png",
+         Action::Show,
+         Source::Pack,
+         {40, 30},
+         0},
     };
     for (const auto &c : cases) {
         PictureSettings s = settings;
@@ -158,8 +320,8 @@ TEST_F(PictureLoaderTest, LateWebAnswersGoNowhereOnceTheReceiverHasGone)
     int calls = 0;
     {
         QObject receiver;
-        loader.load(PictureRequest{PictureKind::Photo, product("100002", "", ""), {}, {}}, &receiver,
-                    [&](const PictureResult &) { ++calls; });
+        loader.load(PictureRequest{PictureKind::Photo, product("100002", "", ""), {}, {}},
+                    &receiver, [&](const PictureResult &) { ++calls; });
         EXPECT_EQ(calls, 0); // nothing waits for the answer
     }
     QObject alive;
@@ -181,14 +343,16 @@ TEST_F(PictureLoaderTest, SavedPicturesKeepTheirOwnEncoding)
     s.PIC_Filename = packPath;
     PictureLoader loader(&web);
     loader.setSettings(s);
-    const PictureResult jpeg = loader.loadBlocking({PictureKind::HiResPhoto, product("", "", "100001"), {}, {}});
+    const PictureResult jpeg =
+        loader.loadBlocking({PictureKind::HiResPhoto, product("", "", "100001"), {}, {}});
     const QString target = dir.filePath("export_PIC.bmp");
     ASSERT_TRUE(PictureLoader::saveAs(jpeg, target));
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(ImageCodec::sniff(f.readAll()), ImageCodec::Format::Jpeg);
 
-    const PictureResult empty = loader.loadBlocking({PictureKind::Photo, product("", "", ""), {}, {}});
+    const PictureResult empty =
+        loader.loadBlocking({PictureKind::Photo, product("", "", ""), {}, {}});
     EXPECT_FALSE(PictureLoader::saveAs(empty, dir.filePath("none.png")));
     EXPECT_FALSE(QFile::exists(dir.filePath("none.png")));
 }

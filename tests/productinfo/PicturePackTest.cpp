@@ -1,5 +1,6 @@
-#include "foundation/FileUtils.h"
 #include "productinfo/PicturePack.h"
+
+#include "foundation/FileUtils.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
 
@@ -54,7 +55,8 @@ TEST(PicturePackDownload, OnlyACheckedPackReplacesTheOldOne)
         {"member in a volume file", 200, multi.build().front(), InstallError::Index},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(PicturePack::installDownloadedPack(c.status, c.body, target), c.expected) << c.what;
+        EXPECT_EQ(PicturePack::installDownloadedPack(c.status, c.body, target), c.expected)
+            << c.what;
         EXPECT_EQ(contentOf(target), old) << c.what;
         EXPECT_FALSE(QFileInfo::exists(target + ".download")) << c.what;
     }
@@ -69,10 +71,12 @@ TEST(PicturePackDownload, DownloadAsksTheFileServerWithoutBlocking)
     PictureFakeWeb web;
     web.deferred = true;
     const QUrl url = PicturePack::downloadAddress("https://files.example.com", "202107");
-    EXPECT_EQ(url.toString(), "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC");
+    EXPECT_EQ(url.toString(),
+              "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC");
     web.answers[url.toString()] = {200, packBytes(picturePack("4", "5", "6")), {}};
     std::optional<InstallError> outcome;
-    PicturePack::download(web, url, dir.filePath("a/202107.PIC"), [&](InstallError e) { outcome = e; });
+    PicturePack::download(web, url, dir.filePath("a/202107.PIC"),
+                          [&](InstallError e) { outcome = e; });
     EXPECT_FALSE(outcome);
     web.release();
     EXPECT_EQ(outcome, InstallError::None);
@@ -96,11 +100,12 @@ TEST(PicturePackCopy, ThePackBesideTheProgramIsCopiedWithItsVolumes)
     EXPECT_EQ(contentOf(app + "202107.PIC.002"), contentOf(exe + "202107.PIC.002"));
 
     // Without a pack anywhere nothing is available; a copy that cannot be written is not current.
-    EXPECT_FALSE(PicturePack::prepareLocalPack(dir.filePath("none/"), dir.filePath("empty/"), "202107")
-                     .isLocalPICAvailable);
+    EXPECT_FALSE(
+        PicturePack::prepareLocalPack(dir.filePath("none/"), dir.filePath("empty/"), "202107")
+            .isLocalPICAvailable);
     writeBytes(dir, "blocked", "a file where the folder should be");
-    EXPECT_FALSE(PicturePack::prepareLocalPack(exe, dir.filePath("blocked/"), "202107")
-                     .isLocalPICAvailable);
+    EXPECT_FALSE(
+        PicturePack::prepareLocalPack(exe, dir.filePath("blocked/"), "202107").isLocalPICAvailable);
 
     // A damaged per-user copy is replaced by the program's pack.
     ASSERT_TRUE(FileUtils::writeFileAtomically(app + "202107.PIC", "xPAC broken"));

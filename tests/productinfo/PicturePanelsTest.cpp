@@ -1,4 +1,5 @@
 #include "productinfo/ui/PicturePanels.h"
+
 #include "shell/AppContext.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
@@ -48,7 +49,8 @@ protected:
     void usePack()
     {
         settings.isLocalPICAvailable = true;
-        settings.PIC_Filename = writePack(dir, "202107.PIC", picturePack("100001", "201", "100001"));
+        settings.PIC_Filename =
+            writePack(dir, "202107.PIC", picturePack("100001", "201", "100001"));
         loader.setSettings(settings);
     }
 

@@ -16,7 +16,8 @@ public:
     QList<QUrl> requests;
     bool deferred = false;
 
-    void sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done) override
+    void sendAsync(const WebRequest &request,
+                   std::function<void(const WebResponse &)> done) override
     {
         requests << request.url;
         const WebResponse r = answers.value(request.url.toString(), WebResponse{404, {}, {}});

@@ -1,11 +1,9 @@
 // The main window's product-information group: detail panel, photo panels and portal flag.
-#include "shell/ui/MainForm.h"
-
-#include "ui_MainForm.h"
-
 #include "productinfo/PortalGeneration.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "shell/AppContext.h"
+#include "shell/ui/MainForm.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QDate>

@@ -75,13 +75,16 @@ PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader, QObject *pare
     PopupMenuCopySymbol->setObjectName(QStringLiteral("PopupMenuCopySymbol"));
     connect(addAction(PopupMenuCopySymbol, QStringLiteral("Copy_Symbol"), tr("&Copy")),
             &QAction::triggered, this, &PicturePanels::Copy_Sym);
-    connect(addAction(PopupMenuCopySymbol, QStringLiteral("Copy_SymbolPhoto"), tr("Copy symbol address")),
+    connect(addAction(PopupMenuCopySymbol, QStringLiteral("Copy_SymbolPhoto"),
+                      tr("Copy symbol address")),
             &QAction::triggered, this, &PicturePanels::Copy_SymbolPhotoClick);
-    connect(addAction(PopupMenuCopySymbol, QStringLiteral("Copy_SymbolDXF"), tr("Copy DXF address")),
-            &QAction::triggered, this, &PicturePanels::Copy_SymbolDXFClick);
+    connect(
+        addAction(PopupMenuCopySymbol, QStringLiteral("Copy_SymbolDXF"), tr("Copy DXF address")),
+        &QAction::triggered, this, &PicturePanels::Copy_SymbolDXFClick);
 
-    for (QWidget *w : {static_cast<QWidget *>(PanelPhotoHiRes), static_cast<QWidget *>(ImagePICHiRes),
-                       static_cast<QWidget *>(PanelSymHiRes), static_cast<QWidget *>(ImageSymHiRes)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(PanelPhotoHiRes), static_cast<QWidget *>(ImagePICHiRes),
+          static_cast<QWidget *>(PanelSymHiRes), static_cast<QWidget *>(ImageSymHiRes)})
         w->installEventFilter(this);
 }
 
@@ -192,25 +195,27 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
     }
     m_row = row;
     const quint64 ticket = ++m_ticket[SlotPhoto];
-    m_loader->load(request(PictureKind::Photo, row), this, [this, ticket, row](const PictureResult &r) {
-        if (ticket != m_ticket[SlotPhoto])
-            return; // a newer product is on screen
-        if (r.action == PictureResult::Action::Show)
-            setPicture(m_photo, r.image);
-        else if (r.action == PictureResult::Action::Clear)
-            setPicture(m_photo, {});
-        if (row.BTN_ == u"A") {
-            if (PanelPhotoHiRes->isVisible())
-                ShowHiResPhoto(row, true, false);
-            return;
-        }
-        // The enlarged photo follows the shown product; with a pack (or an enlarged detail
-        // area) the photo control shows the high-resolution photo.
-        if (PanelPhotoHiRes->isVisible())
-            ShowHiResPhoto(row, false, true);
-        else if (m_loader->settings().isLocalPICAvailable || (detailAreaEnlarged && detailAreaEnlarged()))
-            ShowHiResPhoto(row, false, false);
-    });
+    m_loader->load(request(PictureKind::Photo, row), this,
+                   [this, ticket, row](const PictureResult &r) {
+                       if (ticket != m_ticket[SlotPhoto])
+                           return; // a newer product is on screen
+                       if (r.action == PictureResult::Action::Show)
+                           setPicture(m_photo, r.image);
+                       else if (r.action == PictureResult::Action::Clear)
+                           setPicture(m_photo, {});
+                       if (row.BTN_ == u"A") {
+                           if (PanelPhotoHiRes->isVisible())
+                               ShowHiResPhoto(row, true, false);
+                           return;
+                       }
+                       // The enlarged photo follows the shown product; with a pack (or an enlarged
+                       // detail area) the photo control shows the high-resolution photo.
+                       if (PanelPhotoHiRes->isVisible())
+                           ShowHiResPhoto(row, false, true);
+                       else if (m_loader->settings().isLocalPICAvailable ||
+                                (detailAreaEnlarged && detailAreaEnlarged()))
+                           ShowHiResPhoto(row, false, false);
+                   });
 }
 
 void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
@@ -272,12 +277,13 @@ void PicturePanels::LoadHiResSymbol(const QString &symbolName)
     setPicture(ImageSymHiRes, {});
     ImageSymHiRes->setScaledContents(false);
     const quint64 ticket = ++m_ticket[SlotHiResSymbol];
-    m_loader->load(request(PictureKind::HiResSymbol, row), this, [this, ticket](const PictureResult &r) {
-        if (ticket != m_ticket[SlotHiResSymbol] || r.action != PictureResult::Action::Show)
-            return; // the panel stays as it was, with the emptied picture
-        setPicture(ImageSymHiRes, r.image);
-        placeSymbolPanel(r.image.size(), 1);
-    });
+    m_loader->load(
+        request(PictureKind::HiResSymbol, row), this, [this, ticket](const PictureResult &r) {
+            if (ticket != m_ticket[SlotHiResSymbol] || r.action != PictureResult::Action::Show)
+                return; // the panel stays as it was, with the emptied picture
+            setPicture(ImageSymHiRes, r.image);
+            placeSymbolPanel(r.image.size(), 1);
+        });
 }
 
 QImage PicturePanels::LoadThumbnailPhoto(const TListData &row, int rowHeight) const
@@ -431,29 +437,31 @@ void PicturePanels::ButtonGetLocalPICClick(const QString &release)
     const QUrl url = PicturePack::downloadAddress(m_loader->settings().FileServer, release);
     const QString target = m_loader->settings().APP_Pfad + release + QStringLiteral(".PIC");
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    PicturePack::download(*m_loader->webClient(), url, target, [this, url](PicturePack::InstallError e) {
-        QGuiApplication::restoreOverrideCursor();
-        m_downloading = false;
-        const bool ok = e == PicturePack::InstallError::None;
-        const QString caption = ok ? textDownloadSuccessful : QStringLiteral("Download not successful");
-        const QString text = ok ? textWillRestart
-                                : QStringLiteral("An error occured. Unable to download\n") +
-                                      url.toString();
-        if (showMessage) {
-            showMessage(ok, caption, text);
-        } else {
-            QMessageBox box(ok ? QMessageBox::Information : QMessageBox::Warning, caption, text,
-                            QMessageBox::Ok, m_host);
-            box.exec();
-        }
-        Q_EMIT downloadFinished(ok);
-        if (!ok)
-            return;
-        if (restartProgram) {
-            restartProgram();
-            return;
-        }
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-        QCoreApplication::quit();
-    });
+    PicturePack::download(
+        *m_loader->webClient(), url, target, [this, url](PicturePack::InstallError e) {
+            QGuiApplication::restoreOverrideCursor();
+            m_downloading = false;
+            const bool ok = e == PicturePack::InstallError::None;
+            const QString caption =
+                ok ? textDownloadSuccessful : QStringLiteral("Download not successful");
+            const QString text =
+                ok ? textWillRestart
+                   : QStringLiteral("An error occured. Unable to download\n") + url.toString();
+            if (showMessage) {
+                showMessage(ok, caption, text);
+            } else {
+                QMessageBox box(ok ? QMessageBox::Information : QMessageBox::Warning, caption, text,
+                                QMessageBox::Ok, m_host);
+                box.exec();
+            }
+            Q_EMIT downloadFinished(ok);
+            if (!ok)
+                return;
+            if (restartProgram) {
+                restartProgram();
+                return;
+            }
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+            QCoreApplication::quit();
+        });
 }

@@ -60,8 +60,8 @@ public:
     // Message boxes and the restart of the pack download; tests replace them.
     std::function<void(bool ok, const QString &caption, const QString &text)> showMessage;
     std::function<void()> restartProgram;
-    QString textDownloadSuccessful = QStringLiteral("Download successful");   // language line 230
-    QString textWillRestart = QStringLiteral("OrvantaPro will restart now");  // language line 231
+    QString textDownloadSuccessful = QStringLiteral("Download successful");  // language line 230
+    QString textWillRestart = QStringLiteral("OrvantaPro will restart now"); // language line 231
 
     void LoadPhoto(const TListData &row, const QString &saveAs = {});
     void LoadSymbol(const TListData &row, const QString &saveAs = {});
