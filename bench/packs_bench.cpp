@@ -3,6 +3,7 @@
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -112,6 +113,26 @@ static void BM_ThumbnailJpegScaledDecode(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ThumbnailJpegScaledDecode)->Arg(32)->Arg(100)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The release's own picture pack from the build folder (several volumes), when it is there.
+static void BM_ReleasePackHiResPhoto(benchmark::State &state)
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../202107.PIC");
+    if (!QFileInfo::exists(path)) {
+        state.SkipWithError("release pack not built");
+        return;
+    }
+    TxQartoDecompressionManager *m = PackRegistry::GetArchiveManager(path);
+    for (auto _ : state) {
+        auto data = m->FileExists("pic\\100299.jpg"); // in the last volume
+        if (!data) {
+            state.SkipWithError("member missing from the release pack");
+            return;
+        }
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_ReleasePackHiResPhoto)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
