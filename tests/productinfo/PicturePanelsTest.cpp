@@ -35,6 +35,7 @@ protected:
     {
         host.resize(800, 400);
         photo = new QLabel(&host);
+        photo->resize(60, 60);
         symbol = new QLabel(&host);
         settings.Protocol = kProtocol;
         settings.FileServer = QStringLiteral("https://files.example.com");
@@ -71,8 +72,9 @@ TEST_F(PicturePanelsTest, PackedPicturesShowAtOnceWithoutARequest)
     panels->LoadPhoto(product("100001", "201", "100001"));
     panels->LoadSymbol(product("100001", "201", "100001"));
     // With a pack the photo control shows the high-resolution photo.
-    EXPECT_EQ(photo->pixmap().size(), QSize(120, 90));
+    EXPECT_EQ(PicturePanels::pictureOf(photo).size(), QSize(120, 90));
     EXPECT_EQ(symbol->pixmap().size(), QSize(20, 20));
+    EXPECT_EQ(photo->pixmap().size(), QSize(60, 45)); // fitted into its label, in proportion
     EXPECT_TRUE(web.requests.isEmpty());
     EXPECT_EQ(panels->addresses().ImageSymDXF_URL,
               "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/201.dxf");
@@ -85,9 +87,9 @@ TEST_F(PicturePanelsTest, TheLatestProductWinsWhenWebAnswersArriveOutOfOrder)
     web.answers[kProtocol + "cat/xqarto/data/SI1/2.png"] = {200, pngBytes(22, 22), {}};
     panels->LoadPhoto(product("1", ""));
     panels->LoadPhoto(product("2", ""));
-    EXPECT_TRUE(photo->pixmap().isNull()); // nothing waits: the window goes on
+    EXPECT_TRUE(PicturePanels::pictureOf(photo).isNull()); // nothing waits: the window goes on
     web.release(/*reversed=*/true);
-    EXPECT_EQ(photo->pixmap().size(), QSize(22, 22));
+    EXPECT_EQ(PicturePanels::pictureOf(photo).size(), QSize(22, 22));
 }
 
 TEST_F(PicturePanelsTest, EnlargedPanelsOpenAndCloseByClicks)
@@ -110,6 +112,15 @@ TEST_F(PicturePanelsTest, EnlargedPanelsOpenAndCloseByClicks)
     // The enlarged symbol follows the shown product and closes for one without a symbol.
     panels->LoadSymbol(product("100001", ""));
     EXPECT_FALSE(panels->PanelSymHiRes->isVisible());
+
+    // In a narrow window the enlarged photo is shown smaller but copied whole.
+    host.resize(100, 400);
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_TRUE(panels->PanelPhotoHiRes->isVisible());
+    EXPECT_LE(panels->ImagePICHiRes->pixmap().width(), 60);
+    EXPECT_LE(panels->PanelPhotoHiRes->geometry().right(), host.width() - 5);
+    EXPECT_GE(panels->PanelPhotoHiRes->geometry().left(), 0);
+    EXPECT_EQ(PicturePanels::pictureOf(panels->ImagePICHiRes).size(), QSize(120, 90));
 }
 
 TEST_F(PicturePanelsTest, CopyCommandsPutPicturesAndAddressesOnTheClipboard)
@@ -173,7 +184,7 @@ TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
     ASSERT_EQ(PicturePanels::find(&window), panels);
     panels->attachPhoto(photo);
     panels->LoadPhoto(product("100001", "201", "100001"));
-    EXPECT_FALSE(photo->pixmap().isNull());
+    EXPECT_FALSE(PicturePanels::pictureOf(photo).isNull());
     EXPECT_TRUE(web.requests.isEmpty());
     EXPECT_TRUE(QFile::exists(context.APP_Pfad + "202107.PIC"));
     PackRegistry::FreeArchiveRegistry();

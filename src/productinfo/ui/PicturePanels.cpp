@@ -168,22 +168,44 @@ PictureRequest PicturePanels::request(PictureKind kind, const TListData &row) co
     return r;
 }
 
-void PicturePanels::setPicture(QLabel *label, const QImage &image)
+namespace {
+// The label keeps the picture as loaded, so copies and the enlarged view use the full picture
+// even where the label shows it smaller.
+const char *const kPictureProperty = "picture";
+} // namespace
+
+void PicturePanels::setPicture(QLabel *label, const QImage &image, QSize fitInto)
 {
     if (!label)
         return;
-    if (image.isNull())
+    label->setProperty(kPictureProperty, image.isNull() ? QVariant() : QVariant(image));
+    if (image.isNull()) {
         label->clear();
-    else
-        label->setPixmap(QPixmap::fromImage(image));
+        return;
+    }
+    const bool tooLarge = fitInto.isValid() && !fitInto.isEmpty() &&
+                          (image.width() > fitInto.width() || image.height() > fitInto.height());
+    label->setPixmap(QPixmap::fromImage(
+        tooLarge ? image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image));
 }
 
 QImage PicturePanels::pictureOf(const QLabel *label)
 {
     if (!label)
         return {};
+    const QVariant stored = label->property(kPictureProperty);
+    if (stored.canConvert<QImage>())
+        return stored.value<QImage>();
     const QPixmap pm = label->pixmap();
     return pm.isNull() ? QImage() : pm.toImage();
+}
+
+QSize PicturePanels::photoArea() const
+{
+    // The detail panel's photo is fitted into the room its label was given.
+    if (!m_photo)
+        return {};
+    return m_photo->size().expandedTo(m_photo->minimumSize()).boundedTo(m_photo->maximumSize());
 }
 
 void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
@@ -200,7 +222,7 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
                        if (ticket != m_ticket[SlotPhoto])
                            return; // a newer product is on screen
                        if (r.action == PictureResult::Action::Show)
-                           setPicture(m_photo, r.image);
+                           setPicture(m_photo, r.image, photoArea());
                        else if (r.action == PictureResult::Action::Clear)
                            setPicture(m_photo, {});
                        if (row.BTN_ == u"A") {
@@ -296,16 +318,19 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
     if (row.IsAccCategory)
         return;
     auto finish = [this, row, showPanel, refillQuickData](const QImage &image) {
-        setPicture(ImagePICHiRes, image);
+        // The enlarged photo is cut to the width of the area it floats over.
+        setPicture(ImagePICHiRes, image, QSize(std::max(1, m_host->width() - 40), 4096));
         // Without a high-resolution photo the photo control keeps the photo it has.
         if (row.BTN_ != u"A" && !image.isNull())
-            setPicture(m_photo, image);
+            setPicture(m_photo, image, photoArea());
         if (showPanel)
             PanelPhotoHiRes->show();
-        Gesamthoehe = image.height() + 10;
+        const QSize shown =
+            ImagePICHiRes->pixmap().isNull() ? QSize() : ImagePICHiRes->pixmap().size();
+        Gesamthoehe = shown.height() + 10;
         if (refillQuickData && refillQuickDataSheet)
             refillQuickDataSheet(row);
-        placePhotoPanel(image.size());
+        placePhotoPanel(shown);
     };
     if (row.BTN_ == u"A") {
         finish(pictureOf(m_photo));

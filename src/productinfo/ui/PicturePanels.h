@@ -86,6 +86,8 @@ public:
     void ButtonGetLocalPICClick(const QString &release = QStringLiteral("202107"));
 
     const PictureAddresses &addresses() const { return m_addresses; }
+    // The full picture a picture label holds (the label may show it smaller).
+    static QImage pictureOf(const QLabel *label);
     const TListData &shownRow() const { return m_row; }
 
     QFrame *PanelPhotoHiRes = nullptr;
@@ -109,8 +111,8 @@ private:
     PictureRequest request(PictureKind kind, const TListData &row) const;
     void placePhotoPanel(QSize picture);
     void placeSymbolPanel(QSize picture, int factor);
-    static void setPicture(QLabel *label, const QImage &image);
-    static QImage pictureOf(const QLabel *label);
+    static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {});
+    QSize photoArea() const;
 
     QWidget *m_host = nullptr;
     PictureLoader *m_loader = nullptr;
