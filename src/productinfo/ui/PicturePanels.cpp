@@ -258,6 +258,12 @@ void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
         if (m_symbol)
             m_symbol->adjustSize();
     });
+    // Customer symbols have no enlarged form that could follow the product.
+    const bool customerSymbol =
+        row.BTN_ == u"A" || (row.BTN_ == u"F" && customerFileFor &&
+                             !customerFileFor(PictureKind::Symbol, row).isEmpty());
+    if (customerSymbol)
+        return;
     if (row.SYM_.trimmed().isEmpty())
         PanelSymHiRes->hide();
     else if (PanelSymHiRes->isVisible())
