@@ -46,7 +46,7 @@ WebResponse toResponse(QNetworkReply *reply)
 void WebClient::sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done)
 {
     if (request.url.scheme() != u"http" && request.url.scheme() != u"https") {
-        done(WebResponse{0, {}, {}, QStringLiteral("unsupported address")});
+        done(WebResponse{0, {}, QStringLiteral("unsupported address"), {}});
         return;
     }
     QNetworkReply *reply = m_manager->sendCustomRequest(
@@ -63,7 +63,7 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
         reply->deleteLater();
         WebResponse res = toResponse(reply);
         if (reply->property("orvantaTimedOut").toBool())
-            res = WebResponse{0, {}, {}, QStringLiteral("timed out")};
+            res = WebResponse{0, {}, QStringLiteral("timed out"), {}};
         done(res);
     });
 }
@@ -71,7 +71,7 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
 WebResponse WebClient::send(const WebRequest &request)
 {
     if (m_busy)
-        return WebResponse{0, {}, {}, QStringLiteral("another request is in progress")};
+        return WebResponse{0, {}, QStringLiteral("another request is in progress"), {}};
     m_busy = true;
     WebResponse result;
     QEventLoop loop;

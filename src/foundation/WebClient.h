@@ -20,9 +20,9 @@ struct WebRequest {
 
 struct WebResponse {
     int status = 0;         // HTTP status; 0 when no answer arrived
-    QByteArray statusText;  // reason phrase of the status line, e.g. "OK"
     QByteArray body;
     QString error;          // transport error (refused, timed out, TLS); empty when an answer came
+    QByteArray statusText;  // reason phrase of the status line, e.g. "OK"
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
 };
 

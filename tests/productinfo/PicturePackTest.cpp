@@ -73,7 +73,7 @@ TEST(PicturePackDownload, DownloadAsksTheFileServerWithoutBlocking)
     const QUrl url = PicturePack::downloadAddress("https://files.example.com", "202107");
     EXPECT_EQ(url.toString(),
               "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC");
-    web.answers[url.toString()] = {200, packBytes(picturePack("4", "5", "6")), {}};
+    web.answers[url.toString()] = {200, packBytes(picturePack("4", "5", "6")), {}, {}};
     std::optional<InstallError> outcome;
     PicturePack::download(web, url, dir.filePath("a/202107.PIC"),
                           [&](InstallError e) { outcome = e; });

@@ -83,8 +83,8 @@ TEST_F(PicturePanelsTest, PackedPicturesShowAtOnceWithoutARequest)
 TEST_F(PicturePanelsTest, TheLatestProductWinsWhenWebAnswersArriveOutOfOrder)
 {
     web.deferred = true;
-    web.answers[kProtocol + "cat/xqarto/data/SI1/1.png"] = {200, pngBytes(11, 11), {}};
-    web.answers[kProtocol + "cat/xqarto/data/SI1/2.png"] = {200, pngBytes(22, 22), {}};
+    web.answers[kProtocol + "cat/xqarto/data/SI1/1.png"] = {200, pngBytes(11, 11), {}, {}};
+    web.answers[kProtocol + "cat/xqarto/data/SI1/2.png"] = {200, pngBytes(22, 22), {}, {}};
     panels->LoadPhoto(product("1", ""));
     panels->LoadPhoto(product("2", ""));
     EXPECT_TRUE(PicturePanels::pictureOf(photo).isNull()); // nothing waits: the window goes on
@@ -158,7 +158,7 @@ TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
     EXPECT_FALSE(QFile::exists(dir.filePath("202107.PIC")));
 
     web.answers["https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC"] =
-        {200, picturePack("1", "2", "3").build().front(), {}};
+        {200, picturePack("1", "2", "3").build().front(), {}, {}};
     panels->ButtonGetLocalPICClick();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], qMakePair(true, QStringLiteral("Download successful")));

@@ -20,7 +20,7 @@ public:
                    std::function<void(const WebResponse &)> done) override
     {
         requests << request.url;
-        const WebResponse r = answers.value(request.url.toString(), WebResponse{404, {}, {}});
+        const WebResponse r = answers.value(request.url.toString(), WebResponse{404, {}, {}, {}});
         if (deferred)
             m_pending.append({r, std::move(done)});
         else
@@ -29,7 +29,7 @@ public:
     WebResponse send(const WebRequest &request) override
     {
         requests << request.url;
-        return answers.value(request.url.toString(), WebResponse{404, {}, {}});
+        return answers.value(request.url.toString(), WebResponse{404, {}, {}, {}});
     }
     // Answers the waiting requests, newest first when reversed.
     void release(bool reversed = false)
