@@ -1,0 +1,70 @@
+#pragma once
+
+#include "LanguageState.h"
+#include "LanguageTable.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+class SettingsStore;
+
+// Block chosen at start-up from the locale abbreviation ("DEU", "ENU"); `usRange` is set when the
+// abbreviation is "ENU", which also makes the US product range the default.
+struct LanguageChoice {
+    int block = LanguageTable::kDefaultBlock;
+    bool usRange = false;
+};
+LanguageChoice blockForAbbreviation(QStringView abbrev);
+
+// The start-up block: the stored one when the user told the program to ignore the locale (a
+// stored index outside the table falls back to the default block), else the locale's.
+LanguageChoice startupLanguage(bool overwrite, int storedIndex, QStringView abbrev);
+
+// Region of the local-focus product list for a block.
+TLFPState localFocusRegion(int block);
+
+// Right-to-left blocks; blocks whose country has no online shop.
+bool isRightToLeftBlock(int block);
+bool hasOnlineShop(int block);
+
+// Hosts of the maker's web site and of its regional site for China (the block of simplified
+// Chinese for China uses the latter). Settings, with these defaults.
+struct WebHosts {
+    QString site = QStringLiteral("www.kavro.com");
+    QString china = QStringLiteral("www.kavro.cn");
+    static WebHosts fromSettings(const SettingsStore &store);
+};
+
+// Everything the language block, the https option and the date decide.
+LanguageState makeLanguageState(const LanguageTable &table, int block, bool https,
+                                const QDate &today, const WebHosts &hosts = {});
+
+// The interface language in force: the table, the state derived from the current block and its
+// texts. Views and models that show language-dependent data listen to languageChanged().
+class InterfaceLanguage : public QObject {
+    Q_OBJECT
+public:
+    explicit InterfaceLanguage(const LanguageTable *table, WebHosts hosts = {},
+                               QObject *parent = nullptr);
+
+    const LanguageTable &table() const { return *m_table; }
+    const LanguageState &state() const { return m_state; }
+    const Texts &texts() const { return m_texts; }
+    int block() const { return m_state.block; }
+
+    // Makes `block` current (outside the table: the default block) and tells the listeners.
+    void select(int block, bool https, const QDate &today);
+
+Q_SIGNALS:
+    // After every select(), also when the block stays the same: product descriptions, category
+    // names and other texts kept outside the windows are translated again from here.
+    void languageChanged(const LanguageState &state);
+
+private:
+    const LanguageTable *m_table;
+    WebHosts m_hosts;
+    LanguageState m_state;
+    Texts m_texts;
+};
