@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <array>
 
 class SettingsStore;
 
@@ -57,6 +60,14 @@ public:
     // Makes `block` current (outside the table: the default block) and tells the listeners.
     void select(int block, bool https, const QDate &today);
 
+    // Catalogue figures that some interface texts quote: the sizes of the world, Europe/Asia and
+    // America part-number lists and the names of additional information 1 to 9. The catalogue
+    // sets them once it is loaded; until then the texts quote 0 and empty names.
+    void setPartNumberListSizes(const std::array<int, 3> &sizes) { m_partNumberListSizes = sizes; }
+    const std::array<int, 3> &partNumberListSizes() const { return m_partNumberListSizes; }
+    void setAdditionalInformationNames(const QStringList &names) { m_additionalInformationNames = names; }
+    const QStringList &additionalInformationNames() const { return m_additionalInformationNames; }
+
 Q_SIGNALS:
     // After every select(), also when the block stays the same: product descriptions, category
     // names and other texts kept outside the windows are translated again from here.
@@ -67,4 +78,6 @@ private:
     WebHosts m_hosts;
     LanguageState m_state;
     Texts m_texts;
+    std::array<int, 3> m_partNumberListSizes{};
+    QStringList m_additionalInformationNames;
 };

@@ -100,6 +100,7 @@ void TMainForm::FormCreate()
     c.MyVersion = Installation::programVersion();
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
+    LoadLanguageTable();
 
     c.installationId = Installation::installationId(*c.ApplicationINI);
     c.UserAgentString =
@@ -230,8 +231,4 @@ void TMainForm::ActionOnFunctionKey(int n)
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
-}
-
-void TMainForm::LanguageCB_Change()
-{
 }

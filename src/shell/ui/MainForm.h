@@ -6,6 +6,7 @@
 #include <memory>
 
 struct AppContext;
+class QComboBox;
 class QToolButton;
 class WebClient;
 
@@ -47,8 +48,11 @@ public:
     void SavePartsListStatus();
     void LoadPartsListStatus();
 
-    // Language (shell).
+    // Language (shell/ui/MainFormLanguage.cpp).
+    QComboBox *LanguageCB = nullptr;
+    void LoadLanguageTable();
     void LanguageCB_Change();
+    void GetPartListWindowTranslation();
 
     // Catalogue: the one-time part of the first activation.
     void FirstActivation();
