@@ -1,4 +1,5 @@
 #include "support/LanguageTestTable.h"
+#include "support/LanguageTestWindows.h"
 #include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ui/InterfaceTexts.h"
@@ -29,100 +30,6 @@ namespace {
 
 using P = TextProperty;
 
-// Every window and control the rules name, built from the rules themselves, so that a rule whose
-// line never reaches a control shows up as a missing line.
-class AllControls {
-public:
-    AllControls()
-    {
-        for (const auto *rules : {&mainWindowTextRules(), &partsListWindowTextRules()}) {
-            for (const TextRule &r : *rules) {
-                ensure(r.target);
-                for (const TextPiece &p : r.pieces) {
-                    if (p.kind == TextPiece::Copy)
-                        ensure(p.source);
-                }
-            }
-        }
-        for (auto &[name, root] : m_roots)
-            writer.addWindow(name, root.get());
-    }
-
-    QObject *object(const QString &window, const QString &object) const
-    {
-        QWidget *root = m_roots.at(window).get();
-        return object.isEmpty() ? root : root->findChild<QObject *>(object);
-    }
-    QString value(const char *window, const char *object, P property = P::Caption, int column = -1) const
-    {
-        if (property == P::Field)
-            return m_roots.at(QString::fromLatin1(window))->property(object).toString();
-        return InterfaceTextWriter::text(object_(window, object), property, column);
-    }
-
-    // Every text any control or window shows or keeps.
-    QStringList allTexts() const
-    {
-        QStringList out;
-        for (const auto &[name, root] : m_roots) {
-            out << root->windowTitle();
-            for (const QByteArray &p : root->dynamicPropertyNames())
-                out << root->property(p.constData()).toString();
-            for (QObject *o : root->findChildren<QObject *>()) {
-                for (P p : {P::Caption, P::Hint, P::TextHint})
-                    out << InterfaceTextWriter::text(o, p, -1);
-                if (auto *v = qobject_cast<QTreeView *>(o)) {
-                    for (int c = 0; c < v->model()->columnCount(); ++c)
-                        out << InterfaceTextWriter::text(o, P::ColumnTitle, c)
-                            << InterfaceTextWriter::text(o, P::ColumnHint, c);
-                }
-            }
-        }
-        return out;
-    }
-
-    void apply(const QByteArray &table, int block, const TextOptions &options)
-    {
-        m_table = LanguageTable::fromBytes(table);
-        ASSERT_NE(m_table, nullptr);
-        const Texts texts(m_table.get(), block);
-        writer.apply(mainWindowTextRules(), texts, options);
-        writer.apply(partsListWindowTextRules(), texts, options);
-    }
-
-    InterfaceTextWriter writer;
-
-private:
-    QObject *object_(const char *window, const char *name) const
-    {
-        return object(QString::fromLatin1(window), QString::fromLatin1(name));
-    }
-    void ensure(const TextTarget &t)
-    {
-        auto &root = m_roots[t.window];
-        if (!root) {
-            root = std::make_unique<QWidget>();
-            root->setObjectName(t.window.isEmpty() ? QStringLiteral("MainForm") : t.window);
-        }
-        if (t.object.isEmpty() || t.property == P::Field || root->findChild<QObject *>(t.object))
-            return;
-        QWidget *w = nullptr;
-        if (t.property == P::ColumnTitle || t.property == P::ColumnHint) {
-            auto *view = new QTreeView(root.get());
-            view->setModel(new QStandardItemModel(0, 20, view));
-            w = view;
-        } else if (t.property == P::TextHint) {
-            w = new QLineEdit(root.get());
-        } else {
-            w = new QPushButton(root.get());
-        }
-        w->setObjectName(t.object);
-    }
-
-    std::map<QString, std::unique_ptr<QWidget>> m_roots;
-    std::unique_ptr<LanguageTable> m_table;
-};
-
 TextOptions options(bool staff, bool shopLink)
 {
     TextOptions o;
@@ -139,8 +46,8 @@ TextOptions options(bool staff, bool shopLink)
 
 TEST(InterfaceTexts, EveryShownLineReachesAControlAndASwitchReplacesThemAll)
 {
-    AllControls all;
-    all.apply(languageTestTable(), 4, options(false, true));
+    LanguageTestWindows all;
+    ASSERT_TRUE(all.apply(languageTestTable(), 4, options(false, true)));
     const QString texts = all.allTexts().join(u'\n');
 
     // Lines that feed no control: never read, read by other features, or kept as fields only;
@@ -155,17 +62,17 @@ TEST(InterfaceTexts, EveryShownLineReachesAControlAndASwitchReplacesThemAll)
         EXPECT_TRUE(line.match(texts).hasMatch()) << "line " << k << " reaches no control";
     }
 
-    all.apply(languageTestTable(), 7, options(false, true));
+    ASSERT_TRUE(all.apply(languageTestTable(), 7, options(false, true)));
     EXPECT_FALSE(all.allTexts().join(u'\n').contains(u"B4L")) << "a text of the old block stayed";
 }
 
 TEST(InterfaceTexts, ComposedCaptions)
 {
-    AllControls all;
+    LanguageTestWindows all;
     auto *productList = qobject_cast<QTreeView *>(all.object(QString(), QStringLiteral("ProductList")));
     ASSERT_NE(productList, nullptr);
     productList->model()->setHeaderData(5, Qt::Horizontal, QStringLiteral("Extra"));
-    all.apply(languageTestTable(), 4, options(false, true));
+    ASSERT_TRUE(all.apply(languageTestTable(), 4, options(false, true)));
 
     const struct {
         const char *window, *object;
@@ -221,8 +128,8 @@ TEST(InterfaceTexts, ComposedCaptions)
 
 TEST(InterfaceTexts, StaffModeShopLinkAndSpanishSupport)
 {
-    AllControls all;
-    all.apply(languageTestTable(), 20, options(true, false));
+    LanguageTestWindows all;
+    ASSERT_TRUE(all.apply(languageTestTable(), 20, options(true, false)));
     EXPECT_EQ(all.value("Settings", "GroupBox_ShopLink"), QStringLiteral("B20L73"));
     EXPECT_EQ(all.value("", "BtnAdd2Basket"), QStringLiteral("B20L74 (QDR)"));
     EXPECT_EQ(all.value("", "DMAdd2Basket"), QStringLiteral("B20L25 (QDR)"));
@@ -232,9 +139,9 @@ TEST(InterfaceTexts, StaffModeShopLinkAndSpanishSupport)
     EXPECT_TRUE(spanish.startsWith(u"Soporte")) << spanish.toStdString();
 
     // In the staff mode the feedback hint keeps what it had; outside it, it names the country.
-    all.apply(languageTestTable(), 4, options(true, true));
+    ASSERT_TRUE(all.apply(languageTestTable(), 4, options(true, true)));
     EXPECT_EQ(all.value("", "ButtonFeedback", P::Hint), spanish);
-    all.apply(languageTestTable(), 4, options(false, true));
+    ASSERT_TRUE(all.apply(languageTestTable(), 4, options(false, true)));
     EXPECT_EQ(all.value("", "ButtonFeedback", P::Hint), QStringLiteral("B4L201 B4L202"));
 }
 
