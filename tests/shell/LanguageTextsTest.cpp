@@ -2,6 +2,7 @@
 #include "support/LanguageTestWindows.h"
 #include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/SettingsStore.h"
 #include "shell/ui/InterfaceTexts.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ProgramWindows.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,4 +214,30 @@ TEST(InterfaceTexts, MainWindowSwitchesLanguage)
     EXPECT_EQ(form.layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(form.context().CountryWithShop);
     form.close();
+}
+
+TEST(InterfaceTexts, MainWindowStartsInTheStoredLanguage)
+{
+    const struct {
+        bool overwrite;
+        int stored; // -1: not stored
+        int block;
+    } cases[] = {{true, 37, 37}, {true, -1, 6}, {true, 65, 10}, {true, -5, 10}};
+    for (const auto &c : cases) {
+        QFile::remove(SettingsStore::defaultPath());
+        {
+            SettingsStore store(SettingsStore::defaultPath());
+            store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), c.overwrite);
+            if (c.stored != -1)
+                store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), c.stored);
+            store.WriteBool(QStringLiteral("ForceHTTPS"), false);
+        }
+        TMainForm form;
+        ASSERT_NE(form.LanguageCB, nullptr);
+        EXPECT_EQ(form.LanguageCB->currentIndex(), c.block) << c.stored;
+        EXPECT_EQ(form.context().Language->block(), c.block) << c.stored;
+        EXPECT_TRUE(form.context().Language->state().Protocol.startsWith(u"http://"));
+        form.close();
+    }
+    QFile::remove(SettingsStore::defaultPath());
 }

@@ -51,6 +51,7 @@ public:
     // Language (shell/ui/MainFormLanguage.cpp).
     QComboBox *LanguageCB = nullptr;
     void LoadLanguageTable();
+    void SaveLanguageSettings();
     void LanguageCB_Change();
     void GetPartListWindowTranslation();
 

@@ -111,6 +111,19 @@ void TMainForm::LoadLanguageTable()
     const int startIn = store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), choice.block);
     settings->LanguageCB_Settings->setCurrentIndex(
         startIn >= 0 && startIn < LanguageTable::kBlocks ? startIn : choice.block);
+    // However the settings dialog is closed, its https option and texts apply at once.
+    connect(settings, &QDialog::finished, this, [this] { LanguageCB_Change(); });
+}
+
+void TMainForm::SaveLanguageSettings()
+{
+    TSettings *settings = windows().Settings;
+    if (!settings)
+        return;
+    SettingsStore &store = *context().ApplicationINI;
+    store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), settings->OverwriteLanguage->isChecked());
+    store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), settings->LanguageCB_Settings->currentIndex());
+    store.WriteBool(QStringLiteral("ForceHTTPS"), settings->CBHTTPS->isChecked());
 }
 
 void TMainForm::LanguageCB_Change()
