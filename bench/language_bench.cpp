@@ -39,7 +39,8 @@ void BM_ApplyAllTexts(benchmark::State &state)
         block = block == 4 ? 10 : 4;
     }
     state.counters["controls"] = windows.controlCount();
-    state.counters["rules"] = double(mainWindowTextRules().size() + partsListWindowTextRules().size());
+    state.counters["rules"] =
+        double(mainWindowTextRules().size() + partsListWindowTextRules().size());
 }
 BENCHMARK(BM_ApplyAllTexts)->Unit(benchmark::kMillisecond);
 

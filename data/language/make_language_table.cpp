@@ -72,7 +72,8 @@ std::vector<std::string> readTexts(const std::string &path)
         if (tab == std::string::npos)
             fail(path + ": no line number in '" + line + "'");
         const int k = std::stoi(line.substr(0, tab));
-        if (k < C::kFirstText || k > C::kLastText || !byLine.emplace(k, line.substr(tab + 1)).second)
+        if (k < C::kFirstText || k > C::kLastText ||
+            !byLine.emplace(k, line.substr(tab + 1)).second)
             fail(path + ": line number " + std::to_string(k) + " out of range or repeated");
     }
     if (byLine.size() != size_t(C::kLastText - C::kFirstText + 1))
@@ -88,8 +89,8 @@ std::vector<std::string> readTexts(const std::string &path)
 std::vector<std::string> webPieces(const Block &b)
 {
     const bool same = b.language == b.region;
-    const std::string portal = same ? b.language + "_" + b.region
-                                    : b.language + "-" + b.region + "_" + b.region;
+    const std::string portal =
+        same ? b.language + "_" + b.region : b.language + "-" + b.region + "_" + b.region;
     return {portal, b.language + "_" + b.region, same ? b.language : b.language + b.region,
             b.language};
 }
@@ -107,7 +108,10 @@ int main(int argc, char **argv)
     for (const Block &b : blocks) {
         auto it = textSets.find(b.texts);
         if (it == textSets.end())
-            it = textSets.emplace(b.texts, readTexts(std::string(argv[2]) + "/texts." + b.texts + ".txt")).first;
+            it = textSets
+                     .emplace(b.texts,
+                              readTexts(std::string(argv[2]) + "/texts." + b.texts + ".txt"))
+                     .first;
         std::vector<std::string> lines = {b.name, "=============", b.productText, b.guest};
         for (const std::string &piece : webPieces(b))
             lines.push_back(piece);

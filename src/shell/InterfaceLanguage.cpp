@@ -21,6 +21,7 @@ struct Group {
     std::initializer_list<SubTest> within;
 };
 
+// clang-format off
 const Group kChoice[] = {
     {"AR", 0, {}},  {"BG", 1, {}},  {"CA", 2, {}},  {"CS", 3, {}},
     {"DE", 4, {{"DEA", 5}, {"DES", 6}}},
@@ -44,6 +45,7 @@ const Group kChoice[] = {
     {"CH", -1, {{"CHS", 61}, {"CHT", 62}}},
     {"ZHH", 63, {}}, {"ZHI", 64, {}},
 };
+// clang-format on
 
 bool inList(int block, std::initializer_list<int> list)
 {
@@ -144,8 +146,8 @@ LanguageState makeLanguageState(const LanguageTable &table, int block, bool http
     const QString &host = block == kChinaBlock ? hosts.china : hosts.site;
     s.OLS_Jump = QStringLiteral("https://") + host + QStringLiteral("/jsl/") + s.LangPortal +
                  QStringLiteral("/FORMDS/login?l_user=");
-    s.Protocol = (https ? QStringLiteral("https") : QStringLiteral("http")) + QStringLiteral("://") +
-                 host + u'/';
+    s.Protocol = (https ? QStringLiteral("https") : QStringLiteral("http")) +
+                 QStringLiteral("://") + host + u'/';
     s.IS_ZEP = PortalGeneration::isZep(block, today);
     s.CountryWithShop = hasOnlineShop(block);
     s.LocalFocusProducts = localFocusRegion(block);
@@ -154,9 +156,11 @@ LanguageState makeLanguageState(const LanguageTable &table, int block, bool http
 }
 
 InterfaceLanguage::InterfaceLanguage(const LanguageTable *table, WebHosts hosts, QObject *parent)
-    : QObject(parent), m_table(table), m_hosts(std::move(hosts)), m_texts(table, LanguageTable::kDefaultBlock)
+    : QObject(parent), m_table(table), m_hosts(std::move(hosts)),
+      m_texts(table, LanguageTable::kDefaultBlock)
 {
-    m_state = makeLanguageState(*m_table, LanguageTable::kDefaultBlock, true, QDate::currentDate(), m_hosts);
+    m_state = makeLanguageState(*m_table, LanguageTable::kDefaultBlock, true, QDate::currentDate(),
+                                m_hosts);
 }
 
 void InterfaceLanguage::select(int block, bool https, const QDate &today)

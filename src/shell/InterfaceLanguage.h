@@ -65,7 +65,10 @@ public:
     // sets them once it is loaded; until then the texts quote 0 and empty names.
     void setPartNumberListSizes(const std::array<int, 3> &sizes) { m_partNumberListSizes = sizes; }
     const std::array<int, 3> &partNumberListSizes() const { return m_partNumberListSizes; }
-    void setAdditionalInformationNames(const QStringList &names) { m_additionalInformationNames = names; }
+    void setAdditionalInformationNames(const QStringList &names)
+    {
+        m_additionalInformationNames = names;
+    }
     const QStringList &additionalInformationNames() const { return m_additionalInformationNames; }
 
 Q_SIGNALS:

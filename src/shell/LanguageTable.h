@@ -17,7 +17,8 @@ public:
     static constexpr int kDefaultBlock = 10;
 
     // Checks the layout and indexes the lines; null with `error` set when the table is malformed.
-    static std::unique_ptr<LanguageTable> fromBytes(const QByteArray &data, QString *error = nullptr);
+    static std::unique_ptr<LanguageTable> fromBytes(const QByteArray &data,
+                                                    QString *error = nullptr);
     // The table compiled into the program; null only when the build shipped a broken one.
     static const LanguageTable *embedded();
 
@@ -50,9 +51,9 @@ public:
     QString line(int k) const { return m_table ? m_table->line(m_block, k) : QString(); }
     QString operator[](int k) const { return line(k); }
 
-    QString xStroke() const;                     // " Stroke length "
+    QString xStroke() const; // " Stroke length "
     QString Sorry_String() const { return line(40); }
-    QString TextConfigure() const;               // " Configure"
+    QString TextConfigure() const; // " Configure"
     QString TextItemsSelected() const { return line(150); }
     QString ShowPartsListHint() const { return line(133); }
     QString HidePartsListHint() const { return line(134); }

@@ -12,7 +12,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QByteArray base = languageTestTable([](int b, int k) {
-        return (b + k) % 7 ? QStringLiteral("Text %1/%2 äöü").arg(b).arg(k) : QStringLiteral("漢字 – x");
+        return (b + k) % 7 ? QStringLiteral("Text %1/%2 äöü").arg(b).arg(k)
+                           : QStringLiteral("漢字 – x");
     });
     std::mt19937 rng(20211015);
     QElapsedTimer timer;
@@ -24,10 +25,18 @@ int main(int argc, char **argv)
         for (int e = 0; e < edits; ++e) {
             const auto pos = qsizetype(rng() % quint32(data.size()));
             switch (rng() % 4) {
-            case 0: data[pos] = char(rng()); break;
-            case 1: data.remove(pos, qsizetype(rng() % 64)); break;
-            case 2: data.insert(pos, QByteArray(int(rng() % 8), char(rng()))); break;
-            default: data.truncate(pos); break;
+            case 0:
+                data[pos] = char(rng());
+                break;
+            case 1:
+                data.remove(pos, qsizetype(rng() % 64));
+                break;
+            case 2:
+                data.insert(pos, QByteArray(int(rng() % 8), char(rng())));
+                break;
+            default:
+                data.truncate(pos);
+                break;
             }
         }
         ++runs;

@@ -30,13 +30,15 @@ TEST(LanguageChoice, LocaleReachesItsBlockThroughTheAbbreviation)
         const char *abbrev;
         int block;
     } cases[] = {
-        {"en_US", "ENU", 17}, {"en_GB", "ENG", 10}, {"en_SG", "ENE", 16}, {"en_PH", "ENP", 15},
-        {"en_MY", "ENM", 13}, {"en_JM", "ENJ", 10}, {"ms_BN", "MSB", 13}, {"es_PE", "ESR", 24},
-        {"fr_LU", "FRL", 29}, {"sr_Latn_BA", "SRS", 56}, {"sr_Cyrl_ME", "SRQ", 42},
-        {"zh_SG", "ZHI", 64}, {"zh_TW", "CHT", 62}, {"fa_IR", "FAR", 26}, {"de_AT", "DEA", 5},
+        {"en_US", "ENU", 17},      {"en_GB", "ENG", 10},      {"en_SG", "ENE", 16},
+        {"en_PH", "ENP", 15},      {"en_MY", "ENM", 13},      {"en_JM", "ENJ", 10},
+        {"ms_BN", "MSB", 13},      {"es_PE", "ESR", 24},      {"fr_LU", "FRL", 29},
+        {"sr_Latn_BA", "SRS", 56}, {"sr_Cyrl_ME", "SRQ", 42}, {"zh_SG", "ZHI", 64},
+        {"zh_TW", "CHT", 62},      {"fa_IR", "FAR", 26},      {"de_AT", "DEA", 5},
     };
     for (const auto &c : cases) {
-        const QString abbrev = FileUtils::WindowsLanguageAbbreviation(QLocale(QString::fromLatin1(c.locale)));
+        const QString abbrev =
+            FileUtils::WindowsLanguageAbbreviation(QLocale(QString::fromLatin1(c.locale)));
         EXPECT_EQ(abbrev, QString::fromLatin1(c.abbrev)) << c.locale;
         EXPECT_EQ(blockForAbbreviation(abbrev).block, c.block) << c.locale;
     }
@@ -65,7 +67,8 @@ TEST_F(LanguageStateTest, ChinaBlockUsesRegionalSiteAndHttpsOption)
 {
     const LanguageState s = makeLanguageState(table, 61, true, today, hosts);
     EXPECT_EQ(s.Protocol, QStringLiteral("https://www.example.cn/"));
-    EXPECT_EQ(s.OLS_Jump, QStringLiteral("https://www.example.cn/jsl/zh-cn_cn/FORMDS/login?l_user="));
+    EXPECT_EQ(s.OLS_Jump,
+              QStringLiteral("https://www.example.cn/jsl/zh-cn_cn/FORMDS/login?l_user="));
     EXPECT_EQ(s.LangZep, QStringLiteral("cn/zh"));
     EXPECT_EQ(s.LocalFocusProducts, TLFPState::lfpGCN);
     EXPECT_TRUE(s.IS_ZEP);
@@ -77,7 +80,8 @@ TEST_F(LanguageStateTest, ChinaBlockUsesRegionalSiteAndHttpsOption)
     EXPECT_EQ(makeLanguageState(table, 62, true, today, hosts).Protocol,
               QStringLiteral("https://www.example.com/"));
     // The shop login is https whatever the option says.
-    EXPECT_TRUE(makeLanguageState(table, 10, false, today, hosts).OLS_Jump.startsWith(u"https://www.example.com/jsl/"));
+    EXPECT_TRUE(makeLanguageState(table, 10, false, today, hosts)
+                    .OLS_Jump.startsWith(u"https://www.example.com/jsl/"));
 }
 
 TEST_F(LanguageStateTest, WebPiecesOfTheBlock)
@@ -112,11 +116,11 @@ TEST_F(LanguageStateTest, NewPortalFromTheGoLiveDay)
         QDate day;
         bool zep;
     } cases[] = {
-        {48, {2021, 8, 1}, false},  {48, {2021, 8, 2}, true},   {23, {2021, 9, 21}, false},
-        {23, {2021, 9, 22}, true},  {10, {2021, 10, 14}, false}, {11, {2021, 10, 15}, true},
-        {31, {2021, 10, 26}, false}, {4, {2021, 10, 27}, true},  {53, {2021, 11, 25}, false},
-        {3, {2021, 11, 26}, true},  {39, {2021, 12, 5}, false},  {38, {2021, 12, 6}, true},
-        {2, {2000, 1, 1}, true},    {17, {2000, 1, 1}, true},    {7, {2030, 1, 1}, false},
+        {48, {2021, 8, 1}, false},   {48, {2021, 8, 2}, true},    {23, {2021, 9, 21}, false},
+        {23, {2021, 9, 22}, true},   {10, {2021, 10, 14}, false}, {11, {2021, 10, 15}, true},
+        {31, {2021, 10, 26}, false}, {4, {2021, 10, 27}, true},   {53, {2021, 11, 25}, false},
+        {3, {2021, 11, 26}, true},   {39, {2021, 12, 5}, false},  {38, {2021, 12, 6}, true},
+        {2, {2000, 1, 1}, true},     {17, {2000, 1, 1}, true},    {7, {2030, 1, 1}, false},
         {64, {2030, 1, 1}, false},
     };
     for (const auto &c : cases)
@@ -129,9 +133,9 @@ TEST_F(LanguageStateTest, LocalFocusRegionByBlock)
     const struct {
         int block;
         TLFPState region;
-    } cases[] = {{64, TLFPState::lfpSEA}, {61, TLFPState::lfpGCN}, {10, TLFPState::lfpEMEA},
+    } cases[] = {{64, TLFPState::lfpSEA},  {61, TLFPState::lfpGCN}, {10, TLFPState::lfpEMEA},
                  {31, TLFPState::lfpDACH}, {30, TLFPState::lfpNAM}, {48, TLFPState::lfpSAM},
-                 {39, TLFPState::lfpNAS}, {12, TLFPState::lfpIN}, {0, TLFPState::lfpEMEA}};
+                 {39, TLFPState::lfpNAS},  {12, TLFPState::lfpIN},  {0, TLFPState::lfpEMEA}};
     for (const auto &c : cases)
         EXPECT_EQ(localFocusRegion(c.block), c.region) << c.block;
 }

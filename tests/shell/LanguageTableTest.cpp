@@ -1,5 +1,6 @@
-#include "support/LanguageTestTable.h"
 #include "shell/LanguageTable.h"
+
+#include "support/LanguageTestTable.h"
 
 #include <QRegularExpression>
 
@@ -34,10 +35,10 @@ TEST(LanguageTable, ShippedTableHasEveryBlockInItsLayout)
     EXPECT_EQ(table->line(6, 202), QStringLiteral("Schweiz"));
 
     // Product-text language of every block.
-    const int productText[65] = {4,  1,  98, 2,  3,  3,  3,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,
-                                 5,  4,  6,  6,  6,  6,  6,  6,  99, 4,  4,  7,  7,  7,  7,  4,  8,
-                                 9,  4,  4,  10, 11, 12, 13, 14, 22, 15, 15, 4,  4,  16, 17, 17, 18,
-                                 19, 4,  20, 21, 22, 22, 4,  23, 19, 4,  24, 25, 25, 24};
+    const int productText[65] = {4,  1, 98, 2,  3,  3,  3,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,
+                                 5,  4, 6,  6,  6,  6,  6,  6,  99, 4,  4,  7,  7,  7,  7,  4,  8,
+                                 9,  4, 4,  10, 11, 12, 13, 14, 22, 15, 15, 4,  4,  16, 17, 17, 18,
+                                 19, 4, 20, 21, 22, 22, 4,  23, 19, 4,  24, 25, 25, 24};
     const QRegularExpression name(QStringLiteral("^[A-Z]{2} [–-] \\S"));
     for (int b = 0; b < 65; ++b) {
         SCOPED_TRACE(b);

@@ -1,5 +1,3 @@
-#include "support/LanguageTestTable.h"
-#include "support/LanguageTestWindows.h"
 #include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
@@ -7,6 +5,8 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ProgramWindows.h"
 #include "shell/ui/ShellWindows.h"
+#include "support/LanguageTestTable.h"
+#include "support/LanguageTestWindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,7 +23,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <set>
@@ -54,9 +53,9 @@ TEST(InterfaceTexts, EveryShownLineReachesAControlAndASwitchReplacesThemAll)
 
     // Lines that feed no control: never read, read by other features, or kept as fields only;
     // 73 is the staff mode's (tested below).
-    const std::set<int> notShown = {26, 30, 31, 32, 36, 37, 38, 40, 41, 48, 51, 52, 60, 61, 63, 73, 75,
-                                    93, 94, 98, 101, 102, 116, 120, 134, 149, 150, 156, 164, 176,
-                                    215, 226, 227};
+    const std::set<int> notShown = {26,  30,  31,  32,  36,  37,  38,  40,  41,  48,  51,
+                                    52,  60,  61,  63,  73,  75,  93,  94,  98,  101, 102,
+                                    116, 120, 134, 149, 150, 156, 164, 176, 215, 226, 227};
     for (int k = 11; k <= 229; ++k) {
         if (notShown.count(k))
             continue;
@@ -71,7 +70,8 @@ TEST(InterfaceTexts, EveryShownLineReachesAControlAndASwitchReplacesThemAll)
 TEST(InterfaceTexts, ComposedCaptions)
 {
     LanguageTestWindows all;
-    auto *productList = qobject_cast<QTreeView *>(all.object(QString(), QStringLiteral("ProductList")));
+    auto *productList =
+        qobject_cast<QTreeView *>(all.object(QString(), QStringLiteral("ProductList")));
     ASSERT_NE(productList, nullptr);
     productList->model()->setHeaderData(5, Qt::Horizontal, QStringLiteral("Extra"));
     ASSERT_TRUE(all.apply(languageTestTable(), 4, options(false, true)));
@@ -111,8 +111,10 @@ TEST(InterfaceTexts, ComposedCaptions)
         {"PartListForm", "", P::Caption, -1, "B4L53"},
         {"PartListForm", "RenameStr", P::Field, -1, "B4L169"},
         {"PartListForm", "PartListCopyForSAP", P::Caption, -1, "B4L28: B4L14<TAB>B4L15"},
-        {"PartListForm", "DownloadAllDatasheets", P::Hint, -1, "B4L18 -> Download\nB4L216 -> Download"},
-        {"PartListForm", "MassDownload_Images", P::Caption, -1, "B4L21 [jpg] + B4L22 [png] + B4L23 [png]"},
+        {"PartListForm", "DownloadAllDatasheets", P::Hint, -1,
+         "B4L18 -> Download\nB4L216 -> Download"},
+        {"PartListForm", "MassDownload_Images", P::Caption, -1,
+         "B4L21 [jpg] + B4L22 [png] + B4L23 [png]"},
         {"PartListForm", "ListView3", P::ColumnTitle, 6, " B4L11 "},
         {"PartListForm", "ListView3", P::ColumnTitle, 9, "Info1"},
         {"PartListForm", "ListView10", P::ColumnTitle, 19, "Info9"},
@@ -124,7 +126,8 @@ TEST(InterfaceTexts, ComposedCaptions)
         {"QuickAddForm", "RBTAB", P::Caption, -1, "<B4L204>"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(all.value(c.window, c.object, c.property, c.column), QString::fromUtf8(c.expected))
+        EXPECT_EQ(all.value(c.window, c.object, c.property, c.column),
+                  QString::fromUtf8(c.expected))
             << c.window << "." << c.object;
 }
 
@@ -135,8 +138,10 @@ TEST(InterfaceTexts, StaffModeShopLinkAndSpanishSupport)
     EXPECT_EQ(all.value("Settings", "GroupBox_ShopLink"), QStringLiteral("B20L73"));
     EXPECT_EQ(all.value("", "BtnAdd2Basket"), QStringLiteral("B20L74 (QDR)"));
     EXPECT_EQ(all.value("", "DMAdd2Basket"), QStringLiteral("B20L25 (QDR)"));
-    EXPECT_EQ(all.value("PartListForm", "PartListCopyForSAP"), QStringLiteral("SAP-B20L28: B20L14<TAB>B20L15"));
-    EXPECT_EQ(all.value("PartListForm", "PartListCopyForQDR"), QStringLiteral("QDR-B20L28: B20L14<, >B20L15"));
+    EXPECT_EQ(all.value("PartListForm", "PartListCopyForSAP"),
+              QStringLiteral("SAP-B20L28: B20L14<TAB>B20L15"));
+    EXPECT_EQ(all.value("PartListForm", "PartListCopyForQDR"),
+              QStringLiteral("QDR-B20L28: B20L14<, >B20L15"));
     const QString spanish = all.value("", "ButtonFeedback", P::Hint);
     EXPECT_TRUE(spanish.startsWith(u"Soporte")) << spanish.toStdString();
 
@@ -206,7 +211,8 @@ TEST(InterfaceTexts, MainWindowSwitchesLanguage)
     EXPECT_EQ(settings->windowTitle(), texts.line(49));
     EXPECT_EQ(settings->Latest_Version_String, texts.line(41));
     EXPECT_EQ(form.LanguageCB->toolTip(), texts.line(58));
-    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("EditID1"))->placeholderText(), texts.line(27));
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("EditID1"))->placeholderText(),
+              texts.line(27));
     EXPECT_EQ(form.layoutDirection(), Qt::LeftToRight);
 
     form.LanguageCB->setCurrentIndex(35);

@@ -27,6 +27,7 @@ TextTarget target(const char *path, P property, int column = -1)
         return {QString(), p, property, column};
     return {p.left(dot), p.mid(dot + 1), property, column};
 }
+// clang-format off
 TextTarget cap(const char *path) { return target(path, P::Caption); }
 TextTarget hint(const char *path) { return target(path, P::Hint); }
 TextTarget textHint(const char *path) { return target(path, P::TextHint); }
@@ -39,6 +40,7 @@ TextPiece S(const QString &s) { return {TextPiece::Literal, 0, s, {}}; }
 TextPiece S(const char *s) { return S(QString::fromUtf8(s)); }
 TextPiece S(const QByteArray &s) { return S(QString::fromUtf8(s)); }
 TextPiece C(const TextTarget &t) { return {TextPiece::Copy, 0, {}, t}; }
+// clang-format on
 
 class RuleList {
 public:
@@ -57,7 +59,7 @@ public:
 };
 
 const char *const kBrowserEndings[][2] = {
-    {"Outlook", " -> Outlook"}, {"FF", " -> Firefox"},           {"CH", " -> Chrome"},
+    {"Outlook", " -> Outlook"},      {"FF", " -> Firefox"}, {"CH", " -> Chrome"},
     {"IE", " -> Internet Explorer"}, {"ED", " -> Edge"},
 };
 
@@ -86,10 +88,10 @@ void addLinkMenus(RuleList &r)
         r.add(cap(name("QRCopy", kind).constData()), {S("QR "), C(cap(copy.constData()))});
     };
 
-    for (const char *entry : {"CopyLinkDocumentation", "CopyLinkDataSheet", "CopyLinkRelDataSheet",
-                              "CopyLinkSpareParts", "CopyLinkCAD", "CopyLinkAccessories",
-                              "CopyLinkRevAccessories", "CopyLinkManual", "CopyLinkAdd2Basket",
-                              "CopyLinkPhoto", "CopyLinkProductCompare"})
+    for (const char *entry :
+         {"CopyLinkDocumentation", "CopyLinkDataSheet", "CopyLinkRelDataSheet",
+          "CopyLinkSpareParts", "CopyLinkCAD", "CopyLinkAccessories", "CopyLinkRevAccessories",
+          "CopyLinkManual", "CopyLinkAdd2Basket", "CopyLinkPhoto", "CopyLinkProductCompare"})
         r.add(cap(entry), {linkText});
 
     const TextTarget search = textHint("EditID1");
@@ -121,7 +123,7 @@ void addLinkMenus(RuleList &r)
     standard("Documentation", hint("BtnDocumentation"));
     standard("CAD", hint("BtnCAD"));
 
-    r.add(cap("OutlookCopyAll"), {copyText, S(" -> Outlook [") , L(193), S("]")});
+    r.add(cap("OutlookCopyAll"), {copyText, S(" -> Outlook ["), L(193), S("]")});
     r.add(cap("CopyOutlookTableLine"), {copyText, S(" -> Outlook ["), L(194), S("]")});
     r.add(cap("CopyTableLine"), {copyText, S(" ["), L(194), S("]")});
     for (const char *e : {"CopyD1", "CopyT1", "CopyP1", "CopyQ1"})
@@ -161,7 +163,8 @@ std::vector<TextRule> buildMainWindowRules()
     r.line(16, {cap("Settings.CheckBoxStayOnTop")});
     r.line(17, {hint("BtnDocumentation"), cap("BtnDocumentation"), cap("DMDocumenation"),
                 cap("DO_Documentation")});
-    r.line(18, {hint("BtnDataSheet"), cap("BtnDataSheet"), cap("DMDatasheet"), cap("DO_Datasheet")});
+    r.line(18,
+           {hint("BtnDataSheet"), cap("BtnDataSheet"), cap("DMDatasheet"), cap("DO_Datasheet")});
     r.line(19, {hint("BtnAccessories"), cap("BtnAccessories"), cap("DMAccessories"),
                 cap("DO_Accessories")});
     r.line(20, {hint("BtnCAD"), cap("BtnCAD"), cap("DO_LocalCAD")});
@@ -174,8 +177,8 @@ std::vector<TextRule> buildMainWindowRules()
     r.line(25, {cap("LabelAdd2OnlineBasket"), cap("AT_OnlineBasket")});
     r.line(27, {textHint("EditID1")});
     r.line(28, {hint("BtnCopyAll")});
-    for (const TextTarget &t : {cap("DMCopy"), cap("BtnCopyAllMulti"), cap("BtnCopyAll"),
-                                hint("BtnCopyAllMulti")})
+    for (const TextTarget &t :
+         {cap("DMCopy"), cap("BtnCopyAllMulti"), cap("BtnCopyAll"), hint("BtnCopyAllMulti")})
         r.copy(t, hint("BtnCopyAll"));
     r.line(29, {hint("BtnUserManual"), cap("BtnUserManual"), cap("RET_UserManual")});
     r.copy(cap("DMManual"), hint("BtnUserManual"));
@@ -234,10 +237,9 @@ std::vector<TextRule> buildMainWindowRules()
     r.line(80, {cap("PF_VakuumGreifer")});
     r.line(81, {cap("PFCylInch")});
     r.copy(cap("ENG_Greifer"), cap("PFGreifer"));
-    const char *const engineering[] = {"ENG_Lodrix",   "ENG_Rundschalt", "ENG_Stossd",
-                                       "END_Massentr", "ENG_G_Par",      "ENG_G_3Pu",
-                                       "ENG_G_Win",    "ENG_G_Rad",      "ENG_Vereinz",
-                                       "ENG_Luftverb", "ENG_Wartungs"};
+    const char *const engineering[] = {
+        "ENG_Lodrix", "ENG_Rundschalt", "ENG_Stossd",  "END_Massentr", "ENG_G_Par",   "ENG_G_3Pu",
+        "ENG_G_Win",  "ENG_G_Rad",      "ENG_Vereinz", "ENG_Luftverb", "ENG_Wartungs"};
     for (int i = 0; i < 11; ++i)
         r.line(82 + i, {cap(engineering[i])});
     r.line(95, {cap("ENG_Glidemark")});
@@ -314,8 +316,8 @@ std::vector<TextRule> buildMainWindowRules()
     r.line(184, {cap("LnkLabelSpareParts")});
     r.line(185, {cap("LnkLabelRevAccessories")});
     r.line(186, {cap("Settings.GroupBox_PL_Alignment")});
-    const char *const alignment[] = {"Settings.PL_TOP",    "Settings.PL_LEFT",
-                                     "Settings.PL_RIGHT",  "Settings.PL_BOTTOM",
+    const char *const alignment[] = {"Settings.PL_TOP",        "Settings.PL_LEFT",
+                                     "Settings.PL_RIGHT",      "Settings.PL_BOTTOM",
                                      "Settings.PL_INTEGRATED", "Settings.PL_NONE"};
     for (int i = 0; i < 6; ++i)
         r.line(187 + i, {cap(alignment[i])});
@@ -337,8 +339,8 @@ std::vector<TextRule> buildMainWindowRules()
         const QByteArray key = 'F' + QByteArray::number(n);
         r.add(cap(key.constData()), {L(200), S(" " + key)});
     }
-    r.add(hint("ButtonFeedback"),
-          {S("Soporte técnico de Kavro\nsoporte.tecnico@kavro.es")}, W::SpanishSupportBlock);
+    r.add(hint("ButtonFeedback"), {S("Soporte técnico de Kavro\nsoporte.tecnico@kavro.es")},
+          W::SpanishSupportBlock);
     r.add(hint("ButtonFeedback"), {L(201), S(" "), L(202)}, W::NotStaffMode);
     r.line(208, {hint("MNUAlternativesCAD1")});
     r.line(209, {cap("MNUAutoFitColumnWidthProductList")});
@@ -433,8 +435,9 @@ std::vector<TextRule> buildPartsListRules()
     r.add(cap("PartListForm.DownloadLineDrawing"), {C(cap("CB_LineDrawing")), S(" [png]")});
     r.add(cap("PartListForm.DownloadSymbol"), {C(cap("CB_Symbol")), S(" [png]")});
     r.add(cap("PartListForm.MassDownload_Images"),
-          {C(cap("PartListForm.DownloadPhoto")), S(" + "), C(cap("PartListForm.DownloadLineDrawing")),
-           S(" + "), C(cap("PartListForm.DownloadSymbol"))});
+          {C(cap("PartListForm.DownloadPhoto")), S(" + "),
+           C(cap("PartListForm.DownloadLineDrawing")), S(" + "),
+           C(cap("PartListForm.DownloadSymbol"))});
     r.add(cap("PartListForm.MassDownloadData_and_RelDataSheet"), {sheet, S(" + "), relSheet});
     // List commands.
     const TextPiece compare = C(hint("PartListForm.Compare"));
@@ -446,19 +449,23 @@ std::vector<TextRule> buildPartsListRules()
     r.copy(hint("PartListForm.ImageBasket"), hint("BtnAdd2Basket"));
     r.line(207, {cap("PartListForm.PartsListEdit")});
     r.copy(hint("PartListForm.ButtonAutoFit"), cap("MNUAutoFitColumnWidthProductList"));
-    r.copy(cap("PartListForm.MNUAutoFitColumnWidthPartsList"), cap("MNUAutoFitColumnWidthProductList"));
+    r.copy(cap("PartListForm.MNUAutoFitColumnWidthPartsList"),
+           cap("MNUAutoFitColumnWidthProductList"));
     r.line(210, {hint("PartListForm.PanelBottom")});
     r.line(211, {hint("PartListForm.PanelQuickAddInProgress")});
     r.copy(cap("PartListForm.PartsListCut"), hint("PartListForm.Cut"));
     r.copy(cap("PartListForm.PartsListDeleteAll"), hint("PartListForm.DelAll"));
-    r.add(cap("PartListForm.AdjusttoPackagingUnits"), {C(hint("EditNo")), S(" -> "), C(colHint(4))});
+    r.add(cap("PartListForm.AdjusttoPackagingUnits"),
+          {C(hint("EditNo")), S(" -> "), C(colHint(4))});
     r.copy(cap("PartListForm.PartsListCopyAll"), hint("BtnCopyAll"));
     r.add(cap("PartListForm.PartsListCompare"), {compare});
     r.add(cap("PartListForm.MenuItemProductCompare"), {compare, S(" -> "), copyText});
     r.add(cap("PartListForm.OutlookProductCompare"), {compare, S(" -> Outlook")});
     // Copy layouts for ordering systems.
-    const std::vector<TextPiece> sapTail = {copyText, S(": "), C(colTitle(2)), S("<TAB>"), C(hint("EditNo"))};
-    const std::vector<TextPiece> qdrTail = {copyText, S(": "), C(colTitle(2)), S("<, >"), C(hint("EditNo"))};
+    const std::vector<TextPiece> sapTail = {copyText, S(": "), C(colTitle(2)), S("<TAB>"),
+                                            C(hint("EditNo"))};
+    const std::vector<TextPiece> qdrTail = {copyText, S(": "), C(colTitle(2)), S("<, >"),
+                                            C(hint("EditNo"))};
     auto prefixed = [](const char *prefix, std::vector<TextPiece> tail) {
         tail.insert(tail.begin(), S(prefix));
         return tail;
@@ -471,14 +478,18 @@ std::vector<TextRule> buildPartsListRules()
     // Comparison menus of the list.
     for (const auto &e : kBrowserEndings) {
         if (qstrcmp(e[0], "Outlook") != 0)
-            r.add(cap(QByteArray("PartListForm." + name(e[0], "ProductCompare")).constData()), {compare, S(e[1])});
+            r.add(cap(QByteArray("PartListForm." + name(e[0], "ProductCompare")).constData()),
+                  {compare, S(e[1])});
     }
-    r.add(hint("PartListForm.BtnCADComparePL"), {C(cap("BtnCAD")), S(" "), C(cap("BtnCADCompare"))});
-    r.add(hint("PartListForm.BtnSPCCompare"), {C(cap("BtnSpareParts")), S(": "), C(cap("BtnCompareMulti"))});
+    r.add(hint("PartListForm.BtnCADComparePL"),
+          {C(cap("BtnCAD")), S(" "), C(cap("BtnCADCompare"))});
+    r.add(hint("PartListForm.BtnSPCCompare"),
+          {C(cap("BtnSpareParts")), S(": "), C(cap("BtnCompareMulti"))});
     const TextPiece spc = C(hint("PartListForm.BtnSPCCompare"));
     r.add(cap("PartListForm.MenuItemSPCCompare"), {spc, S(" -> "), copyText});
     for (const auto &e : kBrowserEndings)
-        r.add(cap(QByteArray("PartListForm." + name(e[0], "SPCCompare")).constData()), {spc, S(e[1])});
+        r.add(cap(QByteArray("PartListForm." + name(e[0], "SPCCompare")).constData()),
+              {spc, S(e[1])});
     r.line(103, {cap("PartListForm.QuickAddButton")});
     r.line(117, {hint("PartListForm.ButtonDeliveryDatePartsList")});
     r.line(119, {cap("PartListForm.ButtonCancel")});
@@ -557,12 +568,18 @@ std::vector<TextRule> buildPartsListRules()
 bool holds(TextCondition when, const Texts &texts, const TextOptions &o)
 {
     switch (when) {
-    case W::Always: return true;
-    case W::StaffMode: return o.staffMode;
-    case W::NotStaffMode: return !o.staffMode;
-    case W::OnlineShopLink: return o.onlineShopLink;
-    case W::QuotationLink: return !o.onlineShopLink;
-    case W::ButtonsWithText: return o.buttonsWithText;
+    case W::Always:
+        return true;
+    case W::StaffMode:
+        return o.staffMode;
+    case W::NotStaffMode:
+        return !o.staffMode;
+    case W::OnlineShopLink:
+        return o.onlineShopLink;
+    case W::QuotationLink:
+        return !o.onlineShopLink;
+    case W::ButtonsWithText:
+        return o.buttonsWithText;
     case W::SpanishSupportBlock: {
         const int b = texts.block();
         return b == 20 || b == 21 || b == 22 || b == 24;
@@ -641,16 +658,25 @@ QString InterfaceTextWriter::compose(const TextRule &rule, const Texts &texts,
     QString out;
     for (const TextPiece &p : rule.pieces) {
         switch (p.kind) {
-        case TextPiece::Line: out += texts.line(p.line); break;
-        case TextPiece::Literal: out += p.literal; break;
-        case TextPiece::Copy: out += read(p.source); break;
+        case TextPiece::Line:
+            out += texts.line(p.line);
+            break;
+        case TextPiece::Literal:
+            out += p.literal;
+            break;
+        case TextPiece::Copy:
+            out += read(p.source);
+            break;
         case TextPiece::PartNumberCount:
-            out += QString::number(p.line >= 0 && p.line < 3 ? o.partNumberCounts[size_t(p.line)] : 0);
+            out +=
+                QString::number(p.line >= 0 && p.line < 3 ? o.partNumberCounts[size_t(p.line)] : 0);
             break;
         case TextPiece::AdditionalInformation:
             out += o.additionalInformationNames.value(p.line - 1);
             break;
-        case TextPiece::AdditionalSearch: out += o.additionalSearchDescription; break;
+        case TextPiece::AdditionalSearch:
+            out += o.additionalSearchDescription;
+            break;
         }
     }
     return out;
@@ -694,7 +720,8 @@ void InterfaceTextWriter::setText(QObject *o, TextProperty property, int column,
             g->setTitle(t);
         else if (auto *m = qobject_cast<QMenu *>(o))
             m->setTitle(t);
-        else if (auto *w = qobject_cast<QWidget *>(o); w && (w->isWindow() || qobject_cast<QDockWidget *>(w)))
+        else if (auto *w = qobject_cast<QWidget *>(o);
+                 w && (w->isWindow() || qobject_cast<QDockWidget *>(w)))
             w->setWindowTitle(t);
         else
             o->setProperty("text", t);
@@ -740,7 +767,8 @@ QString InterfaceTextWriter::text(const QObject *o, TextProperty property, int c
             return g->title();
         if (auto *m = qobject_cast<const QMenu *>(o))
             return m->title();
-        if (auto *w = qobject_cast<const QWidget *>(o); w && (w->isWindow() || qobject_cast<const QDockWidget *>(w)))
+        if (auto *w = qobject_cast<const QWidget *>(o);
+            w && (w->isWindow() || qobject_cast<const QDockWidget *>(w)))
             return w->windowTitle();
         return o->property("text").toString();
     case P::Hint:

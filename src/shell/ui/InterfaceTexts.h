@@ -15,9 +15,10 @@
 // order and skips every control that does not exist in this build or at this moment.
 
 enum class TextProperty : quint8 {
-    Caption,     // button, label, menu item, group box, menu title; the window's title when the object is ""
-    Hint,        // tool tip
-    TextHint,    // grey text of an empty input field
+    Caption,  // button, label, menu item, group box, menu title; the window's title when the object
+              // is ""
+    Hint,     // tool tip
+    TextHint, // grey text of an empty input field
     ColumnTitle, // header title of column `column` of an item view
     ColumnHint,  // header tool tip of column `column`
     Field,       // a text the window keeps for later use (a property of the window named `object`)
@@ -50,8 +51,8 @@ enum class TextCondition : quint8 {
     Always,
     StaffMode,
     NotStaffMode,
-    OnlineShopLink,  // the shop-link option of the settings dialog is on
-    QuotationLink,   // ... is off
+    OnlineShopLink, // the shop-link option of the settings dialog is on
+    QuotationLink,  // ... is off
     ButtonsWithText,
     SpanishSupportBlock, // the Spanish-speaking blocks with their own support address
 };

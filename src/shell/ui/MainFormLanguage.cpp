@@ -1,8 +1,4 @@
 // The main window's language group: the language table at start-up and the switch of language.
-#include "shell/ui/MainForm.h"
-
-#include "ui_MainForm.h"
-
 #include "InterfaceTexts.h"
 #include "ProgramWindows.h"
 #include "ShellWindows.h"
@@ -12,6 +8,8 @@
 #include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/MainForm.h"
+#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -87,7 +85,8 @@ void TMainForm::LoadLanguageTable()
     if (!LanguageCB) {
         LanguageCB = new QComboBox(this);
         LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
-        LanguageCB->setFixedWidth(LanguageCB->fontMetrics().horizontalAdvance(QStringLiteral("WW –")) + 40);
+        LanguageCB->setFixedWidth(
+            LanguageCB->fontMetrics().horizontalAdvance(QStringLiteral("WW –")) + 40);
         statusBar()->addPermanentWidget(LanguageCB);
         connect(LanguageCB, &QComboBox::activated, this, [this] { LanguageCB_Change(); });
     }
@@ -103,8 +102,9 @@ void TMainForm::LoadLanguageTable()
     const SettingsStore &store = *c.ApplicationINI;
     const bool overwrite = store.ReadBool(QStringLiteral("OverwriteLanguage2018_03"), false);
     settings->OverwriteLanguage->setChecked(overwrite);
-    const LanguageChoice choice = startupLanguage(
-        overwrite, store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 6), c.windowsLanguageAbbrev);
+    const LanguageChoice choice =
+        startupLanguage(overwrite, store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 6),
+                        c.windowsLanguageAbbrev);
     LanguageCB->setCurrentIndex(choice.block);
     c.ProductRangeUSDefault = choice.usRange;
     settings->CBHTTPS->setChecked(store.ReadBool(QStringLiteral("ForceHTTPS"), true));
@@ -121,8 +121,10 @@ void TMainForm::SaveLanguageSettings()
     if (!settings)
         return;
     SettingsStore &store = *context().ApplicationINI;
-    store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), settings->OverwriteLanguage->isChecked());
-    store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), settings->LanguageCB_Settings->currentIndex());
+    store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"),
+                    settings->OverwriteLanguage->isChecked());
+    store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"),
+                       settings->LanguageCB_Settings->currentIndex());
     store.WriteBool(QStringLiteral("ForceHTTPS"), settings->CBHTTPS->isChecked());
 }
 
