@@ -33,6 +33,8 @@ TEST(LanguageTable, ShippedTableHasEveryBlockInItsLayout)
     EXPECT_EQ(table->line(5, 4), QStringLiteral("de-at_at"));
     EXPECT_EQ(table->line(4, 13), QStringLiteral("Suche"));
     EXPECT_EQ(table->line(6, 202), QStringLiteral("Schweiz"));
+    EXPECT_EQ(table->line(28, 13), QStringLiteral("Recherche"));
+    EXPECT_EQ(table->line(23, 202), QStringLiteral("México"));
 
     // Product-text language of every block.
     const int productText[65] = {4,  1, 98, 2,  3,  3,  3,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,
