@@ -1,6 +1,7 @@
 // Switching the interface language: the state and texts of a block, the rule-driven texts of
 // every window, and the real main window's switch.
 #include "shell/AppContext.h"
+#include "shell/CatalogueTranslation.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ui/MainForm.h"
 #include "support/LanguageTestWindows.h"
@@ -58,6 +59,43 @@ void BM_MainWindowLanguageChange(benchmark::State &state)
     form.close();
 }
 BENCHMARK(BM_MainWindowLanguageChange)->Unit(benchmark::kMillisecond);
+
+// The data part of the catalogue's re-translation at the release's sizes: every product row
+// looks its designation up again (35,936 rows, 948 designation codes in 25 languages) and every
+// category node its name (2,008 nodes, 28 language columns). The model reset and repaint that
+// follow belong to the catalogue's views.
+void BM_CatalogueRetranslationStandIn(benchmark::State &state)
+{
+    constexpr int kRows = 35936, kCodes = 948, kNodes = 2008;
+    QStringList productStrings, stringsET, stringsCA, nodeNames;
+    for (int L = 1; L <= 25; ++L)
+        for (int i = 0; i < kCodes; ++i)
+            productStrings << QStringLiteral("Designation %1 in language %2").arg(i).arg(L);
+    for (int i = 0; i < kCodes; ++i) {
+        stringsET << QStringLiteral("Nimetus %1").arg(i);
+        stringsCA << QStringLiteral("Designacio %1").arg(i);
+    }
+    for (int j = 0; j < kNodes * CatalogueTranslation::kTreeNameColumns; ++j)
+        nodeNames << QStringLiteral("Category %1").arg(j);
+    std::vector<qsizetype> rowCode(kRows);
+    for (int r = 0; r < kRows; ++r)
+        rowCode[size_t(r)] = r % 97 == 0 ? -1 : (r * 7919) % kCodes;
+    std::vector<QString> descriptions(kRows), treeNames(kNodes);
+    const int languages[] = {3, 4, 99, 24, 98};
+    int pick = 0;
+    for (auto _ : state) {
+        const int L = languages[pick++ % 5];
+        for (int r = 0; r < kRows; ++r) {
+            if (auto d = CatalogueTranslation::designation(productStrings, stringsET, stringsCA, L,
+                                                           rowCode[size_t(r)]))
+                descriptions[size_t(r)] = *d;
+        }
+        for (int j = 0; j < kNodes; ++j)
+            treeNames[size_t(j)] = nodeNames.value(CatalogueTranslation::treeNameLine(j, L));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CatalogueRetranslationStandIn)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
