@@ -186,11 +186,8 @@ std::string checkBlock(const std::string_view *l, int b)
     return {};
 }
 
-std::string check(std::string_view data)
+std::string checkLines(const std::vector<std::string_view> &lines)
 {
-    std::vector<std::string_view> lines;
-    if (std::string e = splitLines(data, lines); !e.empty())
-        return e;
     if (lines.size() != size_t(kLineCount))
         return std::to_string(lines.size()) + " lines instead of " + std::to_string(kLineCount);
     for (int b = 0; b < kBlocks; ++b) {
@@ -198,6 +195,14 @@ std::string check(std::string_view data)
             return e;
     }
     return {};
+}
+
+std::string check(std::string_view data)
+{
+    std::vector<std::string_view> lines;
+    if (std::string e = splitLines(data, lines); !e.empty())
+        return e;
+    return checkLines(lines);
 }
 
 } // namespace LanguageTableCheck

@@ -23,6 +23,9 @@ std::string splitLines(std::string_view data, std::vector<std::string_view> &lin
 // Checks one block (its kBlockSize lines); `block` only names it in the message.
 std::string checkBlock(const std::string_view *lines, int block);
 
+// Checks the line count and every block of a table already split into lines.
+std::string checkLines(const std::vector<std::string_view> &lines);
+
 // Checks the whole table: encoding, line ends, line count and every block.
 std::string check(std::string_view data);
 

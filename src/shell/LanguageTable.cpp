@@ -12,10 +12,10 @@ static_assert(LanguageTable::kBlockSize == LanguageTableCheck::kBlockSize);
 std::unique_ptr<LanguageTable> LanguageTable::fromBytes(const QByteArray &data, QString *error)
 {
     const std::string_view all(data.constData(), size_t(data.size()));
-    std::string fault = LanguageTableCheck::check(all);
     std::vector<std::string_view> lines;
+    std::string fault = LanguageTableCheck::splitLines(all, lines);
     if (fault.empty())
-        fault = LanguageTableCheck::splitLines(all, lines);
+        fault = LanguageTableCheck::checkLines(lines);
     if (!fault.empty()) {
         if (error)
             *error = QString::fromStdString(fault);
