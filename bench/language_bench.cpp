@@ -8,11 +8,24 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QResource>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// Start-up: check and index the embedded table, read in place.
+void BM_LoadLanguageTable(benchmark::State &state)
+{
+    const QResource res(QStringLiteral(":/data/language/ProgramStrings"));
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(res.data()), qsizetype(res.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LanguageTable::fromBytes(data));
+    state.counters["bytes"] = double(data.size());
+}
+BENCHMARK(BM_LoadLanguageTable)->Unit(benchmark::kMillisecond);
 
 void BM_SelectLanguage(benchmark::State &state)
 {
