@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,7 +194,17 @@ TEST(InterfaceTexts, MissingControlsAreSkippedAndKindsOfControlsGetTheirText)
     EXPECT_EQ(unrelated->text(), QStringLiteral("keep"));
 }
 
-TEST(InterfaceTexts, MainWindowSwitchesLanguage)
+namespace {
+// The real main window, with a settings folder of its own.
+class LanguageMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    QTemporaryDir m_config;
+};
+} // namespace
+
+TEST_F(LanguageMainWindow, SwitchWritesStateAndTexts)
 {
     TMainForm form;
     ASSERT_TRUE(form.startupError().isEmpty()) << form.startupError().toStdString();
@@ -222,7 +233,7 @@ TEST(InterfaceTexts, MainWindowSwitchesLanguage)
     form.close();
 }
 
-TEST(InterfaceTexts, MainWindowStartsInTheStoredLanguage)
+TEST_F(LanguageMainWindow, StartsInTheStoredLanguage)
 {
     const struct {
         bool overwrite;
@@ -245,5 +256,4 @@ TEST(InterfaceTexts, MainWindowStartsInTheStoredLanguage)
         EXPECT_TRUE(form.context().Language->state().Protocol.startsWith(u"http://"));
         form.close();
     }
-    QFile::remove(SettingsStore::defaultPath());
 }

@@ -122,6 +122,8 @@ void TMainForm::FormCreate()
     c.MyVersion = Installation::programVersion();
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
+
+    // 24, 27, 30, 33 to 35. The language table, the language boxes and the start-up language.
     LoadLanguageTable();
 
     // 31, 32. Installation id and User-Agent.
