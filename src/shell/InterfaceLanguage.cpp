@@ -1,6 +1,5 @@
 #include "InterfaceLanguage.h"
 
-#include "SettingsStore.h"
 #include "productinfo/PortalGeneration.h"
 
 #include <QLatin1StringView>
@@ -118,18 +117,9 @@ bool hasOnlineShop(int block)
     return !isRightToLeftBlock(block) && !inList(block, {1, 41});
 }
 
-WebHosts WebHosts::fromSettings(const SettingsStore &store)
-{
-    WebHosts h;
-    h.site = store.ReadString(QStringLiteral("MakerWebSite"), h.site);
-    h.china = store.ReadString(QStringLiteral("MakerWebSiteChina"), h.china);
-    return h;
-}
-
 LanguageState makeLanguageState(const LanguageTable &table, int block, bool https,
-                                const QDate &today, const WebHosts &hosts)
+                                const QDate &today, const WebServiceSettings &web)
 {
-    constexpr int kChinaBlock = 61;
     if (block < 0 || block >= LanguageTable::kBlocks)
         block = LanguageTable::kDefaultBlock;
     LanguageState s;
@@ -143,11 +133,13 @@ LanguageState makeLanguageState(const LanguageTable &table, int block, bool http
     s.LangSPC = table.line(block, 7);
     s.LangZep = s.LangPortal.right(2) + u'/' + s.LangPortal.left(2);
     s.URL_Jump = QStringLiteral("https://www.") + table.line(block, 8);
-    const QString &host = block == kChinaBlock ? hosts.china : hosts.site;
+    constexpr int kChinaBlock = 61;
+    const QString &host = block == kChinaBlock ? web.webSiteHostChina : web.webSiteHost;
     s.OLS_Jump = QStringLiteral("https://") + host + QStringLiteral("/jsl/") + s.LangPortal +
                  QStringLiteral("/FORMDS/login?l_user=");
-    s.Protocol = (https ? QStringLiteral("https") : QStringLiteral("http")) +
-                 QStringLiteral("://") + host + u'/';
+    WebServiceSettings scheme = web;
+    scheme.forceHttps = https; // the settings dialog's option as it stands now
+    s.Protocol = scheme.protocol(block);
     s.IS_ZEP = PortalGeneration::isZep(block, today);
     s.CountryWithShop = hasOnlineShop(block);
     s.LocalFocusProducts = localFocusRegion(block);
@@ -155,17 +147,18 @@ LanguageState makeLanguageState(const LanguageTable &table, int block, bool http
     return s;
 }
 
-InterfaceLanguage::InterfaceLanguage(const LanguageTable *table, WebHosts hosts, QObject *parent)
-    : QObject(parent), m_table(table), m_hosts(std::move(hosts)),
+InterfaceLanguage::InterfaceLanguage(const LanguageTable *table, WebServiceSettings web,
+                                     QObject *parent)
+    : QObject(parent), m_table(table), m_web(std::move(web)),
       m_texts(table, LanguageTable::kDefaultBlock)
 {
     m_state = makeLanguageState(*m_table, LanguageTable::kDefaultBlock, true, QDate::currentDate(),
-                                m_hosts);
+                                m_web);
 }
 
 void InterfaceLanguage::select(int block, bool https, const QDate &today)
 {
-    m_state = makeLanguageState(*m_table, block, https, today, m_hosts);
+    m_state = makeLanguageState(*m_table, block, https, today, m_web);
     m_texts = Texts(m_table, m_state.block);
     Q_EMIT languageChanged(m_state);
 }

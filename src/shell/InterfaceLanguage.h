@@ -2,6 +2,7 @@
 
 #include "LanguageState.h"
 #include "LanguageTable.h"
+#include "WebServiceSettings.h"
 
 #include <QDate>
 #include <QObject>
@@ -10,8 +11,6 @@
 #include <QStringView>
 
 #include <array>
-
-class SettingsStore;
 
 // Block chosen at start-up from the locale abbreviation ("DEU", "ENU"); `usRange` is set when the
 // abbreviation is "ENU", which also makes the US product range the default.
@@ -32,24 +31,18 @@ TLFPState localFocusRegion(int block);
 bool isRightToLeftBlock(int block);
 bool hasOnlineShop(int block);
 
-// Hosts of the maker's web site and of its regional site for China (the block of simplified
-// Chinese for China uses the latter). Settings, with these defaults.
-struct WebHosts {
-    QString site = QStringLiteral("www.kavro.com");
-    QString china = QStringLiteral("www.kavro.cn");
-    static WebHosts fromSettings(const SettingsStore &store);
-};
-
-// Everything the language block, the https option and the date decide.
+// Everything the language block, the https option and the date decide. The hosts of the maker's
+// web site and of its regional site for China, and a base address that replaces both, come from
+// the web-service settings.
 LanguageState makeLanguageState(const LanguageTable &table, int block, bool https,
-                                const QDate &today, const WebHosts &hosts = {});
+                                const QDate &today, const WebServiceSettings &web = {});
 
 // The interface language in force: the table, the state derived from the current block and its
 // texts. Views and models that show language-dependent data listen to languageChanged().
 class InterfaceLanguage : public QObject {
     Q_OBJECT
 public:
-    explicit InterfaceLanguage(const LanguageTable *table, WebHosts hosts = {},
+    explicit InterfaceLanguage(const LanguageTable *table, WebServiceSettings web = {},
                                QObject *parent = nullptr);
 
     const LanguageTable &table() const { return *m_table; }
@@ -78,7 +71,7 @@ Q_SIGNALS:
 
 private:
     const LanguageTable *m_table;
-    WebHosts m_hosts;
+    WebServiceSettings m_web;
     LanguageState m_state;
     Texts m_texts;
     std::array<int, 3> m_partNumberListSizes{};

@@ -60,7 +60,12 @@ class LanguageStateTest : public ::testing::Test {
 protected:
     const LanguageTable &table = *LanguageTable::embedded();
     const QDate today{2026, 1, 1};
-    const WebHosts hosts{QStringLiteral("www.example.com"), QStringLiteral("www.example.cn")};
+    const WebServiceSettings hosts = [] {
+        WebServiceSettings web;
+        web.webSiteHost = QStringLiteral("www.example.com");
+        web.webSiteHostChina = QStringLiteral("www.example.cn");
+        return web;
+    }();
 };
 
 TEST_F(LanguageStateTest, ChinaBlockUsesRegionalSiteAndHttpsOption)
@@ -79,6 +84,11 @@ TEST_F(LanguageStateTest, ChinaBlockUsesRegionalSiteAndHttpsOption)
     // The other Chinese blocks use the main site.
     EXPECT_EQ(makeLanguageState(table, 62, true, today, hosts).Protocol,
               QStringLiteral("https://www.example.com/"));
+    // A base address set for a stand-in or mirror replaces scheme and host.
+    WebServiceSettings mirror = hosts;
+    mirror.serviceBaseAddress = QStringLiteral("http://127.0.0.1:8080");
+    EXPECT_EQ(makeLanguageState(table, 61, true, today, mirror).Protocol,
+              QStringLiteral("http://127.0.0.1:8080/"));
     // The shop login is https whatever the option says.
     EXPECT_TRUE(makeLanguageState(table, 10, false, today, hosts)
                     .OLS_Jump.startsWith(u"https://www.example.com/jsl/"));

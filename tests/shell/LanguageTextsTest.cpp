@@ -1,3 +1,4 @@
+#include "catalogue/ui/SearchInputController.h"
 #include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -218,6 +219,8 @@ TEST_F(LanguageMainWindow, SwitchWritesStateAndTexts)
     const LanguageState &state = form.context().Language->state();
     EXPECT_EQ(state.LangPortal, QStringLiteral("de_de"));
     EXPECT_EQ(form.context().IS_ZEP, state.IS_ZEP);
+    // The search's service requests follow the language.
+    EXPECT_EQ(SearchInputController::of(form)->service().config().LangPortal, state.LangPortal);
     const Texts &texts = form.context().Language->texts();
     EXPECT_EQ(settings->windowTitle(), texts.line(49));
     EXPECT_EQ(settings->Latest_Version_String, texts.line(41));

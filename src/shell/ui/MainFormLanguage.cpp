@@ -3,6 +3,7 @@
 #include "ProgramWindows.h"
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/AppContext.h"
@@ -79,7 +80,7 @@ void TMainForm::LoadLanguageTable()
     const LanguageTable *table = LanguageTable::embedded();
     if (!table)
         throw std::runtime_error("The language table of this program is damaged.");
-    c.Language = new InterfaceLanguage(table, WebHosts::fromSettings(*c.ApplicationINI), this);
+    c.Language = new InterfaceLanguage(table, WebServiceSettings::read(*c.ApplicationINI), this);
     new InterfaceTextWriter(this);
 
     if (!LanguageCB) {
@@ -150,6 +151,8 @@ void TMainForm::LanguageCB_Change()
     const Texts &texts = c.Language->texts();
     c.IS_ZEP = state.IS_ZEP;
     c.CountryWithShop = state.CountryWithShop;
+    if (SearchInputController *search = SearchInputController::of(*this))
+        search->applyLanguage(state);
 
     setVisibleByName(this, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
     if (auto *logo = findChild<QWidget *>(QStringLiteral("LOGO")))
