@@ -123,6 +123,9 @@ void TMainForm::FormCreate()
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
 
+    // 24, 27, 30, 33 to 35. The language table, the language boxes and the start-up language.
+    LoadLanguageTable();
+
     // 31, 32. Installation id and User-Agent.
     c.installationId = Installation::installationId(*c.ApplicationINI);
     c.UserAgentString =
@@ -287,6 +290,7 @@ void TMainForm::SaveFormStatus()
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
     SavePartsListStatus();
+    SaveLanguageSettings();
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }
@@ -299,8 +303,4 @@ void TMainForm::ActionOnFunctionKey(int n)
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
-}
-
-void TMainForm::LanguageCB_Change()
-{
 }
