@@ -6,6 +6,7 @@
 
 class SettingsStore;
 class WebClient;
+struct PartsListState;
 
 // Run-time state of the whole program, owned once by the main window and handed to the services
 // and views that need it. Windows show this state; they do not hold it.
@@ -15,6 +16,7 @@ struct AppContext {
 
     std::unique_ptr<SettingsStore> ApplicationINI;
     WebClient *webClient = nullptr; // owned by the main window (a QObject child)
+    std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their hooks
 
     QString ExeDir;          // program folder, trailing "/"
     QString FolderLocation;  // data folder of the customer add-on files
