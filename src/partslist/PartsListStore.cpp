@@ -6,7 +6,7 @@ PartsListStore::PartsListStore(QObject *parent) : QObject(parent)
 {
     for (int i = 0; i < kListCount; ++i) {
         m_models[std::size_t(i)] = new PartsListModel(this);
-        m_names[std::size_t(i)] = QStringLiteral("Parts list %1").arg(i + 1);
+        m_names[std::size_t(i)] = QStringLiteral("Parts List %1").arg(i + 1);
         const int listNo = i + 1;
         auto changed = [this, listNo] { Q_EMIT listChanged(listNo); };
         connect(m_models[std::size_t(i)], &QAbstractItemModel::rowsInserted, this, changed);

@@ -58,7 +58,7 @@ TEST_F(PartsListSettingsTest, ListsNamesAndTabSurviveSaveAndLoad)
     EXPECT_EQ(back.model(9)->rows(), lists.model(9)->rows());
     EXPECT_EQ(back.model(2)->columnWidths()[LineNo], 33);
     EXPECT_EQ(back.name(1), QStringLiteral("Project A"));
-    EXPECT_EQ(back.name(0), QStringLiteral("Parts list 1"));
+    EXPECT_EQ(back.name(0), QStringLiteral("Parts List 1"));
     EXPECT_EQ(back.activeTab(), 8);
 }
 

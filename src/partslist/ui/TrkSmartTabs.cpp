@@ -142,6 +142,18 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
     }
 }
 
+namespace {
+// Horizontal one-pixel lines stay crisp: drawn without anti-aliasing.
+void drawHLine(QPainter &p, const QColor &c, int x1, int x2, int y)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(c, 1));
+    p.drawLine(x1, y, x2, y);
+    p.restore();
+}
+} // namespace
+
 void TrkSmartTabs::drawTabSet(QPainter &p, const std::vector<TabPaint> &tabs, bool onStrip)
 {
     const int bottom = m_geo.bottom();
@@ -158,14 +170,12 @@ void TrkSmartTabs::drawTabSet(QPainter &p, const std::vector<TabPaint> &tabs, bo
     }
     const int lineFrom = onStrip ? m_geo.scrollOff : 0;
     const int lineTo = onStrip ? m_geo.scrollOff + m_geo.scrollAreaWidth : width();
-    p.setPen(QPen(m_colors.brdBottom, 1));
-    p.drawLine(lineFrom, bottom, lineTo, bottom);
+    drawHLine(p, m_colors.brdBottom, lineFrom, lineTo, bottom);
     if (active) {
         drawTab(p, *active, Active, nullptr, fade);
-        p.setPen(QPen(m_colors.brdBottom, 1));
-        p.drawLine(lineFrom, bottom, lineTo, bottom);
-        p.setPen(QPen(backgroundColor(), 1));
-        p.drawLine(active->left + 1, bottom, active->left + active->width - (onStrip ? 1 : 0), bottom);
+        drawHLine(p, m_colors.brdBottom, lineFrom, lineTo, bottom);
+        drawHLine(p, backgroundColor(), active->left + 1,
+                  active->left + active->width - (onStrip ? 1 : 0), bottom);
     }
 }
 
@@ -205,8 +215,7 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
         drawTabSet(p, normal, false);
         return;
     }
-    p.setPen(QPen(m_colors.brdBottom, 1));
-    p.drawLine(0, m_geo.bottom(), width(), m_geo.bottom());
+    drawHLine(p, m_colors.brdBottom, 0, width(), m_geo.bottom());
     if (!normal.empty())
         drawTabSet(p, normal, false);
     drawArrow(p, m_geo.pinnedAreaWidth + 12, true, m_geo.scrollOff != 0);
