@@ -80,9 +80,11 @@ QString toText(quint32 color)
 
 std::optional<quint32> fromText(QStringView text)
 {
-    for (const NamedColor &c : kNames)
-        if (TextUtils::equalsAsciiNoCase(text, QStringView(c.name)))
-            return c.value;
+    // Names begin with "cl"; numbers never do, so most texts skip the name table.
+    if (text.size() > 2 && (text[0] == u'c' || text[0] == u'C'))
+        for (const NamedColor &c : kNames)
+            if (TextUtils::equalsAsciiNoCase(text, QStringView(c.name)))
+                return c.value;
     const QStringView t = text.trimmed();
     if (t.isEmpty() || t.size() != text.size())
         return std::nullopt;

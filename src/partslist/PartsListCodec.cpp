@@ -46,7 +46,7 @@ public:
         const auto n = integer();
         if (!n || *n < 0 || *n > left() || *n > PartsListCodec::kMaxTextBytes)
             return std::nullopt;
-        QString s = QString::fromUtf8(m_data.data() + m_pos, *n);
+        QString s = *n ? QString::fromUtf8(m_data.data() + m_pos, *n) : QString();
         m_pos += *n;
         return s;
     }
