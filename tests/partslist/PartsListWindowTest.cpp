@@ -385,4 +385,46 @@ TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
     EXPECT_EQ(edit("Edit_X")->text(), QStringLiteral("80"));
 }
 
+TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
+{
+    start();
+    main->LoadPartsListStatus();
+    TPartListForm *form = windows().PartListForm;
+    QWidget *panel = main->findChild<QWidget *>(QStringLiteral("PanelPartsList"));
+    EXPECT_EQ(form->parentWidget(), panel); // integrated by default
+    main->setGeometry(600, 300, 800, 600);
+    main->show();
+
+    const struct {
+        PartsListDock mode;
+        int dx, dy; // -1: the list frame's own size to the left/top; 1: past the main frame
+    } cases[] = {
+        {PartsListDock::Left, -1, 0},
+        {PartsListDock::Right, 1, 0},
+        {PartsListDock::Top, 0, -1},
+        {PartsListDock::Bottom, 0, 1},
+    };
+    for (const auto &c : cases) {
+        Q_EMIT form->dockModeChosen(c.mode);
+        ASSERT_TRUE(form->isWindow());
+        ASSERT_TRUE(form->isVisible());
+        const QRect m = main->frameGeometry();
+        const QRect p = form->frameGeometry();
+        const QPoint expected(m.left() + (c.dx < 0 ? -p.width() : c.dx * m.width()),
+                              m.top() + (c.dy < 0 ? -p.height() : c.dy * m.height()));
+        EXPECT_EQ(p.topLeft(), expected) << PartsListDocking::settingName(c.mode).toStdString();
+        EXPECT_FALSE(panel->isVisible());
+    }
+    // Undocked, the window stays where it is when the main window moves.
+    Q_EMIT form->dockModeChosen(PartsListDock::None);
+    const QPoint before = form->frameGeometry().topLeft();
+    main->move(100, 100);
+    main->AlignPartListWindow();
+    EXPECT_EQ(form->frameGeometry().topLeft(), before);
+
+    Q_EMIT form->dockModeChosen(PartsListDock::Integrated);
+    EXPECT_EQ(form->parentWidget(), panel);
+    EXPECT_TRUE(panel->isVisible());
+}
+
 } // namespace

@@ -231,6 +231,8 @@ void TMainForm::LoadPartsListStatus()
         connect(form, &TPartListForm::countsChanged, this, &TMainForm::UpdateNoOfItemsInPartsList);
         connect(form, &TPartListForm::rowSelected, this, &TMainForm::PartsListRowSelected);
         connect(form, &TPartListForm::moveFinished, this, &TMainForm::AlignPartListWindow);
+        connect(form, &TPartListForm::windowHidden, this,
+                [this] { ShowPartslist->setToolTip(QStringLiteral("Show Parts List Window")); });
         connect(form, &TPartListForm::dockModeChosen, this, [this](PartsListDock mode) {
             m_ctx->PartsList->dock = mode;
             PreparePartsListWindow();

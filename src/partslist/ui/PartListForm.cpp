@@ -462,3 +462,9 @@ void TPartListForm::moveEvent(QMoveEvent *event)
     if (isWindow() && isVisible())
         m_moveSettle.start();
 }
+
+void TPartListForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT windowHidden();
+}

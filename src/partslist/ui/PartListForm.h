@@ -85,6 +85,7 @@ Q_SIGNALS:
     void dockModeChosen(PartsListDock mode);
     // The user finished moving or sizing the window.
     void moveFinished();
+    void windowHidden();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -92,6 +93,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildViews(PartsListStore *store);
