@@ -91,7 +91,8 @@ std::optional<quint32> fromText(QStringView text)
     bool ok = false;
     if (t.front() == u'$') {
         const QStringView digits = t.mid(1);
-        if (digits.isEmpty() || digits.size() > 8 || digits.front() == u'-' || digits.front() == u'+')
+        if (digits.isEmpty() || digits.size() > 8 || digits.front() == u'-' ||
+            digits.front() == u'+')
             return std::nullopt;
         const quint32 v = digits.toUInt(&ok, 16);
         return ok ? std::optional<quint32>(v) : std::nullopt;

@@ -90,8 +90,8 @@ namespace PartsListCodec {
 
 QString cleanCell(QString text)
 {
-    const auto bad = std::find_if(text.cbegin(), text.cend(),
-                                  [](QChar c) { return isControl(c.unicode()); });
+    const auto bad =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });
     if (bad == text.cend())
         return text;
     text.removeIf([](QChar c) { return isControl(c.unicode()); });

@@ -27,7 +27,7 @@ constexpr qint32 kMinRowBytes = 4 + 4 + 7 * 4 + 2 * 4 + 4 + 1 + 5;
 
 struct ReadResult {
     bool ok = false;
-    QString error;                // why the bytes were refused; empty on success
+    QString error; // why the bytes were refused; empty on success
     std::vector<PartsListRow> rows;
     std::optional<Widths> widths; // missing for an empty list: the view keeps its widths
 };

@@ -5,12 +5,18 @@ namespace PartsListDocking {
 QString settingName(PartsListDock mode)
 {
     switch (mode) {
-    case PartsListDock::Integrated: return QStringLiteral("PL_INTEGRATED");
-    case PartsListDock::Top: return QStringLiteral("PL_TOP");
-    case PartsListDock::Left: return QStringLiteral("PL_LEFT");
-    case PartsListDock::Right: return QStringLiteral("PL_RIGHT");
-    case PartsListDock::Bottom: return QStringLiteral("PL_BOTTOM");
-    case PartsListDock::None: return QStringLiteral("PL_NONE");
+    case PartsListDock::Integrated:
+        return QStringLiteral("PL_INTEGRATED");
+    case PartsListDock::Top:
+        return QStringLiteral("PL_TOP");
+    case PartsListDock::Left:
+        return QStringLiteral("PL_LEFT");
+    case PartsListDock::Right:
+        return QStringLiteral("PL_RIGHT");
+    case PartsListDock::Bottom:
+        return QStringLiteral("PL_BOTTOM");
+    case PartsListDock::None:
+        return QStringLiteral("PL_NONE");
     }
     return {};
 }
@@ -24,12 +30,17 @@ PartsListDock fromMenuTag(int tag, bool *ok)
 QPoint dockedPosition(PartsListDock mode, const QRect &m, const QRect &p)
 {
     switch (mode) {
-    case PartsListDock::Left: return {m.left() - p.width(), m.top()};
-    case PartsListDock::Right: return {m.left() + m.width(), m.top()};
-    case PartsListDock::Top: return {m.left(), m.top() - p.height()};
-    case PartsListDock::Bottom: return {m.left(), m.top() + m.height()};
+    case PartsListDock::Left:
+        return {m.left() - p.width(), m.top()};
+    case PartsListDock::Right:
+        return {m.left() + m.width(), m.top()};
+    case PartsListDock::Top:
+        return {m.left(), m.top() - p.height()};
+    case PartsListDock::Bottom:
+        return {m.left(), m.top() + m.height()};
     case PartsListDock::Integrated:
-    case PartsListDock::None: break;
+    case PartsListDock::None:
+        break;
     }
     return p.topLeft();
 }

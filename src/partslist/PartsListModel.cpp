@@ -9,11 +9,12 @@ const PartsListModel::Widths PartsListModel::kDefaultWidths = {
 
 PartsListModel::PartsListModel(QObject *parent) : QAbstractTableModel(parent)
 {
-    m_captions = {QStringLiteral("no."),        QStringLiteral("PartNo"),   QStringLiteral("Type"),
-                  QStringLiteral("Designation"), QStringLiteral("ID1"),      QStringLiteral("ID2"),
-                  QStringLiteral("Stroke"),      QStringLiteral("Remarks"),  QStringLiteral("DelTime"),
-                  QStringLiteral("AddInfo"),     QStringLiteral("AddInfo2"), QStringLiteral("CustPartNo"),
-                  QStringLiteral("PU")};
+    m_captions = {
+        QStringLiteral("no."),         QStringLiteral("PartNo"),   QStringLiteral("Type"),
+        QStringLiteral("Designation"), QStringLiteral("ID1"),      QStringLiteral("ID2"),
+        QStringLiteral("Stroke"),      QStringLiteral("Remarks"),  QStringLiteral("DelTime"),
+        QStringLiteral("AddInfo"),     QStringLiteral("AddInfo2"), QStringLiteral("CustPartNo"),
+        QStringLiteral("PU")};
     for (int k = 3; k <= 9; ++k)
         m_captions << QStringLiteral("AddInfo%1").arg(k);
     m_captions << QStringLiteral("#");

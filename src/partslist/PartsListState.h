@@ -27,7 +27,7 @@ struct PartsListState {
     PartsListHooks hooks;
     bool NewStylePartsList = false;
     bool FirstTimeOpenClipBoardStrings = false; // set while the lists load at start-up
-    bool loaded = false;                         // the start-up load has finished
+    bool loaded = false;                        // the start-up load has finished
     bool isPartsListVisible = false;
     PartsListDock dock = PartsListDock::Integrated;
 };

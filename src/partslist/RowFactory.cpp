@@ -49,8 +49,8 @@ TOnlineLinks recordFor(const TListData &t, const AddToListInputs &in)
         // The first category number names the group (9000 for group 1); a customer file can give
         // a group beyond the ten colours, which then gets the default additional colour.
         const int group = int(t.TreeNode_[0]) - 9000;
-        r.ItemColor = (group >= 0 && group < 10) ? in.clAdditionalPartLight[std::size_t(group)]
-                                                 : 0xFFFF44;
+        r.ItemColor =
+            (group >= 0 && group < 10) ? in.clAdditionalPartLight[std::size_t(group)] : 0xFFFF44;
         r.isExternalProduct = true;
         r.ExternalDocumentationLink = t.PIC_;
     } else if (t.BTN_ == u"O") {
@@ -97,8 +97,8 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
         const QString token2 = GetToken(t.TYPE_, u"|", 2).trimmed();
         if (isStrokeKind(t.BTN_)) {
             if (k == 1) {
-                row[ID1] = in.InsertStrokeLength ? in.InsertStrokeLength(t.TYPE_, in.Edit_X)
-                                                 : t.TYPE_;
+                row[ID1] =
+                    in.InsertStrokeLength ? in.InsertStrokeLength(t.TYPE_, in.Edit_X) : t.TYPE_;
                 row[Stroke] = in.Edit_X;
             } else {
                 row[ID1] = token1;

@@ -24,14 +24,14 @@ struct AddToListInputs {
     QString EditNo = QStringLiteral("1"); // quantity typed for the shown product
     QString EditID1;
     QString EditID2;
-    QString Edit_X;                       // stroke or length
-    bool vistrelVisible = false;          // an order id (or app-store product) is shown
+    QString Edit_X;              // stroke or length
+    bool vistrelVisible = false; // an order id (or app-store product) is shown
     QString vistrelCaption;
     QString deliveryDateCaption;
     std::array<bool, 9> AddInfoShow{};
     bool PanelAddSearchKeyVisible = false;
     std::vector<PartsListCustomerKey> FAddSearchKey;
-    int CustNoIndex = -1;                 // item index of the customer-number box
+    int CustNoIndex = -1; // item index of the customer-number box
     quint32 custLegendColor = 0x00FFFFFF;
     bool ShowFastType = false;
     bool IsAddProductsCrypted = false;

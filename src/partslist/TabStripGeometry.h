@@ -29,12 +29,14 @@ public:
     bool autoSizeTabs = false;
     QString pinnedStr = QStringLiteral("!");
     QStringList tabs;
-    std::function<int(const QString &)> textWidth = [](const QString &s) { return 7 * int(s.size()); };
+    std::function<int(const QString &)> textWidth = [](const QString &s) {
+        return 7 * int(s.size());
+    };
 
     // State, as the last calcTabMetrics left it.
     int active = 0;
     bool scrollMode = false;
-    int tabWidth = 0;      // width of an unpinned tab of fixed width, overlap included
+    int tabWidth = 0; // width of an unpinned tab of fixed width, overlap included
     int pinnedCount = 0;
     int pinnedAreaWidth = 0;
     int scrollAreaWidth = 0;
@@ -50,10 +52,10 @@ public:
     bool tabPinned(int i) const;
     // The caption without the pinned marker; empty outside the list.
     QString tabName(int i) const;
-    int tabWidthAt(int i) const;       // any tab
-    int scrollTabWidth(int n) const;   // n-th unpinned tab
-    int tabLeft(int i) const;          // normal layout
-    int scrollTabLeft(int n) const;    // on the scrolled strip, 0 for the first unpinned tab
+    int tabWidthAt(int i) const;     // any tab
+    int scrollTabWidth(int n) const; // n-th unpinned tab
+    int tabLeft(int i) const;        // normal layout
+    int scrollTabLeft(int n) const;  // on the scrolled strip, 0 for the first unpinned tab
     int bottom() const { return height - 1; }
     QPolygon tabPolygon(int left, int right) const;
     QPolygon normalTabPolygon(int i) const;

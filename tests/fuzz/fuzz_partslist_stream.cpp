@@ -21,7 +21,8 @@ QByteArray seedStream(std::mt19937 &rng)
         rows[i][PartNo] = QString::number(rng());
         rows[i][Type] = QStringLiteral("Ü-%1 | x").arg(i);
         rows[i][Remarks] = QString(int(rng() % 40), QChar(u'r'));
-        rows[i].links = {QStringLiteral("https://example.com"), bool(rng() % 2), rng() % 2 ? 0xFFFFFFu : quint32(rng())};
+        rows[i].links = {QStringLiteral("https://example.com"), bool(rng() % 2),
+                         rng() % 2 ? 0xFFFFFFu : quint32(rng())};
     }
     PartsListCodec::Widths w;
     w.fill(25);

@@ -1,5 +1,6 @@
-#include "partslist/ColorText.h"
 #include "partslist/PartsListCodec.h"
+
+#include "partslist/ColorText.h"
 #include "partslist/PartsListStore.h"
 
 #include <QAbstractItemModelTester>
@@ -50,7 +51,10 @@ TEST(PartsListCodec, WritesTheStoredLayoutByteForByte)
     r[PartNo] = QStringLiteral("Ü");
     r[AddInfo] = QStringLiteral("not stored");
     r[LineNo] = QStringLiteral("7");
-    QByteArray expected = hex("01000000" "0100000032" "14000000" "02000000c39c");
+    QByteArray expected = hex("01000000"
+                              "0100000032"
+                              "14000000"
+                              "02000000c39c");
     for (int i = 0; i < 6 + 2 + 1; ++i) // Type..Remarks, CustPartNo, PU, link
         expected += hex("00000000");
     expected += hex("00") + hex("07000000") + QByteArray("clWhite");
@@ -153,7 +157,8 @@ TEST(PartsListCodec, RefusesDamagedStreamsWithAReason)
         {"row count beyond the bytes", le(1000) + QByteArray(200, '\0'), "Stream read error"},
         {"negative text length", oneRow("clWhite", -5), "Stream read error"},
         {"text length beyond the bytes", oneRow("clWhite", 0x7FFFFFFF), "Stream read error"},
-        {"colour that is no number", oneRow("blue-ish"), "''blue-ish'' is not a valid integer value"},
+        {"colour that is no number", oneRow("blue-ish"),
+         "''blue-ish'' is not a valid integer value"},
         {"empty colour text", oneRow(""), "'''' is not a valid integer value"},
         {"widths missing", oneRow("clRed").chopped(4), "Stream read error"},
     };
@@ -179,7 +184,9 @@ TEST(PartsListCodec, EmptyListReadsAsEmptyWithoutWidths)
 TEST(PartsListCodec, CleansCellsAndLinksOnReading)
 {
     PartsListRow r = sampleRow(0);
-    r[Remarks] = QStringLiteral("a\tb\r\nc\x7f" "d") + QChar(0x85) + u'e';
+    r[Remarks] = QStringLiteral("a\tb\r\nc\x7f"
+                                "d") +
+                 QChar(0x85) + u'e';
     const struct {
         const char *link;
         const char *kept;
@@ -195,7 +202,8 @@ TEST(PartsListCodec, CleansCellsAndLinksOnReading)
         const auto back = PartsListCodec::read(PartsListCodec::write({r}, widthsOf(1)));
         ASSERT_TRUE(back.ok);
         EXPECT_EQ(back.rows[0][Remarks], QStringLiteral("abcde"));
-        EXPECT_EQ(back.rows[0].links.ExternalDocumentationLink, QString::fromUtf8(l.kept)) << l.link;
+        EXPECT_EQ(back.rows[0].links.ExternalDocumentationLink, QString::fromUtf8(l.kept))
+            << l.link;
     }
 }
 
@@ -230,7 +238,14 @@ TEST(PartsListModel, PassesTheModelTesterThroughItsChanges)
     ASSERT_EQ(m->rowCount(), 4);
     EXPECT_EQ(m->data(m->index(2, LineNo), Qt::DisplayRole).toString(), QStringLiteral("2"));
     EXPECT_EQ(m->data(m->index(3, PartNo), Qt::DisplayRole).toString(), QStringLiteral("150"));
-    EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xF0, 0xFF, 0xF7));
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xF0, 0xFF, 0xF7));
+    PartsListModel::Widths hostile = PartsListModel::kDefaultWidths;
+    hostile[2] = -7;
+    hostile[3] = 1'000'000'000;
+    m->setColumnWidths(hostile);
+    EXPECT_EQ(m->columnWidths()[2], 0);
+    EXPECT_EQ(m->columnWidths()[3], PartsListModel::kMaxColumnWidth);
     m->replaceRows({sampleRow(3)});
     m->clear();
     EXPECT_EQ(m->rowCount(), 0);

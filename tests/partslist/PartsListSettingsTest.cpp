@@ -1,5 +1,6 @@
-#include "partslist/PartsListCodec.h"
 #include "partslist/PartsListSettings.h"
+
+#include "partslist/PartsListCodec.h"
 #include "partslist/PartsListStore.h"
 #include "shell/SettingsStore.h"
 

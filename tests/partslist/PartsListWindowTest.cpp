@@ -59,7 +59,9 @@ struct StripFixture {
         const TabStripGeometry &g = tabs.geometry();
         if (!g.scrollMode)
             return {g.tabLeft(tab) + g.tabWidthAt(tab) / 2, 18};
-        return {g.scrollTabsRect.left() - g.scrollOff + g.scrollTabLeft(tab) + g.scrollTabWidth(tab) / 2, 18};
+        return {g.scrollTabsRect.left() - g.scrollOff + g.scrollTabLeft(tab) +
+                    g.scrollTabWidth(tab) / 2,
+                18};
     }
 };
 
@@ -92,7 +94,8 @@ TEST(TrkSmartTabs, ClicksPopupAndSetterAnnounceTabChanges)
 TEST(TrkSmartTabs, RenameKeepsCountsAndNeverPins)
 {
     StripFixture f(1600);
-    f.store.addRows(3, {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
+    f.store.addRows(3,
+                    {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
     f.form.refreshCaptions();
     QSignalSpy renamed(&f.tabs, &TrkSmartTabs::OnTabNameChange);
     QString asked;
@@ -184,7 +187,8 @@ struct FormFixture {
         store.setSettings(&settings);
         form.setStore(&store);
         form.showMessage = [this](const QString &, const QString &text) { messages << text; };
-        QObject::connect(&form, &TPartListForm::countsChanged, &form, [this] { form.refreshCaptions(); });
+        QObject::connect(&form, &TPartListForm::countsChanged, &form,
+                         [this] { form.refreshCaptions(); });
     }
     QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
     void write(const char *name, const QByteArray &bytes) const
@@ -246,7 +250,8 @@ TEST(PartListForm, DroppedFilesNeedTheExactExtensionAndTheLastOneStays)
     const QByteArray bad("\x05\0\0\0", 4);
     f.write("bad.OV+", bad);
 
-    f.form.readDroppedFiles({f.path("a.OV+"), f.path("b.OV+"), f.path("c.OV+"), f.path("list.ov+")});
+    f.form.readDroppedFiles(
+        {f.path("a.OV+"), f.path("b.OV+"), f.path("c.OV+"), f.path("list.ov+")});
     ASSERT_EQ(f.store.model(1)->rowCount(), 1);
     EXPECT_EQ(f.store.model(1)->rows()[0][PartNo], QStringLiteral("c.OV+"));
     EXPECT_EQ(f.store.name(0), QStringLiteral("c"));
@@ -260,7 +265,8 @@ TEST(PartListForm, DroppedFilesNeedTheExactExtensionAndTheLastOneStays)
 TEST(PartListForm, CopiesSelectedRowsAndShowsCounts)
 {
     FormFixture f;
-    f.store.addRows(1, {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
+    f.store.addRows(1,
+                    {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
     f.store.setName(0, QStringLiteral("Project A"));
     QSignalSpy selected(&f.form, &TPartListForm::rowSelected);
     QTableView *view = f.form.ListView[0];
@@ -319,7 +325,10 @@ protected:
         windows().MainForm = nullptr;
         main = nullptr;
     }
-    QLineEdit *edit(const char *name) { return main->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QLineEdit *edit(const char *name)
+    {
+        return main->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
 };
 
 TEST_F(MainWindowFixture, AddedProductsSurviveARestart)

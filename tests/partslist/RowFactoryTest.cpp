@@ -1,4 +1,5 @@
 #include "partslist/RowFactory.h"
+
 #include "partslist/RowProductLookup.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ struct CellCase {
     const char *name;
     const char *kind;
     const char *type;
-    int position;      // k: 1 for the first selected node
+    int position; // k: 1 for the first selected node
     bool vistrel;
     const char *id1, *id2, *stroke;
 };
@@ -157,7 +158,8 @@ TEST(RowFactory, CustomerSearchKeys)
     in.custLegendColor = 0x00C0FFC0;
     in.FAddSearchKey = {
         {QStringLiteral("5"), QStringLiteral("K-TYPE"), QStringLiteral("FT-5"), {}},
-        {QStringLiteral("6"), QStringLiteral("K-CONF"), QStringLiteral("VUVG"), QStringLiteral("5/2")},
+        {QStringLiteral("6"), QStringLiteral("K-CONF"), QStringLiteral("VUVG"),
+         QStringLiteral("5/2")},
         {QStringLiteral("6"), QStringLiteral("K-ANY"), {}, {}},
     };
     const TListData first = product("5", "FT-5", "");
@@ -189,7 +191,8 @@ TEST(RowProductLookup, TriesTheLookupsInOrder)
     const struct {
         const char *name;
         const char *id1, *id2;
-        const char *answers; // which look-up answers yes: i=ID code, o=order id, p=item by ID1, t=item by type
+        const char *answers; // which look-up answers yes: i=ID code, o=order id, p=item by ID1,
+                             // t=item by type
         const char *expectedCalls;
         bool found;
     } cases[] = {
@@ -217,7 +220,9 @@ TEST(RowProductLookup, TriesTheLookupsInOrder)
             calls += u"F(" + s + u')';
             return s == u"TYPE" ? answers.contains(u't') : answers.contains(u'p');
         };
-        h.enterOrderId = [&](const QString &o, const QString &p) { calls += u"E(" + o + u',' + p + u')'; };
+        h.enterOrderId = [&](const QString &o, const QString &p) {
+            calls += u"E(" + o + u',' + p + u')';
+        };
         PartsListRow row;
         row[PartNo] = QStringLiteral("P");
         row[Type] = QStringLiteral("TYPE");

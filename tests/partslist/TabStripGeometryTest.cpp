@@ -1,5 +1,6 @@
-#include "partslist/PartsListDocking.h"
 #include "partslist/TabStripGeometry.h"
+
+#include "partslist/PartsListDocking.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ TEST(TabStripGeometry, TabsThatFitLieSideBySide)
         EXPECT_EQ(g.tabWidthAt(i), 15 * 7 + 36) << i;
     }
     const QPolygon p = g.normalTabPolygon(0);
-    EXPECT_EQ(p, QPolygon({QPoint(3, 29), QPoint(5, 26), QPoint(14, 6), QPoint(15, 5), QPoint(17, 4),
-                           QPoint(130, 4), QPoint(132, 5), QPoint(133, 6), QPoint(142, 26),
-                           QPoint(144, 29)}));
+    EXPECT_EQ(p, QPolygon({QPoint(3, 29), QPoint(5, 26), QPoint(14, 6), QPoint(15, 5),
+                           QPoint(17, 4), QPoint(130, 4), QPoint(132, 5), QPoint(133, 6),
+                           QPoint(142, 26), QPoint(144, 29)}));
 }
 
 TEST(TabStripGeometry, HitTestsInTheNormalLayout)
@@ -74,13 +75,10 @@ TEST(TabStripGeometry, ScrollingLayoutMetricsAndHits)
         QPoint p;
         int tab;
     } cases[] = {
-        {0, {25, 15}, -1},  // on the strip, left of the first tab's slant
-        {0, {40, 15}, 0},
-        {0, {10, 15}, -1},  // the left arrow
-        {0, {560, 15}, -1}, // the right arrow
-        {2, {40, 15}, 0},
-        {2, {170, 15}, 1},
-        {40, {540, 15}, 9}, // scrolled to the end
+        {0, {25, 15}, -1},                     // on the strip, left of the first tab's slant
+        {0, {40, 15}, 0},   {0, {10, 15}, -1}, // the left arrow
+        {0, {560, 15}, -1},                    // the right arrow
+        {2, {40, 15}, 0},   {2, {170, 15}, 1}, {40, {540, 15}, 9}, // scrolled to the end
     };
     for (const auto &c : cases) {
         TabStripGeometry s = windowStrip(600);
@@ -147,9 +145,9 @@ TEST(PartsListDocking, PlacesTheListFrameBesideTheMainFrame)
         PartsListDock mode;
         QPoint at;
     } cases[] = {
-        {PartsListDock::Left, {-100, 300}},  {PartsListDock::Right, {1200, 300}},
-        {PartsListDock::Top, {400, -50}},    {PartsListDock::Bottom, {400, 900}},
-        {PartsListDock::None, {10, 20}},     {PartsListDock::Integrated, {10, 20}},
+        {PartsListDock::Left, {-100, 300}}, {PartsListDock::Right, {1200, 300}},
+        {PartsListDock::Top, {400, -50}},   {PartsListDock::Bottom, {400, 900}},
+        {PartsListDock::None, {10, 20}},    {PartsListDock::Integrated, {10, 20}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PartsListDocking::dockedPosition(c.mode, mainFrame, listFrame), c.at)

@@ -1,9 +1,5 @@
 // The main window's parts-list group: adding products, the captions that show a list's name or
 // count, docking the parts-list window, and the parts-list state at start-up and close.
-#include "shell/ui/MainForm.h"
-
-#include "ui_MainForm.h"
-
 #include "PartListForm.h"
 #include "TrkSmartTabs.h"
 #include "foundation/FileUtils.h"
@@ -11,7 +7,9 @@
 #include "partslist/PartsListState.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/MainForm.h"
 #include "shell/ui/ProgramWindows.h"
+#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,8 +29,8 @@ namespace {
 // Lists this long slow down the next start; the user is told at close.
 constexpr int kLargeListRows = 2500;
 
-constexpr Qt::WindowFlags kListWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
-                                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kListWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 const char *const kDockCaptions[] = {"Integrated", "Top", "Left", "Right", "Bottom", "Undocked"};
 
@@ -319,8 +317,7 @@ void TMainForm::PreparePartsListWindow()
     } else if (st.isPartsListVisible) {
         setToolWidgetVisible(ui->ToolBarMain, ShowPartslist, true);
         // Stays on top exactly when the main window does.
-        const Qt::WindowFlags flags =
-            kListWindowFlags | (windowFlags() & Qt::WindowStaysOnTopHint);
+        const Qt::WindowFlags flags = kListWindowFlags | (windowFlags() & Qt::WindowStaysOnTopHint);
         if (form->parentWidget()) {
             panel->layout()->removeWidget(form);
             form->setParent(nullptr, flags);

@@ -123,10 +123,12 @@ TPartListForm::TPartListForm(QWidget *parent)
     const struct {
         const char *name;
         const char *caption;
-    } modes[] = {{"MNU_Integrated", "Integrated"}, {"MNU_Top", "Top"},       {"MNU_Left", "Left"},
-                 {"MNU_Right", "Right"},           {"MNU_Bottom", "Bottom"}, {"MNU_None", "Undocked"}};
+    } modes[] = {
+        {"MNU_Integrated", "Integrated"}, {"MNU_Top", "Top"},       {"MNU_Left", "Left"},
+        {"MNU_Right", "Right"},           {"MNU_Bottom", "Bottom"}, {"MNU_None", "Undocked"}};
     for (int tag = 1; tag <= 6; ++tag) {
-        QAction *a = PopupMenuPartListAlignment->addAction(QString::fromLatin1(modes[tag - 1].caption));
+        QAction *a =
+            PopupMenuPartListAlignment->addAction(QString::fromLatin1(modes[tag - 1].caption));
         a->setObjectName(QString::fromLatin1(modes[tag - 1].name));
         a->setCheckable(true);
         AlignmentItems[std::size_t(tag - 1)] = a;
@@ -248,8 +250,9 @@ void TPartListForm::buildViews(PartsListStore *store)
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, listNo] { onSelectionChanged(listNo); });
         connect(view, &QTableView::clicked, this, [this] { ListViewClick(); });
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint &p) { PopupMenuPartsList->popup(view->viewport()->mapToGlobal(p)); });
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &p) {
+            PopupMenuPartsList->popup(view->viewport()->mapToGlobal(p));
+        });
         Lists->addWidget(view);
         ListView[std::size_t(i)] = view;
     }
@@ -301,7 +304,8 @@ void TPartListForm::refreshCaptions()
     const int rows = m_store->activeModel()->rowCount();
     LblLineNo->setText(selected.isEmpty() ? QString() : QString::number(selected.first() + 1));
     LblNoOfItemsInPartslist->setText(QStringLiteral("%1/%2 ").arg(selected.size()).arg(rows));
-    setWindowTitle(PartsListCaption + u" - " + m_store->name(a) + u'[' + QString::number(rows) + u']');
+    setWindowTitle(PartsListCaption + u" - " + m_store->name(a) + u'[' + QString::number(rows) +
+                   u']');
     SmartTabs->relayout();
 }
 
@@ -343,7 +347,8 @@ bool TPartListForm::loadFile(const QString &path, QString *error)
         *error = unchangedMessage(reason);
         return false;
     }
-    m_store->setName(m_store->activeTab(), PartsListCodec::cleanCell(QFileInfo(path).completeBaseName()));
+    m_store->setName(m_store->activeTab(),
+                     PartsListCodec::cleanCell(QFileInfo(path).completeBaseName()));
     return true;
 }
 

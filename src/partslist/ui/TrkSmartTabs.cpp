@@ -35,7 +35,8 @@ TrkSmartTabs::TrkSmartTabs(QWidget *parent) : QWidget(parent)
     askName = [this](const QString &caption, const QString &prompt,
                      const QString &text) -> std::optional<QString> {
         bool ok = false;
-        const QString s = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        const QString s =
+            QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
         return ok ? std::optional<QString>(s) : std::nullopt;
     };
 }
@@ -84,9 +85,12 @@ QColor TrkSmartTabs::backgroundColor() const
 
 QColor TrkSmartTabs::fill(int state) const
 {
-    QColor c = state == Active ? m_colors.tabActive : state == Hot ? m_colors.tabHot : m_colors.tabInActive;
+    QColor c = state == Active ? m_colors.tabActive
+               : state == Hot  ? m_colors.tabHot
+                               : m_colors.tabInActive;
     c.setAlpha(state == Active ? m_colors.levelActive
-                               : state == Hot ? m_colors.levelHot : m_colors.levelInActive);
+               : state == Hot  ? m_colors.levelHot
+                               : m_colors.levelInActive);
     return c;
 }
 
@@ -114,10 +118,12 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
         // The left neighbour's slanted side covers this tab; clear what lies under it so the
         // neighbour is drawn over the background, not over this tab.
         p.save();
-        p.setClipRect(QRect(t.left, top, TabStripGeometry::kOverlap, bottom - top), Qt::IntersectClip);
+        p.setClipRect(QRect(t.left, top, TabStripGeometry::kOverlap, bottom - top),
+                      Qt::IntersectClip);
         p.setPen(Qt::NoPen);
         p.setBrush(backgroundColor());
-        p.drawPolygon(m_geo.tabPolygon(leftNeighbour->left, leftNeighbour->left + leftNeighbour->width));
+        p.drawPolygon(
+            m_geo.tabPolygon(leftNeighbour->left, leftNeighbour->left + leftNeighbour->width));
         p.restore();
     }
 
@@ -127,12 +133,15 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
     const QString caption = m_geo.tabs.value(t.index);
     p.save();
     p.setClipRect(textRect, Qt::IntersectClip);
-    p.setPen(state == Active ? m_colors.txtActive : state == Hot ? m_colors.txtHot : m_colors.txtInActive);
+    p.setPen(state == Active ? m_colors.txtActive
+             : state == Hot  ? m_colors.txtHot
+                             : m_colors.txtInActive);
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
     p.restore();
     if (fade && fontMetrics().horizontalAdvance(caption) > textRect.width()) {
         // Text that runs into the right end fades into the tab colour.
-        const QRect fadeRect(textRect.right() - kFadeWidth + 1, top + 1, kFadeWidth, bottom - top - 2);
+        const QRect fadeRect(textRect.right() - kFadeWidth + 1, top + 1, kFadeWidth,
+                             bottom - top - 2);
         QColor clear = fill(state);
         clear.setAlpha(0);
         QLinearGradient g(fadeRect.topLeft(), fadeRect.topRight());

@@ -28,7 +28,7 @@ public:
         QColor txtActive{0, 0, 0}, txtHot{0, 0, 0}, txtInActive{0, 0, 0};
         QColor brdActive{0, 0, 0}, brdHot{0, 0, 0}, brdInActive{0, 0, 0};
         QColor brdBottom{0x80, 0x80, 0x80};
-        QColor background;                 // invalid: the palette's button colour
+        QColor background; // invalid: the palette's button colour
         int levelActive = 255, levelHot = 192, levelInActive = 224;
     };
     const Colors &colors() const { return m_colors; }
