@@ -13,11 +13,43 @@ void putInt(QByteArray &out, qint32 v)
     out.append(b, 4);
 }
 
+// Encodes straight into the output, without a temporary array per cell; a lone surrogate
+// becomes "?" as the library's own encoder writes it.
 void putText(QByteArray &out, const QString &s)
 {
-    const QByteArray utf8 = s.toUtf8();
-    putInt(out, qint32(utf8.size()));
-    out.append(utf8);
+    const qsizetype at = out.size();
+    out.resize(at + 4 + s.size() * 3);
+    auto *dst = reinterpret_cast<uchar *>(out.data() + at + 4);
+    uchar *const start = dst;
+    const auto *src = reinterpret_cast<const char16_t *>(s.utf16());
+    const char16_t *const end = src + s.size();
+    while (src < end) {
+        char32_t c = *src++;
+        if (c < 0x80) {
+            *dst++ = uchar(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && src < end && QChar::isLowSurrogate(*src)) {
+            c = QChar::surrogateToUcs4(char16_t(c), *src++);
+        } else if (QChar::isSurrogate(c)) {
+            *dst++ = '?';
+            continue;
+        }
+        if (c < 0x800) {
+            *dst++ = uchar(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *dst++ = uchar(0xE0 | (c >> 12));
+            *dst++ = uchar(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *dst++ = uchar(0xF0 | (c >> 18));
+            *dst++ = uchar(0x80 | ((c >> 12) & 0x3F));
+            *dst++ = uchar(0x80 | ((c >> 6) & 0x3F));
+        }
+        *dst++ = uchar(0x80 | (c & 0x3F));
+    }
+    const qint32 n = qint32(dst - start);
+    qToLittleEndian(n, out.data() + at);
+    out.resize(at + 4 + n);
 }
 
 class Reader {

@@ -35,6 +35,14 @@ PartsListRow sampleRow(int i)
     return r;
 }
 
+QByteArray le32(qsizetype v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((quint32(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+
 QByteArray hex(const char *h)
 {
     return QByteArray::fromHex(h);
@@ -61,6 +69,18 @@ TEST(PartsListCodec, WritesTheStoredLayoutByteForByte)
     for (int i = 0; i < 20; ++i)
         expected += hex("0a000000");
     EXPECT_EQ(PartsListCodec::write({r}, widthsOf(10)).toHex(), expected.toHex());
+
+    // Any text is stored exactly as the library's UTF-8 encoder writes it.
+    const QString texts[] = {QStringLiteral("Ø 32 mm – ½\u20AC"), QString::fromUtf16(u"\U0001F600x"),
+                             QString(QChar(0xD800)) + u'a', QString(QChar(0xDC00))};
+    for (const QString &t : texts) {
+        PartsListRow one;
+        one[Remarks] = t;
+        const QByteArray bytes = PartsListCodec::write({one}, widthsOf(0));
+        const QByteArray utf8 = t.toUtf8();
+        EXPECT_EQ(bytes.mid(4 + 4 + 4 + 6 * 4, 4 + utf8.size()).toHex(),
+                  QByteArray(le32(utf8.size()) + utf8).toHex());
+    }
 }
 
 TEST(PartsListCodec, RoundTripRebuildsTheCellsItDoesNotStore)
