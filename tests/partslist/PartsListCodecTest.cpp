@@ -71,8 +71,9 @@ TEST(PartsListCodec, WritesTheStoredLayoutByteForByte)
     EXPECT_EQ(PartsListCodec::write({r}, widthsOf(10)).toHex(), expected.toHex());
 
     // Any text is stored exactly as the library's UTF-8 encoder writes it.
-    const QString texts[] = {QStringLiteral("Ø 32 mm – ½\u20AC"), QString::fromUtf16(u"\U0001F600x"),
-                             QString(QChar(0xD800)) + u'a', QString(QChar(0xDC00))};
+    const QString texts[] = {QStringLiteral("Ø 32 mm – ½\u20AC"),
+                             QString::fromUtf16(u"\U0001F600x"), QString(QChar(0xD800)) + u'a',
+                             QString(QChar(0xDC00))};
     for (const QString &t : texts) {
         PartsListRow one;
         one[Remarks] = t;
