@@ -366,8 +366,12 @@ bool TPartListForm::saveFile(const QString &path, QString *error)
 void TPartListForm::ButtonLoadPLClick()
 {
     const QString path = askOpenFile(startFolder);
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        openIntoActiveList(path);
+}
+
+bool TPartListForm::openIntoActiveList(const QString &path)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     const bool ok = loadFile(path, &error);
@@ -375,6 +379,7 @@ void TPartListForm::ButtonLoadPLClick()
     Q_EMIT countsChanged();
     if (!ok)
         showMessage(QStringLiteral("Error"), error);
+    return ok;
 }
 
 void TPartListForm::ButtonSavePLClick()
@@ -398,17 +403,8 @@ void TPartListForm::ButtonSavePLClick()
 void TPartListForm::readDroppedFiles(const QStringList &paths)
 {
     for (const QString &path : paths) {
-        if (QFileInfo(path).suffix() != kSuffix)
-            continue;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QString error;
-        const bool ok = loadFile(path, &error);
-        QApplication::restoreOverrideCursor();
-        Q_EMIT countsChanged();
-        if (!ok) {
-            showMessage(QStringLiteral("Error"), error);
+        if (QFileInfo(path).suffix() == kSuffix && !openIntoActiveList(path))
             break;
-        }
     }
 }
 

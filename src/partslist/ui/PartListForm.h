@@ -98,6 +98,8 @@ protected:
 private:
     void buildViews(PartsListStore *store);
     void showActiveList();
+    // Reads a file with the wait cursor, refreshes the counts and reports a failure.
+    bool openIntoActiveList(const QString &path);
     void onSelectionChanged(int listNo);
 
     PartsListStore *m_store = nullptr;
