@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,32 @@ TEST(TrkSmartTabs, WheelScrollsOnlyTheScrollingLayout)
     EXPECT_EQ(f.tabs.geometry().scrollOff, f.tabs.geometry().scrollMax);
     // Hints name the tab under the pointer when its caption does not fit the room of a tab.
     EXPECT_EQ(f.tabs.hintAt(QPoint(2, 2)), QString());
+}
+
+TEST(TrkSmartTabs, HeldArrowRepeatsUntilReleased)
+{
+    StripFixture f(420);
+    auto *timer = f.tabs.findChild<QTimer *>(QStringLiteral("ScrollTimer"));
+    ASSERT_NE(timer, nullptr);
+    auto tick = [timer] { // one repeat, without waiting for the clock
+        QTimerEvent e(timer->timerId());
+        QCoreApplication::sendEvent(timer, &e);
+    };
+    const QPoint rightArrow(420 - 34, 15);
+    QTest::mousePress(&f.tabs, Qt::LeftButton, {}, rightArrow);
+    EXPECT_TRUE(timer->isActive());
+    tick();
+    tick();
+    EXPECT_EQ(f.tabs.geometry().scrollOff, 50);
+    QTest::mouseRelease(&f.tabs, Qt::LeftButton, {}, rightArrow);
+    EXPECT_FALSE(timer->isActive());
+
+    QTest::mousePress(&f.tabs, Qt::LeftButton, {}, QPoint(10, 15)); // left arrow
+    tick();
+    EXPECT_EQ(f.tabs.geometry().scrollOff, 25);
+    QTest::mouseRelease(&f.tabs, Qt::LeftButton, {}, QPoint(10, 15));
+    QTest::mousePress(&f.tabs, Qt::LeftButton, {}, QPoint(200, 15)); // a tab, not an arrow
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST(TrkSmartTabs, PaintsBothLayouts)

@@ -27,6 +27,8 @@ TrkSmartTabs::TrkSmartTabs(QWidget *parent) : QWidget(parent)
     setFixedHeight(30);
     m_geo.height = 30;
     m_geo.textWidth = [this](const QString &s) { return fontMetrics().horizontalAdvance(s); };
+    m_scrollTimer.setParent(this);
+    m_scrollTimer.setObjectName(QStringLiteral("ScrollTimer"));
     m_scrollTimer.setInterval(kScrollTickMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, [this] {
         m_geo.scrollBy(m_scrollLeft ? -1 : 0);
