@@ -8,6 +8,7 @@
 struct AppContext;
 class QToolButton;
 class WebClient;
+class KeyboardFilter;
 
 namespace Ui {
 class MainForm;
@@ -74,9 +75,12 @@ private:
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
+    void RestoreGeometry();
+    void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
     QString m_startupError;
     bool m_firstActivationDone = false;
     bool m_closed = false;
+    KeyboardFilter *m_keyboardFilter = nullptr;
 };
