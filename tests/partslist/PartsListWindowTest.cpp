@@ -412,12 +412,12 @@ TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
         return s == u"T-5";
     };
     PartsListRow r = row(QStringLiteral("5"));
-    r[ID1] = QStringLiteral("unknown");
+    r[ID1] = QStringLiteral("UNKNOWN");
     r[Stroke] = QStringLiteral("80");
     st.lists.addRows(1, {r, row(QStringLiteral("6"))});
     windows().PartListForm->ListView[0]->selectRow(0);
-    EXPECT_EQ(asked, QStringList({QStringLiteral("unknown"), QStringLiteral("T-5")}));
-    EXPECT_EQ(edit("EditID1")->text(), QStringLiteral("unknown"));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("UNKNOWN"), QStringLiteral("T-5")}));
+    EXPECT_EQ(edit("EditID1")->text(), QStringLiteral("UNKNOWN"));
     EXPECT_EQ(edit("Edit_X")->text(), QStringLiteral("80"));
 }
 
