@@ -7,6 +7,7 @@
 class InterfaceLanguage;
 class SettingsStore;
 class WebClient;
+struct PartsListState;
 
 // Run-time state of the whole program, owned once by the main window and handed to the services
 // and views that need it. Windows show this state; they do not hold it.
@@ -17,6 +18,7 @@ struct AppContext {
     std::unique_ptr<SettingsStore> ApplicationINI;
     WebClient *webClient = nullptr; // owned by the main window (a QObject child)
     InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
+    std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their hooks
 
     QString ExeDir;          // program folder, trailing "/"
     QString FolderLocation;  // data folder of the customer add-on files

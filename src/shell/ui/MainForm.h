@@ -48,6 +48,13 @@ public:
     void UpdateNoOfItemsInPartsList();
     void SavePartsListStatus();
     void LoadPartsListStatus();
+    void AddSelectedToPartsList(int listNo);
+    void Add2PartslistClick();
+    void PreparePartsListWindow();
+    void AlignPartListWindow();
+    void ShowPartslistClick();
+    void OpenPartsListFiles(const QStringList &paths);
+    void PartsListRowSelected(int listNo, int row);
 
     // Language (shell/ui/MainFormLanguage.cpp).
     QComboBox *LanguageCB = nullptr;
