@@ -328,10 +328,22 @@ QString DealerLink(const QString &linkTemplate, const QString &partNo, const QSt
 {
     if (linkTemplate.isEmpty())
         return {};
-    QString link = linkTemplate;
-    link.replace(QStringLiteral("%1"), enc(partNo));
-    if (strokeShown)
-        link.replace(QStringLiteral("%2"), enc(stroke));
+    // One pass over the template: an inserted value is never scanned again, so the escapes of
+    // an encoded part number cannot be taken for the stroke's placeholder.
+    QString link;
+    for (qsizetype i = 0; i < linkTemplate.size(); ++i) {
+        const QChar c = linkTemplate.at(i);
+        const QChar next = i + 1 < linkTemplate.size() ? linkTemplate.at(i + 1) : QChar();
+        if (c == u'%' && next == u'1') {
+            link += enc(partNo);
+            ++i;
+        } else if (c == u'%' && next == u'2' && strokeShown) {
+            link += enc(stroke);
+            ++i;
+        } else {
+            link += c;
+        }
+    }
     return link;
 }
 

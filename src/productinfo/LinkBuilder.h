@@ -15,13 +15,13 @@ namespace LinkBuilder {
 
 // Hosts of the build that are not the maker's main site (which comes with `Protocol`).
 struct Hosts {
-    QString fileServer = QStringLiteral("https://files.example.com");
+    QString fileServer = QStringLiteral("https://files.kavro.com");
     QString eplanPortal = QStringLiteral("https://dataportal.example.net");
-    QString internalCad = QStringLiteral("https://cad.intra.example.com");
-    QString orderPlatform = QStringLiteral("https://qdr.example.com");
-    QString sapLaunchpad = QStringLiteral("https://launchpad.intra.example.com");
-    QString documentSearch = QStringLiteral("http://docsearch.intra.example.com");
-    QString appStore = QStringLiteral("https://www.example.com");
+    QString internalCad = QStringLiteral("https://cad.intra.kavro.com");
+    QString orderPlatform = QStringLiteral("https://qdr.kavro.com");
+    QString sapLaunchpad = QStringLiteral("https://launchpad.intra.kavro.com");
+    QString documentSearch = QStringLiteral("http://docsearch.intra.kavro.com");
+    QString appStore = QStringLiteral("https://www.kavro.com");
     // The product series of the new-products page of this catalogue release.
     QString newProductSeries = QStringLiteral("VTQX,OVMS,DGRE,CRPQ,EHMD,VZBE,NEBS,SDAT,DFPI,CMMT");
     QString newProductsRelease = QStringLiteral(" 2021-07");

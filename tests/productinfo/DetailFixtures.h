@@ -1,0 +1,68 @@
+#pragma once
+
+#include "productinfo/ProductLookup.h"
+#include "shell/LanguageState.h"
+
+#include <QMap>
+#include <QSet>
+
+// A small catalogue for the panel and link tests: rows by part number, the part-number lists,
+// and stroke templates written with "<X>" for the stroke.
+class FakeLookup : public ProductLookup {
+public:
+    QMap<QString, TListData> rows;
+    QMap<List, QSet<QString>> lists;
+    QSet<QString> brimo;
+
+    TListData &add(const QString &partNo, const QString &type, const QString &kind)
+    {
+        TListData r;
+        r.PARTNO_ = partNo;
+        r.TYPE_ = type;
+        r.BTN_ = kind;
+        r.SEG_ = kind.isEmpty() ? QStringLiteral("W") : kind;
+        r.PACKINGUNIT_ = QStringLiteral("1");
+        r.DESCRIPTION_ = QStringLiteral("Product ") + partNo;
+        return rows[partNo] = r;
+    }
+
+    std::optional<TListData> GetDataForPartNo(const QString &partNo) const override
+    {
+        if (!rows.contains(partNo))
+            return std::nullopt;
+        return rows.value(partNo);
+    }
+    bool contains(List list, const QString &partNo) const override
+    {
+        return lists.value(list).contains(partNo);
+    }
+    QString InsertStrokeLength(const QString &type, const QString &stroke) const override
+    {
+        bool ok = false;
+        stroke.toDouble(&ok);
+        return ok ? QString(type).replace(QStringLiteral("<X>"), stroke) : type;
+    }
+    bool IsBrimoPartNo(const QString &partNo) const override { return brimo.contains(partNo); }
+    QString GetRelDataSheetReference(const QString &, const QString &id1) const override
+    {
+        return QStringLiteral("REF-") + id1;
+    }
+};
+
+// English (United Kingdom) with either portal generation.
+inline LanguageState ukLanguage(bool zep)
+{
+    LanguageState l;
+    l.block = 10;
+    l.Protocol = QStringLiteral("https://www.kavro.com/");
+    l.LangPortal = QStringLiteral("en-gb_gb");
+    l.LangReDir = QStringLiteral("en_gb");
+    l.LangxQarto = QStringLiteral("engb");
+    l.LangSPC = QStringLiteral("engb");
+    l.LangZep = QStringLiteral("gb/en");
+    l.LangxQartoGuest = QStringLiteral("guest");
+    l.URL_Jump = QStringLiteral("https://www.kavro.com");
+    l.OLS_Jump = QStringLiteral("https://www.kavro.com/jsl/en-gb_gb/FORMDS/login?l_user=");
+    l.IS_ZEP = zep;
+    return l;
+}
