@@ -3,8 +3,21 @@
 #include "productinfo/ProductLookup.h"
 #include "shell/LanguageState.h"
 
+#include <QColor>
 #include <QMap>
 #include <QSet>
+
+#include <ostream>
+
+// Readable failure output for Qt values.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QColor &c, std::ostream *os)
+{
+    *os << c.name().toStdString();
+}
 
 // A small catalogue for the panel and link tests: rows by part number, the part-number lists,
 // and stroke templates written with "<X>" for the stroke.
