@@ -64,6 +64,7 @@ public:
     void setStarter(std::shared_ptr<ProcessStarter> starter) { m_starter = std::move(starter); }
     void setLocator(BrowserLocator locator) { m_locator = std::move(locator); }
     void setExeDir(const QString &dir) { m_exeDir = dir; }
+    QString exeDir() const { return m_exeDir; }
     const BrowserLocator &locator() const { return m_locator; }
 
     // Opens a link label's address in the chosen browser: web addresses and the basket page go
