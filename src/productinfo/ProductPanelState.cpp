@@ -126,6 +126,7 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.colours[QStringLiteral("EditID2")] = kNothing;
     s.visible[QStringLiteral("EditID2")] = true;
     for (int i = 1; i <= 9; ++i) {
+        s.visible[addInfoName(i)] = o.addInfoShow[std::size_t(i - 1)];
         if (!o.addInfoShow[std::size_t(i - 1)])
             continue;
         s.texts[addInfoName(i)].clear();
@@ -154,11 +155,27 @@ QString englishPanelText(int line)
     switch (line) {
     case 11: return QStringLiteral("Stroke length");
     case 13: return QStringLiteral("Search");
+    case 15: return QStringLiteral("Quantity");
+    case 17: return QStringLiteral("Documentation");
+    case 18: return QStringLiteral("Data sheet");
+    case 19: return QStringLiteral("Accessories");
+    case 20: return QStringLiteral("CAD");
+    case 21: return QStringLiteral("Photo");
+    case 22: return QStringLiteral("Drawing");
+    case 23: return QStringLiteral("Symbol");
+    case 24: return QStringLiteral("Spare parts");
+    case 25: return QStringLiteral("Add to Online Basket");
     case 27: return QStringLiteral("Search");
     case 28: return QStringLiteral("Copy");
+    case 29: return QStringLiteral("Operating instruct.");
+    case 47: return QStringLiteral("Compare products");
+    case 74: return QStringLiteral("Online Shop");
+    case 110: return QStringLiteral("New products");
     case 117: return QStringLiteral("Shipping date");
+    case 148: return QStringLiteral("is Accessory of..");
     case 149: return QStringLiteral("Configure");
     case 202: return QStringLiteral("United Kingdom");
+    case 216: return QStringLiteral("Datasheet Product Reliability");
     default: return {};
     }
 }
@@ -428,6 +445,7 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
         // Additional information.
         for (int i = 1; i <= 9; ++i) {
             const auto ii = std::size_t(i - 1);
+            s.visible[addInfoName(i)] = o.addInfoShow[ii];
             if (!o.addInfoShow[ii])
                 continue;
             const QString &value = r.AdditionalInformation[ii];

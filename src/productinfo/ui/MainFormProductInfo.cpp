@@ -3,16 +3,30 @@
 
 #include "ui_MainForm.h"
 
+#include "ProductInfoPanel.h"
+#include "foundation/Launcher.h"
 #include "productinfo/PortalGeneration.h"
 #include "shell/AppContext.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
+
+void TMainForm::setupProductInfo()
+{
+    Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
+    productInfo = new ProductInfoPanel(this, ui->PanelDetail);
+}
 
 void TMainForm::ShowProductInformation(bool keepCustNo)
 {
-    Q_UNUSED(keepCustNo);
     context().IsOrderIDInput = false;
+    productInfo->ShowProductInformation(keepCustNo);
+}
+
+void TMainForm::FireMyLink(TLnkLabel *label)
+{
+    productInfo->FireMyLink(label);
 }
 
 void TMainForm::UpdateTopSplitterMinSize()
@@ -23,7 +37,9 @@ void TMainForm::UpdateTopSplitterMinSize()
 
 void TMainForm::SetIsZep()
 {
-    context().IS_ZEP = PortalGeneration::isZep(-1, QDate::currentDate());
+    const bool zep = PortalGeneration::isZep(productInfo->language.block, QDate::currentDate());
+    context().IS_ZEP = zep;
+    productInfo->language.IS_ZEP = zep;
 }
 
 void TMainForm::PanelPhotoHiResClick()

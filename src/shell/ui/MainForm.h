@@ -6,7 +6,9 @@
 #include <memory>
 
 struct AppContext;
+class ProductInfoPanel;
 class QToolButton;
+class TLnkLabel;
 class WebClient;
 
 namespace Ui {
@@ -36,6 +38,9 @@ public:
     void SaveFormStatus();
 
     // Product information (productinfo/ui).
+    ProductInfoPanel *productInfo = nullptr;
+    void setupProductInfo();
+    void FireMyLink(TLnkLabel *label);
     void ShowProductInformation(bool keepCustNo);
     void UpdateTopSplitterMinSize();
     void SetIsZep();
