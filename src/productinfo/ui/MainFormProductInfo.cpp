@@ -16,6 +16,8 @@ void TMainForm::setupProductInfo()
 {
     Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
     productInfo = new ProductInfoPanel(this, ui->PanelDetail);
+    // The input area may be dragged up to 320 pixels high, no further.
+    ui->PanelSubTop->setMaximumHeight(320);
 }
 
 void TMainForm::ShowProductInformation(bool keepCustNo)

@@ -316,6 +316,17 @@ void ProductInfoPanel::retranslate()
         editNo->setToolTip(text(15));
 }
 
+void ProductInfoPanel::UpdateDeliveryDateCaption()
+{
+    const QString caption = DeliveryDateCaption(options, text);
+    m_state.texts[QStringLiteral("BtnDeliveryDate")] = caption;
+    if (auto *button = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
+        button->setText(caption);
+    for (const char *name : {"RET_ShippingDate", "AT_ShippingDate"})
+        if (auto *item = m_root->findChild<QAction *>(QString::fromLatin1(name)))
+            item->setText(caption);
+}
+
 QString ProductInfoPanel::fieldText(const char *name) const
 {
     auto *edit = m_root->findChild<QLineEdit *>(QString::fromLatin1(name));

@@ -51,6 +51,8 @@ public:
     const ProductPanelState &state() const { return m_state; }
     // Captions and hints of the panel's own controls in the current language.
     void retranslate();
+    // The delivery-date caption, after the price customer number changed.
+    void UpdateDeliveryDateCaption();
 
     // Opens a link label in the chosen browser; failures are reported with the warning texts.
     LaunchResult FireMyLink(TLnkLabel *label);
