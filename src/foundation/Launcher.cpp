@@ -113,8 +113,9 @@ bool Launcher::isDocumentType(const QString &fileName)
 
 std::optional<QUrl> Launcher::safeDocument(const QString &path)
 {
-    // Absolute paths only: a relative one would depend on the working folder.
-    if (!QDir::isAbsolutePath(path) || !isDocumentType(path))
+    // Absolute paths only: a relative one would depend on the working folder. A null character
+    // would cut the name short for the system.
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)) || !isDocumentType(path))
         return std::nullopt;
     const QFileInfo info(path);
     if (!info.isFile())
@@ -183,8 +184,10 @@ LaunchResult Launcher::openLink(const QString &link, Browser browser)
 
 LaunchResult Launcher::startProgram(const QString &program, const QStringList &arguments)
 {
+    if (!QDir::isAbsolutePath(program) || program.contains(QChar(0)))
+        return {LaunchResult::NotInstalled, {}};
     const QFileInfo info(program);
-    if (!QDir::isAbsolutePath(program) || !info.isFile() || !info.isExecutable())
+    if (!info.isFile() || !info.isExecutable())
         return {LaunchResult::NotInstalled, {}};
     return m_starter->startDetached(info.absoluteFilePath(), arguments)
                ? LaunchResult{LaunchResult::Started, {}}
