@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSizePolicy>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -176,6 +177,8 @@ void ProductInfoPanel::build(QWidget *host)
         hostLayout = new QVBoxLayout(host);
     m_panel = new QWidget(host);
     m_panel->setObjectName(QStringLiteral("ProductInfoPanel"));
+    // Long captions and the button row are cut off rather than widening the main window.
+    m_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hostLayout->addWidget(m_panel);
     auto *outer = new QVBoxLayout(m_panel);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@ class ProductInfoPanel;
 class QToolButton;
 class TLnkLabel;
 class WebClient;
+class KeyboardFilter;
 
 namespace Ui {
 class MainForm;
@@ -72,9 +73,12 @@ private:
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
+    void RestoreGeometry();
+    void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
     QString m_startupError;
     bool m_firstActivationDone = false;
     bool m_closed = false;
+    KeyboardFilter *m_keyboardFilter = nullptr;
 };
