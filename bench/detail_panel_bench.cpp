@@ -10,14 +10,7 @@ namespace {
 
 LanguageState uk()
 {
-    LanguageState l;
-    l.Protocol = QStringLiteral("https://www.kavro.com/");
-    l.LangPortal = QStringLiteral("en-gb_gb");
-    l.LangReDir = QStringLiteral("en_gb");
-    l.LangxQarto = QStringLiteral("engb");
-    l.LangZep = QStringLiteral("gb/en");
-    l.IS_ZEP = true;
-    return l;
+    return englishPanelLanguage(QDate(2022, 1, 1)); // new portal
 }
 
 void BM_ShowProductInformation(benchmark::State &state)

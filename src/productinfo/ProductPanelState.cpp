@@ -1,5 +1,6 @@
 #include "ProductPanelState.h"
 
+#include "PortalGeneration.h"
 #include "ProductLookup.h"
 
 #include <QLocale>
@@ -45,27 +46,33 @@ struct KindControls {
 
 void applyKindControls(ProductPanelState &s, const KindControls &k)
 {
-    s.enabled[QStringLiteral("BtnDocumentation")] = k.doc;
-    s.enabled[QStringLiteral("BtnDataSheet")] = k.dataSheet;
-    s.enabled[QStringLiteral("BtnUserManual")] = k.manual;
-    s.enabled[QStringLiteral("BtnCAD")] = k.cad;
-    s.enabled[QStringLiteral("BtnCopyAll")] = k.copy;
-    s.enabled[QStringLiteral("ButtonAdd2Schemlin")] = k.schemlin;
-    s.enabled[QStringLiteral("BtnAdd2Basket")] = k.basket;
-    s.enabled[QStringLiteral("BtnReverseAccessories")] = k.revAcc;
-    s.enabled[QStringLiteral("BtnSpareParts")] = k.spare;
-    s.enabled[QStringLiteral("BtnAccessories")] = k.acc;
-    s.enabled[QStringLiteral("MenuItemCADOnline")] = k.cadOnline;
-    s.enabled[QStringLiteral("BtnCompareMulti")] = k.compare;
-    s.enabled[QStringLiteral("BtnCADCompare")] = k.compare;
+    struct Entry {
+        const char *name;
+        bool KindControls::*flag;
+    };
+    static constexpr Entry enabled[] = {
+        {"BtnDocumentation", &KindControls::doc},     {"BtnDataSheet", &KindControls::dataSheet},
+        {"BtnUserManual", &KindControls::manual},     {"BtnCAD", &KindControls::cad},
+        {"BtnCopyAll", &KindControls::copy},          {"ButtonAdd2Schemlin", &KindControls::schemlin},
+        {"BtnAdd2Basket", &KindControls::basket},     {"BtnReverseAccessories", &KindControls::revAcc},
+        {"BtnSpareParts", &KindControls::spare},      {"BtnAccessories", &KindControls::acc},
+        {"MenuItemCADOnline", &KindControls::cadOnline}, {"BtnCompareMulti", &KindControls::compare},
+        {"BtnCADCompare", &KindControls::compare},
+    };
+    static constexpr Entry visible[] = {
+        {"ToolBarRelDataSheet", &KindControls::relDataSheet},
+        {"QuickDatasheet", &KindControls::quickData},
+        {"BtnDeliveryDate", &KindControls::delivery},
+        {"BtnFiori", &KindControls::fiori},
+        {"BtnConfigure", &KindControls::configure},
+        {"BtnCheckConfiguration", &KindControls::configure},
+    };
+    for (const Entry &e : enabled)
+        s.enabled[QString::fromLatin1(e.name)] = k.*e.flag;
+    for (const Entry &e : visible)
+        s.visible[QString::fromLatin1(e.name)] = k.*e.flag;
     s.visible[QStringLiteral("ToolBarMain")] = true;
-    s.visible[QStringLiteral("ToolBarRelDataSheet")] = k.relDataSheet;
-    s.visible[QStringLiteral("QuickDatasheet")] = k.quickData;
-    s.visible[QStringLiteral("BtnDeliveryDate")] = k.delivery;
-    s.visible[QStringLiteral("BtnFiori")] = k.fiori;
     s.visible[QStringLiteral("LabelSearchSP")] = false;
-    s.visible[QStringLiteral("BtnConfigure")] = k.configure;
-    s.visible[QStringLiteral("BtnCheckConfiguration")] = k.configure;
     s.tops[QStringLiteral("BtnConfigure")] = k.configureTop;
     s.tops[QStringLiteral("BtnCheckConfiguration")] = k.configureTop;
 }
@@ -178,6 +185,24 @@ QString englishPanelText(int line)
     case 216: return QStringLiteral("Datasheet Product Reliability");
     default: return {};
     }
+}
+
+LanguageState englishPanelLanguage(const QDate &today)
+{
+    LanguageState l;
+    l.block = 10;
+    l.name = QStringLiteral("EN - English GB");
+    l.LangxQartoGuest = QStringLiteral("guest");
+    l.LangPortal = QStringLiteral("en-gb_gb");
+    l.LangReDir = QStringLiteral("en_gb");
+    l.LangxQarto = QStringLiteral("engb");
+    l.LangSPC = QStringLiteral("engb");
+    l.LangZep = LinkBuilder::zepPiece(l.LangPortal);
+    l.Protocol = QStringLiteral("https://www.kavro.com/");
+    l.URL_Jump = QStringLiteral("https://www.kavro.com");
+    l.OLS_Jump = QStringLiteral("https://www.kavro.com/jsl/en-gb_gb/FORMDS/login?l_user=");
+    l.IS_ZEP = PortalGeneration::isZep(l.block, today);
+    return l;
 }
 
 QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text)

@@ -5,6 +5,7 @@
 #include "shell/LanguageState.h"
 
 #include <QColor>
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -19,6 +20,8 @@ class ProductLookup;
 using TextLookup = std::function<QString(int line)>;
 // The English texts of the lines the panel uses; empty for any other line.
 QString englishPanelText(int line);
+// English (United Kingdom), the language the panel shows until the interface language is applied.
+LanguageState englishPanelLanguage(const QDate &today);
 
 // A customer's own search key of a part, as far as the panel needs it.
 struct PanelCustomerKey {

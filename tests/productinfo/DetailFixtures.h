@@ -1,6 +1,7 @@
 #pragma once
 
 #include "productinfo/ProductLookup.h"
+#include "productinfo/ProductPanelState.h"
 #include "shell/LanguageState.h"
 
 #include <QColor>
@@ -65,17 +66,7 @@ public:
 // English (United Kingdom) with either portal generation.
 inline LanguageState ukLanguage(bool zep)
 {
-    LanguageState l;
-    l.block = 10;
-    l.Protocol = QStringLiteral("https://www.kavro.com/");
-    l.LangPortal = QStringLiteral("en-gb_gb");
-    l.LangReDir = QStringLiteral("en_gb");
-    l.LangxQarto = QStringLiteral("engb");
-    l.LangSPC = QStringLiteral("engb");
-    l.LangZep = QStringLiteral("gb/en");
-    l.LangxQartoGuest = QStringLiteral("guest");
-    l.URL_Jump = QStringLiteral("https://www.kavro.com");
-    l.OLS_Jump = QStringLiteral("https://www.kavro.com/jsl/en-gb_gb/FORMDS/login?l_user=");
+    LanguageState l = englishPanelLanguage(QDate(2021, 7, 1));
     l.IS_ZEP = zep;
     return l;
 }

@@ -2,7 +2,6 @@
 
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/LinkBuilder.h"
-#include "productinfo/PortalGeneration.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,25 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The language the panel uses until the interface language is applied.
-LanguageState englishLanguage()
-{
-    LanguageState l;
-    l.block = 10;
-    l.name = QStringLiteral("EN - English GB");
-    l.LangxQartoGuest = QStringLiteral("guest");
-    l.LangPortal = QStringLiteral("en-gb_gb");
-    l.LangReDir = QStringLiteral("en_gb");
-    l.LangxQarto = QStringLiteral("engb");
-    l.LangSPC = QStringLiteral("engb");
-    l.LangZep = LinkBuilder::zepPiece(l.LangPortal);
-    l.Protocol = QStringLiteral("https://www.kavro.com/");
-    l.URL_Jump = QStringLiteral("https://www.kavro.com");
-    l.OLS_Jump = QStringLiteral("https://www.kavro.com/jsl/en-gb_gb/FORMDS/login?l_user=");
-    l.IS_ZEP = PortalGeneration::isZep(l.block, QDate::currentDate());
-    return l;
-}
 
 void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
 {
@@ -147,7 +127,7 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
 }
 
 ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host)
-    : QObject(root), language(englishLanguage()), m_root(root)
+    : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root)
 {
     warn = [this](const QString &message) {
         QMessageBox::warning(m_root, QStringLiteral("Error"), message);
