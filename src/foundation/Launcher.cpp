@@ -128,8 +128,8 @@ LaunchResult Launcher::openWithDesktop(const QString &link)
     if (link.isEmpty())
         return {LaunchResult::Refused, {}};
     const QString resolved = ResolvePath(link, m_exeDir);
-    std::optional<QUrl> url = resolved.startsWith(u'/') ? safeDocument(resolved)
-                                                        : safeWebAddress(resolved);
+    std::optional<QUrl> url =
+        resolved.startsWith(u'/') ? safeDocument(resolved) : safeWebAddress(resolved);
     if (!url)
         return {LaunchResult::Refused, {}};
     // The desktop's own failure display is all the user gets, as with any shell open.

@@ -38,10 +38,9 @@ QString GetDocumentationLink(const LanguageState &lang, const Hosts &hosts, cons
         return hosts.fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/Documentation/" +
                enc(partNo) + u".html";
     if (lang.IS_ZEP)
-        return zepArticle(lang, zepPiece(langPortal), partNo) + u"/?autoShowCatPDF=true&" +
-               kCaller;
-    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebDocuments.asp?part=" +
-           enc(partNo) + u'&' + kCaller;
+        return zepArticle(lang, zepPiece(langPortal), partNo) + u"/?autoShowCatPDF=true&" + kCaller;
+    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebDocuments.asp?part=" + enc(partNo) +
+           u'&' + kCaller;
 }
 
 QString GetManualLink(const LanguageState &lang, const QString &partNo, const QString &langPortal,
@@ -49,8 +48,7 @@ QString GetManualLink(const LanguageState &lang, const QString &partNo, const QS
 {
     if (!orderId.isEmpty()) {
         if (lang.IS_ZEP)
-            return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(orderId) + u'&' +
-                   kCaller;
+            return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(orderId) + u'&' + kCaller;
         return lang.Protocol + u"net/" + langPortal + u"/SupportPortal/default.aspx?q=" +
                enc(orderId) + u"&tab=3&" + kCaller;
     }
@@ -58,8 +56,8 @@ QString GetManualLink(const LanguageState &lang, const QString &partNo, const QS
         return zepArticle(lang, zepPiece(langPortal), partNo) +
                u"/?tab=SUPPORT_PORTAL&jumpToAnchor=true&supportPortalTab=technical_documentation&" +
                kCaller;
-    return lang.Protocol + u"net/" + langPortal + u"/SupportPortal/default.aspx?q=" +
-           enc(partNo) + u"&tab=3&" + kCaller;
+    return lang.Protocol + u"net/" + langPortal + u"/SupportPortal/default.aspx?q=" + enc(partNo) +
+           u"&tab=3&" + kCaller;
 }
 
 QString GetDatasheetLink(const LanguageState &lang, const Hosts &hosts, const QString &partNo,
@@ -75,8 +73,8 @@ QString GetDatasheetLink(const LanguageState &lang, const Hosts &hosts, const QS
     if (lang.IS_ZEP)
         return lang.Protocol + lang.LangZep + u"/a/download-document/datasheet/" + enc(partNo) +
                u"/?" + kCaller;
-    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebDataSheet.asp?part=" +
-           enc(partNo) + (asPdf ? u"&pdf=true" : u"") + u'&' + kCaller;
+    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebDataSheet.asp?part=" + enc(partNo) +
+           (asPdf ? u"&pdf=true" : u"") + u'&' + kCaller;
 }
 
 QString GetRelDatasheetLink(const LanguageState &lang, const ProductLookup &lookup,
@@ -98,8 +96,8 @@ QString GetAccessoriesLink(const LanguageState &lang, const QString &partNo,
     if (lang.IS_ZEP)
         return zepArticle(lang, lang.LangZep, partNo) + u"/?tab=ACCESSORIES&jumpToAnchor=true&" +
                kCaller;
-    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebAccessories.asp?part=" +
-           enc(partNo) + u'&' + kCaller;
+    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebAccessories.asp?part=" + enc(partNo) +
+           u'&' + kCaller;
 }
 
 QString GetRevAccessoriesLink(const LanguageState &lang, const QString &partNo,
@@ -130,14 +128,14 @@ QString GetCADLink(const LanguageState &lang, const Hosts &hosts, const ProductL
     if (internal)
         return hosts.internalCad + u"/eap/" + lang.LangReDir +
                u"/Qarto3CAD2Internal/start.do?PartNo=" + enc(p.partNo) + ids;
-    return lang.Protocol + u"cat/" + lang.LangPortal + u"/Qarto3WebCAD.asp?part=" +
-           enc(p.partNo) + u"&CADCallerId=OV" + ids;
+    return lang.Protocol + u"cat/" + lang.LangPortal + u"/Qarto3WebCAD.asp?part=" + enc(p.partNo) +
+           u"&CADCallerId=OV" + ids;
 }
 
 static QString partImage(const LanguageState &lang, const QString &partNo, QStringView type)
 {
-    return lang.Protocol + u"cat/" + lang.LangPortal + u"/Qarto3PartImage.asp?part=" +
-           enc(partNo) + u"&type=" + type;
+    return lang.Protocol + u"cat/" + lang.LangPortal + u"/Qarto3PartImage.asp?part=" + enc(partNo) +
+           u"&type=" + type;
 }
 
 QString GetPhotoLink(const LanguageState &lang, const QString &partNo)
@@ -315,8 +313,7 @@ QString AppStoreLink(const LanguageState &lang, const Hosts &hosts, const QStrin
 {
     if (!orderId.isEmpty()) {
         if (lang.IS_ZEP)
-            return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(orderId) + u'&' +
-                   kCaller;
+            return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(orderId) + u'&' + kCaller;
         return lang.Protocol + u"net/" + lang.LangPortal + u"/SupportPortal/default.aspx?q=" +
                enc(orderId) + u"&tab=3&" + kCaller;
     }

@@ -29,15 +29,15 @@ struct Hosts {
 
 // The values of the shown product (or of any row a copy or export asks for).
 struct Product {
-    QString partNo;     // PARTNO_
-    QString typeCode;   // TYPE_ of the record (a template for stroke products)
-    QString kind;       // BTN_
-    QString id1, id2;   // the two input fields
+    QString partNo;   // PARTNO_
+    QString typeCode; // TYPE_ of the record (a template for stroke products)
+    QString kind;     // BTN_
+    QString id1, id2; // the two input fields
     bool id2Visible = false;
-    QString stroke;     // the stroke field
+    QString stroke; // the stroke field
     bool strokeShown = false;
-    QString quantity;   // the packing-unit field
-    QString orderId;    // an entered order id (order-id mode), else empty
+    QString quantity; // the packing-unit field
+    QString orderId;  // an entered order id (order-id mode), else empty
     bool outdated = false;
 };
 
@@ -71,9 +71,9 @@ QString GetSparePartsLink(const LanguageState &lang, const ProductLookup &lookup
 QString GetEPLANLink(const Hosts &hosts, const QString &partNo);
 
 struct BasketOptions {
-    bool olsChannel = true;     // the online shop, else the in-house order platform
+    bool olsChannel = true; // the online shop, else the in-house order platform
     bool vistrelVisible = false;
-    QString vistrelCaption;     // order id or "Vistrel"
+    QString vistrelCaption; // order id or "Vistrel"
     QChar decimalSeparator = u'.';
 };
 struct BasketLink {
@@ -93,11 +93,11 @@ QString GetProductCompareLink(const LanguageState &lang, const QStringList &part
 
 struct SearchInput {
     Product product;
-    bool matchcode = false;          // the settings' match-code option
-    bool custKeySelected = false;    // a customer key is selected in the customer-number box
-    QString typeCodeShown;           // the type-code label
-    QString pic;                     // PIC_ of the record
-    QString supportLink;             // the support-page label's link
+    bool matchcode = false;       // the settings' match-code option
+    bool custKeySelected = false; // a customer key is selected in the customer-number box
+    QString typeCodeShown;        // the type-code label
+    QString pic;                  // PIC_ of the record
+    QString supportLink;          // the support-page label's link
 };
 QString ProductSearchLink(const LanguageState &lang, const ProductLookup &lookup,
                           const SearchInput &in);

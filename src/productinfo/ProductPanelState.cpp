@@ -51,12 +51,18 @@ void applyKindControls(ProductPanelState &s, const KindControls &k)
         bool KindControls::*flag;
     };
     static constexpr Entry enabled[] = {
-        {"BtnDocumentation", &KindControls::doc},     {"BtnDataSheet", &KindControls::dataSheet},
-        {"BtnUserManual", &KindControls::manual},     {"BtnCAD", &KindControls::cad},
-        {"BtnCopyAll", &KindControls::copy},          {"ButtonAdd2Schemlin", &KindControls::schemlin},
-        {"BtnAdd2Basket", &KindControls::basket},     {"BtnReverseAccessories", &KindControls::revAcc},
-        {"BtnSpareParts", &KindControls::spare},      {"BtnAccessories", &KindControls::acc},
-        {"MenuItemCADOnline", &KindControls::cadOnline}, {"BtnCompareMulti", &KindControls::compare},
+        {"BtnDocumentation", &KindControls::doc},
+        {"BtnDataSheet", &KindControls::dataSheet},
+        {"BtnUserManual", &KindControls::manual},
+        {"BtnCAD", &KindControls::cad},
+        {"BtnCopyAll", &KindControls::copy},
+        {"ButtonAdd2Schemlin", &KindControls::schemlin},
+        {"BtnAdd2Basket", &KindControls::basket},
+        {"BtnReverseAccessories", &KindControls::revAcc},
+        {"BtnSpareParts", &KindControls::spare},
+        {"BtnAccessories", &KindControls::acc},
+        {"MenuItemCADOnline", &KindControls::cadOnline},
+        {"BtnCompareMulti", &KindControls::compare},
         {"BtnCADCompare", &KindControls::compare},
     };
     static constexpr Entry visible[] = {
@@ -125,8 +131,8 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.vistrelCaption = in.vistrelCaption;
     s.vistrelImage = -1;
 
-    for (const char *name : {"Label_Add_Message", "LabelDESCRIPTION", "LabelTypeCode",
-                             "LabelPartNo"})
+    for (const char *name :
+         {"Label_Add_Message", "LabelDESCRIPTION", "LabelTypeCode", "LabelPartNo"})
         s.texts[QString::fromLatin1(name)].clear();
     s.colours[QStringLiteral("PanelSingleSelect")] = kNothing;
     s.colours[QStringLiteral("EditID1")] = kNothing;
@@ -150,8 +156,8 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.texts[QStringLiteral("FFOnlineSearchFor")] = searchSP + u" -> Firefox";
     s.texts[QStringLiteral("CHOnlineSearchFor")] = searchSP + u" -> Chrome";
     s.texts[QStringLiteral("IEOnlineSearchFor")] = searchSP + u" -> Internet Explorer";
-    s.hints[QStringLiteral("RightButton")] = text(27) + u" (Support Portal):" + kLineBreak +
-                                             in.editId1 + kLineBreak + in.editId2;
+    s.hints[QStringLiteral("RightButton")] =
+        text(27) + u" (Support Portal):" + kLineBreak + in.editId1 + kLineBreak + in.editId2;
     s.windowTitle = QStringLiteral("Orvanta Pro") + o.additionalSettingsDescription;
 }
 
@@ -160,30 +166,54 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
 QString englishPanelText(int line)
 {
     switch (line) {
-    case 11: return QStringLiteral("Stroke length");
-    case 13: return QStringLiteral("Search");
-    case 15: return QStringLiteral("Quantity");
-    case 17: return QStringLiteral("Documentation");
-    case 18: return QStringLiteral("Data sheet");
-    case 19: return QStringLiteral("Accessories");
-    case 20: return QStringLiteral("CAD");
-    case 21: return QStringLiteral("Photo");
-    case 22: return QStringLiteral("Drawing");
-    case 23: return QStringLiteral("Symbol");
-    case 24: return QStringLiteral("Spare parts");
-    case 25: return QStringLiteral("Add to Online Basket");
-    case 27: return QStringLiteral("Search");
-    case 28: return QStringLiteral("Copy");
-    case 29: return QStringLiteral("Operating instruct.");
-    case 47: return QStringLiteral("Compare products");
-    case 74: return QStringLiteral("Online Shop");
-    case 110: return QStringLiteral("New products");
-    case 117: return QStringLiteral("Shipping date");
-    case 148: return QStringLiteral("is Accessory of..");
-    case 149: return QStringLiteral("Configure");
-    case 202: return QStringLiteral("United Kingdom");
-    case 216: return QStringLiteral("Datasheet Product Reliability");
-    default: return {};
+    case 11:
+        return QStringLiteral("Stroke length");
+    case 13:
+        return QStringLiteral("Search");
+    case 15:
+        return QStringLiteral("Quantity");
+    case 17:
+        return QStringLiteral("Documentation");
+    case 18:
+        return QStringLiteral("Data sheet");
+    case 19:
+        return QStringLiteral("Accessories");
+    case 20:
+        return QStringLiteral("CAD");
+    case 21:
+        return QStringLiteral("Photo");
+    case 22:
+        return QStringLiteral("Drawing");
+    case 23:
+        return QStringLiteral("Symbol");
+    case 24:
+        return QStringLiteral("Spare parts");
+    case 25:
+        return QStringLiteral("Add to Online Basket");
+    case 27:
+        return QStringLiteral("Search");
+    case 28:
+        return QStringLiteral("Copy");
+    case 29:
+        return QStringLiteral("Operating instruct.");
+    case 47:
+        return QStringLiteral("Compare products");
+    case 74:
+        return QStringLiteral("Online Shop");
+    case 110:
+        return QStringLiteral("New products");
+    case 117:
+        return QStringLiteral("Shipping date");
+    case 148:
+        return QStringLiteral("is Accessory of..");
+    case 149:
+        return QStringLiteral("Configure");
+    case 202:
+        return QStringLiteral("United Kingdom");
+    case 216:
+        return QStringLiteral("Datasheet Product Reliability");
+    default:
+        return {};
     }
 }
 
@@ -457,12 +487,14 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
         LinkBuilder::SearchInput search;
         search.product = p;
         search.matchcode = o.matchcode;
-        search.custKeySelected = o.custKeyPanelVisible && s.custNoIndex.value_or(in.custNoIndex) > -1;
+        search.custKeySelected =
+            o.custKeyPanelVisible && s.custNoIndex.value_or(in.custNoIndex) > -1;
         search.typeCodeShown = s.texts.value(QStringLiteral("LabelTypeCode"));
         search.pic = r.PIC_;
         search.supportLink = s.links.value(QStringLiteral("LabelSearchSP"));
         if (!r.IsAccCategory)
-            s.links[QStringLiteral("LabelSearch")] = LinkBuilder::ProductSearchLink(lang, lookup, search);
+            s.links[QStringLiteral("LabelSearch")] =
+                LinkBuilder::ProductSearchLink(lang, lookup, search);
         s.links[QStringLiteral("LabelUlvex")] =
             LinkBuilder::DocumentSearchLink(o.hosts, r.ULVEXTYPE, lang.block);
         s.visible[QStringLiteral("CopyA4O")] = true;

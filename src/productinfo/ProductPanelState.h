@@ -34,9 +34,9 @@ struct PanelCustomerKey {
 // Options and loaded customer files that shape the panel. Colours of the customer files are
 // given as they are read; invalid colours count as white.
 struct PanelOptions {
-    bool staff = false;             // Ulvex_Visible
-    bool matchcode = false;         // the settings' match-code option
-    bool olsChannel = true;         // online shop (else the in-house order platform)
+    bool staff = false;     // Ulvex_Visible
+    bool matchcode = false; // the settings' match-code option
+    bool olsChannel = true; // online shop (else the in-house order platform)
     QString olsCaption = QStringLiteral("Online Shop");
     bool useSapConnection = false;
     QString xQartoUser;
@@ -70,10 +70,10 @@ struct PanelOptions {
 
 // The panel's inputs that change per call.
 struct PanelInput {
-    std::optional<TListData> row;   // the focused product; none: the empty state
+    std::optional<TListData> row; // the focused product; none: the empty state
     QString editId1, editId2, editX;
     bool fromCustPartNoSearch = false;
-    int custNoIndex = -1;           // the customer-number box's selection before the call
+    int custNoIndex = -1; // the customer-number box's selection before the call
     // The app-store button as the previous call or the order-id input left it.
     QString vistrelCaption;
     int vistrelImage = -1;
@@ -83,27 +83,27 @@ struct PanelInput {
 // every row kind, so nothing of the previous product survives.
 struct ProductPanelState {
     bool hasProduct = false;
-    QMap<QString, QString> texts;   // captions and label texts
-    QMap<QString, QString> hints;   // tooltips
-    QMap<QString, QString> links;   // link labels
-    QMap<QString, QColor> colours;  // backgrounds
+    QMap<QString, QString> texts;  // captions and label texts
+    QMap<QString, QString> hints;  // tooltips
+    QMap<QString, QString> links;  // link labels
+    QMap<QString, QColor> colours; // backgrounds
     QMap<QString, QColor> fontColours;
     QMap<QString, bool> enabled;
     QMap<QString, bool> visible;
-    QMap<QString, int> tops;        // top positions of the configure buttons
+    QMap<QString, int> tops; // top positions of the configure buttons
 
     // Values written into the input fields; none: left as typed.
     std::optional<QString> editId1, editId2, editX;
     std::optional<int> custNoIndex;
-    QString custNoText;             // shown by the customer-number box when it changes
+    QString custNoText; // shown by the customer-number box when it changes
 
     QString vistrelCaption;
     int vistrelImage = -1;
     QString windowTitle;
     QString PFLink;
     QString OnlineBasketURL;
-    bool forceOlsChannel = false;   // non-staff users always add to the online shop
-    bool loadPictures = false;      // photo and symbol of the row are to be loaded
+    bool forceOlsChannel = false; // non-staff users always add to the online shop
+    bool loadPictures = false;    // photo and symbol of the row are to be loaded
 };
 
 // The detail panel's state for the focused product, or the empty state.

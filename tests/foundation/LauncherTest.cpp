@@ -169,8 +169,9 @@ TEST_F(LauncherTest, OutsideProgramsByAbsolutePathOnly)
 
 TEST(LauncherResolvePath, ExeDirInAnyCase)
 {
-    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/%EXEDIR%"), QStringLiteral("/opt/ov/")),
-              QStringLiteral("/opt/ov/a//opt/ov"));
+    EXPECT_EQ(
+        Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/%EXEDIR%"), QStringLiteral("/opt/ov/")),
+        QStringLiteral("/opt/ov/a//opt/ov"));
 }
 
 } // namespace

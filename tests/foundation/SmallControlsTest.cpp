@@ -185,7 +185,8 @@ TEST(OwnerDrawComboBox, HandlerDrawsFixedHeightEntries)
     box.addItems({QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_FALSE(box.isOwnerDrawn());
     int drawn = 0;
-    box.setOnDrawItem([&](QPainter *, const QStyleOptionViewItem &, const QModelIndex &) { ++drawn; });
+    box.setOnDrawItem(
+        [&](QPainter *, const QStyleOptionViewItem &, const QModelIndex &) { ++drawn; });
     EXPECT_TRUE(box.isOwnerDrawn());
     QStyleOptionViewItem option;
     EXPECT_EQ(box.view()->itemDelegate()->sizeHint(option, box.model()->index(0, 0)).height(), 22);
@@ -199,10 +200,12 @@ TEST(OwnerDrawComboBox, HandlerDrawsFixedHeightEntries)
 TEST(ShortCutText, LocalNameOfCtrl)
 {
     const QKeySequence copy(Qt::CTRL | Qt::Key_C);
-    EXPECT_EQ(ShortCutText::ShortCutToText(copy, ShortCutText::ctrlKeyName(QStringLiteral("de_DE"))),
-              QStringLiteral("Strg+C"));
-    EXPECT_EQ(ShortCutText::ShortCutToText(copy, ShortCutText::ctrlKeyName(QStringLiteral("en_GB"))),
-              QStringLiteral("Ctrl+C"));
+    EXPECT_EQ(
+        ShortCutText::ShortCutToText(copy, ShortCutText::ctrlKeyName(QStringLiteral("de_DE"))),
+        QStringLiteral("Strg+C"));
+    EXPECT_EQ(
+        ShortCutText::ShortCutToText(copy, ShortCutText::ctrlKeyName(QStringLiteral("en_GB"))),
+        QStringLiteral("Ctrl+C"));
     EXPECT_EQ(ShortCutText::ShortCutToText(QKeySequence(Qt::Key_Delete), QStringLiteral("Strg")),
               QStringLiteral("Del"));
 

@@ -62,10 +62,20 @@ QString mutate(QString s, std::mt19937 &rng)
         const int pos = s.isEmpty() ? 0 : int(rng() % (s.size() + 1));
         const QChar c = alphabet.at(int(rng() % alphabet.size()));
         switch (op(rng)) {
-        case 0: s.insert(pos, c); break;
-        case 1: if (pos < s.size()) s.remove(pos, 1); break;
-        case 2: if (pos < s.size()) s[pos] = c; break;
-        default: s.prepend(c); break;
+        case 0:
+            s.insert(pos, c);
+            break;
+        case 1:
+            if (pos < s.size())
+                s.remove(pos, 1);
+            break;
+        case 2:
+            if (pos < s.size())
+                s[pos] = c;
+            break;
+        default:
+            s.prepend(c);
+            break;
         }
     }
     return s;
@@ -83,16 +93,22 @@ int main(int argc, char **argv)
     }
     auto starter = std::make_shared<CheckingStarter>();
     // Every named browser "installed": the fake programs are the files of the folder.
-    Launcher launcher(starter, BrowserLocator({QStringLiteral("/bin"), QStringLiteral("/usr/bin")}));
+    Launcher launcher(starter,
+                      BrowserLocator({QStringLiteral("/bin"), QStringLiteral("/usr/bin")}));
     launcher.setExeDir(dir.path() + u'/');
 
     const QStringList seeds = {
         QStringLiteral("https://www.kavro.com/cat/search?query=a&CallerID=Orvanta"),
-        QStringLiteral("http://x.example/a b"), QStringLiteral("mailto:sales@kavro.com"),
-        dir.filePath(QStringLiteral("a.pdf")), dir.filePath(QStringLiteral("Export.html")),
-        dir.filePath(QStringLiteral("run.sh")), QStringLiteral("%exedir%/a.pdf"),
-        QStringLiteral("file:///etc/passwd"), QStringLiteral("-new-window"),
-        QStringLiteral("javascript:alert(1)"), QStringLiteral("httpfoo"),
+        QStringLiteral("http://x.example/a b"),
+        QStringLiteral("mailto:sales@kavro.com"),
+        dir.filePath(QStringLiteral("a.pdf")),
+        dir.filePath(QStringLiteral("Export.html")),
+        dir.filePath(QStringLiteral("run.sh")),
+        QStringLiteral("%exedir%/a.pdf"),
+        QStringLiteral("file:///etc/passwd"),
+        QStringLiteral("-new-window"),
+        QStringLiteral("javascript:alert(1)"),
+        QStringLiteral("httpfoo"),
     };
     LanguageState lang;
     lang.Protocol = QStringLiteral("https://www.kavro.com/");
@@ -111,7 +127,8 @@ int main(int argc, char **argv)
 
         // A mutated part number stays the value of its own field.
         const QString part = mutate(QStringLiteral("517384"), rng);
-        const QUrl doc(LinkBuilder::GetDocumentationLink(lang, hosts, part, lang.LangPortal, false));
+        const QUrl doc(
+            LinkBuilder::GetDocumentationLink(lang, hosts, part, lang.LangPortal, false));
         const QUrlQuery query(doc);
         if (!doc.isValid() || query.queryItems(QUrl::FullyEncoded).size() != 2 ||
             query.queryItemValue(QStringLiteral("part"), QUrl::FullyEncoded) !=

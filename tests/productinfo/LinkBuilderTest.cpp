@@ -1,10 +1,10 @@
-#include "DetailFixtures.h"
 #include "productinfo/LinkBuilder.h"
+
+#include "DetailFixtures.h"
 #include "productinfo/PortalGeneration.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace LinkBuilder;
 
@@ -135,7 +135,9 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
          "https://www.kavro.com/cat/en-gb_gb/Qarto3WebCAD.asp?part=2000&CADCallerId=OV"
          "&IDCODE1=AB%2B1&IDCODE2=CD"},
         {"CAD configurable in order-id mode",
-         [&] { return GetCADLink(oldUk, hosts, lookup, withOrderId(product("2000", "AB")), false); },
+         [&] {
+             return GetCADLink(oldUk, hosts, lookup, withOrderId(product("2000", "AB")), false);
+         },
          "https://www.kavro.com/cat/en-gb_gb/Qarto3WebCAD.asp?part=2000&CADCallerId=OV"
          "&IDCODE1=C1234567"},
         {"CAD stroke product wins over the order id",
@@ -189,12 +191,13 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
          [&] { return GetCompareLink(newUk, "1000", "2000;VTQX;3000;DSN"); },
          "https://www.kavro.com/gb/en/article-comparison/?articles=1000,2000,3000,,"
          "&CallerID=Orvanta"},
-        {"compare old",
-         [&] { return GetCompareLink(oldUk, "1000", "2000;VTQX"); },
+        {"compare old", [&] { return GetCompareLink(oldUk, "1000", "2000;VTQX"); },
          "https://www.kavro.com/cat/en_gb/Qarto3WebPartCompare.asp?parts=1000;2000;;;"
          "&CallerID=Orvanta"},
         {"compare selection",
-         [&] { return GetProductCompareLink(newUk, {"1000", "2000"}); },
+         [&] {
+             return GetProductCompareLink(newUk, {"1000", "2000"});
+         },
          "https://www.kavro.com/gb/en/article-comparison/?articles=1000,2000&CallerID=Orvanta"},
         {"support page of an outdated product old", [&] { return SupportPageLink(oldUk, "1000"); },
          "https://www.kavro.com/net/en-gb_gb/SupportPortal/default.aspx?q=1000&CallerID=Orvanta"},
@@ -237,8 +240,8 @@ TEST_F(LinkBuilderTest, ProductSearchFollowsInputAndPortal)
         const char *expected;
     };
     const Case cases[] = {
-        {"input equals type code: the product page", true, "1000", "", "OV-10", "OV-10", "",
-         false, false, "https://www.kavro.com/gb/en/a/1000/?CallerID=Orvanta"},
+        {"input equals type code: the product page", true, "1000", "", "OV-10", "OV-10", "", false,
+         false, "https://www.kavro.com/gb/en/a/1000/?CallerID=Orvanta"},
         {"typed text searched", true, "1000", "", "OV-10", "ov 10", "", false, false,
          "https://www.kavro.com/gb/en/search/?text=ov%2010&CallerID=Orvanta"},
         {"match code counts as equal", true, "1000", "", "OV-10", "OV 10", "", false, true,
@@ -247,8 +250,8 @@ TEST_F(LinkBuilderTest, ProductSearchFollowsInputAndPortal)
          true, false,
          "https://www.kavro.com/gb/en/a/2000/?identCode1=VTQX-10-A&identCode2=B%201"
          "&autoShowConfigurator=true&CallerID=Orvanta"},
-        {"old portal: two-part code joined", false, "2000", "F", "VTQX-10", "A 1", "B", true,
-         false, "https://www.kavro.com/cat/en-gb_gb/search?query=A1%7CB&CallerID=Orvanta"},
+        {"old portal: two-part code joined", false, "2000", "F", "VTQX-10", "A 1", "B", true, false,
+         "https://www.kavro.com/cat/en-gb_gb/search?query=A1%7CB&CallerID=Orvanta"},
     };
     for (const Case &c : cases) {
         SearchInput in;
@@ -267,7 +270,8 @@ TEST_F(LinkBuilderTest, ProductSearchFollowsInputAndPortal)
     additional.supportLink = QStringLiteral("https://support");
     EXPECT_EQ(ProductSearchLink(newUk, lookup, additional), QStringLiteral("https://support"));
     additional.pic = QStringLiteral("https://own/page.html");
-    EXPECT_EQ(ProductSearchLink(newUk, lookup, additional), QStringLiteral("https://own/page.html"));
+    EXPECT_EQ(ProductSearchLink(newUk, lookup, additional),
+              QStringLiteral("https://own/page.html"));
 }
 
 TEST(PortalGeneration, GoLiveDates)

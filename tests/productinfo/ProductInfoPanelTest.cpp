@@ -1,6 +1,7 @@
+#include "productinfo/ui/ProductInfoPanel.h"
+
 #include "DetailFixtures.h"
 #include "foundation/ui/LnkLabel.h"
-#include "productinfo/ui/ProductInfoPanel.h"
 
 #include <QFile>
 #include <QLabel>
@@ -85,8 +86,10 @@ TEST_F(ProductInfoPanelTest, ShowsEachStateInTheControls)
     EXPECT_EQ(child<QLabel>("LabelTypeCode")->text(), QStringLiteral("OV-10"));
     EXPECT_TRUE(enabled("BtnCopyAll"));
     EXPECT_TRUE(enabled("BtnAccessories"));
-    EXPECT_EQ(child<TLnkLabel>("LnkLabelDatasheet")->Link(),
-              QStringLiteral("https://www.kavro.com/gb/en/a/download-document/datasheet/1000/?CallerID=Orvanta"));
+    EXPECT_EQ(
+        child<TLnkLabel>("LnkLabelDatasheet")->Link(),
+        QStringLiteral(
+            "https://www.kavro.com/gb/en/a/download-document/datasheet/1000/?CallerID=Orvanta"));
     EXPECT_TRUE(root.windowTitle().startsWith(QStringLiteral("1000 - OV-10")));
 
     focused = QStringLiteral("4000");
@@ -112,8 +115,7 @@ TEST_F(ProductInfoPanelTest, LinksOpenInTheChosenBrowser)
     QTest::mouseClick(child<QToolButton>("BtnDataSheet"), Qt::LeftButton);
     ASSERT_EQ(starter->programs.size(), 1);
     EXPECT_EQ(starter->programs[0], bin.filePath(QStringLiteral("firefox")));
-    EXPECT_EQ(starter->arguments[0],
-              QStringList{child<TLnkLabel>("LnkLabelDatasheet")->Link()});
+    EXPECT_EQ(starter->arguments[0], QStringList{child<TLnkLabel>("LnkLabelDatasheet")->Link()});
 
     auto *photo = child<TLnkLabel>("LabelPhoto");
     photo->resize(80, 20);
@@ -124,7 +126,8 @@ TEST_F(ProductInfoPanelTest, LinksOpenInTheChosenBrowser)
     panel->browser = Browser::Chrome; // not installed
     QTest::mouseClick(child<QToolButton>("BtnCAD"), Qt::LeftButton);
     EXPECT_EQ(starter->programs.size(), 2);
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("Couldn't start Chrome - please change Browser.")});
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral("Couldn't start Chrome - please change Browser.")});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "DetailFixtures.h"
 #include "productinfo/ProductPanelState.h"
+
+#include "DetailFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ protected:
         lookup.add(QStringLiteral("2000"), QStringLiteral("VTQX-10"), QStringLiteral("F"));
         lookup.add(QStringLiteral("3000"), QStringLiteral("DSN-20-<X>-P"), QStringLiteral("X"));
         lookup.add(QStringLiteral("4000"), QStringLiteral("OLD-1"), QStringLiteral("O"));
-        TListData &a = lookup.add(QStringLiteral("5000"), QStringLiteral("OWN-1"),
-                                  QStringLiteral("A"));
+        TListData &a =
+            lookup.add(QStringLiteral("5000"), QStringLiteral("OWN-1"), QStringLiteral("A"));
         a.TreeNode_[0] = 9002;
         a.SEG_ = QStringLiteral("C");
         a.PDF_ = "https://own.example/doc.pdf";
@@ -43,10 +44,10 @@ protected:
 
 // One letter per control, in this order.
 const char *const kControls[] = {
-    "BtnDocumentation", "BtnDataSheet", "BtnUserManual",         "BtnCAD",
-    "BtnCopyAll",       "ButtonAdd2Schemlin", "BtnAdd2Basket",   "BtnReverseAccessories",
-    "BtnSpareParts",    "BtnAccessories",     "ToolBarRelDataSheet", "QuickDatasheet",
-    "BtnDeliveryDate",  "BtnFiori",           "BtnConfigure",    "PanelOutdatedProducts",
+    "BtnDocumentation",  "BtnDataSheet",       "BtnUserManual",       "BtnCAD",
+    "BtnCopyAll",        "ButtonAdd2Schemlin", "BtnAdd2Basket",       "BtnReverseAccessories",
+    "BtnSpareParts",     "BtnAccessories",     "ToolBarRelDataSheet", "QuickDatasheet",
+    "BtnDeliveryDate",   "BtnFiori",           "BtnConfigure",        "PanelOutdatedProducts",
     "MenuItemCADOnline", "BtnCompareMulti",
 };
 
@@ -68,13 +69,13 @@ TEST_F(PanelStateTest, ButtonsByRowKind)
         const char *expected;
     };
     const Case cases[] = {
-        {"1000", "111111111101100011"}, // catalogue product with accessories
-        {"2000", "111111111001101011"}, // configurable
-        {"3000", "111111111001100011"}, // stroke product
-        {"4000", "111101001000000100"}, // outdated: CAD but no copy, no quick data, banner
-        {"5000", "101001000000000100"}, // additional: its own links decide
-        {"6000", "111111111001100011"}, // customer search-key row
-        {"7000", "111111111001100011"}, // online-tool product
+        {"1000", "111111111101100011"},  // catalogue product with accessories
+        {"2000", "111111111001101011"},  // configurable
+        {"3000", "111111111001100011"},  // stroke product
+        {"4000", "111101001000000100"},  // outdated: CAD but no copy, no quick data, banner
+        {"5000", "101001000000000100"},  // additional: its own links decide
+        {"6000", "111111111001100011"},  // customer search-key row
+        {"7000", "111111111001100011"},  // online-tool product
         {nullptr, "000000000000000000"}, // nothing focused
     };
     for (const Case &c : cases)
@@ -108,9 +109,11 @@ TEST_F(PanelStateTest, EmptyStateSearchesTheInputOnline)
     in.editId2 = QStringLiteral("B");
     const ProductPanelState s = show(nullptr, in);
     EXPECT_FALSE(s.hasProduct);
-    EXPECT_EQ(s.texts.value(QStringLiteral("LabelSearchSP")), QStringLiteral("Search >OV 1/ü< Online"));
-    EXPECT_EQ(s.links.value(QStringLiteral("LabelSearchSP")),
-              QStringLiteral("https://www.kavro.com/gb/en/search/?text=OV+1%2F%C3%BC&CallerID=Orvanta"));
+    EXPECT_EQ(s.texts.value(QStringLiteral("LabelSearchSP")),
+              QStringLiteral("Search >OV 1/ü< Online"));
+    EXPECT_EQ(
+        s.links.value(QStringLiteral("LabelSearchSP")),
+        QStringLiteral("https://www.kavro.com/gb/en/search/?text=OV+1%2F%C3%BC&CallerID=Orvanta"));
     EXPECT_TRUE(s.visible.value(QStringLiteral("LabelSearchSP")));
     EXPECT_EQ(s.colours.value(QStringLiteral("PanelSingleSelect")), kNothing);
     EXPECT_EQ(s.colours.value(QStringLiteral("EditID1")), kNothing);
@@ -126,7 +129,8 @@ TEST_F(PanelStateTest, OutdatedAndAdditionalProducts)
 {
     const ProductPanelState old = show("4000");
     EXPECT_EQ(old.links.value(QStringLiteral("LnkLabelDatasheet")),
-              QStringLiteral("https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/DataSheet/4000.html"));
+              QStringLiteral(
+                  "https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/DataSheet/4000.html"));
     EXPECT_EQ(old.texts.value(QStringLiteral("PanelOutdatedProducts")),
               QStringLiteral("      Phased out      "));
     EXPECT_EQ(old.links.value(QStringLiteral("LabelSearchSP")),
@@ -136,17 +140,21 @@ TEST_F(PanelStateTest, OutdatedAndAdditionalProducts)
     in.editId1 = QStringLiteral("own 1");
     const ProductPanelState add = show("5000", in);
     EXPECT_EQ(add.colours.value(QStringLiteral("PanelSingleSelect")), QColor(10, 20, 30));
-    EXPECT_EQ(add.texts.value(QStringLiteral("PanelOutdatedProducts")), QStringLiteral("      Group 3      "));
+    EXPECT_EQ(add.texts.value(QStringLiteral("PanelOutdatedProducts")),
+              QStringLiteral("      Group 3      "));
     EXPECT_EQ(add.links.value(QStringLiteral("LnkLabelDocumentation")),
               QStringLiteral("https://own.example/doc.pdf"));
     EXPECT_TRUE(add.links.value(QStringLiteral("LnkLabelDatasheet")).isEmpty());
     EXPECT_EQ(add.links.value(QStringLiteral("LabelSearchSP")),
               QStringLiteral("https://www.kavro.com/gb/en/search/?text=own+1&CallerID=Orvanta"));
-    EXPECT_EQ(add.links.value(QStringLiteral("LabelSearch")), add.links.value(QStringLiteral("LabelSearchSP")));
+    EXPECT_EQ(add.links.value(QStringLiteral("LabelSearch")),
+              add.links.value(QStringLiteral("LabelSearchSP")));
 
-    lookup.rows[QStringLiteral("5000")].PIC_ = QStringLiteral("https://own.example/pages/valve.html");
+    lookup.rows[QStringLiteral("5000")].PIC_ =
+        QStringLiteral("https://own.example/pages/valve.html");
     const ProductPanelState withPage = show("5000", in);
-    EXPECT_EQ(withPage.texts.value(QStringLiteral("PanelOutdatedProducts")), QStringLiteral("valve.html"));
+    EXPECT_EQ(withPage.texts.value(QStringLiteral("PanelOutdatedProducts")),
+              QStringLiteral("valve.html"));
     EXPECT_EQ(withPage.links.value(QStringLiteral("LabelSearchSP")),
               QStringLiteral("https://own.example/pages/valve.html"));
 }
@@ -219,8 +227,9 @@ TEST_F(PanelStateTest, CustomerKeys)
     options.custKeyPanelVisible = true;
     options.additionalSearchDescription = QStringLiteral("Customer no.");
     options.showFastType = true;
-    options.custKeys = {{QStringLiteral("2000"), QStringLiteral("K-1"), QStringLiteral("A"), QString()},
-                        {QStringLiteral("1000"), QStringLiteral("K-2"), QStringLiteral("OV-10-20"), QString()}};
+    options.custKeys = {
+        {QStringLiteral("2000"), QStringLiteral("K-1"), QStringLiteral("A"), QString()},
+        {QStringLiteral("1000"), QStringLiteral("K-2"), QStringLiteral("OV-10-20"), QString()}};
 
     PanelInput in;
     in.editId1 = QStringLiteral("A");
@@ -253,9 +262,9 @@ TEST_F(PanelStateTest, DeliveryDateCaption)
               QStringLiteral("Shipping date [United Kingdom]"));
     options.priceCustNoVisible = true;
     options.priceCustNo = QStringLiteral("4711");
-    EXPECT_EQ(DeliveryDateCaption(options, englishPanelText),
-              QStringLiteral("Shipping date  ") + QString::fromUcs4(U"\U0001F4B2") +
-                  QStringLiteral("4711  "));
+    EXPECT_EQ(DeliveryDateCaption(options, englishPanelText), QStringLiteral("Shipping date  ") +
+                                                                  QString::fromUcs4(U"\U0001F4B2") +
+                                                                  QStringLiteral("4711  "));
     lang.LangxQartoGuest = QStringLiteral("-");
     EXPECT_FALSE(show("1000").visible.value(QStringLiteral("BtnDeliveryDate")));
 }

@@ -13,8 +13,8 @@ class QPainter;
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
-    using DrawItem = std::function<void(QPainter *, const QStyleOptionViewItem &,
-                                        const QModelIndex &)>;
+    using DrawItem =
+        std::function<void(QPainter *, const QStyleOptionViewItem &, const QModelIndex &)>;
     static constexpr int kItemHeight = 22;
 
     explicit TComboBox(QWidget *parent = nullptr);

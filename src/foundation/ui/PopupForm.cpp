@@ -26,15 +26,15 @@ public:
                const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight
-                                                                     : QPalette::Base));
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
-                                                      : QPalette::Text));
+        painter->fillRect(option.rect,
+                          option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         QTextOption text(Qt::AlignLeft | Qt::AlignVCenter);
         text.setTabStopDistance(10.0 * option.fontMetrics.averageCharWidth());
         text.setWrapMode(QTextOption::NoWrap);
-        painter->drawText(option.rect.adjusted(2, 0, -2, 0),
-                          index.data(Qt::DisplayRole).toString(), text);
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), index.data(Qt::DisplayRole).toString(),
+                          text);
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));

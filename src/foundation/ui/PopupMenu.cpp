@@ -12,8 +12,8 @@ TPopupForm *TPopupMenu::Popup(const QPoint &globalPos)
         popup(globalPos);
         return nullptr;
     }
-    auto *form = new TPopupForm(parentWidget() ? parentWidget()->window() : nullptr, this,
-                                m_popupCount);
+    auto *form =
+        new TPopupForm(parentWidget() ? parentWidget()->window() : nullptr, this, m_popupCount);
     form->move(globalPos);
     form->show();
     form->listBox()->setFocus();

@@ -1,12 +1,10 @@
 // The main window's product-information group: detail panel, photo panels and portal flag.
-#include "shell/ui/MainForm.h"
-
-#include "ui_MainForm.h"
-
 #include "ProductInfoPanel.h"
 #include "foundation/Launcher.h"
 #include "productinfo/PortalGeneration.h"
 #include "shell/AppContext.h"
+#include "shell/ui/MainForm.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,10 +42,6 @@ void TMainForm::SetIsZep()
     productInfo->language.IS_ZEP = zep;
 }
 
-void TMainForm::PanelPhotoHiResClick()
-{
-}
+void TMainForm::PanelPhotoHiResClick() {}
 
-void TMainForm::ImageSymHiResClick()
-{
-}
+void TMainForm::ImageSymHiResClick() {}

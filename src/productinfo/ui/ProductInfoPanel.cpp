@@ -113,7 +113,8 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
     setField("EditID1", s.editId1);
     setField("EditID2", s.editId2);
     setField("Edit_X", s.editX);
-    if (auto *box = root->findChild<QComboBox *>(QStringLiteral("CustNoCB")); box && s.custNoIndex) {
+    if (auto *box = root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+        box && s.custNoIndex) {
         const QSignalBlocker block(box);
         box->setCurrentIndex(*s.custNoIndex);
         box->setPlaceholderText(s.custNoText);
@@ -411,7 +412,8 @@ void ProductInfoPanel::MNUAlternativesCompareClick()
 {
     if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
         l->setLink(LinkBuilder::GetCompareLink(
-            language, shownPartNo(), m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper"))));
+            language, shownPartNo(),
+            m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper"))));
     open("LnkLabelCompareMulti");
 }
 

@@ -33,17 +33,17 @@ public:
 
     // Plugged in at start-up.
     std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
-    std::function<std::optional<TListData>()> focusedRow;          // none: nothing focused
-    std::function<QStringList()> selectedPartNumbers;              // for the comparison
+    std::function<std::optional<TListData>()> focusedRow; // none: nothing focused
+    std::function<QStringList()> selectedPartNumbers;     // for the comparison
     std::function<void(const std::optional<TListData> &)> loadPictures;
-    std::function<bool()> expandAccessories;                       // new portal: in the list
-    std::function<void(const QString &)> warn;                     // default: a message box
+    std::function<bool()> expandAccessories;   // new portal: in the list
+    std::function<void(const QString &)> warn; // default: a message box
     TextLookup text = englishPanelText;
     LanguageState language;
     PanelOptions options;
     Browser browser = Browser::Default;
-    QString dealerTemplate;   // the dealer edition's link, "%1" part number, "%2" stroke
-    QString shopUser;         // the settings' shop user
+    QString dealerTemplate; // the dealer edition's link, "%1" part number, "%2" stroke
+    QString shopUser;       // the settings' shop user
     Launcher *launcher = &Launcher::instance();
 
     // Rebuilds the panel for the focused product (or the empty state).
