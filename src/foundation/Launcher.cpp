@@ -72,6 +72,9 @@ QString Launcher::ResolvePath(const QString &link, const QString &exeDir)
         dir.chop(1);
     QString out = link;
     out.replace(QStringLiteral("%exedir%"), dir, Qt::CaseInsensitive);
+    // Customer files name their documents with the other platform's folder separator.
+    if (out.startsWith(u'/'))
+        out.replace(u'\\', u'/');
     return out;
 }
 

@@ -76,7 +76,8 @@ public:
     // Starts an outside tool by its absolute path with the given arguments.
     LaunchResult startProgram(const QString &program, const QStringList &arguments);
 
-    // Every "%exedir%", in any letter case, replaced by the program folder without trailing "/".
+    // Every "%exedir%", in any letter case, replaced by the program folder without trailing "/";
+    // in a local path every backslash becomes a "/".
     static QString ResolvePath(const QString &link, const QString &exeDir);
     // The address as it may be handed on, or nothing when it must not be opened.
     static std::optional<QUrl> safeWebAddress(const QString &link);

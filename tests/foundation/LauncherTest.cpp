@@ -167,11 +167,15 @@ TEST_F(LauncherTest, OutsideProgramsByAbsolutePathOnly)
     EXPECT_FALSE(launcher->startProgram(makeFile(QStringLiteral("plain.txt")), {}).ok());
 }
 
-TEST(LauncherResolvePath, ExeDirInAnyCase)
+TEST(LauncherResolvePath, ExeDirInAnyCaseAndForwardSlashes)
 {
-    EXPECT_EQ(
-        Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/%EXEDIR%"), QStringLiteral("/opt/ov/")),
-        QStringLiteral("/opt/ov/a//opt/ov"));
+    const QString dir = QStringLiteral("/opt/ov/");
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/%EXEDIR%"), dir),
+              QStringLiteral("/opt/ov/a//opt/ov"));
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%exedir%\\Docs\\a.pdf"), dir),
+              QStringLiteral("/opt/ov/Docs/a.pdf"));
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("https://x/a\\b"), dir),
+              QStringLiteral("https://x/a\\b"));
 }
 
 } // namespace

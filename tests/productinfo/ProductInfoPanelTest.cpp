@@ -92,8 +92,16 @@ TEST_F(ProductInfoPanelTest, ShowsEachStateInTheControls)
             "https://www.kavro.com/gb/en/a/download-document/datasheet/1000/?CallerID=Orvanta"));
     EXPECT_TRUE(root.windowTitle().startsWith(QStringLiteral("1000 - OV-10")));
 
+    panel->setOrderId(QStringLiteral("C1234567"));
+    panel->ShowProductInformation(false);
+    EXPECT_EQ(child<TLnkLabel>("LnkLabelManual")->Link(),
+              QStringLiteral("https://www.kavro.com/gb/en/search/?text=C1234567&CallerID=Orvanta"));
+    EXPECT_TRUE(child<QWidget>("BtnVistrel")->isVisibleTo(&root));
+    panel->setOrderId(QString());
+
     focused = QStringLiteral("4000");
     panel->ShowProductInformation(false);
+    EXPECT_FALSE(child<QWidget>("BtnVistrel")->isVisibleTo(&root));
     EXPECT_FALSE(enabled("BtnCopyAll"));
     EXPECT_FALSE(enabled("BtnAccessories"));
     EXPECT_TRUE(child<QWidget>("PanelOutdatedProducts")->isVisibleTo(&root));

@@ -337,6 +337,17 @@ PanelInput ProductInfoPanel::currentInput(bool fromCustPartNoSearch) const
     return in;
 }
 
+void ProductInfoPanel::setOrderId(const QString &orderId)
+{
+    m_state.vistrelCaption = orderId;
+    m_state.vistrelImage = orderId.isEmpty() ? -1 : 1;
+    if (auto *vistrel = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->setText(m_state.vistrelCaption);
+        vistrel->setProperty("ImageIndex", m_state.vistrelImage);
+        vistrel->setVisible(m_state.vistrelImage > -1);
+    }
+}
+
 void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
 {
     m_row = focusedRow ? focusedRow() : std::nullopt;

@@ -46,6 +46,9 @@ public:
     QString shopUser;       // the settings' shop user
     Launcher *launcher = &Launcher::instance();
 
+    // Order-id mode: the app-store button shows the entered order id (image 1), which the links
+    // use in place of the part number until an empty id ends the mode.
+    void setOrderId(const QString &orderId);
     // Rebuilds the panel for the focused product (or the empty state).
     void ShowProductInformation(bool fromCustPartNoSearch);
     const ProductPanelState &state() const { return m_state; }
