@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,31 @@ TEST_F(LauncherTest, OutsideProgramsByAbsolutePathOnly)
     EXPECT_EQ(starter->starts[0].arguments, QStringList{QStringLiteral("-a b")});
     EXPECT_FALSE(launcher->startProgram(QStringLiteral("firefox"), {}).ok());
     EXPECT_FALSE(launcher->startProgram(makeFile(QStringLiteral("plain.txt")), {}).ok());
+}
+
+// The real start: a fake browser on the search path records what it was given.
+TEST(LauncherSystemStart, BrowserGetsTheLinkAsItsOneArgument)
+{
+    QTemporaryDir bin;
+    const QString out = bin.filePath(QStringLiteral("args.txt"));
+    QFile script(bin.filePath(QStringLiteral("firefox")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out\"\nmv \"$0.out\" \"" +
+                 out.toUtf8() + "\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    Launcher launcher(std::make_shared<SystemProcessStarter>(), BrowserLocator({bin.path()}));
+    const QString link = QStringLiteral("https://www.kavro.com/s?q=a b';touch /tmp/x;\"$(id)");
+    ASSERT_TRUE(launcher.openLink(link, Browser::Firefox).ok());
+    for (int i = 0; i < 200 && !QFile::exists(out); ++i) // the browser runs on its own
+        QTest::qWait(50);
+    QFile result(out);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(result.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("1"));
+    EXPECT_EQ(QUrl(lines[1]), QUrl(link));
 }
 
 TEST(LauncherResolvePath, ExeDirInAnyCaseAndForwardSlashes)
