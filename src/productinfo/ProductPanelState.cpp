@@ -531,7 +531,6 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
     // Common end.
     const QString id1 = s.editId1.value_or(in.editId1);
     const QString id2 = s.editId2.value_or(in.editId2);
-    s.visible[QStringLiteral("CopyID1MatchCode")] = o.staff;
     if (o.staff) {
         QString code = id1 + id2;
         for (QChar c : {u'+', u'-', u'/', u' ', u'.', u','})
