@@ -35,6 +35,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainForm
     ShowPartslist->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ui->ToolBarMain->addWidget(ShowPartslist);
     ui->EditID2->setVisible(false);
+    setupProductInfo();
 
     try {
         FormCreate();

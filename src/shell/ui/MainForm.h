@@ -6,8 +6,10 @@
 #include <memory>
 
 struct AppContext;
+class ProductInfoPanel;
 class QComboBox;
 class QToolButton;
+class TLnkLabel;
 class WebClient;
 class KeyboardFilter;
 
@@ -38,6 +40,9 @@ public:
     void SaveFormStatus();
 
     // Product information (productinfo/ui).
+    ProductInfoPanel *productInfo = nullptr;
+    void setupProductInfo();
+    void FireMyLink(TLnkLabel *label);
     void ShowProductInformation(bool keepCustNo);
     void UpdateTopSplitterMinSize();
     void SetIsZep();
