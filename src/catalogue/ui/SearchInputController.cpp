@@ -239,9 +239,6 @@ void SearchInputController::showEmptyDetailPanel()
     // The detail panel's own controls are emptied by the panel; here what the search owns.
     Ui::MainForm &ui = *m_form.ui;
     ui.EditID2->setVisible(false);
-    ui.LabelDESCRIPTION->clear();
-    ui.LabelTYPE->clear();
-    ui.LabelPARTNO->clear();
     ui.ImagePIC->clear();
     const QString light = QStringLiteral("QLineEdit { background-color: rgb(242, 248, 252); }");
     ui.EditID1->setStyleSheet(light);
