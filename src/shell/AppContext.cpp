@@ -1,6 +1,7 @@
 #include "AppContext.h"
 
 #include "SettingsStore.h"
+#include "partslist/PartsListState.h"
 
-AppContext::AppContext() = default;
+AppContext::AppContext() : PartsList(std::make_unique<PartsListState>()) {}
 AppContext::~AppContext() = default;

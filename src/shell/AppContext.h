@@ -6,8 +6,10 @@
 
 class Catalogue;
 class ProductList;
+class InterfaceLanguage;
 class SettingsStore;
 class WebClient;
+struct PartsListState;
 
 // Run-time state of the whole program, owned once by the main window and handed to the services
 // and views that need it. Windows show this state; they do not hold it.
@@ -20,6 +22,8 @@ struct AppContext {
     // The catalogue tables and the product rows, loaded at the first activation.
     std::shared_ptr<Catalogue> catalogue;
     std::shared_ptr<ProductList> productList;
+    InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
+    std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their hooks
 
     QString ExeDir;          // program folder, trailing "/"
     QString FolderLocation;  // data folder of the customer add-on files
@@ -45,6 +49,7 @@ struct AppContext {
     bool Ulvex_Visible = false;
     bool Is_DemoMode = false;
     bool ShowFastType = false;
+    bool ProductRangeUSDefault = false; // the locale chose US English: the US range is the default
     bool Ignore_AddInfo[10] = {}; // 1..9 used
     QString AdditionalSearchDescription;
     QString AdditionalSettingsDescription;

@@ -108,7 +108,7 @@ TEST_F(MainWindowCatalogue, TypingSelectsFocusesAndCentresTheRow)
         const QRect rect = pl->visualRect(pl->currentIndex());
         EXPECT_LE(std::abs(rect.center().y() - pl->viewport()->height() / 2), rect.height())
             << "centred";
-        EXPECT_EQ(edit("EditID1")->text(), typed) << "typed input keeps its text";
+        EXPECT_EQ(edit("EditID1")->text(), typed.toUpper()) << "typed input keeps its text (upper case)";
     }
 }
 

@@ -3,7 +3,9 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/Stroke.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/MainForm.h"
@@ -29,9 +31,7 @@ CatalogueView::CatalogueView(TMainForm &form)
 {
     setObjectName(QStringLiteral("CatalogueView"));
     QTreeView *view = m_form.ui->ProductList;
-    m_edit1 = m_form.ui->EditID1;
     m_view = view;
-    m_form.ui->EditID1->installEventFilter(this);
     view->installEventFilter(this);
     view->setModel(m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -41,13 +41,10 @@ CatalogueView::CatalogueView(TMainForm &form)
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
-        (watched != m_edit1 && watched != m_view))
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || watched != m_view)
         return QObject::eventFilter(watched, event);
     Ui::MainForm &ui = *m_form.ui;
-    if (watched == m_edit1 && event->type() == QEvent::KeyRelease) {
-        onEditID1KeyReleased();
-    } else if (watched == m_view && event->type() == QEvent::KeyPress) {
+    if (type == QEvent::KeyPress) {
         // Typing in the list starts a new search in the first field.
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString t = key->text();
@@ -59,7 +56,7 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
             ui.EditID1->setCursorPosition(1);
             return true;
         }
-    } else if (watched == m_view && event->type() == QEvent::KeyRelease) {
+    } else {
         const int k = static_cast<QKeyEvent *>(event)->key();
         if ((k == Qt::Key_Up || k == Qt::Key_Down) && currentRow() >= 0)
             ProductListClick();
@@ -122,6 +119,7 @@ void CatalogueView::FirstActivation()
     c.productList = m_list;
     m_model->setProductList(m_list);
     setupColumns();
+    connectSearchInput();
     QApplication::restoreOverrideCursor();
 
     const QString last =
@@ -225,19 +223,33 @@ void CatalogueView::ProductListClick()
     } else {
         ui.EditID1->setText(row.TYPE_);
     }
-    m_lastTyped = ui.EditID1->text();
     m_form.ShowProductInformation(false);
 }
 
-void CatalogueView::onEditID1KeyReleased()
+void CatalogueView::connectSearchInput()
 {
-    const QString text = m_form.ui->EditID1->text();
-    if (text == m_lastTyped)
+    SearchInputController *search = SearchInputController::of(m_form);
+    if (!search)
         return;
-    m_lastTyped = text;
-    // The text as typed, then its match code.
-    if (!FindAndFocusItemInProductList(text, false, false))
-        FindAndFocusItemInProductList(MatchText::MatchCode(text), false, false);
+    SearchHooks &h = search->hooks();
+    h.findAndFocus = [this](const QString &text, bool fromClipboard) {
+        return FindAndFocusItemInProductList(text, fromClipboard, false) ? currentRow() : -1;
+    };
+    h.findCustomerKey = [this](const QString &text) {
+        return FindAndFocusItemInProductList(text, false, true) ? currentRow() : -1;
+    };
+    h.isIdCodePrefix = [this](QStringView prefix) {
+        return m_catalogue && m_catalogue->LBStartIDCode.IndexOf(prefix) >= 0;
+    };
+    h.xLengthFromType = [](const QString &typeCode) {
+        return Stroke::GetXLengthFromType(typeCode);
+    };
+    h.applyStroke = [this](const QString &stroke) -> std::optional<QString> {
+        const int r = currentRow();
+        if (r < 0)
+            return std::nullopt;
+        return Stroke::InsertStrokeLength(m_list->row(r).TYPE_, stroke);
+    };
 }
 
 void CatalogueView::setProductTextLanguage(int language)

@@ -13,7 +13,7 @@ class ProductListModel;
 class TMainForm;
 
 // The main window's catalogue group: loads the catalogue and builds the product list at the first
-// activation, shows the rows in ProductList, and runs the local search for typed input.
+// activation, shows the rows in ProductList, and serves the search input's local search.
 class CatalogueView : public QObject {
     Q_OBJECT
 public:
@@ -49,10 +49,6 @@ public:
     // The row of the current index of the list, or -1.
     int currentRow() const;
 
-    // Typed input: the first field's text after each key release. Replaceable by the search
-    // input (one connection in the constructor).
-    void onEditID1KeyReleased();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -60,16 +56,17 @@ private:
     ProductListOptions buildOptions() const;
     void applyWrites(const MatchResult &result);
     void setupColumns();
+    // Puts the local search, the ID-code prefixes and the stroke routines into the search
+    // input's hooks.
+    void connectSearchInput();
 
     TMainForm &m_form;
-    // The watched controls, only compared with (they may go before this object when the window
-    // is destroyed).
-    const QObject *m_edit1 = nullptr;
+    // The watched list, only compared with (it may go before this object when the window is
+    // destroyed).
     const QObject *m_view = nullptr;
     std::shared_ptr<Catalogue> m_catalogue;
     std::shared_ptr<ProductList> m_list;
     ProductListModel *m_model = nullptr;
-    QString m_lastTyped;
     int m_productTextLanguage = 4;
     QByteArray m_dataSheetNames;
 };

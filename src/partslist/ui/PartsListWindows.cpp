@@ -1,10 +1,5 @@
 #include "PartsListWindows.h"
 
-TPartListForm::TPartListForm(QWidget *parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("PartListForm"));
-}
-
 TQuickAddForm::TQuickAddForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("QuickAddForm"));

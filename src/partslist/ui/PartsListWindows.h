@@ -1,13 +1,9 @@
 #pragma once
 
+#include "PartListForm.h"
+
 #include <QDialog>
 #include <QWidget>
-
-class TPartListForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPartListForm(QWidget *parent = nullptr);
-};
 
 class TQuickAddForm : public QWidget {
     Q_OBJECT

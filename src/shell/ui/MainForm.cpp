@@ -3,13 +3,16 @@
 #include "ui_MainForm.h"
 
 #include "ProgramWindows.h"
+#include "KeyboardFilter.h"
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/AppContext.h"
+#include "shell/CommandLine.h"
 #include "shell/Installation.h"
 #include "shell/SettingsStore.h"
 
@@ -34,6 +37,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainForm
     ui->ToolBarMain->addWidget(ShowPartslist);
     ui->EditID2->setVisible(false);
     catalogueView = new CatalogueView(*this);
+    setupProductInfo();
 
     try {
         FormCreate();
@@ -51,40 +55,57 @@ TMainForm::~TMainForm()
 void TMainForm::FormCreate()
 {
     AppContext &c = *m_ctx;
-    // Accept dropped parts-list files; the handler comes with the parts-list window.
+    // 1. Dropped parts-list files are accepted; the window handle exists from here on.
     setAcceptDrops(true);
     (void)winId();
-
-    // Dialog keys are seen before the focused control gets them.
+    // 2. Dialog keys are seen before the focused control gets them. (Settings-change messages
+    //    need no filter here: the toolkit does not reload the locale formats on its own.)
     if (QWindow *w = windowHandle())
         w->installEventFilter(this);
 
+    // 5.
     c.RoundUpPackagingUnits = false;
     c.ShowAlternatives = false;
     c.IS_ZEP = false;
 
+    // 6. F1 to F12 for every window of the program.
+    m_keyboardFilter = new KeyboardFilter([this](int n) { ActionOnFunctionKey(n); }, this);
+    qApp->installEventFilter(m_keyboardFilter);
+
+    // 7, 8.
     c.WindowsTempDir = FileUtils::GetTempDir();
     c.ClipboardTriggered = true;
 
-    // Tested once: the online look-ups are skipped for the whole run when we start offline.
+    // 9. Tested once: the online look-ups are skipped for the whole run when we start offline.
     c.IsInternetAvailable = true;
     if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance())
-        c.IsInternetAvailable =
-            QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
+        c.IsInternetAvailable = QNetworkInformation::instance()->reachability() !=
+                                QNetworkInformation::Reachability::Disconnected;
 
+    // 10, 11.
     c.DontReactOnClipboard = false;
     c.DontReactOnClipboardOnce = false;
     c.FCreate = true;
     c.FirstLoad = true;
+
+    // 13, 15.
     c.CountryWithShop = true;
     c.AdditionalSearchDescription.clear();
-    c.Is_DemoMode = false;
-    c.ShowFastType = false;
 
+    // 16, 17. Staff mode and the command-line switches.
+    const StartSwitches switches = CommandLine::parse(QCoreApplication::arguments().mid(1));
+    c.Ulvex_Visible = CommandLine::staffMode(qEnvironmentVariable("USERDOMAIN"), switches);
+    c.ShowFastType = false;
+    c.Is_DemoMode = switches.Is_DemoMode;
+    for (int n = 1; n <= 9; ++n)
+        c.Ignore_AddInfo[n] = switches.Ignore_AddInfo[size_t(n)];
+
+    // 18. The settings store.
     c.ApplicationINI = std::make_unique<SettingsStore>(SettingsStore::defaultPath());
     c.TopPanelExpanded = c.ApplicationINI->ReadBool(QStringLiteral("TopPanelExpanded"), false);
     UpdateTopSplitterMinSize();
 
+    // 19. The five dialogs.
     ProgramWindows &w = windows();
     w.Settings = new TSettings(this);
     w.NewVersiondialog = new TNewVersiondialog(this);
@@ -92,32 +113,74 @@ void TMainForm::FormCreate()
     w.DrillTempForm = new TDrillTempForm(this);
     w.Add2AdditionalSearchKeyForm = new TAdd2AdditionalSearchKeyForm(this);
 
+    // 20, 21. Folders.
     c.AdditionalSettingsDescription.clear();
     c.APP_Pfad = FileUtils::GetAppDataFolder() + QStringLiteral("Kavro/OrvantaPro/");
     c.ExeDir = QCoreApplication::applicationDirPath() + u'/';
     c.FolderLocation = c.ExeDir;
 
+    // 25, 28, 29.
     c.windowsLanguageAbbrev = FileUtils::WindowsLanguageAbbreviation(QLocale::system());
     w.Settings->LabelWindowsLanguageID->setText(c.windowsLanguageAbbrev);
     c.MyVersion = Installation::programVersion();
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
 
+    // 24, 27, 30, 33 to 35. The language table, the language boxes and the start-up language.
+    LoadLanguageTable();
+
+    // 31, 32. Installation id and User-Agent.
     c.installationId = Installation::installationId(*c.ApplicationINI);
     c.UserAgentString =
         Installation::buildUserAgent(c.MyVersion, c.windowsLanguageAbbrev, c.installationId);
-
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
+    SearchInputController::attach(*this);
 
+    // 36.2 The portal generation follows the language.
     SetIsZep();
+
+    // 38. Window geometry.
+    RestoreGeometry();
+
+    // 39. The interface language.
     LanguageCB_Change();
+}
+
+void TMainForm::RestoreGeometry()
+{
+    const SettingsStore &s = *m_ctx->ApplicationINI;
+    resize(s.ReadInteger(QStringLiteral("WindowWidth"), 720),
+           s.ReadInteger(QStringLiteral("WindowHeight"), 640));
+    const int treeWidth = s.ReadInteger(QStringLiteral("TreeWidth"), 250);
+    ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
+    const int subTop = s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
+    const int partsList = s.ReadInteger(QStringLiteral("PanelPartsListHeight"), 200);
+    ui->SplitterTop->setSizes({qMax(subTop, ui->PanelSubTop->minimumHeight()), height(), partsList});
+}
+
+void TMainForm::SaveGeometry()
+{
+    SettingsStore &s = *m_ctx->ApplicationINI;
+    s.WriteInteger(QStringLiteral("WindowPositionLeft"), x());
+    s.WriteInteger(QStringLiteral("WindowPositionTop"), y());
+    s.WriteInteger(QStringLiteral("WindowWidth"), width());
+    s.WriteInteger(QStringLiteral("WindowHeight"), height());
+    s.WriteInteger(QStringLiteral("TreeWidth"), ui->SplitterMain->sizes().value(0));
+    const QList<int> top = ui->SplitterTop->sizes();
+    if (top.value(0) > 0)
+        s.WriteInteger(QStringLiteral("PanelSubTop"), top.value(0));
+    if (ui->PanelPartsList->isVisible())
+        s.WriteInteger(QStringLiteral("PanelPartsListHeight"), top.value(2));
 }
 
 void TMainForm::FirstActivation()
 {
     AppContext &c = *m_ctx;
     c.FCreate = false;
+    const SettingsStore &s = *c.ApplicationINI;
+    move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
+         s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
     catalogueView->FirstActivation();
     LoadPartsListStatus();
     if (TSplashScreen *splash = windows().SplashScreen) {
@@ -212,8 +275,17 @@ void TMainForm::FormClose()
 
 void TMainForm::FormDestroy()
 {
+    // The dialogs are children of this window and go with it; forget them here.
+    ProgramWindows &w = windows();
+    w.DrillTempForm = nullptr;
+    w.Settings = nullptr;
+    w.ExportFormMulit = nullptr;
+    w.NewVersiondialog = nullptr;
+    w.Add2AdditionalSearchKeyForm = nullptr;
     if (QWindow *w = windowHandle())
         w->removeEventFilter(this);
+    if (m_keyboardFilter)
+        qApp->removeEventFilter(m_keyboardFilter);
     m_ctx->ApplicationINI.reset();
 }
 
@@ -222,7 +294,9 @@ void TMainForm::SaveFormStatus()
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
     SavePartsListStatus();
+    SaveLanguageSettings();
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
+    SaveGeometry();
 }
 
 void TMainForm::ActionOnFunctionKey(int n)
@@ -233,8 +307,4 @@ void TMainForm::ActionOnFunctionKey(int n)
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
-}
-
-void TMainForm::LanguageCB_Change()
-{
 }

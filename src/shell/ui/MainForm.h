@@ -7,8 +7,12 @@
 
 struct AppContext;
 class CatalogueView;
+class ProductInfoPanel;
+class QComboBox;
 class QToolButton;
+class TLnkLabel;
 class WebClient;
+class KeyboardFilter;
 
 namespace Ui {
 class MainForm;
@@ -38,6 +42,9 @@ public:
     void SaveFormStatus();
 
     // Product information (productinfo/ui).
+    ProductInfoPanel *productInfo = nullptr;
+    void setupProductInfo();
+    void FireMyLink(TLnkLabel *label);
     void ShowProductInformation(bool keepCustNo);
     void UpdateTopSplitterMinSize();
     void SetIsZep();
@@ -48,9 +55,20 @@ public:
     void UpdateNoOfItemsInPartsList();
     void SavePartsListStatus();
     void LoadPartsListStatus();
+    void AddSelectedToPartsList(int listNo);
+    void Add2PartslistClick();
+    void PreparePartsListWindow();
+    void AlignPartListWindow();
+    void ShowPartslistClick();
+    void OpenPartsListFiles(const QStringList &paths);
+    void PartsListRowSelected(int listNo, int row);
 
-    // Language (shell).
+    // Language (shell/ui/MainFormLanguage.cpp).
+    QComboBox *LanguageCB = nullptr;
+    void LoadLanguageTable();
+    void SaveLanguageSettings();
     void LanguageCB_Change();
+    void GetPartListWindowTranslation();
 
     // Catalogue: the one-time part of the first activation.
     void FirstActivation();
@@ -69,9 +87,12 @@ private:
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
+    void RestoreGeometry();
+    void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
     QString m_startupError;
     bool m_firstActivationDone = false;
     bool m_closed = false;
+    KeyboardFilter *m_keyboardFilter = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "Program.h"
 
-#include "KeyboardFilter.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "ShellWindows.h"
@@ -83,11 +82,6 @@ int runProgram(int argc, char **argv)
     w.PopupForm = new TPopupForm;
 
     QApplication::setStyle(new HintStyle);
-    KeyboardFilter keys([](int n) {
-        if (TMainForm *main = windows().MainForm)
-            main->ActionOnFunctionKey(n);
-    });
-    app.installEventFilter(&keys);
 
     // SIGTERM and SIGINT close the main window like the user would, so nothing is lost.
     std::unique_ptr<QSocketNotifier> terminateNotifier;
@@ -106,7 +100,6 @@ int runProgram(int argc, char **argv)
     w.MainForm->show();
     w.MainForm->activateWindow();
     const int rc = app.exec();
-    app.removeEventFilter(&keys);
 
     // Windows go in the reverse order of their creation, the main window last.
     delete w.PopupForm;

@@ -1,0 +1,198 @@
+#include "Launcher.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+bool SystemProcessStarter::startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+bool SystemProcessStarter::openWithDesktop(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+BrowserLocator::BrowserLocator(QStringList searchPath) : m_searchPath(std::move(searchPath)) {}
+
+QStringList BrowserLocator::programNames(Browser b)
+{
+    switch (b) {
+    case Browser::Firefox:
+        return {QStringLiteral("firefox"), QStringLiteral("firefox-esr")};
+    case Browser::Chrome:
+        return {QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable"),
+                QStringLiteral("chromium"), QStringLiteral("chromium-browser")};
+    case Browser::Edge:
+        return {QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-stable")};
+    case Browser::InternetExplorer:
+    case Browser::Default:
+        break;
+    }
+    return {};
+}
+
+QString BrowserLocator::path(Browser b) const
+{
+    const auto i = static_cast<std::size_t>(b);
+    if (i >= m_cache.size())
+        return {};
+    if (!m_cache[i]) {
+        QString found;
+        for (const QString &name : programNames(b)) {
+            found = QStandardPaths::findExecutable(name, m_searchPath);
+            if (!found.isEmpty())
+                break;
+        }
+        m_cache[i] = found;
+    }
+    return *m_cache[i];
+}
+
+Launcher::Launcher() : Launcher(std::make_shared<SystemProcessStarter>(), BrowserLocator()) {}
+
+Launcher::Launcher(std::shared_ptr<ProcessStarter> starter, BrowserLocator locator)
+    : m_starter(std::move(starter)), m_locator(std::move(locator))
+{
+}
+
+Launcher &Launcher::instance()
+{
+    static Launcher launcher;
+    return launcher;
+}
+
+QString Launcher::ResolvePath(const QString &link, const QString &exeDir)
+{
+    QString dir = exeDir;
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    QString out = link;
+    out.replace(QStringLiteral("%exedir%"), dir, Qt::CaseInsensitive);
+    // Customer files name their documents with the other platform's folder separator.
+    if (out.startsWith(u'/'))
+        out.replace(u'\\', u'/');
+    return out;
+}
+
+std::optional<QUrl> Launcher::safeWebAddress(const QString &link)
+{
+    // Only an address that starts with its scheme; nothing that could read as a switch.
+    if (link.isEmpty() || !link.at(0).isLetter())
+        return std::nullopt;
+    const QUrl url(link, QUrl::TolerantMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString scheme = url.scheme();
+    if (scheme == u"http" || scheme == u"https") {
+        if (url.host().isEmpty())
+            return std::nullopt;
+        return url;
+    }
+    if (scheme == u"mailto" && !url.path().isEmpty())
+        return url;
+    return std::nullopt;
+}
+
+bool Launcher::isDocumentType(const QString &fileName)
+{
+    static const QStringList types = {
+        QStringLiteral("pdf"),  QStringLiteral("txt"),  QStringLiteral("rtf"),
+        QStringLiteral("csv"),  QStringLiteral("htm"),  QStringLiteral("html"),
+        QStringLiteral("xml"),  QStringLiteral("doc"),  QStringLiteral("docx"),
+        QStringLiteral("xls"),  QStringLiteral("xlsx"), QStringLiteral("ppt"),
+        QStringLiteral("pptx"), QStringLiteral("odt"),  QStringLiteral("ods"),
+        QStringLiteral("odp"),  QStringLiteral("dxf"),  QStringLiteral("dwg"),
+        QStringLiteral("stp"),  QStringLiteral("step"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("bmp"),  QStringLiteral("tif"),  QStringLiteral("tiff"),
+        QStringLiteral("webp"),
+    };
+    return types.contains(QFileInfo(fileName).suffix().toLower());
+}
+
+std::optional<QUrl> Launcher::safeDocument(const QString &path)
+{
+    // Absolute paths only: a relative one would depend on the working folder. A null character
+    // would cut the name short for the system.
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)) || !isDocumentType(path))
+        return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return QUrl::fromLocalFile(info.absoluteFilePath());
+}
+
+LaunchResult Launcher::openWithDesktop(const QString &link)
+{
+    if (link.isEmpty())
+        return {LaunchResult::Refused, {}};
+    const QString resolved = ResolvePath(link, m_exeDir);
+    std::optional<QUrl> url =
+        resolved.startsWith(u'/') ? safeDocument(resolved) : safeWebAddress(resolved);
+    if (!url)
+        return {LaunchResult::Refused, {}};
+    // The desktop's own failure display is all the user gets, as with any shell open.
+    return m_starter->openWithDesktop(*url) ? LaunchResult{LaunchResult::Started, {}}
+                                            : LaunchResult{LaunchResult::Failed, {}};
+}
+
+LaunchResult Launcher::startBrowser(Browser browser, const QUrl &url)
+{
+    QString message;
+    switch (browser) {
+    case Browser::Firefox:
+        message = QStringLiteral("Couldn't start Firefox - please change Browser.");
+        break;
+    case Browser::Chrome:
+        message = QStringLiteral("Couldn't start Chrome - please change Browser.");
+        break;
+    case Browser::InternetExplorer:
+        return {LaunchResult::NotInstalled, QStringLiteral("Couldn't start Internet Explorer")};
+    case Browser::Edge:
+        // Edge reports nothing when it cannot start; the default browser takes the link instead
+        // so that the click is not lost.
+        if (!m_locator.isInstalled(Browser::Edge))
+            return m_starter->openWithDesktop(url) ? LaunchResult{LaunchResult::Started, {}}
+                                                   : LaunchResult{LaunchResult::Failed, {}};
+        break;
+    case Browser::Default:
+        break;
+    }
+    const QString program = m_locator.path(browser);
+    if (program.isEmpty())
+        return {LaunchResult::NotInstalled, message};
+    // The address is one argument and begins with its scheme, so it can never act as a switch.
+    const QString arg = url.toString(QUrl::FullyEncoded);
+    if (!m_starter->startDetached(program, {arg}))
+        return {LaunchResult::Failed, message};
+    return {LaunchResult::Started, {}};
+}
+
+LaunchResult Launcher::openLink(const QString &link, Browser browser)
+{
+    const bool web = link.startsWith(QStringLiteral("http"));
+    const bool basketPage = link.endsWith(QStringLiteral("Export.html"));
+    if ((web || basketPage) && browser != Browser::Default) {
+        std::optional<QUrl> url = web ? safeWebAddress(link) : safeDocument(link);
+        if (!url)
+            return {LaunchResult::Refused, {}};
+        return startBrowser(browser, *url);
+    }
+    return openWithDesktop(link);
+}
+
+LaunchResult Launcher::startProgram(const QString &program, const QStringList &arguments)
+{
+    if (!QDir::isAbsolutePath(program) || program.contains(QChar(0)))
+        return {LaunchResult::NotInstalled, {}};
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        return {LaunchResult::NotInstalled, {}};
+    return m_starter->startDetached(info.absoluteFilePath(), arguments)
+               ? LaunchResult{LaunchResult::Started, {}}
+               : LaunchResult{LaunchResult::Failed, {}};
+}

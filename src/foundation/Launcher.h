@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+// The one place that starts anything outside the program: browsers, the desktop's handlers for
+// documents and pictures, and outside tools. Programs always get an argument vector, never a
+// command line for a shell, and only web, mail and document addresses are ever handed on: a link
+// read from a file or the clipboard must not be able to start a program or slip in a switch.
+
+// How a start reaches the system; tests put a recorder here.
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // The desktop's handler for the address (default browser, mail program, document viewer).
+    virtual bool openWithDesktop(const QUrl &url) = 0;
+};
+
+class SystemProcessStarter : public ProcessStarter {
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    bool openWithDesktop(const QUrl &url) override;
+};
+
+// The entries of the browser choice in the settings, in their order there.
+enum class Browser { Default = 0, Firefox = 1, Chrome = 2, InternetExplorer = 3, Edge = 4 };
+
+// Finds the installed browsers on the search path. Each answer is looked up once and kept.
+class BrowserLocator {
+public:
+    // An empty search path means the PATH of the environment.
+    explicit BrowserLocator(QStringList searchPath = {});
+    QString path(Browser b) const;
+    bool isInstalled(Browser b) const { return !path(b).isEmpty(); }
+    // Program names tried in order; Internet Explorer has none on this platform.
+    static QStringList programNames(Browser b);
+
+private:
+    QStringList m_searchPath;
+    mutable std::array<std::optional<QString>, 5> m_cache;
+};
+
+struct LaunchResult {
+    enum Status { Started, Refused, NotInstalled, Failed };
+    Status status = Refused;
+    QString message; // the warning to show the user; empty when nothing is to be reported
+    bool ok() const { return status == Started; }
+};
+
+class Launcher {
+public:
+    Launcher();
+    Launcher(std::shared_ptr<ProcessStarter> starter, BrowserLocator locator);
+
+    // The launcher every window uses; tests replace its starter and locator.
+    static Launcher &instance();
+
+    void setStarter(std::shared_ptr<ProcessStarter> starter) { m_starter = std::move(starter); }
+    void setLocator(BrowserLocator locator) { m_locator = std::move(locator); }
+    void setExeDir(const QString &dir) { m_exeDir = dir; }
+    QString exeDir() const { return m_exeDir; }
+    const BrowserLocator &locator() const { return m_locator; }
+
+    // Opens a link label's address in the chosen browser: web addresses and the basket page go
+    // to that browser; everything else, and the "Browser" entry, to the desktop's handler.
+    LaunchResult openLink(const QString &link, Browser browser);
+    // Opens with the desktop's handler, after "%exedir%" is resolved: http, https and mailto
+    // addresses, and existing local files of document and picture types.
+    LaunchResult openWithDesktop(const QString &link);
+    // Starts an outside tool by its absolute path with the given arguments.
+    LaunchResult startProgram(const QString &program, const QStringList &arguments);
+
+    // Every "%exedir%", in any letter case, replaced by the program folder without trailing "/";
+    // in a local path every backslash becomes a "/".
+    static QString ResolvePath(const QString &link, const QString &exeDir);
+    // The address as it may be handed on, or nothing when it must not be opened.
+    static std::optional<QUrl> safeWebAddress(const QString &link);
+    static std::optional<QUrl> safeDocument(const QString &path);
+    static bool isDocumentType(const QString &fileName);
+
+private:
+    LaunchResult startBrowser(Browser browser, const QUrl &url);
+
+    std::shared_ptr<ProcessStarter> m_starter;
+    BrowserLocator m_locator;
+    QString m_exeDir;
+};

@@ -1,0 +1,71 @@
+#include "ShortCutText.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ShortCutText {
+
+namespace {
+// Qt composes menu short-cut texts from the translation of "Ctrl" in this context, so one
+// translated word gives every menu the keyboard's name of the key.
+class CtrlNameTranslator : public QTranslator {
+public:
+    explicit CtrlNameTranslator(QString name, QObject *parent)
+        : QTranslator(parent), m_name(std::move(name))
+    {
+    }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Ctrl") == 0)
+            return m_name;
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    QString m_name;
+};
+} // namespace
+
+QString ctrlKeyName(const QString &keyboardLanguage)
+{
+    // The layouts whose key caps name the key differently from "Ctrl".
+    const QString lang = keyboardLanguage.left(2).toLower();
+    if (lang == u"de")
+        return QStringLiteral("Strg");
+    return QStringLiteral("Ctrl");
+}
+
+QString ShortCutToText(const QKeySequence &shortcut, const QString &ctrlName)
+{
+    QString text = shortcut.toString(QKeySequence::PortableText);
+    const qsizetype at = text.indexOf(QStringLiteral("Ctrl"));
+    if (at >= 0)
+        text.replace(at, 4, ctrlName);
+    return text;
+}
+
+void installLocalCtrlName(QCoreApplication *app)
+{
+    QLocale keyboard = QLocale::system();
+    if (auto *gui = qobject_cast<QGuiApplication *>(app); gui && QGuiApplication::inputMethod())
+        keyboard = QGuiApplication::inputMethod()->locale();
+    const QString name = ctrlKeyName(keyboard.name());
+    if (name != u"Ctrl")
+        installCtrlName(app, name);
+}
+
+QTranslator *installCtrlName(QCoreApplication *app, const QString &ctrlName)
+{
+    auto *translator = new CtrlNameTranslator(ctrlName, app);
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+} // namespace ShortCutText

@@ -1,0 +1,124 @@
+#include "EditableListView.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+TListView::TListView(QWidget *parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_editor = new QLineEdit(viewport());
+    m_editor->setObjectName(QStringLiteral("ListViewEditor"));
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+}
+
+void TListView::EditCaptionAt(const QPoint &pos)
+{
+    const QModelIndex cell = indexAt(pos);
+    if (!cell.isValid())
+        return;
+    if (OnEditing && !OnEditing(cell))
+        return;
+    m_editorIndex = cell;
+    m_editor->setText(cell.data(Qt::EditRole).toString());
+    m_editor->setGeometry(visualRect(cell));
+    m_editor->show();
+    m_editorVisible = true;
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TListView::commitEditor()
+{
+    if (!m_editorIndex.isValid()) {
+        hideEditor();
+        return;
+    }
+    const QModelIndex cell = m_editorIndex;
+    // Forget the cell first: hiding moves the focus, which must not write a second time.
+    m_editorIndex = QPersistentModelIndex();
+    if (QAbstractItemModel *m = model()) {
+        m->setData(cell, m_editor->text(), Qt::EditRole);
+        const QModelIndex caption = cell.siblingAtColumn(0);
+        if (OnEdited) {
+            const QString before = caption.data(Qt::DisplayRole).toString();
+            QString text = before;
+            OnEdited(caption, text);
+            if (text != before)
+                m->setData(caption, text, Qt::EditRole);
+        }
+    }
+    hideEditor();
+}
+
+void TListView::hideEditor()
+{
+    m_editorIndex = QPersistentModelIndex();
+    m_editorVisible = false;
+    if (m_editor->isVisible()) {
+        const bool hadFocus = m_editor->hasFocus();
+        m_editor->hide();
+        if (hadFocus)
+            setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TListView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    hideEditor(); // a pending edit was written when the press took the focus from the editor
+    m_cursorPos = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton)
+        EditCaptionAt(m_cursorPos);
+}
+
+void TListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && !m_editorVisible)
+        m_cursorPos = event->position().toPoint();
+}
+
+void TListView::keyPressEvent(QKeyEvent *event)
+{
+    QTreeView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Control && m_cursorPos != QPoint(-1, -1))
+        EditCaptionAt(m_cursorPos);
+}
+
+void TListView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    m_cursorPos = QPoint(-1, -1);
+    hideEditor();
+}
+
+void TListView::wheelEvent(QWheelEvent *event)
+{
+    QTreeView::wheelEvent(event);
+    m_cursorPos = QPoint(-1, -1);
+    hideEditor();
+}
+
+bool TListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                commitEditor();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                hideEditor();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut && m_editorVisible) {
+            commitEditor();
+        }
+    }
+    return QTreeView::eventFilter(watched, event);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QComboBox>
+#include <QModelIndex>
+#include <QStyleOptionViewItem>
+
+#include <functional>
+
+class QPainter;
+
+// A combo box whose entries its owner draws, each 22 pixels high, as soon as a draw handler is
+// set; without one it is an ordinary combo box.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using DrawItem =
+        std::function<void(QPainter *, const QStyleOptionViewItem &, const QModelIndex &)>;
+    static constexpr int kItemHeight = 22;
+
+    explicit TComboBox(QWidget *parent = nullptr);
+    void setOnDrawItem(DrawItem handler);
+    bool isOwnerDrawn() const { return static_cast<bool>(m_draw); }
+
+private:
+    DrawItem m_draw;
+};

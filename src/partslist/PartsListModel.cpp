@@ -1,0 +1,112 @@
+#include "PartsListModel.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+const PartsListModel::Widths PartsListModel::kDefaultWidths = {
+    96, 60, 120, 150, 10, 10, 50, 50, 50, 10, 10, 50, 10, 50, 50, 50, 50, 50, 50, 50, 25};
+
+PartsListModel::PartsListModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_captions = {
+        QStringLiteral("no."),         QStringLiteral("PartNo"),   QStringLiteral("Type"),
+        QStringLiteral("Designation"), QStringLiteral("ID1"),      QStringLiteral("ID2"),
+        QStringLiteral("Stroke"),      QStringLiteral("Remarks"),  QStringLiteral("DelTime"),
+        QStringLiteral("AddInfo"),     QStringLiteral("AddInfo2"), QStringLiteral("CustPartNo"),
+        QStringLiteral("PU")};
+    for (int k = 3; k <= 9; ++k)
+        m_captions << QStringLiteral("AddInfo%1").arg(k);
+    m_captions << QStringLiteral("#");
+}
+
+int PartsListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PartsListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : PartsListColumn::Count;
+}
+
+QVariant PartsListModel::data(const QModelIndex &index, int role) const
+{
+    const PartsListRow *r = index.isValid() ? row(index.row()) : nullptr;
+    if (!r || index.column() >= PartsListColumn::Count)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return (*r)[index.column()];
+    case Qt::BackgroundRole: {
+        const quint32 c = r->links.ItemColor;
+        if (c & 0xFF000000u) // system and special colours: leave the view's own background
+            return {};
+        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    }
+    case Qt::TextAlignmentRole:
+        if (index.column() == PartsListColumn::PartNo || index.column() == PartsListColumn::LineNo)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PartsListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= m_captions.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_captions[section];
+}
+
+const PartsListRow *PartsListModel::row(int i) const
+{
+    return (i >= 0 && std::size_t(i) < m_rows.size()) ? &m_rows[std::size_t(i)] : nullptr;
+}
+
+void PartsListModel::appendRows(std::vector<PartsListRow> rows)
+{
+    if (rows.empty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
+                  std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
+void PartsListModel::replaceRows(std::vector<PartsListRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void PartsListModel::clear()
+{
+    replaceRows({});
+}
+
+void PartsListModel::setColumnWidths(const Widths &widths)
+{
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        m_widths[i] = std::clamp(widths[i], 0, kMaxColumnWidth);
+    Q_EMIT columnWidthsChanged();
+}
+
+void PartsListModel::setColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= PartsListColumn::Count)
+        return;
+    m_widths[std::size_t(column)] = std::clamp(width, 0, kMaxColumnWidth);
+}
+
+void PartsListModel::setHeaderCaptions(const QStringList &captions)
+{
+    for (int i = 0; i < captions.size() && i < m_captions.size(); ++i)
+        m_captions[i] = captions[i];
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, PartsListColumn::Count - 1);
+}

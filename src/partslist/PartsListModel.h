@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PartsListRow.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// One parts list: its rows in list order and the widths of its 21 columns. Views show it; every
+// change of the rows goes through here so that the views and the counts stay in step.
+class PartsListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Widths = std::array<int, PartsListColumn::Count>;
+    static const Widths kDefaultWidths;
+    static constexpr int kMaxColumnWidth = 4000;
+
+    explicit PartsListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const std::vector<PartsListRow> &rows() const { return m_rows; }
+    // nullptr for a row outside the list.
+    const PartsListRow *row(int i) const;
+    // Appends in one insertion, so the views repaint once however many rows arrive.
+    void appendRows(std::vector<PartsListRow> rows);
+    void replaceRows(std::vector<PartsListRow> rows);
+    void clear();
+
+    const Widths &columnWidths() const { return m_widths; }
+    // Out-of-range widths (from a damaged file) are clamped rather than applied.
+    void setColumnWidths(const Widths &widths);
+    void setColumnWidth(int column, int width);
+
+    // Column titles in the interface language.
+    void setHeaderCaptions(const QStringList &captions);
+
+Q_SIGNALS:
+    void columnWidthsChanged();
+
+private:
+    std::vector<PartsListRow> m_rows;
+    Widths m_widths = kDefaultWidths;
+    QStringList m_captions;
+};

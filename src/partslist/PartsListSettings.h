@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PartsListRow.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class PartsListStore;
+class SettingsStore;
+
+// The parts lists in the settings store: the ten names, the active tab and the ten lists, in
+// stream form ("PartsListStream<n>") or, before the first save in that form, the older per-cell
+// values that are read once.
+namespace PartsListSettings {
+
+struct DamagedList {
+    int listNo = 0;
+    QString error;
+    QByteArray bytes; // the stored value as found, so that it can be kept aside
+};
+
+// Fills the store: names (default: namePrefix + " " + n), active tab and lists. A list whose
+// stored value cannot be read stays empty and is reported; the others load regardless.
+std::vector<DamagedList> load(PartsListStore &lists, const SettingsStore &settings,
+                              const QString &namePrefix);
+// Writes names, active tab, "NewStylePartsList" and the ten streams.
+void save(const PartsListStore &lists, SettingsStore &settings);
+
+// List listNo in the older per-cell form.
+std::vector<PartsListRow> readOlderForm(const SettingsStore &settings, int listNo,
+                                        const AddInfoLookup &lookup);
+
+} // namespace PartsListSettings

@@ -1,0 +1,161 @@
+#include "RowFactory.h"
+
+#include "foundation/TextUtils.h"
+
+namespace {
+
+bool isStrokeKind(const QString &kind)
+{
+    return kind == u"X" || kind == u"L" || kind == u"R";
+}
+
+bool isOnlineToolKind(const QString &kind)
+{
+    return kind == u"OID" || kind == u"Mirdo" || kind == u"Grelvo";
+}
+
+const PartsListCustomerKey *keyForType(const AddToListInputs &in, const QString &type)
+{
+    for (const PartsListCustomerKey &k : in.FAddSearchKey)
+        if (k.ID1 == type)
+            return &k;
+    return nullptr;
+}
+
+// For the second and later products: the first key of the part number that fits the product.
+QString custPartNoFor(const AddToListInputs &in, const TListData &t)
+{
+    for (const PartsListCustomerKey &k : in.FAddSearchKey) {
+        if (k.PartNo != t.PARTNO_)
+            continue;
+        if (!k.ID1.isEmpty() && (t.BTN_ == u"F" || t.BTN_ == u"X")) {
+            const QString codes = k.ID2.isEmpty() ? k.ID1 : k.ID1 + u" | " + k.ID2;
+            if (t.TYPE_ != codes)
+                continue;
+        }
+        return k.CustPartNo;
+    }
+    return {};
+}
+
+} // namespace
+
+namespace RowFactory {
+
+TOnlineLinks recordFor(const TListData &t, const AddToListInputs &in)
+{
+    TOnlineLinks r;
+    if (t.BTN_ == u"A") {
+        // The first category number names the group (9000 for group 1); a customer file can give
+        // a group beyond the ten colours, which then gets the default additional colour.
+        const int group = int(t.TreeNode_[0]) - 9000;
+        r.ItemColor =
+            (group >= 0 && group < 10) ? in.clAdditionalPartLight[std::size_t(group)] : 0xFFFF44;
+        r.isExternalProduct = true;
+        r.ExternalDocumentationLink = t.PIC_;
+    } else if (t.BTN_ == u"O") {
+        r.ItemColor = in.clOutdatedPartLight;
+        r.isExternalProduct = true;
+        r.ExternalDocumentationLink = t.PIC_;
+    } else if (t.BTN_ == u"F") {
+        r.ItemColor = kColorConfigurable;
+    } else if (isStrokeKind(t.BTN_)) {
+        r.ItemColor = kColorStroke;
+    } else if (t.SEG_ == u"A") {
+        r.ItemColor = kColorLocalFocus;
+    } else {
+        r.ItemColor = kColorWhite;
+    }
+    return r;
+}
+
+std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> &selected,
+                                           const AddToListInputs &in)
+{
+    using namespace PartsListColumn;
+    using TextUtils::GetToken;
+    std::vector<PartsListRow> rows;
+    const bool several = selected.size() > 1;
+    int k = 0;
+    for (const TListData *tp : selected) {
+        ++k;
+        if (!tp)
+            continue;
+        const TListData &t = *tp;
+        if (t.IsAccCategory || (t.BTN_ == u"A" && in.IsAddProductsCrypted))
+            continue;
+
+        const PartsListCustomerKey *key =
+            in.PanelAddSearchKeyVisible ? keyForType(in, t.TYPE_) : nullptr;
+        PartsListRow row;
+        row[Quantity] = several ? t.PACKINGUNIT_ : in.EditNo;
+        row[PartNo] = (key && in.ShowFastType) ? key->CustPartNo : t.PARTNO_;
+        row[Type] = t.TYPE_;
+        row[Designation] = t.DESCRIPTION_;
+
+        const QString token1 = GetToken(t.TYPE_, u"|", 1);
+        const QString token2 = GetToken(t.TYPE_, u"|", 2).trimmed();
+        if (isStrokeKind(t.BTN_)) {
+            if (k == 1) {
+                row[ID1] =
+                    in.InsertStrokeLength ? in.InsertStrokeLength(t.TYPE_, in.Edit_X) : t.TYPE_;
+                row[Stroke] = in.Edit_X;
+            } else {
+                row[ID1] = token1;
+                row[ID2] = token2;
+            }
+        } else if (t.BTN_ == u"F" || t.BTN_ == u"A") {
+            if (k > 1) {
+                row[ID1] = token1.trimmed();
+                row[ID2] = token2;
+            } else if (in.vistrelVisible) {
+                row[ID1] = in.vistrelCaption;
+            } else {
+                row[ID1] = in.EditID1.trimmed();
+                row[ID2] = in.EditID2.trimmed();
+            }
+        } else if (isOnlineToolKind(t.BTN_)) {
+            row[ID1] = in.vistrelCaption;
+        } else {
+            row[ID1] = token1;
+            row[ID2] = token2;
+        }
+
+        row.links = recordFor(t, in);
+        if (key) {
+            row.links.ItemColor = in.custLegendColor;
+            row.links.isExternalProduct = true;
+        }
+        row[DelTime] = in.deliveryDateCaption;
+        for (int i = 0; i < 9; ++i) {
+            const int column = i < 2 ? AddInfo + i : AddInfo3 + i - 2;
+            if (in.AddInfoShow[std::size_t(i)])
+                row[column] = t.AdditionalInformation[std::size_t(i)];
+        }
+        if (in.PanelAddSearchKeyVisible) {
+            if (k > 1)
+                row[CustPartNo] = custPartNoFor(in, t);
+            else if (in.CustNoIndex >= 0 && std::size_t(in.CustNoIndex) < in.FAddSearchKey.size())
+                row[CustPartNo] = in.FAddSearchKey[std::size_t(in.CustNoIndex)].CustPartNo;
+        }
+        row[PU] = t.PACKINGUNIT_;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+PartsListRow rowForTypedInput(const AddToListInputs &in)
+{
+    using namespace PartsListColumn;
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("1");
+    row[PartNo] = in.EditID1;
+    row[Type] = in.EditID1;
+    row[ID1] = in.EditID1;
+    row[ID2] = in.EditID2;
+    row.links.isExternalProduct = true;
+    row.links.ItemColor = kColorWhite;
+    return row;
+}
+
+} // namespace RowFactory

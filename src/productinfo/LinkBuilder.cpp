@@ -1,0 +1,373 @@
+#include "LinkBuilder.h"
+
+#include "ProductLookup.h"
+#include "foundation/TextUtils.h"
+#include "foundation/UrlUtils.h"
+
+namespace LinkBuilder {
+
+namespace {
+const QString kCaller = QStringLiteral("CallerID=Orvanta");
+
+QString enc(const QString &s)
+{
+    return UrlUtils::UrlEncode(s);
+}
+
+bool isStrokeKind(const QString &kind)
+{
+    return kind == u"X" || kind == u"L" || kind == u"R";
+}
+
+// The new-portal product page: site, country/language piece, "/a/" and the part number.
+QString zepArticle(const LanguageState &lang, const QString &zep, const QString &partNo)
+{
+    return lang.Protocol + zep + u"/a/" + enc(partNo);
+}
+} // namespace
+
+QString zepPiece(const QString &portalPiece)
+{
+    return portalPiece.right(2) + u'/' + portalPiece.left(2);
+}
+
+QString GetDocumentationLink(const LanguageState &lang, const Hosts &hosts, const QString &partNo,
+                             const QString &langPortal, bool outdated)
+{
+    if (outdated)
+        return hosts.fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/Documentation/" +
+               enc(partNo) + u".html";
+    if (lang.IS_ZEP)
+        return zepArticle(lang, zepPiece(langPortal), partNo) + u"/?autoShowCatPDF=true&" + kCaller;
+    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebDocuments.asp?part=" + enc(partNo) +
+           u'&' + kCaller;
+}
+
+QString GetManualLink(const LanguageState &lang, const QString &partNo, const QString &langPortal,
+                      const QString &orderId)
+{
+    if (!orderId.isEmpty()) {
+        if (lang.IS_ZEP)
+            return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(orderId) + u'&' + kCaller;
+        return lang.Protocol + u"net/" + langPortal + u"/SupportPortal/default.aspx?q=" +
+               enc(orderId) + u"&tab=3&" + kCaller;
+    }
+    if (lang.IS_ZEP)
+        return zepArticle(lang, zepPiece(langPortal), partNo) +
+               u"/?tab=SUPPORT_PORTAL&jumpToAnchor=true&supportPortalTab=technical_documentation&" +
+               kCaller;
+    return lang.Protocol + u"net/" + langPortal + u"/SupportPortal/default.aspx?q=" + enc(partNo) +
+           u"&tab=3&" + kCaller;
+}
+
+QString GetDatasheetLink(const LanguageState &lang, const Hosts &hosts, const QString &partNo,
+                         const QString &id1, const QString &langPortal, bool asPdf,
+                         bool configuredChecked, bool outdated)
+{
+    if (outdated)
+        return hosts.fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/DataSheet/" + enc(partNo) +
+               u".html";
+    if (configuredChecked)
+        return lang.Protocol + lang.LangZep + u"/npc/npc-datasheet-ui/datasheet.do?product=" +
+               enc(id1) + (asPdf ? u"&outputformat=pdf" : u"") + u'&' + kCaller;
+    if (lang.IS_ZEP)
+        return lang.Protocol + lang.LangZep + u"/a/download-document/datasheet/" + enc(partNo) +
+               u"/?" + kCaller;
+    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebDataSheet.asp?part=" + enc(partNo) +
+           (asPdf ? u"&pdf=true" : u"") + u'&' + kCaller;
+}
+
+QString GetRelDatasheetLink(const LanguageState &lang, const ProductLookup &lookup,
+                            const QString &partNo, const QString &id1, const QString &langPortal,
+                            bool asPdf)
+{
+    // The built-in configurable valve has a reliability data sheet per configuration.
+    const bool configurableValve = partNo == u"517384";
+    if (!configurableValve && !lookup.contains(ProductLookup::List::RelDataSheet, partNo))
+        return {};
+    const QString p = configurableValve ? lookup.GetRelDataSheetReference(partNo, id1) : partNo;
+    return lang.Protocol + u"eap/" + langPortal + u"/ReliabilityDatasheet/start.do?partno=" +
+           enc(p) + (asPdf ? u"&outputformat=pdf" : u"") + u'&' + kCaller;
+}
+
+QString GetAccessoriesLink(const LanguageState &lang, const QString &partNo,
+                           const QString &langPortal)
+{
+    if (lang.IS_ZEP)
+        return zepArticle(lang, lang.LangZep, partNo) + u"/?tab=ACCESSORIES&jumpToAnchor=true&" +
+               kCaller;
+    return lang.Protocol + u"cat/" + langPortal + u"/Qarto3WebAccessories.asp?part=" + enc(partNo) +
+           u'&' + kCaller;
+}
+
+QString GetRevAccessoriesLink(const LanguageState &lang, const QString &partNo,
+                              const QString &xQartoUser)
+{
+    const QString user = enc(xQartoUser);
+    return lang.Protocol + u"cat/xqarto/xqarto.asp?xR=Qarto3WebMainAccV1&xU=" + user + u"&xP=" +
+           user + u"&Reverse=-1&xL=" + lang.LangxQarto + u"&CurrentNode=" + enc(partNo);
+}
+
+QString GetCADLink(const LanguageState &lang, const Hosts &hosts, const ProductLookup &lookup,
+                   const Product &p, bool internal)
+{
+    const std::optional<TListData> row = lookup.GetDataForPartNo(p.partNo);
+    if (!row)
+        return {};
+    // Later rules win: configurable codes, then an order id, then the stroke type code.
+    QString ids;
+    if (row->BTN_ == u"F") {
+        ids = u"&IDCODE1=" + enc(TextUtils::RemoveWhiteSpace(p.id1));
+        if (!p.id2.isEmpty())
+            ids += u"&IDCODE2=" + enc(TextUtils::RemoveWhiteSpace(p.id2));
+    }
+    if (!p.orderId.isEmpty())
+        ids = u"&IDCODE1=" + enc(p.orderId);
+    if (isStrokeKind(row->BTN_))
+        ids = u"&IDCODE1=" + enc(lookup.InsertStrokeLength(row->TYPE_, p.stroke));
+    if (internal)
+        return hosts.internalCad + u"/eap/" + lang.LangReDir +
+               u"/Qarto3CAD2Internal/start.do?PartNo=" + enc(p.partNo) + ids;
+    return lang.Protocol + u"cat/" + lang.LangPortal + u"/Qarto3WebCAD.asp?part=" + enc(p.partNo) +
+           u"&CADCallerId=OV" + ids;
+}
+
+static QString partImage(const LanguageState &lang, const QString &partNo, QStringView type)
+{
+    return lang.Protocol + u"cat/" + lang.LangPortal + u"/Qarto3PartImage.asp?part=" + enc(partNo) +
+           u"&type=" + type;
+}
+
+QString GetPhotoLink(const LanguageState &lang, const QString &partNo)
+{
+    return partImage(lang, partNo, u"photo");
+}
+
+QString GetSymbolLink(const LanguageState &lang, const QString &partNo)
+{
+    return partImage(lang, partNo, u"symbolhires");
+}
+
+QString GetDrawingLink(const LanguageState &lang, const QString &partNo)
+{
+    return partImage(lang, partNo, u"linedraw");
+}
+
+QString GetSparePartsLink(const LanguageState &lang, const ProductLookup &lookup, const Product &p,
+                          const QString &langPiece)
+{
+    const QString base = lang.Protocol + u"spc/" + langPiece + u"/SparePartsCatalogue/?search=";
+    if (lookup.IsBrimoPartNo(p.partNo) || lookup.OrderID_PreCheck(p.id1))
+        return base + enc(p.id1) + u'|' + enc(p.id2) + u'&' + kCaller;
+    if (!p.orderId.isEmpty())
+        return base + enc(p.orderId) + u'&' + kCaller;
+    return base + enc(p.partNo) + u'&' + kCaller;
+}
+
+QString GetEPLANLink(const Hosts &hosts, const QString &partNo)
+{
+    return hosts.eplanPortal + u"/portal/auto/part/QVM." + enc(partNo) + u'&' + kCaller;
+}
+
+BasketLink GetAdd2OnlineBasketLink(const LanguageState &lang, const Hosts &hosts,
+                                   const ProductLookup &lookup, const Product &p,
+                                   const BasketOptions &options)
+{
+    BasketLink out;
+    out.OnlineBasketURL = options.olsChannel ? lang.Protocol + u"ols" : hosts.orderPlatform;
+    QString ic1;
+    QString ic2;
+    QString xm;
+    bool withIc2 = true;
+    if (const std::optional<TListData> row = lookup.GetDataForPartNo(p.partNo)) {
+        const QString &kind = row->BTN_;
+        if (kind == u"F" && options.vistrelVisible) {
+            ic1 = enc(options.vistrelCaption);
+            withIc2 = false;
+        } else if (kind == u"F") {
+            ic1 = enc(TextUtils::RemoveWhiteSpace(p.id1));
+            ic2 = enc(TextUtils::RemoveWhiteSpace(p.id2));
+        } else if (isStrokeKind(kind)) {
+            QString stroke = p.stroke;
+            const qsizetype dot = stroke.indexOf(u'.');
+            if (dot >= 0)
+                stroke[dot] = options.decimalSeparator;
+            // A decimal comma stays readable; everything else that could end the value is escaped.
+            xm = enc(stroke).replace(QStringLiteral("%2C"), QStringLiteral(","));
+        } else if (kind == u"OID" || kind == u"Mirdo" || kind == u"Grelvo") {
+            ic1 = enc(options.vistrelCaption);
+        }
+    }
+    out.link = out.OnlineBasketURL + u"/addtobasket/wrap?m_1=" + enc(p.partNo) + u"&q_1=" +
+               enc(p.quantity) + u"&ic1_1=" + ic1 + (withIc2 ? u"&ic2_1=" + ic2 : QString()) +
+               u"&xm_1=" + xm + u'&' + kCaller;
+    return out;
+}
+
+static QString compareAddress(const LanguageState &lang, const QString &list)
+{
+    if (lang.IS_ZEP)
+        return lang.Protocol + lang.LangZep + u"/article-comparison/?articles=" + list + u'&' +
+               kCaller;
+    return lang.Protocol + u"cat/" + lang.LangReDir + u"/Qarto3WebPartCompare.asp?parts=" + list +
+           u'&' + kCaller;
+}
+
+QString GetCompareLink(const LanguageState &lang, const QString &partNo,
+                       const QString &alternativesValue)
+{
+    const QChar sep = lang.IS_ZEP ? u',' : u';';
+    QString list = enc(partNo);
+    for (int field : {1, 3, 5, 7})
+        list += sep + enc(TextUtils::GetToken(alternativesValue, u";", field));
+    return compareAddress(lang, list);
+}
+
+QString GetProductCompareLink(const LanguageState &lang, const QStringList &partNos, QString *list)
+{
+    QStringList encoded;
+    for (const QString &p : partNos)
+        encoded << enc(p);
+    const QString joined = encoded.join(lang.IS_ZEP ? u',' : u';');
+    if (list)
+        *list = joined;
+    return compareAddress(lang, joined);
+}
+
+QString ProductSearchLink(const LanguageState &lang, const ProductLookup &lookup,
+                          const SearchInput &in)
+{
+    const Product &p = in.product;
+    if (p.kind == u"A" || p.kind == u"O")
+        return in.pic.isEmpty() ? in.supportLink : in.pic;
+
+    QString q = p.partNo;
+    if (in.matchcode) {
+        const auto strip = [](const QString &s) -> QString {
+            QString out = s;
+            for (QChar c : {u'-', u'/', u' ', u'.', u','})
+                out.remove(c);
+            return out;
+        };
+        if (strip(p.id1) != strip(p.typeCode))
+            q = p.id1;
+    } else if (p.id1 != p.typeCode) {
+        q = p.id1;
+    }
+    if (p.id2Visible && !p.id2.isEmpty())
+        q = TextUtils::RemoveWhiteSpace(QString(p.id1 + u'|' + p.id2));
+    if (p.strokeShown)
+        q = lookup.InsertStrokeLength(p.typeCode, p.stroke);
+    if (p.kind == u"T" || (p.kind != u"F" && in.custKeySelected))
+        q = in.typeCodeShown;
+
+    if (lang.IS_ZEP) {
+        if ((p.kind == u"F" || p.strokeShown) && p.id1 != p.typeCode && p.id1 != p.partNo)
+            return zepArticle(lang, lang.LangZep, p.partNo) + u"/?identCode1=" + enc(p.id1) +
+                   (p.id2Visible ? u"&identCode2=" + enc(p.id2) : QString()) +
+                   u"&autoShowConfigurator=true&" + kCaller;
+        if (q == p.partNo)
+            return zepArticle(lang, lang.LangZep, p.partNo) + u"/?" + kCaller;
+        return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(q) + u'&' + kCaller;
+    }
+    return lang.Protocol + u"cat/" + lang.LangPortal + u"/search?query=" + enc(q) + u'&' + kCaller;
+}
+
+QString SupportPageLink(const LanguageState &lang, const QString &partNo)
+{
+    if (lang.IS_ZEP)
+        return zepArticle(lang, lang.LangZep, partNo) + u"/?" + kCaller;
+    return lang.Protocol + u"net/" + lang.LangPortal + u"/SupportPortal/default.aspx?q=" +
+           enc(partNo) + u'&' + kCaller;
+}
+
+QString PortalSearchLink(const LanguageState &lang, const QString &text)
+{
+    const QString q = QString::fromLatin1(UrlUtils::PercentEncodeUTF8(text));
+    if (lang.IS_ZEP)
+        return lang.Protocol + lang.LangZep + u"/search/?text=" + q + u'&' + kCaller;
+    return lang.Protocol + u"net/" + lang.LangPortal + u"/SupportPortal/default.aspx?q=" + q +
+           u'&' + kCaller;
+}
+
+QString ProductFamilyBase(const LanguageState &lang)
+{
+    return lang.Protocol + u"cat/" + lang.LangPortal + u"/products?PreSelID=";
+}
+
+QString ProductFamilyLink(const LanguageState &lang, int tag)
+{
+    return ProductFamilyBase(lang) + QString::number(tag);
+}
+
+QString NewProductsLink(const LanguageState &lang, const Hosts &hosts, const QString &caption)
+{
+    if (lang.IS_ZEP)
+        return lang.Protocol + lang.LangZep + u"/search/specific/?product=" +
+               hosts.newProductSeries + u"&title=" + UrlUtils::UrlEncodeUTF8(caption) +
+               enc(hosts.newProductsRelease) + u'&' + kCaller;
+    return lang.Protocol + u"cat/" + lang.LangPortal + u"/new-products?" + kCaller;
+}
+
+QString AppStoreLink(const LanguageState &lang, const Hosts &hosts, const QString &orderId)
+{
+    if (!orderId.isEmpty()) {
+        if (lang.IS_ZEP)
+            return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(orderId) + u'&' + kCaller;
+        return lang.Protocol + u"net/" + lang.LangPortal + u"/SupportPortal/default.aspx?q=" +
+               enc(orderId) + u"&tab=3&" + kCaller;
+    }
+    return hosts.appStore + u"/vistrel/?" + kCaller;
+}
+
+QString DealerLink(const QString &linkTemplate, const QString &partNo, const QString &stroke,
+                   bool strokeShown)
+{
+    if (linkTemplate.isEmpty())
+        return {};
+    // One pass over the template: an inserted value is never scanned again, so the escapes of
+    // an encoded part number cannot be taken for the stroke's placeholder.
+    QString link;
+    for (qsizetype i = 0; i < linkTemplate.size(); ++i) {
+        const QChar c = linkTemplate.at(i);
+        const QChar next = i + 1 < linkTemplate.size() ? linkTemplate.at(i + 1) : QChar();
+        if (c == u'%' && next == u'1') {
+            link += enc(partNo);
+            ++i;
+        } else if (c == u'%' && next == u'2' && strokeShown) {
+            link += enc(stroke);
+            ++i;
+        } else {
+            link += c;
+        }
+    }
+    return link;
+}
+
+QString ShopLoginLink(const LanguageState &lang, const QString &user)
+{
+    if (user.isEmpty())
+        return lang.URL_Jump;
+    return lang.OLS_Jump + QString::fromLatin1(UrlUtils::PercentEncodeUTF8(user));
+}
+
+QString LaunchpadLink(const Hosts &hosts, const QString &partNo)
+{
+    return hosts.sapLaunchpad +
+           u"/sap/bc/ui5_ui5/ui2/ushell/shells/abap/FioriLaunchpad.html?sap-client=001"
+           u"#Material-track&/Materials/Material:" +
+           enc(partNo);
+}
+
+QString DocumentSearchLink(const Hosts &hosts, const QString &ulvexType, int languageBlock)
+{
+    QString language;
+    if (languageBlock >= 4 && languageBlock <= 6)
+        language = QStringLiteral("&Language=DE");
+    else if (languageBlock >= 8 && languageBlock <= 18)
+        language = QStringLiteral("&Language=EN");
+    return hosts.documentSearch + u"/UlvexPlus/DocumentSearch_ps.aspx?Tpkz=" + enc(ulvexType) +
+           language + u'&' + kCaller;
+}
+
+} // namespace LinkBuilder

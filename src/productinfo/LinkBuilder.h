@@ -1,0 +1,120 @@
+#pragma once
+
+#include "shell/LanguageState.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class ProductLookup;
+
+// Every web address of a product: pure functions of the product's values, the language state and
+// the hosts of the build. Every value that comes from a product or from the user (part numbers,
+// order ids, ID codes, strokes, dealer values) is percent-encoded wherever it goes into an address.
+namespace LinkBuilder {
+
+// Hosts of the build that are not the maker's main site (which comes with `Protocol`).
+struct Hosts {
+    QString fileServer = QStringLiteral("https://files.kavro.com");
+    QString eplanPortal = QStringLiteral("https://dataportal.example.net");
+    QString internalCad = QStringLiteral("https://cad.intra.kavro.com");
+    QString orderPlatform = QStringLiteral("https://qdr.kavro.com");
+    QString sapLaunchpad = QStringLiteral("https://launchpad.intra.kavro.com");
+    QString documentSearch = QStringLiteral("http://docsearch.intra.kavro.com");
+    QString appStore = QStringLiteral("https://www.kavro.com");
+    // The product series of the new-products page of this catalogue release.
+    QString newProductSeries = QStringLiteral("VTQX,OVMS,DGRE,CRPQ,EHMD,VZBE,NEBS,SDAT,DFPI,CMMT");
+    QString newProductsRelease = QStringLiteral(" 2021-07");
+};
+
+// The values of the shown product (or of any row a copy or export asks for).
+struct Product {
+    QString partNo;   // PARTNO_
+    QString typeCode; // TYPE_ of the record (a template for stroke products)
+    QString kind;     // BTN_
+    QString id1, id2; // the two input fields
+    bool id2Visible = false;
+    QString stroke; // the stroke field
+    bool strokeShown = false;
+    QString quantity; // the packing-unit field
+    QString orderId;  // an entered order id (order-id mode), else empty
+    bool outdated = false;
+};
+
+// The new-portal language piece of a portal piece: "en-gb_gb" gives "gb/en".
+QString zepPiece(const QString &portalPiece);
+
+QString GetDocumentationLink(const LanguageState &lang, const Hosts &hosts, const QString &partNo,
+                             const QString &langPortal, bool outdated);
+QString GetManualLink(const LanguageState &lang, const QString &partNo, const QString &langPortal,
+                      const QString &orderId = {});
+// `configuredChecked`: the configuration check was asked for and the service confirmed it.
+QString GetDatasheetLink(const LanguageState &lang, const Hosts &hosts, const QString &partNo,
+                         const QString &id1, const QString &langPortal, bool asPdf,
+                         bool configuredChecked, bool outdated);
+QString GetRelDatasheetLink(const LanguageState &lang, const ProductLookup &lookup,
+                            const QString &partNo, const QString &id1, const QString &langPortal,
+                            bool asPdf);
+QString GetAccessoriesLink(const LanguageState &lang, const QString &partNo,
+                           const QString &langPortal);
+QString GetRevAccessoriesLink(const LanguageState &lang, const QString &partNo,
+                              const QString &xQartoUser);
+// The ID part follows the row kind that the catalogue gives for the part number; an unknown
+// part gives no link.
+QString GetCADLink(const LanguageState &lang, const Hosts &hosts, const ProductLookup &lookup,
+                   const Product &p, bool internal);
+QString GetPhotoLink(const LanguageState &lang, const QString &partNo);
+QString GetSymbolLink(const LanguageState &lang, const QString &partNo);
+QString GetDrawingLink(const LanguageState &lang, const QString &partNo);
+QString GetSparePartsLink(const LanguageState &lang, const ProductLookup &lookup, const Product &p,
+                          const QString &langPiece);
+QString GetEPLANLink(const Hosts &hosts, const QString &partNo);
+
+struct BasketOptions {
+    bool olsChannel = true; // the online shop, else the in-house order platform
+    bool vistrelVisible = false;
+    QString vistrelCaption; // order id or "Vistrel"
+    QChar decimalSeparator = u'.';
+};
+struct BasketLink {
+    QString link;
+    QString OnlineBasketURL; // the basket's base address, read by the basket page
+};
+BasketLink GetAdd2OnlineBasketLink(const LanguageState &lang, const Hosts &hosts,
+                                   const ProductLookup &lookup, const Product &p,
+                                   const BasketOptions &options);
+
+// The shown product and the four alternatives of additional-information column 4.
+QString GetCompareLink(const LanguageState &lang, const QString &partNo,
+                       const QString &alternativesValue);
+// The selected part numbers; the list text is returned through `list` when given.
+QString GetProductCompareLink(const LanguageState &lang, const QStringList &partNos,
+                              QString *list = nullptr);
+
+struct SearchInput {
+    Product product;
+    bool matchcode = false;       // the settings' match-code option
+    bool custKeySelected = false; // a customer key is selected in the customer-number box
+    QString typeCodeShown;        // the type-code label
+    QString pic;                  // PIC_ of the record
+    QString supportLink;          // the support-page label's link
+};
+QString ProductSearchLink(const LanguageState &lang, const ProductLookup &lookup,
+                          const SearchInput &in);
+
+// Support page of a product (outdated products) and the portal search for a typed text.
+QString SupportPageLink(const LanguageState &lang, const QString &partNo);
+QString PortalSearchLink(const LanguageState &lang, const QString &text);
+QString ProductFamilyBase(const LanguageState &lang);
+QString ProductFamilyLink(const LanguageState &lang, int tag);
+QString NewProductsLink(const LanguageState &lang, const Hosts &hosts, const QString &caption);
+QString AppStoreLink(const LanguageState &lang, const Hosts &hosts, const QString &orderId);
+// The dealer's template with "%1" the part number and, while a stroke is shown, "%2" the stroke.
+QString DealerLink(const QString &linkTemplate, const QString &partNo, const QString &stroke,
+                   bool strokeShown);
+// The shop's login page for the user; the password is never put into an address.
+QString ShopLoginLink(const LanguageState &lang, const QString &user);
+QString LaunchpadLink(const Hosts &hosts, const QString &partNo);
+QString DocumentSearchLink(const Hosts &hosts, const QString &ulvexType, int languageBlock);
+
+} // namespace LinkBuilder

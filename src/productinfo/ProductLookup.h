@@ -1,0 +1,42 @@
+#pragma once
+
+#include "catalogue/ListData.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+// What the detail panel and the link builders ask of the catalogue. The catalogue provides the
+// real answers; the defaults here are those of an empty catalogue, so that the panel works (and
+// can be tested) without one.
+class ProductLookup {
+public:
+    // The part-number lists of the release that switch controls and links on.
+    enum class List {
+        ZweiZeiligerIDCode, // ID code in two parts: second input field shown
+        KMAT_KOREA,         // additional products that can still be configured
+        RelDataSheet,       // has a reliability data sheet
+        PartNo_Vistrel,     // sold through the app store
+        PARTNO_NPC,         // data sheet can be built for a configuration
+    };
+
+    virtual ~ProductLookup() = default;
+
+    virtual std::optional<TListData> GetDataForPartNo(const QString &partNo) const;
+    virtual bool contains(List list, const QString &partNo) const;
+    // n = 0: the additional message; 1 to 9: additional-information column n.
+    virtual QString GetAddInfoForPartNo(const QString &partNo, int n) const;
+    // The part number as the panel shows it (cross-reference rows differ).
+    virtual QString IsDIZPart(const QString &partNo, int firstNode) const;
+    virtual QString GetPartNoDisplayText(const TListData &row) const;
+    virtual QString GetXLengthFromType(const QString &typeCode) const;
+    // The type code with the stroke put in at its placeholder; unchanged for a non-number.
+    virtual QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const;
+    // Colour of the stroke field for the part's permitted range; invalid: leave it as it is.
+    virtual QColor CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const;
+    virtual bool IsBrimoPartNo(const QString &partNo) const;
+    virtual bool OrderID_PreCheck(const QString &text) const;
+    // The part whose reliability data sheet stands for a configured valve.
+    virtual QString GetRelDataSheetReference(const QString &partNo, const QString &id1) const;
+};

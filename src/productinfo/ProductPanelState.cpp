@@ -1,0 +1,545 @@
+#include "ProductPanelState.h"
+
+#include "PortalGeneration.h"
+#include "ProductLookup.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+// Panel colours; the stored values are in blue-green-red order.
+QColor bgr(unsigned v)
+{
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+const QColor kOrdinary = bgr(0xF3F3F3);
+const QColor kNothing = bgr(0xF3EBFF);
+const QColor kConfigurable = bgr(0xF7FFF0);
+const QColor kStroke = bgr(0xF0F7FF);
+const QColor kLocalFocus = bgr(0xFCF8F2);
+const QColor kDeliveryFont = bgr(0x373737);
+const QColor kWhite = QColor(255, 255, 255);
+const QColor kYellow = QColor(255, 255, 0); // "no highlight" in the customer files
+
+constexpr QChar kLineBreak = u'\n';
+
+QColor orWhite(const QColor &c)
+{
+    return c.isValid() ? c : kWhite;
+}
+
+QString addInfoName(int i)
+{
+    return QStringLiteral("Label_Add_Info") + QString::number(i);
+}
+
+// The product buttons that every row kind sets.
+struct KindControls {
+    bool doc = true, dataSheet = true, manual = true, cad = true, copy = true, schemlin = true,
+         basket = true, revAcc = true, spare = true, acc = false;
+    bool relDataSheet = false, quickData = true, delivery = true, fiori = false;
+    bool cadOnline = true, compare = true, configure = false;
+    int configureTop = 72;
+};
+
+void applyKindControls(ProductPanelState &s, const KindControls &k)
+{
+    struct Entry {
+        const char *name;
+        bool KindControls::*flag;
+    };
+    static constexpr Entry enabled[] = {
+        {"BtnDocumentation", &KindControls::doc},
+        {"BtnDataSheet", &KindControls::dataSheet},
+        {"BtnUserManual", &KindControls::manual},
+        {"BtnCAD", &KindControls::cad},
+        {"BtnCopyAll", &KindControls::copy},
+        {"ButtonAdd2Schemlin", &KindControls::schemlin},
+        {"BtnAdd2Basket", &KindControls::basket},
+        {"BtnReverseAccessories", &KindControls::revAcc},
+        {"BtnSpareParts", &KindControls::spare},
+        {"BtnAccessories", &KindControls::acc},
+        {"MenuItemCADOnline", &KindControls::cadOnline},
+        {"BtnCompareMulti", &KindControls::compare},
+        {"BtnCADCompare", &KindControls::compare},
+    };
+    static constexpr Entry visible[] = {
+        {"ToolBarRelDataSheet", &KindControls::relDataSheet},
+        {"QuickDatasheet", &KindControls::quickData},
+        {"BtnDeliveryDate", &KindControls::delivery},
+        {"BtnFiori", &KindControls::fiori},
+        {"BtnConfigure", &KindControls::configure},
+        {"BtnCheckConfiguration", &KindControls::configure},
+    };
+    for (const Entry &e : enabled)
+        s.enabled[QString::fromLatin1(e.name)] = k.*e.flag;
+    for (const Entry &e : visible)
+        s.visible[QString::fromLatin1(e.name)] = k.*e.flag;
+    s.visible[QStringLiteral("ToolBarMain")] = true;
+    s.visible[QStringLiteral("LabelSearchSP")] = false;
+    s.tops[QStringLiteral("BtnConfigure")] = k.configureTop;
+    s.tops[QStringLiteral("BtnCheckConfiguration")] = k.configureTop;
+}
+
+QString fileNameOfUrl(const QString &url)
+{
+    const qsizetype cut = std::max(url.lastIndexOf(u'/'), url.lastIndexOf(u'\\'));
+    return url.mid(cut + 1);
+}
+
+QString banner(const QString &text)
+{
+    return QStringLiteral("      ") + text + QStringLiteral("      ");
+}
+
+void setSearchMenus(ProductPanelState &s, const QString &base, const QString &copyHint,
+                    const PanelOptions &o)
+{
+    s.texts[QStringLiteral("CopySearch")] = base + u" -> " + copyHint;
+    s.texts[QStringLiteral("OutlookSearch")] = base + u" -> Outlook";
+    if (o.ieSearchVisible)
+        s.texts[QStringLiteral("IESearch")] = base + u" -> Internet Explorer";
+    if (o.ffSearchVisible)
+        s.texts[QStringLiteral("FFSearch")] = base + u" -> Firefox";
+    if (o.chSearchVisible)
+        s.texts[QStringLiteral("CHSearch")] = base + u" -> Chrome";
+    if (o.edSearchVisible)
+        s.texts[QStringLiteral("EDSearch")] = base + u" -> Edge";
+}
+
+void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState &lang,
+                const PanelOptions &o, const TextLookup &text)
+{
+    if (o.custKeyPanelVisible) {
+        s.custNoIndex = -1;
+        s.custNoText = o.additionalSearchDescription;
+        s.colours[QStringLiteral("CustNoCB")] = kWhite;
+    }
+    KindControls none;
+    none.doc = none.dataSheet = none.manual = none.cad = none.copy = none.schemlin = false;
+    none.basket = none.revAcc = none.spare = none.acc = false;
+    none.quickData = none.delivery = false;
+    none.cadOnline = none.compare = false;
+    applyKindControls(s, none);
+    s.visible[QStringLiteral("ToolBarMain")] = false;
+    s.visible[QStringLiteral("LabelSearchSP")] = true;
+    for (const char *name : {"LabelStar", "LabelStar3", "LabelStarVoll", "Panel_XLength",
+                             "PanelOutdatedProducts", "BtnVistrel", "CopyA4O"})
+        s.visible[QString::fromLatin1(name)] = false;
+    s.vistrelCaption = in.vistrelCaption;
+    s.vistrelImage = -1;
+
+    for (const char *name :
+         {"Label_Add_Message", "LabelDESCRIPTION", "LabelTypeCode", "LabelPartNo"})
+        s.texts[QString::fromLatin1(name)].clear();
+    s.colours[QStringLiteral("PanelSingleSelect")] = kNothing;
+    s.colours[QStringLiteral("EditID1")] = kNothing;
+    s.colours[QStringLiteral("EditID2")] = kNothing;
+    s.visible[QStringLiteral("EditID2")] = true;
+    for (int i = 1; i <= 9; ++i) {
+        s.visible[addInfoName(i)] = o.addInfoShow[std::size_t(i - 1)];
+        if (!o.addInfoShow[std::size_t(i - 1)])
+            continue;
+        s.texts[addInfoName(i)].clear();
+        s.texts[addInfoName(i) + u"_Helper"].clear();
+        s.colours[addInfoName(i)] = i >= 5 ? kWhite : kNothing;
+    }
+
+    const QString searchSP = text(13) + u" >" + in.editId1 + u"< Online";
+    s.texts[QStringLiteral("LabelSearchSP")] = searchSP;
+    s.links[QStringLiteral("LabelSearchSP")] = LinkBuilder::PortalSearchLink(lang, in.editId1);
+    const QString copyHint = text(28);
+    s.texts[QStringLiteral("CopyOnlineSearchFor")] = searchSP + u" -> " + copyHint;
+    s.texts[QStringLiteral("OutlookOnlineSearchFor")] = searchSP + u" -> Outlook";
+    s.texts[QStringLiteral("FFOnlineSearchFor")] = searchSP + u" -> Firefox";
+    s.texts[QStringLiteral("CHOnlineSearchFor")] = searchSP + u" -> Chrome";
+    s.texts[QStringLiteral("IEOnlineSearchFor")] = searchSP + u" -> Internet Explorer";
+    s.hints[QStringLiteral("RightButton")] =
+        text(27) + u" (Support Portal):" + kLineBreak + in.editId1 + kLineBreak + in.editId2;
+    s.windowTitle = QStringLiteral("Orvanta Pro") + o.additionalSettingsDescription;
+}
+
+} // namespace
+
+QString englishPanelText(int line)
+{
+    switch (line) {
+    case 11:
+        return QStringLiteral("Stroke length");
+    case 13:
+        return QStringLiteral("Search");
+    case 15:
+        return QStringLiteral("Quantity");
+    case 17:
+        return QStringLiteral("Documentation");
+    case 18:
+        return QStringLiteral("Data sheet");
+    case 19:
+        return QStringLiteral("Accessories");
+    case 20:
+        return QStringLiteral("CAD");
+    case 21:
+        return QStringLiteral("Photo");
+    case 22:
+        return QStringLiteral("Drawing");
+    case 23:
+        return QStringLiteral("Symbol");
+    case 24:
+        return QStringLiteral("Spare parts");
+    case 25:
+        return QStringLiteral("Add to Online Basket");
+    case 27:
+        return QStringLiteral("Search");
+    case 28:
+        return QStringLiteral("Copy");
+    case 29:
+        return QStringLiteral("Operating instruct.");
+    case 47:
+        return QStringLiteral("Compare products");
+    case 74:
+        return QStringLiteral("Online Shop");
+    case 110:
+        return QStringLiteral("New products");
+    case 117:
+        return QStringLiteral("Shipping date");
+    case 148:
+        return QStringLiteral("is Accessory of..");
+    case 149:
+        return QStringLiteral("Configure");
+    case 202:
+        return QStringLiteral("United Kingdom");
+    case 216:
+        return QStringLiteral("Datasheet Product Reliability");
+    default:
+        return {};
+    }
+}
+
+LanguageState englishPanelLanguage(const QDate &today)
+{
+    LanguageState l;
+    l.block = 10;
+    l.name = QStringLiteral("EN - English GB");
+    l.LangxQartoGuest = QStringLiteral("guest");
+    l.LangPortal = QStringLiteral("en-gb_gb");
+    l.LangReDir = QStringLiteral("en_gb");
+    l.LangxQarto = QStringLiteral("engb");
+    l.LangSPC = QStringLiteral("engb");
+    l.LangZep = LinkBuilder::zepPiece(l.LangPortal);
+    l.Protocol = QStringLiteral("https://www.kavro.com/");
+    l.URL_Jump = QStringLiteral("https://www.kavro.com");
+    l.OLS_Jump = QStringLiteral("https://www.kavro.com/jsl/en-gb_gb/FORMDS/login?l_user=");
+    l.IS_ZEP = PortalGeneration::isZep(l.block, today);
+    return l;
+}
+
+QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text)
+{
+    if (options.priceCustNoVisible && !options.priceCustNo.isEmpty())
+        return text(117) + QStringLiteral("  ") + QString::fromUcs4(U"\U0001F4B2") +
+               options.priceCustNo + QStringLiteral("  ");
+    return text(117) + u" [" + text(202) + u']';
+}
+
+LinkBuilder::Product panelProduct(const PanelInput &in, const ProductPanelState &state)
+{
+    LinkBuilder::Product p;
+    if (in.row) {
+        p.partNo = in.row->PARTNO_;
+        p.typeCode = in.row->TYPE_;
+        p.kind = in.row->BTN_;
+        p.outdated = in.row->BTN_ == u"O";
+    }
+    p.id1 = state.editId1.value_or(in.editId1);
+    p.id2 = state.editId2.value_or(in.editId2);
+    p.id2Visible = state.visible.value(QStringLiteral("EditID2"));
+    p.stroke = state.editX.value_or(in.editX);
+    p.strokeShown = state.visible.value(QStringLiteral("Panel_XLength"));
+    p.quantity = state.texts.value(QStringLiteral("EditNo"));
+    if (in.vistrelImage == 1)
+        p.orderId = in.vistrelCaption;
+    return p;
+}
+
+ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageState &lang,
+                                         const PanelOptions &o, const ProductLookup &lookup,
+                                         const TextLookup &text)
+{
+    ProductPanelState s;
+    const QString delivery = DeliveryDateCaption(o, text);
+    for (const char *name : {"BtnDeliveryDate", "RET_ShippingDate", "AT_ShippingDate"})
+        s.texts[QString::fromLatin1(name)] = delivery;
+    s.hints[QStringLiteral("ButtonDeliveryDatePartsList")] = delivery;
+    s.fontColours[QStringLiteral("BtnDeliveryDate")] = kDeliveryFont;
+
+    const QString copyHint = text(28);
+    if (!in.row) {
+        emptyState(s, in, lang, o, text);
+    } else {
+        s.hasProduct = true;
+        s.loadPictures = true;
+        const TListData &r = *in.row;
+        const QString &P = r.PARTNO_;
+        const QString &kind = r.BTN_;
+        QString id1 = in.editId1;
+        QString id2 = in.editId2;
+        QString editX = in.editX;
+
+        s.texts[QStringLiteral("Label_Add_Message")] =
+            o.addMessageShow ? lookup.GetAddInfoForPartNo(P, 0) : QString();
+        QString partNoShown = lookup.IsDIZPart(P, r.TreeNode_[0]);
+
+        // Customer search keys: mark the key of the shown product in the customer-number box.
+        if (o.custKeyPanelVisible) {
+            int index = in.custNoIndex;
+            if (!in.fromCustPartNoSearch) {
+                index = -1;
+                s.custNoIndex = -1;
+                s.custNoText = o.additionalSearchDescription;
+                s.colours[QStringLiteral("CustNoCB")] = kWhite;
+            }
+            const bool withCodes = kind == u"T" || kind == u"F" || kind == u"X";
+            bool matched = false;
+            for (int i = 0; i < o.custKeys.size() && !matched; ++i) {
+                const PanelCustomerKey &key = o.custKeys.at(i);
+                if (key.PartNo != P)
+                    continue;
+                if (withCodes) {
+                    partNoShown = lookup.GetPartNoDisplayText(r);
+                    if (key.ID1 != id1 || (!key.ID2.isEmpty() && key.ID2 != id2))
+                        continue;
+                    if (key.ID2.isEmpty() && o.showFastType)
+                        partNoShown = key.CustPartNo;
+                }
+                matched = true;
+                s.colours[QStringLiteral("CustNoCB")] = o.custNoLegendColour;
+                s.custNoText = key.CustPartNo;
+                if (!in.fromCustPartNoSearch) {
+                    index = i;
+                    s.custNoIndex = i;
+                }
+                if (!withCodes && index >= 0 && index < o.custKeys.size()) {
+                    editX = lookup.GetXLengthFromType(o.custKeys.at(index).ID1);
+                    s.editX = editX;
+                }
+            }
+            if (!matched && in.fromCustPartNoSearch) {
+                id1 = r.TYPE_;
+                id2.clear();
+                editX.clear();
+                s.editId1 = id1;
+                s.editId2 = id2;
+                s.editX = editX;
+            }
+        }
+        s.texts[QStringLiteral("LabelPartNo")] = partNoShown;
+
+        // Fields common to every kind.
+        s.texts[QStringLiteral("EditNo")] = r.PACKINGUNIT_;
+        s.colours[QStringLiteral("EditNo")] = r.PACKINGUNIT_ == u"1" ? kWhite : kNothing;
+        s.fontColours[QStringLiteral("EditNo")] = QColor(0, 0, 0);
+        s.texts[QStringLiteral("LabelTypeCode")] = r.TYPE_;
+        s.texts[QStringLiteral("LabelDESCRIPTION")] = r.DESCRIPTION_;
+        QColor panel = kOrdinary;
+        const bool twoLineCode = lookup.contains(ProductLookup::List::ZweiZeiligerIDCode, P);
+        s.visible[QStringLiteral("EditID2")] = twoLineCode;
+        s.colours[QStringLiteral("EditID1")] = kWhite;
+        s.colours[QStringLiteral("EditID2")] = kWhite;
+        for (const char *name : {"Panel_XLength", "LabelStar", "PanelOutdatedProducts"})
+            s.visible[QString::fromLatin1(name)] = false;
+
+        const bool outdated = kind == u"O";
+        const QString orderId = in.vistrelImage == 1 ? in.vistrelCaption : QString();
+        s.links[QStringLiteral("LnkLabelDocumentation")] =
+            LinkBuilder::GetDocumentationLink(lang, o.hosts, P, lang.LangPortal, outdated);
+        s.links[QStringLiteral("LnkLabelDatasheet")] = LinkBuilder::GetDatasheetLink(
+            lang, o.hosts, P, id1, lang.LangPortal, false, false, outdated);
+        s.links[QStringLiteral("LnkLabelRelDatasheet")] =
+            LinkBuilder::GetRelDatasheetLink(lang, lookup, P, id1, lang.LangPortal, false);
+        s.links[QStringLiteral("LnkLabelManual")] =
+            LinkBuilder::GetManualLink(lang, P, lang.LangPortal, orderId);
+        s.texts[QStringLiteral("PanelOutdatedProducts")].clear();
+        s.links[QStringLiteral("LabelSearchSP")].clear();
+
+        // By row kind; each branch sets every product button.
+        KindControls k;
+        k.acc = r.HASACC_;
+        k.fiori = o.staff;
+        k.relDataSheet = lookup.contains(ProductLookup::List::RelDataSheet, P);
+        if (outdated) {
+            k.copy = false;
+            k.basket = o.staff;
+            k.revAcc = false;
+            k.relDataSheet = k.quickData = k.delivery = k.fiori = false;
+            k.cadOnline = k.compare = false;
+            s.visible[QStringLiteral("PanelOutdatedProducts")] = true;
+            s.texts[QStringLiteral("PanelOutdatedProducts")] = banner(o.outdatedDescription);
+            s.colours[QStringLiteral("PanelOutdatedProducts")] = orWhite(o.clOutdatedPart);
+            s.fontColours[QStringLiteral("PanelOutdatedProducts")] = o.clOutdatedPartLight;
+            s.links[QStringLiteral("LabelSearchSP")] = LinkBuilder::SupportPageLink(lang, P);
+        } else if (kind == u"A") {
+            const int g = std::clamp(int(r.TreeNode_[0]) - 9000, 0, 9);
+            const auto gi = std::size_t(g);
+            panel = orWhite(o.clAdditionalPartLight[gi]);
+            k.doc = !r.PDF_.isEmpty();
+            k.dataSheet = !r.ULVEXTYPE.isEmpty();
+            k.manual = !r.SYM_.isEmpty();
+            k.cad = k.copy = false;
+            k.basket = o.staff;
+            k.revAcc = k.spare = k.acc = false;
+            k.relDataSheet = k.quickData = k.delivery = k.fiori = false;
+            // A customer's additional product has no catalogue pages to compare or load.
+            k.cadOnline = k.compare = false;
+            k.configure = lookup.contains(ProductLookup::List::KMAT_KOREA, P);
+            k.configureTop = 56;
+            s.visible[QStringLiteral("PanelOutdatedProducts")] = true;
+            s.texts[QStringLiteral("PanelOutdatedProducts")] =
+                banner(o.additionalProductsDescription[gi]);
+            s.colours[QStringLiteral("PanelOutdatedProducts")] = orWhite(o.clAdditionalPart[gi]);
+            s.fontColours[QStringLiteral("PanelOutdatedProducts")] = o.clAdditionalPartLight[gi];
+            s.texts[QStringLiteral("LabelSearchSP")].clear();
+            // The customer file's own links, as they stand.
+            s.links[QStringLiteral("LnkLabelDatasheet")] = r.ULVEXTYPE;
+            if (!r.PDF_.isEmpty())
+                s.links[QStringLiteral("LnkLabelDocumentation")] = QString::fromLocal8Bit(r.PDF_);
+            if (!r.SYM_.isEmpty())
+                s.links[QStringLiteral("LnkLabelManual")] = r.SYM_;
+            if (!r.PIC_.isEmpty()) {
+                s.links[QStringLiteral("LabelSearchSP")] = r.PIC_;
+                s.texts[QStringLiteral("PanelOutdatedProducts")] = fileNameOfUrl(r.PIC_);
+            } else {
+                s.links[QStringLiteral("LabelSearchSP")] = LinkBuilder::PortalSearchLink(lang, id1);
+            }
+        } else if (kind == u"F") {
+            panel = kConfigurable;
+            k.relDataSheet = P == u"517384";
+            k.configure = true;
+            s.texts[QStringLiteral("BtnConfigure")] = u' ' + text(149);
+        } else if (kind == u"X" || kind == u"L" || kind == u"R") {
+            panel = kStroke;
+            if (kind == u"X")
+                s.texts[QStringLiteral("Label_X")] = u' ' + text(11) + u' ';
+            s.visible[QStringLiteral("Panel_XLength")] = true;
+            const QString typeShown = lookup.InsertStrokeLength(r.TYPE_, editX);
+            s.texts[QStringLiteral("LabelTypeCode")] = typeShown;
+            editX = lookup.GetXLengthFromType(typeShown);
+            s.editX = editX;
+            const QColor range = lookup.CheckForXLengthMinMax(P, editX);
+            if (range.isValid())
+                s.colours[QStringLiteral("Edit_X")] = range;
+        }
+        // The delivery date needs a guest account; the language has none when it says "-".
+        if (lang.LangxQartoGuest == u"-")
+            k.delivery = false;
+        applyKindControls(s, k);
+
+        if (r.SEG_ == u"A") {
+            panel = kLocalFocus;
+            s.visible[QStringLiteral("LabelStar")] = true;
+        }
+        s.colours[QStringLiteral("PanelSingleSelect")] = panel;
+
+        // App-store marker; an entered order id keeps its caption and image.
+        s.vistrelCaption = in.vistrelCaption;
+        s.vistrelImage = in.vistrelImage;
+        if (s.vistrelCaption == u"Vistrel")
+            s.vistrelCaption.clear();
+        if (s.vistrelCaption.isEmpty())
+            s.vistrelImage = -1;
+        if (lookup.contains(ProductLookup::List::PartNo_Vistrel, P)) {
+            s.vistrelImage = 0;
+            s.vistrelCaption = QStringLiteral("Vistrel");
+        }
+        s.visible[QStringLiteral("BtnVistrel")] = s.vistrelImage > -1;
+        const bool star = s.visible.value(QStringLiteral("LabelStar"));
+        s.visible[QStringLiteral("LabelStarVoll")] = star;
+        s.visible[QStringLiteral("LabelStar3")] =
+            star && !s.visible.value(QStringLiteral("BtnConfigure"));
+
+        // Further links.
+        LinkBuilder::Product p = panelProduct(in, s);
+        p.stroke = editX;
+        s.links[QStringLiteral("LnkLabelEPLAN")] = LinkBuilder::GetEPLANLink(o.hosts, P);
+        s.links[QStringLiteral("LnkLabelAccessories")] =
+            LinkBuilder::GetAccessoriesLink(lang, P, lang.LangPortal);
+        s.links[QStringLiteral("LabelPhoto")] = LinkBuilder::GetPhotoLink(lang, P);
+        s.links[QStringLiteral("LabelDrawing")] = LinkBuilder::GetDrawingLink(lang, P);
+        s.links[QStringLiteral("LabelSymbol")] = LinkBuilder::GetSymbolLink(lang, P);
+        s.links[QStringLiteral("LnkLabelSpareParts")] =
+            LinkBuilder::GetSparePartsLink(lang, lookup, p, lang.LangPortal);
+        s.links[QStringLiteral("LnkLabelCAD")] =
+            LinkBuilder::GetCADLink(lang, o.hosts, lookup, p, false);
+        LinkBuilder::BasketOptions basket;
+        basket.olsChannel = o.olsChannel || !o.staff;
+        basket.vistrelVisible = s.visible.value(QStringLiteral("BtnVistrel"));
+        basket.vistrelCaption = s.vistrelCaption;
+        basket.decimalSeparator = QLocale().decimalPoint().front();
+        const LinkBuilder::BasketLink basketLink =
+            LinkBuilder::GetAdd2OnlineBasketLink(lang, o.hosts, lookup, p, basket);
+        s.links[QStringLiteral("LabelAdd2OnlineBasket")] = basketLink.link;
+        s.OnlineBasketURL = basketLink.OnlineBasketURL;
+        s.links[QStringLiteral("LnkLabelRevAccessories")] =
+            LinkBuilder::GetRevAccessoriesLink(lang, P, o.xQartoUser);
+        s.PFLink = LinkBuilder::ProductFamilyBase(lang);
+
+        LinkBuilder::SearchInput search;
+        search.product = p;
+        search.matchcode = o.matchcode;
+        search.custKeySelected =
+            o.custKeyPanelVisible && s.custNoIndex.value_or(in.custNoIndex) > -1;
+        search.typeCodeShown = s.texts.value(QStringLiteral("LabelTypeCode"));
+        search.pic = r.PIC_;
+        search.supportLink = s.links.value(QStringLiteral("LabelSearchSP"));
+        if (!r.IsAccCategory)
+            s.links[QStringLiteral("LabelSearch")] =
+                LinkBuilder::ProductSearchLink(lang, lookup, search);
+        s.links[QStringLiteral("LabelUlvex")] =
+            LinkBuilder::DocumentSearchLink(o.hosts, r.ULVEXTYPE, lang.block);
+        s.visible[QStringLiteral("CopyA4O")] = true;
+
+        // Additional information.
+        for (int i = 1; i <= 9; ++i) {
+            const auto ii = std::size_t(i - 1);
+            s.visible[addInfoName(i)] = o.addInfoShow[ii];
+            if (!o.addInfoShow[ii])
+                continue;
+            const QString &value = r.AdditionalInformation[ii];
+            const QColor own = o.addInfoColour[ii].isValid() ? o.addInfoColour[ii] : kWhite;
+            const bool highlight = own != kYellow && value != o.addInfoEmptyValue[ii];
+            s.colours[addInfoName(i)] = highlight ? own : (i >= 5 ? kWhite : panel);
+            s.texts[addInfoName(i) + u"_Helper"] = value;
+            s.texts[addInfoName(i)] = o.addInfoDescription[ii] + u' ' + value;
+        }
+
+        // Window caption and search captions.
+        s.windowTitle = partNoShown + u" - " + s.texts.value(QStringLiteral("LabelTypeCode")) +
+                        u"  " + r.DESCRIPTION_;
+        for (int i = 1; i <= 4; ++i)
+            s.windowTitle += u"  " + s.texts.value(addInfoName(i));
+        s.windowTitle += o.additionalSettingsDescription;
+        s.forceOlsChannel = !o.staff;
+        const QString olsCaption = o.olsCaption;
+        const bool id2Shown = s.visible.value(QStringLiteral("EditID2"));
+        const QString hint = text(27) + u" (" + olsCaption + u"):" + kLineBreak + id1 +
+                             (id2Shown ? kLineBreak + id2 : QString());
+        s.hints[QStringLiteral("RightButton")] = hint;
+        setSearchMenus(s, hint, copyHint, o);
+    }
+
+    // Common end.
+    const QString id1 = s.editId1.value_or(in.editId1);
+    const QString id2 = s.editId2.value_or(in.editId2);
+    if (o.staff) {
+        QString code = id1 + id2;
+        for (QChar c : {u'+', u'-', u'/', u' ', u'.', u','})
+            code.remove(c);
+        s.texts[QStringLiteral("CopyID1MatchCode")] = copyHint + u": '" + code + u'\'';
+    }
+    s.texts[QStringLiteral("ID1CopyCode")] = copyHint + u": '" + id1 + u"' " + id2 + u'\'';
+    s.visible[QStringLiteral("ImageUlvex")] = o.staff;
+    s.visible[QStringLiteral("ImageSAP")] =
+        s.enabled.value(QStringLiteral("BtnDocumentation")) && o.useSapConnection && o.staff;
+    return s;
+}

@@ -1,0 +1,504 @@
+#include "ProductInfoPanel.h"
+
+#include "foundation/ui/LnkLabel.h"
+#include "productinfo/LinkBuilder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSizePolicy>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+
+QLabel *addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible = true)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (layout)
+        layout->addWidget(label);
+    label->setVisible(visible);
+    return label;
+}
+
+TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
+{
+    auto *label = new TLnkLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (layout)
+        layout->addWidget(label);
+    else
+        label->hide(); // carries a link for a button or menu, shows nothing
+    return label;
+}
+
+} // namespace
+
+void applyProductPanelState(QWidget *root, const ProductPanelState &s)
+{
+    const auto widget = [root](const QString &name) { return root->findChild<QWidget *>(name); };
+    const auto action = [root](const QString &name) { return root->findChild<QAction *>(name); };
+
+    for (auto it = s.texts.cbegin(); it != s.texts.cend(); ++it) {
+        if (QWidget *w = widget(it.key())) {
+            if (auto *label = qobject_cast<QLabel *>(w))
+                label->setText(it.value());
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                button->setText(it.value());
+            else if (auto *edit = qobject_cast<QLineEdit *>(w))
+                edit->setText(it.value());
+        } else if (QAction *a = action(it.key())) {
+            a->setText(it.value());
+        }
+    }
+    for (auto it = s.hints.cbegin(); it != s.hints.cend(); ++it)
+        if (QWidget *w = widget(it.key()))
+            w->setToolTip(it.value());
+    for (auto it = s.links.cbegin(); it != s.links.cend(); ++it)
+        if (auto *label = root->findChild<TLnkLabel *>(it.key()))
+            label->setLink(it.value());
+    for (auto it = s.colours.cbegin(); it != s.colours.cend(); ++it) {
+        QWidget *w = widget(it.key());
+        if (!w)
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
+            setColour(w, QPalette::Base, it.value());
+        } else {
+            w->setAutoFillBackground(true);
+            setColour(w, QPalette::Window, it.value());
+        }
+    }
+    for (auto it = s.fontColours.cbegin(); it != s.fontColours.cend(); ++it) {
+        if (QWidget *w = widget(it.key())) {
+            if (!it.value().isValid())
+                continue;
+            setColour(w, QPalette::WindowText, it.value());
+            setColour(w, QPalette::Text, it.value());
+            setColour(w, QPalette::ButtonText, it.value());
+        }
+    }
+    for (auto it = s.enabled.cbegin(); it != s.enabled.cend(); ++it) {
+        if (QWidget *w = widget(it.key()))
+            w->setEnabled(it.value());
+        else if (QAction *a = action(it.key()))
+            a->setEnabled(it.value());
+    }
+    for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it) {
+        if (QWidget *w = widget(it.key()))
+            w->setVisible(it.value());
+        else if (QAction *a = action(it.key()))
+            a->setVisible(it.value());
+    }
+    const auto setField = [&](const char *name, const std::optional<QString> &value) {
+        if (!value)
+            return;
+        if (auto *edit = root->findChild<QLineEdit *>(QString::fromLatin1(name)))
+            edit->setText(*value);
+    };
+    setField("EditID1", s.editId1);
+    setField("EditID2", s.editId2);
+    setField("Edit_X", s.editX);
+    if (auto *box = root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+        box && s.custNoIndex) {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(*s.custNoIndex);
+        box->setPlaceholderText(s.custNoText);
+    }
+    if (auto *vistrel = root->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->setText(s.vistrelCaption);
+        vistrel->setProperty("ImageIndex", s.vistrelImage);
+    }
+    if (!s.windowTitle.isEmpty())
+        root->window()->setWindowTitle(s.windowTitle);
+}
+
+ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host)
+    : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root)
+{
+    warn = [this](const QString &message) {
+        QMessageBox::warning(m_root, QStringLiteral("Error"), message);
+    };
+    build(host);
+    // The main window's product-search label opens through the chosen browser as well.
+    if (auto *search = root->findChild<TLnkLabel *>(QStringLiteral("LabelSearch")))
+        search->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
+    retranslate();
+}
+
+QToolButton *ProductInfoPanel::addButton(QWidget *bar, const char *name, const char *labelToOpen)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->layout()->addWidget(button);
+    if (labelToOpen)
+        connect(button, &QToolButton::clicked, this, [this, labelToOpen] { open(labelToOpen); });
+    return button;
+}
+
+void ProductInfoPanel::build(QWidget *host)
+{
+    auto *hostLayout = qobject_cast<QBoxLayout *>(host->layout());
+    if (!hostLayout)
+        hostLayout = new QVBoxLayout(host);
+    m_panel = new QWidget(host);
+    m_panel->setObjectName(QStringLiteral("ProductInfoPanel"));
+    // Long captions and the button row are cut off rather than widening the main window.
+    m_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    hostLayout->addWidget(m_panel);
+    auto *outer = new QVBoxLayout(m_panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+
+    auto *single = new QFrame(m_panel);
+    single->setObjectName(QStringLiteral("PanelSingleSelect"));
+    single->setAutoFillBackground(true);
+    outer->addWidget(single);
+    auto *col = new QVBoxLayout(single);
+    col->setSpacing(2);
+
+    auto *top = new QHBoxLayout;
+    col->addLayout(top);
+    QLabel *partNo = addLabel(single, top, "LabelPartNo");
+    QFont bold = partNo->font();
+    bold.setBold(true);
+    partNo->setFont(bold);
+    addLabel(single, top, "LabelStar", false)->setText(QStringLiteral("\u2606"));
+    addLabel(single, top, "LabelStarVoll", false)->setText(QStringLiteral("\u2605"));
+    addLabel(single, top, "LabelStar3", false);
+    top->addStretch(1);
+    auto *editNo = new QLineEdit(single);
+    editNo->setObjectName(QStringLiteral("EditNo"));
+    editNo->setMaximumWidth(60);
+    top->addWidget(editNo);
+    auto *vistrel = new QToolButton(single);
+    vistrel->setObjectName(QStringLiteral("BtnVistrel"));
+    vistrel->hide();
+    top->addWidget(vistrel);
+    connect(vistrel, &QToolButton::clicked, this, &ProductInfoPanel::BtnVistrelClick);
+
+    addLabel(single, col, "LabelTypeCode")->setFont(bold);
+    addLabel(single, col, "LabelDESCRIPTION")->setWordWrap(true);
+    addLabel(single, col, "Label_Add_Message");
+    addLabel(single, col, "PanelOutdatedProducts", false)->setAutoFillBackground(true);
+    auto *xPanel = new QWidget(single);
+    xPanel->setObjectName(QStringLiteral("Panel_XLength"));
+    auto *xRow = new QHBoxLayout(xPanel);
+    xRow->setContentsMargins(0, 0, 0, 0);
+    addLabel(xPanel, xRow, "Label_X");
+    col->addWidget(xPanel);
+    xPanel->hide();
+    for (int i = 1; i <= 9; ++i) {
+        const QByteArray name = "Label_Add_Info" + QByteArray::number(i);
+        addLabel(single, col, name.constData(), false);
+        const QByteArray helper = name + "_Helper";
+        addLabel(single, nullptr, helper.constData(), false);
+    }
+    auto *links = new QHBoxLayout;
+    col->addLayout(links);
+    for (const char *name :
+         {"LabelPhoto", "LabelDrawing", "LabelSymbol", "LabelAdd2OnlineBasket", "LabelSearchSP"})
+        addLink(single, links, name);
+    links->addStretch(1);
+
+    auto *bar = new QWidget(m_panel);
+    bar->setObjectName(QStringLiteral("ToolBarProduct"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(1);
+    outer->addWidget(bar);
+    addButton(bar, "BtnDocumentation", "LnkLabelDocumentation");
+    addButton(bar, "BtnDataSheet", "LnkLabelDatasheet");
+    addButton(bar, "BtnUserManual", "LnkLabelManual");
+    connect(addButton(bar, "BtnAccessories", nullptr), &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnAccessoriesClick);
+    addButton(bar, "BtnReverseAccessories", "LnkLabelRevAccessories");
+    addButton(bar, "BtnCAD", "LnkLabelCAD");
+    addButton(bar, "BtnCADCompare", nullptr);
+    connect(addButton(bar, "BtnSpareParts", nullptr), &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnSparePartsClick);
+    connect(addButton(bar, "BtnCompareMulti", nullptr), &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnCompareMultiClick);
+    addButton(bar, "BtnCopyAll", nullptr);
+    addButton(bar, "ButtonAdd2Schemlin", nullptr);
+    addButton(bar, "BtnAdd2Basket", "LabelAdd2OnlineBasket");
+    addButton(bar, "BtnDeliveryDate", nullptr);
+    connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnFioriClick);
+    addButton(bar, "BtnConfigure", nullptr)->hide();
+    addButton(bar, "BtnCheckConfiguration", nullptr)->hide();
+    auto *relBar = new QWidget(bar);
+    relBar->setObjectName(QStringLiteral("ToolBarRelDataSheet"));
+    new QHBoxLayout(relBar);
+    relBar->layout()->setContentsMargins(0, 0, 0, 0);
+    addButton(relBar, "BtnRelDataSheet", "LnkLabelRelDatasheet");
+    barLayout->addWidget(relBar);
+    barLayout->addStretch(1);
+
+    auto *quick = new QWidget(m_panel);
+    quick->setObjectName(QStringLiteral("QuickDatasheet"));
+    outer->addWidget(quick);
+
+    for (const char *name :
+         {"LnkLabelDocumentation", "LnkLabelDatasheet", "LnkLabelRelDatasheet", "LnkLabelManual",
+          "LnkLabelAccessories", "LnkLabelRevAccessories", "LnkLabelCAD", "LnkLabelSpareParts",
+          "LnkLabelEPLAN", "LnkLabelCompareMulti", "LabelNewProducts", "LabelPF", "Engineering",
+          "Label_Dealer", "LnkLabelAddSearchKeyDocu", "LabelUlvex"})
+        addLink(m_panel, nullptr, name);
+    for (TLnkLabel *label : m_panel->findChildren<TLnkLabel *>())
+        label->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
+}
+
+void ProductInfoPanel::retranslate()
+{
+    const auto set = [this](const char *name, const QString &caption, bool hint) {
+        if (auto *w = m_panel->findChild<QWidget *>(QString::fromLatin1(name))) {
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                b->setText(caption);
+            else if (auto *l = qobject_cast<QLabel *>(w))
+                l->setText(caption);
+            if (hint)
+                w->setToolTip(caption);
+        }
+    };
+    set("BtnDocumentation", text(17), true);
+    set("BtnDataSheet", text(18), true);
+    set("BtnAccessories", text(19), true);
+    set("BtnCAD", text(20), true);
+    set("LabelPhoto", text(21), false);
+    set("LabelDrawing", text(22), false);
+    set("LabelSymbol", text(23), false);
+    set("BtnSpareParts", text(24), true);
+    set("LabelAdd2OnlineBasket", text(25), false);
+    set("BtnCopyAll", text(28), true);
+    set("BtnUserManual", text(29), true);
+    set("BtnCompareMulti", text(47), true);
+    set("BtnCADCompare", text(20) + u' ' + text(47), true);
+    set("BtnReverseAccessories", text(148), true);
+    set("BtnRelDataSheet", text(216), true);
+    const QString basket = options.olsChannel ? text(74) : text(74) + QStringLiteral(" (QDR)");
+    set("BtnAdd2Basket", basket, true);
+    set("ButtonAdd2Schemlin", QStringLiteral("Schemlin"), false);
+    set("BtnFiori", QStringLiteral("Launchpad"), false);
+    set("BtnConfigure", u' ' + text(149), false);
+    if (auto *editNo = m_panel->findChild<QWidget *>(QStringLiteral("EditNo")))
+        editNo->setToolTip(text(15));
+}
+
+void ProductInfoPanel::UpdateDeliveryDateCaption()
+{
+    const QString caption = DeliveryDateCaption(options, text);
+    m_state.texts[QStringLiteral("BtnDeliveryDate")] = caption;
+    if (auto *button = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
+        button->setText(caption);
+    for (const char *name : {"RET_ShippingDate", "AT_ShippingDate"})
+        if (auto *item = m_root->findChild<QAction *>(QString::fromLatin1(name)))
+            item->setText(caption);
+}
+
+QString ProductInfoPanel::fieldText(const char *name) const
+{
+    auto *edit = m_root->findChild<QLineEdit *>(QString::fromLatin1(name));
+    return edit ? edit->text() : QString();
+}
+
+PanelInput ProductInfoPanel::currentInput(bool fromCustPartNoSearch) const
+{
+    PanelInput in;
+    in.editId1 = fieldText("EditID1");
+    in.editId2 = fieldText("EditID2");
+    in.editX = fieldText("Edit_X");
+    in.fromCustPartNoSearch = fromCustPartNoSearch;
+    if (auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB")))
+        in.custNoIndex = box->currentIndex();
+    in.vistrelCaption = m_state.vistrelCaption;
+    in.vistrelImage = m_state.vistrelImage;
+    if (auto *vistrel = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        // An order id entered by the search shows on the button with image 1.
+        in.vistrelCaption = vistrel->text();
+        const QVariant image = vistrel->property("ImageIndex");
+        in.vistrelImage = image.isValid() ? image.toInt() : -1;
+    }
+    return in;
+}
+
+void ProductInfoPanel::setOrderId(const QString &orderId)
+{
+    m_state.vistrelCaption = orderId;
+    m_state.vistrelImage = orderId.isEmpty() ? -1 : 1;
+    if (auto *vistrel = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->setText(m_state.vistrelCaption);
+        vistrel->setProperty("ImageIndex", m_state.vistrelImage);
+        vistrel->setVisible(m_state.vistrelImage > -1);
+    }
+}
+
+void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
+{
+    m_row = focusedRow ? focusedRow() : std::nullopt;
+    PanelInput in = currentInput(fromCustPartNoSearch);
+    in.row = m_row;
+    m_state = ::ShowProductInformation(in, language, options, *lookup, text);
+
+    // The product buttons sit in the panel's own bar; the window's tool bar stays as it is.
+    ProductPanelState shown = m_state;
+    shown.visible[QStringLiteral("ToolBarProduct")] =
+        shown.visible.take(QStringLiteral("ToolBarMain"));
+    applyProductPanelState(m_root, shown);
+    if (auto *strokeField = m_root->findChild<QWidget *>(QStringLiteral("Edit_X")))
+        strokeField->setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
+    if (loadPictures)
+        loadPictures(m_state.loadPictures ? m_row : std::nullopt);
+}
+
+TLnkLabel *ProductInfoPanel::linkLabel(const QString &name) const
+{
+    return m_root->findChild<TLnkLabel *>(name);
+}
+
+LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
+{
+    if (!label)
+        return {};
+    const LaunchResult result = launcher->openLink(label->Link(), browser);
+    if (!result.ok() && !result.message.isEmpty() && warn)
+        warn(result.message);
+    return result;
+}
+
+void ProductInfoPanel::open(const char *labelName)
+{
+    FireMyLink(linkLabel(QString::fromLatin1(labelName)));
+}
+
+QString ProductInfoPanel::shownPartNo() const
+{
+    return m_row ? m_row->PARTNO_ : QString();
+}
+
+void ProductInfoPanel::BtnSparePartsClick()
+{
+    if (m_row) {
+        LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        p.partNo = m_row->PARTNO_;
+        if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts")))
+            l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
+    }
+    open("LnkLabelSpareParts");
+}
+
+void ProductInfoPanel::BtnAccessoriesClick()
+{
+    if (language.IS_ZEP && m_row && expandAccessories && expandAccessories())
+        return;
+    open("LnkLabelAccessories");
+}
+
+void ProductInfoPanel::BtnCompareMultiClick()
+{
+    QStringList parts = selectedPartNumbers ? selectedPartNumbers() : QStringList();
+    if (parts.isEmpty() && m_row)
+        parts << m_row->PARTNO_;
+    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
+        l->setLink(LinkBuilder::GetProductCompareLink(language, parts));
+    open("LnkLabelCompareMulti");
+}
+
+void ProductInfoPanel::MNUAlternativesCompareClick()
+{
+    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
+        l->setLink(LinkBuilder::GetCompareLink(
+            language, shownPartNo(),
+            m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper"))));
+    open("LnkLabelCompareMulti");
+}
+
+void ProductInfoPanel::BtnVistrelClick()
+{
+    const PanelInput in = currentInput(false);
+    const QString orderId = in.vistrelImage == 1 ? in.vistrelCaption : QString();
+    if (TLnkLabel *l = linkLabel(QStringLiteral("Engineering")))
+        l->setLink(LinkBuilder::AppStoreLink(language, options.hosts, orderId));
+    open("Engineering");
+}
+
+void ProductInfoPanel::BtnFioriClick()
+{
+    if (!m_row)
+        return;
+    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
+        l->setLink(LinkBuilder::LaunchpadLink(options.hosts, m_row->PARTNO_));
+    open("LnkLabelCompareMulti");
+}
+
+void ProductInfoPanel::PFClick(int tag)
+{
+    if (TLnkLabel *l = linkLabel(QStringLiteral("LabelPF")))
+        l->setLink(LinkBuilder::ProductFamilyLink(language, tag));
+    open("LabelPF");
+}
+
+void ProductInfoPanel::ButtonNewProducts2Click()
+{
+    if (TLnkLabel *l = linkLabel(QStringLiteral("LabelNewProducts")))
+        l->setLink(LinkBuilder::NewProductsLink(language, options.hosts, text(110)));
+    open("LabelNewProducts");
+}
+
+bool ProductInfoPanel::OpenDealerLink()
+{
+    if (dealerTemplate.isEmpty())
+        return false;
+    if (TLnkLabel *l = linkLabel(QStringLiteral("Label_Dealer")))
+        l->setLink(LinkBuilder::DealerLink(dealerTemplate, shownPartNo(), fieldText("Edit_X"),
+                                           m_state.visible.value(QStringLiteral("Panel_XLength"))));
+    open("Label_Dealer");
+    return true;
+}
+
+void ProductInfoPanel::LOGOClick()
+{
+    if (TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch")))
+        l->setLink(LinkBuilder::ShopLoginLink(language, shopUser));
+    open("LabelSearch");
+}
+
+void ProductInfoPanel::ButtonSearchClick()
+{
+    if (!m_row) {
+        open("LabelSearchSP");
+        return;
+    }
+    if (OpenDealerLink())
+        return;
+    // The input may have changed since the product was shown.
+    if (!m_row->IsAccCategory) {
+        LinkBuilder::SearchInput search;
+        search.product = panelProduct(currentInput(false), m_state);
+        search.matchcode = options.matchcode;
+        auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+        search.custKeySelected = options.custKeyPanelVisible && box && box->currentIndex() > -1;
+        search.typeCodeShown = m_state.texts.value(QStringLiteral("LabelTypeCode"));
+        search.pic = m_row->PIC_;
+        if (TLnkLabel *sp = linkLabel(QStringLiteral("LabelSearchSP")))
+            search.supportLink = sp->Link();
+        if (TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch")))
+            l->setLink(LinkBuilder::ProductSearchLink(language, *lookup, search));
+    }
+    open("LabelSearch");
+}

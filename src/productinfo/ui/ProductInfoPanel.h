@@ -1,0 +1,90 @@
+#pragma once
+
+#include "foundation/Launcher.h"
+#include "productinfo/ProductLookup.h"
+#include "productinfo/ProductPanelState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QToolButton;
+class QWidget;
+class TLnkLabel;
+
+// Writes a panel state into the controls of `root` that carry its object names. Controls that
+// this window does not have are skipped.
+void applyProductPanelState(QWidget *root, const ProductPanelState &state);
+
+// The detail panel of the main window: its controls (built into a host widget), the state of
+// the shown product, the link labels and the buttons that open them. The catalogue, the language
+// and the pictures are plugged in from outside.
+class ProductInfoPanel : public QObject {
+    Q_OBJECT
+public:
+    // `root` is the window that holds the input fields (EditID1, EditID2, Edit_X); the panel's
+    // controls are added to `host`'s layout.
+    ProductInfoPanel(QWidget *root, QWidget *host);
+
+    // Plugged in at start-up.
+    std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
+    std::function<std::optional<TListData>()> focusedRow; // none: nothing focused
+    std::function<QStringList()> selectedPartNumbers;     // for the comparison
+    std::function<void(const std::optional<TListData> &)> loadPictures;
+    std::function<bool()> expandAccessories;   // new portal: in the list
+    std::function<void(const QString &)> warn; // default: a message box
+    TextLookup text = englishPanelText;
+    LanguageState language;
+    PanelOptions options;
+    Browser browser = Browser::Default;
+    QString dealerTemplate; // the dealer edition's link, "%1" part number, "%2" stroke
+    QString shopUser;       // the settings' shop user
+    Launcher *launcher = &Launcher::instance();
+
+    // Order-id mode: the app-store button shows the entered order id (image 1), which the links
+    // use in place of the part number until an empty id ends the mode.
+    void setOrderId(const QString &orderId);
+    // Rebuilds the panel for the focused product (or the empty state).
+    void ShowProductInformation(bool fromCustPartNoSearch);
+    const ProductPanelState &state() const { return m_state; }
+    // Captions and hints of the panel's own controls in the current language.
+    void retranslate();
+    // The delivery-date caption, after the price customer number changed.
+    void UpdateDeliveryDateCaption();
+
+    // Opens a link label in the chosen browser; failures are reported with the warning texts.
+    LaunchResult FireMyLink(TLnkLabel *label);
+    TLnkLabel *linkLabel(const QString &name) const;
+
+    // Commands of the panel's buttons and menus.
+    void BtnSparePartsClick();
+    void BtnAccessoriesClick();
+    void BtnCompareMultiClick();
+    void MNUAlternativesCompareClick();
+    void BtnVistrelClick();
+    void BtnFioriClick();
+    void PFClick(int tag);
+    void ButtonNewProducts2Click();
+    bool OpenDealerLink();
+    void LOGOClick();
+    void ButtonSearchClick();
+
+private:
+    void build(QWidget *host);
+    QToolButton *addButton(QWidget *bar, const char *name, const char *labelToOpen);
+    PanelInput currentInput(bool fromCustPartNoSearch) const;
+    QString fieldText(const char *name) const;
+    QString shownPartNo() const;
+    void open(const char *labelName);
+
+    QWidget *m_root;
+    QPointer<QWidget> m_panel;
+    ProductPanelState m_state;
+    std::optional<TListData> m_row;
+    int m_custNoIndex = -1;
+};

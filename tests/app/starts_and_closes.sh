@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Starts the real program in Xvfb, waits for its main window, asks it to close (SIGTERM closes the
+# main window like the user would) and checks that it ended cleanly and kept its settings.
+set -euo pipefail
+program="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+unset QT_QPA_PLATFORM
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  "$0" & pid=$!
+  if ! xdotool search --sync --onlyvisible --name "^Orvanta Pro" >/dev/null 2>&1 & wpid=$!; then :; fi
+  for i in $(seq 1 300); do
+    if ! kill -0 $wpid 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if kill -0 $wpid 2>/dev/null; then kill $wpid; echo "main window did not appear"; kill -9 $pid; exit 1; fi
+  sleep 1
+  kill -TERM $pid
+  wait $pid
+' "$program"
+grep -q '^GUID' "$work/config/Kavro/Orvanta.conf"
+echo "main window shown and closed cleanly"

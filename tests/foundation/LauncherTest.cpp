@@ -1,0 +1,207 @@
+#include "foundation/Launcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingStarter : public ProcessStarter {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+    std::vector<Start> starts;
+    std::vector<QUrl> opened;
+    bool succeed = true;
+
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        starts.push_back({program, arguments});
+        return succeed;
+    }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return succeed;
+    }
+};
+
+// A folder on the search path with fake browser programs.
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bin.isValid());
+        ASSERT_TRUE(docs.isValid());
+        makeProgram(QStringLiteral("firefox"));
+        makeProgram(QStringLiteral("chromium"));
+        launcher = std::make_unique<Launcher>(starter, BrowserLocator({bin.path()}));
+        launcher->setExeDir(docs.path() + u'/');
+    }
+    void makeProgram(const QString &name)
+    {
+        QFile f(bin.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString makeFile(const QString &name)
+    {
+        QFile f(docs.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return f.fileName();
+    }
+
+    QTemporaryDir bin, docs;
+    std::shared_ptr<RecordingStarter> starter = std::make_shared<RecordingStarter>();
+    std::unique_ptr<Launcher> launcher;
+};
+
+TEST_F(LauncherTest, BrowsersFoundOnTheSearchPath)
+{
+    const BrowserLocator &loc = launcher->locator();
+    EXPECT_EQ(loc.path(Browser::Firefox), bin.filePath(QStringLiteral("firefox")));
+    EXPECT_EQ(loc.path(Browser::Chrome), bin.filePath(QStringLiteral("chromium")));
+    EXPECT_FALSE(loc.isInstalled(Browser::Edge));
+    EXPECT_FALSE(loc.isInstalled(Browser::InternetExplorer));
+}
+
+TEST_F(LauncherTest, LinkArrivesAsOneArgumentThatIsNeverASwitch)
+{
+    const QString link = QStringLiteral("https://www.kavro.com/cat/search?query=a b\"c' --x&y=1");
+    const LaunchResult r = launcher->openLink(link, Browser::Firefox);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(starter->starts.size(), 1u);
+    EXPECT_EQ(starter->starts[0].program, bin.filePath(QStringLiteral("firefox")));
+    ASSERT_EQ(starter->starts[0].arguments.size(), 1);
+    const QString arg = starter->starts[0].arguments[0];
+    EXPECT_TRUE(arg.startsWith(QStringLiteral("https://www.kavro.com/cat/search?query=a")));
+    EXPECT_FALSE(arg.contains(u' '));
+    EXPECT_EQ(QUrl(arg).query(QUrl::FullyDecoded), QStringLiteral("query=a b\"c' --x&y=1"));
+}
+
+TEST_F(LauncherTest, OnlyWebMailAndDocumentsAreOpened)
+{
+    const QString pdf = makeFile(QStringLiteral("manual.pdf"));
+    const QString script = makeFile(QStringLiteral("setup.sh"));
+    makeFile(QStringLiteral("Export.html"));
+    struct Case {
+        QString link;
+        Browser browser;
+        bool opened;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://www.kavro.com/a"), Browser::Default, true},
+        {QStringLiteral("mailto:sales@kavro.com"), Browser::Firefox, true},
+        {pdf, Browser::Chrome, true},
+        {QStringLiteral("%EXEDIR%/manual.pdf"), Browser::Default, true},
+        {docs.filePath(QStringLiteral("Export.html")), Browser::Firefox, true},
+        {QStringLiteral("-new-window https://www.kavro.com"), Browser::Firefox, false},
+        {QStringLiteral("--remote-debugging-port=9222"), Browser::Default, false},
+        {QStringLiteral("file:///etc/passwd"), Browser::Default, false},
+        {QStringLiteral("file://") + pdf, Browser::Firefox, false},
+        {QStringLiteral("/usr/bin/xterm"), Browser::Default, false},
+        {script, Browser::Default, false},
+        {QStringLiteral("javascript:alert(1)"), Browser::Default, false},
+        {QStringLiteral("httpx:evil"), Browser::Chrome, false},
+        {QStringLiteral("http:///nohost"), Browser::Default, false},
+        {QStringLiteral("manual.pdf"), Browser::Default, false}, // relative: refused
+        {docs.filePath(QStringLiteral("missing.pdf")), Browser::Default, false},
+        {QString(), Browser::Default, false},
+    };
+    for (const Case &c : cases) {
+        starter->starts.clear();
+        starter->opened.clear();
+        const LaunchResult r = launcher->openLink(c.link, c.browser);
+        const bool anything = !starter->starts.empty() || !starter->opened.empty();
+        EXPECT_EQ(r.ok(), c.opened) << c.link.toStdString();
+        EXPECT_EQ(anything, c.opened) << c.link.toStdString();
+        for (const auto &s : starter->starts)
+            for (const QString &a : s.arguments)
+                EXPECT_FALSE(a.startsWith(u'-')) << a.toStdString();
+    }
+}
+
+TEST_F(LauncherTest, ChosenBrowserOrItsWarning)
+{
+    const QString link = QStringLiteral("https://www.kavro.com/");
+    launcher->setLocator(BrowserLocator({docs.path()})); // nothing installed there
+    const LaunchResult ff = launcher->openLink(link, Browser::Firefox);
+    EXPECT_EQ(ff.status, LaunchResult::NotInstalled);
+    EXPECT_FALSE(ff.message.isEmpty());
+    EXPECT_EQ(launcher->openLink(link, Browser::Chrome).message,
+              QStringLiteral("Couldn't start Chrome - please change Browser."));
+    EXPECT_EQ(launcher->openLink(link, Browser::InternetExplorer).message,
+              QStringLiteral("Couldn't start Internet Explorer"));
+    EXPECT_TRUE(starter->starts.empty());
+    EXPECT_TRUE(starter->opened.empty());
+
+    // Edge missing: the desktop's default browser takes the link.
+    EXPECT_TRUE(launcher->openLink(link, Browser::Edge).ok());
+    ASSERT_EQ(starter->opened.size(), 1u);
+    EXPECT_EQ(starter->opened[0], QUrl(link));
+
+    // A local file that is not the basket page goes to the desktop whatever browser is chosen.
+    launcher->setLocator(BrowserLocator({bin.path()}));
+    const QString pdf = makeFile(QStringLiteral("sheet.pdf"));
+    starter->opened.clear();
+    EXPECT_TRUE(launcher->openLink(pdf, Browser::Firefox).ok());
+    EXPECT_TRUE(starter->starts.empty());
+    ASSERT_EQ(starter->opened.size(), 1u);
+    EXPECT_EQ(starter->opened[0], QUrl::fromLocalFile(pdf));
+}
+
+TEST_F(LauncherTest, OutsideProgramsByAbsolutePathOnly)
+{
+    const QString tool = bin.filePath(QStringLiteral("firefox"));
+    EXPECT_TRUE(launcher->startProgram(tool, {QStringLiteral("-a b")}).ok());
+    ASSERT_EQ(starter->starts.size(), 1u);
+    EXPECT_EQ(starter->starts[0].arguments, QStringList{QStringLiteral("-a b")});
+    EXPECT_FALSE(launcher->startProgram(QStringLiteral("firefox"), {}).ok());
+    EXPECT_FALSE(launcher->startProgram(makeFile(QStringLiteral("plain.txt")), {}).ok());
+}
+
+// The real start: a fake browser on the search path records what it was given.
+TEST(LauncherSystemStart, BrowserGetsTheLinkAsItsOneArgument)
+{
+    QTemporaryDir bin;
+    const QString out = bin.filePath(QStringLiteral("args.txt"));
+    QFile script(bin.filePath(QStringLiteral("firefox")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out\"\nmv \"$0.out\" \"" +
+                 out.toUtf8() + "\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    Launcher launcher(std::make_shared<SystemProcessStarter>(), BrowserLocator({bin.path()}));
+    const QString link = QStringLiteral("https://www.kavro.com/s?q=a b';touch /tmp/x;\"$(id)");
+    ASSERT_TRUE(launcher.openLink(link, Browser::Firefox).ok());
+    for (int i = 0; i < 200 && !QFile::exists(out); ++i) // the browser runs on its own
+        QTest::qWait(50);
+    QFile result(out);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(result.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("1"));
+    EXPECT_EQ(QUrl(lines[1]), QUrl(link));
+}
+
+TEST(LauncherResolvePath, ExeDirInAnyCaseAndForwardSlashes)
+{
+    const QString dir = QStringLiteral("/opt/ov/");
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/%EXEDIR%"), dir),
+              QStringLiteral("/opt/ov/a//opt/ov"));
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%exedir%\\Docs\\a.pdf"), dir),
+              QStringLiteral("/opt/ov/Docs/a.pdf"));
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("https://x/a\\b"), dir),
+              QStringLiteral("https://x/a\\b"));
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "foundation/Launcher.h"
+#include "foundation/ShortCutText.h"
+#include "foundation/ui/EditableListView.h"
+#include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/OwnerDrawComboBox.h"
+#include "foundation/ui/PopupForm.h"
+#include "foundation/ui/PopupMenu.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OpenRecorder : public ProcessStarter {
+public:
+    std::vector<QUrl> opened;
+    bool startDetached(const QString &, const QStringList &) override { return true; }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+TEST(LnkLabel, HoverLookAndClick)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("manual.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher launcher(recorder, BrowserLocator({dir.path()}));
+    launcher.setExeDir(dir.path() + u'/');
+
+    TLnkLabel label(QStringLiteral("Manual"));
+    label.setLauncher(&launcher);
+    label.resize(100, 20);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&label, &enter);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(label.font().underline());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&label, &leave);
+    EXPECT_FALSE(label.font().underline());
+
+    int clicks = 0;
+    QObject::connect(&label, &TLnkLabel::clicked, [&] { ++clicks; });
+    QTest::mouseClick(&label, Qt::LeftButton); // no link: only the handler runs
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(recorder->opened.empty());
+
+    label.setLink(QStringLiteral("%EXEDIR%/manual.pdf"));
+    EXPECT_EQ(label.ResolvePath(), dir.filePath(QStringLiteral("manual.pdf")));
+    QTest::mouseClick(&label, Qt::LeftButton);
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened[0], QUrl::fromLocalFile(dir.filePath(QStringLiteral("manual.pdf"))));
+    EXPECT_EQ(clicks, 2);
+
+    TLnkLabel *seen = nullptr;
+    label.setOpener([&](TLnkLabel *l) { seen = l; });
+    label.Execute();
+    EXPECT_EQ(seen, &label);
+    EXPECT_EQ(recorder->opened.size(), 1u);
+}
+
+TEST(PopupMenu, ListWindowSizeAndChoice)
+{
+    QWidget owner;
+    TPopupMenu menu(&owner);
+    menu.setPopupMode(TPopupMenu::pmCustom);
+    menu.setPopupCount(30);
+    QString chosen;
+    for (int i = 0; i < 40; ++i) {
+        QAction *a = menu.addAction(QStringLiteral("Entry %1\tsecond").arg(i));
+        QObject::connect(a, &QAction::triggered, [&chosen, i] { chosen = QString::number(i); });
+    }
+    QPointer<TPopupForm> form = menu.Popup(QPoint(10, 10));
+    ASSERT_TRUE(form);
+    const int scrollBar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(form->width(), TPopupForm::kWidth + scrollBar + 16 + 4);
+    EXPECT_EQ(form->height(), 30 * form->rowHeight() + 4);
+    EXPECT_EQ(form->listBox()->count(), 40);
+
+    form->listBox()->setCurrentRow(7);
+    QTest::keyClick(form->listBox(), Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringLiteral("7"));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+
+    TPopupMenu small(&owner);
+    small.setPopupMode(TPopupMenu::pmCustom);
+    for (int i = 0; i < 10; ++i)
+        small.addAction(QStringLiteral("x"));
+    small.setPopupCount(30);
+    QPointer<TPopupForm> narrow = small.Popup(QPoint(0, 0));
+    EXPECT_EQ(narrow->width(), TPopupForm::kWidth + 4);
+    chosen.clear();
+    QTest::keyClick(narrow->listBox(), Qt::Key_Escape);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(narrow && narrow->isVisible());
+}
+
+class ListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int r = 0; r < 50; ++r)
+            model.appendRow({new QStandardItem(QStringLiteral("%1").arg(r)),
+                             new QStandardItem(QStringLiteral("P%1").arg(r)),
+                             new QStandardItem(QStringLiteral("T%1").arg(r))});
+        view.setModel(&model);
+        view.resize(400, 200);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    QPoint cellCentre(int row, int column)
+    {
+        return view.visualRect(model.index(row, column)).center();
+    }
+
+    QStandardItemModel model;
+    TListView view;
+};
+
+TEST_F(ListViewTest, ReturnWritesEscDiscards)
+{
+    QString editedCaption;
+    view.OnEdited = [&](const QModelIndex &, QString &caption) {
+        editedCaption = caption;
+        caption = QStringLiteral("edited");
+    };
+    QTest::mouseClick(view.viewport(), Qt::MiddleButton, {}, cellCentre(1, 2));
+    ASSERT_TRUE(view.IsEditorVisible());
+    EXPECT_EQ(view.editor()->text(), QStringLiteral("T1"));
+    view.editor()->setText(QStringLiteral("T1-new"));
+    QTest::keyClick(view.editor(), Qt::Key_Return);
+    EXPECT_FALSE(view.IsEditorVisible());
+    EXPECT_EQ(model.item(1, 2)->text(), QStringLiteral("T1-new"));
+    EXPECT_EQ(editedCaption, QStringLiteral("1"));
+    EXPECT_EQ(model.item(1, 0)->text(), QStringLiteral("edited"));
+
+    view.EditCaptionAt(cellCentre(2, 1));
+    view.editor()->setText(QStringLiteral("gone"));
+    QTest::keyClick(view.editor(), Qt::Key_Escape);
+    EXPECT_FALSE(view.IsEditorVisible());
+    EXPECT_EQ(model.item(2, 1)->text(), QStringLiteral("P2"));
+
+    view.OnEditing = [](const QModelIndex &cell) { return cell.column() != 1; };
+    view.EditCaptionAt(cellCentre(3, 1));
+    EXPECT_FALSE(view.IsEditorVisible());
+    view.EditCaptionAt(QPoint(5, 1000)); // below the rows
+    EXPECT_FALSE(view.IsEditorVisible());
+}
+
+TEST_F(ListViewTest, ScrollingClosesWithoutWritingAndForgetsThePosition)
+{
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
+    QTest::keyClick(&view, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(view.IsEditorVisible());
+    view.editor()->setText(QStringLiteral("lost"));
+    view.verticalScrollBar()->setValue(5);
+    EXPECT_FALSE(view.IsEditorVisible());
+    EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("P0"));
+    EXPECT_EQ(view.cursorPos(), QPoint(-1, -1));
+    QTest::keyClick(&view, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(view.IsEditorVisible());
+}
+
+TEST(OwnerDrawComboBox, HandlerDrawsFixedHeightEntries)
+{
+    TComboBox box;
+    box.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_FALSE(box.isOwnerDrawn());
+    int drawn = 0;
+    box.setOnDrawItem(
+        [&](QPainter *, const QStyleOptionViewItem &, const QModelIndex &) { ++drawn; });
+    EXPECT_TRUE(box.isOwnerDrawn());
+    QStyleOptionViewItem option;
+    EXPECT_EQ(box.view()->itemDelegate()->sizeHint(option, box.model()->index(0, 0)).height(), 22);
+    box.show();
+    box.showPopup();
+    box.view()->grab();
+    EXPECT_GT(drawn, 0);
+    box.hidePopup();
+}
+
+TEST(ShortCutText, LocalNameOfCtrl)
+{
+    const QKeySequence copy(Qt::CTRL | Qt::Key_C);
+    EXPECT_EQ(
+        ShortCutText::ShortCutToText(copy, ShortCutText::ctrlKeyName(QStringLiteral("de_DE"))),
+        QStringLiteral("Strg+C"));
+    EXPECT_EQ(
+        ShortCutText::ShortCutToText(copy, ShortCutText::ctrlKeyName(QStringLiteral("en_GB"))),
+        QStringLiteral("Ctrl+C"));
+    EXPECT_EQ(ShortCutText::ShortCutToText(QKeySequence(Qt::Key_Delete), QStringLiteral("Strg")),
+              QStringLiteral("Del"));
+
+    // Menus take the name from the installed translation.
+    QTranslator *t = ShortCutText::installCtrlName(qApp, QStringLiteral("Strg"));
+    EXPECT_EQ(copy.toString(QKeySequence::NativeText), QStringLiteral("Strg+C"));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    EXPECT_EQ(copy.toString(QKeySequence::NativeText), QStringLiteral("Ctrl+C"));
+}
+
+} // namespace

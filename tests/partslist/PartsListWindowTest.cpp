@@ -1,0 +1,466 @@
+#include "partslist/PartsListCodec.h"
+#include "partslist/PartsListState.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/TrkSmartTabs.h"
+#include "shell/AppContext.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ProgramWindows.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PartsListColumn;
+
+PartsListRow row(const QString &partNo)
+{
+    PartsListRow r;
+    r[Quantity] = QStringLiteral("1");
+    r[PartNo] = partNo;
+    r[Type] = u"T-" + partNo;
+    return r;
+}
+
+// The window's strip, bound to a store, at a given width.
+struct StripFixture {
+    PartsListStore store;
+    TPartListForm form;
+    TrkSmartTabs &tabs = *form.SmartTabs;
+
+    explicit StripFixture(int width)
+    {
+        form.setStore(&store);
+        form.refreshCaptions();
+        const QSize old = tabs.size();
+        form.resize(width, 300);
+        form.layout()->activate();
+        // Hidden widgets get their resize event only when shown; the strip needs it now.
+        QResizeEvent resized(tabs.size(), old);
+        QCoreApplication::sendEvent(&tabs, &resized);
+    }
+    QPoint centreOf(int tab) const
+    {
+        const TabStripGeometry &g = tabs.geometry();
+        if (!g.scrollMode)
+            return {g.tabLeft(tab) + g.tabWidthAt(tab) / 2, 18};
+        return {g.scrollTabsRect.left() - g.scrollOff + g.scrollTabLeft(tab) +
+                    g.scrollTabWidth(tab) / 2,
+                18};
+    }
+};
+
+TEST(TrkSmartTabs, ClicksPopupAndSetterAnnounceTabChanges)
+{
+    StripFixture f(1600);
+    QSignalSpy changes(&f.tabs, &TrkSmartTabs::OnTabChange);
+    QTest::mouseClick(&f.tabs, Qt::LeftButton, {}, f.centreOf(3));
+    EXPECT_EQ(f.tabs.ActiveTab(), 3);
+    EXPECT_EQ(f.store.activeTab(), 3);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(f.form.Lists->currentWidget(), f.form.ListView[3]);
+
+    // Choosing the active tab again from the popup announces it again.
+    QMenu *popup = f.tabs.buildPopup(3);
+    const QList<QAction *> items = popup->actions();
+    ASSERT_EQ(items.size(), 12); // rename, separator, ten tabs
+    EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("Rename >Parts List 4<")));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(items[2 + i]->isChecked(), i == 3) << i;
+    items[5]->trigger();
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(f.tabs.buildPopup(-1)->actions().size(), 11); // no rename item off the tabs
+
+    f.tabs.setActiveTab(10);
+    EXPECT_EQ(f.tabs.ActiveTab(), 0);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(TrkSmartTabs, RenameKeepsCountsAndNeverPins)
+{
+    StripFixture f(1600);
+    f.store.addRows(3,
+                    {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
+    f.form.refreshCaptions();
+    QSignalSpy renamed(&f.tabs, &TrkSmartTabs::OnTabNameChange);
+    QString asked;
+    std::optional<QString> answer = QStringLiteral("!Project A");
+    f.tabs.askName = [&](const QString &caption, const QString &, const QString &text) {
+        asked = caption + u'|' + text;
+        return answer;
+    };
+    f.tabs.renameTab(2);
+    EXPECT_EQ(asked, QStringLiteral("Rename >Parts List 3<|Parts List 3"));
+    EXPECT_EQ(renamed.count(), 1);
+    EXPECT_EQ(f.store.name(2), QStringLiteral("!Project A"));
+    f.form.refreshCaptions();
+    EXPECT_EQ(f.tabs.Tabs()[2], QStringLiteral("!Project A[3]"));
+    EXPECT_FALSE(f.tabs.TabPinned(2));
+    EXPECT_EQ(f.tabs.GetTabName(2), QStringLiteral("!Project A[3]"));
+    EXPECT_EQ(f.tabs.geometry().tabWidthAt(2),
+              f.tabs.fontMetrics().horizontalAdvance(QStringLiteral("!Project A[3]")) + 36);
+
+    answer.reset(); // cancelled: the name stays, the event still fires
+    f.tabs.renameTab(2);
+    EXPECT_EQ(f.store.name(2), QStringLiteral("!Project A"));
+    EXPECT_EQ(renamed.count(), 2);
+    f.tabs.renameTab(10); // no such list
+    EXPECT_EQ(renamed.count(), 2);
+}
+
+TEST(TrkSmartTabs, WheelScrollsOnlyTheScrollingLayout)
+{
+    StripFixture wide(1600);
+    ASSERT_FALSE(wide.tabs.geometry().scrollMode);
+    StripFixture f(420);
+    ASSERT_TRUE(f.tabs.geometry().scrollMode);
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(100, 15), f.tabs.mapToGlobal(QPointF(100, 15)), {}, QPoint(0, delta),
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&f.tabs, &e);
+    };
+    wheel(120);
+    EXPECT_EQ(f.tabs.geometry().scrollOff, 25);
+    wheel(120);
+    wheel(-120);
+    EXPECT_EQ(f.tabs.geometry().scrollOff, 25);
+    for (int i = 0; i < 200; ++i)
+        wheel(120);
+    EXPECT_EQ(f.tabs.geometry().scrollOff, f.tabs.geometry().scrollMax);
+    // Hints name the tab under the pointer when its caption does not fit the room of a tab.
+    EXPECT_EQ(f.tabs.hintAt(QPoint(2, 2)), QString());
+}
+
+TEST(TrkSmartTabs, HeldArrowRepeatsUntilReleased)
+{
+    StripFixture f(420);
+    auto *timer = f.tabs.findChild<QTimer *>(QStringLiteral("ScrollTimer"));
+    ASSERT_NE(timer, nullptr);
+    auto tick = [timer] { // one repeat, without waiting for the clock
+        QTimerEvent e(timer->timerId());
+        QCoreApplication::sendEvent(timer, &e);
+    };
+    const QPoint rightArrow(420 - 34, 15);
+    QTest::mousePress(&f.tabs, Qt::LeftButton, {}, rightArrow);
+    EXPECT_TRUE(timer->isActive());
+    tick();
+    tick();
+    EXPECT_EQ(f.tabs.geometry().scrollOff, 50);
+    QTest::mouseRelease(&f.tabs, Qt::LeftButton, {}, rightArrow);
+    EXPECT_FALSE(timer->isActive());
+
+    QTest::mousePress(&f.tabs, Qt::LeftButton, {}, QPoint(10, 15)); // left arrow
+    tick();
+    EXPECT_EQ(f.tabs.geometry().scrollOff, 25);
+    QTest::mouseRelease(&f.tabs, Qt::LeftButton, {}, QPoint(10, 15));
+    QTest::mousePress(&f.tabs, Qt::LeftButton, {}, QPoint(200, 15)); // a tab, not an arrow
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST(TrkSmartTabs, PaintsBothLayouts)
+{
+    for (int width : {1600, 420}) {
+        StripFixture f(width);
+        f.tabs.setActiveTab(1);
+        QImage img(f.tabs.size(), QImage::Format_ARGB32);
+        f.tabs.render(&img);
+        const TabStripGeometry &g = f.tabs.geometry();
+        const QPoint active = f.centreOf(1);
+        const QPoint inactive = f.centreOf(2);
+        // Away from the text: the upper part of the tab.
+        EXPECT_EQ(QColor(img.pixel(active.x() - 20, 7)), QColor(0xF3, 0xF3, 0xF3)) << width;
+        EXPECT_EQ(QColor(img.pixel(inactive.x() - 20, 7)), QColor(Qt::white)) << width;
+        // The bottom line is open under the active tab only.
+        EXPECT_EQ(QColor(img.pixel(active.x(), g.bottom())), QColor(0xE2, 0xE2, 0xE2)) << width;
+        EXPECT_EQ(QColor(img.pixel(inactive.x(), g.bottom())), QColor(0x80, 0x80, 0x80)) << width;
+        if (g.scrollMode) {
+            // Both chevrons are filled: white (disabled) on the left at offset 0, the active
+            // tab colour on the right.
+            EXPECT_EQ(QColor(img.pixel(8, 16)), QColor(Qt::white));
+            EXPECT_EQ(QColor(img.pixel(width - 33, 16)), QColor(0xF3, 0xF3, 0xF3));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct FormFixture {
+    QTemporaryDir dir;
+    SettingsStore settings{dir.filePath(QStringLiteral("store.conf"))};
+    PartsListStore store;
+    TPartListForm form;
+    QStringList messages;
+
+    FormFixture()
+    {
+        store.setSettings(&settings);
+        form.setStore(&store);
+        form.showMessage = [this](const QString &, const QString &text) { messages << text; };
+        QObject::connect(&form, &TPartListForm::countsChanged, &form,
+                         [this] { form.refreshCaptions(); });
+    }
+    QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+    void write(const char *name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST(PartListForm, SavedFileOpensIntoAnotherTab)
+{
+    FormFixture f;
+    f.store.setActiveTab(2);
+    f.store.addRows(3, {row(QStringLiteral("11")), row(QStringLiteral("12"))});
+    f.store.model(3)->setColumnWidth(LineNo, 44);
+    f.settings.WriteInteger(QStringLiteral("5ColW20"), 31);
+    f.form.askSaveFile = [&](const QString &, const QString &proposed) {
+        EXPECT_EQ(proposed, QStringLiteral("Parts List 3"));
+        return f.path("Valves");
+    };
+    f.form.ButtonSavePLClick();
+    EXPECT_TRUE(QFile::exists(f.path("Valves.OV+")));
+    EXPECT_EQ(f.settings.ReadInteger(QStringLiteral("3ColW20"), 0), 44);
+
+    f.form.SmartTabs->setActiveTab(4);
+    f.form.askOpenFile = [&](const QString &) { return f.path("Valves.OV+"); };
+    f.form.ButtonLoadPLClick();
+    EXPECT_TRUE(f.messages.isEmpty());
+    EXPECT_EQ(f.store.model(5)->rows(), f.store.model(3)->rows());
+    EXPECT_EQ(f.store.model(5)->columnWidths()[LineNo], 31);
+    EXPECT_EQ(f.form.ListView[4]->columnWidth(LineNo), 31);
+    EXPECT_EQ(f.store.name(4), QStringLiteral("Valves"));
+    EXPECT_EQ(f.form.SmartTabs->Tabs()[4], QStringLiteral("Valves[2]"));
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Parts List - Valves[2]"));
+}
+
+TEST(PartListForm, DamagedFileLeavesListAndNameAlone)
+{
+    FormFixture f;
+    f.store.addRows(1, {row(QStringLiteral("1"))});
+    const QByteArray good = PartsListCodec::write({row(QStringLiteral("9"))}, {});
+    f.write("cut.OV+", good.left(good.size() / 2));
+    f.write("empty.OV+", {});
+    for (const char *name : {"cut.OV+", "empty.OV+", "missing.OV+"}) {
+        QString error;
+        EXPECT_FALSE(f.form.loadFile(f.path(name), &error)) << name;
+        EXPECT_FALSE(error.isEmpty()) << name;
+        ASSERT_EQ(f.store.model(1)->rowCount(), 1) << name;
+        EXPECT_EQ(f.store.name(0), QStringLiteral("Parts List 1")) << name;
+    }
+}
+
+TEST(PartListForm, DroppedFilesNeedTheExactExtensionAndTheLastOneStays)
+{
+    FormFixture f;
+    for (const char *name : {"a.OV+", "b.OV+", "c.OV+", "list.ov+"})
+        f.write(name, PartsListCodec::write({row(QString::fromUtf8(name))}, {}));
+    const QByteArray bad("\x05\0\0\0", 4);
+    f.write("bad.OV+", bad);
+
+    f.form.readDroppedFiles(
+        {f.path("a.OV+"), f.path("b.OV+"), f.path("c.OV+"), f.path("list.ov+")});
+    ASSERT_EQ(f.store.model(1)->rowCount(), 1);
+    EXPECT_EQ(f.store.model(1)->rows()[0][PartNo], QStringLiteral("c.OV+"));
+    EXPECT_EQ(f.store.name(0), QStringLiteral("c"));
+
+    // A file that fails ends the drop: the files after it are not read.
+    f.form.readDroppedFiles({f.path("bad.OV+"), f.path("a.OV+")});
+    EXPECT_EQ(f.messages.size(), 1);
+    EXPECT_EQ(f.store.model(1)->rows()[0][PartNo], QStringLiteral("c.OV+"));
+}
+
+TEST(PartListForm, CopiesSelectedRowsAndShowsCounts)
+{
+    FormFixture f;
+    f.store.addRows(1,
+                    {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
+    f.store.setName(0, QStringLiteral("Project A"));
+    QSignalSpy selected(&f.form, &TPartListForm::rowSelected);
+    QTableView *view = f.form.ListView[0];
+    view->selectRow(2);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0][0].toInt(), 1);
+    EXPECT_EQ(selected[0][1].toInt(), 2);
+    f.form.refreshCaptions();
+    EXPECT_EQ(f.form.LblLineNo->text(), QStringLiteral("3"));
+    EXPECT_EQ(f.form.LblNoOfItemsInPartslist->text(), QStringLiteral("1/3 "));
+    EXPECT_EQ(f.form.SmartTabs->Tabs()[0], QStringLiteral("Project A[3]"));
+    EXPECT_EQ(f.form.CopyToListN[0]->text(), QStringLiteral("Project A[3]"));
+
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f.form.CopyToListN[6]->trigger();
+    ASSERT_EQ(f.store.model(7)->rowCount(), 2);
+    EXPECT_EQ(f.store.model(7)->rows()[0], f.store.model(1)->rows()[0]);
+    EXPECT_EQ(f.store.model(7)->rows()[1][LineNo], QStringLiteral("3"));
+    f.form.CopyToListN[0]->trigger(); // into the list itself: duplicates at the end
+    EXPECT_EQ(f.store.model(1)->rowCount(), 5);
+
+    view->clearSelection();
+    f.form.refreshCaptions();
+    EXPECT_EQ(f.form.LblLineNo->text(), QString());
+}
+
+// The main window with the parts-list window, in a settings folder of its own.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    TMainForm *main = nullptr;
+
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path())); }
+    void TearDown() override
+    {
+        close();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+    void start()
+    {
+        main = new TMainForm;
+        ASSERT_TRUE(main->startupError().isEmpty());
+        windows().MainForm = main;
+        windows().PartListForm = new TPartListForm;
+    }
+    void close()
+    {
+        if (!main)
+            return;
+        main->SaveFormStatus();
+        delete windows().PartListForm;
+        delete main;
+        windows().PartListForm = nullptr;
+        windows().MainForm = nullptr;
+        main = nullptr;
+    }
+    QLineEdit *edit(const char *name)
+    {
+        return main->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
+{
+    start();
+    main->UpdateNoOfItemsInPartsList();
+    EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Sss")); // not loaded yet
+    main->LoadPartsListStatus();
+    EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts List 1[0]"));
+
+    edit("EditID1")->setText(QStringLiteral("ABC"));
+    main->AddSelectedToPartsList(1);
+    TListData a, b;
+    a.PARTNO_ = QStringLiteral("100");
+    a.TYPE_ = QStringLiteral("VUVG | 5/2");
+    a.PACKINGUNIT_ = QStringLiteral("10");
+    a.BTN_ = QStringLiteral("F");
+    b.PARTNO_ = QStringLiteral("200");
+    b.TYPE_ = QStringLiteral("ADN-20");
+    b.PACKINGUNIT_ = QStringLiteral("1");
+    PartsListState &st = *main->context().PartsList;
+    st.hooks.selectedProducts = [&] { return std::vector<const TListData *>{&a, &b}; };
+    main->AddSelectedToPartsList(7);
+    main->AddSelectedToPartsList(0);  // no such list
+    main->AddSelectedToPartsList(11); // no such list
+    st.lists.setActiveTab(6);
+    EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts List 7[2]"));
+    const auto list1 = st.lists.model(1)->rows();
+    const auto list7 = st.lists.model(7)->rows();
+    ASSERT_EQ(list1.size(), 1u);
+    EXPECT_EQ(list1[0][ID1], QStringLiteral("ABC"));
+    ASSERT_EQ(list7.size(), 2u);
+    EXPECT_EQ(list7[0][Quantity], QStringLiteral("10"));
+    EXPECT_EQ(list7[1][LineNo], QStringLiteral("2"));
+    close();
+
+    start();
+    main->LoadPartsListStatus();
+    PartsListState &back = *main->context().PartsList;
+    EXPECT_EQ(back.lists.model(1)->rows(), list1);
+    EXPECT_EQ(back.lists.model(7)->rows(), list7);
+    EXPECT_EQ(back.lists.activeTab(), 6);
+    EXPECT_EQ(windows().PartListForm->SmartTabs->ActiveTab(), 6);
+}
+
+TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
+{
+    start();
+    main->LoadPartsListStatus();
+    PartsListState &st = *main->context().PartsList;
+    QStringList asked;
+    st.hooks.lookup.findItem = [&](const QString &s) {
+        asked << s;
+        return s == u"T-5";
+    };
+    PartsListRow r = row(QStringLiteral("5"));
+    r[ID1] = QStringLiteral("UNKNOWN");
+    r[Stroke] = QStringLiteral("80");
+    st.lists.addRows(1, {r, row(QStringLiteral("6"))});
+    windows().PartListForm->ListView[0]->selectRow(0);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("UNKNOWN"), QStringLiteral("T-5")}));
+    EXPECT_EQ(edit("EditID1")->text(), QStringLiteral("UNKNOWN"));
+    EXPECT_EQ(edit("Edit_X")->text(), QStringLiteral("80"));
+}
+
+TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
+{
+    start();
+    main->LoadPartsListStatus();
+    TPartListForm *form = windows().PartListForm;
+    QWidget *panel = main->findChild<QWidget *>(QStringLiteral("PanelPartsList"));
+    EXPECT_EQ(form->parentWidget(), panel); // integrated by default
+    main->setGeometry(600, 300, 800, 600);
+    main->show();
+
+    const struct {
+        PartsListDock mode;
+        int dx, dy; // -1: the list frame's own size to the left/top; 1: past the main frame
+    } cases[] = {
+        {PartsListDock::Left, -1, 0},
+        {PartsListDock::Right, 1, 0},
+        {PartsListDock::Top, 0, -1},
+        {PartsListDock::Bottom, 0, 1},
+    };
+    for (const auto &c : cases) {
+        Q_EMIT form->dockModeChosen(c.mode);
+        ASSERT_TRUE(form->isWindow());
+        ASSERT_TRUE(form->isVisible());
+        const QRect m = main->frameGeometry();
+        const QRect p = form->frameGeometry();
+        const QPoint expected(m.left() + (c.dx < 0 ? -p.width() : c.dx * m.width()),
+                              m.top() + (c.dy < 0 ? -p.height() : c.dy * m.height()));
+        EXPECT_EQ(p.topLeft(), expected) << PartsListDocking::settingName(c.mode).toStdString();
+        EXPECT_FALSE(panel->isVisible());
+    }
+    // Undocked, the window stays where it is when the main window moves.
+    Q_EMIT form->dockModeChosen(PartsListDock::None);
+    const QPoint before = form->frameGeometry().topLeft();
+    main->move(100, 100);
+    main->AlignPartListWindow();
+    EXPECT_EQ(form->frameGeometry().topLeft(), before);
+
+    Q_EMIT form->dockModeChosen(PartsListDock::Integrated);
+    EXPECT_EQ(form->parentWidget(), panel);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+} // namespace

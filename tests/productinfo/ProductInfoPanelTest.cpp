@@ -1,0 +1,141 @@
+#include "productinfo/ui/ProductInfoPanel.h"
+
+#include "DetailFixtures.h"
+#include "foundation/ui/LnkLabel.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartRecorder : public ProcessStarter {
+public:
+    QStringList programs;
+    QList<QStringList> arguments;
+    bool startDetached(const QString &program, const QStringList &args) override
+    {
+        programs << program;
+        arguments << args;
+        return true;
+    }
+    bool openWithDesktop(const QUrl &) override { return true; }
+};
+
+// A window with the input fields and a host for the panel, as the main window has them.
+class ProductInfoPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bin.isValid());
+        QFile firefox(bin.filePath(QStringLiteral("firefox")));
+        ASSERT_TRUE(firefox.open(QIODevice::WriteOnly));
+        firefox.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        firefox.close();
+        auto *layout = new QVBoxLayout(&root);
+        for (const char *name : {"EditID1", "EditID2", "Edit_X"}) {
+            auto *edit = new QLineEdit(&root);
+            edit->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(edit);
+        }
+        host = new QWidget(&root);
+        new QVBoxLayout(host);
+        layout->addWidget(host);
+        panel = new ProductInfoPanel(&root, host);
+        lookup->add(QStringLiteral("1000"), QStringLiteral("OV-10"), QString()).HASACC_ = true;
+        lookup->add(QStringLiteral("4000"), QStringLiteral("OLD-1"), QStringLiteral("O"));
+        panel->lookup = lookup;
+        panel->language = ukLanguage(true);
+        panel->focusedRow = [this]() -> std::optional<TListData> {
+            if (focused.isEmpty())
+                return std::nullopt;
+            return lookup->rows.value(focused);
+        };
+        panel->launcher = &launcher;
+        panel->browser = Browser::Firefox;
+        panel->warn = [this](const QString &m) { warnings << m; };
+    }
+    template <typename T> T *child(const char *name)
+    {
+        return root.findChild<T *>(QString::fromLatin1(name));
+    }
+    bool enabled(const char *name) { return child<QWidget>(name)->isEnabled(); }
+
+    QTemporaryDir bin;
+    std::shared_ptr<StartRecorder> starter = std::make_shared<StartRecorder>();
+    Launcher launcher{starter, BrowserLocator({bin.path()})};
+    std::shared_ptr<FakeLookup> lookup = std::make_shared<FakeLookup>();
+    QWidget root;
+    QWidget *host = nullptr;
+    ProductInfoPanel *panel = nullptr;
+    QString focused;
+    QStringList warnings;
+};
+
+TEST_F(ProductInfoPanelTest, ShowsEachStateInTheControls)
+{
+    focused = QStringLiteral("1000");
+    panel->ShowProductInformation(false);
+    EXPECT_EQ(child<QLabel>("LabelPartNo")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(child<QLabel>("LabelTypeCode")->text(), QStringLiteral("OV-10"));
+    EXPECT_TRUE(enabled("BtnCopyAll"));
+    EXPECT_TRUE(enabled("BtnAccessories"));
+    EXPECT_EQ(
+        child<TLnkLabel>("LnkLabelDatasheet")->Link(),
+        QStringLiteral(
+            "https://www.kavro.com/gb/en/a/download-document/datasheet/1000/?CallerID=Orvanta"));
+    EXPECT_TRUE(root.windowTitle().startsWith(QStringLiteral("1000 - OV-10")));
+
+    panel->setOrderId(QStringLiteral("C1234567"));
+    panel->ShowProductInformation(false);
+    EXPECT_EQ(child<TLnkLabel>("LnkLabelManual")->Link(),
+              QStringLiteral("https://www.kavro.com/gb/en/search/?text=C1234567&CallerID=Orvanta"));
+    EXPECT_TRUE(child<QWidget>("BtnVistrel")->isVisibleTo(&root));
+    panel->setOrderId(QString());
+
+    focused = QStringLiteral("4000");
+    panel->ShowProductInformation(false);
+    EXPECT_FALSE(child<QWidget>("BtnVistrel")->isVisibleTo(&root));
+    EXPECT_FALSE(enabled("BtnCopyAll"));
+    EXPECT_FALSE(enabled("BtnAccessories"));
+    EXPECT_TRUE(child<QWidget>("PanelOutdatedProducts")->isVisibleTo(&root));
+    EXPECT_FALSE(child<QWidget>("QuickDatasheet")->isVisibleTo(&root));
+
+    focused.clear();
+    child<QLineEdit>("EditID1")->setText(QStringLiteral("xyz"));
+    panel->ShowProductInformation(false);
+    EXPECT_FALSE(enabled("BtnCAD"));
+    EXPECT_TRUE(child<QLabel>("LabelPartNo")->text().isEmpty());
+    EXPECT_EQ(child<QLabel>("LabelSearchSP")->text(), QStringLiteral("Search >xyz< Online"));
+    EXPECT_FALSE(child<QWidget>("ToolBarProduct")->isVisibleTo(&root));
+}
+
+TEST_F(ProductInfoPanelTest, LinksOpenInTheChosenBrowser)
+{
+    focused = QStringLiteral("1000");
+    panel->ShowProductInformation(false);
+    QTest::mouseClick(child<QToolButton>("BtnDataSheet"), Qt::LeftButton);
+    ASSERT_EQ(starter->programs.size(), 1);
+    EXPECT_EQ(starter->programs[0], bin.filePath(QStringLiteral("firefox")));
+    EXPECT_EQ(starter->arguments[0], QStringList{child<TLnkLabel>("LnkLabelDatasheet")->Link()});
+
+    auto *photo = child<TLnkLabel>("LabelPhoto");
+    photo->resize(80, 20);
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_EQ(starter->programs.size(), 2);
+    EXPECT_EQ(starter->arguments[1], QStringList{photo->Link()});
+
+    panel->browser = Browser::Chrome; // not installed
+    QTest::mouseClick(child<QToolButton>("BtnCAD"), Qt::LeftButton);
+    EXPECT_EQ(starter->programs.size(), 2);
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral("Couldn't start Chrome - please change Browser.")});
+}
+
+} // namespace
