@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program in Xvfb, waits for its main window, asks it to close (SIGTERM closes the
+# Starts the real program in Xvfb, waits for its main window (found by its window class: the
+# caption names the shown product), asks it to close (SIGTERM closes the
 # main window like the user would) and checks that it ended cleanly and kept its settings.
 set -euo pipefail
 program="$1"
@@ -11,7 +12,7 @@ unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   "$0" & pid=$!
-  if ! xdotool search --sync --onlyvisible --name "^Orvanta Pro" >/dev/null 2>&1 & wpid=$!; then :; fi
+  if ! xdotool search --sync --onlyvisible --class "^Orvanta Pro$" >/dev/null 2>&1 & wpid=$!; then :; fi
   for i in $(seq 1 300); do
     if ! kill -0 $wpid 2>/dev/null; then break; fi
     sleep 0.1

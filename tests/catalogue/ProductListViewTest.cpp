@@ -1,6 +1,9 @@
+#include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "partslist/PartsListState.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AppContext.h"
 #include "shell/ui/MainForm.h"
 #include "support/CatalogueFixture.h"
@@ -108,7 +111,8 @@ TEST_F(MainWindowCatalogue, TypingSelectsFocusesAndCentresTheRow)
         const QRect rect = pl->visualRect(pl->currentIndex());
         EXPECT_LE(std::abs(rect.center().y() - pl->viewport()->height() / 2), rect.height())
             << "centred";
-        EXPECT_EQ(edit("EditID1")->text(), typed.toUpper()) << "typed input keeps its text (upper case)";
+        EXPECT_EQ(edit("EditID1")->text(), typed.toUpper())
+            << "typed input keeps its text (upper case)";
     }
 }
 
@@ -126,6 +130,34 @@ TEST_F(MainWindowCatalogue, ClickingARowPutsItsTypeCodeIntoTheFirstField)
     QTest::keyClick(pl, Qt::Key_7);
     EXPECT_EQ(edit("EditID1")->text(), u"7");
     EXPECT_EQ(edit("EditID1")->cursorPosition(), 1);
+}
+
+TEST_F(MainWindowCatalogue, DetailPanelAndPartsListsReadTheCatalogue)
+{
+    const auto &c = view->catalogue();
+    const ProductLookup &lookup = *form->productInfo->lookup;
+    ASSERT_TRUE(lookup.GetDataForPartNo(QStringLiteral("5230147")));
+    EXPECT_EQ(lookup.GetDataForPartNo(QStringLiteral("5230147"))->TYPE_, u"QLMB-KT-16-25-P-A");
+    EXPECT_TRUE(
+        lookup.contains(ProductLookup::List::RelDataSheet, c->RelDataSheet.at(0).toString()));
+    EXPECT_TRUE(lookup.contains(ProductLookup::List::ZweiZeiligerIDCode, QStringLiteral("445566")));
+    EXPECT_FALSE(lookup.contains(ProductLookup::List::PARTNO_NPC, QStringLiteral("5230147x")));
+    const QString stroke = c->FXLengthInfo[1].PartNo;
+    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, c->FXLengthInfo[1].ValMax), QColor(255, 150, 0));
+    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, QStringLiteral("1,5")), QColor(208, 0, 25));
+    EXPECT_FALSE(
+        lookup.CheckForXLengthMinMax(QStringLiteral("5230147"), QStringLiteral("1")).isValid());
+
+    ASSERT_TRUE(form->productInfo->focusedRow);
+    EXPECT_EQ(form->productInfo->focusedRow()->PARTNO_, u"5230147");
+    const PartsListHooks &hooks = form->context().PartsList->hooks;
+    ASSERT_TRUE(hooks.selectedProducts && hooks.lookup.findItem && hooks.clearProductSelection);
+    ASSERT_EQ(hooks.selectedProducts().size(), 1u);
+    EXPECT_EQ(hooks.selectedProducts().front()->PARTNO_, u"5230147");
+    hooks.clearProductSelection();
+    EXPECT_TRUE(hooks.selectedProducts().empty());
+    EXPECT_TRUE(hooks.lookup.findItem(QStringLiteral("534")));
+    EXPECT_EQ(currentPartNo(), u"534");
 }
 
 } // namespace

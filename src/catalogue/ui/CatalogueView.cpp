@@ -1,11 +1,14 @@
 #include "CatalogueView.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "partslist/PartsListState.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/MainForm.h"
@@ -16,7 +19,9 @@
 #include <QKeyEvent>
 #include <QTreeView>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -120,6 +125,7 @@ void CatalogueView::FirstActivation()
     m_model->setProductList(m_list);
     setupColumns();
     connectSearchInput();
+    connectNeighbours();
     QApplication::restoreOverrideCursor();
 
     const QString last =
@@ -250,6 +256,49 @@ void CatalogueView::connectSearchInput()
             return std::nullopt;
         return Stroke::InsertStrokeLength(m_list->row(r).TYPE_, stroke);
     };
+}
+
+std::vector<int> CatalogueView::selectedRows() const
+{
+    // In list order, as the multi-selection walks them.
+    std::vector<int> rows;
+    for (const QModelIndex &i : m_form.ui->ProductList->selectionModel()->selectedRows())
+        if (const int r = m_model->productRow(i); r >= 0)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end(),
+              [this](int a, int b) { return m_list->positionOf(a) < m_list->positionOf(b); });
+    return rows;
+}
+
+void CatalogueView::connectNeighbours()
+{
+    if (ProductInfoPanel *panel = m_form.productInfo) {
+        panel->lookup = std::make_shared<CatalogueProductLookup>(m_catalogue, m_list);
+        panel->focusedRow = [this]() -> std::optional<TListData> {
+            const int r = currentRow();
+            return r < 0 ? std::nullopt : std::optional<TListData>(m_list->row(r));
+        };
+        panel->selectedPartNumbers = [this] {
+            QStringList partNos;
+            for (int r : selectedRows())
+                partNos << m_list->row(r).PARTNO_;
+            return partNos;
+        };
+    }
+    if (PartsListState *parts = m_form.context().PartsList.get()) {
+        parts->hooks.selectedProducts = [this] {
+            std::vector<const TListData *> rows;
+            for (int r : selectedRows())
+                rows.push_back(&std::as_const(*m_list).row(r));
+            return rows;
+        };
+        parts->hooks.clearProductSelection = [this] {
+            m_form.ui->ProductList->selectionModel()->clear();
+        };
+        parts->hooks.lookup.findItem = [this](const QString &text) {
+            return FindAndFocusItemInProductList(text, false, false);
+        };
+    }
 }
 
 void CatalogueView::setProductTextLanguage(int language)

@@ -59,6 +59,9 @@ private:
     // Puts the local search, the ID-code prefixes and the stroke routines into the search
     // input's hooks.
     void connectSearchInput();
+    // Gives the detail panel and the parts lists their catalogue look-ups and selection.
+    void connectNeighbours();
+    std::vector<int> selectedRows() const;
 
     TMainForm &m_form;
     // The watched list, only compared with (it may go before this object when the window is

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "productinfo/ProductLookup.h"
+
+#include <memory>
+
+class Catalogue;
+class ProductList;
+
+// The detail panel's look-ups answered from the loaded catalogue and its rows.
+class CatalogueProductLookup : public ProductLookup {
+public:
+    CatalogueProductLookup(std::shared_ptr<const Catalogue> catalogue,
+                           std::shared_ptr<const ProductList> list);
+
+    std::optional<TListData> GetDataForPartNo(const QString &partNo) const override;
+    bool contains(List list, const QString &partNo) const override;
+    QString IsDIZPart(const QString &partNo, int firstNode) const override;
+    QString GetPartNoDisplayText(const TListData &row) const override;
+    QString GetXLengthFromType(const QString &typeCode) const override;
+    QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const override;
+    // Orange while the stroke is within the part's range, red outside it or when it is no number;
+    // invalid when the part has no range.
+    QColor CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const override;
+    bool IsBrimoPartNo(const QString &partNo) const override;
+
+private:
+    std::shared_ptr<const Catalogue> m_catalogue;
+    std::shared_ptr<const ProductList> m_list;
+};
