@@ -5,11 +5,13 @@
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AppContext.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/ui/MainForm.h"
 #include "support/CatalogueFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -158,6 +160,20 @@ TEST_F(MainWindowCatalogue, DetailPanelAndPartsListsReadTheCatalogue)
     EXPECT_TRUE(hooks.selectedProducts().empty());
     EXPECT_TRUE(hooks.lookup.findItem(QStringLiteral("534")));
     EXPECT_EQ(currentPartNo(), u"534");
+}
+
+TEST_F(MainWindowCatalogue, LanguageSwitchRetranslatesTheRows)
+{
+    InterfaceLanguage *language = form->context().Language;
+    ASSERT_TRUE(language);
+    const auto &list = view->productList();
+    const TListData &row = *list->GetDataForPartNo(u"5230147");
+    for (const int block : {4, 10}) { // German, then English (United Kingdom)
+        language->select(block, true, QDate(2021, 7, 1));
+        const int lang = language->state().productTextNumber;
+        EXPECT_EQ(row.DESCRIPTION_, view->catalogue()->Description(row.XYNO_, lang)) << block;
+    }
+    EXPECT_EQ(language->partNumberListSizes()[0], 35936);
 }
 
 } // namespace

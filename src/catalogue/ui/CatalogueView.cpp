@@ -10,6 +10,7 @@
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AppContext.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
@@ -74,7 +75,8 @@ ProductListOptions CatalogueView::buildOptions() const
     const AppContext &c = m_form.context();
     ProductListOptions o;
     if (c.ApplicationINI) {
-        const int range = c.ApplicationINI->ReadInteger(QStringLiteral("ProductRange"), 0);
+        const int range = c.ApplicationINI->ReadInteger(QStringLiteral("ProductRange"),
+                                                        c.ProductRangeUSDefault ? 1 : 0);
         o.range = range == 0 ? SalesRange::EU : range == 1 ? SalesRange::US : SalesRange::WW;
         o.outdatedProducts =
             c.ApplicationINI->ReadBool(QStringLiteral("OutDatedProducts"), c.Ulvex_Visible);
@@ -106,6 +108,15 @@ void CatalogueView::setupColumns()
 
 void CatalogueView::FirstActivation()
 {
+    AppContext &c = m_form.context();
+    if (c.Language) {
+        // Rows are built in the current language; a later switch only looks the texts up again.
+        const LanguageState &state = c.Language->state();
+        m_productTextLanguage = state.productTextNumber;
+        LocalFocusProducts = state.LocalFocusProducts;
+        connect(c.Language, &InterfaceLanguage::languageChanged, this,
+                [this](const LanguageState &s) { setProductTextLanguage(s.productTextNumber); });
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     std::shared_ptr<Catalogue> catalogue = Catalogue::loadEmbedded(&error);
@@ -119,7 +130,10 @@ void CatalogueView::FirstActivation()
     list->build(catalogue, buildOptions());
     m_catalogue = catalogue;
     m_list = list;
-    AppContext &c = m_form.context();
+    if (c.Language)
+        c.Language->setPartNumberListSizes({int(catalogue->productCount()),
+                                            int(catalogue->PARTNO_EU.count() - 1),
+                                            int(catalogue->PARTNO_US.count() - 1)});
     c.catalogue = m_catalogue;
     c.productList = m_list;
     m_model->setProductList(m_list);

@@ -119,8 +119,8 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (role == Qt::DisplayRole)
         return m_captions[section];
-    if (role == Qt::ToolTipRole && section == 14)
-        return QStringLiteral("x");
+    if (role == Qt::ToolTipRole)
+        return m_hints[section].isEmpty() ? QVariant() : QVariant(m_hints[section]);
     if (role == Qt::TextAlignmentRole && (section == 2 || section == 4))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

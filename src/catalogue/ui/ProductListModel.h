@@ -47,6 +47,7 @@ private:
 
     std::shared_ptr<ProductList> m_list;
     QStringList m_captions;
+    QStringList m_hints;
     std::vector<int> m_rows;       // ProductList rows, visible ones in list order
     std::vector<int> m_modelRowOf; // ProductList row -> model row, -1 when hidden
 };
