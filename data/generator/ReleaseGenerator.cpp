@@ -212,6 +212,9 @@ public:
     void build();
     std::vector<Table> tables;
     Lines pdfNames;
+    // "SIG;PIC;SYM" of the products whose pictures the release packs draw: the first few hundred
+    // catalogue lines and the built-in default product.
+    Lines pictureIds;
 
 private:
     Rng rng;
@@ -600,6 +603,8 @@ void Release::writeProductTables()
         std::transform(sheet.begin(), sheet.end(), sheet.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });
         pdfNames.push_back(rng.chance(5) ? "ds_" + sheet + ";ds_" + sheet + "_add" : "ds_" + sheet);
+        if (k < 300 || p.partNo == "5230147")
+            pictureIds.push_back(sig.back() + ";" + pic.back() + ";" + sym.back());
     }
     add("PARTNO_", Encoding::Utf8Bom, partNo);
     add("TYPE_", Encoding::Utf8Bom, type);
@@ -828,6 +833,7 @@ int main(int argc, char **argv)
     for (const Table &t : release.tables)
         ok = writeIfChanged(tableDir / t.name, encode(t)) && ok;
     ok = writeIfChanged(out / "PDF.txt", joinCrLf(release.pdfNames)) && ok;
+    ok = writeIfChanged(out / "PictureIds.txt", joinCrLf(release.pictureIds)) && ok;
     ok = writeIfChanged(out / "CatalogueTables.cpp", embeddingSource(release.tables, tableDir)) &&
          ok;
     if (!ok) {
