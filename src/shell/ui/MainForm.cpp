@@ -6,8 +6,10 @@
 #include "KeyboardFilter.h"
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
+#include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/AppContext.h"
 #include "shell/CommandLine.h"
@@ -128,6 +130,8 @@ void TMainForm::FormCreate()
         Installation::buildUserAgent(c.MyVersion, c.windowsLanguageAbbrev, c.installationId);
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
+    CopyController::attach(*this);
+    ClipboardMonitorController::attach(*this);
 
     // 36.2 The portal generation follows the language.
     SetIsZep();
@@ -174,6 +178,7 @@ void TMainForm::FirstActivation()
     move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
          s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
     LoadPartsListStatus();
+    ClipboardMonitorController::of(*this)->readSettings(s);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
@@ -285,6 +290,7 @@ void TMainForm::SaveFormStatus()
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
     SavePartsListStatus();
+    ClipboardMonitorController::of(*this)->writeSettings(store);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }

@@ -1,0 +1,156 @@
+#include "CopyController.h"
+
+#include "foundation/ClipboardAccess.h"
+#include "shell/ui/MainForm.h"
+
+#include "ui_MainForm.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+const char controllerName[] = "CopyController";
+
+// Menu-item names of each link kind: the stem after "Copy", "Outlook", "FF", ... and the name of
+// its plain-link item.
+struct LinkMenuNames {
+    LinkKind kind;
+    const char *stem;
+    const char *plainLink;
+};
+constexpr LinkMenuNames linkMenuNames[] = {
+    {LinkKind::DataSheet, "DataSheet", "CopyLinkDataSheet"},
+    {LinkKind::RelDataSheet, "RelDataSheet", "CopyLinkRelDataSheet"},
+    {LinkKind::UserManual, "UserManual", "CopyLinkManual"},
+    {LinkKind::SpareParts, "SpareParts", "CopyLinkSpareParts"},
+    {LinkKind::Accessories, "Accessories", "CopyLinkAccessories"},
+    {LinkKind::RevAccessories, "RevAccessories", "CopyLinkRevAccessories"},
+    {LinkKind::Documentation, "Documentation", "CopyLinkDocumentation"},
+    {LinkKind::CAD, "CAD", "CopyLinkCAD"},
+    {LinkKind::Add2Basket, "Add2Basket", "CopyLinkAdd2Basket"},
+    {LinkKind::ProductCompare, "ProductCompare", "CopyLinkProductCompare"},
+    {LinkKind::Search, "Search", "LinkSearch"},
+    {LinkKind::OnlineSearchFor, "OnlineSearchFor", nullptr},
+};
+
+QString labelText(const TMainForm &form, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (const auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
+            return label->text();
+    return {};
+}
+} // namespace
+
+CopyController::CopyController(TMainForm &form)
+    : QObject(&form), m_form(form), m_access(std::make_unique<QtClipboardAccess>()),
+      m_writer(std::make_unique<ClipboardWriter>(*m_access))
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    CopyCommands::Hooks hooks;
+    hooks.values = [this] { return valuesFromWindow(); };
+    hooks.showWarning = [this](const QString &warning) {
+        QMessageBox::warning(&m_form, QStringLiteral("Error"), warning);
+    };
+    m_commands = std::make_unique<CopyCommands>(*m_writer, QString(), std::move(hooks));
+    for (const char *name : {"LabelPartNo", "LabelPARTNO", "LabelTypeCode", "LabelTYPE",
+                             "LabelDESCRIPTION"})
+        if (auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
+            copyOnDoubleClick(label);
+}
+
+CopyController::~CopyController() = default;
+
+CopyController *CopyController::attach(TMainForm &form)
+{
+    if (CopyController *existing = of(form))
+        return existing;
+    return new CopyController(form);
+}
+
+CopyController *CopyController::of(TMainForm &form)
+{
+    return form.findChild<CopyController *>(QString::fromLatin1(controllerName),
+                                            Qt::FindDirectChildrenOnly);
+}
+
+void CopyController::setClipboardAccess(std::unique_ptr<ClipboardAccess> access)
+{
+    m_writer->setAccess(*access);
+    m_access = std::move(access);
+}
+
+DetailValues CopyController::valuesFromWindow() const
+{
+    DetailValues v;
+    ProductHeading &h = v.heading;
+    h.partNo = labelText(m_form, {"LabelPartNo", "LabelPARTNO"});
+    h.typeCode = labelText(m_form, {"LabelTypeCode", "LabelTYPE"});
+    h.description = labelText(m_form, {"LabelDESCRIPTION"});
+    h.id1 = m_form.ui->EditID1->text();
+    h.id2 = m_form.ui->EditID2->text();
+    h.id2Visible = m_form.ui->EditID2->isVisibleTo(&m_form);
+    h.strokeTypeCode = h.typeCode;
+    return v;
+}
+
+QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
+{
+    const LinkMenuNames *names = nullptr;
+    for (const LinkMenuNames &n : linkMenuNames)
+        if (n.kind == kind)
+            names = &n;
+    if (!names)
+        return nullptr;
+    auto *menu = new QMenu(parent);
+    const QString stem = QString::fromLatin1(names->stem);
+    struct Item {
+        const char *caption;
+        const char *prefix;
+        LinkAction action;
+    };
+    static constexpr Item items[] = {
+        {"&Copy", "Copy", LinkAction::Copy},    {"Outlook", "Outlook", LinkAction::Outlook},
+        {"FF", "FF", LinkAction::Firefox},      {"CH", "CH", LinkAction::Chrome},
+        {"IE", "IE", LinkAction::InternetExplorer}, {"ED", "ED", LinkAction::Edge},
+    };
+    for (const Item &item : items) {
+        QAction *a = menu->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(kind == LinkKind::ProductCompare && item.action == LinkAction::Copy
+                             ? QStringLiteral("MenuItemProductCompare")
+                             : QString::fromLatin1(item.prefix) + stem);
+        a->setProperty("imageIndex", int(item.action));
+        connect(a, &QAction::triggered, this,
+                [this, kind, action = item.action] { m_commands->linkCommand(kind, action); });
+    }
+    if (names->plainLink) {
+        menu->addSeparator();
+        QAction *a = menu->addAction(QStringLiteral("Link"));
+        a->setObjectName(QString::fromLatin1(names->plainLink));
+        a->setProperty("imageIndex", int(LinkAction::Link));
+        if (kind == LinkKind::Search)
+            connect(a, &QAction::triggered, this,
+                    [this] { m_commands->linkCommand(LinkKind::Search, LinkAction::Link); });
+        else
+            connect(a, &QAction::triggered, this, [this, kind] { m_commands->copyLink(kind); });
+    }
+    return menu;
+}
+
+void CopyController::copyOnDoubleClick(QWidget *label)
+{
+    label->installEventFilter(this);
+}
+
+bool CopyController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        if (const auto *label = qobject_cast<QLabel *>(watched)) {
+            m_writer->CopyTextToClipboard(label->text());
+            return true;
+        }
+    return QObject::eventFilter(watched, event);
+}
