@@ -24,23 +24,23 @@ struct CustomerKey {
 // The searches the monitor tries, in its order. Each may stay empty (then it finds nothing).
 struct ClipboardTries {
     // a. Customer part numbers, only while their panel is shown.
-    std::function<bool()> customerKeysVisible;
-    std::function<QList<CustomerKey>()> customerKeys;
+    std::function<bool()> customerKeysVisible = {};
+    std::function<QList<CustomerKey>()> customerKeys = {};
     // Shows key `index` in the customer-number box and puts its codes into the input fields.
-    std::function<void(int index)> selectCustomerKey;
+    std::function<void(int index)> selectCustomerKey = {};
     // The local search (FindAndFocusItemInProductList): selects, focuses and shows the hit.
-    std::function<bool(const QString &text, bool fromClipboard, bool fromCustPartNo)> findAndFocus;
+    std::function<bool(const QString &text, bool fromClipboard, bool fromCustPartNo)> findAndFocus = {};
     // c. The two-part ID-code look-up (FindAndFocusIDCodeInProductList).
-    std::function<bool(const QString &text)> findIdCode;
+    std::function<bool(const QString &text)> findIdCode = {};
     // d. After a hit of a, b or c: the order-id button hidden.
-    std::function<void()> hideOrderIdButton;
+    std::function<void()> hideOrderIdButton = {};
     // e. Product key: 0 when the text is one (CheckProductKey); then the input search runs on it.
-    std::function<int(QStringView text)> checkProductKey;
-    std::function<void(const QString &key)> searchProductKey;
+    std::function<int(QStringView text)> checkProductKey = {};
+    std::function<void(const QString &key)> searchProductKey = {};
     // f. Order id: the form check, the part number the catalogue service gives, and the search.
-    std::function<bool(QStringView text)> orderIdPreCheck;
-    std::function<QString(const QString &orderId)> partNoFromOrderId;
-    std::function<void(const QString &orderId, const QString &partNo)> searchOrderId;
+    std::function<bool(QStringView text)> orderIdPreCheck = {};
+    std::function<QString(const QString &orderId)> partNoFromOrderId = {};
+    std::function<void(const QString &orderId, const QString &partNo)> searchOrderId = {};
 };
 
 // The actions a clipboard hit may run, in the order they run.
