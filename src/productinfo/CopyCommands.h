@@ -94,16 +94,16 @@ std::array<DetailValues::Alternative, 4> parseAlternatives(const QString &text);
 class CopyCommands {
 public:
     struct Hooks {
-        std::function<DetailValues()> values;
+        std::function<DetailValues()> values = {};
         // The link of a kind; rebuilt by the link builders where the menu asks for a fresh one.
-        std::function<QString(LinkKind)> link;
+        std::function<QString(LinkKind)> link = {};
         // The caption of a link-menu block (the button's hint, the label's caption, ...).
-        std::function<QString(LinkKind)> caption;
+        std::function<QString(LinkKind)> caption = {};
         // Opens a link in a browser; returns the warning to show, empty when it started.
-        std::function<QString(const QString &link, LinkAction browser)> openInBrowser;
+        std::function<QString(const QString &link, LinkAction browser)> openInBrowser = {};
         // A new mail with the clipboard pasted (subject, with product details).
-        std::function<void(const QString &subject, bool withDetails)> outlook;
-        std::function<void(const QString &warning)> showWarning;
+        std::function<void(const QString &subject, bool withDetails)> outlook = {};
+        std::function<void(const QString &warning)> showWarning = {};
     };
 
     CopyCommands(ClipboardWriter &writer, QString protocol, Hooks hooks)
