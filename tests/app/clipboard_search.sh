@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Starts the real program in Xvfb, copies texts with xclip as another program would, and checks in
+# the program's clipboard log that it searched them, cleaned, and that it ignored a text too long
+# to be a code.
+set -euo pipefail
+program="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+export QT_LOGGING_RULES="orvanta.clipboard.debug=true"
+unset QT_QPA_PLATFORM
+log="$work/program.log"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  program=$0 log=$1
+  "$program" 2>"$log" & pid=$!
+  fail() { echo "$1"; cat "$log"; kill -9 $pid 2>/dev/null; exit 1; }
+  waitfor() { # pattern, count
+    for i in $(seq 1 100); do
+      [ "$(grep -c -- "$1" "$log")" -ge "$2" ] && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  timeout 30 xdotool search --sync --onlyvisible --name "^Orvanta Pro" >/dev/null || fail "main window did not appear"
+  sleep 1
+
+  printf " 00(12)345 \n" | xclip -selection clipboard -i
+  waitfor "searched 12345 " 1 || fail "outside copy was not searched"
+
+  head -c 399 /dev/zero | tr "\0" "8" | xclip -selection clipboard -i
+  head -c 398 /dev/zero | tr "\0" "9" | xclip -selection clipboard -i
+  waitfor "searched 9999" 1 || fail "398 characters were not searched"
+  grep -q "searched 8888" "$log" && fail "399 characters were searched"
+
+  kill -TERM $pid
+  wait $pid
+' "$program" "$log"
+echo "outside copies searched; over-long text ignored"
