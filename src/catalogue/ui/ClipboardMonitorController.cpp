@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 Q_LOGGING_CATEGORY(lcClipboard, "orvanta.clipboard", QtWarningMsg)
 
@@ -91,6 +92,18 @@ ClipboardMonitorController::ClipboardMonitorController(TMainForm &form)
     setObjectName(QString::fromLatin1(controllerName));
     buildMenu();
     wireCopyBackActions();
+    showSingleProductView = [this] {
+        // Only the focused row stays selected, and the panels of a single product come back.
+        QTreeView *list = m_form.ui->ProductList;
+        if (QItemSelectionModel *selection = list->selectionModel()) {
+            const QModelIndex current = list->currentIndex();
+            selection->clearSelection();
+            if (current.isValid())
+                selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        m_form.ui->ToolBarMain->setVisible(true);
+        m_form.ui->PanelInput->setVisible(true);
+    };
     if (!backgroundWatchingSupported())
         qCWarning(lcClipboard) << "copies made in other programs are only seen while this window"
                                   " has the focus on this platform; start it on X11 (xcb)";

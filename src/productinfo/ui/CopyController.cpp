@@ -36,6 +36,62 @@ constexpr LinkMenuNames linkMenuNames[] = {
     {LinkKind::OnlineSearchFor, "OnlineSearchFor", nullptr},
 };
 
+struct CopyMenuItem {
+    const char *menu;
+    const char *item;
+    TextCommand command;
+    int argument;
+};
+constexpr CopyMenuItem copyMenuItems[] = {
+    {"PopupMenuCopyPartNo", "CopyPartNoToClipboard", TextCommand::PartNo, 0},
+    {"PopupMenuCopyPartNo", "CopyPartNoandTypeToClipboard", TextCommand::PartNoAndCode, 0},
+    {"PopupMenuCopyPartNo", "CopyPartNoandTypeAndRestToClipboard",
+     TextCommand::PartNoCodeDescription, 0},
+    {"PopupMenuCopyTypeCode", "CopyTypeCodeToClipboard", TextCommand::Code, 0},
+    {"PopupMenuCopyTypeCode", "CopyTypeCodeShortToClipboard", TextCommand::TypeCodeShort, 0},
+    {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoToClipboard", TextCommand::CodeAndPartNo, 0},
+    {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoAndRestToClipboard",
+     TextCommand::CodePartNoDescription, 0},
+    {"PopupMenuCopyDescription", "CopyDescriptionToClipboard", TextCommand::Description, 1},
+    {"PopupMenuCopyDescription", "CopyDIZ2", TextCommand::Description, 2},
+    {"PopupMenuCopyDescription", "CopyDIZ3", TextCommand::Description, 3},
+    {"PopupMenuCopyDescription", "CopyDIZ4", TextCommand::Description, 4},
+    {"PopupMenuCopyDescription", "CopyDIZ5", TextCommand::Description, 5},
+    {"PopupMenuCopyDescription", "CopyDescrAndPartNoAndTypeToClipboard",
+     TextCommand::DescriptionPartNoCode, 0},
+    {"PopupMenuCopyDescription", "CopyDescrAndTypeAndPartNoToClipboard",
+     TextCommand::DescriptionCodePartNo, 0},
+    {"PopupMenuSearch", "ID1CopyCode", TextCommand::IdCode, 0},
+    {"PopupMenuSearch", "CopyID1MatchCode", TextCommand::IdMatchCode, 0},
+    {"PopupMenuSearch", "CopyIDforSAP", TextCommand::SapLines, 0},
+    {"PopupMenuCopyAddInfo", "MenuItemCopyAddInfo", TextCommand::AddInfo, 1},
+    {"PopupMenuCopyAddInfo2", "MenuItemCopyAddInfo2", TextCommand::AddInfo, 2},
+    {"PopupMenuCopyAddInfo3", "MenuItemCopyAddInfo3", TextCommand::AddInfo, 3},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAddInfo4", TextCommand::Alternative, 1},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative2", TextCommand::Alternative, 2},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative3", TextCommand::Alternative, 3},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative4", TextCommand::Alternative, 4},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative1", TextCommand::AlternativePartNo, 1},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative2", TextCommand::AlternativePartNo, 2},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative3", TextCommand::AlternativePartNo, 3},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative4", TextCommand::AlternativePartNo, 4},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative1", TextCommand::AlternativeAll, 1},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative2", TextCommand::AlternativeAll, 2},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative3", TextCommand::AlternativeAll, 3},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative4", TextCommand::AlternativeAll, 4},
+    {"PopupMenuCopyAddInfo5", "MenuItemCopyAddInfo5", TextCommand::AddInfo, 5},
+    {"PopupMenuCopyAddInfo6", "MenuItemCopyAddInfo6", TextCommand::AddInfo, 6},
+    {"PopupMenuCopyAddInfo7", "MenuItemCopyAddInfo7", TextCommand::AddInfo, 7},
+    {"PopupMenuCopyAddInfo8", "MenuItemCopyAddInfo8", TextCommand::AddInfo, 8},
+    {"PopupMenuCopyAddInfo9", "MenuItemCopyAddInfo9", TextCommand::AddInfo, 9},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet1", TextCommand::QuickData, 1},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet2", TextCommand::QuickData, 2},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet3", TextCommand::QuickData, 3},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet4", TextCommand::QuickData, 4},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet5", TextCommand::QuickData, 5},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheetAll", TextCommand::QuickData, 0},
+};
+
 QString labelText(const TMainForm &form, std::initializer_list<const char *> names)
 {
     for (const char *name : names)
@@ -136,6 +192,26 @@ QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
                     [this] { m_commands->linkCommand(LinkKind::Search, LinkAction::Link); });
         else
             connect(a, &QAction::triggered, this, [this, kind] { m_commands->copyLink(kind); });
+    }
+    return menu;
+}
+
+QMenu *CopyController::buildCopyMenu(const QString &menuName, QWidget *parent)
+{
+    QMenu *menu = nullptr;
+    for (const CopyMenuItem &entry : copyMenuItems) {
+        if (menuName != QLatin1String(entry.menu))
+            continue;
+        if (!menu) {
+            menu = new QMenu(parent);
+            menu->setObjectName(menuName);
+        }
+        QAction *a = menu->addAction(QString::fromLatin1(entry.item));
+        a->setObjectName(QString::fromLatin1(entry.item));
+        connect(a, &QAction::triggered, this,
+                [this, command = entry.command, argument = entry.argument] {
+                    m_commands->copyText(command, argument);
+                });
     }
     return menu;
 }

@@ -31,6 +31,12 @@ public:
     // The menu of one link: "&Copy", "Outlook", "FF", "CH", "IE", "ED" and the plain link, each
     // item named as the detail panel names it and carrying its action as image index.
     QMenu *buildLinkMenu(LinkKind kind, QWidget *parent);
+    // The copy menu of a panel label by its name ("PopupMenuCopyPartNo", "PopupMenuCopyTypeCode",
+    // "PopupMenuCopyDescription", "PopupMenuSearch", "PopupMenuCopyAddInfo" to
+    // "PopupMenuCopyAddInfo9", "PopupMenuCopyQuickDataSheet"): the items carry their names and
+    // copy their layouts; the detail panel sets the captions as the menu opens. Null for other
+    // names.
+    QMenu *buildCopyMenu(const QString &menuName, QWidget *parent);
     // Double click on a label copies its caption.
     void copyOnDoubleClick(QWidget *label);
 
