@@ -183,8 +183,7 @@ ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSna
         if (m_tries.searchProductKey)
             m_tries.searchProductKey(c);
         r.by = Tried::ProductKey;
-    } else if (m_tries.orderIdPreCheck && m_tries.partNoFromOrderId &&
-               m_tries.orderIdPreCheck(c)) {
+    } else if (m_tries.orderIdPreCheck && m_tries.partNoFromOrderId && m_tries.orderIdPreCheck(c)) {
         const QString partNo = m_tries.partNoFromOrderId(c);
         if (!partNo.isEmpty()) {
             if (m_tries.searchOrderId)

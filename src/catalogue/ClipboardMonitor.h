@@ -29,7 +29,8 @@ struct ClipboardTries {
     // Shows key `index` in the customer-number box and puts its codes into the input fields.
     std::function<void(int index)> selectCustomerKey = {};
     // The local search (FindAndFocusItemInProductList): selects, focuses and shows the hit.
-    std::function<bool(const QString &text, bool fromClipboard, bool fromCustPartNo)> findAndFocus = {};
+    std::function<bool(const QString &text, bool fromClipboard, bool fromCustPartNo)> findAndFocus =
+        {};
     // c. The two-part ID-code look-up (FindAndFocusIDCodeInProductList).
     std::function<bool(const QString &text)> findIdCode = {};
     // d. After a hit of a, b or c: the order-id button hidden.
@@ -98,11 +99,11 @@ class ClipboardMonitor {
 public:
     enum class Tried { None, CustomerKey, LocalSearch, IdCode, ProductKey, OrderId };
     struct Result {
-        bool ignored = true;      // a guard stopped it
+        bool ignored = true; // a guard stopped it
         bool hit = false;
         Tried by = Tried::None;
-        QString cleaned;          // the text the tries searched
-        bool runActions = false;  // the gate was open: the checked actions run now
+        QString cleaned;         // the text the tries searched
+        bool runActions = false; // the gate was open: the checked actions run now
     };
     // Milliseconds of a steady clock.
     using Clock = std::function<std::int64_t()>;

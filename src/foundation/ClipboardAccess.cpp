@@ -24,9 +24,10 @@ QByteArray FormatHTMLClipboardHeader(const QByteArray &fragmentUtf8)
     const qsizetype startFragment = descriptionSize + startLength;
     QByteArray block;
     block.reserve(descriptionSize + startLength + n + endLength);
-    block += "Version:0.9\r\nStartHTML:" + tenDigits(descriptionSize) + "\r\nEndHTML:" +
-             tenDigits(startFragment + n + endLength) + "\r\nStartFragment:" +
-             tenDigits(startFragment) + "\r\nEndFragment:" + tenDigits(startFragment + n) + "\r\n";
+    block += "Version:0.9\r\nStartHTML:" + tenDigits(descriptionSize) +
+             "\r\nEndHTML:" + tenDigits(startFragment + n + endLength) +
+             "\r\nStartFragment:" + tenDigits(startFragment) +
+             "\r\nEndFragment:" + tenDigits(startFragment + n) + "\r\n";
     Q_ASSERT(block.size() == descriptionSize);
     block += documentStart;
     block += fragmentUtf8;

@@ -71,8 +71,8 @@ void CopyBuilder::PrepareIconAndStrings(const QString &iconFile, const QString &
     } else {
         HTMLString += QStringLiteral("<tr><td><a href=\"") + href +
                       QStringLiteral("\" target=\"_blank\"><img src=\"") + iconAddress(iconFile) +
-                      QStringLiteral("\"/></a></td><td>") + linkStyle + href + QStringLiteral("\">") +
-                      text + QStringLiteral("</a></td></tr>");
+                      QStringLiteral("\"/></a></td><td>") + linkStyle + href +
+                      QStringLiteral("\">") + text + QStringLiteral("</a></td></tr>");
     }
 }
 

@@ -24,14 +24,14 @@ private:
 // The heading of the product shown in the detail panel, as the copies put it above their lines.
 struct ProductHeading {
     QString description;
-    QString typeCode;       // as the panel shows it
+    QString typeCode; // as the panel shows it
     QString partNo;
     QString id1, id2;
     bool id2Visible = false;
     QString strokeTypeCode; // the type code with the stroke field's value inserted
     bool starVisible = false;
-    QString catalogueLink;  // the product's catalogue page
-    QString rowKind;        // BTN_ of the focused row
+    QString catalogueLink; // the product's catalogue page
+    QString rowKind;       // BTN_ of the focused row
 };
 
 // The two copy buffers and the line builders that append to both renditions at once. Every value

@@ -135,7 +135,8 @@ void CopyCommands::Add_and_Copy(const QString &caption, const QString &link, boo
 {
     const DetailValues v = values();
     m_block = CopyBuilder(m_protocol);
-    m_block.HTMLString = QStringLiteral("<font size=\"3\" face=\"Arial,Geneva,Helvetica,sans-serif\">");
+    m_block.HTMLString =
+        QStringLiteral("<font size=\"3\" face=\"Arial,Geneva,Helvetica,sans-serif\">");
     if (withHeading)
         m_block.PrepareHeaderForClipboard(v.heading);
     m_block.PrepareStrings(v.languageCaption + QStringLiteral(": ") + v.languageName);
@@ -187,14 +188,31 @@ void CopyCommands::copyText(TextCommand command, int argument)
 bool CopyCommands::runFunctionKey(int code)
 {
     switch (code) {
-    case 81: copyText(TextCommand::PartNo); return true;
-    case 82: copyText(TextCommand::PartNoAndCode); return true;
-    case 83: copyText(TextCommand::PartNoCodeDescription); return true;
-    case 84: copyText(TextCommand::Description); return true; // the whole description
-    case 85: copyText(TextCommand::Code); return true;
-    case 94: copyText(TextCommand::SapLines); return true;
-    case 97: copyText(TextCommand::CodeAndPartNo); return true;
-    case 98: copyText(TextCommand::CodePartNoDescription); return true;
-    default: return false;
+    case 81:
+        copyText(TextCommand::PartNo);
+        return true;
+    case 82:
+        copyText(TextCommand::PartNoAndCode);
+        return true;
+    case 83:
+        copyText(TextCommand::PartNoCodeDescription);
+        return true;
+    case 84:
+        copyText(TextCommand::Description);
+        return true; // the whole description
+    case 85:
+        copyText(TextCommand::Code);
+        return true;
+    case 94:
+        copyText(TextCommand::SapLines);
+        return true;
+    case 97:
+        copyText(TextCommand::CodeAndPartNo);
+        return true;
+    case 98:
+        copyText(TextCommand::CodePartNoDescription);
+        return true;
+    default:
+        return false;
     }
 }

@@ -12,17 +12,17 @@
 
 // What the one-click copy commands read of the detail panel, taken when a command runs.
 struct DetailValues {
-    ProductHeading heading;                  // part number, codes, description, stroke, links
-    std::array<QString, 9> addInfo;          // captions of the additional-information labels
-    bool showAlternatives = false;           // column 4 holds alternatives
+    ProductHeading heading;         // part number, codes, description, stroke, links
+    std::array<QString, 9> addInfo; // captions of the additional-information labels
+    bool showAlternatives = false;  // column 4 holds alternatives
     struct Alternative {
         QString partNo;
         QString typeCode; // stroke inserted
     };
-    std::array<Alternative, 4> alternatives; // empty entries where there are fewer
+    std::array<Alternative, 4> alternatives;  // empty entries where there are fewer
     QList<QPair<QString, QString>> quickData; // name, value
-    QString languageCaption;                 // "Language"
-    QString languageName;                    // the interface language chosen
+    QString languageCaption;                  // "Language"
+    QString languageName;                     // the interface language chosen
 };
 
 // The links of the detail panel that the link menus copy or open.
@@ -58,24 +58,24 @@ enum class LinkAction {
 
 // The text layouts of the copy menus of the part number, type code, description and ID codes.
 enum class TextCommand {
-    PartNo,                 // CopyPartNoToClipboard
-    PartNoAndCode,          // CopyPartNoandTypeToClipboard
-    PartNoCodeDescription,  // CopyPartNoandTypeAndRestToClipboard
-    Code,                   // CopyTypeCodeToClipboard
-    TypeCodeShort,          // CopyTypeCodeShortToClipboard
-    CodeAndPartNo,          // CopyTypeAndPartNoToClipboard
-    CodePartNoDescription,  // CopyTypeAndPartNoAndRestToClipboard
-    Description,            // CopyDescriptionToClipboard, CopyDIZ2..5: argument = tag 1..5
-    DescriptionPartNoCode,  // CopyDescrAndPartNoAndTypeToClipboard
-    DescriptionCodePartNo,  // CopyDescrAndTypeAndPartNoToClipboard
-    AddInfo,                // MenuItemCopyAddInfo..9 (not 4): argument = column 1..9
-    Alternative,            // MenuItemCopyAddInfo4, MenuItemCopyAlternative2..4: argument 1..4
-    AlternativePartNo,      // MenuItemCopyPNAlternative1..4
-    AlternativeAll,         // MenuItemCopyAllAlternative1..4
-    QuickData,              // CopyQuickDataSheet1..5 (argument 1..5), CopyQuickDataSheetAll (0)
-    IdCode,                 // ID1CopyCode
-    IdMatchCode,            // CopyID1MatchCode
-    SapLines,               // CopyIDforSAP
+    PartNo,                // CopyPartNoToClipboard
+    PartNoAndCode,         // CopyPartNoandTypeToClipboard
+    PartNoCodeDescription, // CopyPartNoandTypeAndRestToClipboard
+    Code,                  // CopyTypeCodeToClipboard
+    TypeCodeShort,         // CopyTypeCodeShortToClipboard
+    CodeAndPartNo,         // CopyTypeAndPartNoToClipboard
+    CodePartNoDescription, // CopyTypeAndPartNoAndRestToClipboard
+    Description,           // CopyDescriptionToClipboard, CopyDIZ2..5: argument = tag 1..5
+    DescriptionPartNoCode, // CopyDescrAndPartNoAndTypeToClipboard
+    DescriptionCodePartNo, // CopyDescrAndTypeAndPartNoToClipboard
+    AddInfo,               // MenuItemCopyAddInfo..9 (not 4): argument = column 1..9
+    Alternative,           // MenuItemCopyAddInfo4, MenuItemCopyAlternative2..4: argument 1..4
+    AlternativePartNo,     // MenuItemCopyPNAlternative1..4
+    AlternativeAll,        // MenuItemCopyAllAlternative1..4
+    QuickData,             // CopyQuickDataSheet1..5 (argument 1..5), CopyQuickDataSheetAll (0)
+    IdCode,                // ID1CopyCode
+    IdMatchCode,           // CopyID1MatchCode
+    SapLines,              // CopyIDforSAP
 };
 
 namespace CopyText {

@@ -1,9 +1,9 @@
 #include "catalogue/ui/ClipboardMonitorController.h"
+
 #include "productinfo/ui/CopyController.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/MainForm.h"
-
 #include "ui_MainForm.h"
 
 #include <QAction>
@@ -82,8 +82,8 @@ TEST_F(ClipboardWindow, CopyBackOfAHitIsNotSearchedAgain)
     EXPECT_FALSE(monitor->CB_DoNothing->isChecked());
     copyFromOutside(QStringLiteral("0012345"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12345\r\n");
-    EXPECT_TRUE(
-        QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-orvanta-own")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
+        QStringLiteral("application/x-orvanta-own")));
     EXPECT_EQ(searches, QStringList{QStringLiteral("12345")});
     // The user's next copy is searched: the copy-back left no guard behind.
     copyFromOutside(QStringLiteral("777"));

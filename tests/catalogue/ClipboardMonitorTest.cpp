@@ -1,4 +1,5 @@
 #include "catalogue/ClipboardMonitor.h"
+
 #include "shell/AppContext.h"
 
 #include <QStringList>
@@ -11,10 +12,10 @@ namespace {
 struct Scenario {
     bool customerPanel = false;
     QList<CustomerKey> keys = {};
-    QStringList localHits = {};    // texts the local search finds (customer-key searches included)
+    QStringList localHits = {}; // texts the local search finds (customer-key searches included)
     QStringList idCodeHits = {};
-    QStringList productKeys = {};  // texts that are product keys
-    QStringList orderIds = {};     // texts of the order-id form that the service resolves
+    QStringList productKeys = {}; // texts that are product keys
+    QStringList orderIds = {};    // texts of the order-id form that the service resolves
 };
 
 struct Recorder {
@@ -79,7 +80,8 @@ TEST(ClipboardMonitor, CleansCopiedText)
 
 TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
 {
-    const CustomerKey key1{QStringLiteral("111"), QStringLiteral("K 1"), QStringLiteral("ID-A"), {}};
+    const CustomerKey key1{
+        QStringLiteral("111"), QStringLiteral("K 1"), QStringLiteral("ID-A"), {}};
     const CustomerKey key2{QStringLiteral("222"), QStringLiteral("K1"), QStringLiteral("ID-B"), {}};
     const CustomerKey noId{QStringLiteral("333"), QStringLiteral("K1"), {}, {}};
     struct Case {
@@ -90,47 +92,58 @@ TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
         QStringList log;
     };
     const Case cases[] = {
-        {"part number without its leading zeros", QStringLiteral("0012345"),
+        {"part number without its leading zeros",
+         QStringLiteral("0012345"),
          {.localHits = {QStringLiteral("12345")}},
          Tried::LocalSearch,
          {QStringLiteral("local:12345"), QStringLiteral("hideOrderId")}},
-        {"type code without blanks and parentheses", QStringLiteral(" DSBC 32 (50) "),
+        {"type code without blanks and parentheses",
+         QStringLiteral(" DSBC 32 (50) "),
          {.localHits = {QStringLiteral("DSBC3250")}},
          Tried::LocalSearch,
          {QStringLiteral("local:DSBC3250"), QStringLiteral("hideOrderId")}},
-        {"ID code keeps its tab and line breaks", QStringLiteral("AB12CD\tEF34\r\n"),
+        {"ID code keeps its tab and line breaks",
+         QStringLiteral("AB12CD\tEF34\r\n"),
          {.idCodeHits = {QStringLiteral("AB12CD\tEF34\r\n")}},
          Tried::IdCode,
          {QStringLiteral("local:AB12CDEF34"), QStringLiteral("id:AB12CD\tEF34\r\n"),
           QStringLiteral("hideOrderId")}},
-        {"product key runs the input search", QStringLiteral("PK123456789"),
+        {"product key runs the input search",
+         QStringLiteral("PK123456789"),
          {.productKeys = {QStringLiteral("PK123456789")}},
          Tried::ProductKey,
          {QStringLiteral("local:PK123456789"), QStringLiteral("id:PK123456789"),
           QStringLiteral("key:PK123456789")}},
-        {"order id resolved to a part number", QStringLiteral("C0815"),
+        {"order id resolved to a part number",
+         QStringLiteral("C0815"),
          {.orderIds = {QStringLiteral("C0815")}},
          Tried::OrderId,
          {QStringLiteral("local:C0815"), QStringLiteral("id:C0815"), QStringLiteral("order?C0815"),
           QStringLiteral("order:C0815>555")}},
-        {"order id the service does not know", QStringLiteral("C0816"),
+        {"order id the service does not know",
+         QStringLiteral("C0816"),
          {},
          Tried::None,
-         {QStringLiteral("local:C0816"), QStringLiteral("id:C0816"), QStringLiteral("order?C0816")}},
-        {"customer part number first, blanks ignored", QStringLiteral("K1"),
+         {QStringLiteral("local:C0816"), QStringLiteral("id:C0816"),
+          QStringLiteral("order?C0816")}},
+        {"customer part number first, blanks ignored",
+         QStringLiteral("K1"),
          {.customerPanel = true, .keys = {key1}, .localHits = {QStringLiteral("ID-A")}},
          Tried::CustomerKey,
          {QStringLiteral("select:0"), QStringLiteral("cust:ID-A"), QStringLiteral("hideOrderId")}},
-        {"a customer key that finds nothing passes on to the next", QStringLiteral("K1"),
+        {"a customer key that finds nothing passes on to the next",
+         QStringLiteral("K1"),
          {.customerPanel = true, .keys = {key1, key2}, .localHits = {QStringLiteral("ID-B")}},
          Tried::CustomerKey,
          {QStringLiteral("select:0"), QStringLiteral("cust:ID-A"), QStringLiteral("select:1"),
           QStringLiteral("cust:ID-B"), QStringLiteral("hideOrderId")}},
-        {"a customer key without ID code searches its part number", QStringLiteral("K1"),
+        {"a customer key without ID code searches its part number",
+         QStringLiteral("K1"),
          {.customerPanel = true, .keys = {noId}, .localHits = {QStringLiteral("333")}},
          Tried::CustomerKey,
          {QStringLiteral("select:0"), QStringLiteral("cust:333"), QStringLiteral("hideOrderId")}},
-        {"customer keys only while their panel is shown", QStringLiteral("K1"),
+        {"customer keys only while their panel is shown",
+         QStringLiteral("K1"),
          {.customerPanel = false, .keys = {key1}, .localHits = {QStringLiteral("K1")}},
          Tried::LocalSearch,
          {QStringLiteral("local:K1"), QStringLiteral("hideOrderId")}},
@@ -158,7 +171,7 @@ TEST(ClipboardMonitor, SearchesOnlyTextOfOneTo398Characters)
         {text(QStringLiteral("7")), true},
         {text(QString()), false},
         {ClipboardSnapshot{false, false, {}}, false}, // a picture
-        {text(QStringLiteral(" ( ) ")), false},        // nothing left after cleaning
+        {text(QStringLiteral(" ( ) ")), false},       // nothing left after cleaning
     };
     for (const Case &c : cases) {
         AppContext ctx;
@@ -228,8 +241,8 @@ TEST(ClipboardMonitor, ActionsRunAtMostOncePerTickOfTheSecondTimer)
         {10'999, "4711", true, false},
         {11'000, "4711", true, true},
         {11'100, "4711", true, false},
-        {12'600, "4711", true, true},      // the tick at 12000 opened it
-        {13'999, "4711", true, true},      // and the one at 13000
+        {12'600, "4711", true, true}, // the tick at 12000 opened it
+        {13'999, "4711", true, true}, // and the one at 13000
         {14'000, "4711", true, true},
     };
     for (const Step &step : steps) {
@@ -256,10 +269,9 @@ TEST(ClipboardMonitor, ActionTableOrderAndGroupMarks)
     checks[A::CB_Designation] = true;
     checks[A::PR_Outlookfullinfo] = true;
     checks[A::PR_Outlookmailtableline] = true;
-    const std::vector<A> expected = {A::AT_ShippingDate,     A::CB_Designation,
-                                     A::CB_Type,             A::PR_Outlookmailtableline,
-                                     A::PR_Outlookfullinfo, A::AT_Partslist,
-                                     A::DO_LocalCAD};
+    const std::vector<A> expected = {
+        A::AT_ShippingDate,    A::CB_Designation, A::CB_Type,    A::PR_Outlookmailtableline,
+        A::PR_Outlookfullinfo, A::AT_Partslist,   A::DO_LocalCAD};
     EXPECT_EQ(checks.ordered(), expected);
     EXPECT_FALSE(checks.doNothing());
     EXPECT_TRUE(checks.copyBackGroup() && checks.directlyOpenGroup() && checks.addToGroup());

@@ -1,4 +1,5 @@
 #include "productinfo/CopyCommands.h"
+
 #include "support/ClipboardFake.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@ DetailValues product()
     v.addInfo[0] = QStringLiteral("first");
     v.addInfo[3] = QStringLiteral("fourth");
     v.addInfo[8] = QStringLiteral("ninth");
-    v.alternatives = CopyText::parseAlternatives(
-        QStringLiteral("0012345;ADN-20-10;00777;ADN-25-10;;;1;X"));
+    v.alternatives =
+        CopyText::parseAlternatives(QStringLiteral("0012345;ADN-20-10;00777;ADN-25-10;;;1;X"));
     v.quickData = {{QStringLiteral("Stroke"), QStringLiteral("50 mm")},
                    {QStringLiteral("Bore"), QStringLiteral("32 mm")}};
     v.languageCaption = QStringLiteral("Language");
@@ -30,7 +31,8 @@ TEST(CopyCommands, CodeIsTheLongerOfTypeCodeAndIdCode)
         QString type, id1, code;
     };
     const Case cases[] = {
-        {QStringLiteral("ABCDEF"), QStringLiteral("ABCDEFGHIJKLMNOP"), QStringLiteral("ABCDEFGHIJKLMNOP")},
+        {QStringLiteral("ABCDEF"), QStringLiteral("ABCDEFGHIJKLMNOP"),
+         QStringLiteral("ABCDEFGHIJKLMNOP")},
         {QStringLiteral("ABCDEF"), {}, QStringLiteral("ABCDEF")},
         {QStringLiteral("ABCDEF"), QStringLiteral("UVWXYZ"), QStringLiteral("ABCDEF")},
         {{}, QStringLiteral("X"), QStringLiteral("X")},
@@ -99,8 +101,7 @@ TEST(CopyCommands, TextLayouts)
          QStringLiteral("00777 ADN-25-10")},
         {"quick data row 2", v, T::QuickData, 2, QStringLiteral("Bore : 32 mm")},
         {"quick data row past the end", v, T::QuickData, 5, QString()},
-        {"all quick data", v, T::QuickData, 0,
-         QStringLiteral("Stroke : 50 mm\nBore : 32 mm\n")},
+        {"all quick data", v, T::QuickData, 0, QStringLiteral("Stroke : 50 mm\nBore : 32 mm\n")},
         {"ID code alone", pair, T::IdCode, 0, QStringLiteral("ID-ONE")},
         {"ID codes", ids, T::IdCode, 0, QStringLiteral("AB-12/3 .4,5+6\tC-D")},
         {"ID match codes", ids, T::IdMatchCode, 0, QStringLiteral("AB12345 6\tCD").remove(u' ')},
@@ -152,12 +153,14 @@ TEST(CopyCommands, AddAndCopyFillsTheBuffersForEveryAction)
                                          : QStringLiteral("https://www.example.com/ds/8047");
     };
     hooks.caption = [](LinkKind k) -> QString {
-        return k == LinkKind::UserManual ? QStringLiteral("User manual") : QStringLiteral("Data sheet");
+        return k == LinkKind::UserManual ? QStringLiteral("User manual")
+                                         : QStringLiteral("Data sheet");
     };
     hooks.openInBrowser = [&calls](const QString &link, LinkAction a) -> QString {
         calls << QStringLiteral("open %1 %2").arg(int(a)).arg(link);
-        return a == LinkAction::Chrome ? QStringLiteral("Couldn't start Chrome - please change Browser.")
-                                       : QString();
+        return a == LinkAction::Chrome
+                   ? QStringLiteral("Couldn't start Chrome - please change Browser.")
+                   : QString();
     };
     hooks.outlook = [&calls](const QString &subject, bool details) {
         calls << QStringLiteral("mail %1 %2").arg(subject).arg(details);
@@ -167,7 +170,8 @@ TEST(CopyCommands, AddAndCopyFillsTheBuffersForEveryAction)
 
     // Without the heading (data sheet): the language line, the link line, the empty extra line.
     commands.linkCommand(LinkKind::DataSheet, LinkAction::Copy);
-    EXPECT_EQ(clipboard.text(), u"Language: English\nData sheet --> https://www.example.com/ds/8047\n\n");
+    EXPECT_EQ(clipboard.text(),
+              u"Language: English\nData sheet --> https://www.example.com/ds/8047\n\n");
     EXPECT_EQ(commands.lastBlock().HTMLString,
               u"<font size=\"3\" face=\"Arial,Geneva,Helvetica,sans-serif\">Language: English<br>"
               u"<a style=\"color: #0091DC;\" href=\"https://www.example.com/ds/8047\">Data "

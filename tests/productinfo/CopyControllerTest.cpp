@@ -1,7 +1,7 @@
 #include "productinfo/ui/CopyController.h"
+
 #include "shell/ui/MainForm.h"
 #include "support/ClipboardFake.h"
-
 #include "ui_MainForm.h"
 
 #include <QFile>
@@ -52,10 +52,9 @@ TEST_F(CopyMenus, LinkMenuItemsCarryTheirActions)
         return QString();
     };
     QMenu *menu = copy->buildLinkMenu(LinkKind::DataSheet, form.get());
-    const std::pair<const char *, int> items[] = {{"CopyDataSheet", 0}, {"OutlookDataSheet", 1},
-                                                  {"FFDataSheet", 2},   {"CHDataSheet", 3},
-                                                  {"IEDataSheet", 4},   {"EDDataSheet", 7},
-                                                  {"CopyLinkDataSheet", 8}};
+    const std::pair<const char *, int> items[] = {
+        {"CopyDataSheet", 0}, {"OutlookDataSheet", 1}, {"FFDataSheet", 2},      {"CHDataSheet", 3},
+        {"IEDataSheet", 4},   {"EDDataSheet", 7},      {"CopyLinkDataSheet", 8}};
     for (const auto &[name, index] : items) {
         ASSERT_NE(item(menu, name), nullptr) << name;
         EXPECT_EQ(item(menu, name)->property("imageIndex").toInt(), index) << name;

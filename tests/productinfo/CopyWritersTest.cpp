@@ -68,35 +68,59 @@ TEST(CopyWriters, WritesAreMarkedAsOwnAndCarryBothRenditions)
 TEST(CopyWriters, LineBuildersWriteBothRenditions)
 {
     const QString style = QStringLiteral("<a style=\"color: #0091DC;\" href=\"");
-    const QString icon = QStringLiteral(
-        " <img src=\"https://www.example.com/cat/de_de/images/icons/i.png\">");
+    const QString icon =
+        QStringLiteral(" <img src=\"https://www.example.com/cat/de_de/images/icons/i.png\">");
     struct Case {
         const char *name;
         QString caption, link, iconFile;
         QString text, html;
     };
     const Case cases[] = {
-        {"with link", QStringLiteral("Data sheet"), QStringLiteral("https://x.example/ds?a=1&b=2"),
-         {}, QStringLiteral("Data sheet --> https://x.example/ds?a=1&b=2\n"),
+        {"with link",
+         QStringLiteral("Data sheet"),
+         QStringLiteral("https://x.example/ds?a=1&b=2"),
+         {},
+         QStringLiteral("Data sheet --> https://x.example/ds?a=1&b=2\n"),
          style + QStringLiteral("https://x.example/ds?a=1&amp;b=2\">Data sheet</a><br>")},
         {"with link and icon", QStringLiteral("A"), QStringLiteral("http://x.example/"),
          QStringLiteral("i.png"), QStringLiteral("A --> http://x.example/\n"),
          style + QStringLiteral("http://x.example/\">A</a>") + icon + QStringLiteral("<br>")},
-        {"without link", QStringLiteral("Language: English"), {}, {},
-         QStringLiteral("Language: English\n"), QStringLiteral("Language: English<br>")},
-        {"empty caption still ends a line", {}, {}, {}, QStringLiteral("\n"),
+        {"without link",
+         QStringLiteral("Language: English"),
+         {},
+         {},
+         QStringLiteral("Language: English\n"),
+         QStringLiteral("Language: English<br>")},
+        {"empty caption still ends a line",
+         {},
+         {},
+         {},
+         QStringLiteral("\n"),
          QStringLiteral("<br>")},
-        {"markup in a caption is text", QStringLiteral("<script>x</script> & \"y\""), {}, {},
+        {"markup in a caption is text",
+         QStringLiteral("<script>x</script> & \"y\""),
+         {},
+         {},
          QStringLiteral("<script>x</script> & \"y\"\n"),
          QStringLiteral("&lt;script&gt;x&lt;/script&gt; &amp; &quot;y&quot;<br>")},
-        {"a quote cannot leave the attribute", QStringLiteral("C"),
-         QStringLiteral("https://x.example/\"onmouseover=\"alert(1)"), {},
-         QStringLiteral("C --> https://x.example/\"onmouseover=\"alert(1)\n"), QStringLiteral("C<br>")},
-        {"only http and https become links", QStringLiteral("C"),
-         QStringLiteral("javascript:alert(1)"), {}, QStringLiteral("C --> javascript:alert(1)\n"),
+        {"a quote cannot leave the attribute",
+         QStringLiteral("C"),
+         QStringLiteral("https://x.example/\"onmouseover=\"alert(1)"),
+         {},
+         QStringLiteral("C --> https://x.example/\"onmouseover=\"alert(1)\n"),
          QStringLiteral("C<br>")},
-        {"nor local files", QStringLiteral("C"), QStringLiteral("file:///etc/passwd"), {},
-         QStringLiteral("C --> file:///etc/passwd\n"), QStringLiteral("C<br>")},
+        {"only http and https become links",
+         QStringLiteral("C"),
+         QStringLiteral("javascript:alert(1)"),
+         {},
+         QStringLiteral("C --> javascript:alert(1)\n"),
+         QStringLiteral("C<br>")},
+        {"nor local files",
+         QStringLiteral("C"),
+         QStringLiteral("file:///etc/passwd"),
+         {},
+         QStringLiteral("C --> file:///etc/passwd\n"),
+         QStringLiteral("C<br>")},
     };
     for (const Case &c : cases) {
         CopyBuilder b(QStringLiteral("https://www.example.com/"));
@@ -120,10 +144,11 @@ TEST(CopyWriters, TableRowsAndIconRows)
     icons.PrepareIconAndStrings(QStringLiteral("pdf.png"), QStringLiteral("Manual"),
                                 QStringLiteral("https://x.example/m"));
     EXPECT_EQ(icons.TXTString, u"Manual --> https://x.example/m\n");
-    EXPECT_EQ(icons.HTMLString,
-              u"<tr><td><a href=\"https://x.example/m\" target=\"_blank\"><img "
-              u"src=\"https://www.example.com/cat/de_de/images/icons/pdf.png\"/></a></td>"
-              u"<td><a style=\"color: #0091DC;\" href=\"https://x.example/m\">Manual</a></td></tr>");
+    EXPECT_EQ(
+        icons.HTMLString,
+        u"<tr><td><a href=\"https://x.example/m\" target=\"_blank\"><img "
+        u"src=\"https://www.example.com/cat/de_de/images/icons/pdf.png\"/></a></td>"
+        u"<td><a style=\"color: #0091DC;\" href=\"https://x.example/m\">Manual</a></td></tr>");
 
     CopyBuilder ticket(QStringLiteral("https://www.example.com/"), /*ticketSystemCopy*/ true);
     ticket.PrepareIconAndStrings(QStringLiteral("pdf.png"), QStringLiteral("Manual"),
@@ -180,10 +205,14 @@ TEST(CopyWriters, HeaderByRowKind)
         b.PrepareHeaderForClipboard(c.h);
         EXPECT_EQ(b.TXTString, c.text) << c.name;
         EXPECT_TRUE(b.HTMLString.contains(u"<b>")) << c.name;
-        EXPECT_TRUE(b.HTMLString.endsWith(u"0001234" + QString(c.h.starVisible
-            ? QStringLiteral(" <img src=\"https://www.example.com/cat/de_de/images/icons/"
-                             "icon_seg_s_blue.png\">")
-            : QString()) + u"<br></b><br>"))
+        EXPECT_TRUE(b.HTMLString.endsWith(
+            u"0001234" +
+            QString(
+                c.h.starVisible
+                    ? QStringLiteral(" <img src=\"https://www.example.com/cat/de_de/images/icons/"
+                                     "icon_seg_s_blue.png\">")
+                    : QString()) +
+            u"<br></b><br>"))
             << c.name << qPrintable(b.HTMLString);
     }
 }

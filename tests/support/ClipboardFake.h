@@ -19,7 +19,10 @@ public:
         return true;
     }
     QString text() const { return last ? last->text() : QString(); }
-    QByteArray html() const { return last ? last->data(QStringLiteral("text/html")) : QByteArray(); }
+    QByteArray html() const
+    {
+        return last ? last->data(QStringLiteral("text/html")) : QByteArray();
+    }
 
     std::unique_ptr<QMimeData> last;
     bool refuse = false;

@@ -4,7 +4,6 @@
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/MainForm.h"
-
 #include "ui_MainForm.h"
 
 #include <QActionGroup>
@@ -27,30 +26,54 @@ using A = ClipboardAction;
 const char *defaultCaption(A a)
 {
     switch (a) {
-    case A::AT_ShippingDate: return "Shipping date";
-    case A::CB_PartNo: return "Part no.";
-    case A::CB_PartNoType: return "Part no. + Type";
-    case A::CB_PartNotypeDesignation: return "Part no. + Type + Designation";
-    case A::CB_Designation: return "Designation";
-    case A::CB_Type: return "Type";
-    case A::CB_TypePartNo: return "Type + Part no.";
-    case A::CB_TypePartNoDesignation: return "Type + Part no. + Designation";
-    case A::CB_LineDrawing: return "Line drawing";
-    case A::CB_Photo: return "Photo";
-    case A::CB_Symbol: return "Symbol";
-    case A::CB_FullProductinformation: return "Full product information";
-    case A::CB_FullProductinformationTableLine: return "Full product information  [Table line]";
-    case A::PR_Worddocument: return "Word [Full product information]";
-    case A::PR_Outlookmailtableline: return "Outlook [Table line]";
-    case A::PR_Outlookfullinfo: return "Outlook [Full product information]";
-    case A::AT_Schemlin: return "Insert in Schemlin";
-    case A::AT_OnlineBasket: return "Add to Online Basket";
-    case A::DO_Documentation: return "Documentation";
-    case A::DO_Accessories: return "Accessories";
-    case A::DO_Datasheet: return "Data sheet";
-    case A::DO_Spareparts: return "Spare parts";
-    case A::AT_Partslist: return "Add to Parts List";
-    case A::DO_LocalCAD: return "CAD";
+    case A::AT_ShippingDate:
+        return "Shipping date";
+    case A::CB_PartNo:
+        return "Part no.";
+    case A::CB_PartNoType:
+        return "Part no. + Type";
+    case A::CB_PartNotypeDesignation:
+        return "Part no. + Type + Designation";
+    case A::CB_Designation:
+        return "Designation";
+    case A::CB_Type:
+        return "Type";
+    case A::CB_TypePartNo:
+        return "Type + Part no.";
+    case A::CB_TypePartNoDesignation:
+        return "Type + Part no. + Designation";
+    case A::CB_LineDrawing:
+        return "Line drawing";
+    case A::CB_Photo:
+        return "Photo";
+    case A::CB_Symbol:
+        return "Symbol";
+    case A::CB_FullProductinformation:
+        return "Full product information";
+    case A::CB_FullProductinformationTableLine:
+        return "Full product information  [Table line]";
+    case A::PR_Worddocument:
+        return "Word [Full product information]";
+    case A::PR_Outlookmailtableline:
+        return "Outlook [Table line]";
+    case A::PR_Outlookfullinfo:
+        return "Outlook [Full product information]";
+    case A::AT_Schemlin:
+        return "Insert in Schemlin";
+    case A::AT_OnlineBasket:
+        return "Add to Online Basket";
+    case A::DO_Documentation:
+        return "Documentation";
+    case A::DO_Accessories:
+        return "Accessories";
+    case A::DO_Datasheet:
+        return "Data sheet";
+    case A::DO_Spareparts:
+        return "Spare parts";
+    case A::AT_Partslist:
+        return "Add to Parts List";
+    case A::DO_LocalCAD:
+        return "CAD";
     }
     return "";
 }
@@ -167,8 +190,8 @@ void ClipboardMonitorController::buildMenu()
         connect(item, &QAction::triggered, this, [this] { ActionOnClipboard(); });
     }
     copyBack->addSeparator();
-    CB_DoNothing = checkable(copyBack, QStringLiteral("CB_DoNothing"),
-                             QStringLiteral("[No action]"), true);
+    CB_DoNothing =
+        checkable(copyBack, QStringLiteral("CB_DoNothing"), QStringLiteral("[No action]"), true);
     radio->addAction(CB_DoNothing);
     connect(CB_DoNothing, &QAction::triggered, this, [this] { ActionOnClipboard(); });
 
@@ -267,12 +290,12 @@ void ClipboardMonitorController::setActionHandler(ClipboardAction a, std::functi
 
 void ClipboardMonitorController::readSettings(const SettingsStore &store)
 {
-    ClipboardMonitoringOnOff->setChecked(store.ReadBool(QStringLiteral("ClipboardMonitoring"), true));
+    ClipboardMonitoringOnOff->setChecked(
+        store.ReadBool(QStringLiteral("ClipboardMonitoring"), true));
     RET_Enabled->setChecked(store.ReadBool(QStringLiteral("ActionOnReturn"), true));
     MNU_WindowFlash->setChecked(store.ReadBool(QStringLiteral("MNU_WindowFlash"), true));
     for (int i = 0; i < ClipboardActionCount; ++i)
-        m_actions[size_t(i)]->setChecked(
-            store.ReadBool(clipboardActionSettingName(A(i)), false));
+        m_actions[size_t(i)]->setChecked(store.ReadBool(clipboardActionSettingName(A(i)), false));
     ActionOnClipboard();
     UpdateToggleButtonImages();
 }

@@ -2,7 +2,6 @@
 
 #include "foundation/ClipboardAccess.h"
 #include "shell/ui/MainForm.h"
-
 #include "ui_MainForm.h"
 
 #include <QEvent>
@@ -112,8 +111,8 @@ CopyController::CopyController(TMainForm &form)
         QMessageBox::warning(&m_form, QStringLiteral("Error"), warning);
     };
     m_commands = std::make_unique<CopyCommands>(*m_writer, QString(), std::move(hooks));
-    for (const char *name : {"LabelPartNo", "LabelPARTNO", "LabelTypeCode", "LabelTYPE",
-                             "LabelDESCRIPTION"})
+    for (const char *name :
+         {"LabelPartNo", "LabelPARTNO", "LabelTypeCode", "LabelTYPE", "LabelDESCRIPTION"})
         if (auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
             copyOnDoubleClick(label);
 }
@@ -169,8 +168,8 @@ QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
         LinkAction action;
     };
     static constexpr Item items[] = {
-        {"&Copy", "Copy", LinkAction::Copy},    {"Outlook", "Outlook", LinkAction::Outlook},
-        {"FF", "FF", LinkAction::Firefox},      {"CH", "CH", LinkAction::Chrome},
+        {"&Copy", "Copy", LinkAction::Copy},        {"Outlook", "Outlook", LinkAction::Outlook},
+        {"FF", "FF", LinkAction::Firefox},          {"CH", "CH", LinkAction::Chrome},
         {"IE", "IE", LinkAction::InternetExplorer}, {"ED", "ED", LinkAction::Edge},
     };
     for (const Item &item : items) {
