@@ -1,6 +1,7 @@
 #include "ClipboardAccess.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -11,6 +12,13 @@ constexpr char documentEnd[] = "</body></html>";
 constexpr qsizetype descriptionSize = 105;
 constexpr qsizetype startLength = sizeof(documentStart) - 1;
 constexpr qsizetype endLength = sizeof(fragmentEnd) - 1 + sizeof(documentEnd) - 1;
+
+// The marker names the process, so a copy made by a second running copy of the program is still
+// searched here like any other program's.
+QByteArray ownMarker()
+{
+    return QByteArray::number(QCoreApplication::applicationPid());
+}
 
 QByteArray tenDigits(qsizetype n)
 {
@@ -41,7 +49,7 @@ ClipboardSnapshot snapshotOf(const QMimeData *data)
     ClipboardSnapshot s;
     if (!data)
         return s;
-    s.own = data->hasFormat(QString::fromLatin1(ClipboardFormats::OwnMimeType));
+    s.own = data->data(QString::fromLatin1(ClipboardFormats::OwnMimeType)) == ownMarker();
     s.hasText = data->hasText();
     if (s.hasText)
         s.text = data->text();
@@ -58,7 +66,7 @@ std::unique_ptr<QMimeData> makeOwnMimeData(const QString &text, const QByteArray
         data->setData(QStringLiteral("text/html"),
                       FormatHTMLClipboardHeader(htmlFragmentUtf8).mid(descriptionSize));
     }
-    data->setData(QString::fromLatin1(ClipboardFormats::OwnMimeType), QByteArrayLiteral("1"));
+    data->setData(QString::fromLatin1(ClipboardFormats::OwnMimeType), ownMarker());
     return data;
 }
 
@@ -70,5 +78,5 @@ bool QtClipboardAccess::setMimeData(std::unique_ptr<QMimeData> data)
     clipboard->setMimeData(data.release());
     // The clipboard reports our own data back only when the system accepted us as its owner.
     const QMimeData *now = clipboard->mimeData();
-    return now && now->hasFormat(QString::fromLatin1(ClipboardFormats::OwnMimeType));
+    return snapshotOf(now).own;
 }

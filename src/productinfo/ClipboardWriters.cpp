@@ -24,7 +24,7 @@ const QString cellStyle = QStringLiteral(
 
 QString CopyBuilder::safeHref(const QString &link)
 {
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    const QUrl url(link.trimmed());
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
         return {};

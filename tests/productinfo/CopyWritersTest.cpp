@@ -61,6 +61,12 @@ TEST(CopyWriters, WritesAreMarkedAsOwnAndCarryBothRenditions)
     EXPECT_FALSE(clipboard.last->hasHtml());
     EXPECT_EQ(clipboard.text(), u"only text");
 
+    // The same mark from a second running copy of the program: that copy is searched here.
+    QMimeData other;
+    other.setText(QStringLiteral("4711"));
+    other.setData(QString::fromLatin1(ClipboardFormats::OwnMimeType), QByteArrayLiteral("1"));
+    EXPECT_FALSE(snapshotOf(&other).own);
+
     clipboard.refuse = true;
     EXPECT_FALSE(writer.CopyTextToClipboard(QStringLiteral("x")));
 }
@@ -108,6 +114,12 @@ TEST(CopyWriters, LineBuildersWriteBothRenditions)
          QStringLiteral("https://x.example/\"onmouseover=\"alert(1)"),
          {},
          QStringLiteral("C --> https://x.example/\"onmouseover=\"alert(1)\n"),
+         style + QStringLiteral("https://x.example/&quot;onmouseover=&quot;alert(1)\">C</a><br>")},
+        {"an address without a host is no link",
+         QStringLiteral("C"),
+         QStringLiteral("https:///etc"),
+         {},
+         QStringLiteral("C --> https:///etc\n"),
          QStringLiteral("C<br>")},
         {"only http and https become links",
          QStringLiteral("C"),

@@ -335,8 +335,13 @@ ClipboardMonitor::Result ClipboardMonitorController::WMClipboardUpdate()
         QApplication::alert(&m_form, 0);
     if (showSingleProductView)
         showSingleProductView();
-    if (r.runActions)
-        runActions();
+    if (r.runActions) {
+        try {
+            runActions();
+        } catch (const std::exception &e) {
+            qCWarning(lcClipboard) << "clipboard action failed:" << e.what();
+        }
+    }
     return r;
 }
 
