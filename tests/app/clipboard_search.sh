@@ -23,8 +23,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     done
     return 1
   }
-  timeout 30 xdotool search --sync --onlyvisible --name "^Orvanta Pro" >/dev/null || fail "main window did not appear"
-  sleep 1
+  # Windows come and go during the start (the splash screen); ask again until the main one is up.
+  shown=
+  for i in $(seq 1 300); do
+    if xdotool search --onlyvisible --name "^Orvanta Pro" >/dev/null 2>&1; then shown=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$shown" ] || fail "main window did not appear"
+  waitfor "watching the clipboard" 1 || fail "clipboard not watched"
+  sleep 0.5
 
   printf " 00(12)345 \n" | xclip -selection clipboard -i
   waitfor "searched 12345 " 1 || fail "outside copy was not searched"

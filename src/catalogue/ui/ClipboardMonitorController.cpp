@@ -130,8 +130,10 @@ ClipboardMonitorController::ClipboardMonitorController(TMainForm &form)
     if (!backgroundWatchingSupported())
         qCWarning(lcClipboard) << "copies made in other programs are only seen while this window"
                                   " has the focus on this platform; start it on X11 (xcb)";
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
         connect(clipboard, &QClipboard::dataChanged, this, [this] { WMClipboardUpdate(); });
+        qCDebug(lcClipboard) << "watching the clipboard";
+    }
 }
 
 ClipboardMonitorController::~ClipboardMonitorController() = default;
