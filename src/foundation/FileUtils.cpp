@@ -82,6 +82,7 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         QLocale::Language language;
         QLocale::Territory territory; // AnyTerritory: the language's main form
         const char *abbrev;
+        QLocale::Script script = QLocale::AnyScript;
     };
     static const Entry table[] = {
         {QLocale::English, QLocale::UnitedKingdom, "ENG"},
@@ -90,7 +91,12 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::English, QLocale::Ireland, "ENI"},
         {QLocale::English, QLocale::NewZealand, "ENZ"},
         {QLocale::English, QLocale::India, "ENN"},
-        {QLocale::English, QLocale::Singapore, "ENP"},
+        {QLocale::English, QLocale::Singapore, "ENE"},
+        {QLocale::English, QLocale::Philippines, "ENP"},
+        {QLocale::English, QLocale::Malaysia, "ENM"},
+        {QLocale::English, QLocale::Belize, "ENL"},
+        {QLocale::English, QLocale::Jamaica, "ENJ"},
+        {QLocale::English, QLocale::Zimbabwe, "ENW"},
         {QLocale::English, QLocale::SouthAfrica, "ENS"},
         {QLocale::English, QLocale::AnyTerritory, "ENU"},
         {QLocale::German, QLocale::Austria, "DEA"},
@@ -100,6 +106,7 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::French, QLocale::Belgium, "FRB"},
         {QLocale::French, QLocale::Canada, "FRC"},
         {QLocale::French, QLocale::Switzerland, "FRS"},
+        {QLocale::French, QLocale::Luxembourg, "FRL"},
         {QLocale::French, QLocale::AnyTerritory, "FRA"},
         {QLocale::Italian, QLocale::Switzerland, "ITS"},
         {QLocale::Italian, QLocale::AnyTerritory, "ITA"},
@@ -107,6 +114,7 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::Spanish, QLocale::Argentina, "ESS"},
         {QLocale::Spanish, QLocale::Chile, "ESL"},
         {QLocale::Spanish, QLocale::Colombia, "ESO"},
+        {QLocale::Spanish, QLocale::Peru, "ESR"},
         {QLocale::Spanish, QLocale::AnyTerritory, "ESN"},
         {QLocale::Dutch, QLocale::Belgium, "NLB"},
         {QLocale::Dutch, QLocale::AnyTerritory, "NLD"},
@@ -124,7 +132,15 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::Romanian, QLocale::AnyTerritory, "ROM"},
         {QLocale::Bulgarian, QLocale::AnyTerritory, "BGR"},
         {QLocale::Croatian, QLocale::AnyTerritory, "HRV"},
+        {QLocale::Serbian, QLocale::BosniaAndHerzegovina, "SRS", QLocale::LatinScript},
+        {QLocale::Serbian, QLocale::BosniaAndHerzegovina, "SRN"},
+        {QLocale::Serbian, QLocale::Montenegro, "SRP", QLocale::LatinScript},
+        {QLocale::Serbian, QLocale::Montenegro, "SRQ"},
+        {QLocale::Serbian, QLocale::AnyTerritory, "SRM", QLocale::LatinScript},
         {QLocale::Serbian, QLocale::AnyTerritory, "SRB"},
+        {QLocale::Macedonian, QLocale::AnyTerritory, "MKI"},
+        {QLocale::Persian, QLocale::AnyTerritory, "FAR"},
+        {QLocale::Filipino, QLocale::AnyTerritory, "FPO"},
         {QLocale::Russian, QLocale::AnyTerritory, "RUS"},
         {QLocale::Ukrainian, QLocale::AnyTerritory, "UKR"},
         {QLocale::Turkish, QLocale::AnyTerritory, "TRK"},
@@ -145,13 +161,16 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::Korean, QLocale::AnyTerritory, "KOR"},
         {QLocale::Chinese, QLocale::Taiwan, "CHT"},
         {QLocale::Chinese, QLocale::HongKong, "ZHH"},
+        {QLocale::Chinese, QLocale::Singapore, "ZHI"},
+        {QLocale::Chinese, QLocale::Macao, "ZHM"},
         {QLocale::Chinese, QLocale::AnyTerritory, "CHS"},
     };
     const QLocale::Language lang =
         locale.language() == QLocale::C ? QLocale::English : locale.language();
     for (const Entry &e : table) {
         if (e.language == lang &&
-            (e.territory == QLocale::AnyTerritory || e.territory == locale.territory()))
+            (e.territory == QLocale::AnyTerritory || e.territory == locale.territory()) &&
+            (e.script == QLocale::AnyScript || e.script == locale.script()))
             return QString::fromLatin1(e.abbrev);
     }
     // Unknown to the table: the language's two letters and an "X" as a neutral sub-language.

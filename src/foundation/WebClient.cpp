@@ -33,7 +33,9 @@ WebResponse toResponse(QNetworkReply *reply)
 {
     WebResponse res;
     res.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    res.body = reply->readAll();
+    res.statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    if (reply->isOpen())
+        res.body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError && res.status == 0)
         res.error = reply->errorString().isEmpty() ? QStringLiteral("request failed")
                                                    : reply->errorString();
@@ -44,21 +46,32 @@ WebResponse toResponse(QNetworkReply *reply)
 void WebClient::sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done)
 {
     if (request.url.scheme() != u"http" && request.url.scheme() != u"https") {
-        done(WebResponse{0, {}, QStringLiteral("unsupported address")});
+        done(WebResponse{0, {}, QStringLiteral("unsupported address"), {}});
         return;
     }
     QNetworkReply *reply = m_manager->sendCustomRequest(
         toNetworkRequest(request, m_userAgent, m_timeoutMs), request.method, request.body);
+    // The transfer timeout only notices a silent peer; this one also ends a trickling answer.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] {
+        reply->setProperty("orvantaTimedOut", true);
+        reply->abort();
+    });
+    deadline->start(m_timeoutMs);
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
-        done(toResponse(reply));
+        WebResponse res = toResponse(reply);
+        if (reply->property("orvantaTimedOut").toBool())
+            res = WebResponse{0, {}, QStringLiteral("timed out"), {}};
+        done(res);
     });
 }
 
 WebResponse WebClient::send(const WebRequest &request)
 {
     if (m_busy)
-        return WebResponse{0, {}, QStringLiteral("another request is in progress")};
+        return WebResponse{0, {}, QStringLiteral("another request is in progress"), {}};
     m_busy = true;
     WebResponse result;
     QEventLoop loop;

@@ -22,6 +22,7 @@ struct WebResponse {
     int status = 0;         // HTTP status; 0 when no answer arrived
     QByteArray body;
     QString error;          // transport error (refused, timed out, TLS); empty when an answer came
+    QByteArray statusText;  // reason phrase of the status line, e.g. "OK"
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
 };
 
@@ -36,6 +37,7 @@ public:
 
     void setUserAgent(const QByteArray &userAgent) { m_userAgent = userAgent; }
     QByteArray userAgent() const { return m_userAgent; }
+    // Whole-request limit: an answer not complete by then is a failure, also a trickling one.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int timeoutMs() const { return m_timeoutMs; }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class InterfaceLanguage;
 class SettingsStore;
 class WebClient;
 
@@ -15,6 +16,7 @@ struct AppContext {
 
     std::unique_ptr<SettingsStore> ApplicationINI;
     WebClient *webClient = nullptr; // owned by the main window (a QObject child)
+    InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
 
     QString ExeDir;          // program folder, trailing "/"
     QString FolderLocation;  // data folder of the customer add-on files
@@ -40,6 +42,7 @@ struct AppContext {
     bool Ulvex_Visible = false;
     bool Is_DemoMode = false;
     bool ShowFastType = false;
+    bool ProductRangeUSDefault = false; // the locale chose US English: the US range is the default
     bool Ignore_AddInfo[10] = {}; // 1..9 used
     QString AdditionalSearchDescription;
     QString AdditionalSettingsDescription;

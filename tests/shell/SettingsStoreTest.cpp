@@ -22,7 +22,7 @@ TEST(SettingsStore, EveryKindRoundTripsThroughTheFile)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("Kavro/Orvanta.conf"));
-    const QByteArray stream("\x00\x01\xff\n\t binary", 14);
+    const QByteArray stream("\x00\x01\xff\n\t binary", 12);
     {
         SettingsStore s(path);
         s.WriteString(QStringLiteral("Text"), QStringLiteral("a\tb\nc\\d \u00fc"));

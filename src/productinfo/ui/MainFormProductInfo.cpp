@@ -1,10 +1,9 @@
 // The main window's product-information group: detail panel, photo panels and portal flag.
-#include "shell/ui/MainForm.h"
-
-#include "ui_MainForm.h"
-
 #include "productinfo/PortalGeneration.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "shell/AppContext.h"
+#include "shell/ui/MainForm.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QDate>
@@ -28,8 +27,12 @@ void TMainForm::SetIsZep()
 
 void TMainForm::PanelPhotoHiResClick()
 {
+    if (auto *pictures = PicturePanels::find(this))
+        pictures->PanelPhotoHiResClick();
 }
 
 void TMainForm::ImageSymHiResClick()
 {
+    if (auto *pictures = PicturePanels::find(this))
+        pictures->ImageSymHiResClick();
 }

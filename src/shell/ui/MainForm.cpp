@@ -7,6 +7,7 @@
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
 #include "productinfo/ui/CopyController.h"
@@ -124,12 +125,16 @@ void TMainForm::FormCreate()
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
 
+    // 24, 27, 30, 33 to 35. The language table, the language boxes and the start-up language.
+    LoadLanguageTable();
+
     // 31, 32. Installation id and User-Agent.
     c.installationId = Installation::installationId(*c.ApplicationINI);
     c.UserAgentString =
         Installation::buildUserAgent(c.MyVersion, c.windowsLanguageAbbrev, c.installationId);
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
+    SearchInputController::attach(*this);
     CopyController::attach(*this);
     ClipboardMonitorController::attach(*this);
 
@@ -291,6 +296,7 @@ void TMainForm::SaveFormStatus()
     SettingsStore::Batch batch(store);
     SavePartsListStatus();
     ClipboardMonitorController::of(*this)->writeSettings(store);
+    SaveLanguageSettings();
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }
@@ -303,8 +309,4 @@ void TMainForm::ActionOnFunctionKey(int n)
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
-}
-
-void TMainForm::LanguageCB_Change()
-{
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 struct AppContext;
+class QComboBox;
 class QToolButton;
 class WebClient;
 class KeyboardFilter;
@@ -48,8 +49,12 @@ public:
     void SavePartsListStatus();
     void LoadPartsListStatus();
 
-    // Language (shell).
+    // Language (shell/ui/MainFormLanguage.cpp).
+    QComboBox *LanguageCB = nullptr;
+    void LoadLanguageTable();
+    void SaveLanguageSettings();
     void LanguageCB_Change();
+    void GetPartListWindowTranslation();
 
     // Catalogue: the one-time part of the first activation.
     void FirstActivation();

@@ -69,6 +69,15 @@ TSettings::TSettings(QWidget *parent) : QDialog(parent)
     LabelUserID->setObjectName(QStringLiteral("LabelUserID"));
     layout->addRow(LabelWindowsLanguageID);
     layout->addRow(LabelUserID);
+    OverwriteLanguage = new QCheckBox(this);
+    OverwriteLanguage->setObjectName(QStringLiteral("OverwriteLanguage"));
+    LanguageCB_Settings = new QComboBox(this);
+    LanguageCB_Settings->setObjectName(QStringLiteral("LanguageCB_Settings"));
+    CBHTTPS = new QCheckBox(QStringLiteral("HTTPS"), this);
+    CBHTTPS->setObjectName(QStringLiteral("CBHTTPS"));
+    CBHTTPS->setChecked(true);
+    layout->addRow(OverwriteLanguage, LanguageCB_Settings);
+    layout->addRow(CBHTTPS);
 }
 
 TNewVersiondialog::TNewVersiondialog(QWidget *parent) : QDialog(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QWidget>
@@ -23,6 +25,9 @@ public:
     QString Latest_Version_String;
     QLabel *LabelWindowsLanguageID = nullptr;
     QLabel *LabelUserID = nullptr;
+    QComboBox *LanguageCB_Settings = nullptr; // the block to start in when OverwriteLanguage is set
+    QCheckBox *OverwriteLanguage = nullptr;
+    QCheckBox *CBHTTPS = nullptr;
 };
 
 class TNewVersiondialog : public QDialog {

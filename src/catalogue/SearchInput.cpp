@@ -1,0 +1,431 @@
+#include "SearchInput.h"
+
+#include "foundation/TextUtils.h"
+#include "foundation/UrlUtils.h"
+#include "foundation/XmlAnswer.h"
+#include "productinfo/CatalogueService.h"
+#include "shell/AppContext.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// Digits and the consonants: no A, E, I, O, U, so that no key spells a word.
+constexpr QStringView kProductKeyAlphabet = u"0123456789BCDFGHJKLMNPQRSTVWXYZ";
+
+const QString kSparePartsBase =
+    QStringLiteral("xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/");
+const QString kOrderIdBase =
+    QStringLiteral("/xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/");
+
+// Trimming as the stored texts and peers expect: every control character and blank goes.
+QString trimControl(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= u' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= u' ')
+        --e;
+    return s.mid(b, e - b).toString();
+}
+
+QString asciiUpper(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        out += TextUtils::asciiUpper(c);
+    return out;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A whole 32-bit number: an optional sign and digits only.
+bool isInt32(QStringView s)
+{
+    bool negative = false;
+    if (s.startsWith(u'-') || s.startsWith(u'+')) {
+        negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    if (s.isEmpty() || s.size() > 10 || !std::all_of(s.begin(), s.end(), isAsciiDigit))
+        return false;
+    const qint64 v = s.toLongLong();
+    return negative ? -v >= std::numeric_limits<qint32>::min()
+                    : v <= std::numeric_limits<qint32>::max();
+}
+
+QString withoutMatchCodeSeparators(QString s)
+{
+    s.remove(u'-');
+    s.remove(u'/');
+    s.remove(u' ');
+    s.remove(u'.');
+    s.remove(u',');
+    return s;
+}
+
+// The text between the first and the second occurrence of marker, without closing-tag openers.
+QString between(const QString &answer, QStringView marker)
+{
+    return TextUtils::StrReplaceAll(TextUtils::GetToken(answer, marker, 2), u"</", u"");
+}
+
+class BusyGuard {
+public:
+    explicit BusyGuard(const std::function<void(bool)> &f) : m_f(f)
+    {
+        if (m_f)
+            m_f(true);
+    }
+    ~BusyGuard()
+    {
+        if (m_f)
+            m_f(false);
+    }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    const std::function<void(bool)> &m_f;
+};
+} // namespace
+
+SearchInput::SearchInput(AppContext &ctx, SearchFields &fields, CatalogueService &service,
+                         SearchHooks hooks)
+    : m_ctx(ctx), m_fields(fields), m_service(service), m_hooks(std::move(hooks))
+{
+}
+
+void SearchInput::setLinkPieces(QString langPortal, QString langZep, bool isZep,
+                                QString labelSearchFor)
+{
+    m_langPortal = std::move(langPortal);
+    m_langZep = std::move(langZep);
+    m_isZep = isZep;
+    m_labelSearchFor = std::move(labelSearchFor);
+}
+
+int SearchInput::CheckProductKey(QStringView text)
+{
+    const QString s = asciiUpper(trimControl(text));
+    if (s.size() != 11)
+        return -1;
+    qint64 sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        const qsizetype v = kProductKeyAlphabet.indexOf(s[i]);
+        if (v < 0)
+            return -2;
+        sum += qint64(v) << i;
+    }
+    return kProductKeyAlphabet[sum % kProductKeyAlphabet.size()] == s[10] ? 0 : -3;
+}
+
+bool SearchInput::OrderID_PreCheck(QStringView text)
+{
+    if (text.isEmpty() || TextUtils::asciiUpper(text[0]) != u'C')
+        return false;
+    if (text.size() >= 2 && text[text.size() - 2] == u'-' && text.back() >= u'1' &&
+        text.back() <= u'4')
+        text.chop(2);
+    // Digits only: an order id goes into a request, so a sign or anything else is no order id.
+    const QStringView rest = text.mid(1);
+    return !rest.isEmpty() && rest.front() != u'-' && rest.front() != u'+' && isInt32(rest);
+}
+
+SearchInput::IdCodeParts SearchInput::SplitIdCode(const QString &text)
+{
+    QString p1 = trimControl(text);
+    QString p2;
+    auto pieces = [&p1](auto sep) { return p1.split(sep); };
+    if (p1.contains(u'\t')) {
+        const QStringList l = pieces(u'\t');
+        p2 = l.value(1);
+        p1 = l.value(0);
+    } else if (p1.contains(u'\n')) {
+        // Line breaks, CR LF or a bare LF as the desktop's clipboard gives them. A CR LF pair
+        // splits into an empty middle piece, so the second part is the third piece then.
+        const QStringList l = p1.split(QRegularExpression(QStringLiteral("[\r\n]")));
+        p2 = l.value(1).isEmpty() ? l.value(2) : l.value(1);
+        p1 = l.value(0);
+    } else if (p1.contains(u'|')) {
+        const QStringList l = pieces(u'|');
+        p2 = l.value(1);
+        p1 = l.value(0);
+    } else if (p1.contains(u';')) {
+        const QStringList l = pieces(u';');
+        p2 = l.value(1);
+        p1 = l.value(0);
+    }
+    return {trimControl(p1), trimControl(p2)};
+}
+
+ProductKeyLinks SearchInput::productKeyLinks(const QString &key) const
+{
+    const QString &protocol = m_service.config().Protocol;
+    const QString encoded = QString::fromLatin1(UrlUtils::PercentEncodeUTF8(key));
+    ProductKeyLinks l;
+    l.searchCaption = m_labelSearchFor + u" Product Key >" + key + u"< Online";
+    l.searchLink =
+        m_isZep ? QString(protocol + m_langZep + u"/search/?text=" + encoded + u"&CallerID=Orvanta")
+                : QString(protocol + u"net/" + m_langPortal + u"/SupportPortal/default.aspx?q=" +
+                          encoded + u"&CallerID=Orvanta");
+    l.sparePartsLink = protocol + u"spc/" + m_langPortal + u"/SparePartsCatalogue/?search=" +
+                       UrlUtils::UrlEncode(key) + u"&CallerID=Orvanta";
+    return l;
+}
+
+SearchMenuCaptions SearchInput::searchMenuCaptions(const QString &searchCaption,
+                                                   const QString &copyAllCaption,
+                                                   const QString &inputHint, const QString &key)
+{
+    SearchMenuCaptions c;
+    c.copy = searchCaption + u" -> " + copyAllCaption;
+    c.outlook = searchCaption + u" -> Outlook";
+    c.firefox = searchCaption + u" -> Firefox";
+    c.chrome = searchCaption + u" -> Chrome";
+    c.internetExplorer = searchCaption + u" -> Internet Explorer";
+    c.searchButtonHint = inputHint + u" (Support Portal):\n\r" + key;
+    return c;
+}
+
+int SearchInput::find(const QString &text, bool fromClipboard) const
+{
+    if (text.isEmpty() || !m_hooks.findAndFocus)
+        return -1;
+    return m_hooks.findAndFocus(text, fromClipboard);
+}
+
+void SearchInput::showProduct(bool fromCustPartNoSearch)
+{
+    // Showing any product ends a pending order-id entry.
+    m_ctx.IsOrderIDInput = false;
+    if (m_hooks.showProductInformation)
+        m_hooks.showProductInformation(fromCustPartNoSearch);
+}
+
+void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
+{
+    if (autoRepeat)
+        return;
+    if (key == Qt::Key_Control) {
+        m_ctx.DontReactOnClipboardOnce = true;
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!m_ctx.IsOrderIDInput)
+            return; // the window runs the Return action instead
+    } else {
+        const QString t = m_fields.editID1();
+        if (t.size() >= 2 && TextUtils::asciiUpper(t[0]) == u'C' && isAsciiDigit(t[1])) {
+            m_ctx.IsOrderIDInput = true; // an order id waits for Return
+            return;
+        }
+    }
+    const std::pair<QString, QString> now{m_fields.editID1(), m_fields.editID2()};
+    if (m_lastKeySearch == now)
+        return;
+    m_orderIdResolved = false;
+    InputChange(true);
+    if (m_orderIdResolved)
+        m_lastKeySearch.reset(); // the part number in the field is searched at the next key
+    else
+        m_lastKeySearch = std::pair{m_fields.editID1(), m_fields.editID2()};
+}
+
+SearchKeyDownAction SearchInput::EditIDKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return SearchKeyDownAction::FocusProductList;
+    case Qt::Key_Tab:
+        return SearchKeyDownAction::FocusNextInput;
+    case Qt::Key_Control:
+        m_ctx.DontReactOnClipboardOnce = true;
+        return SearchKeyDownAction::None;
+    case Qt::Key_Escape:
+        return SearchKeyDownAction::SelectAll;
+    default:
+        return SearchKeyDownAction::None;
+    }
+}
+
+void SearchInput::Edit_XReturn()
+{
+    InputChange(true);
+}
+
+void SearchInput::Edit_XKeyUp()
+{
+    if (!m_hooks.applyStroke)
+        return;
+    if (const std::optional<QString> type = m_hooks.applyStroke(m_fields.editX()))
+        m_fields.setEditID1(*type);
+}
+
+void SearchInput::ResetEdit()
+{
+    m_fields.setEditID1(QString());
+    m_fields.setEditID2(QString());
+    m_ctx.FirstLoad = false;
+}
+
+bool SearchInput::InputChange(bool reset)
+{
+    // The blocking requests let timers and clipboard notices through; a search they start while
+    // one runs would act on fields the running search is about to rewrite.
+    if (m_running)
+        return false;
+    m_running = true;
+    const bool found = runInputChange(reset);
+    m_running = false;
+    return found;
+}
+
+bool SearchInput::runInputChange(bool reset)
+{
+    const QString t = m_fields.editID1();
+
+    if (CheckProductKey(t) == 0)
+        return resolveProductKey(t, asciiUpper(trimControl(t)));
+
+    if (OrderID_PreCheck(t)) {
+        const QString partNo = GetPartNoFromOrderID(t);
+        if (!partNo.isEmpty()) {
+            if (m_hooks.showOrderIdButton)
+                m_hooks.showOrderIdButton(t);
+            m_fields.setEditID1(partNo);
+            m_orderIdResolved = true;
+            return false; // the part number is searched at the next Return or key
+        }
+    }
+
+    if (reset && m_hooks.showOrderIdButton)
+        m_hooks.showOrderIdButton(QString());
+    bool found = find(t, false) >= 0;
+    if (!found && m_options.matchCode)
+        found = find(withoutMatchCodeSeparators(t), false) >= 0;
+    if (!found && m_options.liveIdCodeSearch) {
+        const QString second =
+            m_fields.editID2Visible() ? QString(u'\t' + m_fields.editID2()) : QString();
+        found = FindAndFocusIDCodeInProductList(t + second);
+    }
+    showProduct(false);
+    return found;
+}
+
+bool SearchInput::resolveProductKey(const QString &text, const QString &key)
+{
+    BusyGuard busy(m_hooks.setBusy);
+    const ProductKeyLinks links = productKeyLinks(text);
+
+    QString partNo;
+    std::optional<XmlAnswer> xml;
+    if (const std::optional<QString> answer = m_service.fetchText(m_service.productKeyUrl(key))) {
+        QString cleaned = *answer;
+        cleaned.remove(QStringLiteral("\r\n"));
+        cleaned.remove(u'\'');
+        xml.emplace(cleaned);
+        partNo = xml->value(kSparePartsBase +
+                            u"xQartoDataset[@Name=\"Parts\"]/DATAPACKET/ROWDATA/ROW/@PARTNO_");
+    }
+
+    if (partNo.isEmpty()) {
+        if (m_hooks.showEmptyDetailPanel)
+            m_hooks.showEmptyDetailPanel();
+        if (m_hooks.setProductKeyLinks)
+            m_hooks.setProductKeyLinks(links, false);
+        return false; // a valid product key never falls back to the local search
+    }
+
+    const QString id1 = xml->value(kSparePartsBase + u"Main_InputProductKey/@Value");
+    const QString id2 = xml->value(kSparePartsBase + u"Main_Input2ProductKey/@Value");
+    m_fields.setEditID1(id1);
+    m_fields.setEditID2(id2);
+    const bool found =
+        isInt32(id1)
+            ? find(id1, false) >= 0
+            : FindAndFocusIDCodeInProductList(id2.isEmpty() ? id1 : QString(id1 + u'\t' + id2));
+    showProduct(false);
+    if (m_hooks.setProductKeyLinks)
+        m_hooks.setProductKeyLinks(links, true);
+    return found;
+}
+
+QString SearchInput::GetPartNoFromOrderID(const QString &orderId)
+{
+    const std::optional<QString> answer = m_service.fetchText(m_service.orderIdUrl(orderId));
+    if (!answer)
+        return {};
+    const XmlAnswer xml(*answer);
+    if (xml.value(kOrderIdBase + u"OrderIdValid/@Value") == u"0")
+        return {};
+    return xml.value(kOrderIdBase + u"PartNo/@Value");
+}
+
+bool SearchInput::FindAndFocusIDCodeInProductList(const QString &text)
+{
+    if (!m_ctx.IsInternetAvailable || !m_hooks.isIdCodePrefix ||
+        !m_hooks.isIdCodePrefix(QStringView(text).left(2)))
+        return false;
+
+    auto [p1, p2] = SplitIdCode(text);
+
+    if (m_options.customerKeysVisible && m_hooks.findCustomerKey &&
+        m_hooks.findCustomerKey(p1 + u" | " + p2) >= 0) {
+        m_fields.setEditID1(p1);
+        m_fields.setEditID2(p2);
+        showProduct(true);
+        return true;
+    }
+
+    // A failed request or an unusable answer ends the look-up: nothing was found.
+    const std::optional<QString> first = m_service.postMaterialInformation(p1, p2);
+    if (!first)
+        return false;
+    if (!first->contains(u"ERROR"))
+        return resolveMaterialAnswer(*first, p1);
+
+    // The service may know the code with the other decimal separator.
+    const QString original = p1;
+    if (p1.contains(u'.'))
+        p1.replace(u'.', u',');
+    else if (p1.contains(u','))
+        p1.replace(u',', u'.');
+    if (p1 != original) {
+        const std::optional<QString> second = m_service.postMaterialInformation(p1, p2);
+        if (!second)
+            return false;
+        if (!second->contains(u"ERROR") && resolveMaterialAnswer(*second, p1))
+            return true;
+    }
+
+    const QString fieldPart2 = m_fields.editID2();
+    if (fieldPart2.isEmpty())
+        return false;
+    const std::optional<QString> third = m_service.postMaterialInformation(p1, fieldPart2);
+    if (!third || third->contains(u"ERROR"))
+        return false;
+    return resolveMaterialAnswer(*third, p1);
+}
+
+bool SearchInput::resolveMaterialAnswer(const QString &answer, const QString &part1)
+{
+    bool found = find(TextUtils::TrimLeadingZeros(between(answer, u"Optimal>")), false) >= 0;
+    if (!found)
+        found = find(TextUtils::TrimLeadingZeros(between(answer, u"Variant>")), false) >= 0;
+    if (!found)
+        return false;
+    m_fields.setEditID1(between(answer, u"Part1>"));
+    m_fields.setEditID2(between(answer, u"Part2>"));
+    m_fields.setEditX(m_hooks.xLengthFromType ? m_hooks.xLengthFromType(part1) : QString());
+    showProduct(false);
+    return true;
+}

@@ -1,0 +1,249 @@
+#include "SearchInputController.h"
+
+#include "shell/AppContext.h"
+#include "shell/LanguageState.h"
+#include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
+#include "shell/ui/MainForm.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTreeView>
+#include <QValidator>
+
+namespace {
+// The input fields take upper case only, as part numbers and codes are written.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+class LineEditFields : public SearchFields {
+public:
+    LineEditFields(QLineEdit *id1, QLineEdit *id2, QLineEdit *x) : m_id1(id1), m_id2(id2), m_x(x) {}
+    QString editID1() const override { return m_id1 ? m_id1->text() : QString(); }
+    void setEditID1(const QString &t) override { set(m_id1, t); }
+    QString editID2() const override { return m_id2 ? m_id2->text() : QString(); }
+    void setEditID2(const QString &t) override { set(m_id2, t); }
+    bool editID2Visible() const override { return m_id2 && m_id2->isVisibleTo(m_id2->window()); }
+    QString editX() const override { return m_x ? m_x->text() : QString(); }
+    void setEditX(const QString &t) override { set(m_x, t); }
+
+private:
+    static void set(QLineEdit *e, const QString &t)
+    {
+        if (e)
+            e->setText(t);
+    }
+    // The main window deletes its form before its widgets; these go with the widgets.
+    QPointer<QLineEdit> m_id1, m_id2, m_x;
+};
+} // namespace
+
+SearchInputController *SearchInputController::attach(TMainForm &form)
+{
+    if (SearchInputController *existing = of(form))
+        return existing;
+    return new SearchInputController(form);
+}
+
+SearchInputController *SearchInputController::of(TMainForm &form)
+{
+    return form.findChild<SearchInputController *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+SearchInputController::SearchInputController(TMainForm &form)
+    : QObject(&form), m_form(form), m_edit1(form.ui->EditID1), m_edit2(form.ui->EditID2),
+      m_editX(form.ui->Edit_X), m_productList(form.ui->ProductList),
+      m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
+{
+    AppContext &ctx = form.context();
+    Q_ASSERT(ctx.webClient);
+    m_service = std::make_unique<CatalogueService>(*ctx.webClient);
+    m_input = std::make_unique<SearchInput>(ctx, *m_fields, *m_service);
+
+    Ui::MainForm &ui = *form.ui;
+    for (QLineEdit *edit : {ui.EditID1, ui.EditID2, ui.Edit_X})
+        edit->installEventFilter(this);
+    ui.EditID1->setValidator(new UpperCaseValidator(ui.EditID1));
+    ui.EditID2->setValidator(new UpperCaseValidator(ui.EditID2));
+    ui.Edit_X->setMaxLength(4);
+    ui.Edit_X->setAlignment(Qt::AlignCenter);
+
+    SearchHooks &h = m_input->hooks();
+    h.showProductInformation = [this](bool keepCustNo) {
+        m_form.ShowProductInformation(keepCustNo);
+    };
+    h.showEmptyDetailPanel = [this] { showEmptyDetailPanel(); };
+    h.showOrderIdButton = [this](const QString &orderId) {
+        if (auto *button = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+            button->setText(orderId);
+            button->setVisible(!orderId.isEmpty());
+        }
+    };
+    h.setProductKeyLinks = [this](const ProductKeyLinks &links, bool hit) {
+        if (auto *label = m_form.findChild<QLabel *>(QStringLiteral("LabelSearchSP"))) {
+            label->setText(links.searchCaption);
+            label->setToolTip(links.searchLink);
+        }
+        if (hit)
+            return;
+        // The menu entries exist once the detail panel's menus are built.
+        auto *copyAll = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
+        const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
+            links.searchCaption, copyAll ? copyAll->text() : QString(),
+            m_edit1 ? m_edit1->placeholderText() : QString(), m_fields->editID1());
+        const std::pair<const char *, QString> entries[] = {
+            {"CopyOnlineSearchFor", c.copy},
+            {"OutlookOnlineSearchFor", c.outlook},
+            {"FFOnlineSearchFor", c.firefox},
+            {"CHOnlineSearchFor", c.chrome},
+            {"IEOnlineSearchFor", c.internetExplorer}};
+        for (const auto &[name, caption] : entries)
+            if (auto *action = m_form.findChild<QAction *>(QString::fromLatin1(name)))
+                action->setText(caption);
+        if (auto *button = m_form.findChild<QAbstractButton *>(QStringLiteral("RightButton")))
+            button->setToolTip(c.searchButtonHint);
+    };
+    h.setBusy = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+
+    // Until the language is applied, the pieces of the default block (English, United Kingdom).
+    LanguageState english;
+    english.LangxQartoGuest = QStringLiteral("ENGB");
+    english.LangPortal = QStringLiteral("en-gb_gb");
+    english.LangxQarto = QStringLiteral("engb");
+    english.LangZep = QStringLiteral("gb/en");
+    applyLanguage(english);
+}
+
+SearchInputController::~SearchInputController() = default;
+
+void SearchInputController::applyLanguage(const LanguageState &lang)
+{
+    m_languageBlock = lang.block;
+    m_languageProtocol = lang.Protocol;
+    m_langxQartoGuest = lang.LangxQartoGuest;
+    CatalogueServiceConfig c = m_service->config();
+    c.LangPortal = lang.LangPortal;
+    c.LangxQarto = lang.LangxQarto;
+    m_service->setConfig(c);
+    m_input->setLinkPieces(lang.LangPortal, lang.LangZep, lang.IS_ZEP,
+                           QStringLiteral("Search for"));
+    refreshSettings();
+}
+
+void SearchInputController::refreshSettings()
+{
+    AppContext &ctx = m_form.context();
+    if (!ctx.ApplicationINI)
+        return;
+    const SettingsStore &store = *ctx.ApplicationINI;
+    const WebServiceSettings web = WebServiceSettings::read(store);
+    CatalogueServiceConfig c = m_service->config();
+    c.Protocol = web.serviceBaseAddress.isEmpty() && !m_languageProtocol.isEmpty()
+                     ? m_languageProtocol
+                     : web.protocol(m_languageBlock);
+    c.xQartoUser = web.xQartoUser();
+    c.cadAccount = web.cadAccount;
+    c.deliveryGuestAccount = web.deliveryGuestAccount(m_langxQartoGuest);
+    m_service->setConfig(c);
+
+    SearchOptions o = m_input->options();
+    o.matchCode = store.ReadBool(QStringLiteral("Matchcode"), false);
+    o.liveIdCodeSearch = store.ReadBool(QStringLiteral("LiveIDSearch"), true);
+    m_input->setOptions(o);
+}
+
+bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+        event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return false;
+    const bool idField = edit == m_edit1 || edit == m_edit2;
+
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (edit == m_editX) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                m_input->Edit_XReturn();
+                if (m_editX && m_editX->isVisible())
+                    m_editX->setFocus();
+            }
+            return false;
+        }
+        switch (m_input->EditIDKeyDown(key->key())) {
+        case SearchKeyDownAction::FocusNextInput: {
+            // With the tool bar shown, Tab goes on to the quantity field.
+            auto *toolBar = m_form.findChild<QWidget *>(QStringLiteral("ToolBarMain"));
+            auto *quantity = m_form.findChild<QLineEdit *>(QStringLiteral("EditNo"));
+            if (toolBar && quantity && toolBar->isVisibleTo(&m_form)) {
+                quantity->selectAll();
+                quantity->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            [[fallthrough]];
+        }
+        case SearchKeyDownAction::FocusProductList:
+            if (m_productList)
+                m_productList->setFocus(Qt::OtherFocusReason);
+            return true;
+        case SearchKeyDownAction::SelectAll:
+            edit->selectAll();
+            return false;
+        case SearchKeyDownAction::None:
+            return false;
+        }
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (idField)
+            m_input->EditID1KeyUp(key->key(), key->isAutoRepeat());
+        else if (!key->isAutoRepeat())
+            m_input->Edit_XKeyUp();
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (idField) {
+            edit->selectAll();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void SearchInputController::showEmptyDetailPanel()
+{
+    // The detail panel's own controls are emptied by the panel; here what the search owns.
+    Ui::MainForm &ui = *m_form.ui;
+    ui.EditID2->setVisible(false);
+    ui.LabelDESCRIPTION->clear();
+    ui.LabelTYPE->clear();
+    ui.LabelPARTNO->clear();
+    ui.ImagePIC->clear();
+    const QString light = QStringLiteral("QLineEdit { background-color: rgb(242, 248, 252); }");
+    ui.EditID1->setStyleSheet(light);
+    ui.EditID2->setStyleSheet(light);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "catalogue/SearchInput.h"
+#include "productinfo/CatalogueService.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class TMainForm;
+class QLineEdit;
+struct LanguageState;
+
+// Connects the main window's input fields (EditID1, EditID2, Edit_X) to the SearchInput: key
+// presses and releases, double clicks, upper-case input, and the hooks that show what was found.
+// One per main window; the catalogue's search and the detail panel plug in through hooks().
+class SearchInputController : public QObject {
+    Q_OBJECT
+public:
+    static SearchInputController *attach(TMainForm &form);
+    static SearchInputController *of(TMainForm &form);
+    ~SearchInputController() override;
+
+    SearchInput &input() { return *m_input; }
+    CatalogueService &service() { return *m_service; }
+    SearchHooks &hooks() { return m_input->hooks(); }
+
+    // Takes the base address, guest user and link pieces of a language; the base-address setting
+    // still wins, so the whole program can be pointed at another server.
+    void applyLanguage(const LanguageState &lang);
+    // Re-reads the web-service settings and the search options from the settings store.
+    void refreshSettings();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit SearchInputController(TMainForm &form);
+    void showEmptyDetailPanel();
+
+    TMainForm &m_form;
+    QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
+    QPointer<QWidget> m_productList;
+    std::unique_ptr<SearchFields> m_fields;
+    std::unique_ptr<CatalogueService> m_service;
+    std::unique_ptr<SearchInput> m_input;
+    int m_languageBlock = 10;
+    QString m_languageProtocol;
+    QString m_langxQartoGuest;
+};

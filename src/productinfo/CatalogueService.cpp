@@ -1,0 +1,148 @@
+#include "CatalogueService.h"
+
+#include "foundation/UrlUtils.h"
+#include "foundation/XmlAnswer.h"
+
+CatalogueService::CatalogueService(WebClient &client, CatalogueServiceConfig config)
+    : m_client(client), m_config(std::move(config))
+{
+}
+
+QUrl CatalogueService::build(QStringView path,
+                             std::initializer_list<std::pair<const char *, QString>> query) const
+{
+    QString text = m_config.Protocol + path;
+    QChar sep = path.contains(u'?') ? u'&' : u'?';
+    for (const auto &[key, value] : query) {
+        text += sep + QLatin1String(key) + u'=' + UrlUtils::UrlEncode(value);
+        sep = u'&';
+    }
+    // Everything outside the base address is encoded already; take it as it stands.
+    return QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
+}
+
+QUrl CatalogueService::productKeyUrl(const QString &productKey) const
+{
+    return build(u"spc/de_de/spare-parts-catalogue-backend/v1/partsLegacyXml",
+                 {{"item1", productKey}});
+}
+
+QUrl CatalogueService::orderIdUrl(const QString &orderId) const
+{
+    return build(u"cat/de_de/xqarto.asp?xR=Qarto3DatOrderId", {{"orderId", orderId}});
+}
+
+QUrl CatalogueService::materialInformationUrl() const
+{
+    return build(u"cfp/KavroMIS/KavroMIS", {});
+}
+
+QByteArray CatalogueService::materialInformationBody(const QString &part1, const QString &part2,
+                                                     bool withOrdercode)
+{
+    const QString request =
+        withOrdercode
+            ? QStringLiteral(
+                  "<Value>Materials</Value><Value>Characteristics</Value><Value>Ordercode</Value>")
+            : QStringLiteral("<Value>Materials</Value><Value>Characteristics</Value>");
+    const QString body = u"<Envelope><Request>" + request + u"</Request><Data><Ordercode><Part1>" +
+                         xmlEscaped(part1) + u"</Part1><Part2>" + xmlEscaped(part2) +
+                         u"</Part2></Ordercode></Data><Message/></Envelope>";
+    return body.toUtf8();
+}
+
+QUrl CatalogueService::cadParametersUrl(const QString &id1, const QString &id2,
+                                        const QString &partNo) const
+{
+    return build(u"cat/xqarto/xqarto.asp?xR=Qarto3WebCadenasV2",
+                 {{"xU", m_config.cadAccount},
+                  {"xP", m_config.cadAccount},
+                  {"IDCODE1", id1},
+                  {"IDCODE2", id2},
+                  {"PartNo", partNo},
+                  {"XMLOnly", QStringLiteral("X")}});
+}
+
+QUrl CatalogueService::deliveryDateUrl(const QString &partNo, const QString &quantity,
+                                       const QString &id1, const QString &id2) const
+{
+    return build(u"cat/xqarto/xQarto.asp?xR=Qarto3DatDeliveryDateV1",
+                 {{"xU", m_config.deliveryGuestAccount},
+                  {"xP", m_config.deliveryGuestAccount},
+                  {"xL", m_config.LangxQarto},
+                  {"PartNoList", partNo},
+                  {"QuantityList", quantity},
+                  {"IDCODE1List", id1},
+                  {"IDCODE2List", id2}});
+}
+
+QUrl CatalogueService::topFeaturesUrl(const QString &partNo) const
+{
+    return build(
+        QString(u"cat/" + UrlUtils::UrlEncode(m_config.LangPortal) + u"/Qarto3DatTopFeatures.asp"),
+        {{"lang", m_config.LangPortal}, {"parts", partNo}});
+}
+
+QUrl CatalogueService::documentListUrl(const QString &partNo) const
+{
+    const QString query = u"<query><defaults PD=\"X\" /><parts><part no=\"" + xmlEscaped(partNo) +
+                          u"\"/></parts></query>";
+    return build(
+        QString(u"cat/" + UrlUtils::UrlEncode(m_config.LangPortal) + u"/Qarto3DatPartInfo.asp"),
+        {{"xml", query}, {"lang", QStringLiteral("engb")}});
+}
+
+QUrl CatalogueService::accessoriesUrl(const QString &partNo) const
+{
+    return build(u"cat/xqarto/xQarto.asp?xR=Qarto3DatAccessoriesV1",
+                 {{"xU", m_config.xQartoUser},
+                  {"xP", m_config.xQartoUser},
+                  {"xL", m_config.LangxQarto},
+                  {"PartNo", partNo},
+                  {"format", QStringLiteral("X")}});
+}
+
+QUrl CatalogueService::pictureUrl(CataloguePicture kind, const QString &id) const
+{
+    QStringView folder;
+    QStringView ext = u".png";
+    switch (kind) {
+    case CataloguePicture::Photo:
+        folder = u"SI1/";
+        break;
+    case CataloguePicture::Thumbnail:
+        folder = u"SI0/";
+        break;
+    case CataloguePicture::Symbol:
+        folder = u"SYM/";
+        break;
+    case CataloguePicture::HiResSymbol:
+        folder = u"SY1/";
+        break;
+    case CataloguePicture::HiResPhoto:
+        folder = u"PIC/";
+        ext = u".jpg";
+        break;
+    }
+    // The id becomes one path segment: "/" and ".." cannot climb out of the folder.
+    return build(QString(u"cat/xqarto/data/" + folder + UrlUtils::UrlEncode(id) + ext), {});
+}
+
+std::optional<QString> CatalogueService::fetchText(const QUrl &url)
+{
+    const WebResponse r = m_client.get(url);
+    if (!usable(r))
+        return std::nullopt;
+    return QString::fromUtf8(r.body);
+}
+
+std::optional<QString> CatalogueService::postMaterialInformation(const QString &part1,
+                                                                 const QString &part2,
+                                                                 bool withOrdercode)
+{
+    const WebResponse r = m_client.post(
+        materialInformationUrl(), materialInformationBody(part1, part2, withOrdercode), "text/xml");
+    if (!usable(r))
+        return std::nullopt;
+    return QString::fromUtf8(r.body);
+}

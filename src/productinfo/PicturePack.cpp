@@ -1,0 +1,138 @@
+#include "PicturePack.h"
+
+#include "foundation/FileUtils.h"
+#include "foundation/PackArchive.h"
+#include "foundation/WebClient.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace PicturePack {
+
+namespace {
+// magic, L1, close flag, L2, the 1024-byte extension area and the index size.
+constexpr qint64 kMinPackSize = 4 + 4 + 4 + 4 + 1024 + 8;
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&f) ? hash.result() : QByteArray();
+}
+
+// A pack whose index was read and whose members all point into volume files that exist.
+bool isUsablePack(const QString &path, bool singleFile)
+{
+    TxQartoDecompressionManager m(QStringList{path}, QStringList{QFileInfo(path).absolutePath()},
+                                  QList<bool>{true});
+    if (!m.hasInfo())
+        return false;
+    const TAnsiStringList &names = m.Get_InfoFileNames(0);
+    for (int i = 0; i < names.Count(); ++i) {
+        const auto *e = static_cast<const TInt64Object4 *>(names.GetObject(i));
+        if (singleFile && e->Value3 != 0)
+            return false;
+        const QFileInfo volume(VolumeFileName(path, static_cast<int>(e->Value3)));
+        if (e->Value3 < 0 || e->Value1 < 0 || e->Value2 < 0 || !volume.isFile() ||
+            e->Value1 >= volume.size())
+            return false;
+    }
+    return true;
+}
+
+bool replaceFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool copyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    return FileUtils::writeFileAtomically(to, in.readAll(), 0644);
+}
+} // namespace
+
+QUrl downloadAddress(const QString &fileServer, const QString &release)
+{
+    return QUrl(fileServer + QStringLiteral("/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/") +
+                release + QStringLiteral(".PIC"));
+}
+
+LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const QString &release)
+{
+    const QString name = release + QStringLiteral(".PIC");
+    const QString source = exeDir + name;
+    const QString copy = appDir + name;
+    if (QFileInfo(source).isFile() && fileHash(source) != fileHash(copy)) {
+        // Copy the volumes first and the main file last: until the main file is replaced the
+        // old copy stays whole, and a failed copy is removed rather than counted as current.
+        QDir().mkpath(appDir);
+        bool ok = true;
+        int v = 1;
+        for (; ok && QFileInfo(VolumeFileName(source, v)).isFile(); ++v)
+            ok = copyFile(VolumeFileName(source, v), VolumeFileName(copy, v));
+        for (int stale = v; QFileInfo(VolumeFileName(copy, stale)).isFile(); ++stale)
+            QFile::remove(VolumeFileName(copy, stale));
+        const QString temp = copy + QStringLiteral(".copy");
+        ok = ok && copyFile(source, temp) && fileHash(temp) == fileHash(source) &&
+             replaceFile(temp, copy);
+        if (!ok) {
+            QFile::remove(temp);
+            QFile::remove(copy);
+        }
+    }
+    LocalPack pack;
+    if (QFileInfo(copy).isFile() && isUsablePack(copy, false)) {
+        pack.isLocalPICAvailable = true;
+        pack.PIC_Filename = copy;
+    }
+    return pack;
+}
+
+InstallError installDownloadedPack(int status, const QByteArray &body, const QString &target)
+{
+    if (status != 200)
+        return InstallError::Status;
+    if (!body.startsWith("xPAC"))
+        return InstallError::Magic;
+    if (body.size() < kMinPackSize)
+        return InstallError::Size;
+    const QFileInfo info(target);
+    if (!QDir().mkpath(info.absolutePath()))
+        return InstallError::Write;
+    const QString temp = target + QStringLiteral(".download");
+    if (!FileUtils::writeFileAtomically(temp, body, 0644))
+        return InstallError::Write;
+    if (!isUsablePack(temp, true)) {
+        QFile::remove(temp);
+        return InstallError::Index;
+    }
+    if (!replaceFile(temp, target)) {
+        QFile::remove(temp);
+        return InstallError::Write;
+    }
+    // The downloaded pack is one file: volumes of an earlier copy no longer belong to it.
+    for (int v = 1; QFileInfo(VolumeFileName(target, v)).isFile(); ++v)
+        QFile::remove(VolumeFileName(target, v));
+    return InstallError::None;
+}
+
+void download(WebClient &web, const QUrl &url, const QString &target,
+              std::function<void(InstallError)> done)
+{
+    web.sendAsync(WebRequest{"GET", url, {}, {}},
+                  [target, done = std::move(done)](const WebResponse &r) {
+                      done(r.error.isEmpty() ? installDownloadedPack(r.status, r.body, target)
+                                             : InstallError::Status);
+                  });
+}
+
+} // namespace PicturePack

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "catalogue/ListData.h"
+#include "productinfo/PictureLoader.h"
+#include "productinfo/PicturePack.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+struct AppContext;
+class QFrame;
+class QLabel;
+class QMenu;
+class QWidget;
+class WebClient;
+
+// The main window's pictures: the detail panel's photo and symbol (labels owned by the detail
+// panel and attached here), the enlarged photo and symbol panels floating over the top area,
+// their copy menus, the product list's thumbnails and the picture-pack download.
+//
+// The detail panel calls, for the shown product:
+//     panels->LoadPhoto(row);  panels->LoadSymbol(row);
+// exports call LoadPhoto/LoadSymbol/LoadHiResPhoto with a file name; the product list's
+// delegate calls LoadThumbnailPhoto(row). Pack and customer pictures appear at once, web
+// pictures when they arrive; a newer request for the same control wins over an older one.
+class PicturePanels : public QObject {
+    Q_OBJECT
+public:
+    // host: the widget the enlarged panels float over (the main window's central widget).
+    PicturePanels(QWidget *host, PictureLoader *loader, QObject *parent = nullptr);
+
+    // Sets the pictures up for the main window at its first activation: prepares the per-user
+    // picture pack from the one beside the program, and makes the loader and the panels
+    // (children of window, floating over host). protocol: LanguageState::Protocol.
+    static PicturePanels *install(QWidget *window, QWidget *host, const AppContext &context,
+                                  const QString &protocol,
+                                  const QString &fileServer = PicturePack::defaultFileServer(),
+                                  const QString &release = QStringLiteral("202107"));
+
+    // The window that owns the panels, found from any of its widgets; nullptr when none.
+    static PicturePanels *find(QObject *window);
+
+    void attachPhoto(QLabel *Image_SI0);
+    void attachSymbol(QLabel *Image_SYM);
+
+    // The customer search-key file for a product (its PicFileName/SymFileName, or PIC_ for the
+    // high-resolution photo) when the search-key panel shows an entry above the first one and
+    // the row is configurable; empty otherwise. Set by the catalogue's search-key view.
+    std::function<QString(PictureKind, const TListData &)> customerFileFor;
+    // True while the detail area is enlarged enough to show the high-resolution photo in place
+    // of the photo even without a pack.
+    std::function<bool()> detailAreaEnlarged;
+    // Refills the quick data sheet below the enlarged photo (top features).
+    std::function<void(const TListData &)> refillQuickDataSheet;
+    // Message boxes and the restart of the pack download; tests replace them.
+    std::function<void(bool ok, const QString &caption, const QString &text)> showMessage;
+    std::function<void()> restartProgram;
+    QString textDownloadSuccessful = QStringLiteral("Download successful");  // language line 230
+    QString textWillRestart = QStringLiteral("OrvantaPro will restart now"); // language line 231
+
+    void LoadPhoto(const TListData &row, const QString &saveAs = {});
+    void LoadSymbol(const TListData &row, const QString &saveAs = {});
+    // Into the enlarged photo (or into saveAs); done, when given, gets the picture or a null one.
+    void LoadHiResPhoto(const TListData &row, const QString &saveAs = {},
+                        std::function<void(const QImage &)> done = {});
+    void LoadHiResSymbol(const QString &symbolName);
+    QImage LoadThumbnailPhoto(const TListData &row, int rowHeight = 0) const;
+    void ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData);
+
+    void Image_SI0Click();
+    void PanelPhotoHiResClick();
+    void ImageSymClick();
+    void ImageSymHiResClick();
+
+    void Copy_Drawing();
+    void Copy_PhotoClick();
+    void Copy_Sym();
+    void Copy_SymbolPhotoClick();
+    void Copy_SymbolDXFClick();
+
+    void ButtonGetLocalPICClick(const QString &release = QStringLiteral("202107"));
+
+    const PictureAddresses &addresses() const { return m_addresses; }
+    // The full picture a picture label holds (the label may show it smaller).
+    static QImage pictureOf(const QLabel *label);
+    const TListData &shownRow() const { return m_row; }
+
+    QFrame *PanelPhotoHiRes = nullptr;
+    QLabel *ImagePICHiRes = nullptr;
+    std::array<QLabel *, 10> Labels{}; // Label1 to Label10: the top features
+    QFrame *PanelSymHiRes = nullptr;
+    QLabel *ImageSymHiRes = nullptr;
+    QMenu *PopupMenuCopyDrawing = nullptr;
+    QMenu *PopupMenuCopyPhoto = nullptr;
+    QMenu *PopupMenuCopySymbol = nullptr;
+    int Gesamthoehe = 0;
+
+Q_SIGNALS:
+    void downloadFinished(bool ok);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum Slot { SlotPhoto, SlotSymbol, SlotHiResPhoto, SlotHiResSymbol, SlotCount };
+    PictureRequest request(PictureKind kind, const TListData &row) const;
+    void placePhotoPanel(QSize picture);
+    void placeSymbolPanel(QSize picture, int factor);
+    static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {});
+    QSize photoArea() const;
+
+    QWidget *m_host = nullptr;
+    PictureLoader *m_loader = nullptr;
+    QPointer<QLabel> m_photo;
+    QPointer<QLabel> m_symbol;
+    TListData m_row;
+    PictureAddresses m_addresses;
+    std::array<quint64, SlotCount> m_ticket{};
+    bool m_downloading = false;
+};

@@ -1,0 +1,425 @@
+#include "catalogue/SearchInput.h"
+
+#include "foundation/XmlAnswer.h"
+#include "productinfo/CatalogueService.h"
+#include "shell/AppContext.h"
+#include "support/SearchTestFields.h"
+#include "support/WebStandIn.h"
+
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- Pure checks -------------------------------------------------------------------------------
+
+struct KeyCase {
+    const char *text;
+    int expected;
+};
+class CheckProductKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(CheckProductKeyTest, Classifies)
+{
+    EXPECT_EQ(SearchInput::CheckProductKey(QString::fromUtf8(GetParam().text)), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CheckProductKeyTest,
+    ::testing::Values(KeyCase{"7K3M9PQX2TD", 0}, KeyCase{" 7k3m9pqx2td\t", 0},
+                      KeyCase{"00000000000", 0}, KeyCase{"01000000002", 0}, // weight 2
+                      KeyCase{"B000000000B", 0}, KeyCase{"ZZZZZZZZZZ0", 0}, // weights sum mod 31
+                      KeyCase{"7K3M9PQX2T", -1}, KeyCase{"7K3M9PQX2TDD", -1}, KeyCase{"", -1},
+                      KeyCase{"AK3M9PQX2TD", -2}, KeyCase{"7K3M9PQE2TD", -2}, // vowels never occur
+                      KeyCase{"7K3M9PQX2TB", -3},
+                      KeyCase{"7K3M9PQX2TA", -3})); // the last character is only compared
+
+struct OrderCase {
+    const char *text;
+    bool expected;
+};
+class OrderIdPreCheckTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderIdPreCheckTest, Classifies)
+{
+    EXPECT_EQ(SearchInput::OrderID_PreCheck(QString::fromUtf8(GetParam().text)),
+              GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OrderIds, OrderIdPreCheckTest,
+    ::testing::Values(OrderCase{"C12345-3", true}, OrderCase{"c12345", true},
+                      OrderCase{"C12345-4", true}, OrderCase{"C1-2", true},
+                      OrderCase{"C2147483647", true}, OrderCase{"C2147483648", false},
+                      OrderCase{"C12345-5", false}, OrderCase{"C12X45", false},
+                      OrderCase{"C", false}, OrderCase{"C-1", false}, OrderCase{"X12345", false},
+                      // Only digits: a sign, a blank or a hex prefix is not an order id.
+                      OrderCase{"C-5", false}, OrderCase{"C+5", false}, OrderCase{"C 5", false},
+                      OrderCase{"C$1F", false}, OrderCase{"C5&x=1", false}));
+
+struct SplitCase {
+    const char *text;
+    const char *part1;
+    const char *part2;
+};
+class SplitIdCodeTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitIdCodeTest, Splits)
+{
+    const auto parts = SearchInput::SplitIdCode(QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(parts.part1, QString::fromUtf8(GetParam().part1)) << GetParam().text;
+    EXPECT_EQ(parts.part2, QString::fromUtf8(GetParam().part2)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IdCodes, SplitIdCodeTest,
+    ::testing::Values(SplitCase{"QL5-M", "QL5-M", ""}, SplitCase{"  QL5-M \r\n", "QL5-M", ""},
+                      SplitCase{"QL5-M\tA7B\tX", "QL5-M", "A7B"},
+                      SplitCase{"QL5-M\r\nA7B", "QL5-M", "A7B"},
+                      SplitCase{"QL5-M\nA7B", "QL5-M", "A7B"}, // the desktop's line break
+                      SplitCase{"QL5-M\r\n\r\nA7B", "QL5-M", ""},
+                      SplitCase{"QL5-M | A7B", "QL5-M", "A7B"},
+                      SplitCase{"QL5-M;A7B", "QL5-M", "A7B"},
+                      SplitCase{"QL5-M|A7B;C", "QL5-M", "A7B;C"}, // the first separator found wins
+                      SplitCase{"QL5-M\tA|B", "QL5-M", "A|B"}));
+
+// ---- The input handler against the stand-in -----------------------------------------------------
+
+class SearchFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(standIn.start());
+        client.setUserAgent("Orvanta Pro/2021.07 (Test)");
+        service.setConfig({standIn.baseAddress(), QStringLiteral("DiruvQAZX"),
+                           QStringLiteral("ZAVIVOD"), QStringLiteral("DiruvENGB"),
+                           QStringLiteral("en-gb_gb"), QStringLiteral("engb")});
+        ctx.IsInternetAvailable = true;
+        SearchHooks h;
+        h.findAndFocus = [this](const QString &text, bool) {
+            searched.append(text);
+            const qsizetype row = catalogue.indexOf(text.toUpper());
+            if (row >= 0)
+                focused = int(row);
+            return int(row);
+        };
+        h.showProductInformation = [this](bool) { shown.append(focused); };
+        h.showEmptyDetailPanel = [this] { ++emptyPanels; };
+        h.showOrderIdButton = [this](const QString &id) { orderIdButton = id; };
+        h.isIdCodePrefix = [](QStringView p) { return p == u"QL"; };
+        h.xLengthFromType = [](const QString &t) { return t.section(u'-', 2, 2); };
+        h.setProductKeyLinks = [this](const ProductKeyLinks &l, bool hit) {
+            links = l;
+            linksHit = hit;
+        };
+        input.setHooks(h);
+        input.setLinkPieces(QStringLiteral("en-gb_gb"), QStringLiteral("gb/en"), false,
+                            QStringLiteral("Search for"));
+    }
+
+    QStringList requestTargets() const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : standIn.requests())
+            out.append(QString::fromUtf8(r.method + ' ' + r.target));
+        return out;
+    }
+    QStringList postedPart1s() const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : standIn.requests())
+            if (r.method == "POST") {
+                const XmlAnswer body(QString::fromUtf8(r.body));
+                out.append(body.value(QStringLiteral("//Part1")) + u'|' +
+                           body.value(QStringLiteral("//Part2")));
+            }
+        return out;
+    }
+
+    WebStandIn standIn;
+    WebClient client;
+    CatalogueService service{client};
+    AppContext ctx;
+    SearchTestFields fields;
+    SearchInput input{ctx, fields, service};
+
+    QStringList catalogue{QStringLiteral("1000001"), QStringLiteral("1000002"),
+                          QStringLiteral("2000002"), QStringLiteral("2000003"),
+                          QStringLiteral("QLVX-32")};
+    int focused = -1;
+    QStringList searched;
+    QList<int> shown;
+    int emptyPanels = 0;
+    QString orderIdButton = QStringLiteral("untouched");
+    ProductKeyLinks links;
+    bool linksHit = false;
+};
+
+TEST_F(SearchFlowTest, ProductKeyResolvesThroughTheSparePartsBackEnd)
+{
+    fields.id1 = QStringLiteral("7K3M9PQX2TD");
+    EXPECT_TRUE(input.InputChange(true));
+
+    ASSERT_EQ(standIn.requests().size(), 1);
+    const RecordedRequest &r = standIn.requests()[0];
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_EQ(r.target,
+              "/spc/de_de/spare-parts-catalogue-backend/v1/partsLegacyXml?item1=7K3M9PQX2TD");
+    EXPECT_EQ(r.header("User-Agent"), "Orvanta Pro/2021.07 (Test)");
+    EXPECT_EQ(fields.id1, u"1000001");
+    EXPECT_EQ(focused, 0);
+    EXPECT_EQ(shown, QList<int>{0});
+    EXPECT_TRUE(linksHit);
+    EXPECT_EQ(links.searchCaption, u"Search for Product Key >7K3M9PQX2TD< Online");
+    EXPECT_EQ(links.searchLink,
+              standIn.baseAddress() +
+                  u"net/en-gb_gb/SupportPortal/default.aspx?q=7K3M9PQX2TD&CallerID=Orvanta");
+    EXPECT_EQ(links.sparePartsLink,
+              standIn.baseAddress() +
+                  u"spc/en-gb_gb/SparePartsCatalogue/?search=7K3M9PQX2TD&CallerID=Orvanta");
+}
+
+// The back end names an ID code; its first answer is ERROR for "0.5" and the service knows "0,5".
+TEST_F(SearchFlowTest, ProductKeyWithIdCodeRetriesWithTheOtherDecimalSeparator)
+{
+    fields.id1 = QStringLiteral("4BCD5FGH6JY");
+    EXPECT_TRUE(input.InputChange(true));
+
+    EXPECT_EQ(postedPart1s(),
+              (QStringList{QStringLiteral("QL5-M-0.5|A7B"), QStringLiteral("QL5-M-0,5|A7B")}));
+    const RecordedRequest &post = standIn.requests().at(1);
+    EXPECT_EQ(post.target, "/cfp/KavroMIS/KavroMIS");
+    EXPECT_EQ(post.header("Content-Type"), "text/xml");
+    EXPECT_EQ(post.header("User-Agent"), "Orvanta Pro/2021.07 (Test)");
+    EXPECT_EQ(
+        post.body,
+        "<Envelope><Request><Value>Materials</Value><Value>Characteristics</Value><Value>Ordercode"
+        "</Value></Request><Data><Ordercode><Part1>QL5-M-0.5</Part1><Part2>A7B</Part2></Ordercode>"
+        "</Data><Message/></Envelope>");
+    // "Optimal>" names 0000002000002; the fields take the service's normalised codes.
+    EXPECT_EQ(catalogue.value(focused), u"2000002");
+    EXPECT_EQ(fields.id1, u"QL5-M-0,5");
+    EXPECT_EQ(fields.id2, u"A7B");
+    EXPECT_EQ(fields.x, u"0,5");
+}
+
+TEST_F(SearchFlowTest, IdCodeRetriesWithTheSecondFieldAndResolvesAVariant)
+{
+    fields.id1 = QStringLiteral("QL7.K");
+    fields.id2 = QStringLiteral("Z1"); // hidden: only the last retry reads it
+    standIn.data().materials.insert(
+        QStringLiteral("QL7,K\tZ1"),
+        {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"), QStringLiteral("Z1")});
+    EXPECT_TRUE(input.InputChange(true));
+
+    EXPECT_EQ(postedPart1s(), (QStringList{QStringLiteral("QL7.K|"), QStringLiteral("QL7,K|"),
+                                           QStringLiteral("QL7,K|Z1")}));
+    EXPECT_EQ(catalogue.value(focused), u"2000003");
+    EXPECT_EQ(fields.id1, u"QL7-K");
+}
+
+TEST_F(SearchFlowTest, TypedCodesNeverChangeTheRequest)
+{
+    fields.id1 = QStringLiteral("QL</Part1><Part1>1000001");
+    fields.id2Visible = true;
+    fields.id2 = QStringLiteral("&amp;");
+    EXPECT_FALSE(input.InputChange(true));
+    const RecordedRequest &post = standIn.requests().at(0);
+    EXPECT_TRUE(post.body.contains(
+        "<Part1>QL&lt;/Part1&gt;&lt;Part1&gt;1000001</Part1><Part2>&amp;amp;</Part2>"))
+        << post.body.constData();
+}
+
+TEST_F(SearchFlowTest, UnresolvedProductKeyShowsTheEmptyPanelAndNoLocalSearch)
+{
+    focused = 4; // a row left from an earlier search
+    fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_EQ(emptyPanels, 1);
+    EXPECT_FALSE(linksHit);
+    EXPECT_TRUE(searched.isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
+
+    const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
+        links.searchCaption, QStringLiteral("Copy"), QStringLiteral("Part number"), fields.id1);
+    EXPECT_EQ(c.copy, u"Search for Product Key >ZZZZZZZZZZ0< Online -> Copy");
+    EXPECT_EQ(c.internetExplorer,
+              u"Search for Product Key >ZZZZZZZZZZ0< Online -> Internet Explorer");
+    EXPECT_EQ(c.searchButtonHint, u"Part number (Support Portal):\n\rZZZZZZZZZZ0");
+}
+
+TEST_F(SearchFlowTest, SuccessOnlyForAHitOfThisCall)
+{
+    fields.id1 = QStringLiteral("qlvx-32");
+    EXPECT_TRUE(input.InputChange(true));
+    fields.id1 = QStringLiteral("NOTHING-LIKE-IT");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_EQ(shown, (QList<int>{4, 4})); // the panel still shows the earlier row
+}
+
+TEST_F(SearchFlowTest, MatchCodeRetryStripsSeparators)
+{
+    input.setOptions({/*matchCode*/ true, /*liveIdCodeSearch*/ false, false});
+    fields.id1 = QStringLiteral("20/00.0-0 3");
+    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_EQ(searched, (QStringList{QStringLiteral("20/00.0-0 3"), QStringLiteral("2000003")}));
+}
+
+TEST_F(SearchFlowTest, CustomerKeysAreTriedBeforeTheService)
+{
+    input.setOptions({false, true, /*customerKeysVisible*/ true});
+    QString asked;
+    input.hooks().findCustomerKey = [&](const QString &t) {
+        asked = t;
+        return 2;
+    };
+    fields.id1 = QStringLiteral("QL9;B2");
+    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_EQ(asked, u"QL9 | B2");
+    EXPECT_EQ(fields.id1, u"QL9");
+    EXPECT_EQ(fields.id2, u"B2");
+    EXPECT_TRUE(standIn.requests().isEmpty());
+}
+
+TEST_F(SearchFlowTest, IdCodeLookUpAsksNothingOfflineOrForAnUnknownPrefix)
+{
+    fields.id1 = QStringLiteral("XX5-M");
+    EXPECT_FALSE(input.InputChange(true));
+    ctx.IsInternetAvailable = false;
+    fields.id1 = QStringLiteral("QL5-M");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_TRUE(standIn.requests().isEmpty());
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+TEST_F(SearchFlowTest, OrderIdWaitsForReturnAndIsResolvedByTheCatalogueService)
+{
+    fields.id1 = QStringLiteral("C4");
+    input.EditID1KeyUp(Qt::Key_4);
+    EXPECT_TRUE(ctx.IsOrderIDInput);
+    fields.id1 = QStringLiteral("C4711");
+    input.EditID1KeyUp(Qt::Key_1);
+    EXPECT_TRUE(standIn.requests().isEmpty());
+    EXPECT_TRUE(searched.isEmpty());
+
+    input.EditID1KeyUp(Qt::Key_Return);
+    ASSERT_EQ(
+        requestTargets(),
+        QStringList{QStringLiteral("GET /cat/de_de/xqarto.asp?xR=Qarto3DatOrderId&orderId=C4711")});
+    EXPECT_EQ(fields.id1, u"1000001");
+    EXPECT_EQ(orderIdButton, u"C4711");
+    EXPECT_TRUE(ctx.IsOrderIDInput);
+    EXPECT_TRUE(shown.isEmpty());
+
+    // The next Return searches the part number; showing it ends the order-id entry.
+    input.EditID1KeyUp(Qt::Key_Return);
+    EXPECT_EQ(shown, QList<int>{0});
+    EXPECT_FALSE(ctx.IsOrderIDInput);
+    EXPECT_TRUE(orderIdButton.isEmpty());
+}
+
+TEST_F(SearchFlowTest, InvalidOrderIdFallsThroughToTheLocalSearch)
+{
+    fields.id1 = QStringLiteral("C4712"); // the service calls it invalid
+    ctx.IsOrderIDInput = true;
+    input.EditID1KeyUp(Qt::Key_Enter);
+    EXPECT_EQ(searched, QStringList{QStringLiteral("C4712")});
+    EXPECT_EQ(fields.id1, u"C4712");
+    EXPECT_FALSE(ctx.IsOrderIDInput);
+}
+
+TEST_F(SearchFlowTest, KeysThatChangeNothingSendNoRequestAgain)
+{
+    fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
+    input.EditID1KeyUp(Qt::Key_0);
+    input.EditID1KeyUp(Qt::Key_Shift);
+    input.EditID1KeyUp(Qt::Key_Left);
+    input.EditID1KeyUp(Qt::Key_0, /*autoRepeat*/ true);
+    EXPECT_EQ(standIn.requests().size(), 1);
+    fields.id1 = QStringLiteral("ZZZZZZZZZZ");
+    input.EditID1KeyUp(Qt::Key_Backspace);
+    fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
+    input.EditID1KeyUp(Qt::Key_0);
+    EXPECT_EQ(standIn.requests().size(), 2);
+}
+
+TEST_F(SearchFlowTest, CtrlOnlyMarksTheNextClipboardChange)
+{
+    fields.id1 = QStringLiteral("1000001");
+    EXPECT_EQ(input.EditIDKeyDown(Qt::Key_Control), SearchKeyDownAction::None);
+    EXPECT_TRUE(ctx.DontReactOnClipboardOnce);
+    ctx.DontReactOnClipboardOnce = false;
+    input.EditID1KeyUp(Qt::Key_Control);
+    EXPECT_TRUE(ctx.DontReactOnClipboardOnce);
+    EXPECT_TRUE(searched.isEmpty());
+    // Return without a waiting order id is the window's Return action, not a search.
+    input.EditID1KeyUp(Qt::Key_Return);
+    EXPECT_TRUE(searched.isEmpty());
+    EXPECT_EQ(input.EditIDKeyDown(Qt::Key_Down), SearchKeyDownAction::FocusProductList);
+    EXPECT_EQ(input.EditIDKeyDown(Qt::Key_Escape), SearchKeyDownAction::SelectAll);
+}
+
+// ---- Failures of the service --------------------------------------------------------------------
+
+TEST_F(SearchFlowTest, ServiceThatDoesNotAnswerInTimeIsAFailure)
+{
+    client.setTimeoutMs(300);
+    standIn.hold("/spc/");
+    standIn.hold("/cat/");
+    standIn.hold("/cfp/");
+
+    fields.id1 = QStringLiteral("7K3M9PQX2TD");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_EQ(emptyPanels, 1);
+
+    fields.id1 = QStringLiteral("C4711");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_EQ(searched.value(0), u"C4711"); // the order id itself is searched locally
+
+    EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(QStringLiteral("QL5-M-0.5\tA7B")));
+    EXPECT_EQ(standIn.requests().size(), 3); // no retry after a failed request
+}
+
+TEST_F(SearchFlowTest, ASearchStartedWhileOneWaitsIsRefused)
+{
+    client.setTimeoutMs(300);
+    standIn.hold("/spc/");
+    bool nested = true;
+    QTimer::singleShot(50, [&] {
+        fields.id1 = QStringLiteral("1000001");
+        nested = input.InputChange(true);
+        fields.id1 = QStringLiteral("7K3M9PQX2TD");
+    });
+    fields.id1 = QStringLiteral("7K3M9PQX2TD");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(searched.isEmpty());
+    EXPECT_EQ(emptyPanels, 1);
+    // Afterwards the handler runs again.
+    fields.id1 = QStringLiteral("1000001");
+    EXPECT_TRUE(input.InputChange(true));
+}
+
+TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    CatalogueServiceConfig c = service.config();
+    c.Protocol = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    service.setConfig(c);
+
+    fields.id1 = QStringLiteral("7K3M9PQX2TD");
+    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_EQ(emptyPanels, 1);
+    EXPECT_TRUE(input.GetPartNoFromOrderID(QStringLiteral("C4711")).isEmpty());
+    EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(QStringLiteral("QL5-M-0,5\tA7B")));
+}
+
+} // namespace

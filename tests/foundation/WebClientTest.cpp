@@ -1,0 +1,49 @@
+#include "foundation/WebClient.h"
+
+#include "support/WebStandIn.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+// While a synchronous request waits, timers still run (the window keeps painting), but a handler
+// that tries to send another synchronous request is refused instead of nesting.
+TEST(WebClientTest, SynchronousWaitRunsTimersButRefusesNesting)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.hold("/slow");
+    WebClient client;
+    client.setTimeoutMs(400);
+
+    WebResponse nested;
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] {
+        timerRan = true;
+        nested = client.get(QUrl(standIn.baseAddress() + u"fast"));
+    });
+    const WebResponse slow = client.get(QUrl(standIn.baseAddress() + u"slow"));
+
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(nested.status, 0);
+    EXPECT_FALSE(nested.error.isEmpty());
+    EXPECT_EQ(slow.status, 0);
+    EXPECT_FALSE(slow.error.isEmpty()); // timed out
+    EXPECT_FALSE(client.isBusy());
+    EXPECT_EQ(standIn.requests().size(), 1);
+
+    // Once the first request has ended the client serves again.
+    const WebResponse after = client.get(QUrl(standIn.baseAddress() + u"unknown"));
+    EXPECT_EQ(after.status, 404);
+    EXPECT_EQ(after.statusText, "Not Found");
+    EXPECT_FALSE(after.ok());
+    EXPECT_TRUE(after.error.isEmpty());
+}
+
+TEST(WebClientTest, OnlyWebAddressesAreFetched)
+{
+    WebClient client;
+    EXPECT_FALSE(client.get(QUrl(QStringLiteral("file:///etc/passwd"))).error.isEmpty());
+}
+} // namespace

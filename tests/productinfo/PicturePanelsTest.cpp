@@ -1,0 +1,191 @@
+#include "productinfo/ui/PicturePanels.h"
+
+#include "shell/AppContext.h"
+#include "support/PackFixtures.h"
+#include "support/PictureFakeWeb.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace PackFixtures;
+
+namespace {
+const QString kProtocol = QStringLiteral("https://www.example.com/");
+
+TListData product(const QString &sig, const QString &sym, const QString &pic = {})
+{
+    TListData row;
+    row.SIG_ = sig;
+    row.SYM_ = sym;
+    row.PIC_ = pic;
+    row.PARTNO_ = QStringLiteral("1234567");
+    return row;
+}
+
+class PicturePanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(800, 400);
+        photo = new QLabel(&host);
+        photo->resize(60, 60);
+        symbol = new QLabel(&host);
+        settings.Protocol = kProtocol;
+        settings.FileServer = QStringLiteral("https://files.example.com");
+        settings.APP_Pfad = dir.path() + '/';
+        loader.setSettings(settings);
+        panels = new PicturePanels(&host, &loader);
+        panels->attachPhoto(photo);
+        panels->attachSymbol(symbol);
+        host.show();
+    }
+    void TearDown() override { PackRegistry::FreeArchiveRegistry(); }
+    void usePack()
+    {
+        settings.isLocalPICAvailable = true;
+        settings.PIC_Filename =
+            writePack(dir, "202107.PIC", picturePack("100001", "201", "100001"));
+        loader.setSettings(settings);
+    }
+
+    QTemporaryDir dir;
+    QWidget host;
+    QLabel *photo = nullptr;
+    QLabel *symbol = nullptr;
+    PictureFakeWeb web;
+    PictureSettings settings;
+    PictureLoader loader{&web};
+    PicturePanels *panels = nullptr;
+};
+} // namespace
+
+TEST_F(PicturePanelsTest, PackedPicturesShowAtOnceWithoutARequest)
+{
+    usePack();
+    panels->LoadPhoto(product("100001", "201", "100001"));
+    panels->LoadSymbol(product("100001", "201", "100001"));
+    // With a pack the photo control shows the high-resolution photo.
+    EXPECT_EQ(PicturePanels::pictureOf(photo).size(), QSize(120, 90));
+    EXPECT_EQ(symbol->pixmap().size(), QSize(20, 20));
+    EXPECT_EQ(photo->pixmap().size(), QSize(60, 45)); // fitted into its label, in proportion
+    EXPECT_TRUE(web.requests.isEmpty());
+    EXPECT_EQ(panels->addresses().ImageSymDXF_URL,
+              "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/201.dxf");
+}
+
+TEST_F(PicturePanelsTest, TheLatestProductWinsWhenWebAnswersArriveOutOfOrder)
+{
+    web.deferred = true;
+    web.answers[kProtocol + "cat/xqarto/data/SI1/1.png"] = {200, pngBytes(11, 11), {}, {}};
+    web.answers[kProtocol + "cat/xqarto/data/SI1/2.png"] = {200, pngBytes(22, 22), {}, {}};
+    panels->LoadPhoto(product("1", ""));
+    panels->LoadPhoto(product("2", ""));
+    EXPECT_TRUE(PicturePanels::pictureOf(photo).isNull()); // nothing waits: the window goes on
+    web.release(/*reversed=*/true);
+    EXPECT_EQ(PicturePanels::pictureOf(photo).size(), QSize(22, 22));
+}
+
+TEST_F(PicturePanelsTest, EnlargedPanelsOpenAndCloseByClicks)
+{
+    usePack();
+    panels->LoadPhoto(product("100001", "201", "100001"));
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_TRUE(panels->PanelPhotoHiRes->isVisible());
+    EXPECT_EQ(panels->ImagePICHiRes->pixmap().size(), QSize(120, 90));
+    EXPECT_LE(panels->PanelPhotoHiRes->geometry().right(), host.width() - 5);
+    panels->Labels[0]->setText("Top feature");
+    QTest::mouseClick(panels->PanelPhotoHiRes, Qt::LeftButton);
+    EXPECT_FALSE(panels->PanelPhotoHiRes->isVisible());
+    EXPECT_TRUE(panels->Labels[0]->text().isEmpty());
+
+    panels->LoadSymbol(product("100001", "201", "100001"));
+    QTest::mouseClick(symbol, Qt::LeftButton);
+    ASSERT_TRUE(panels->PanelSymHiRes->isVisible());
+    EXPECT_EQ(panels->PanelSymHiRes->size(), QSize(90, 90)); // picture + 30
+    // The enlarged symbol follows the shown product and closes for one without a symbol.
+    panels->LoadSymbol(product("100001", ""));
+    EXPECT_FALSE(panels->PanelSymHiRes->isVisible());
+
+    // In a narrow window the enlarged photo is shown smaller but copied whole.
+    host.resize(100, 400);
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_TRUE(panels->PanelPhotoHiRes->isVisible());
+    EXPECT_LE(panels->ImagePICHiRes->pixmap().width(), 60);
+    EXPECT_LE(panels->PanelPhotoHiRes->geometry().right(), host.width() - 5);
+    EXPECT_GE(panels->PanelPhotoHiRes->geometry().left(), 0);
+    EXPECT_EQ(PicturePanels::pictureOf(panels->ImagePICHiRes).size(), QSize(120, 90));
+}
+
+TEST_F(PicturePanelsTest, CopyCommandsPutPicturesAndAddressesOnTheClipboard)
+{
+    usePack();
+    const TListData row = product("100001", "201", "100001");
+    panels->LoadPhoto(row);
+    panels->LoadSymbol(row);
+    QClipboard *clipboard = QApplication::clipboard();
+
+    panels->Copy_SymbolPhotoClick();
+    EXPECT_EQ(clipboard->text(), QString(kProtocol + "cat/xqarto/data/SY1/201.png"));
+    panels->Copy_SymbolDXFClick();
+    EXPECT_TRUE(clipboard->text().endsWith("/Pictures/DXF/201.dxf"));
+    panels->Copy_Sym(); // the large symbol, without leaving its panel open
+    EXPECT_EQ(clipboard->image().size(), QSize(60, 60));
+    EXPECT_FALSE(panels->PanelSymHiRes->isVisible());
+    panels->Copy_Drawing();
+    EXPECT_EQ(clipboard->image().size(), QSize(120, 90));
+}
+
+TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
+{
+    QList<QPair<bool, QString>> messages;
+    int restarts = 0;
+    panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
+        messages << qMakePair(ok, caption);
+    };
+    panels->restartProgram = [&] { ++restarts; };
+
+    panels->ButtonGetLocalPICClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], qMakePair(false, QStringLiteral("Download not successful")));
+    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("202107.PIC")));
+
+    web.answers["https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC"] =
+        {200, picturePack("1", "2", "3").build().front(), {}, {}};
+    panels->ButtonGetLocalPICClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], qMakePair(true, QStringLiteral("Download successful")));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath("202107.PIC")));
+}
+
+TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
+{
+    QTemporaryDir dir;
+    AppContext context;
+    context.ExeDir = dir.filePath("exe/");
+    context.APP_Pfad = dir.filePath("app/");
+    context.FolderLocation = context.ExeDir;
+    QDir().mkpath(context.ExeDir);
+    ASSERT_TRUE(picturePack("100001", "201", "100001").write(context.ExeDir + "202107.PIC"));
+    PictureFakeWeb web;
+    context.webClient = &web;
+
+    QWidget window;
+    auto *photo = new QLabel(&window);
+    PicturePanels *panels = PicturePanels::install(&window, &window, context, kProtocol);
+    ASSERT_EQ(PicturePanels::find(&window), panels);
+    panels->attachPhoto(photo);
+    panels->LoadPhoto(product("100001", "201", "100001"));
+    EXPECT_FALSE(PicturePanels::pictureOf(photo).isNull());
+    EXPECT_TRUE(web.requests.isEmpty());
+    EXPECT_TRUE(QFile::exists(context.APP_Pfad + "202107.PIC"));
+    PackRegistry::FreeArchiveRegistry();
+}

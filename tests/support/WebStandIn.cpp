@@ -1,0 +1,316 @@
+#include "WebStandIn.h"
+
+#include "foundation/XmlAnswer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+QString esc(const QString &s)
+{
+    return xmlEscaped(s);
+}
+
+StandInAnswer xml(const QString &text)
+{
+    StandInAnswer a;
+    a.body = text.toUtf8();
+    return a;
+}
+
+StandInAnswer notFound()
+{
+    StandInAnswer a;
+    a.status = 404;
+    a.reason = "Not Found";
+    a.contentType = "text/plain";
+    a.body = "not found";
+    return a;
+}
+
+// The catalogue service wraps its answers in this document; the prefix is used undeclared by
+// some answers and declared by others, so the stand-in declares it.
+QString catalogueDocument(const QString &inner)
+{
+    return u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           u"<xQarto:Document xmlns:xQarto=\"urn:kavro:xqarto\">\r\n"
+           u"<xQarto:ApplicationParameter><xQartoDocument>\r\n" +
+           inner + u"\r\n</xQartoDocument></xQarto:ApplicationParameter></xQarto:Document>\r\n";
+}
+
+void appendGroup(QString &out, const WebStandIn::Data::AccessoryGroup &g)
+{
+    out += u"<g><n>" + esc(g.name) + u"</n>";
+    for (const auto &sub : g.subgroups)
+        appendGroup(out, sub);
+    for (const QString &pn : g.partNos)
+        out += u"<p><pn>" + esc(pn) + u"</pn></p>";
+    out += u"</g>";
+}
+} // namespace
+
+QByteArray RecordedRequest::path() const
+{
+    const qsizetype q = target.indexOf('?');
+    return q < 0 ? target : target.left(q);
+}
+
+QByteArray RecordedRequest::header(QByteArrayView name) const
+{
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+QStringList RecordedRequest::queryKeys() const
+{
+    QStringList keys;
+    const qsizetype q = target.indexOf('?');
+    if (q < 0)
+        return keys;
+    for (const QByteArray &pair : target.mid(q + 1).split('&'))
+        keys.append(QUrl::fromPercentEncoding(
+            pair.left(pair.indexOf('=') < 0 ? pair.size() : pair.indexOf('='))));
+    return keys;
+}
+
+QString RecordedRequest::query(const QString &key) const
+{
+    const qsizetype q = target.indexOf('?');
+    if (q < 0)
+        return {};
+    for (const QByteArray &pair : target.mid(q + 1).split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq >= 0 && QUrl::fromPercentEncoding(pair.left(eq)) == key)
+            return QUrl::fromPercentEncoding(pair.mid(eq + 1));
+    }
+    return {};
+}
+
+WebStandIn::Data WebStandIn::Data::sample()
+{
+    Data d;
+    d.productKeys.insert(QStringLiteral("7K3M9PQX2TD"),
+                         {QStringLiteral("1000001"), QStringLiteral("1000001"), QString()});
+    d.productKeys.insert(
+        QStringLiteral("4BCD5FGH6JY"),
+        {QStringLiteral("2000002"), QStringLiteral("QL5-M-0.5"), QStringLiteral("A7B")});
+    d.orderIds.insert(QStringLiteral("C4711"), {QStringLiteral("1000001"), true});
+    d.orderIds.insert(QStringLiteral("C4712"), {QStringLiteral("1000002"), false});
+    d.materials.insert(QStringLiteral("QL5-M-0,5\tA7B"),
+                       {QStringLiteral("0000002000002"), QString(), QStringLiteral("QL5-M-0,5"),
+                        QStringLiteral("A7B")});
+    d.materials.insert(
+        QStringLiteral("QL7-K\tZ1"),
+        {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"), QStringLiteral("Z1")});
+    d.deliveryDates.insert(QStringLiteral("1000001"), 1626912000);
+    d.cad.insert(QStringLiteral("2000002"),
+                 {QStringLiteral("{NB=5}"), QStringLiteral("X"), QStringLiteral("2000002"),
+                  QStringLiteral("QL5-M-0,5"), QStringLiteral("A7B")});
+    d.topFeatures.insert(QStringLiteral("1000001"),
+                         {{QStringLiteral("Size"), QStringLiteral("32")},
+                          {QStringLiteral("Stroke"), QString()},
+                          {QStringLiteral("Pressure"), QStringLiteral("1 - 10 bar")}});
+    d.documents.insert(QStringLiteral("1000001"),
+                       {{QStringLiteral("engb"), QStringLiteral("docs/1000001_en.pdf")},
+                        {QStringLiteral("de"), QStringLiteral("docs/1000001_de.pdf")}});
+    d.accessories.insert(QStringLiteral("1000001"),
+                         {{QStringLiteral("Mountings"),
+                           {QStringLiteral("1000002")},
+                           {{QStringLiteral("Recommended"), {QStringLiteral("2000002")}, {}}}},
+                          {QStringLiteral("Fittings"), {QStringLiteral("1000002")}, {}}});
+    d.pictures.insert(QStringLiteral("SI1/P1000001.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    return d;
+}
+
+WebStandIn::WebStandIn(Data data, QObject *parent)
+    : QObject(parent), m_server(new QTcpServer(this)), m_data(std::move(data))
+{
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *s = m_server->nextPendingConnection()) {
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        }
+    });
+}
+
+WebStandIn::~WebStandIn() = default;
+
+bool WebStandIn::start()
+{
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 WebStandIn::port() const
+{
+    return m_server->serverPort();
+}
+
+QString WebStandIn::baseAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port());
+}
+
+void WebStandIn::setRoute(const QByteArray &pathPrefix, Handler handler)
+{
+    m_routes.prepend({pathPrefix.toLower(), std::move(handler)});
+}
+
+void WebStandIn::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    for (;;) {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            break;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        RecordedRequest r;
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        r.method = requestLine.value(0);
+        r.target = requestLine.value(1);
+        qsizetype length = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            r.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+            if (r.headers.back().first.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                length = r.headers.back().second.toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            break;
+        r.body = buffer.mid(headerEnd + 4, length);
+        buffer.remove(0, headerEnd + 4 + length);
+        m_requests.append(r);
+
+        const QByteArray path = r.path().toLower();
+        if (std::any_of(m_held.begin(), m_held.end(),
+                        [&](const QByteArray &p) { return path.startsWith(p); }))
+            continue;
+        const StandInAnswer a = answer(r);
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
+        out += "Content-Type: " + a.contentType + "\r\n";
+        out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n" + a.body;
+        socket->write(out);
+        socket->disconnectFromHost();
+    }
+    socket->setProperty("buffer", buffer);
+}
+
+StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
+{
+    const QByteArray path = r.path().toLower();
+    for (const auto &[prefix, handler] : m_routes)
+        if (path.startsWith(prefix))
+            return handler(r);
+
+    if (path == "/spc/de_de/spare-parts-catalogue-backend/v1/partslegacyxml") {
+        const auto it = m_data.productKeys.constFind(r.query(QStringLiteral("item1")));
+        if (it == m_data.productKeys.cend())
+            return xml(catalogueDocument(QStringLiteral(
+                "<xQartoDataset "
+                "Name=\"Parts\"><DATAPACKET><ROWDATA/></DATAPACKET></xQartoDataset>")));
+        // Line breaks and an apostrophe in text, as the back end sends them.
+        return xml(catalogueDocument(
+            u"<Main_InputProductKey Value=\"" + esc(it->id1) + u"\"/>\r\n" +
+            u"<Main_Input2ProductKey Value=\"" + esc(it->id2) + u"\"/>\r\n" +
+            u"<Remark>Kavro's spare parts</Remark>\r\n" +
+            u"<xQartoDataset Name=\"Parts\"><DATAPACKET><ROWDATA><ROW PARTNO_=\"" +
+            esc(it->partNo) + u"\"/></ROWDATA></DATAPACKET></xQartoDataset>"));
+    }
+
+    if (path == "/cfp/kavromis/kavromis") {
+        const XmlAnswer request(QString::fromUtf8(r.body));
+        const QString p1 = request.value(QStringLiteral("/Envelope/Data/Ordercode/Part1"));
+        const QString p2 = request.value(QStringLiteral("/Envelope/Data/Ordercode/Part2"));
+        const auto it = m_data.materials.constFind(p1 + u'\t' + p2);
+        if (!request.loaded() || it == m_data.materials.cend())
+            return xml(
+                QStringLiteral("<Envelope><Message>ERROR: no material found</Message></Envelope>"));
+        QString materials;
+        if (!it->optimal.isEmpty())
+            materials += u"<Optimal>" + esc(it->optimal) + u"</Optimal>";
+        if (!it->variant.isEmpty())
+            materials += u"<Variant>" + esc(it->variant) + u"</Variant>";
+        return xml(u"<Envelope><Data><Ordercode><Part1>" + esc(it->part1) + u"</Part1><Part2>" +
+                   esc(it->part2) + u"</Part2></Ordercode><Materials>" + materials +
+                   u"</Materials></Data><Message/></Envelope>");
+    }
+
+    const QString request = r.query(QStringLiteral("xR"));
+    if (path == "/cat/de_de/xqarto.asp" && request == u"Qarto3DatOrderId") {
+        const auto it = m_data.orderIds.constFind(r.query(QStringLiteral("orderId")));
+        if (it == m_data.orderIds.cend())
+            return xml(catalogueDocument(QStringLiteral("<OrderIdValid Value=\"0\"/>")));
+        return xml(catalogueDocument(u"<OrderIdValid Value=\"" + QChar(it->valid ? u'1' : u'0') +
+                                     u"\"/><PartNo Value=\"" + esc(it->partNo) + u"\"/>"));
+    }
+
+    if (path == "/cat/xqarto/xqarto.asp" && request == u"Qarto3WebCadenasV2") {
+        const auto it = m_data.cad.constFind(r.query(QStringLiteral("PartNo")));
+        if (it == m_data.cad.cend())
+            return xml(catalogueDocument(QString()));
+        return xml(catalogueDocument(u"<CADParameters>" + esc(it->parameters) +
+                                     u"</CADParameters><CADIsConfigured>" + esc(it->isConfigured) +
+                                     u"</CADIsConfigured><PartNo Value=\"" + esc(it->partNo) +
+                                     u"\"/><IDCODE1>" + esc(it->id1) + u"</IDCODE1><IDCODE2>" +
+                                     esc(it->id2) + u"</IDCODE2>"));
+    }
+
+    if (path == "/cat/xqarto/xqarto.asp" && request == u"Qarto3DatDeliveryDateV1") {
+        const auto it = m_data.deliveryDates.constFind(r.query(QStringLiteral("PartNoList")));
+        StandInAnswer a;
+        a.contentType = "text/plain";
+        // Milliseconds after the seconds: the reader takes the first ten digits.
+        a.body = it == m_data.deliveryDates.cend()
+                     ? QByteArray("{\"result\":\"none\"}")
+                     : "{\"partNo\":\"" + it.key().toUtf8() + "\",\"deliv_DATE\":\"" +
+                           QByteArray::number(*it) + "000\"}";
+        return a;
+    }
+
+    if (path == "/cat/xqarto/xqarto.asp" && request == u"Qarto3DatAccessoriesV1") {
+        QString groups;
+        for (const auto &g : m_data.accessories.value(r.query(QStringLiteral("PartNo"))))
+            appendGroup(groups, g);
+        return xml(catalogueDocument(groups));
+    }
+
+    if (path.startsWith("/cat/") && path.endsWith("/qarto3dattopfeatures.asp")) {
+        QString features;
+        int no = 0;
+        for (const auto &[name, value] : m_data.topFeatures.value(r.query(QStringLiteral("parts"))))
+            features += u"<f no=\"" + QString::number(++no) + u"\"><n>" + esc(name) + u"</n><v>" +
+                        esc(value) + u"</v></f>";
+        return xml(u"<?xml version=\"1.0\"?><topFeatures><p><n>" + features +
+                   u"</n></p></topFeatures>");
+    }
+
+    if (path.startsWith("/cat/") && path.endsWith("/qarto3datpartinfo.asp")) {
+        const XmlAnswer query(r.query(QStringLiteral("xml")));
+        const QString partNo = query.value(QStringLiteral("/query/parts/part/@no"));
+        QString docs;
+        for (const auto &[lng, name] : m_data.documents.value(partNo))
+            docs += u"<doc lngid=\"" + esc(lng) + u"\" name=\"" + esc(name) + u"\"/>";
+        return xml(u"<xQarto:Document><response><parts><part no=\"" + esc(partNo) + u"\"><docs>" +
+                   docs + u"</docs></part></parts></response></xQarto:Document>");
+    }
+
+    if (path.startsWith("/cat/xqarto/data/")) {
+        const QString key =
+            QUrl::fromPercentEncoding(r.path().mid(int(sizeof("/cat/xqarto/data/") - 1)));
+        const auto it = m_data.pictures.constFind(key);
+        if (it == m_data.pictures.cend())
+            return notFound();
+        StandInAnswer a;
+        a.contentType = key.endsWith(u".jpg") ? "image/jpeg" : "image/png";
+        a.body = *it;
+        return a;
+    }
+    return notFound();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One request as it reached the stand-in, byte for byte.
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target; // path and query exactly as sent, keys in their order
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray path() const;                      // target without the query
+    QByteArray header(QByteArrayView name) const; // first header of that name, any case
+    QStringList queryKeys() const;                // in the order sent
+    QString query(const QString &key) const;      // decoded value of the first such key
+};
+
+struct StandInAnswer {
+    int status = 200;
+    QByteArray reason = "OK";
+    QByteArray contentType = "text/xml; charset=utf-8";
+    QByteArray body;
+};
+
+// A loopback stand-in of the maker's web services: the spare-parts back end, the order-id and the
+// material-information services, and the catalogue service (CAD parameters, delivery dates, top
+// features, document lists, accessories, pictures). It answers from a small data set in the
+// forms the program reads and records every request. Runs on the test's own thread: the program's
+// synchronous waits keep its event loop turning.
+//
+// Extending it: add to Data and to the answer of its route in WebStandIn.cpp, or register a route
+// of your own with setRoute() (checked before the built-in ones).
+class WebStandIn : public QObject {
+public:
+    struct Data {
+        struct ProductKey {
+            QString partNo, id1, id2;
+        };
+        struct OrderId {
+            QString partNo;
+            bool valid = true;
+        };
+        // Key "part1\tpart2". The answer echoes the normalised parts and names the part number.
+        struct Material {
+            QString optimal; // written with leading zeros, as the service does
+            QString variant;
+            QString part1, part2;
+        };
+        struct Cad {
+            QString parameters, isConfigured, partNo, id1, id2;
+        };
+        struct AccessoryGroup {
+            QString name;
+            QStringList partNos;
+            QList<AccessoryGroup> subgroups;
+        };
+        QMap<QString, ProductKey> productKeys;
+        QMap<QString, OrderId> orderIds;
+        QMap<QString, Material> materials;
+        QMap<QString, qint64> deliveryDates;                       // part number -> Unix time
+        QMap<QString, Cad> cad;                                    // part number
+        QMap<QString, QList<QPair<QString, QString>>> topFeatures; // part number -> (name, value)
+        QMap<QString, QList<QPair<QString, QString>>> documents;   // part number -> (lngid, name)
+        QMap<QString, QList<AccessoryGroup>> accessories;          // part number
+        QMap<QString, QByteArray> pictures;                        // "SI1/<id>.png" -> bytes
+
+        static Data sample();
+    };
+
+    using Handler = std::function<StandInAnswer(const RecordedRequest &)>;
+
+    explicit WebStandIn(Data data = Data::sample(), QObject *parent = nullptr);
+    ~WebStandIn() override;
+
+    bool start(); // listens on 127.0.0.1 at a free port
+    quint16 port() const;
+    QString baseAddress() const; // "http://127.0.0.1:<port>/"
+
+    Data &data() { return m_data; }
+    // Requests whose path starts with prefix (compared without case) go to handler.
+    void setRoute(const QByteArray &pathPrefix, Handler handler);
+    // Requests whose path starts with prefix are read and recorded but never answered.
+    void hold(const QByteArray &pathPrefix) { m_held.append(pathPrefix.toLower()); }
+
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void onReadyRead(QTcpSocket *socket);
+    StandInAnswer answer(const RecordedRequest &r) const;
+
+    QTcpServer *m_server = nullptr;
+    Data m_data;
+    QList<QPair<QByteArray, Handler>> m_routes;
+    QList<QByteArray> m_held;
+    QList<RecordedRequest> m_requests;
+};
