@@ -1,9 +1,12 @@
 #include "catalogue/ui/ClipboardMonitorController.h"
 
+#include "catalogue/ui/SearchInputController.h"
 #include "productinfo/ui/CopyController.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
 #include "shell/ui/MainForm.h"
+#include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
@@ -31,12 +34,13 @@ protected:
         ASSERT_TRUE(form->startupError().isEmpty());
         monitor = ClipboardMonitorController::of(*form);
         ASSERT_NE(monitor, nullptr);
-        monitor->tries().findAndFocus = [this](const QString &text, bool, bool) {
+        // The catalogue's search, as it plugs into the search input.
+        SearchInputController::of(*form)->hooks().findAndFocus = [this](const QString &text, bool) {
             searches << text;
             if (!known.contains(text))
-                return false;
+                return -1;
             form->findChild<QLabel *>(QStringLiteral("LabelPARTNO"))->setText(text);
-            return true;
+            return 0;
         };
     }
     void TearDown() override
@@ -74,6 +78,26 @@ TEST_F(ClipboardWindow, CopyFromOutsideIsSearchedOwnCopyIsNot)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12345\r\n");
     EXPECT_EQ(searches.size(), 1);
     EXPECT_EQ(searched.size(), 1);
+}
+
+TEST_F(ClipboardWindow, CopiedProductKeyAndOrderIdResolveOnline)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    form->context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    SearchInputController::of(*form)->refreshSettings();
+    known << QStringLiteral("1000001");
+
+    copyFromOutside(QStringLiteral(" 7K3M9PQX2TD\r\n"));
+    EXPECT_EQ(form->ui->EditID1->text(), u"1000001");
+    EXPECT_EQ(searches.last(), u"1000001");
+
+    searches.clear();
+    copyFromOutside(QStringLiteral("C4711"));
+    EXPECT_EQ(standIn.requests().last().query(QStringLiteral("orderId")), u"C4711");
+    EXPECT_EQ(form->ui->EditID1->text(), u"1000001");
+    EXPECT_EQ(searches, QStringList({QStringLiteral("C4711"), QStringLiteral("1000001")}));
 }
 
 TEST_F(ClipboardWindow, CopyBackOfAHitIsNotSearchedAgain)

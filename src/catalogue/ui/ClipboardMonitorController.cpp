@@ -1,5 +1,6 @@
 #include "ClipboardMonitorController.h"
 
+#include "catalogue/ui/SearchInputController.h"
 #include "productinfo/ui/CopyController.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
@@ -114,6 +115,7 @@ ClipboardMonitorController::ClipboardMonitorController(TMainForm &form)
 {
     setObjectName(QString::fromLatin1(controllerName));
     buildMenu();
+    wireSearchInput();
     wireCopyBackActions();
     showSingleProductView = [this] {
         // Only the focused row stays selected, and the panels of a single product come back.
@@ -234,6 +236,47 @@ bool ClipboardMonitorController::backgroundWatchingSupported()
 {
     const QString platform = QGuiApplication::platformName();
     return platform == u"xcb" || platform == u"offscreen" || platform == u"minimal";
+}
+
+void ClipboardMonitorController::wireSearchInput()
+{
+    SearchInputController *search = SearchInputController::of(m_form);
+    if (!search)
+        return;
+    SearchInput *input = &search->input();
+    ClipboardTries &t = m_monitor->tries();
+    // The hooks are read at each change: the catalogue plugs its search in after we start.
+    t.findAndFocus = [input](const QString &text, bool fromClipboard, bool fromCustPartNo) {
+        const SearchHooks &h = input->hooks();
+        if (!h.findAndFocus || h.findAndFocus(text, fromClipboard) < 0)
+            return false;
+        if (h.showProductInformation)
+            h.showProductInformation(fromCustPartNo);
+        return true;
+    };
+    t.findIdCode = [input](const QString &text) {
+        return input->FindAndFocusIDCodeInProductList(text);
+    };
+    t.hideOrderIdButton = [input] {
+        if (const auto &show = input->hooks().showOrderIdButton)
+            show(QString());
+    };
+    t.checkProductKey = [](QStringView text) { return SearchInput::CheckProductKey(text); };
+    t.searchProductKey = [this, input](const QString &key) {
+        m_form.ui->EditID1->setText(key);
+        m_form.ui->EditID2->setVisible(false);
+        input->InputChange(true);
+    };
+    t.orderIdPreCheck = [](QStringView text) { return SearchInput::OrderID_PreCheck(text); };
+    t.partNoFromOrderId = [input](const QString &orderId) {
+        return input->GetPartNoFromOrderID(orderId);
+    };
+    t.searchOrderId = [this, input](const QString &orderId, const QString &partNo) {
+        if (const auto &show = input->hooks().showOrderIdButton)
+            show(orderId);
+        m_form.ui->EditID1->setText(partNo);
+        input->InputChange(false);
+    };
 }
 
 void ClipboardMonitorController::wireCopyBackActions()

@@ -61,6 +61,7 @@ Q_SIGNALS:
 private:
     explicit ClipboardMonitorController(TMainForm &form);
     void buildMenu();
+    void wireSearchInput();
     void wireCopyBackActions();
     void runActions();
 
