@@ -134,7 +134,7 @@ void CopyCommands::Add_and_Copy(const QString &caption, const QString &link, boo
                                 LinkAction action, const QString &extra)
 {
     const DetailValues v = values();
-    m_block = CopyBuilder(m_protocol);
+    m_block = CopyBuilder(v.protocol);
     m_block.HTMLString =
         QStringLiteral("<font size=\"3\" face=\"Arial,Geneva,Helvetica,sans-serif\">");
     if (withHeading)

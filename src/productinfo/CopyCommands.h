@@ -23,6 +23,7 @@ struct DetailValues {
     QList<QPair<QString, QString>> quickData; // name, value
     QString languageCaption;                  // "Language"
     QString languageName;                     // the interface language chosen
+    QString protocol;                         // the portal of the language in force (icons)
 };
 
 // The links of the detail panel that the link menus copy or open.
@@ -106,11 +107,9 @@ public:
         std::function<void(const QString &warning)> showWarning = {};
     };
 
-    CopyCommands(ClipboardWriter &writer, QString protocol, Hooks hooks)
-        : m_writer(writer), m_protocol(std::move(protocol)), m_hooks(std::move(hooks))
+    CopyCommands(ClipboardWriter &writer, Hooks hooks) : m_writer(writer), m_hooks(std::move(hooks))
     {
     }
-    void setProtocol(const QString &protocol) { m_protocol = protocol; }
     Hooks &hooks() { return m_hooks; }
 
     void Add_and_Copy(const QString &caption, const QString &link, bool withHeading,
@@ -131,7 +130,6 @@ private:
     DetailValues values() const;
 
     ClipboardWriter &m_writer;
-    QString m_protocol;
     Hooks m_hooks;
     CopyBuilder m_block;
 };

@@ -21,6 +21,7 @@ DetailValues product()
                    {QStringLiteral("Bore"), QStringLiteral("32 mm")}};
     v.languageCaption = QStringLiteral("Language");
     v.languageName = QStringLiteral("English");
+    v.protocol = QStringLiteral("https://www.example.com/");
     return v;
 }
 } // namespace
@@ -132,7 +133,7 @@ TEST(CopyCommands, SapLinesCutIdCodesInto120Characters)
 
     ClipboardFake clipboard;
     ClipboardWriter writer(clipboard);
-    CopyCommands commands(writer, {}, {.values = [&] {
+    CopyCommands commands(writer, {.values = [&] {
                               DetailValues v;
                               v.heading.id1 = QStringLiteral("X");
                               return v;
@@ -166,7 +167,7 @@ TEST(CopyCommands, AddAndCopyFillsTheBuffersForEveryAction)
         calls << QStringLiteral("mail %1 %2").arg(subject).arg(details);
     };
     hooks.showWarning = [&calls](const QString &w) { calls << u"warn " + w; };
-    CopyCommands commands(writer, QStringLiteral("https://www.example.com/"), hooks);
+    CopyCommands commands(writer, hooks);
 
     // Without the heading (data sheet): the language line, the link line, the empty extra line.
     commands.linkCommand(LinkKind::DataSheet, LinkAction::Copy);
@@ -212,7 +213,7 @@ TEST(CopyCommands, FunctionKeysCopyTheirLayouts)
 {
     ClipboardFake clipboard;
     ClipboardWriter writer(clipboard);
-    CopyCommands commands(writer, {}, {.values = product});
+    CopyCommands commands(writer, {.values = product});
     const std::pair<int, QString> keys[] = {
         {81, QStringLiteral("8047")},
         {82, QStringLiteral("8047\tDSBC-32")},

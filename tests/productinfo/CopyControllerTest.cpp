@@ -4,6 +4,7 @@
 #include "support/ClipboardFake.h"
 #include "ui_MainForm.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,10 @@ TEST_F(CopyMenus, LinkMenuItemsCarryTheirActions)
     EXPECT_EQ(clipboard->text(), u"https://x.example/ds\r\n");
     item(menu, "CopyDataSheet")->trigger();
     EXPECT_TRUE(clipboard->last->hasHtml());
+    ASSERT_NE(form->LanguageCB, nullptr);
+    EXPECT_TRUE(
+        clipboard->text().startsWith(u"Language: " + form->LanguageCB->currentText() + u'\n'))
+        << qPrintable(clipboard->text());
 }
 
 TEST_F(CopyMenus, LabelMenusAndDoubleClickCopyTheShownProduct)

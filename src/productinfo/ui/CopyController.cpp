@@ -1,9 +1,12 @@
 #include "CopyController.h"
 
 #include "foundation/ClipboardAccess.h"
+#include "shell/AppContext.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,7 +113,7 @@ CopyController::CopyController(TMainForm &form)
     hooks.showWarning = [this](const QString &warning) {
         QMessageBox::warning(&m_form, QStringLiteral("Error"), warning);
     };
-    m_commands = std::make_unique<CopyCommands>(*m_writer, QString(), std::move(hooks));
+    m_commands = std::make_unique<CopyCommands>(*m_writer, std::move(hooks));
     for (const char *name :
          {"LabelPartNo", "LabelPARTNO", "LabelTypeCode", "LabelTYPE", "LabelDESCRIPTION"})
         if (auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
@@ -149,6 +152,12 @@ DetailValues CopyController::valuesFromWindow() const
     h.id2 = m_form.ui->EditID2->text();
     h.id2Visible = m_form.ui->EditID2->isVisibleTo(&m_form);
     h.strokeTypeCode = h.typeCode;
+    if (const InterfaceLanguage *language = m_form.context().Language) {
+        v.languageCaption = language->texts().line(12);
+        v.protocol = language->state().Protocol;
+    }
+    if (m_form.LanguageCB)
+        v.languageName = m_form.LanguageCB->currentText();
     return v;
 }
 
