@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace {
@@ -66,6 +67,14 @@ std::unique_ptr<QMimeData> makeOwnMimeData(const QString &text, const QByteArray
         data->setData(QStringLiteral("text/html"),
                       FormatHTMLClipboardHeader(htmlFragmentUtf8).mid(descriptionSize));
     }
+    data->setData(QString::fromLatin1(ClipboardFormats::OwnMimeType), ownMarker());
+    return data;
+}
+
+std::unique_ptr<QMimeData> makeOwnImageData(const QImage &image)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(image);
     data->setData(QString::fromLatin1(ClipboardFormats::OwnMimeType), ownMarker());
     return data;
 }

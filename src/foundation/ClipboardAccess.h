@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QImage;
 class QMimeData;
 
 // The one door to the system clipboard. Every write of the program goes through it and carries
@@ -30,6 +31,9 @@ ClipboardSnapshot snapshotOf(const QMimeData *data);
 // Builds the data of one write: the text, and when the fragment is not empty the HTML document
 // (text/html, the document part of the "HTML Format" block); always marked as the program's own.
 std::unique_ptr<QMimeData> makeOwnMimeData(const QString &text, const QByteArray &htmlFragmentUtf8);
+
+// A picture (and no text), marked as the program's own like every other write.
+std::unique_ptr<QMimeData> makeOwnImageData(const QImage &image);
 
 class ClipboardAccess {
 public:
