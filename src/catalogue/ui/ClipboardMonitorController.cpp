@@ -2,6 +2,7 @@
 
 #include "catalogue/ui/SearchInputController.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/MainForm.h"
@@ -281,10 +282,11 @@ void ClipboardMonitorController::wireSearchInput()
 
 void ClipboardMonitorController::wireCopyBackActions()
 {
-    CopyController *copy = CopyController::of(m_form);
-    if (!copy)
-        return;
-    CopyCommands *commands = &copy->commands();
+    // The copy commands are looked up when an action runs, like the pictures below.
+    auto commands = [this]() -> CopyCommands * {
+        CopyController *copy = CopyController::of(m_form);
+        return copy ? &copy->commands() : nullptr;
+    };
     const std::pair<A, TextCommand> textActions[] = {
         {A::CB_PartNo, TextCommand::PartNo},
         {A::CB_PartNoType, TextCommand::PartNoAndCode},
@@ -295,7 +297,27 @@ void ClipboardMonitorController::wireCopyBackActions()
         {A::CB_TypePartNoDesignation, TextCommand::CodePartNoDescription},
     };
     for (const auto &[action, command] : textActions)
-        setActionHandler(action, [commands, command = command] { commands->copyText(command); });
+        setActionHandler(action, [commands, command = command] {
+            if (CopyCommands *c = commands())
+                c->copyText(command);
+        });
+
+    // The pictures, from the panels as they are when the action runs.
+    auto pictures = [this] { return PicturePanels::find(&m_form); };
+    setActionHandler(A::CB_LineDrawing, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->Copy_Drawing();
+    });
+    setActionHandler(A::CB_Photo, [pictures] {
+        if (PicturePanels *p = pictures()) {
+            p->ShowHiResPhoto(p->shownRow(), false, false);
+            p->Copy_PhotoClick();
+        }
+    });
+    setActionHandler(A::CB_Symbol, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->Copy_Sym();
+    });
 }
 
 void ClipboardMonitorController::UpdateToggleButtonImages()
