@@ -17,8 +17,9 @@ class TMainForm;
 // Feeds the main window's clipboard changes to the ClipboardMonitor and carries out what it
 // decides: the flash, the single-product view and the ticked actions. Owns the clipboard-action
 // menu under the tool button BtnClipBrdMonitoring and the Return toggle ButtonActionOnReturn.
-// Every decision lives in ClipboardMonitor; the searches and most actions are plugged in by the
-// catalogue, the search input and the detail panel through tries() and setActionHandler().
+// Every decision lives in ClipboardMonitor. The tries run through the search input (the local
+// search is the catalogue's hook there); the copy-back actions through the copy commands and the
+// picture panels; the other actions are plugged in with setActionHandler().
 class ClipboardMonitorController : public QObject {
     Q_OBJECT
 public:
