@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program in Xvfb, copies texts with xclip as another program would, and checks in
-# the program's clipboard log that it searched them, cleaned, and that it ignored a text too long
-# to be a code.
+# the program's clipboard log that it searched them, cleaned, that it ignored a text too long to be
+# a code, and that its own copy-back after a hit was not searched again.
 set -euo pipefail
 program="$1"
 work=$(mktemp -d)
@@ -10,6 +10,11 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
 export QT_LOGGING_RULES="orvanta.clipboard.debug=true"
 unset QT_QPA_PLATFORM
 log="$work/program.log"
+# A hit copies the part number back; the web services point at a closed local port, so the
+# product-key look-up fails at once and nothing leaves the machine.
+mkdir -p "$work/config/Kavro"
+printf '# Orvanta Pro settings: name<TAB>kind<TAB>value, one value a line\nCB_PartNo\ttext\t1\nServiceBaseAddress\ttext\thttp://127.0.0.1:9/\n' \
+  >"$work/config/Kavro/Orvanta.conf"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
@@ -41,7 +46,16 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   waitfor "searched 9999" 1 || fail "398 characters were not searched"
   grep -q "searched 8888" "$log" && fail "399 characters were searched"
 
+  # A product key counts as a hit whatever it finds: the part number is copied back, and that
+  # copy of the program itself is not searched again.
+  printf "7K3M9PQX2TD" | xclip -selection clipboard -i
+  waitfor "searched 7K3M9PQX2TD hit" 1 || fail "product key was no hit"
+  waitfor "own copy not searched" 1 || fail "the copy-back was not seen as our own"
+  [ "$(grep -c ": searched" "$log")" -eq 3 ] || fail "a copy of the program was searched"
+  xclip -selection clipboard -o -t TARGETS | grep -q "application/x-orvanta-own" ||
+    fail "the clipboard does not hold the program copy"
+
   kill -TERM $pid
   wait $pid
 ' "$program" "$log"
-echo "outside copies searched; over-long text ignored"
+echo "outside copies searched; over-long text ignored; own copy-back not searched"

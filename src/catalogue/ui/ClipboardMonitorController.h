@@ -56,7 +56,7 @@ public:
     ClipboardMonitor::Result WMClipboardUpdate();
 
 Q_SIGNALS:
-    // After every change the monitor did not ignore (for the status bar and the tests).
+    // After every change the monitor searched (for the status bar and the tests).
     void clipboardSearched(const QString &cleaned, bool hit);
 
 private:
