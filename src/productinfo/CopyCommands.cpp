@@ -187,32 +187,21 @@ void CopyCommands::copyText(TextCommand command, int argument)
 
 bool CopyCommands::runFunctionKey(int code)
 {
-    switch (code) {
-    case 81:
-        copyText(TextCommand::PartNo);
-        return true;
-    case 82:
-        copyText(TextCommand::PartNoAndCode);
-        return true;
-    case 83:
-        copyText(TextCommand::PartNoCodeDescription);
-        return true;
-    case 84:
-        copyText(TextCommand::Description);
-        return true; // the whole description
-    case 85:
-        copyText(TextCommand::Code);
-        return true;
-    case 94:
-        copyText(TextCommand::SapLines);
-        return true;
-    case 97:
-        copyText(TextCommand::CodeAndPartNo);
-        return true;
-    case 98:
-        copyText(TextCommand::CodePartNoDescription);
-        return true;
-    default:
-        return false;
-    }
+    // 84 copies the whole description: a function key has no tag to pick one of its parts.
+    static constexpr std::pair<int, TextCommand> keys[] = {
+        {81, TextCommand::PartNo},
+        {82, TextCommand::PartNoAndCode},
+        {83, TextCommand::PartNoCodeDescription},
+        {84, TextCommand::Description},
+        {85, TextCommand::Code},
+        {94, TextCommand::SapLines},
+        {97, TextCommand::CodeAndPartNo},
+        {98, TextCommand::CodePartNoDescription},
+    };
+    for (const auto &[key, command] : keys)
+        if (key == code) {
+            copyText(command);
+            return true;
+        }
+    return false;
 }
