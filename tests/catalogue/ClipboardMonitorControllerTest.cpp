@@ -146,4 +146,9 @@ TEST_F(ClipboardWindow, TogglesSwitchMonitoringAndReturnActions)
     EXPECT_TRUE(monitor->action(ClipboardAction::AT_Partslist)->isChecked());
     EXPECT_TRUE(findChildAction(*form, "AT_Addto")->isChecked());
     EXPECT_FALSE(monitor->RET_Enabled->isChecked());
+
+    // A monitor switched off stays off from the start of the next run.
+    store.WriteBool(QStringLiteral("ClipboardMonitoring"), false);
+    form = std::make_unique<TMainForm>();
+    EXPECT_FALSE(ClipboardMonitorController::of(*form)->monitor().monitoring());
 }

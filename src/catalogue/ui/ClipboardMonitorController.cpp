@@ -116,6 +116,9 @@ ClipboardMonitorController::ClipboardMonitorController(TMainForm &form)
 {
     setObjectName(QString::fromLatin1(controllerName));
     buildMenu();
+    // Read at once, so a monitor the user switched off never reacts, not even during the start.
+    if (const SettingsStore *store = form.context().ApplicationINI.get())
+        readSettings(*store);
     wireSearchInput();
     wireCopyBackActions();
     showSingleProductView = [this] {

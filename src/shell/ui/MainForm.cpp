@@ -183,7 +183,6 @@ void TMainForm::FirstActivation()
     move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
          s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
     LoadPartsListStatus();
-    ClipboardMonitorController::of(*this)->readSettings(s);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
