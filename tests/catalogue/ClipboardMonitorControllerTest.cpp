@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "productinfo/ui/ProductInfoPanel.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,8 +41,16 @@ protected:
             searches << text;
             if (!known.contains(text))
                 return -1;
-            form->findChild<QLabel *>(QStringLiteral("LabelPARTNO"))->setText(text);
+            hit = text;
             return 0;
+        };
+        // The detail panel shows the row the search focused.
+        form->productInfo->focusedRow = [this]() -> std::optional<TListData> {
+            if (hit.isEmpty())
+                return std::nullopt;
+            TListData row;
+            row.PARTNO_ = hit;
+            return row;
         };
     }
     void TearDown() override
@@ -57,6 +67,7 @@ protected:
     std::unique_ptr<TMainForm> form;
     ClipboardMonitorController *monitor = nullptr;
     QStringList searches;
+    QString hit;
     QStringList known{QStringLiteral("12345")};
 };
 QAction *findChildAction(QObject &root, const char *name)

@@ -26,9 +26,10 @@ protected:
         auto fake = std::make_unique<ClipboardFake>();
         clipboard = fake.get();
         copy->setClipboardAccess(std::move(fake));
-        form->findChild<QLabel *>(QStringLiteral("LabelPARTNO"))->setText(QStringLiteral("0815"));
-        form->findChild<QLabel *>(QStringLiteral("LabelTYPE"))->setText(QStringLiteral("ADN-20"));
+        form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("0815"));
+        form->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->setText(QStringLiteral("ADN-20"));
         form->ui->EditID1->setText(QStringLiteral("ADN-20-10-A-P-A"));
+        form->ui->EditID2->setVisible(false); // one-line ID code
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
@@ -83,7 +84,7 @@ TEST_F(CopyMenus, LabelMenusAndDoubleClickCopyTheShownProduct)
     EXPECT_EQ(clipboard->text(), u"ADN2010APA\r\n");
     EXPECT_EQ(copy->buildCopyMenu(QStringLiteral("NoSuchMenu"), form.get()), nullptr);
 
-    QLabel *label = form->findChild<QLabel *>(QStringLiteral("LabelTYPE"));
+    QLabel *label = form->findChild<QLabel *>(QStringLiteral("LabelTypeCode"));
     QTest::mouseDClick(label, Qt::LeftButton);
     EXPECT_EQ(clipboard->text(), u"ADN-20\r\n");
     EXPECT_TRUE(snapshotOf(clipboard->last.get()).own);

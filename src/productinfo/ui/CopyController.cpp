@@ -115,7 +115,7 @@ CopyController::CopyController(TMainForm &form)
     };
     m_commands = std::make_unique<CopyCommands>(*m_writer, std::move(hooks));
     for (const char *name :
-         {"LabelPartNo", "LabelPARTNO", "LabelTypeCode", "LabelTYPE", "LabelDESCRIPTION"})
+         {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
         if (auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
             copyOnDoubleClick(label);
 }
@@ -145,8 +145,8 @@ DetailValues CopyController::valuesFromWindow() const
 {
     DetailValues v;
     ProductHeading &h = v.heading;
-    h.partNo = labelText(m_form, {"LabelPartNo", "LabelPARTNO"});
-    h.typeCode = labelText(m_form, {"LabelTypeCode", "LabelTYPE"});
+    h.partNo = labelText(m_form, {"LabelPartNo"});
+    h.typeCode = labelText(m_form, {"LabelTypeCode"});
     h.description = labelText(m_form, {"LabelDESCRIPTION"});
     h.id1 = m_form.ui->EditID1->text();
     h.id2 = m_form.ui->EditID2->text();
