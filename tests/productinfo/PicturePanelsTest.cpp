@@ -1,5 +1,6 @@
 #include "productinfo/ui/PicturePanels.h"
 
+#include "foundation/ClipboardAccess.h"
 #include "shell/AppContext.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QWidget>
 
@@ -140,6 +142,7 @@ TEST_F(PicturePanelsTest, CopyCommandsPutPicturesAndAddressesOnTheClipboard)
     EXPECT_FALSE(panels->PanelSymHiRes->isVisible());
     panels->Copy_Drawing();
     EXPECT_EQ(clipboard->image().size(), QSize(120, 90));
+    EXPECT_TRUE(snapshotOf(clipboard->mimeData()).own); // never searched by our own monitor
 }
 
 TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)

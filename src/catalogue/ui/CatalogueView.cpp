@@ -215,9 +215,8 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
         }
         view->selectionModel()->clearSelection();
     }
+    // Callers show the product (the search input and the clipboard monitor do it themselves).
     Focus_and_Select_Node(r.row);
-    if (FromClipboard)
-        m_form.ShowProductInformation(r.KeepInput);
     return true;
 }
 

@@ -24,8 +24,9 @@ public:
     // embedded tables cannot be read.
     void FirstActivation();
 
-    // The local search with its side effects on the window: typed input shows the whole list
-    // first; a hit gets its field writes and is selected, focused and centred.
+    // The local search with its side effects on the list: typed input shows the whole list
+    // first; a hit gets its field writes and is selected, focused and centred. The caller shows
+    // the product.
     bool FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput);
     // Scrolls the row into the middle of the list, selects it and makes it current.
     bool Focus_and_Select_Node(int productRow);

@@ -1,10 +1,10 @@
 #include "PicturePanels.h"
 
+#include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
 #include "shell/AppContext.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -12,12 +12,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProcess>
 #include <QVBoxLayout>
 
 namespace {
+// Marked as the program's own, so the clipboard monitor does not search them.
+void copyImageToClipboard(const QImage &image)
+{
+    QtClipboardAccess().setMimeData(makeOwnImageData(image));
+}
+void copyAddressToClipboard(const QString &address)
+{
+    QtClipboardAccess().setMimeData(makeOwnMimeData(address, {}));
+}
+
 QFrame *makePanel(QWidget *host, const QString &name)
 {
     auto *panel = new QFrame(host);
@@ -418,14 +429,14 @@ void PicturePanels::Copy_Drawing()
 {
     const QImage photo = pictureOf(m_photo);
     if (!photo.isNull())
-        QGuiApplication::clipboard()->setImage(photo);
+        copyImageToClipboard(photo);
 }
 
 void PicturePanels::Copy_PhotoClick()
 {
     const QImage photo = pictureOf(ImagePICHiRes);
     if (!photo.isNull())
-        QGuiApplication::clipboard()->setImage(photo);
+        copyImageToClipboard(photo);
 }
 
 void PicturePanels::Copy_Sym()
@@ -434,30 +445,30 @@ void PicturePanels::Copy_Sym()
     if (symbol.isNull())
         return;
     if (PanelSymHiRes->isVisible()) {
-        QGuiApplication::clipboard()->setImage(pictureOf(ImageSymHiRes));
+        copyImageToClipboard(pictureOf(ImageSymHiRes));
         return;
     }
     // A customer's symbol has no larger picture: the shown one is copied.
     if (m_row.BTN_ == u"F" && customerFileFor &&
         !customerFileFor(PictureKind::Symbol, m_row).isEmpty()) {
-        QGuiApplication::clipboard()->setImage(symbol);
+        copyImageToClipboard(symbol);
         return;
     }
     // The large symbol is copied without opening its panel; a web answer is copied on arrival.
     m_loader->load(request(PictureKind::HiResSymbol, m_row), this, [](const PictureResult &r) {
         if (r.action == PictureResult::Action::Show)
-            QGuiApplication::clipboard()->setImage(r.image);
+            copyImageToClipboard(r.image);
     });
 }
 
 void PicturePanels::Copy_SymbolPhotoClick()
 {
-    QGuiApplication::clipboard()->setText(m_addresses.ImageSym_URL);
+    copyAddressToClipboard(m_addresses.ImageSym_URL);
 }
 
 void PicturePanels::Copy_SymbolDXFClick()
 {
-    QGuiApplication::clipboard()->setText(m_addresses.ImageSymDXF_URL);
+    copyAddressToClipboard(m_addresses.ImageSymDXF_URL);
 }
 
 void PicturePanels::ButtonGetLocalPICClick(const QString &release)

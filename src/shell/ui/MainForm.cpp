@@ -7,9 +7,11 @@
 #include "ShellWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
+#include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/AppContext.h"
 #include "shell/CommandLine.h"
@@ -136,6 +138,8 @@ void TMainForm::FormCreate()
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
     SearchInputController::attach(*this);
+    CopyController::attach(*this);
+    ClipboardMonitorController::attach(*this);
 
     // 36.2 The portal generation follows the language.
     SetIsZep();
@@ -294,6 +298,7 @@ void TMainForm::SaveFormStatus()
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
     SavePartsListStatus();
+    ClipboardMonitorController::of(*this)->writeSettings(store);
     SaveLanguageSettings();
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();

@@ -1,0 +1,56 @@
+// What one clipboard change and one HTML copy cost before any search runs.
+#include "catalogue/ClipboardMonitor.h"
+#include "foundation/ClipboardAccess.h"
+#include "productinfo/ClipboardWriters.h"
+#include "shell/AppContext.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+void CleanLongestText(benchmark::State &state)
+{
+    const QString text = QStringLiteral(" 000(DSBC-32-50-PPVA-N3)\t") + QString(372, u'x');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClipboardMonitor::clean(text));
+}
+BENCHMARK(CleanLongestText);
+
+void ChangeWithoutHit(benchmark::State &state)
+{
+    AppContext ctx;
+    ClipboardTries tries;
+    tries.findAndFocus = [](const QString &, bool, bool) { return false; };
+    ClipboardMonitor monitor(ctx, tries);
+    const ClipboardSnapshot clip{false, true, QStringLiteral("0012345")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(monitor.onClipboardChanged(clip, true));
+}
+BENCHMARK(ChangeWithoutHit);
+
+void HtmlFormatBlock(benchmark::State &state)
+{
+    const QByteArray fragment(state.range(0), 'x');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatHTMLClipboardHeader(fragment));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(HtmlFormatBlock)->Arg(1024)->Arg(1 << 20);
+
+void ProductBlock(benchmark::State &state)
+{
+    ProductHeading h;
+    h.description = QStringLiteral("Standard cylinder <DSBC>");
+    h.typeCode = QStringLiteral("DSBC-32-50-PPVA-N3");
+    h.partNo = QStringLiteral("1376659");
+    h.catalogueLink = QStringLiteral("https://www.example.com/cat/en_gb/p/1376659");
+    for (auto _ : state) {
+        CopyBuilder b(QStringLiteral("https://www.example.com/"));
+        b.PrepareHeaderForClipboard(h);
+        b.PrepareStrings(QStringLiteral("Data sheet"), h.catalogueLink);
+        benchmark::DoNotOptimize(b.HTMLString);
+    }
+}
+BENCHMARK(ProductBlock);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,207 @@
+#include "ClipboardMonitor.h"
+
+#include "foundation/TextUtils.h"
+#include "shell/AppContext.h"
+
+#include <QElapsedTimer>
+
+namespace {
+constexpr std::int64_t gateInterval = 1000;
+
+constexpr std::array<const char *, ClipboardActionCount> actionNames = {
+    "AT_ShippingDate",
+    "CB_PartNo",
+    "CB_PartNoType",
+    "CB_PartNotypeDesignation",
+    "CB_Designation",
+    "CB_Type",
+    "CB_TypePartNo",
+    "CB_TypePartNoDesignation",
+    "CB_LineDrawing",
+    "CB_Photo",
+    "CB_Symbol",
+    "CB_FullProductinformation",
+    "CB_FullProductinformationTableLine",
+    "PR_Worddocument",
+    "PR_Outlookmailtableline",
+    "PR_Outlookfullinfo",
+    "AT_Schemlin",
+    "AT_OnlineBasket",
+    "DO_Documentation",
+    "DO_Accessories",
+    "DO_Datasheet",
+    "DO_Spareparts",
+    "AT_Partslist",
+    "DO_LocalCAD",
+};
+
+bool isCopyBack(ClipboardAction a)
+{
+    return a >= ClipboardAction::CB_PartNo && a <= ClipboardAction::PR_Outlookfullinfo;
+}
+} // namespace
+
+QString clipboardActionName(ClipboardAction a)
+{
+    return QString::fromLatin1(actionNames[size_t(a)]);
+}
+
+QString clipboardActionSettingName(ClipboardAction a)
+{
+    return a == ClipboardAction::AT_Partslist ? QStringLiteral("AT_PartsList")
+                                              : clipboardActionName(a);
+}
+
+bool ClipboardActionChecks::doNothing() const
+{
+    for (int i = 0; i < ClipboardActionCount; ++i)
+        if (checked[size_t(i)] && isCopyBack(ClipboardAction(i)))
+            return false;
+    return true;
+}
+
+std::vector<ClipboardAction> ClipboardActionChecks::ordered() const
+{
+    std::vector<ClipboardAction> out;
+    for (int i = 0; i < ClipboardActionCount; ++i)
+        if (checked[size_t(i)])
+            out.push_back(ClipboardAction(i));
+    return out;
+}
+
+bool ClipboardActionChecks::directlyOpenGroup() const
+{
+    using A = ClipboardAction;
+    const auto &c = *this;
+    return c[A::DO_Documentation] || c[A::DO_LocalCAD] || c[A::DO_Accessories] ||
+           c[A::DO_Spareparts] || c[A::DO_Datasheet];
+}
+
+bool ClipboardActionChecks::addToGroup() const
+{
+    using A = ClipboardAction;
+    const auto &c = *this;
+    return c[A::AT_Partslist] || c[A::AT_OnlineBasket] || c[A::AT_Schemlin] ||
+           c[A::AT_ShippingDate];
+}
+
+ClipboardMonitor::ClipboardMonitor(AppContext &ctx, ClipboardTries tries, Clock clock)
+    : m_ctx(ctx), m_tries(std::move(tries)), m_clock(std::move(clock))
+{
+    if (!m_clock) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        m_clock = [steady] { return steady->elapsed(); };
+    }
+}
+
+std::int64_t ClipboardMonitor::now() const
+{
+    return m_clock();
+}
+
+QString ClipboardMonitor::clean(const QString &text)
+{
+    QString c = TextUtils::RemoveWhiteSpace(TextUtils::StripNonAscii(text)).trimmed();
+    c.remove(u'(');
+    c.remove(u')');
+    return TextUtils::TrimLeadingZeros(c);
+}
+
+bool ClipboardMonitor::withinBounds(const QString &text)
+{
+    // The system hands the text over with a terminator; more than 3 and fewer than 800 bytes
+    // of UTF-16 are searched.
+    const qsizetype bytes = (text.size() + 1) * 2;
+    return bytes > 3 && bytes < 800;
+}
+
+bool ClipboardMonitor::gateOpen()
+{
+    if (!m_ctx.ClipboardTriggered && m_timerRunning) {
+        const std::int64_t sinceStart = m_gateClosedAt - m_timerStart;
+        const std::int64_t nextTick = m_timerStart + (sinceStart / gateInterval + 1) * gateInterval;
+        if (now() >= nextTick)
+            m_ctx.ClipboardTriggered = true;
+    }
+    return m_ctx.ClipboardTriggered;
+}
+
+bool ClipboardMonitor::tryCustomerKeys(const QString &c)
+{
+    if (!m_tries.customerKeysVisible || !m_tries.customerKeysVisible() || !m_tries.customerKeys ||
+        !m_tries.findAndFocus)
+        return false;
+    const QList<CustomerKey> keys = m_tries.customerKeys();
+    for (int i = 0; i < keys.size(); ++i) {
+        const CustomerKey &key = keys[i];
+        if (TextUtils::RemoveWhiteSpace(key.CustPartNo) != c)
+            continue;
+        if (m_tries.selectCustomerKey)
+            m_tries.selectCustomerKey(i);
+        // The input field shows the part number when the key has no ID code; search what it shows.
+        const QString search = key.ID1.isEmpty() ? key.PartNo : key.ID1;
+        if (!search.isEmpty() && m_tries.findAndFocus(search, true, true))
+            return true;
+    }
+    return false;
+}
+
+ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSnapshot &clip,
+                                                              bool windowEnabled)
+{
+    Result r;
+    // Our own copies are never searched; they leave the once-guard alone, because it may be
+    // waiting for a copy of the input field that is still to come.
+    if (clip.own)
+        return r;
+    if (!windowEnabled || !m_monitoring || m_ctx.DontReactOnClipboardOnce ||
+        m_ctx.DontReactOnClipboard) {
+        m_ctx.DontReactOnClipboardOnce = false;
+        return r;
+    }
+    r.ignored = false;
+    if (!clip.hasText || !withinBounds(clip.text))
+        return r;
+
+    const QString c = clean(clip.text);
+    r.cleaned = c;
+    if (c.isEmpty())
+        return r;
+
+    if (tryCustomerKeys(c))
+        r.by = Tried::CustomerKey;
+    else if (m_tries.findAndFocus && m_tries.findAndFocus(c, true, false))
+        r.by = Tried::LocalSearch;
+    else if (m_tries.findIdCode && m_tries.findIdCode(TextUtils::StripNonAscii(clip.text)))
+        r.by = Tried::IdCode;
+
+    if (r.by != Tried::None) {
+        if (m_tries.hideOrderIdButton)
+            m_tries.hideOrderIdButton();
+    } else if (m_tries.checkProductKey && m_tries.checkProductKey(c) == 0) {
+        if (m_tries.searchProductKey)
+            m_tries.searchProductKey(c);
+        r.by = Tried::ProductKey;
+    } else if (m_tries.orderIdPreCheck && m_tries.partNoFromOrderId && m_tries.orderIdPreCheck(c)) {
+        const QString partNo = m_tries.partNoFromOrderId(c);
+        if (!partNo.isEmpty()) {
+            if (m_tries.searchOrderId)
+                m_tries.searchOrderId(c, partNo);
+            r.by = Tried::OrderId;
+        }
+    }
+    r.hit = r.by != Tried::None;
+
+    if (r.hit && gateOpen()) {
+        m_ctx.ClipboardTriggered = false;
+        const std::int64_t t = now();
+        if (!m_timerRunning) {
+            m_timerRunning = true;
+            m_timerStart = t;
+        }
+        m_gateClosedAt = t;
+        r.runActions = true;
+    }
+    return r;
+}

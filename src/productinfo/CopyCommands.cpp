@@ -1,0 +1,207 @@
+#include "CopyCommands.h"
+
+#include "foundation/TextUtils.h"
+
+namespace {
+const QChar tab = u'\t';
+
+QString removeChars(QString s, QStringView chars)
+{
+    s.removeIf([chars](QChar c) { return chars.contains(c); });
+    return s;
+}
+
+const DetailValues::Alternative &alternative(const DetailValues &v, int n)
+{
+    static const DetailValues::Alternative none;
+    return (n >= 1 && n <= 4) ? v.alternatives[size_t(n - 1)] : none;
+}
+} // namespace
+
+namespace CopyText {
+
+QString code(const ProductHeading &h)
+{
+    return h.typeCode.size() >= h.id1.size() ? h.typeCode : h.id1;
+}
+
+QString sapLines(const QString &id1, const QString &id2, bool id2Visible)
+{
+    constexpr int lineLength = 120;
+    constexpr int lines = 7;
+    QStringList out;
+    auto cut = [&out](const QString &id) {
+        for (int i = 0; i < lines; ++i)
+            out << id.mid(i * lineLength, lineLength);
+    };
+    cut(id1);
+    if (id2Visible)
+        cut(id2);
+    return out.join(QStringLiteral("\r\n"));
+}
+
+std::array<DetailValues::Alternative, 4> parseAlternatives(const QString &text)
+{
+    std::array<DetailValues::Alternative, 4> result;
+    for (int i = 0; i < 4; ++i) {
+        result[size_t(i)].partNo = TextUtils::GetToken(text, u";", 2 * i + 1);
+        result[size_t(i)].typeCode = TextUtils::GetToken(text, u";", 2 * i + 2);
+    }
+    return result;
+}
+
+QString textFor(TextCommand command, const DetailValues &v, int argument)
+{
+    const ProductHeading &h = v.heading;
+    const QString pair = h.id1 + tab + h.id2;
+    const QString c = h.id2Visible ? pair : code(h);
+    const QString &pn = h.partNo;
+    const QString &desc = h.description;
+    switch (command) {
+    case TextCommand::PartNo:
+        return pn;
+    case TextCommand::PartNoAndCode:
+        return pn + tab + c;
+    case TextCommand::PartNoCodeDescription:
+        return pn + tab + c + tab + desc;
+    case TextCommand::Code:
+        return c;
+    case TextCommand::TypeCodeShort:
+        return removeChars(h.typeCode, u"-/ .");
+    case TextCommand::CodeAndPartNo:
+        return c + tab + pn;
+    case TextCommand::CodePartNoDescription:
+        return c + tab + pn + tab + desc;
+    case TextCommand::Description:
+        if (desc.contains(u'|') && argument >= 1)
+            return TextUtils::GetToken(desc, u"|", argument);
+        return desc;
+    case TextCommand::DescriptionPartNoCode:
+        return desc + tab + pn + tab + c;
+    case TextCommand::DescriptionCodePartNo:
+        return desc + tab + c + tab + pn;
+    case TextCommand::AddInfo:
+        return (argument >= 1 && argument <= 9) ? v.addInfo[size_t(argument - 1)] : QString();
+    case TextCommand::Alternative:
+        return v.showAlternatives ? alternative(v, argument).typeCode : v.addInfo[3];
+    case TextCommand::AlternativePartNo:
+        // Kept as text: part numbers may begin with zeros.
+        return alternative(v, argument).partNo;
+    case TextCommand::AlternativeAll:
+        return alternative(v, argument).partNo + u' ' + alternative(v, argument).typeCode;
+    case TextCommand::QuickData:
+        if (argument == 0) {
+            QString all;
+            for (const auto &[name, value] : v.quickData)
+                all += name + QStringLiteral(" : ") + value + u'\n';
+            return all;
+        }
+        if (argument >= 1 && argument <= v.quickData.size())
+            return v.quickData[argument - 1].first + QStringLiteral(" : ") +
+                   v.quickData[argument - 1].second;
+        return {};
+    case TextCommand::IdCode:
+        return h.id2.isEmpty() ? h.id1 : pair;
+    case TextCommand::IdMatchCode: {
+        const QString id1 = removeChars(h.id1, u"+-/ .,");
+        return h.id2.isEmpty() ? id1 : id1 + tab + removeChars(h.id2, u"+-/ .,");
+    }
+    case TextCommand::SapLines:
+        return sapLines(h.id1, h.id2, h.id2Visible);
+    }
+    return {};
+}
+
+} // namespace CopyText
+
+DetailValues CopyCommands::values() const
+{
+    return m_hooks.values ? m_hooks.values() : DetailValues{};
+}
+
+bool CopyCommands::withHeading(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::DataSheet:
+    case LinkKind::ProductCompare:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CopyCommands::Add_and_Copy(const QString &caption, const QString &link, bool withHeading,
+                                LinkAction action, const QString &extra)
+{
+    const DetailValues v = values();
+    m_block = CopyBuilder(v.protocol);
+    m_block.HTMLString =
+        QStringLiteral("<font size=\"3\" face=\"Arial,Geneva,Helvetica,sans-serif\">");
+    if (withHeading)
+        m_block.PrepareHeaderForClipboard(v.heading);
+    m_block.PrepareStrings(v.languageCaption + QStringLiteral(": ") + v.languageName);
+    m_block.PrepareStrings(caption, link);
+    m_block.PrepareStrings(extra);
+
+    switch (action) {
+    case LinkAction::Copy:
+        m_writer.CopyHTMLToClipBoard(m_block.TXTString, m_block.HTMLString);
+        break;
+    case LinkAction::Outlook:
+        m_writer.CopyHTMLToClipBoard(m_block.TXTString, m_block.HTMLString);
+        if (m_hooks.outlook)
+            m_hooks.outlook(caption, withHeading);
+        break;
+    case LinkAction::Firefox:
+    case LinkAction::Chrome:
+    case LinkAction::InternetExplorer:
+    case LinkAction::Edge:
+        if (m_hooks.openInBrowser) {
+            const QString warning = m_hooks.openInBrowser(link, action);
+            if (!warning.isEmpty() && m_hooks.showWarning)
+                m_hooks.showWarning(warning);
+        }
+        break;
+    case LinkAction::Link:
+        m_writer.CopyTextToClipboard(link);
+        break;
+    }
+}
+
+void CopyCommands::linkCommand(LinkKind kind, LinkAction action)
+{
+    const QString caption = m_hooks.caption ? m_hooks.caption(kind) : QString();
+    const QString link = m_hooks.link ? m_hooks.link(kind) : QString();
+    Add_and_Copy(caption, link, withHeading(kind), action, {});
+}
+
+void CopyCommands::copyLink(LinkKind kind)
+{
+    m_writer.CopyTextToClipboard(m_hooks.link ? m_hooks.link(kind) : QString());
+}
+
+void CopyCommands::copyText(TextCommand command, int argument)
+{
+    m_writer.CopyTextToClipboard(CopyText::textFor(command, values(), argument));
+}
+
+bool CopyCommands::runFunctionKey(int code)
+{
+    // 84 copies the whole description: a function key has no tag to pick one of its parts.
+    static constexpr std::pair<int, TextCommand> keys[] = {
+        {81, TextCommand::PartNo},
+        {82, TextCommand::PartNoAndCode},
+        {83, TextCommand::PartNoCodeDescription},
+        {84, TextCommand::Description},
+        {85, TextCommand::Code},
+        {94, TextCommand::SapLines},
+        {97, TextCommand::CodeAndPartNo},
+        {98, TextCommand::CodePartNoDescription},
+    };
+    for (const auto &[key, command] : keys)
+        if (key == code) {
+            copyText(command);
+            return true;
+        }
+    return false;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ClipboardWriters.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+// What the one-click copy commands read of the detail panel, taken when a command runs.
+struct DetailValues {
+    ProductHeading heading;         // part number, codes, description, stroke, links
+    std::array<QString, 9> addInfo; // captions of the additional-information labels
+    bool showAlternatives = false;  // column 4 holds alternatives
+    struct Alternative {
+        QString partNo;
+        QString typeCode; // stroke inserted
+    };
+    std::array<Alternative, 4> alternatives;  // empty entries where there are fewer
+    QList<QPair<QString, QString>> quickData; // name, value
+    QString languageCaption;                  // "Language"
+    QString languageName;                     // the interface language chosen
+    QString protocol;                         // the portal of the language in force (icons)
+};
+
+// The links of the detail panel that the link menus copy or open.
+enum class LinkKind {
+    DataSheet,
+    RelDataSheet,
+    UserManual,
+    SpareParts,
+    Accessories,
+    RevAccessories,
+    Documentation,
+    CAD,
+    Add2Basket,
+    ProductCompare,
+    Search,
+    OnlineSearchFor,
+    // plain-link commands only
+    Drawing,
+    HiResPhoto,
+    AlternativesCompare,
+};
+
+// What a link-menu item does, by its fixed image index.
+enum class LinkAction {
+    Copy = 0,
+    Outlook = 1,
+    Firefox = 2,
+    Chrome = 3,
+    InternetExplorer = 4,
+    Edge = 7,
+    Link = 8,
+};
+
+// The text layouts of the copy menus of the part number, type code, description and ID codes.
+enum class TextCommand {
+    PartNo,                // CopyPartNoToClipboard
+    PartNoAndCode,         // CopyPartNoandTypeToClipboard
+    PartNoCodeDescription, // CopyPartNoandTypeAndRestToClipboard
+    Code,                  // CopyTypeCodeToClipboard
+    TypeCodeShort,         // CopyTypeCodeShortToClipboard
+    CodeAndPartNo,         // CopyTypeAndPartNoToClipboard
+    CodePartNoDescription, // CopyTypeAndPartNoAndRestToClipboard
+    Description,           // CopyDescriptionToClipboard, CopyDIZ2..5: argument = tag 1..5
+    DescriptionPartNoCode, // CopyDescrAndPartNoAndTypeToClipboard
+    DescriptionCodePartNo, // CopyDescrAndTypeAndPartNoToClipboard
+    AddInfo,               // MenuItemCopyAddInfo..9 (not 4): argument = column 1..9
+    Alternative,           // MenuItemCopyAddInfo4, MenuItemCopyAlternative2..4: argument 1..4
+    AlternativePartNo,     // MenuItemCopyPNAlternative1..4
+    AlternativeAll,        // MenuItemCopyAllAlternative1..4
+    QuickData,             // CopyQuickDataSheet1..5 (argument 1..5), CopyQuickDataSheetAll (0)
+    IdCode,                // ID1CopyCode
+    IdMatchCode,           // CopyID1MatchCode
+    SapLines,              // CopyIDforSAP
+};
+
+namespace CopyText {
+// The type code, or ID code 1 when that is longer.
+QString code(const ProductHeading &h);
+// The text a command copies (before the writer adds CR LF).
+QString textFor(TextCommand command, const DetailValues &v, int argument = 0);
+// Seven lines of 120 characters of ID code 1 (and seven of ID code 2 when shown), CR LF between.
+QString sapLines(const QString &id1, const QString &id2, bool id2Visible);
+// Part numbers and type codes of the alternatives text "pn1;tc1;pn2;tc2;..." (at most four).
+std::array<DetailValues::Alternative, 4> parseAlternatives(const QString &text);
+} // namespace CopyText
+
+// The copy and link commands of the detail panel, free of widgets: the window gives them the
+// panel's values, the links, the clipboard writer and the outside actions.
+class CopyCommands {
+public:
+    struct Hooks {
+        std::function<DetailValues()> values = {};
+        // The link of a kind; rebuilt by the link builders where the menu asks for a fresh one.
+        std::function<QString(LinkKind)> link = {};
+        // The caption of a link-menu block (the button's hint, the label's caption, ...).
+        std::function<QString(LinkKind)> caption = {};
+        // Opens a link in a browser; returns the warning to show, empty when it started.
+        std::function<QString(const QString &link, LinkAction browser)> openInBrowser = {};
+        // A new mail with the clipboard pasted (subject, with product details).
+        std::function<void(const QString &subject, bool withDetails)> outlook = {};
+        std::function<void(const QString &warning)> showWarning = {};
+    };
+
+    CopyCommands(ClipboardWriter &writer, Hooks hooks) : m_writer(writer), m_hooks(std::move(hooks))
+    {
+    }
+    Hooks &hooks() { return m_hooks; }
+
+    void Add_and_Copy(const QString &caption, const QString &link, bool withHeading,
+                      LinkAction action, const QString &extra);
+    // A link-menu item: the kind's caption and link, with the heading where the menu has one.
+    void linkCommand(LinkKind kind, LinkAction action);
+    // A plain-link item: the link alone as text.
+    void copyLink(LinkKind kind);
+    void copyText(TextCommand command, int argument = 0);
+    // The copy actions of the function keys (81 to 85, 94, 97, 98); false for any other code.
+    bool runFunctionKey(int code);
+
+    static bool withHeading(LinkKind kind);
+    // The last block of Add_and_Copy.
+    const CopyBuilder &lastBlock() const { return m_block; }
+
+private:
+    DetailValues values() const;
+
+    ClipboardWriter &m_writer;
+    Hooks m_hooks;
+    CopyBuilder m_block;
+};

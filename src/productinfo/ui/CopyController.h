@@ -1,0 +1,55 @@
+#pragma once
+
+#include "productinfo/ClipboardWriters.h"
+#include "productinfo/CopyCommands.h"
+
+#include <QObject>
+
+#include <memory>
+
+class ClipboardAccess;
+class QMenu;
+class QWidget;
+class TMainForm;
+
+// Gives the main window its clipboard writer and its one-click copy commands, and builds the
+// link menus of the detail panel. One per main window. Until the detail panel supplies its own
+// values, the commands read the input fields and the part-number, type-code and description
+// labels of the window.
+class CopyController : public QObject {
+    Q_OBJECT
+public:
+    static CopyController *attach(TMainForm &form);
+    static CopyController *of(TMainForm &form);
+    ~CopyController() override;
+
+    ClipboardWriter &writer() { return *m_writer; }
+    CopyCommands &commands() { return *m_commands; }
+    // Tests put a fake clipboard here.
+    void setClipboardAccess(std::unique_ptr<ClipboardAccess> access);
+
+    // The menu of one link: "&Copy", "Outlook", "FF", "CH", "IE", "ED" and the plain link, each
+    // item named as the detail panel names it and carrying its action as image index.
+    QMenu *buildLinkMenu(LinkKind kind, QWidget *parent);
+    // The copy menu of a panel label by its name ("PopupMenuCopyPartNo", "PopupMenuCopyTypeCode",
+    // "PopupMenuCopyDescription", "PopupMenuSearch", "PopupMenuCopyAddInfo" to
+    // "PopupMenuCopyAddInfo9", "PopupMenuCopyQuickDataSheet"): the items carry their names and
+    // copy their layouts; the detail panel sets the captions as the menu opens. Null for other
+    // names.
+    QMenu *buildCopyMenu(const QString &menuName, QWidget *parent);
+    // Double click on a label copies its caption.
+    void copyOnDoubleClick(QWidget *label);
+
+    DetailValues valuesFromWindow() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit CopyController(TMainForm &form);
+
+    TMainForm &m_form;
+    std::unique_ptr<ClipboardAccess> m_access;
+    std::unique_ptr<ClipboardWriter> m_writer;
+    std::unique_ptr<CopyCommands> m_commands;
+};
