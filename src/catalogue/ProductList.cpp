@@ -264,7 +264,14 @@ const SearchIndex &ProductList::searchIndex() const
     const std::size_t n = m_order.size();
     ix.row = m_order;
     ix.flags.reserve(n);
-    ix.matchCodes.reserve(n);
+    qsizetype typeChars = 0;
+    for (int r : m_order)
+        typeChars += m_rows[std::size_t(r)].TYPE_.size();
+    ix.matchCodes = QString(typeChars, Qt::Uninitialized);
+    QChar *const pool = ix.matchCodes.data();
+    qsizetype used = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> codeSpans;
+    codeSpans.reserve(n);
     for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode}) {
         col->head.reserve(n);
         col->len.reserve(n);
@@ -272,6 +279,7 @@ const SearchIndex &ProductList::searchIndex() const
     }
     ix.firstPosByPartNo.reserve(qsizetype(n));
     static constexpr QStringView gap = u"-    -";
+    static constexpr QStringView separators = u"-/ .,";
     for (std::size_t p = 0; p < n; ++p) {
         const TListData &r = m_rows[std::size_t(m_order[p])];
         quint8 f = 0;
@@ -287,13 +295,18 @@ const SearchIndex &ProductList::searchIndex() const
         ix.flags.push_back(f);
         ix.partNo.add(r.PARTNO_);
         ix.type.add(r.TYPE_);
-        ix.matchCodes.push_back(MatchText::MatchCode(r.TYPE_));
+        const qsizetype from = used;
+        for (QChar c : r.TYPE_)
+            if (!separators.contains(c))
+                pool[used++] = c;
+        codeSpans.emplace_back(from, used - from);
         if (!ix.firstPosByPartNo.contains(r.PARTNO_))
             ix.firstPosByPartNo.insert(r.PARTNO_, int(p));
     }
-    // The views above point into the rows and into matchCodes, which no longer grows.
-    for (const QString &m : ix.matchCodes)
-        ix.typeMatchCode.add(m);
+    // The pool was made at its largest size and is only cut, so the views into it stay put.
+    ix.matchCodes.truncate(used);
+    for (const auto &[from, size] : codeSpans)
+        ix.typeMatchCode.add(QStringView(ix.matchCodes).mid(from, size));
     m_index = std::move(ix);
     m_indexValid = true;
     return m_index;
@@ -401,8 +414,7 @@ std::size_t ProductList::memoryBytes() const
     for (const SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
         bytes += col->head.capacity() * 8 + col->len.capacity() * 4 +
                  col->data.capacity() * sizeof(void *);
-    for (const QString &m : ix.matchCodes)
-        bytes += sizeof(QString) + std::size_t(m.capacity()) * 2 + 16;
+    bytes += std::size_t(ix.matchCodes.capacity()) * sizeof(QChar);
     bytes += std::size_t(ix.firstPosByPartNo.capacity()) * (sizeof(QStringView) + sizeof(int) + 8);
     return bytes;
 }

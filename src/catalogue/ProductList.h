@@ -76,7 +76,7 @@ struct SearchIndex {
     std::vector<int> row; // row at each list position
     std::vector<quint8> flags;
     SearchColumn partNo, type, typeMatchCode;
-    std::vector<QString> matchCodes; // storage behind typeMatchCode
+    QString matchCodes; // storage behind typeMatchCode: every row's match code, one after another
     struct Template {
         std::size_t pos;
         QString head; // match code of the type code before "-    -"

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 inline char16_t foldUnit(char16_t u)
@@ -90,8 +92,11 @@ void TextTable::splitLines()
     m_lines.clear();
     const QChar *p = m_text.constData();
     const qsizetype n = m_text.size();
+    // Counted first so that the index is allocated once at its final size (tables end their
+    // lines with CR LF; a lone CR only makes the vector grow).
+    const char16_t *u16 = reinterpret_cast<const char16_t *>(p);
+    m_lines.reserve(std::size_t(std::count(u16, u16 + n, u'\n') + 1));
     qsizetype start = 0;
-    m_lines.reserve(std::size_t(n / 8 + 1));
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
         if (u != u'\r' && u != u'\n')
@@ -103,7 +108,6 @@ void TextTable::splitLines()
     }
     if (start < n)
         m_lines.push_back({quint32(start), quint32(n - start)});
-    m_lines.shrink_to_fit();
 }
 
 QStringView TextTable::at(qsizetype i) const
