@@ -1,5 +1,15 @@
 # Shell helpers of the tests that drive the real program in Xvfb; sourced, not run.
-# The caller sets `work` (its private folder) and, inside Xvfb, `pid` (the program's process).
+# Inside Xvfb the caller sets `work` (see make_work) and `pid` (the program's process).
+
+# Makes the private folder of the test, where the program keeps its settings and data; it goes,
+# with the stand-in, when the test ends.
+make_work() {
+  work=$(mktemp -d)
+  standin_pid=
+  trap '[ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+  unset QT_QPA_PLATFORM
+}
 
 # Starts the web-service stand-in on a free port and points the program's settings at it;
 # further settings lines may follow as arguments ("name<TAB>kind<TAB>value").

@@ -8,13 +8,9 @@
 set -euo pipefail
 program="$1" standin="$2"
 helpers="$(dirname "$0")/app_helpers.sh"
-work=$(mktemp -d)
-standin_pid=
-trap '[ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
 export QT_LOGGING_RULES="orvanta.clipboard.debug=true"
-unset QT_QPA_PLATFORM
 source "$helpers"
+make_work
 # A hit copies the part number back to the clipboard.
 start_standin "$standin" "$(printf 'CB_PartNo\ttext\t1')"
 

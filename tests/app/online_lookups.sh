@@ -6,12 +6,8 @@
 set -euo pipefail
 program="$1" standin="$2"
 helpers="$(dirname "$0")/app_helpers.sh"
-work=$(mktemp -d)
-standin_pid=
-trap '[ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
-unset QT_QPA_PLATFORM
 source "$helpers"
+make_work
 start_standin "$standin"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
