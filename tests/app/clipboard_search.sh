@@ -1,26 +1,25 @@
 #!/usr/bin/env bash
-# Starts the real program in Xvfb, copies texts with xclip as another program would, and checks in
-# the program's clipboard log that it searched them, cleaned, that it ignored a text too long to be
-# a code, and that its own copy-back after a hit was not searched again.
+# Starts the real program in Xvfb, pointed at the web-service stand-in over the synthetic release,
+# and copies texts with xclip as another program would. Checks that a copied part number (with
+# blanks, parentheses and leading zeros to clean away), product key, order id and ID code each
+# end with their product selected and shown (the main window's caption), that a text too long to
+# be a code is ignored, and, in the program's clipboard log, that every outside copy was searched
+# once and the program's own copy-back after a hit never.
 set -euo pipefail
-program="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+program="$1" standin="$2"
+helpers="$(dirname "$0")/app_helpers.sh"
 export QT_LOGGING_RULES="orvanta.clipboard.debug=true"
-unset QT_QPA_PLATFORM
-log="$work/program.log"
-# A hit copies the part number back; the web services point at a closed local port, so the
-# product-key look-up fails at once and nothing leaves the machine.
-mkdir -p "$work/config/Kavro"
-printf '# Orvanta Pro settings: name<TAB>kind<TAB>value, one value a line\nCB_PartNo\ttext\t1\nServiceBaseAddress\ttext\thttp://127.0.0.1:9/\n' \
-  >"$work/config/Kavro/Orvanta.conf"
+source "$helpers"
+make_work
+# A hit copies the part number back to the clipboard.
+start_standin "$standin" "$(printf 'CB_PartNo\ttext\t1')"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
-  program=$0 log=$1
+  program=$0 work=$1
+  source "$2"
+  log="$work/program.log"
   "$program" 2>"$log" & pid=$!
-  fail() { echo "$1"; cat "$log"; kill -9 $pid 2>/dev/null; exit 1; }
   waitfor() { # pattern, count
     for i in $(seq 1 100); do
       [ "$(grep -c -- "$1" "$log")" -ge "$2" ] && return 0
@@ -28,34 +27,36 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     done
     return 1
   }
-  # Windows come and go during the start (the splash screen); ask again until the main one is up.
-  shown=
-  for i in $(seq 1 300); do
-    if xdotool search --onlyvisible --name "^Orvanta Pro" >/dev/null 2>&1; then shown=1; break; fi
-    sleep 0.1
-  done
-  [ -n "$shown" ] || fail "main window did not appear"
+  wait_main || fail "main window did not show a product"
   waitfor "watching the clipboard" 1 || fail "clipboard not watched"
-  sleep 0.5
 
-  printf " 00(12)345 \n" | xclip -selection clipboard -i
-  waitfor "searched 12345 " 1 || fail "outside copy was not searched"
+  pn=$(example productkey 4) type=$(example productkey 5)
+  printf " 00(%s)%s \n" "${pn:0:2}" "${pn:2}" | xclip -selection clipboard -i
+  shows "$pn" "$type" || fail "copied part number not shown"
+  waitfor "searched $pn hit" 1 || fail "copied part number not searched as $pn"
+  # The copy-back of the program itself is seen as its own and not searched.
+  waitfor "own copy not searched" 1 || fail "the copy-back was not seen as our own"
+  [ "$(xclip -selection clipboard -o | tr -d "\r")" = "$pn" ] ||
+    fail "the part number was not copied back"
+  xclip -selection clipboard -o -t TARGETS | grep -q "application/x-orvanta-own" ||
+    fail "the clipboard does not hold the program copy"
 
   head -c 399 /dev/zero | tr "\0" "8" | xclip -selection clipboard -i
   head -c 398 /dev/zero | tr "\0" "9" | xclip -selection clipboard -i
   waitfor "searched 9999" 1 || fail "398 characters were not searched"
   grep -q "searched 8888" "$log" && fail "399 characters were searched"
 
-  # A product key counts as a hit whatever it finds: the part number is copied back, and that
-  # copy of the program itself is not searched again.
-  printf "7K3M9PQX2TD" | xclip -selection clipboard -i
-  waitfor "searched 7K3M9PQX2TD hit" 1 || fail "product key was no hit"
-  waitfor "own copy not searched" 1 || fail "the copy-back was not seen as our own"
-  [ "$(grep -c ": searched" "$log")" -eq 3 ] || fail "a copy of the program was searched"
-  xclip -selection clipboard -o -t TARGETS | grep -q "application/x-orvanta-own" ||
-    fail "the clipboard does not hold the program copy"
+  # Codes the service resolves; each shows another product than the one before.
+  for kind in orderid idcode productkey; do
+    printf "%s" "$(example $kind 3)" | xclip -selection clipboard -i
+    shows "$(example $kind 4)" "$(example $kind 5)" || fail "copied $kind not shown"
+  done
+
+  # Five outside copies searched, each once; the copy-backs of the hits never.
+  waitfor "searched $(example productkey 3) hit" 1 || fail "product key was no hit"
+  [ "$(grep -c ": searched" "$log")" -eq 5 ] || fail "a copy was searched twice or not at all"
 
   kill -TERM $pid
   wait $pid
-' "$program" "$log"
-echo "outside copies searched; over-long text ignored; own copy-back not searched"
+' "$program" "$work" "$helpers"
+echo "outside copies searched and shown; over-long text ignored; own copy-back not searched"

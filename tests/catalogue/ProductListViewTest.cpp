@@ -2,6 +2,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AppContext.h"
@@ -9,6 +10,7 @@
 #include "shell/ui/MainForm.h"
 #include "support/CatalogueFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDate>
@@ -174,6 +176,27 @@ TEST_F(MainWindowCatalogue, LanguageSwitchRetranslatesTheRows)
         EXPECT_EQ(row.DESCRIPTION_, view->catalogue()->Description(row.XYNO_, lang)) << block;
     }
     EXPECT_EQ(language->partNumberListSizes()[0], 35936);
+}
+
+// An order id resolved from the clipboard shows its part number with the order id kept on its
+// button; a typed search of the part number (with reset) ends the order-id display.
+TEST_F(MainWindowCatalogue, OrderIdButtonStaysWithTheProductUntilAReset)
+{
+    SearchInputController *search = SearchInputController::of(*form);
+    ASSERT_NE(search, nullptr);
+    const QString partNo = view->productList()->row(100).PARTNO_;
+    for (const bool reset : {false, true}) {
+        search->hooks().showOrderIdButton(QStringLiteral("C4711"));
+        edit("EditID1")->setText(partNo);
+        EXPECT_TRUE(search->input().InputChange(reset));
+        EXPECT_EQ(currentPartNo(), partNo);
+        const auto *button = form->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisibleTo(form.get()), !reset) << "reset " << reset;
+        if (!reset) {
+            EXPECT_EQ(button->text(), u"C4711");
+        }
+    }
 }
 
 } // namespace

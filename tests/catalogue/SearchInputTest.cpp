@@ -3,6 +3,7 @@
 #include "foundation/XmlAnswer.h"
 #include "productinfo/CatalogueService.h"
 #include "shell/AppContext.h"
+#include "support/CatalogueFixture.h"
 #include "support/SearchTestFields.h"
 #include "support/WebStandIn.h"
 
@@ -420,6 +421,57 @@ TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)
     EXPECT_EQ(emptyPanels, 1);
     EXPECT_TRUE(input.GetPartNoFromOrderID(QStringLiteral("C4711")).isEmpty());
     EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(QStringLiteral("QL5-M-0,5\tA7B")));
+}
+
+// ---- The stand-in over the release ---------------------------------------------------------------
+
+// The running program is tested against the stand-in's answers from the release: the inputs it
+// gives for a line must resolve to that line's product at both ends of the catalogue, the sample
+// entries still win, and inputs beyond the catalogue resolve to nothing.
+TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
+{
+    const std::shared_ptr<const Catalogue> release = CatalogueFixture::release();
+    const qsizetype count = release->productCount();
+    WebStandIn standIn(WebStandIn::Data::fromRelease(release));
+    ASSERT_TRUE(standIn.start());
+    WebClient client;
+    CatalogueServiceConfig config;
+    config.Protocol = standIn.baseAddress();
+    CatalogueService service(client, config);
+    AppContext ctx;
+    ctx.IsInternetAvailable = true;
+    SearchTestFields fields;
+    QString found;
+    SearchHooks h;
+    h.findAndFocus = [&](const QString &text, bool) {
+        const qsizetype line = release->PARTNO_.IndexOf(text);
+        if (line < 1)
+            return -1;
+        found = text;
+        return int(line);
+    };
+    h.isIdCodePrefix = [&](QStringView p) { return release->LBStartIDCode.IndexOf(p) >= 0; };
+    SearchInput input(ctx, fields, service, h);
+
+    const QString lastPrefix = release->LBStartIDCode.at(release->LBStartIDCode.count() - 1)
+                                   .toString();
+    for (const qsizetype line : {qsizetype(1), count / 2, count}) {
+        const QString partNo = release->PARTNO_.at(line).toString();
+        for (const QString &text : {WebStandIn::releaseProductKey(*release, line),
+                                    WebStandIn::releaseIdCode(line),
+                                    WebStandIn::releaseIdCode(line, lastPrefix)}) {
+            found.clear();
+            fields.id1 = text;
+            EXPECT_TRUE(input.InputChange(true)) << text.toStdString();
+            EXPECT_EQ(found, partNo) << text.toStdString();
+        }
+        EXPECT_EQ(input.GetPartNoFromOrderID(WebStandIn::releaseOrderId(line)), partNo);
+    }
+    EXPECT_EQ(input.GetPartNoFromOrderID(QStringLiteral("C4711")), u"1000001");
+    for (const qsizetype outside : {qsizetype(0), count + 1}) {
+        EXPECT_TRUE(input.GetPartNoFromOrderID(WebStandIn::releaseOrderId(outside)).isEmpty());
+        EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(WebStandIn::releaseIdCode(outside)));
+    }
 }
 
 } // namespace

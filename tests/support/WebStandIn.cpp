@@ -1,5 +1,7 @@
 #include "WebStandIn.h"
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/SearchInput.h"
 #include "foundation/XmlAnswer.h"
 
 #include <QHostAddress>
@@ -38,6 +40,24 @@ QString catalogueDocument(const QString &inner)
            u"<xQarto:Document xmlns:xQarto=\"urn:kavro:xqarto\">\r\n"
            u"<xQarto:ApplicationParameter><xQartoDocument>\r\n" +
            inner + u"\r\n</xQartoDocument></xQarto:ApplicationParameter></xQarto:Document>\r\n";
+}
+
+constexpr QStringView kKeyAlphabet = u"0123456789BCDFGHJKLMNPQRSTVWXYZ";
+
+// A decimal line number of the release, or 0.
+qsizetype releaseLine(QStringView digits, const Catalogue &release)
+{
+    if (digits.isEmpty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
+    const qsizetype n = digits.toLongLong();
+    return n >= 1 && n <= release.productCount() ? n : 0;
+}
+
+template <class T> std::optional<T> found(const QMap<QString, T> &map, const QString &key)
+{
+    const auto it = map.constFind(key);
+    return it == map.cend() ? std::nullopt : std::optional<T>(*it);
 }
 
 void appendGroup(QString &out, const WebStandIn::Data::AccessoryGroup &g)
@@ -126,6 +146,84 @@ WebStandIn::Data WebStandIn::Data::sample()
     return d;
 }
 
+WebStandIn::Data WebStandIn::Data::fromRelease(std::shared_ptr<const Catalogue> release)
+{
+    Data d = sample();
+    d.release = std::move(release);
+    return d;
+}
+
+QString WebStandIn::releaseProductKey(const Catalogue &release, qsizetype line)
+{
+    // Keys from "7000000000" on, so that they look like keys and not like part numbers.
+    const qint64 count = release.productCount();
+    qint64 start = 7;
+    for (int i = 0; i < 9; ++i)
+        start *= 31;
+    qint64 v = (start + count - 1) / count * count + (line - 1);
+    QString key(10, u'0');
+    for (int i = 9; i >= 0; --i, v /= 31)
+        key[i] = kKeyAlphabet[v % 31];
+    for (QChar check : kKeyAlphabet)
+        if (SearchInput::CheckProductKey(QString(key + check)) == 0)
+            return key + check;
+    return {};
+}
+
+QString WebStandIn::releaseOrderId(qsizetype line)
+{
+    return u'C' + QString::number(line);
+}
+
+QString WebStandIn::releaseIdCode(qsizetype line, const QString &prefix)
+{
+    return prefix + QString::number(line);
+}
+
+std::optional<WebStandIn::Data::ProductKey>
+WebStandIn::releaseProductKeyAnswer(const QString &key) const
+{
+    const Catalogue *c = m_data.release.get();
+    const QString k = key.trimmed().toUpper();
+    if (!c || c->productCount() == 0 || SearchInput::CheckProductKey(k) != 0)
+        return std::nullopt;
+    qint64 v = 0;
+    for (int i = 0; i < 10; ++i)
+        v = v * 31 + kKeyAlphabet.indexOf(k[i]);
+    const QString partNo = c->PARTNO_.at(v % c->productCount() + 1).toString();
+    return Data::ProductKey{partNo, partNo, QString()};
+}
+
+std::optional<WebStandIn::Data::OrderId>
+WebStandIn::releaseOrderIdAnswer(const QString &orderId) const
+{
+    const Catalogue *c = m_data.release.get();
+    if (!c || !orderId.startsWith(u'C', Qt::CaseInsensitive))
+        return std::nullopt;
+    QStringView digits = QStringView(orderId).mid(1);
+    if (digits.size() > 2 && digits[digits.size() - 2] == u'-' && digits.back() >= u'1' &&
+        digits.back() <= u'4')
+        digits.chop(2);
+    const qsizetype line = releaseLine(digits, *c);
+    if (line == 0)
+        return std::nullopt;
+    return Data::OrderId{c->PARTNO_.at(line).toString(), true};
+}
+
+std::optional<WebStandIn::Data::Material>
+WebStandIn::releaseMaterialAnswer(const QString &part1, const QString &part2) const
+{
+    const Catalogue *c = m_data.release.get();
+    if (!c || part1.size() < 3 || c->LBStartIDCode.IndexOf(QStringView(part1).left(2)) < 0)
+        return std::nullopt;
+    const qsizetype line = releaseLine(QStringView(part1).mid(2), *c);
+    if (line == 0)
+        return std::nullopt;
+    const QString partNo = c->PARTNO_.at(line).toString();
+    return Data::Material{QString(13 - std::min<qsizetype>(partNo.size(), 13), u'0') + partNo,
+                          QString(), part1, part2};
+}
+
 WebStandIn::WebStandIn(Data data, QObject *parent)
     : QObject(parent), m_server(new QTcpServer(this)), m_data(std::move(data))
 {
@@ -139,9 +237,9 @@ WebStandIn::WebStandIn(Data data, QObject *parent)
 
 WebStandIn::~WebStandIn() = default;
 
-bool WebStandIn::start()
+bool WebStandIn::start(quint16 port)
 {
-    return m_server->listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, port);
 }
 
 quint16 WebStandIn::port() const
@@ -186,6 +284,8 @@ void WebStandIn::onReadyRead(QTcpSocket *socket)
         r.body = buffer.mid(headerEnd + 4, length);
         buffer.remove(0, headerEnd + 4 + length);
         m_requests.append(r);
+        if (m_observer)
+            m_observer(r);
 
         const QByteArray path = r.path().toLower();
         if (std::any_of(m_held.begin(), m_held.end(),
@@ -210,8 +310,11 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
             return handler(r);
 
     if (path == "/spc/de_de/spare-parts-catalogue-backend/v1/partslegacyxml") {
-        const auto it = m_data.productKeys.constFind(r.query(QStringLiteral("item1")));
-        if (it == m_data.productKeys.cend())
+        const QString key = r.query(QStringLiteral("item1"));
+        std::optional<Data::ProductKey> it = found(m_data.productKeys, key);
+        if (!it)
+            it = releaseProductKeyAnswer(key);
+        if (!it)
             return xml(catalogueDocument(QStringLiteral(
                 "<xQartoDataset "
                 "Name=\"Parts\"><DATAPACKET><ROWDATA/></DATAPACKET></xQartoDataset>")));
@@ -228,8 +331,10 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
         const XmlAnswer request(QString::fromUtf8(r.body));
         const QString p1 = request.value(QStringLiteral("/Envelope/Data/Ordercode/Part1"));
         const QString p2 = request.value(QStringLiteral("/Envelope/Data/Ordercode/Part2"));
-        const auto it = m_data.materials.constFind(p1 + u'\t' + p2);
-        if (!request.loaded() || it == m_data.materials.cend())
+        std::optional<Data::Material> it = found(m_data.materials, p1 + u'\t' + p2);
+        if (!it)
+            it = releaseMaterialAnswer(p1, p2);
+        if (!request.loaded() || !it)
             return xml(
                 QStringLiteral("<Envelope><Message>ERROR: no material found</Message></Envelope>"));
         QString materials;
@@ -244,8 +349,11 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
 
     const QString request = r.query(QStringLiteral("xR"));
     if (path == "/cat/de_de/xqarto.asp" && request == u"Qarto3DatOrderId") {
-        const auto it = m_data.orderIds.constFind(r.query(QStringLiteral("orderId")));
-        if (it == m_data.orderIds.cend())
+        const QString orderId = r.query(QStringLiteral("orderId"));
+        std::optional<Data::OrderId> it = found(m_data.orderIds, orderId);
+        if (!it)
+            it = releaseOrderIdAnswer(orderId);
+        if (!it)
             return xml(catalogueDocument(QStringLiteral("<OrderIdValid Value=\"0\"/>")));
         return xml(catalogueDocument(u"<OrderIdValid Value=\"" + QChar(it->valid ? u'1' : u'0') +
                                      u"\"/><PartNo Value=\"" + esc(it->partNo) + u"\"/>"));

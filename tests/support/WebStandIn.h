@@ -9,7 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
+class Catalogue;
 class QTcpServer;
 class QTcpSocket;
 
@@ -41,6 +44,18 @@ struct StandInAnswer {
 //
 // Extending it: add to Data and to the answer of its route in WebStandIn.cpp, or register a route
 // of your own with setRoute() (checked before the built-in ones).
+//
+// With a release set in Data, the product-key, order-id and material-information services also
+// answer every input they do not find in the maps, from the release, by this fixed mapping onto
+// product line n (1 ... productCount(), the n-th part number of PARTNO_):
+// - product key: any key with a valid check character; n = 1 + (its first ten characters read as a
+//   number in base 31, most significant first, digits in the product-key alphabet) mod
+//   productCount(). The answer names the part number in both PARTNO_ and Main_InputProductKey.
+// - order id: "C" + the decimal n, optionally followed by "-1" to "-4"; valid when n is a line.
+// - ID code: part one = an entry of the release's LBStartIDCode + the decimal n; the second part is
+//   anything and is echoed as it came. Optimal = the part number with leading zeros to 13
+//   characters. Anything else answers ERROR.
+// releaseProductKey(), releaseOrderId() and releaseIdCode() give such inputs for a line.
 class WebStandIn : public QObject {
 public:
     struct Data {
@@ -74,16 +89,25 @@ public:
         QMap<QString, QList<QPair<QString, QString>>> documents;   // part number -> (lngid, name)
         QMap<QString, QList<AccessoryGroup>> accessories;          // part number
         QMap<QString, QByteArray> pictures;                        // "SI1/<id>.png" -> bytes
+        // Answers what the maps lack (see above); null: only the maps.
+        std::shared_ptr<const Catalogue> release;
 
         static Data sample();
+        // The sample maps over the release.
+        static Data fromRelease(std::shared_ptr<const Catalogue> release);
     };
+
+    // Inputs that the release mapping resolves to product line n of the release.
+    static QString releaseProductKey(const Catalogue &release, qsizetype line);
+    static QString releaseOrderId(qsizetype line);
+    static QString releaseIdCode(qsizetype line, const QString &prefix = QStringLiteral("KM"));
 
     using Handler = std::function<StandInAnswer(const RecordedRequest &)>;
 
     explicit WebStandIn(Data data = Data::sample(), QObject *parent = nullptr);
     ~WebStandIn() override;
 
-    bool start(); // listens on 127.0.0.1 at a free port
+    bool start(quint16 port = 0); // listens on 127.0.0.1, at a free port for 0
     quint16 port() const;
     QString baseAddress() const; // "http://127.0.0.1:<port>/"
 
@@ -93,16 +117,28 @@ public:
     // Requests whose path starts with prefix are read and recorded but never answered.
     void hold(const QByteArray &pathPrefix) { m_held.append(pathPrefix.toLower()); }
 
+    // Called with each request as it is recorded, before it is answered.
+    void setObserver(std::function<void(const RecordedRequest &)> observer)
+    {
+        m_observer = std::move(observer);
+    }
+
     const QList<RecordedRequest> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
 private:
     void onReadyRead(QTcpSocket *socket);
     StandInAnswer answer(const RecordedRequest &r) const;
+    // The release's answers; null when the mapping names no product.
+    std::optional<Data::ProductKey> releaseProductKeyAnswer(const QString &key) const;
+    std::optional<Data::OrderId> releaseOrderIdAnswer(const QString &orderId) const;
+    std::optional<Data::Material> releaseMaterialAnswer(const QString &part1,
+                                                        const QString &part2) const;
 
     QTcpServer *m_server = nullptr;
     Data m_data;
     QList<QPair<QByteArray, Handler>> m_routes;
     QList<QByteArray> m_held;
     QList<RecordedRequest> m_requests;
+    std::function<void(const RecordedRequest &)> m_observer;
 };

@@ -1,5 +1,6 @@
 #include "SearchInputController.h"
 
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AppContext.h"
 #include "shell/LanguageState.h"
 #include "shell/SettingsStore.h"
@@ -87,6 +88,12 @@ SearchInputController::SearchInputController(TMainForm &form)
     };
     h.showEmptyDetailPanel = [this] { showEmptyDetailPanel(); };
     h.showOrderIdButton = [this](const QString &orderId) {
+        // Through the detail panel, which keeps the order id (image 1) on the button when it
+        // shows the product next, and puts it into the links.
+        if (ProductInfoPanel *panel = m_form.productInfo) {
+            panel->setOrderId(orderId);
+            return;
+        }
         if (auto *button = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
             button->setText(orderId);
             button->setVisible(!orderId.isEmpty());
