@@ -1,5 +1,6 @@
 #include "ProductInfoPanel.h"
 
+#include "foundation/ui/FlowLayout.h"
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/LinkBuilder.h"
 
@@ -218,9 +219,8 @@ void ProductInfoPanel::build(QWidget *host)
 
     auto *bar = new QWidget(m_panel);
     bar->setObjectName(QStringLiteral("ToolBarProduct"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(1);
+    // The buttons wrap onto a second row rather than cutting their captions.
+    auto *barLayout = new FlowLayout(bar, 2, 2);
     outer->addWidget(bar);
     addButton(bar, "BtnDocumentation", "LnkLabelDocumentation");
     addButton(bar, "BtnDataSheet", "LnkLabelDatasheet");
@@ -248,7 +248,6 @@ void ProductInfoPanel::build(QWidget *host)
     relBar->layout()->setContentsMargins(0, 0, 0, 0);
     addButton(relBar, "BtnRelDataSheet", "LnkLabelRelDatasheet");
     barLayout->addWidget(relBar);
-    barLayout->addStretch(1);
 
     auto *quick = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
@@ -296,6 +295,8 @@ void ProductInfoPanel::retranslate()
     set("ButtonAdd2Schemlin", QStringLiteral("Schemlin"), false);
     set("BtnFiori", QStringLiteral("Launchpad"), false);
     set("BtnConfigure", u' ' + text(149), false);
+    // The state of the last configuration check; a plain mark until the check has run.
+    set("BtnCheckConfiguration", QStringLiteral("\u2714"), false);
     if (auto *editNo = m_panel->findChild<QWidget *>(QStringLiteral("EditNo")))
         editNo->setToolTip(text(15));
 }
@@ -375,6 +376,10 @@ LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
 {
     if (!label)
         return {};
+    if (browser != Browser::Default && openInChosenBrowser) {
+        openInChosenBrowser(label, browser);
+        return {LaunchResult::Started, {}};
+    }
     const LaunchResult result = launcher->openLink(label->Link(), browser);
     if (!result.ok() && !result.message.isEmpty() && warn)
         warn(result.message);
@@ -391,14 +396,20 @@ QString ProductInfoPanel::shownPartNo() const
     return m_row ? m_row->PARTNO_ : QString();
 }
 
-void ProductInfoPanel::BtnSparePartsClick()
+QString ProductInfoPanel::rebuildSparePartsLink()
 {
-    if (m_row) {
+    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts"));
+    if (m_row && l) {
         LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
         p.partNo = m_row->PARTNO_;
-        if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts")))
-            l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
+        l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
     }
+    return l ? l->Link() : QString();
+}
+
+void ProductInfoPanel::BtnSparePartsClick()
+{
+    rebuildSparePartsLink();
     open("LnkLabelSpareParts");
 }
 
@@ -409,13 +420,20 @@ void ProductInfoPanel::BtnAccessoriesClick()
     open("LnkLabelAccessories");
 }
 
-void ProductInfoPanel::BtnCompareMultiClick()
+QString ProductInfoPanel::rebuildCompareLink()
 {
     QStringList parts = selectedPartNumbers ? selectedPartNumbers() : QStringList();
     if (parts.isEmpty() && m_row)
         parts << m_row->PARTNO_;
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
+    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
+    if (l)
         l->setLink(LinkBuilder::GetProductCompareLink(language, parts));
+    return l ? l->Link() : QString();
+}
+
+void ProductInfoPanel::BtnCompareMultiClick()
+{
+    rebuildCompareLink();
     open("LnkLabelCompareMulti");
 }
 
@@ -478,16 +496,11 @@ void ProductInfoPanel::LOGOClick()
     open("LabelSearch");
 }
 
-void ProductInfoPanel::ButtonSearchClick()
+QString ProductInfoPanel::rebuildSearchLink()
 {
-    if (!m_row) {
-        open("LabelSearchSP");
-        return;
-    }
-    if (OpenDealerLink())
-        return;
     // The input may have changed since the product was shown.
-    if (!m_row->IsAccCategory) {
+    TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch"));
+    if (m_row && l && !m_row->IsAccCategory) {
         LinkBuilder::SearchInput search;
         search.product = panelProduct(currentInput(false), m_state);
         search.matchcode = options.matchcode;
@@ -497,8 +510,19 @@ void ProductInfoPanel::ButtonSearchClick()
         search.pic = m_row->PIC_;
         if (TLnkLabel *sp = linkLabel(QStringLiteral("LabelSearchSP")))
             search.supportLink = sp->Link();
-        if (TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch")))
-            l->setLink(LinkBuilder::ProductSearchLink(language, *lookup, search));
+        l->setLink(LinkBuilder::ProductSearchLink(language, *lookup, search));
     }
+    return l ? l->Link() : QString();
+}
+
+void ProductInfoPanel::ButtonSearchClick()
+{
+    if (!m_row) {
+        open("LabelSearchSP");
+        return;
+    }
+    if (OpenDealerLink())
+        return;
+    rebuildSearchLink();
     open("LabelSearch");
 }

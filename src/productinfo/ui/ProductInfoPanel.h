@@ -45,6 +45,9 @@ public:
     QString dealerTemplate; // the dealer edition's link, "%1" part number, "%2" stroke
     QString shopUser;       // the settings' shop user
     Launcher *launcher = &Launcher::instance();
+    // A chosen browser other than the desktop's default is started through the copy commands'
+    // shared routine, which also keeps the link's block for a later copy.
+    std::function<void(TLnkLabel *, Browser)> openInChosenBrowser;
 
     // Order-id mode: the app-store button shows the entered order id (image 1), which the links
     // use in place of the part number until an empty id ends the mode.
@@ -60,6 +63,11 @@ public:
     // Opens a link label in the chosen browser; failures are reported with the warning texts.
     LaunchResult FireMyLink(TLnkLabel *label);
     TLnkLabel *linkLabel(const QString &name) const;
+    // The links that change with the input since the product was shown, built anew and kept in
+    // their labels.
+    QString rebuildSparePartsLink();
+    QString rebuildCompareLink();
+    QString rebuildSearchLink();
 
     // Commands of the panel's buttons and menus.
     void BtnSparePartsClick();

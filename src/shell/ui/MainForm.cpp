@@ -140,6 +140,7 @@ void TMainForm::FormCreate()
     SearchInputController::attach(*this);
     CopyController::attach(*this);
     ClipboardMonitorController::attach(*this);
+    connectProductInfo();
 
     // 36.2 The portal generation follows the language.
     SetIsZep();
@@ -185,6 +186,7 @@ void TMainForm::FirstActivation()
     const SettingsStore &s = *c.ApplicationINI;
     move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
          s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
+    setupPictures();
     catalogueView->FirstActivation();
     LoadPartsListStatus();
     if (TSplashScreen *splash = windows().SplashScreen) {
@@ -291,6 +293,7 @@ void TMainForm::FormDestroy()
     if (m_keyboardFilter)
         qApp->removeEventFilter(m_keyboardFilter);
     m_ctx->ApplicationINI.reset();
+    releasePictures();
 }
 
 void TMainForm::SaveFormStatus()
