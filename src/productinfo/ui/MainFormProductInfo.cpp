@@ -126,6 +126,7 @@ void TMainForm::setupProductInfo()
 {
     Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
     productInfo = new ProductInfoPanel(this, ui->PanelDetail);
+    productInfo->heightChanged = [this] { UpdateTopSplitterMinSize(); };
     // The input area may be dragged up to 320 pixels high, no further.
     ui->PanelSubTop->setMaximumHeight(320);
 
@@ -315,7 +316,17 @@ void TMainForm::FireMyLink(TLnkLabel *label)
 void TMainForm::UpdateTopSplitterMinSize()
 {
     const int min = 132 + (context().TopPanelExpanded ? ui->EditID2->sizeHint().height() : 0);
-    ui->PanelSubTop->setMinimumHeight(min);
+    // Never less than the detail panel needs for its texts and wrapped buttons.
+    const int panel = ui->PanelSubTop->layout()->minimumSize().height();
+    const int needed = qMin(qMax(min, panel), ui->PanelSubTop->maximumHeight());
+    ui->PanelSubTop->setMinimumHeight(needed);
+    QList<int> sizes = ui->SplitterTop->sizes();
+    if (sizes.size() > 1 && sizes[0] > 0 && sizes[0] < needed) {
+        // The list below gives up the rows the top area now needs.
+        sizes[1] -= needed - sizes[0];
+        sizes[0] = needed;
+        ui->SplitterTop->setSizes(sizes);
+    }
 }
 
 void TMainForm::SetIsZep()

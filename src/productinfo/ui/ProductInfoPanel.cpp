@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -211,6 +212,7 @@ void ProductInfoPanel::build(QWidget *host)
         addLabel(single, nullptr, helper.constData(), false);
     }
     auto *links = new QHBoxLayout;
+    links->setSpacing(14);
     col->addLayout(links);
     for (const char *name :
          {"LabelPhoto", "LabelDrawing", "LabelSymbol", "LabelAdd2OnlineBasket", "LabelSearchSP"})
@@ -229,13 +231,15 @@ void ProductInfoPanel::build(QWidget *host)
             &ProductInfoPanel::BtnAccessoriesClick);
     addButton(bar, "BtnReverseAccessories", "LnkLabelRevAccessories");
     addButton(bar, "BtnCAD", "LnkLabelCAD");
-    addButton(bar, "BtnCADCompare", nullptr);
+    // The CAD comparison and the circuit-diagram hand-over need companion programs that are
+    // not found on this system: their buttons stay hidden.
+    addButton(bar, "BtnCADCompare", nullptr)->hide();
     connect(addButton(bar, "BtnSpareParts", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnSparePartsClick);
     connect(addButton(bar, "BtnCompareMulti", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnCompareMultiClick);
     addButton(bar, "BtnCopyAll", nullptr);
-    addButton(bar, "ButtonAdd2Schemlin", nullptr);
+    addButton(bar, "ButtonAdd2Schemlin", nullptr)->hide();
     addButton(bar, "BtnAdd2Basket", "LabelAdd2OnlineBasket");
     addButton(bar, "BtnDeliveryDate", nullptr);
     connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
@@ -261,6 +265,23 @@ void ProductInfoPanel::build(QWidget *host)
         addLink(m_panel, nullptr, name);
     for (TLnkLabel *label : m_panel->findChildren<TLnkLabel *>())
         label->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
+    m_panel->installEventFilter(this);
+}
+
+bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel && (event->type() == QEvent::Resize ||
+                               event->type() == QEvent::LayoutRequest)) {
+        // The wrapped button rows decide the height; the window's top area follows.
+        const int needed = m_panel->layout()->heightForWidth(m_panel->width());
+        if (needed > 0 && needed != m_panel->minimumHeight()) {
+            m_panel->setMinimumHeight(needed);
+            // Told once the layouts above have taken the new minimum in.
+            if (heightChanged)
+                QMetaObject::invokeMethod(this, [this] { heightChanged(); }, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ProductInfoPanel::retranslate()

@@ -38,6 +38,8 @@ public:
     std::function<void(const std::optional<TListData> &)> loadPictures;
     std::function<bool()> expandAccessories;   // new portal: in the list
     std::function<void(const QString &)> warn; // default: a message box
+    // The panel needs a different height: its buttons wrap into more or fewer rows.
+    std::function<void()> heightChanged;
     TextLookup text = englishPanelText;
     LanguageState language;
     PanelOptions options;
@@ -81,6 +83,9 @@ public:
     bool OpenDealerLink();
     void LOGOClick();
     void ButtonSearchClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build(QWidget *host);

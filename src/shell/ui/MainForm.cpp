@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QNetworkInformation>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -155,8 +156,15 @@ void TMainForm::FormCreate()
 void TMainForm::RestoreGeometry()
 {
     const SettingsStore &s = *m_ctx->ApplicationINI;
-    resize(s.ReadInteger(QStringLiteral("WindowWidth"), 720),
-           s.ReadInteger(QStringLiteral("WindowHeight"), 640));
+    QSize size(s.ReadInteger(QStringLiteral("WindowWidth"), 0),
+               s.ReadInteger(QStringLiteral("WindowHeight"), 0));
+    if (size.width() <= 0 || size.height() <= 0) {
+        // A first start takes most of the screen (up to 1300 x 860) rather than a small box.
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 720, 640);
+        size = QSize(qBound(720, screenArea.width() * 9 / 10, 1300),
+                     qBound(640, screenArea.height() * 9 / 10, 860));
+    }
+    resize(size);
     const int treeWidth = s.ReadInteger(QStringLiteral("TreeWidth"), 250);
     ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
     const int subTop = s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
