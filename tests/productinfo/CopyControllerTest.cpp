@@ -1,5 +1,8 @@
 #include "productinfo/ui/CopyController.h"
 
+#include "foundation/Launcher.h"
+#include "foundation/ui/LnkLabel.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/ui/MainForm.h"
 #include "support/ClipboardFake.h"
 #include "ui_MainForm.h"
@@ -11,6 +14,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +93,58 @@ TEST_F(CopyMenus, LabelMenusAndDoubleClickCopyTheShownProduct)
     QTest::mouseDClick(label, Qt::LeftButton);
     EXPECT_EQ(clipboard->text(), u"ADN-20\r\n");
     EXPECT_TRUE(snapshotOf(clipboard->last.get()).own);
+}
+
+namespace {
+class StartRecorder : public ProcessStarter {
+public:
+    QList<QStringList> starts; // program, then its arguments
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        starts << (QStringList{program} << arguments);
+        return true;
+    }
+    bool openWithDesktop(const QUrl &) override { return true; }
+};
+} // namespace
+
+TEST_F(CopyMenus, ThePanelButtonsAndLabelsCarryTheWindowsMenus)
+{
+    QTemporaryDir bin;
+    QFile firefox(bin.filePath(QStringLiteral("firefox")));
+    ASSERT_TRUE(firefox.open(QIODevice::WriteOnly));
+    firefox.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    firefox.close();
+    auto starter = std::make_shared<StartRecorder>();
+    Launcher::instance().setStarter(starter);
+    Launcher::instance().setLocator(BrowserLocator({bin.path()}));
+
+    const QString link = QStringLiteral("https://x.example/ds?part=0815&a=\"b c\"");
+    form->findChild<TLnkLabel *>(QStringLiteral("LnkLabelDatasheet"))->setLink(link);
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("BtnDataSheet"));
+    ASSERT_TRUE(button && button->menu());
+    button->setToolTip(QStringLiteral("Data sheet"));
+    item(button->menu(), "FFDataSheet")->trigger();
+    ASSERT_EQ(starter->starts.size(), 1);
+    EXPECT_EQ(starter->starts[0].mid(1), QStringList{QUrl(link).toString(QUrl::FullyEncoded)})
+        << qPrintable(starter->starts[0].join(u'|'));
+    item(button->menu(), "CopyDataSheet")->trigger();
+    EXPECT_TRUE(clipboard->text().contains(u"Data sheet")) << qPrintable(clipboard->text());
+    EXPECT_TRUE(clipboard->html().contains("https://x.example/ds?part=0815"));
+
+    // With a browser chosen, a link label goes through the same routine and the same starter.
+    form->productInfo->browser = Browser::Firefox;
+    form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet")));
+    EXPECT_EQ(starter->starts.size(), 2);
+
+    // A plain click on the part number opens its copy menu.
+    auto *partNo = form->findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+    auto *menu = partNo->findChild<QMenu *>(QStringLiteral("PopupMenuCopyPartNo"));
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(partNo, Qt::LeftButton);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    Launcher::instance().setLocator(BrowserLocator());
 }

@@ -86,6 +86,8 @@ public:
     void ButtonGetLocalPICClick(const QString &release = QStringLiteral("202107"));
 
     const PictureAddresses &addresses() const { return m_addresses; }
+    // A readable per-user picture pack was found at start-up.
+    bool localPackAvailable() const { return m_loader->settings().isLocalPICAvailable; }
     // The full picture a picture label holds (the label may show it smaller).
     static QImage pictureOf(const QLabel *label);
     const TListData &shownRow() const { return m_row; }

@@ -1,5 +1,6 @@
 #include "ProductInfoPanel.h"
 
+#include "foundation/ui/FlowLayout.h"
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/LinkBuilder.h"
 
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -210,6 +212,7 @@ void ProductInfoPanel::build(QWidget *host)
         addLabel(single, nullptr, helper.constData(), false);
     }
     auto *links = new QHBoxLayout;
+    links->setSpacing(14);
     col->addLayout(links);
     for (const char *name :
          {"LabelPhoto", "LabelDrawing", "LabelSymbol", "LabelAdd2OnlineBasket", "LabelSearchSP"})
@@ -218,9 +221,8 @@ void ProductInfoPanel::build(QWidget *host)
 
     auto *bar = new QWidget(m_panel);
     bar->setObjectName(QStringLiteral("ToolBarProduct"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(1);
+    // The buttons wrap onto a second row rather than cutting their captions.
+    auto *barLayout = new FlowLayout(bar, 2, 2);
     outer->addWidget(bar);
     addButton(bar, "BtnDocumentation", "LnkLabelDocumentation");
     addButton(bar, "BtnDataSheet", "LnkLabelDatasheet");
@@ -229,13 +231,15 @@ void ProductInfoPanel::build(QWidget *host)
             &ProductInfoPanel::BtnAccessoriesClick);
     addButton(bar, "BtnReverseAccessories", "LnkLabelRevAccessories");
     addButton(bar, "BtnCAD", "LnkLabelCAD");
-    addButton(bar, "BtnCADCompare", nullptr);
+    // The CAD comparison and the circuit-diagram hand-over need companion programs that are
+    // not found on this system: their buttons stay hidden.
+    addButton(bar, "BtnCADCompare", nullptr)->hide();
     connect(addButton(bar, "BtnSpareParts", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnSparePartsClick);
     connect(addButton(bar, "BtnCompareMulti", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnCompareMultiClick);
     addButton(bar, "BtnCopyAll", nullptr);
-    addButton(bar, "ButtonAdd2Schemlin", nullptr);
+    addButton(bar, "ButtonAdd2Schemlin", nullptr)->hide();
     addButton(bar, "BtnAdd2Basket", "LabelAdd2OnlineBasket");
     addButton(bar, "BtnDeliveryDate", nullptr);
     connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
@@ -248,7 +252,6 @@ void ProductInfoPanel::build(QWidget *host)
     relBar->layout()->setContentsMargins(0, 0, 0, 0);
     addButton(relBar, "BtnRelDataSheet", "LnkLabelRelDatasheet");
     barLayout->addWidget(relBar);
-    barLayout->addStretch(1);
 
     auto *quick = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
@@ -262,6 +265,23 @@ void ProductInfoPanel::build(QWidget *host)
         addLink(m_panel, nullptr, name);
     for (TLnkLabel *label : m_panel->findChildren<TLnkLabel *>())
         label->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
+    m_panel->installEventFilter(this);
+}
+
+bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel && (event->type() == QEvent::Resize ||
+                               event->type() == QEvent::LayoutRequest)) {
+        // The wrapped button rows decide the height; the window's top area follows.
+        const int needed = m_panel->layout()->heightForWidth(m_panel->width());
+        if (needed > 0 && needed != m_panel->minimumHeight()) {
+            m_panel->setMinimumHeight(needed);
+            // Told once the layouts above have taken the new minimum in.
+            if (heightChanged)
+                QMetaObject::invokeMethod(this, [this] { heightChanged(); }, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ProductInfoPanel::retranslate()
@@ -296,6 +316,8 @@ void ProductInfoPanel::retranslate()
     set("ButtonAdd2Schemlin", QStringLiteral("Schemlin"), false);
     set("BtnFiori", QStringLiteral("Launchpad"), false);
     set("BtnConfigure", u' ' + text(149), false);
+    // The state of the last configuration check; a plain mark until the check has run.
+    set("BtnCheckConfiguration", QStringLiteral("\u2714"), false);
     if (auto *editNo = m_panel->findChild<QWidget *>(QStringLiteral("EditNo")))
         editNo->setToolTip(text(15));
 }
@@ -375,6 +397,10 @@ LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
 {
     if (!label)
         return {};
+    if (browser != Browser::Default && openInChosenBrowser) {
+        openInChosenBrowser(label, browser);
+        return {LaunchResult::Started, {}};
+    }
     const LaunchResult result = launcher->openLink(label->Link(), browser);
     if (!result.ok() && !result.message.isEmpty() && warn)
         warn(result.message);
@@ -391,14 +417,20 @@ QString ProductInfoPanel::shownPartNo() const
     return m_row ? m_row->PARTNO_ : QString();
 }
 
-void ProductInfoPanel::BtnSparePartsClick()
+QString ProductInfoPanel::rebuildSparePartsLink()
 {
-    if (m_row) {
+    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts"));
+    if (m_row && l) {
         LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
         p.partNo = m_row->PARTNO_;
-        if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts")))
-            l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
+        l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
     }
+    return l ? l->Link() : QString();
+}
+
+void ProductInfoPanel::BtnSparePartsClick()
+{
+    rebuildSparePartsLink();
     open("LnkLabelSpareParts");
 }
 
@@ -409,13 +441,20 @@ void ProductInfoPanel::BtnAccessoriesClick()
     open("LnkLabelAccessories");
 }
 
-void ProductInfoPanel::BtnCompareMultiClick()
+QString ProductInfoPanel::rebuildCompareLink()
 {
     QStringList parts = selectedPartNumbers ? selectedPartNumbers() : QStringList();
     if (parts.isEmpty() && m_row)
         parts << m_row->PARTNO_;
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
+    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
+    if (l)
         l->setLink(LinkBuilder::GetProductCompareLink(language, parts));
+    return l ? l->Link() : QString();
+}
+
+void ProductInfoPanel::BtnCompareMultiClick()
+{
+    rebuildCompareLink();
     open("LnkLabelCompareMulti");
 }
 
@@ -478,16 +517,11 @@ void ProductInfoPanel::LOGOClick()
     open("LabelSearch");
 }
 
-void ProductInfoPanel::ButtonSearchClick()
+QString ProductInfoPanel::rebuildSearchLink()
 {
-    if (!m_row) {
-        open("LabelSearchSP");
-        return;
-    }
-    if (OpenDealerLink())
-        return;
     // The input may have changed since the product was shown.
-    if (!m_row->IsAccCategory) {
+    TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch"));
+    if (m_row && l && !m_row->IsAccCategory) {
         LinkBuilder::SearchInput search;
         search.product = panelProduct(currentInput(false), m_state);
         search.matchcode = options.matchcode;
@@ -497,8 +531,19 @@ void ProductInfoPanel::ButtonSearchClick()
         search.pic = m_row->PIC_;
         if (TLnkLabel *sp = linkLabel(QStringLiteral("LabelSearchSP")))
             search.supportLink = sp->Link();
-        if (TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch")))
-            l->setLink(LinkBuilder::ProductSearchLink(language, *lookup, search));
+        l->setLink(LinkBuilder::ProductSearchLink(language, *lookup, search));
     }
+    return l ? l->Link() : QString();
+}
+
+void ProductInfoPanel::ButtonSearchClick()
+{
+    if (!m_row) {
+        open("LabelSearchSP");
+        return;
+    }
+    if (OpenDealerLink())
+        return;
+    rebuildSearchLink();
     open("LabelSearch");
 }

@@ -38,6 +38,8 @@ public:
     std::function<void(const std::optional<TListData> &)> loadPictures;
     std::function<bool()> expandAccessories;   // new portal: in the list
     std::function<void(const QString &)> warn; // default: a message box
+    // The panel needs a different height: its buttons wrap into more or fewer rows.
+    std::function<void()> heightChanged;
     TextLookup text = englishPanelText;
     LanguageState language;
     PanelOptions options;
@@ -45,6 +47,9 @@ public:
     QString dealerTemplate; // the dealer edition's link, "%1" part number, "%2" stroke
     QString shopUser;       // the settings' shop user
     Launcher *launcher = &Launcher::instance();
+    // A chosen browser other than the desktop's default is started through the copy commands'
+    // shared routine, which also keeps the link's block for a later copy.
+    std::function<void(TLnkLabel *, Browser)> openInChosenBrowser;
 
     // Order-id mode: the app-store button shows the entered order id (image 1), which the links
     // use in place of the part number until an empty id ends the mode.
@@ -60,6 +65,11 @@ public:
     // Opens a link label in the chosen browser; failures are reported with the warning texts.
     LaunchResult FireMyLink(TLnkLabel *label);
     TLnkLabel *linkLabel(const QString &name) const;
+    // The links that change with the input since the product was shown, built anew and kept in
+    // their labels.
+    QString rebuildSparePartsLink();
+    QString rebuildCompareLink();
+    QString rebuildSearchLink();
 
     // Commands of the panel's buttons and menus.
     void BtnSparePartsClick();
@@ -73,6 +83,9 @@ public:
     bool OpenDealerLink();
     void LOGOClick();
     void ButtonSearchClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build(QWidget *host);

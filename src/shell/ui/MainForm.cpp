@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QNetworkInformation>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -140,6 +141,7 @@ void TMainForm::FormCreate()
     SearchInputController::attach(*this);
     CopyController::attach(*this);
     ClipboardMonitorController::attach(*this);
+    connectProductInfo();
 
     // 36.2 The portal generation follows the language.
     SetIsZep();
@@ -154,8 +156,15 @@ void TMainForm::FormCreate()
 void TMainForm::RestoreGeometry()
 {
     const SettingsStore &s = *m_ctx->ApplicationINI;
-    resize(s.ReadInteger(QStringLiteral("WindowWidth"), 720),
-           s.ReadInteger(QStringLiteral("WindowHeight"), 640));
+    QSize size(s.ReadInteger(QStringLiteral("WindowWidth"), 0),
+               s.ReadInteger(QStringLiteral("WindowHeight"), 0));
+    if (size.width() <= 0 || size.height() <= 0) {
+        // A first start takes most of the screen (up to 1300 x 860) rather than a small box.
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 720, 640);
+        size = QSize(qBound(720, screenArea.width() * 9 / 10, 1300),
+                     qBound(640, screenArea.height() * 9 / 10, 860));
+    }
+    resize(size);
     const int treeWidth = s.ReadInteger(QStringLiteral("TreeWidth"), 250);
     ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
     const int subTop = s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
@@ -185,6 +194,7 @@ void TMainForm::FirstActivation()
     const SettingsStore &s = *c.ApplicationINI;
     move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
          s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
+    setupPictures();
     catalogueView->FirstActivation();
     LoadPartsListStatus();
     if (TSplashScreen *splash = windows().SplashScreen) {
@@ -291,6 +301,7 @@ void TMainForm::FormDestroy()
     if (m_keyboardFilter)
         qApp->removeEventFilter(m_keyboardFilter);
     m_ctx->ApplicationINI.reset();
+    releasePictures();
 }
 
 void TMainForm::SaveFormStatus()

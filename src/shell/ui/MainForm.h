@@ -44,6 +44,9 @@ public:
     // Product information (productinfo/ui).
     ProductInfoPanel *productInfo = nullptr;
     void setupProductInfo();
+    void connectProductInfo(); // once the settings, the language and the copy commands exist
+    void setupPictures();      // at the first activation
+    void releasePictures();    // at the end
     void FireMyLink(TLnkLabel *label);
     void ShowProductInformation(bool keepCustNo);
     void UpdateTopSplitterMinSize();

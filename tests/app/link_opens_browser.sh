@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A click on a link label of the detail panel opens the browser chosen in the settings: a fake
+# "firefox" first on PATH must receive exactly the photo link of the shown product as its one
+# argument. The label is found on screen by its link colour (pure blue).
+set -euo pipefail
+program="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+unset QT_QPA_PLATFORM
+mkdir -p "$work/bin" "$work/config/Kavro"
+cat > "$work/bin/firefox" <<FAKE
+#!/bin/sh
+{ echo "\$#"; for a in "\$@"; do printf '%s\n' "\$a"; done; } > "$work/args.tmp"
+mv "$work/args.tmp" "$work/args"
+FAKE
+chmod +x "$work/bin/firefox"
+printf 'Browser\tint\t1\nWindowWidth\tint\t1100\nWindowHeight\tint\t760\nWindowPositionLeft\tint\t0\nWindowPositionTop\tint\t0\n' \
+  > "$work/config/Kavro/Orvanta.conf"
+export PATH="$work/bin:$PATH" WORK="$work"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  "$0" & pid=$!
+  fail() { echo "$1"; kill -9 $pid 2>/dev/null; exit 1; }
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --class "^Orvanta Pro$" | head -1) ||
+    fail "main window did not appear"
+  eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y, WIDTH, HEIGHT
+  # The top-most row of link-blue pixels holds the link labels; the left-most is the photo link.
+  spot=""
+  for i in $(seq 1 100); do
+    timeout 5 import -window root -crop "${WIDTH}x$((HEIGHT * 2 / 5))+$X+$Y" +repage \
+      "$WORK/shot.png" 2>/dev/null &&
+      spot=$(convert "$WORK/shot.png" txt:- | awk -F"[,:]" "
+        /#0000FF/ { x = \$1 + 0; y = \$2 + 0; if (!n || y < top) top = y; n++; px[n] = x; py[n] = y }
+        END { if (!n) exit; best = -1
+              for (k = 1; k <= n; k++)
+                if (py[k] <= top + 6 && (best < 0 || px[k] < best)) { best = px[k]; by = py[k] }
+              print best, by }")
+    [ -n "$spot" ] && break
+    sleep 0.1
+  done
+  [ -n "$spot" ] || fail "no link label shown"
+  set -- $spot
+  xdotool mousemove $((X + $1 + 2)) $((Y + $2)) click 1
+  for i in $(seq 1 100); do [ -f "$WORK/args" ] && break; sleep 0.1; done
+  kill -TERM $pid; wait $pid || true
+' "$program"
+
+[ -f "$work/args" ] || { echo "the browser was not started"; exit 1; }
+mapfile -t got < "$work/args"
+[ "${got[0]}" = 1 ] || { echo "expected one argument, got ${got[0]}: ${got[*]:1}"; exit 1; }
+[[ "${got[1]}" =~ ^https?://[^[:space:]]+/Qarto3PartImage\.asp\?part=5230147\&type=photo$ ]] ||
+  { echo "unexpected link: ${got[1]}"; exit 1; }
+echo "browser started with ${got[1]}"

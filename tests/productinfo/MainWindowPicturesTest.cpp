@@ -1,0 +1,123 @@
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "foundation/PackArchive.h"
+#include "foundation/WebClient.h"
+#include "productinfo/ui/PicturePanels.h"
+#include "shell/AppContext.h"
+#include "shell/ui/MainForm.h"
+#include "support/CatalogueFixture.h"
+#include "support/PackFixtures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every request with the same small picture.
+class AnyPictureWeb : public WebClient {
+public:
+    QList<QUrl> requests;
+    QByteArray png;
+    void sendAsync(const WebRequest &request,
+                   std::function<void(const WebResponse &)> done) override
+    {
+        requests << request.url;
+        done({200, png, {}, "OK"});
+    }
+    WebResponse send(const WebRequest &request) override
+    {
+        requests << request.url;
+        return {200, png, {}, "OK"};
+    }
+};
+
+QByteArray redSquare()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The main window started over exeDir (with or without a pack there) and the web fake.
+class MainWindowPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.build(CatalogueFixture::release(), {});
+        const int r = list.indexOfPartNo(u"5230147"); // the product shown at start
+        ASSERT_GE(r, 0);
+        start = list.row(r);
+        exeDir = dir.filePath(QStringLiteral("exe/"));
+        QDir().mkpath(exeDir);
+        web.png = redSquare();
+    }
+    void TearDown() override { PackRegistry::FreeArchiveRegistry(); }
+
+    std::unique_ptr<TMainForm> startWindow()
+    {
+        auto form = std::make_unique<TMainForm>();
+        EXPECT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        AppContext &c = form->context();
+        c.ExeDir = c.FolderLocation = exeDir;
+        c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
+        c.webClient = &web;
+        form->show();
+        QApplication::processEvents();
+        if (!form->firstActivationDone())
+            form->FirstActivation();
+        return form;
+    }
+    static QImage picture(const TMainForm &form, const char *name)
+    {
+        return PicturePanels::pictureOf(form.findChild<QLabel *>(QString::fromLatin1(name)));
+    }
+    static bool downloadOffered(const TMainForm &form)
+    {
+        return form.findChild<QToolButton *>(QStringLiteral("ButtonGetLocalPIC"))
+            ->isVisibleTo(&form);
+    }
+
+    ProductList list;
+    TListData start;
+    QTemporaryDir dir;
+    QString exeDir;
+    AnyPictureWeb web;
+};
+
+TEST_F(MainWindowPictures, PackedPicturesShowWithoutAnyRequest)
+{
+    ASSERT_TRUE(PackFixtures::picturePack(start.SIG_, start.SYM_, start.PIC_)
+                    .write(exeDir + "202107.PIC"));
+    auto form = startWindow();
+    ASSERT_TRUE(PicturePanels::find(form.get()));
+    ASSERT_EQ(PicturePanels::find(form.get())->shownRow().PARTNO_, start.PARTNO_);
+    EXPECT_FALSE(picture(*form, "Image_SI0").isNull());
+    EXPECT_FALSE(picture(*form, "Image_SYM").isNull());
+    EXPECT_NE(picture(*form, "Image_SI0").pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(web.requests.isEmpty()) << qPrintable(web.requests.value(0).toString());
+    EXPECT_FALSE(downloadOffered(*form));
+    form->context().webClient = nullptr;
+}
+
+TEST_F(MainWindowPictures, WithoutAPackThePicturesComeFromTheWeb)
+{
+    auto form = startWindow();
+    ASSERT_FALSE(web.requests.isEmpty());
+    EXPECT_TRUE(web.requests.front().toString().contains(start.SIG_));
+    EXPECT_EQ(picture(*form, "Image_SI0").pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(downloadOffered(*form));
+    form->context().webClient = nullptr;
+}
+
+} // namespace

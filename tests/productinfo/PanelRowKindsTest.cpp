@@ -1,0 +1,103 @@
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/ui/MainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include "shell/AppContext.h"
+#include "shell/SettingsStore.h"
+#include <QLabel>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window over the shipped catalogue, with the first product of every row kind.
+class PanelRowKinds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        form->context().ApplicationINI->WriteBool(QStringLiteral("OutDatedProducts"), true);
+        form->resize(1300, 800);
+        form->show();
+        QApplication::processEvents();
+        if (!form->firstActivationDone())
+            form->FirstActivation();
+        ASSERT_TRUE(form->catalogueView->productList());
+        const ProductList &list = *form->catalogueView->productList();
+        for (int r = 0; r < list.size(); ++r) {
+            const TListData &row = list.row(r);
+            if (!kinds.contains(row.BTN_))
+                kinds.insert(row.BTN_, r);
+            if (row.HASACC_ && row.BTN_.isEmpty() && !kinds.contains(QStringLiteral("with accessories")))
+                kinds.insert(QStringLiteral("with accessories"), r);
+        }
+    }
+
+    void show(int row)
+    {
+        form->catalogueView->Focus_and_Select_Node(row);
+        form->ShowProductInformation(false);
+    }
+    QString text(const char *name) const
+    {
+        const auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    }
+    // What the user sees of the panel's buttons.
+    QStringList buttons() const
+    {
+        QStringList seen;
+        const QWidget *bar = form->findChild<QWidget *>(QStringLiteral("ToolBarProduct"));
+        for (const QAbstractButton *b : bar->findChildren<QAbstractButton *>())
+            seen << b->objectName() + u' ' + b->text() + u' ' +
+                        QString::number(b->isEnabled()) + QString::number(b->isVisibleTo(bar));
+        return seen;
+    }
+
+    std::unique_ptr<TMainForm> form;
+    QMap<QString, int> kinds; // row kind -> first product row of that kind
+};
+
+TEST_F(PanelRowKinds, EveryKindFillsThePanelWhateverWasShownBefore)
+{
+    for (const char *kind : {"", "X", "F", "O", "Grelvo", "Mirdo", "with accessories"})
+        EXPECT_TRUE(kinds.contains(QString::fromLatin1(kind))) << "release lacks kind " << kind;
+
+    const QWidget *bar = form->findChild<QWidget *>(QStringLiteral("ToolBarProduct"));
+    const QList<QAbstractButton *> all = bar->findChildren<QAbstractButton *>();
+    for (auto k = kinds.cbegin(); k != kinds.cend(); ++k) {
+        SCOPED_TRACE(qPrintable(u"kind '" + k.key() + u'\''));
+        show(-1);
+        show(k.value());
+        const ProductPanelState &s = form->productInfo->state();
+        EXPECT_TRUE(s.hasProduct);
+        EXPECT_FALSE(text("LabelPartNo").isEmpty());
+        EXPECT_FALSE(text("LabelDESCRIPTION").isEmpty());
+        EXPECT_FALSE(text("LabelTypeCode").isEmpty());
+        for (const QAbstractButton *b : all) {
+            // A button is set itself or through the small bar that holds it.
+            const QString holder =
+                b->parentWidget() == bar ? b->objectName() : b->parentWidget()->objectName();
+            EXPECT_TRUE(s.enabled.contains(holder) || s.visible.contains(holder))
+                << qPrintable(holder) << " left as it was";
+            if (b->isVisibleTo(bar)) {
+                EXPECT_FALSE(b->text().isEmpty()) << qPrintable(b->objectName());
+            }
+        }
+
+        // The same product after any other kind looks exactly as after the empty panel.
+        const QStringList fresh = buttons();
+        for (auto before = kinds.cbegin(); before != kinds.cend(); ++before) {
+            show(before.value());
+            show(k.value());
+            EXPECT_EQ(buttons(), fresh) << "after kind '" << qPrintable(before.key()) << "'";
+        }
+    }
+}
+
+} // namespace
