@@ -23,8 +23,16 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   "$0" & pid=$!
   fail() { echo "$1"; kill -9 $pid 2>/dev/null; exit 1; }
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --class "^Orvanta Pro$" | head -1) ||
-    fail "main window did not appear"
+  # The splash screen shares the class; the main window is the one that names a product.
+  wid=""
+  for i in $(seq 1 300); do
+    for w in $(xdotool search --onlyvisible --class "^Orvanta Pro$" 2>/dev/null); do
+      case "$(xdotool getwindowname "$w" 2>/dev/null)" in *" - "*) wid=$w ;; esac
+    done
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "main window did not appear"
   eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y, WIDTH, HEIGHT
   # The top-most row of link-blue pixels holds the link labels; the left-most is the photo link.
   spot=""
