@@ -1,8 +1,11 @@
 #include "TextTable.h"
 
+#include "foundation/MemoryPages.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -65,16 +68,41 @@ void TextTable::decode(QByteArrayView bytes)
     // Offsets are 31 bits; no embedded table comes near that.
     if (bytes.size() >= qsizetype(kAppended / 2))
         return;
+    MemoryPages::prepareForRead(bytes.data(), std::size_t(bytes.size()));
+    QStringDecoder::Encoding encoding = QStringDecoder::Latin1;
     if (bytes.size() >= 3 && bytes.startsWith("\xEF\xBB\xBF")) {
-        m_text = QString::fromUtf8(bytes.sliced(3));
+        encoding = QStringDecoder::Utf8;
+        bytes = bytes.sliced(3);
     } else if (bytes.size() >= 2 && bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringDecoder::Utf16LE);
-        m_text = dec(bytes.sliced(2));
-    } else {
-        // 8-bit lists: the shipped ones are plain ASCII, so Latin-1 stands in for the code page.
-        m_text = QString::fromLatin1(bytes);
+        encoding = QStringDecoder::Utf16LE;
+        bytes = bytes.sliced(2);
     }
-    splitLines();
+    // 8-bit lists: the shipped ones are plain ASCII, so Latin-1 stands in for the code page.
+    // The text is decoded straight into a buffer of its largest size, whose pages are mapped in
+    // one go rather than faulted in one by one.
+    const qsizetype most = encoding == QStringDecoder::Utf16LE ? bytes.size() / 2 + 1 : bytes.size();
+    m_text = QString(most, Qt::Uninitialized);
+    MemoryPages::prepareForWrite(m_text.data(), std::size_t(most) * sizeof(QChar));
+    QChar *const out = m_text.data();
+    const QChar *end;
+    if (encoding == QStringDecoder::Latin1) {
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = QLatin1Char(bytes[i]);
+        end = out + bytes.size();
+    } else {
+        // Decoded as one piece: an incomplete sequence at the end becomes a replacement
+        // character and a byte-order mark inside the text stays a character.
+        QStringDecoder dec(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
+        end = dec.appendToBuffer(out, bytes);
+    }
+    m_text.truncate(end - out);
+    // Where every byte gave one character (ASCII text, 8-bit lists) the line ends are found in
+    // the bytes, which is quicker than in the decoded text.
+    if (encoding != QStringDecoder::Utf16LE && m_text.size() == bytes.size())
+        splitLines(bytes);
+    else
+        splitLines();
 }
 
 TextTable TextTable::fromLines(const QStringList &lines)
@@ -87,6 +115,12 @@ TextTable TextTable::fromLines(const QStringList &lines)
     return t;
 }
 
+void TextTable::reserveLines(std::size_t lines)
+{
+    m_lines.reserve(lines);
+    MemoryPages::prepareForWrite(m_lines.data(), lines * sizeof(Line));
+}
+
 void TextTable::splitLines()
 {
     m_lines.clear();
@@ -95,7 +129,7 @@ void TextTable::splitLines()
     // Counted first so that the index is allocated once at its final size (tables end their
     // lines with CR LF; a lone CR only makes the vector grow).
     const char16_t *u16 = reinterpret_cast<const char16_t *>(p);
-    m_lines.reserve(std::size_t(std::count(u16, u16 + n, u'\n') + 1));
+    reserveLines(std::size_t(std::count(u16, u16 + n, u'\n') + 1));
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
@@ -108,6 +142,44 @@ void TextTable::splitLines()
     }
     if (start < n)
         m_lines.push_back({quint32(start), quint32(n - start)});
+}
+
+void TextTable::splitLines(QByteArrayView bytes)
+{
+    // Same rules as above, on bytes that match the text one to one.
+    m_lines.clear();
+    const char *const p = bytes.data();
+    const qsizetype n = bytes.size();
+    reserveLines(std::size_t(std::count(p, p + n, '\n') + 1));
+    qsizetype start = 0;
+    while (start < n) {
+        const void *nl = std::memchr(p + start, '\n', std::size_t(n - start));
+        const qsizetype lf = nl ? static_cast<const char *>(nl) - p : n;
+        // Lone CRs before the LF (or the end) end lines too; a CR right before the LF is part
+        // of the CR LF.
+        bool crlf = false;
+        while (const void *c = std::memchr(p + start, '\r', std::size_t(lf - start))) {
+            const qsizetype cr = static_cast<const char *>(c) - p;
+            m_lines.push_back({quint32(start), quint32(cr - start)});
+            start = cr + 1;
+            if (start == lf && lf < n) {
+                crlf = true;
+                break;
+            }
+        }
+        if (crlf) {
+            start = lf + 1;
+            continue;
+        }
+        if (lf < n) {
+            m_lines.push_back({quint32(start), quint32(lf - start)});
+            start = lf + 1;
+        } else {
+            if (start < n)
+                m_lines.push_back({quint32(start), quint32(n - start)});
+            break;
+        }
+    }
 }
 
 QStringView TextTable::at(qsizetype i) const
@@ -159,6 +231,51 @@ qsizetype TextTable::IndexOf(QStringView value) const
         s = (s + 1) & mask;
     }
     return -1;
+}
+
+TextTable::Reader::Reader(const TextTable &table, qsizetype first)
+    : m_table(table), m_line(first)
+{
+    QByteArrayView bytes = table.m_pending ? table.m_source : QByteArrayView();
+    if (bytes.startsWith("\xFF\xFE"))
+        return; // UTF-16 is read from the decoded text
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+        m_utf8 = true;
+    }
+    m_pos = bytes.data();
+    m_end = bytes.data() + bytes.size();
+    for (qsizetype i = 0; i < first && m_pos; ++i)
+        next();
+    m_line = first;
+}
+
+QStringView TextTable::Reader::next()
+{
+    if (!m_pos)
+        return m_table.at(m_line++);
+    // Same line rules as the decoded text: CR LF, LF or CR.
+    const char *p = m_pos;
+    while (p < m_end && *p != '\r' && *p != '\n')
+        ++p;
+    const QByteArrayView line(m_pos, p - m_pos);
+    if (p < m_end && *p == '\r' && p + 1 < m_end && p[1] == '\n')
+        ++p;
+    m_pos = p < m_end ? p + 1 : m_end;
+    ++m_line;
+    // Short lines of one-byte characters are widened in place.
+    if (line.size() <= qsizetype(std::size(m_short))) {
+        uchar high = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const uchar b = uchar(line[i]);
+            high |= b;
+            m_short[i] = char16_t(b);
+        }
+        if (!m_utf8 || high < 0x80)
+            return QStringView(m_short, line.size());
+    }
+    m_long = m_utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line);
+    return m_long;
 }
 
 void TextTable::append(const QString &line)

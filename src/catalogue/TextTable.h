@@ -54,6 +54,25 @@ public:
     qsizetype IndexOf(QStringView value) const;
     bool contains(QStringView value) const { return IndexOf(value) >= 0; }
 
+    // Reads the lines one after another. A table still in its bytes (8-bit or UTF-8) is read
+    // in them and stays undecoded: columns that are only parsed into numbers or flags never
+    // cost a decoded copy. Quickest on short lines; the view lives until the next call.
+    class Reader {
+    public:
+        explicit Reader(const TextTable &table, qsizetype first = 0);
+        // The next line; an empty view after the last one.
+        QStringView next();
+
+    private:
+        const TextTable &m_table;
+        qsizetype m_line;
+        const char *m_pos = nullptr; // reading the bytes when set
+        const char *m_end = nullptr;
+        bool m_utf8 = false;
+        QString m_long;
+        char16_t m_short[32];
+    };
+
     // Adds a line at the end (the fixed additions after loading).
     void append(const QString &line);
 
@@ -73,7 +92,9 @@ private:
         return (l.offset & kAppended) ? m_appended[l.offset & ~kAppended].constData()
                                       : m_text.constData() + l.offset;
     }
+    void reserveLines(std::size_t lines);
     void splitLines();
+    void splitLines(QByteArrayView bytes);
     void ensureHash() const;
     void decode(QByteArrayView bytes);
     void ensureDecoded() const

@@ -34,9 +34,21 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
          "a\r\nb",
          {"a", "b"}},
         {"utf-8 text", "\xEF\xBB\xBF\xD0\x98\xD0\xB7\r\n", {QStringLiteral("Из")}},
+        {"utf-8 text on later lines",
+         "\xEF\xBB\xBF" "a\r\n\xD0\x98\xD0\xB7\r\n" + QByteArray(40, 'x') + "\xD0\x98",
+         {"a", QStringLiteral("Из"), QString(40, u'x') + QStringLiteral("И")}},
+        {"8-bit text", "a\r\n\xE4", {"a", QStringLiteral("ä")}},
         {"utf-16 le with mark", utf16, {QStringLiteral("1;ä")}},
         {"8-bit without mark", "Material\r\n123\r\n", {"Material", "123"}},
         {"empty table", "", {}},
+        // Line ends in plain text are found in the bytes, in other text in the decoded text.
+        {"lone CR and LF end lines", "\xEF\xBB\xBF" "a\rb\nc\r\n", {"a", "b", "c"}},
+        {"lone CR and LF end lines in non-ASCII text",
+         "\xEF\xBB\xBF" "\xC3\xA4\rb\nc\r\n",
+         {QStringLiteral("ä"), "b", "c"}},
+        {"CR CR LF is an empty line", "a\r\r\nb\r", {"a", "", "b"}},
+        {"LF CR is two breaks", "a\n\rb", {"a", "", "b"}},
+        {"cut sequence at the end is replaced", "\xEF\xBB\xBF" "a\r\n\xC3", {"a", QStringLiteral("\uFFFD")}},
     };
     for (const Case &c : cases) {
         const TextTable t = TextTable::fromBytes(c.bytes);
@@ -44,6 +56,17 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
         for (qsizetype i = 0; i < t.count(); ++i)
             got << t.at(i).toString();
         EXPECT_EQ(got, c.lines) << c.what;
+        // Read in order, both from the undecoded bytes and from the decoded text.
+        for (const bool decoded : {false, true}) {
+            const TextTable s = TextTable::fromStaticBytes(c.bytes);
+            if (decoded)
+                s.count();
+            TextTable::Reader reader(s, 1);
+            QStringList read;
+            for (qsizetype i = 1; i <= std::max<qsizetype>(c.lines.size(), 1); ++i)
+                read << reader.next().toString();
+            EXPECT_EQ(read, c.lines.mid(1) << QString()) << c.what << " read, decoded " << decoded;
+        }
     }
 }
 
