@@ -74,11 +74,74 @@ std::uint16_t categoryNumber(QStringView s)
 
 } // namespace
 
-// The numbers and flags of catalogue line i, read in step with the catalogue; the category
-// columns hold product i on their line i - 1.
+namespace {
+
+// Columns with few distinct values (row kinds, packing units, designation codes): every row
+// shares one string per value, so the column is never decoded as a whole. Each value remembers
+// a companion text made once (the designation of a code).
+class SharedValues {
+public:
+    // Index of the value, added when new.
+    std::size_t intern(QStringView v)
+    {
+        if (2 * (m_values.size() + 1) > m_slots.size())
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t s = qHash(v) & mask;
+        for (; m_slots[s] >= 0; s = (s + 1) & mask)
+            if (m_values[std::size_t(m_slots[s])] == v)
+                return std::size_t(m_slots[s]);
+        m_slots[s] = int(m_values.size());
+        m_values.push_back(v.isEmpty() ? QString() : v.toString());
+        m_companions.emplace_back();
+        m_hasCompanion.push_back(false);
+        return m_values.size() - 1;
+    }
+    const QString &value(std::size_t k) const { return m_values[k]; }
+    template <class Make>
+    const QString &companion(std::size_t k, Make make)
+    {
+        if (!m_hasCompanion[k]) {
+            m_companions[k] = make(m_values[k]);
+            m_hasCompanion[k] = true;
+        }
+        return m_companions[k];
+    }
+
+private:
+    void grow()
+    {
+        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), -1);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t k = 0; k < m_values.size(); ++k) {
+            std::size_t s = qHash(QStringView(m_values[k])) & mask;
+            while (m_slots[s] >= 0)
+                s = (s + 1) & mask;
+            m_slots[s] = int(k);
+        }
+    }
+    std::vector<int> m_slots;
+    std::vector<QString> m_values, m_companions;
+    std::vector<bool> m_hasCompanion;
+};
+
+struct SharedColumn {
+    SharedColumn(const TextTable &t) : reader(t, 1) {}
+    TextTable::Reader reader;
+    SharedValues values;
+    std::size_t current = 0;
+    void next() { current = values.intern(reader.next()); }
+    const QString &value() const { return values.value(current); }
+};
+
+} // namespace
+
+// The numbers, flags and shared texts of catalogue line i, read in step with the catalogue; the
+// category columns hold product i on their line i - 1.
 struct ProductList::RowNumbers {
     explicit RowNumbers(const Catalogue &c)
-        : sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1),
+        : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
+          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1),
           tree_{TextTable::Reader(c.TreeNode[0]), TextTable::Reader(c.TreeNode[1]),
                 TextTable::Reader(c.TreeNode[2]), TextTable::Reader(c.TreeNode[3]),
                 TextTable::Reader(c.TreeNode[4])}
@@ -86,6 +149,8 @@ struct ProductList::RowNumbers {
     }
     void next()
     {
+        for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
+            col->next();
         sortType = MatchText::TryStrToInt(sortType_.next()).value_or(0);
         hasAccessories = !hasAcc_.next().isEmpty();
         for (std::size_t n = 0; n < 5; ++n)
@@ -95,6 +160,7 @@ struct ProductList::RowNumbers {
     int sortType = 0;
     bool hasAccessories = false;
     std::array<std::uint16_t, 5> treeNode{};
+    SharedColumn btn, packingUnit, xyno, ulvexType;
 
 private:
     TextTable::Reader sortType_, hasAcc_;
@@ -167,7 +233,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     searchIndex();
 }
 
-void ProductList::fillCatalogueRow(qsizetype i, const RowNumbers &numbers, int sortOffset,
+void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOffset,
                                    const ProductListOptions &options)
 {
     const Catalogue &c = *m_catalogue;
@@ -175,22 +241,25 @@ void ProductList::fillCatalogueRow(qsizetype i, const RowNumbers &numbers, int s
     r.sourceLine = int(i);
     r.PARTNO_ = c.PARTNO_.string(i);
     r.TYPE_ = c.TYPE_.string(i);
-    r.BTN_ = c.BTN_.string(i);
+    r.BTN_ = numbers.btn.value();
     r.SEG_ = r.BTN_.isEmpty() ? QStringLiteral("W") : r.BTN_;
     if (c.LocalFocusList(options.region).IndexOf(r.PARTNO_) >= 0)
         r.SEG_ = QStringLiteral("A");
-    r.PACKINGUNIT_ = c.PACKINGUNIT_.string(i);
+    r.PACKINGUNIT_ = numbers.packingUnit.value();
     r.SORTTYPE_ = numbers.sortType + sortOffset;
     r.PIC_ = c.PIC_.string(i);
     r.SIG_ = c.SIG_.string(i);
     r.SYM_ = c.SYM_.string(i);
-    r.XYNO_ = c.XYNO_.string(i);
-    r.ULVEXTYPE = c.ULVEXTYPE.string(i);
+    r.XYNO_ = numbers.xyno.value();
+    r.ULVEXTYPE = numbers.ulvexType.value();
     r.HASACC_ = numbers.hasAccessories;
     if (options.localCatAvailable)
         r.PDF_ = c.PDF_.at(i).toLatin1();
     std::copy(numbers.treeNode.begin(), numbers.treeNode.end(), r.TreeNode_.begin());
-    r.DESCRIPTION_ = c.Description(r.XYNO_, options.productTextLanguage);
+    r.DESCRIPTION_ = numbers.xyno.values.companion(
+        numbers.xyno.current, [&c, &options](const QString &code) -> QString {
+            return c.Description(code, options.productTextLanguage);
+        });
     if (options.hooks.decorateRow)
         options.hooks.decorateRow(r);
 }

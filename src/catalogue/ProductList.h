@@ -158,7 +158,7 @@ public:
 
 private:
     struct RowNumbers;
-    void fillCatalogueRow(qsizetype line, const RowNumbers &numbers, int sortOffset,
+    void fillCatalogueRow(qsizetype line, RowNumbers &numbers, int sortOffset,
                           const ProductListOptions &options);
     void addOutdatedRows(const ProductListOptions &options);
     QString translateOutdated(QString description, int language) const;

@@ -5,7 +5,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,6 +27,14 @@ std::uint32_t foldedHash(QStringView s)
     for (QChar c : s)
         h = (h ^ foldUnit(c.unicode())) * 16777619u;
     return h ^ (h >> 15);
+}
+
+// Case-insensitive comparison goes unit by unit, so texts of other lengths never match; texts
+// that are equal as they stand need no folding.
+bool equalNoCase(QStringView a, QStringView b)
+{
+    return a.size() == b.size() &&
+           (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 std::size_t hashCapacity(std::size_t lines)
@@ -146,58 +159,49 @@ void TextTable::splitLines()
 
 void TextTable::splitLines(QByteArrayView bytes)
 {
-    // Same rules as above, on bytes that match the text one to one.
+    // Same rules as above, on bytes that match the text one to one; sixteen bytes at a time
+    // are checked for a line end, as most bytes are none.
     m_lines.clear();
     const char *const p = bytes.data();
     const qsizetype n = bytes.size();
-    reserveLines(std::size_t(std::count(p, p + n, '\n') + 1));
+    std::size_t lfs = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        lfs += std::size_t(std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
+    }
+#endif
+    lfs += std::size_t(std::count(p + i, p + n, '\n'));
+    reserveLines(lfs + 1);
     qsizetype start = 0;
-    while (start < n) {
-        const void *nl = std::memchr(p + start, '\n', std::size_t(n - start));
-        const qsizetype lf = nl ? static_cast<const char *>(nl) - p : n;
-        // Lone CRs before the LF (or the end) end lines too; a CR right before the LF is part
-        // of the CR LF.
-        bool crlf = false;
-        while (const void *c = std::memchr(p + start, '\r', std::size_t(lf - start))) {
-            const qsizetype cr = static_cast<const char *>(c) - p;
-            m_lines.push_back({quint32(start), quint32(cr - start)});
-            start = cr + 1;
-            if (start == lf && lf < n) {
-                crlf = true;
-                break;
-            }
-        }
-        if (crlf) {
-            start = lf + 1;
-            continue;
-        }
-        if (lf < n) {
-            m_lines.push_back({quint32(start), quint32(lf - start)});
-            start = lf + 1;
-        } else {
-            if (start < n)
-                m_lines.push_back({quint32(start), quint32(n - start)});
-            break;
+    auto lineEnd = [&](qsizetype e) {
+        if (e < start)
+            return; // the LF of a CR LF
+        m_lines.push_back({quint32(start), quint32(e - start)});
+        start = e + 1;
+        if (p[e] == '\r' && e + 1 < n && p[e + 1] == '\n')
+            ++start;
+    };
+    i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        while (mask) {
+            lineEnd(i + std::countr_zero(mask));
+            mask &= mask - 1;
         }
     }
-}
-
-QStringView TextTable::at(qsizetype i) const
-{
-    ensureDecoded();
-    if (i < 0 || i >= qsizetype(m_lines.size()))
-        return {};
-    const Line &l = m_lines[std::size_t(i)];
-    return QStringView(lineData(l), l.size);
-}
-
-QString TextTable::string(qsizetype i) const
-{
-    ensureDecoded();
-    if (i < 0 || i >= qsizetype(m_lines.size()) || m_lines[std::size_t(i)].size == 0)
-        return {};
-    const Line &l = m_lines[std::size_t(i)];
-    return QString::fromRawData(lineData(l), l.size);
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r')
+            lineEnd(i);
+    if (start < n)
+        m_lines.push_back({quint32(start), quint32(n - start)});
 }
 
 void TextTable::ensureHash() const
@@ -209,7 +213,7 @@ void TextTable::ensureHash() const
             const QStringView v = at(qsizetype(i));
             std::size_t s = foldedHash(v) & mask;
             // A later equal value takes the slot over: look-ups answer the last occurrence.
-            while (slots[s] >= 0 && at(slots[s]).compare(v, Qt::CaseInsensitive) != 0)
+            while (slots[s] >= 0 && !equalNoCase(at(slots[s]), v))
                 s = (s + 1) & mask;
             slots[s] = std::int32_t(i);
         }
@@ -226,7 +230,7 @@ qsizetype TextTable::IndexOf(QStringView value) const
     const std::size_t mask = m_hash.size() - 1;
     std::size_t s = foldedHash(value) & mask;
     while (m_hash[s] >= 0) {
-        if (at(m_hash[s]).compare(value, Qt::CaseInsensitive) == 0)
+        if (equalNoCase(at(m_hash[s]), value))
             return m_hash[s];
         s = (s + 1) & mask;
     }

@@ -46,9 +46,20 @@ public:
     }
     bool isEmpty() const { return count() == 0; }
     // Line i, or an empty view when i is out of range.
-    QStringView at(qsizetype i) const;
+    QStringView at(qsizetype i) const
+    {
+        ensureDecoded();
+        if (i < 0 || i >= qsizetype(m_lines.size()))
+            return {};
+        const Line &l = m_lines[std::size_t(i)];
+        return QStringView(lineData(l), l.size);
+    }
     // Line i as a QString sharing the table's storage.
-    QString string(qsizetype i) const;
+    QString string(qsizetype i) const
+    {
+        const QStringView v = at(i);
+        return v.isEmpty() ? QString() : QString::fromRawData(v.data(), v.size());
+    }
 
     // Index of the last line equal to value without regard to case; -1 when absent.
     qsizetype IndexOf(QStringView value) const;
