@@ -425,20 +425,17 @@ const SearchIndex &ProductList::searchIndex() const
     ix.matchCodes = QString(typeChars, Qt::Uninitialized);
     QChar *const pool = ix.matchCodes.data();
     qsizetype used = 0;
-    std::vector<std::pair<qsizetype, qsizetype>> codeSpans;
-    codeSpans.reserve(n);
     for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode}) {
         col->head.reserve(n);
         col->len.reserve(n);
         col->data.reserve(n);
     }
     std::size_t slots = 16;
-    while (slots < 2 * n)
+    while (slots < n + n / 2) // at most two thirds full
         slots <<= 1;
     ix.firstPosByPartNo.reserve(slots);
     MemoryPages::prepareForWrite(ix.firstPosByPartNo.data(), slots * sizeof(qint32));
     ix.firstPosByPartNo.assign(slots, -1);
-    MemoryPages::prepareForWrite(codeSpans.data(), n * sizeof(codeSpans[0]));
     for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
         col->prepareForWrite();
     MemoryPages::prepareForWrite(pool, std::size_t(typeChars) * sizeof(QChar));
@@ -461,7 +458,8 @@ const SearchIndex &ProductList::searchIndex() const
             if (u != u'-' && u != u'/' && u != u' ' && u != u'.' && u != u',')
                 pool[used++] = c;
         }
-        codeSpans.emplace_back(from, used - from);
+        // The pool was made at its largest size and is only cut, so views into it stay put.
+        ix.typeMatchCode.add(QStringView(pool + from, used - from));
         if (template4) {
             f |= SearchIndex::StrokeTemplate;
             ix.templates.push_back({p, MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, gap, 1)),
@@ -472,10 +470,7 @@ const SearchIndex &ProductList::searchIndex() const
         ix.type.add(r.TYPE_);
         ix.addFirstPos(p);
     }
-    // The pool was made at its largest size and is only cut, so the views into it stay put.
     ix.matchCodes.truncate(used);
-    for (const auto &[from, size] : codeSpans)
-        ix.typeMatchCode.add(QStringView(ix.matchCodes).mid(from, size));
     m_index = std::move(ix);
     m_indexValid = true;
     return m_index;
