@@ -141,7 +141,7 @@ struct SharedColumn {
 struct ProductList::RowNumbers {
     explicit RowNumbers(const Catalogue &c)
         : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
-          sig_(c.SIG_, 1), sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1),
+          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1),
           tree_{TextTable::Reader(c.TreeNode[0]), TextTable::Reader(c.TreeNode[1]),
                 TextTable::Reader(c.TreeNode[2]), TextTable::Reader(c.TreeNode[3]),
                 TextTable::Reader(c.TreeNode[4])}
@@ -151,7 +151,6 @@ struct ProductList::RowNumbers {
     {
         for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
             col->next();
-        sig = sig_.next();
         sortType = MatchText::TryStrToInt(sortType_.next()).value_or(0);
         hasAccessories = !hasAcc_.next().isEmpty();
         for (std::size_t n = 0; n < 5; ++n)
@@ -162,10 +161,8 @@ struct ProductList::RowNumbers {
     bool hasAccessories = false;
     std::array<std::uint16_t, 5> treeNode{};
     SharedColumn btn, packingUnit, xyno, ulvexType;
-    QStringView sig; // valid until the next line
 
 private:
-    TextTable::Reader sig_;
     TextTable::Reader sortType_, hasAcc_;
     std::array<TextTable::Reader, 5> tree_;
 };
@@ -251,9 +248,7 @@ void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOff
     r.PACKINGUNIT_ = numbers.packingUnit.value();
     r.SORTTYPE_ = numbers.sortType + sortOffset;
     r.PIC_ = c.PIC_.string(i);
-    // The second picture id is mostly the first one again: it then shares its text, and the
-    // column is read in its bytes rather than decoded.
-    r.SIG_ = numbers.sig == QStringView(r.PIC_) ? r.PIC_ : numbers.sig.toString();
+    r.SIG_ = c.SIG_.string(i);
     r.SYM_ = c.SYM_.string(i);
     r.XYNO_ = numbers.xyno.value();
     r.ULVEXTYPE = numbers.ulvexType.value();

@@ -146,11 +146,10 @@ TEST(ProductList, MissingDesignationCodeGivesEmptyDescription)
     EXPECT_EQ(l->row(1).DESCRIPTION_, QString());
 }
 
-TEST(ProductList, SecondPictureIdIsReadInStepWithTheRows)
+TEST(ProductList, PictureIdsAreReadInStepWithTheRows)
 {
     using namespace CatalogueFixture;
-    // The second id mostly repeats the first; where it differs, or the region skips a line, each
-    // row still gets the id of its own line.
+    // Each row gets the id of its own line, also where the region skips lines.
     const std::vector<Product> products = {{"100", "A"}, {"200", "B"}, {"300", "C"}};
     const QMap<QString, QByteArray> extra = {
         {"PIC_", utf8Table({"PIC_", "p1", "p2", "p3"})},
