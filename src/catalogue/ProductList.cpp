@@ -32,7 +32,7 @@ void SearchColumn::add(QStringView s)
     data.push_back(s.data());
 }
 
-void SearchIndex::addFirstPos(std::size_t pos)
+void SearchIndex::addFirstPos(std::size_t pos) const
 {
     const QStringView key(partNo.data[pos], partNo.len[pos]);
     const std::size_t mask = firstPosByPartNo.size() - 1;
@@ -49,8 +49,16 @@ void SearchIndex::addFirstPos(std::size_t pos)
 
 int SearchIndex::firstPosOf(QStringView key) const
 {
-    if (firstPosByPartNo.empty())
-        return -1;
+    // Made on the first look-up: the searches walk the columns and never need it.
+    if (firstPosByPartNo.empty()) {
+        const std::size_t n = partNo.len.size();
+        std::size_t slots = 16;
+        while (slots < n + n / 2) // at most two thirds full
+            slots <<= 1;
+        firstPosByPartNo.assign(slots, -1);
+        for (std::size_t p = 0; p < n; ++p)
+            addFirstPos(p);
+    }
     const std::size_t mask = firstPosByPartNo.size() - 1;
     for (std::size_t s = qHash(key) & mask;; s = (s + 1) & mask) {
         const qint32 at = firstPosByPartNo[s];
@@ -130,7 +138,15 @@ struct SharedColumn {
     TextTable::Reader reader;
     SharedValues values;
     std::size_t current = 0;
-    void next() { current = values.intern(reader.next()); }
+    void next()
+    {
+        // Neighbouring lines often repeat a value.
+        const QStringView v = reader.next();
+        if (!hasCurrent || v != QStringView(values.value(current)))
+            current = values.intern(v);
+        hasCurrent = true;
+    }
+    bool hasCurrent = false;
     const QString &value() const { return values.value(current); }
 };
 
@@ -425,12 +441,6 @@ const SearchIndex &ProductList::searchIndex() const
         col->len.reserve(n);
         col->data.reserve(n);
     }
-    std::size_t slots = 16;
-    while (slots < n + n / 2) // at most two thirds full
-        slots <<= 1;
-    ix.firstPosByPartNo.reserve(slots);
-    MemoryPages::prepareForWrite(ix.firstPosByPartNo.data(), slots * sizeof(qint32));
-    ix.firstPosByPartNo.assign(slots, -1);
     for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
         col->prepareForWrite();
     MemoryPages::prepareForWrite(pool, std::size_t(typeChars) * sizeof(QChar));
@@ -463,7 +473,6 @@ const SearchIndex &ProductList::searchIndex() const
         ix.flags.push_back(f);
         ix.partNo.add(r.PARTNO_);
         ix.type.add(r.TYPE_);
-        ix.addFirstPos(p);
     }
     ix.matchCodes.truncate(used);
     m_index = std::move(ix);

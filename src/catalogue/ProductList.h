@@ -87,8 +87,8 @@ struct SearchIndex {
     std::vector<Template> templates; // stroke template rows in list order
     // First list position of each part number: open addressing over the part-number column,
     // one allocation instead of a node per row.
-    std::vector<qint32> firstPosByPartNo; // -1 = free
-    void addFirstPos(std::size_t pos);
+    mutable std::vector<qint32> firstPosByPartNo; // -1 = free
+    void addFirstPos(std::size_t pos) const;
     int firstPosOf(QStringView partNo) const; // -1 when absent
 };
 

@@ -169,9 +169,24 @@ void TextTable::splitLines(QByteArrayView bytes)
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        lfs += std::size_t(std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
+    {
+        // Byte counters (a match subtracts -1), summed before they can overflow.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i acc = zero;
+        int rounds = 0;
+        auto flush = [&] {
+            const __m128i sum = _mm_sad_epu8(acc, zero);
+            lfs += std::size_t(_mm_cvtsi128_si32(sum)) + std::size_t(_mm_extract_epi16(sum, 4));
+            acc = zero;
+            rounds = 0;
+        };
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, lf));
+            if (++rounds == 255)
+                flush();
+        }
+        flush();
     }
 #endif
     lfs += std::size_t(std::count(p + i, p + n, '\n'));
