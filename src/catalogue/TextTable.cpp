@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <mutex>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -36,6 +38,71 @@ bool equalNoCase(QStringView a, QStringView b)
     return a.size() == b.size() &&
            (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
+
+} // namespace
+
+// The decoded text of the larger tables goes into a few shared blocks taken in huge pages: a
+// table of megabytes then costs a handful of page mappings rather than hundreds of faults. A
+// block lives as long as a table that uses it.
+struct TextTable::TextBlock {
+    explicit TextBlock(std::size_t bytes)
+        : size(bytes), data(static_cast<char *>(std::aligned_alloc(kHugePage, bytes)))
+    {
+        if (data)
+            MemoryPages::preferHugePages(data, size);
+    }
+    ~TextBlock() { std::free(data); }
+    TextBlock(const TextBlock &) = delete;
+    TextBlock &operator=(const TextBlock &) = delete;
+
+    static constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+    std::size_t size;
+    char *data;
+    std::size_t used = 0; // guarded by TextBlocks' mutex
+};
+
+namespace TextBlocks {
+namespace {
+std::mutex mutex;
+std::weak_ptr<TextTable::TextBlock> current;
+constexpr std::size_t kBlockBytes = 8 * 1024 * 1024;
+std::size_t rounded(std::size_t bytes) { return (bytes + 15) & ~std::size_t(15); }
+} // namespace
+
+std::pair<std::shared_ptr<TextTable::TextBlock>, char *> take(std::size_t bytes)
+{
+    bytes = rounded(bytes);
+    char *at = nullptr;
+    std::shared_ptr<TextTable::TextBlock> block;
+    {
+        const std::lock_guard lock(mutex);
+        block = current.lock();
+        if (!block || block->size - block->used < bytes) {
+            const std::size_t huge = TextTable::TextBlock::kHugePage;
+            block = std::make_shared<TextTable::TextBlock>(
+                std::max(kBlockBytes, (bytes + huge - 1) & ~(huge - 1)));
+            if (!block->data)
+                return {};
+            current = block;
+        }
+        at = block->data + block->used;
+        block->used += bytes;
+    }
+    MemoryPages::prepareForWrite(at, bytes);
+    return {std::move(block), at};
+}
+
+void giveBack(TextTable::TextBlock &block, char *at, std::size_t taken, std::size_t kept)
+{
+    const std::lock_guard lock(mutex);
+    // Only the latest piece of a block can shrink.
+    if (at + rounded(taken) == block.data + block.used)
+        block.used -= rounded(taken) - rounded(kept);
+}
+
+} // namespace TextBlocks
+
+namespace {
 
 std::size_t hashCapacity(std::size_t lines)
 {
@@ -94,9 +161,18 @@ void TextTable::decode(QByteArrayView bytes)
     // The text is decoded straight into a buffer of its largest size, whose pages are mapped in
     // one go rather than faulted in one by one.
     const qsizetype most = encoding == QStringDecoder::Utf16LE ? bytes.size() / 2 + 1 : bytes.size();
-    m_text = QString(most, Qt::Uninitialized);
-    MemoryPages::prepareForWrite(m_text.data(), std::size_t(most) * sizeof(QChar));
-    QChar *const out = m_text.data();
+    const std::size_t mostBytes = std::size_t(most) * sizeof(QChar);
+    QChar *out = nullptr;
+    if (mostBytes >= TextBlocks::kMinBytes) {
+        auto [block, at] = TextBlocks::take(mostBytes);
+        m_block = std::move(block);
+        out = reinterpret_cast<QChar *>(at);
+    }
+    if (!out) {
+        m_text = QString(most, Qt::Uninitialized);
+        MemoryPages::prepareForWrite(m_text.data(), mostBytes);
+        out = m_text.data();
+    }
     const QChar *end;
     if (encoding == QStringDecoder::Latin1) {
         for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -109,7 +185,13 @@ void TextTable::decode(QByteArrayView bytes)
                                          QStringDecoder::Flag::ConvertInitialBom);
         end = dec.appendToBuffer(out, bytes);
     }
-    m_text.truncate(end - out);
+    if (m_block) {
+        TextBlocks::giveBack(*m_block, reinterpret_cast<char *>(out), mostBytes,
+                             std::size_t(end - out) * sizeof(QChar));
+        m_text = QString::fromRawData(out, end - out);
+    } else {
+        m_text.truncate(end - out);
+    }
     // Where every byte gave one character (ASCII text, 8-bit lists) the line ends are found in
     // the bytes, which is quicker than in the decoded text.
     if (encoding != QStringDecoder::Utf16LE && m_text.size() == bytes.size())
@@ -311,7 +393,7 @@ std::size_t TextTable::memoryBytes() const
 {
     if (m_pending)
         return 0;
-    std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) +
+    std::size_t bytes = std::size_t(m_block ? m_text.size() : m_text.capacity()) * sizeof(QChar) +
                         m_lines.capacity() * sizeof(Line) +
                         m_hash.capacity() * sizeof(std::int32_t);
     for (const QString &s : m_appended)

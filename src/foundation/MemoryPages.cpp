@@ -47,17 +47,22 @@ void prepareForWrite(void *p, std::size_t bytes)
         return;
     // A buffer spanning whole huge pages is filled completely: taking it in huge pages maps
     // it with far fewer entries.
-    constexpr std::uintptr_t huge = 2 * 1024 * 1024;
-    const std::uintptr_t a = std::uintptr_t(start);
-    const std::uintptr_t from = (a + huge - 1) & ~(huge - 1);
-    const std::uintptr_t to = (a + len) & ~(huge - 1);
-    if (to >= from + huge)
-        madvise(reinterpret_cast<void *>(from), std::size_t(to - from), MADV_HUGEPAGE);
+    preferHugePages(start, len);
     madvise(start, len, MADV_POPULATE_WRITE);
 #else
     (void)p;
     (void)bytes;
 #endif
+}
+
+void preferHugePages(void *p, std::size_t bytes)
+{
+    constexpr std::uintptr_t huge = 2 * 1024 * 1024;
+    const std::uintptr_t a = std::uintptr_t(p);
+    const std::uintptr_t from = (a + huge - 1) & ~(huge - 1);
+    const std::uintptr_t to = (a + bytes) & ~(huge - 1);
+    if (to >= from + huge)
+        madvise(reinterpret_cast<void *>(from), std::size_t(to - from), MADV_HUGEPAGE);
 }
 
 void prepareForRead(const void *p, std::size_t bytes)

@@ -9,6 +9,9 @@ namespace MemoryPages {
 
 // Maps the whole pages inside [p, p + bytes) writable before they are written.
 void prepareForWrite(void *p, std::size_t bytes);
+// Asks for huge pages for the whole huge pages inside [p, p + bytes) (memory that will be used
+// in full).
+void preferHugePages(void *p, std::size_t bytes);
 // Maps the pages of read-only data (the tables compiled into the program) before they are read.
 void prepareForRead(const void *p, std::size_t bytes);
 

@@ -2,6 +2,7 @@
 #include "support/CatalogueFixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace {
@@ -68,6 +69,32 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
             EXPECT_EQ(read, c.lines.mid(1) << QString()) << c.what << " read, decoded " << decoded;
         }
     }
+}
+
+TEST(TextTable, LargeTablesKeepTheirTextWhileOthersComeAndGo)
+{
+    // Large tables share storage blocks; each must keep its own text whatever happens to the
+    // tables decoded before and after it.
+    auto bigTable = [](char tag, int lines, bool utf8) {
+        QByteArray b = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (int i = 0; i < lines; ++i)
+            b += tag + QByteArray::number(i) + (utf8 ? "\xC3\xA4" : "") + "\r\n";
+        return b;
+    };
+    const QByteArray a = bigTable('a', 40000, false), b = bigTable('b', 30000, true),
+                     c = bigTable('c', 50000, false);
+    auto first = std::make_unique<TextTable>(TextTable::fromBytes(a));
+    const TextTable second = TextTable::fromBytes(b);
+    first.reset();
+    const TextTable third = TextTable::fromBytes(c);
+    ASSERT_EQ(second.count(), 30000);
+    ASSERT_EQ(third.count(), 50000);
+    for (int i : {0, 12345, 29999}) {
+        EXPECT_EQ(second.at(i), QString(u"b" + QString::number(i) + u"ä"));
+        EXPECT_EQ(third.string(i), QString(u"c" + QString::number(i)));
+    }
+    EXPECT_EQ(third.at(49999), u"c49999");
+    EXPECT_EQ(second.IndexOf(QStringLiteral("B17Ä")), 17);
 }
 
 TEST(TextTable, IndexOfIgnoresCaseAndAnswersLastOccurrence)
