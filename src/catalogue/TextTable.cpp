@@ -62,6 +62,8 @@ struct TextTable::TextBlock {
 };
 
 namespace TextBlocks {
+// Smaller texts stay in their own string.
+constexpr std::size_t kMinBytes = 256 * 1024;
 namespace {
 std::mutex mutex;
 std::weak_ptr<TextTable::TextBlock> current;

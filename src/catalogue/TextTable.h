@@ -20,10 +20,6 @@
 // values costs one allocation. string(i) hands out a QString that shares that buffer without
 // copying; such strings stay valid as long as the table lives (the catalogue keeps its tables
 // for the whole run and the rows hold the catalogue).
-namespace TextBlocks {
-inline constexpr std::size_t kMinBytes = 256 * 1024;
-}
-
 class TextTable {
 public:
     struct TextBlock;
@@ -126,7 +122,9 @@ private:
     mutable std::unique_ptr<std::once_flag> m_decodeOnce;
 
     QString m_text;
-    std::shared_ptr<TextBlock> m_block; // holds m_text's storage when set
+    // Holds m_text's storage for the larger tables, whose text is packed into blocks shared
+    // between tables.
+    std::shared_ptr<TextBlock> m_block;
     std::deque<QString> m_appended; // stable storage for lines added after loading
     std::vector<Line> m_lines;
     mutable std::vector<std::int32_t> m_hash; // open addressing, -1 = free; built on first look-up
