@@ -1,6 +1,7 @@
 #include "ProductList.h"
 
 #include "catalogue/MatchText.h"
+#include "foundation/MemoryPages.h"
 #include "foundation/TextUtils.h"
 
 #include <algorithm>
@@ -17,11 +18,55 @@ quint64 SearchColumn::pack(QStringView s)
     return h;
 }
 
+void SearchColumn::prepareForWrite()
+{
+    MemoryPages::prepareForWrite(head.data(), head.capacity() * sizeof(quint64));
+    MemoryPages::prepareForWrite(len.data(), len.capacity() * sizeof(qint32));
+    MemoryPages::prepareForWrite(data.data(), data.capacity() * sizeof(const QChar *));
+}
+
 void SearchColumn::add(QStringView s)
 {
     head.push_back(pack(s));
     len.push_back(qint32(s.size()));
     data.push_back(s.data());
+}
+
+void SearchIndex::addFirstPos(std::size_t pos) const
+{
+    const QStringView key(partNo.data[pos], partNo.len[pos]);
+    const std::size_t mask = firstPosByPartNo.size() - 1;
+    for (std::size_t s = qHash(key) & mask;; s = (s + 1) & mask) {
+        const qint32 at = firstPosByPartNo[s];
+        if (at < 0) {
+            firstPosByPartNo[s] = qint32(pos);
+            return;
+        }
+        if (QStringView(partNo.data[std::size_t(at)], partNo.len[std::size_t(at)]) == key)
+            return; // an earlier row has this part number
+    }
+}
+
+int SearchIndex::firstPosOf(QStringView key) const
+{
+    // Made on the first look-up: the searches walk the columns and never need it.
+    if (firstPosByPartNo.empty()) {
+        const std::size_t n = partNo.len.size();
+        std::size_t slots = 16;
+        while (slots < n + n / 2) // at most two thirds full
+            slots <<= 1;
+        firstPosByPartNo.assign(slots, -1);
+        for (std::size_t p = 0; p < n; ++p)
+            addFirstPos(p);
+    }
+    const std::size_t mask = firstPosByPartNo.size() - 1;
+    for (std::size_t s = qHash(key) & mask;; s = (s + 1) & mask) {
+        const qint32 at = firstPosByPartNo[s];
+        if (at < 0)
+            return -1;
+        if (QStringView(partNo.data[std::size_t(at)], partNo.len[std::size_t(at)]) == key)
+            return at;
+    }
 }
 
 // ---- build -------------------------------------------------------------------------------------
@@ -36,6 +81,107 @@ std::uint16_t categoryNumber(QStringView s)
 }
 
 } // namespace
+
+namespace {
+
+// Columns with few distinct values (row kinds, packing units, designation codes): every row
+// shares one string per value, so the column is never decoded as a whole. Each value remembers
+// a companion text made once (the designation of a code).
+class SharedValues {
+public:
+    // Index of the value, added when new.
+    std::size_t intern(QStringView v)
+    {
+        if (2 * (m_values.size() + 1) > m_slots.size())
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t s = qHash(v) & mask;
+        for (; m_slots[s] >= 0; s = (s + 1) & mask)
+            if (m_values[std::size_t(m_slots[s])] == v)
+                return std::size_t(m_slots[s]);
+        m_slots[s] = int(m_values.size());
+        m_values.push_back(v.isEmpty() ? QString() : v.toString());
+        m_companions.emplace_back();
+        m_hasCompanion.push_back(false);
+        return m_values.size() - 1;
+    }
+    const QString &value(std::size_t k) const { return m_values[k]; }
+    template <class Make>
+    const QString &companion(std::size_t k, Make make)
+    {
+        if (!m_hasCompanion[k]) {
+            m_companions[k] = make(m_values[k]);
+            m_hasCompanion[k] = true;
+        }
+        return m_companions[k];
+    }
+
+private:
+    void grow()
+    {
+        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), -1);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t k = 0; k < m_values.size(); ++k) {
+            std::size_t s = qHash(QStringView(m_values[k])) & mask;
+            while (m_slots[s] >= 0)
+                s = (s + 1) & mask;
+            m_slots[s] = int(k);
+        }
+    }
+    std::vector<int> m_slots;
+    std::vector<QString> m_values, m_companions;
+    std::vector<bool> m_hasCompanion;
+};
+
+struct SharedColumn {
+    SharedColumn(const TextTable &t) : reader(t, 1) {}
+    TextTable::Reader reader;
+    SharedValues values;
+    std::size_t current = 0;
+    void next()
+    {
+        // Neighbouring lines often repeat a value.
+        const QStringView v = reader.next();
+        if (!hasCurrent || v != QStringView(values.value(current)))
+            current = values.intern(v);
+        hasCurrent = true;
+    }
+    bool hasCurrent = false;
+    const QString &value() const { return values.value(current); }
+};
+
+} // namespace
+
+// The numbers, flags and shared texts of catalogue line i, read in step with the catalogue; the
+// category columns hold product i on their line i - 1.
+struct ProductList::RowNumbers {
+    explicit RowNumbers(const Catalogue &c)
+        : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
+          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1),
+          tree_{TextTable::Reader(c.TreeNode[0]), TextTable::Reader(c.TreeNode[1]),
+                TextTable::Reader(c.TreeNode[2]), TextTable::Reader(c.TreeNode[3]),
+                TextTable::Reader(c.TreeNode[4])}
+    {
+    }
+    void next()
+    {
+        for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
+            col->next();
+        sortType = MatchText::TryStrToInt(sortType_.next()).value_or(0);
+        hasAccessories = !hasAcc_.next().isEmpty();
+        for (std::size_t n = 0; n < 5; ++n)
+            treeNode[n] = categoryNumber(tree_[n].next());
+    }
+
+    int sortType = 0;
+    bool hasAccessories = false;
+    std::array<std::uint16_t, 5> treeNode{};
+    SharedColumn btn, packingUnit, xyno, ulvexType;
+
+private:
+    TextTable::Reader sortType_, hasAcc_;
+    std::array<TextTable::Reader, 5> tree_;
+};
 
 void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
                         const ProductListOptions &options)
@@ -58,6 +204,9 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     if (hooks.addAdditionalProducts && hooks.additionalProductsSortOnTop)
         sortOffset = hooks.addAdditionalProducts(*this, u'C', 0);
 
+    // The records are written once each, front to back: their pages are mapped in one go.
+    MemoryPages::prepareForWrite(m_rows.data(), m_rows.capacity() * sizeof(TListData));
+
     std::optional<TextTable> allowed;
     if (options.limitedPartNumbers)
         allowed = TextTable::fromLines(*options.limitedPartNumbers);
@@ -66,8 +215,11 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
                                                                   : nullptr;
     // The region lists are ordered subsequences of the catalogue, so one index walks them in
     // step with the catalogue: no look-up per product.
+    // The numeric and flag columns are parsed straight from their bytes.
+    RowNumbers numbers(c);
     qsizetype j = 1;
     for (qsizetype i = 1; i < c.PARTNO_.count(); ++i) {
+        numbers.next();
         const QStringView partNo = c.PARTNO_.at(i);
         bool add;
         if (allowed)
@@ -78,7 +230,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
             add = true;
         if (!add)
             continue;
-        fillCatalogueRow(i, sortOffset, options);
+        fillCatalogueRow(i, numbers, sortOffset, options);
         if (hooks.addSearchKeyRows)
             hooks.addSearchKeyRows(*this, size() - 1);
         ++j;
@@ -97,30 +249,33 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     searchIndex();
 }
 
-void ProductList::fillCatalogueRow(qsizetype i, int sortOffset, const ProductListOptions &options)
+void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOffset,
+                                   const ProductListOptions &options)
 {
     const Catalogue &c = *m_catalogue;
     TListData &r = m_rows.emplace_back();
     r.sourceLine = int(i);
     r.PARTNO_ = c.PARTNO_.string(i);
     r.TYPE_ = c.TYPE_.string(i);
-    r.BTN_ = c.BTN_.string(i);
+    r.BTN_ = numbers.btn.value();
     r.SEG_ = r.BTN_.isEmpty() ? QStringLiteral("W") : r.BTN_;
     if (c.LocalFocusList(options.region).IndexOf(r.PARTNO_) >= 0)
         r.SEG_ = QStringLiteral("A");
-    r.PACKINGUNIT_ = c.PACKINGUNIT_.string(i);
-    r.SORTTYPE_ = MatchText::TryStrToInt(c.SORTTYPE_.at(i)).value_or(0) + sortOffset;
+    r.PACKINGUNIT_ = numbers.packingUnit.value();
+    r.SORTTYPE_ = numbers.sortType + sortOffset;
     r.PIC_ = c.PIC_.string(i);
     r.SIG_ = c.SIG_.string(i);
     r.SYM_ = c.SYM_.string(i);
-    r.XYNO_ = c.XYNO_.string(i);
-    r.ULVEXTYPE = c.ULVEXTYPE.string(i);
-    r.HASACC_ = !c.HASACC_.at(i).isEmpty();
+    r.XYNO_ = numbers.xyno.value();
+    r.ULVEXTYPE = numbers.ulvexType.value();
+    r.HASACC_ = numbers.hasAccessories;
     if (options.localCatAvailable)
         r.PDF_ = c.PDF_.at(i).toLatin1();
-    for (std::size_t n = 0; n < 5; ++n)
-        r.TreeNode_[n] = categoryNumber(c.TreeNode[n].at(i - 1));
-    r.DESCRIPTION_ = c.Description(r.XYNO_, options.productTextLanguage);
+    std::copy(numbers.treeNode.begin(), numbers.treeNode.end(), r.TreeNode_.begin());
+    r.DESCRIPTION_ = numbers.xyno.values.companion(
+        numbers.xyno.current, [&c, &options](const QString &code) -> QString {
+            return c.Description(code, options.productTextLanguage);
+        });
     if (options.hooks.decorateRow)
         options.hooks.decorateRow(r);
 }
@@ -230,10 +385,21 @@ void ProductList::sortBy(int column, Qt::SortOrder order)
 {
     m_sortColumn = column;
     m_sortOrder = order;
-    std::stable_sort(m_order.begin(), m_order.end(), [this, column, order](int x, int y) {
-        const int c = compareRows(m_rows[std::size_t(x)], m_rows[std::size_t(y)], column);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
+    if (column == 1) {
+        // Catalogue order, the initial sort: the keys side by side keep the sort in the cache.
+        std::vector<int> key(m_rows.size());
+        for (std::size_t r = 0; r < m_rows.size(); ++r)
+            key[r] = m_rows[r].SORTTYPE_;
+        std::stable_sort(m_order.begin(), m_order.end(), [&key, order](int x, int y) {
+            return order == Qt::AscendingOrder ? key[std::size_t(x)] < key[std::size_t(y)]
+                                               : key[std::size_t(x)] > key[std::size_t(y)];
+        });
+    } else {
+        std::stable_sort(m_order.begin(), m_order.end(), [this, column, order](int x, int y) {
+            const int c = compareRows(m_rows[std::size_t(x)], m_rows[std::size_t(y)], column);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+    }
     m_position.resize(m_order.size());
     for (std::size_t p = 0; p < m_order.size(); ++p)
         m_position[std::size_t(m_order[p])] = int(p);
@@ -270,16 +436,15 @@ const SearchIndex &ProductList::searchIndex() const
     ix.matchCodes = QString(typeChars, Qt::Uninitialized);
     QChar *const pool = ix.matchCodes.data();
     qsizetype used = 0;
-    std::vector<std::pair<qsizetype, qsizetype>> codeSpans;
-    codeSpans.reserve(n);
     for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode}) {
         col->head.reserve(n);
         col->len.reserve(n);
         col->data.reserve(n);
     }
-    ix.firstPosByPartNo.reserve(qsizetype(n));
+    for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
+        col->prepareForWrite();
+    MemoryPages::prepareForWrite(pool, std::size_t(typeChars) * sizeof(QChar));
     static constexpr QStringView gap = u"-    -";
-    static constexpr QStringView separators = u"-/ .,";
     for (std::size_t p = 0; p < n; ++p) {
         const TListData &r = m_rows[std::size_t(m_order[p])];
         quint8 f = 0;
@@ -287,7 +452,20 @@ const SearchIndex &ProductList::searchIndex() const
             f |= SearchIndex::Accessory;
         if (r.TYPE_.isEmpty())
             f |= SearchIndex::EmptyType;
-        if (r.TYPE_.contains(u"    ")) {
+        // The match code drops the separators; the same walk looks for a run of four blanks.
+        const qsizetype from = used;
+        int blanks = 0;
+        bool template4 = false;
+        for (QChar c : r.TYPE_) {
+            const char16_t u = c.unicode();
+            blanks = u == u' ' ? blanks + 1 : 0;
+            template4 |= blanks == 4;
+            if (u != u'-' && u != u'/' && u != u' ' && u != u'.' && u != u',')
+                pool[used++] = c;
+        }
+        // The pool was made at its largest size and is only cut, so views into it stay put.
+        ix.typeMatchCode.add(QStringView(pool + from, used - from));
+        if (template4) {
             f |= SearchIndex::StrokeTemplate;
             ix.templates.push_back({p, MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, gap, 1)),
                                     MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, gap, 2))});
@@ -295,18 +473,8 @@ const SearchIndex &ProductList::searchIndex() const
         ix.flags.push_back(f);
         ix.partNo.add(r.PARTNO_);
         ix.type.add(r.TYPE_);
-        const qsizetype from = used;
-        for (QChar c : r.TYPE_)
-            if (!separators.contains(c))
-                pool[used++] = c;
-        codeSpans.emplace_back(from, used - from);
-        if (!ix.firstPosByPartNo.contains(r.PARTNO_))
-            ix.firstPosByPartNo.insert(r.PARTNO_, int(p));
     }
-    // The pool was made at its largest size and is only cut, so the views into it stay put.
     ix.matchCodes.truncate(used);
-    for (const auto &[from, size] : codeSpans)
-        ix.typeMatchCode.add(QStringView(ix.matchCodes).mid(from, size));
     m_index = std::move(ix);
     m_indexValid = true;
     return m_index;
@@ -317,8 +485,8 @@ const SearchIndex &ProductList::searchIndex() const
 int ProductList::indexOfPartNo(QStringView partNo) const
 {
     const SearchIndex &ix = searchIndex();
-    const auto it = ix.firstPosByPartNo.constFind(partNo);
-    return it == ix.firstPosByPartNo.cend() ? -1 : ix.row[std::size_t(*it)];
+    const int p = ix.firstPosOf(partNo);
+    return p < 0 ? -1 : ix.row[std::size_t(p)];
 }
 
 const TListData *ProductList::GetDataForPartNo(QStringView partNo) const
@@ -415,6 +583,6 @@ std::size_t ProductList::memoryBytes() const
         bytes += col->head.capacity() * 8 + col->len.capacity() * 4 +
                  col->data.capacity() * sizeof(void *);
     bytes += std::size_t(ix.matchCodes.capacity()) * sizeof(QChar);
-    bytes += std::size_t(ix.firstPosByPartNo.capacity()) * (sizeof(QStringView) + sizeof(int) + 8);
+    bytes += ix.firstPosByPartNo.capacity() * sizeof(qint32);
     return bytes;
 }

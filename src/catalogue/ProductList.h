@@ -53,6 +53,8 @@ struct SearchColumn {
 
     static quint64 pack(QStringView s);
     void add(QStringView s);
+    // Maps the reserved storage before the columns are filled.
+    void prepareForWrite();
     // The head is compared first: it settles almost every row without touching the text.
     bool equals(std::size_t pos, QStringView t, quint64 tHead) const
     {
@@ -83,7 +85,11 @@ struct SearchIndex {
         QString tail; // match code after it
     };
     std::vector<Template> templates; // stroke template rows in list order
-    QHash<QStringView, int> firstPosByPartNo;
+    // First list position of each part number: open addressing over the part-number column,
+    // one allocation instead of a node per row.
+    mutable std::vector<qint32> firstPosByPartNo; // -1 = free
+    void addFirstPos(std::size_t pos) const;
+    int firstPosOf(QStringView partNo) const; // -1 when absent
 };
 
 // The rows of the product list: one per product of the chosen range, plus the add-on and
@@ -151,7 +157,9 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    void fillCatalogueRow(qsizetype line, int sortOffset, const ProductListOptions &options);
+    struct RowNumbers;
+    void fillCatalogueRow(qsizetype line, RowNumbers &numbers, int sortOffset,
+                          const ProductListOptions &options);
     void addOutdatedRows(const ProductListOptions &options);
     QString translateOutdated(QString description, int language) const;
     void resetOrder();

@@ -1,8 +1,18 @@
 #include "TextTable.h"
 
+#include "foundation/MemoryPages.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <mutex>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -20,6 +30,81 @@ std::uint32_t foldedHash(QStringView s)
         h = (h ^ foldUnit(c.unicode())) * 16777619u;
     return h ^ (h >> 15);
 }
+
+// Case-insensitive comparison goes unit by unit, so texts of other lengths never match; texts
+// that are equal as they stand need no folding.
+bool equalNoCase(QStringView a, QStringView b)
+{
+    return a.size() == b.size() &&
+           (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+// The decoded text of the larger tables goes into a few shared blocks taken in huge pages: a
+// table of megabytes then costs a handful of page mappings rather than hundreds of faults. A
+// block lives as long as a table that uses it.
+struct TextTable::TextBlock {
+    explicit TextBlock(std::size_t bytes)
+        : size(bytes), data(static_cast<char *>(std::aligned_alloc(kHugePage, bytes)))
+    {
+        if (data)
+            MemoryPages::preferHugePages(data, size);
+    }
+    ~TextBlock() { std::free(data); }
+    TextBlock(const TextBlock &) = delete;
+    TextBlock &operator=(const TextBlock &) = delete;
+
+    static constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+    std::size_t size;
+    char *data;
+    std::size_t used = 0; // guarded by TextBlocks' mutex
+};
+
+namespace TextBlocks {
+// Smaller texts stay in their own string.
+constexpr std::size_t kMinBytes = 256 * 1024;
+namespace {
+std::mutex mutex;
+std::weak_ptr<TextTable::TextBlock> current;
+constexpr std::size_t kBlockBytes = 8 * 1024 * 1024;
+std::size_t rounded(std::size_t bytes) { return (bytes + 15) & ~std::size_t(15); }
+} // namespace
+
+std::pair<std::shared_ptr<TextTable::TextBlock>, char *> take(std::size_t bytes)
+{
+    bytes = rounded(bytes);
+    char *at = nullptr;
+    std::shared_ptr<TextTable::TextBlock> block;
+    {
+        const std::lock_guard lock(mutex);
+        block = current.lock();
+        if (!block || block->size - block->used < bytes) {
+            const std::size_t huge = TextTable::TextBlock::kHugePage;
+            block = std::make_shared<TextTable::TextBlock>(
+                std::max(kBlockBytes, (bytes + huge - 1) & ~(huge - 1)));
+            if (!block->data)
+                return {};
+            current = block;
+        }
+        at = block->data + block->used;
+        block->used += bytes;
+    }
+    MemoryPages::prepareForWrite(at, bytes);
+    return {std::move(block), at};
+}
+
+void giveBack(TextTable::TextBlock &block, char *at, std::size_t taken, std::size_t kept)
+{
+    const std::lock_guard lock(mutex);
+    // Only the latest piece of a block can shrink.
+    if (at + rounded(taken) == block.data + block.used)
+        block.used -= rounded(taken) - rounded(kept);
+}
+
+} // namespace TextBlocks
+
+namespace {
 
 std::size_t hashCapacity(std::size_t lines)
 {
@@ -65,16 +150,56 @@ void TextTable::decode(QByteArrayView bytes)
     // Offsets are 31 bits; no embedded table comes near that.
     if (bytes.size() >= qsizetype(kAppended / 2))
         return;
+    MemoryPages::prepareForRead(bytes.data(), std::size_t(bytes.size()));
+    QStringDecoder::Encoding encoding = QStringDecoder::Latin1;
     if (bytes.size() >= 3 && bytes.startsWith("\xEF\xBB\xBF")) {
-        m_text = QString::fromUtf8(bytes.sliced(3));
+        encoding = QStringDecoder::Utf8;
+        bytes = bytes.sliced(3);
     } else if (bytes.size() >= 2 && bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringDecoder::Utf16LE);
-        m_text = dec(bytes.sliced(2));
-    } else {
-        // 8-bit lists: the shipped ones are plain ASCII, so Latin-1 stands in for the code page.
-        m_text = QString::fromLatin1(bytes);
+        encoding = QStringDecoder::Utf16LE;
+        bytes = bytes.sliced(2);
     }
-    splitLines();
+    // 8-bit lists: the shipped ones are plain ASCII, so Latin-1 stands in for the code page.
+    // The text is decoded straight into a buffer of its largest size, whose pages are mapped in
+    // one go rather than faulted in one by one.
+    const qsizetype most = encoding == QStringDecoder::Utf16LE ? bytes.size() / 2 + 1 : bytes.size();
+    const std::size_t mostBytes = std::size_t(most) * sizeof(QChar);
+    QChar *out = nullptr;
+    if (mostBytes >= TextBlocks::kMinBytes) {
+        auto [block, at] = TextBlocks::take(mostBytes);
+        m_block = std::move(block);
+        out = reinterpret_cast<QChar *>(at);
+    }
+    if (!out) {
+        m_text = QString(most, Qt::Uninitialized);
+        MemoryPages::prepareForWrite(m_text.data(), mostBytes);
+        out = m_text.data();
+    }
+    const QChar *end;
+    if (encoding == QStringDecoder::Latin1) {
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = QLatin1Char(bytes[i]);
+        end = out + bytes.size();
+    } else {
+        // Decoded as one piece: an incomplete sequence at the end becomes a replacement
+        // character and a byte-order mark inside the text stays a character.
+        QStringDecoder dec(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
+        end = dec.appendToBuffer(out, bytes);
+    }
+    if (m_block) {
+        TextBlocks::giveBack(*m_block, reinterpret_cast<char *>(out), mostBytes,
+                             std::size_t(end - out) * sizeof(QChar));
+        m_text = QString::fromRawData(out, end - out);
+    } else {
+        m_text.truncate(end - out);
+    }
+    // Where every byte gave one character (ASCII text, 8-bit lists) the line ends are found in
+    // the bytes, which is quicker than in the decoded text.
+    if (encoding != QStringDecoder::Utf16LE && m_text.size() == bytes.size())
+        splitLines(bytes);
+    else
+        splitLines();
 }
 
 TextTable TextTable::fromLines(const QStringList &lines)
@@ -87,6 +212,12 @@ TextTable TextTable::fromLines(const QStringList &lines)
     return t;
 }
 
+void TextTable::reserveLines(std::size_t lines)
+{
+    m_lines.reserve(lines);
+    MemoryPages::prepareForWrite(m_lines.data(), lines * sizeof(Line));
+}
+
 void TextTable::splitLines()
 {
     m_lines.clear();
@@ -95,7 +226,7 @@ void TextTable::splitLines()
     // Counted first so that the index is allocated once at its final size (tables end their
     // lines with CR LF; a lone CR only makes the vector grow).
     const char16_t *u16 = reinterpret_cast<const char16_t *>(p);
-    m_lines.reserve(std::size_t(std::count(u16, u16 + n, u'\n') + 1));
+    reserveLines(std::size_t(std::count(u16, u16 + n, u'\n') + 1));
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
@@ -110,22 +241,66 @@ void TextTable::splitLines()
         m_lines.push_back({quint32(start), quint32(n - start)});
 }
 
-QStringView TextTable::at(qsizetype i) const
+void TextTable::splitLines(QByteArrayView bytes)
 {
-    ensureDecoded();
-    if (i < 0 || i >= qsizetype(m_lines.size()))
-        return {};
-    const Line &l = m_lines[std::size_t(i)];
-    return QStringView(lineData(l), l.size);
-}
-
-QString TextTable::string(qsizetype i) const
-{
-    ensureDecoded();
-    if (i < 0 || i >= qsizetype(m_lines.size()) || m_lines[std::size_t(i)].size == 0)
-        return {};
-    const Line &l = m_lines[std::size_t(i)];
-    return QString::fromRawData(lineData(l), l.size);
+    // Same rules as above, on bytes that match the text one to one; sixteen bytes at a time
+    // are checked for a line end, as most bytes are none.
+    m_lines.clear();
+    const char *const p = bytes.data();
+    const qsizetype n = bytes.size();
+    std::size_t lfs = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    {
+        // Byte counters (a match subtracts -1), summed before they can overflow.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i acc = zero;
+        int rounds = 0;
+        auto flush = [&] {
+            const __m128i sum = _mm_sad_epu8(acc, zero);
+            lfs += std::size_t(_mm_cvtsi128_si32(sum)) + std::size_t(_mm_extract_epi16(sum, 4));
+            acc = zero;
+            rounds = 0;
+        };
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, lf));
+            if (++rounds == 255)
+                flush();
+        }
+        flush();
+    }
+#endif
+    lfs += std::size_t(std::count(p + i, p + n, '\n'));
+    reserveLines(lfs + 1);
+    qsizetype start = 0;
+    auto lineEnd = [&](qsizetype e) {
+        if (e < start)
+            return; // the LF of a CR LF
+        m_lines.push_back({quint32(start), quint32(e - start)});
+        start = e + 1;
+        if (p[e] == '\r' && e + 1 < n && p[e + 1] == '\n')
+            ++start;
+    };
+    i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        while (mask) {
+            lineEnd(i + std::countr_zero(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r')
+            lineEnd(i);
+    if (start < n)
+        m_lines.push_back({quint32(start), quint32(n - start)});
 }
 
 void TextTable::ensureHash() const
@@ -137,7 +312,7 @@ void TextTable::ensureHash() const
             const QStringView v = at(qsizetype(i));
             std::size_t s = foldedHash(v) & mask;
             // A later equal value takes the slot over: look-ups answer the last occurrence.
-            while (slots[s] >= 0 && at(slots[s]).compare(v, Qt::CaseInsensitive) != 0)
+            while (slots[s] >= 0 && !equalNoCase(at(slots[s]), v))
                 s = (s + 1) & mask;
             slots[s] = std::int32_t(i);
         }
@@ -154,11 +329,56 @@ qsizetype TextTable::IndexOf(QStringView value) const
     const std::size_t mask = m_hash.size() - 1;
     std::size_t s = foldedHash(value) & mask;
     while (m_hash[s] >= 0) {
-        if (at(m_hash[s]).compare(value, Qt::CaseInsensitive) == 0)
+        if (equalNoCase(at(m_hash[s]), value))
             return m_hash[s];
         s = (s + 1) & mask;
     }
     return -1;
+}
+
+TextTable::Reader::Reader(const TextTable &table, qsizetype first)
+    : m_table(table), m_line(first)
+{
+    QByteArrayView bytes = table.m_pending ? table.m_source : QByteArrayView();
+    if (bytes.startsWith("\xFF\xFE"))
+        return; // UTF-16 is read from the decoded text
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+        m_utf8 = true;
+    }
+    m_pos = bytes.data();
+    m_end = bytes.data() + bytes.size();
+    for (qsizetype i = 0; i < first && m_pos; ++i)
+        next();
+    m_line = first;
+}
+
+QStringView TextTable::Reader::next()
+{
+    if (!m_pos)
+        return m_table.at(m_line++);
+    // Same line rules as the decoded text: CR LF, LF or CR.
+    const char *p = m_pos;
+    while (p < m_end && *p != '\r' && *p != '\n')
+        ++p;
+    const QByteArrayView line(m_pos, p - m_pos);
+    if (p < m_end && *p == '\r' && p + 1 < m_end && p[1] == '\n')
+        ++p;
+    m_pos = p < m_end ? p + 1 : m_end;
+    ++m_line;
+    // Short lines of one-byte characters are widened in place.
+    if (line.size() <= qsizetype(std::size(m_short))) {
+        uchar high = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const uchar b = uchar(line[i]);
+            high |= b;
+            m_short[i] = char16_t(b);
+        }
+        if (!m_utf8 || high < 0x80)
+            return QStringView(m_short, line.size());
+    }
+    m_long = m_utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line);
+    return m_long;
 }
 
 void TextTable::append(const QString &line)
@@ -175,7 +395,7 @@ std::size_t TextTable::memoryBytes() const
 {
     if (m_pending)
         return 0;
-    std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) +
+    std::size_t bytes = std::size_t(m_block ? m_text.size() : m_text.capacity()) * sizeof(QChar) +
                         m_lines.capacity() * sizeof(Line) +
                         m_hash.capacity() * sizeof(std::int32_t);
     for (const QString &s : m_appended)

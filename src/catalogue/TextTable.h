@@ -22,6 +22,7 @@
 // for the whole run and the rows hold the catalogue).
 class TextTable {
 public:
+    struct TextBlock;
     enum class Encoding { Detect, Utf8, Utf16LE, EightBit };
 
     TextTable();
@@ -46,13 +47,43 @@ public:
     }
     bool isEmpty() const { return count() == 0; }
     // Line i, or an empty view when i is out of range.
-    QStringView at(qsizetype i) const;
+    QStringView at(qsizetype i) const
+    {
+        ensureDecoded();
+        if (i < 0 || i >= qsizetype(m_lines.size()))
+            return {};
+        const Line &l = m_lines[std::size_t(i)];
+        return QStringView(lineData(l), l.size);
+    }
     // Line i as a QString sharing the table's storage.
-    QString string(qsizetype i) const;
+    QString string(qsizetype i) const
+    {
+        const QStringView v = at(i);
+        return v.isEmpty() ? QString() : QString::fromRawData(v.data(), v.size());
+    }
 
     // Index of the last line equal to value without regard to case; -1 when absent.
     qsizetype IndexOf(QStringView value) const;
     bool contains(QStringView value) const { return IndexOf(value) >= 0; }
+
+    // Reads the lines one after another. A table still in its bytes (8-bit or UTF-8) is read
+    // in them and stays undecoded: columns that are only parsed into numbers or flags never
+    // cost a decoded copy. Quickest on short lines; the view lives until the next call.
+    class Reader {
+    public:
+        explicit Reader(const TextTable &table, qsizetype first = 0);
+        // The next line; an empty view after the last one.
+        QStringView next();
+
+    private:
+        const TextTable &m_table;
+        qsizetype m_line;
+        const char *m_pos = nullptr; // reading the bytes when set
+        const char *m_end = nullptr;
+        bool m_utf8 = false;
+        QString m_long;
+        char16_t m_short[32];
+    };
 
     // Adds a line at the end (the fixed additions after loading).
     void append(const QString &line);
@@ -73,7 +104,9 @@ private:
         return (l.offset & kAppended) ? m_appended[l.offset & ~kAppended].constData()
                                       : m_text.constData() + l.offset;
     }
+    void reserveLines(std::size_t lines);
     void splitLines();
+    void splitLines(QByteArrayView bytes);
     void ensureHash() const;
     void decode(QByteArrayView bytes);
     void ensureDecoded() const
@@ -89,6 +122,9 @@ private:
     mutable std::unique_ptr<std::once_flag> m_decodeOnce;
 
     QString m_text;
+    // Holds m_text's storage for the larger tables, whose text is packed into blocks shared
+    // between tables.
+    std::shared_ptr<TextBlock> m_block;
     std::deque<QString> m_appended; // stable storage for lines added after loading
     std::vector<Line> m_lines;
     mutable std::vector<std::int32_t> m_hash; // open addressing, -1 = free; built on first look-up

@@ -2,6 +2,7 @@
 #include "support/CatalogueFixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace {
@@ -34,9 +35,21 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
          "a\r\nb",
          {"a", "b"}},
         {"utf-8 text", "\xEF\xBB\xBF\xD0\x98\xD0\xB7\r\n", {QStringLiteral("Из")}},
+        {"utf-8 text on later lines",
+         "\xEF\xBB\xBF" "a\r\n\xD0\x98\xD0\xB7\r\n" + QByteArray(40, 'x') + "\xD0\x98",
+         {"a", QStringLiteral("Из"), QString(40, u'x') + QStringLiteral("И")}},
+        {"8-bit text", "a\r\n\xE4", {"a", QStringLiteral("ä")}},
         {"utf-16 le with mark", utf16, {QStringLiteral("1;ä")}},
         {"8-bit without mark", "Material\r\n123\r\n", {"Material", "123"}},
         {"empty table", "", {}},
+        // Line ends in plain text are found in the bytes, in other text in the decoded text.
+        {"lone CR and LF end lines", "\xEF\xBB\xBF" "a\rb\nc\r\n", {"a", "b", "c"}},
+        {"lone CR and LF end lines in non-ASCII text",
+         "\xEF\xBB\xBF" "\xC3\xA4\rb\nc\r\n",
+         {QStringLiteral("ä"), "b", "c"}},
+        {"CR CR LF is an empty line", "a\r\r\nb\r", {"a", "", "b"}},
+        {"LF CR is two breaks", "a\n\rb", {"a", "", "b"}},
+        {"cut sequence at the end is replaced", "\xEF\xBB\xBF" "a\r\n\xC3", {"a", QStringLiteral("\uFFFD")}},
     };
     for (const Case &c : cases) {
         const TextTable t = TextTable::fromBytes(c.bytes);
@@ -44,7 +57,44 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
         for (qsizetype i = 0; i < t.count(); ++i)
             got << t.at(i).toString();
         EXPECT_EQ(got, c.lines) << c.what;
+        // Read in order, both from the undecoded bytes and from the decoded text.
+        for (const bool decoded : {false, true}) {
+            const TextTable s = TextTable::fromStaticBytes(c.bytes);
+            if (decoded)
+                s.count();
+            TextTable::Reader reader(s, 1);
+            QStringList read;
+            for (qsizetype i = 1; i <= std::max<qsizetype>(c.lines.size(), 1); ++i)
+                read << reader.next().toString();
+            EXPECT_EQ(read, c.lines.mid(1) << QString()) << c.what << " read, decoded " << decoded;
+        }
     }
+}
+
+TEST(TextTable, LargeTablesKeepTheirTextWhileOthersComeAndGo)
+{
+    // Large tables share storage blocks; each must keep its own text whatever happens to the
+    // tables decoded before and after it.
+    auto bigTable = [](char tag, int lines, bool utf8) {
+        QByteArray b = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (int i = 0; i < lines; ++i)
+            b += tag + QByteArray::number(i) + (utf8 ? "\xC3\xA4" : "") + "\r\n";
+        return b;
+    };
+    const QByteArray a = bigTable('a', 40000, false), b = bigTable('b', 30000, true),
+                     c = bigTable('c', 50000, false);
+    auto first = std::make_unique<TextTable>(TextTable::fromBytes(a));
+    const TextTable second = TextTable::fromBytes(b);
+    first.reset();
+    const TextTable third = TextTable::fromBytes(c);
+    ASSERT_EQ(second.count(), 30000);
+    ASSERT_EQ(third.count(), 50000);
+    for (int i : {0, 12345, 29999}) {
+        EXPECT_EQ(second.at(i), QString(u"b" + QString::number(i) + u"ä"));
+        EXPECT_EQ(third.string(i), QString(u"c" + QString::number(i)));
+    }
+    EXPECT_EQ(third.at(49999), u"c49999");
+    EXPECT_EQ(second.IndexOf(QStringLiteral("B17Ä")), 17);
 }
 
 TEST(TextTable, IndexOfIgnoresCaseAndAnswersLastOccurrence)

@@ -46,15 +46,27 @@ TEST(ProductListRelease, RowFieldsJoinTheColumns)
 {
     const auto c = release();
     const auto l = releaseList(SalesRange::WW);
-    for (qsizetype r : {qsizetype(0), l->size() - 1}) {
+    for (qsizetype r = 0; r < l->size(); ++r) {
         const TListData &d = l->row(r);
         const qsizetype i = r + 1;
+        ASSERT_EQ(d.PARTNO_, c->PARTNO_.at(i));
+        ASSERT_EQ(d.BTN_, c->BTN_.at(i)) << r;
+        ASSERT_EQ(d.PACKINGUNIT_, c->PACKINGUNIT_.at(i)) << r;
+        ASSERT_EQ(d.XYNO_, c->XYNO_.at(i)) << r;
+        ASSERT_EQ(d.ULVEXTYPE, c->ULVEXTYPE.at(i)) << r;
+        ASSERT_EQ(d.PIC_, c->PIC_.at(i)) << r;
+        ASSERT_EQ(d.SIG_, c->SIG_.at(i)) << r;
+        ASSERT_EQ(d.SYM_, c->SYM_.at(i)) << r;
+        for (std::size_t n = 0; n < 5; ++n)
+            ASSERT_EQ(d.TreeNode_[n], c->TreeNode[n].at(i - 1).toInt()) << r;
         EXPECT_EQ(d.TYPE_, c->TYPE_.at(i));
         EXPECT_EQ(d.SORTTYPE_, c->SORTTYPE_.at(i).toInt());
         EXPECT_EQ(d.TreeNode_[0], c->TreeNode[0].at(i - 1).toInt());
         EXPECT_EQ(d.DESCRIPTION_, c->Description(c->XYNO_.at(i), 4));
         EXPECT_EQ(d.HASACC_, !c->HASACC_.at(i).isEmpty());
         EXPECT_EQ(d.TreeNode_[5], 0);
+        if (HasFailure())
+            break;
     }
     // The list order is the catalogue order (SORTTYPE_), starting at 1 and ending at 36,816.
     EXPECT_EQ(l->row(l->order().front()).SORTTYPE_, 1);
@@ -132,6 +144,39 @@ TEST(ProductList, MissingDesignationCodeGivesEmptyDescription)
     const auto l = CatalogueFixture::list({{"100", "A", "", "0010"}, {"200", "B", "", "9999"}});
     EXPECT_EQ(l->row(0).DESCRIPTION_, u"T4:0");
     EXPECT_EQ(l->row(1).DESCRIPTION_, QString());
+}
+
+TEST(ProductList, PictureIdsAreReadInStepWithTheRows)
+{
+    using namespace CatalogueFixture;
+    // Each row gets the id of its own line, also where the region skips lines.
+    const std::vector<Product> products = {{"100", "A"}, {"200", "B"}, {"300", "C"}};
+    const QMap<QString, QByteArray> extra = {
+        {"PIC_", utf8Table({"PIC_", "p1", "p2", "p3"})},
+        {"SIG_", utf8Table({"SIG_", "p1", QStringLiteral("ä2"), ""})},
+        {"PARTNO_EU", utf8Table({"PARTNO_EU", "200", "300"})}};
+    for (const bool inPlace : {false, true}) {
+        const auto t = tables(products, extra);
+        const auto c = Catalogue::load(
+            [&t](QStringView name) {
+                const auto it = t.find(name.toString());
+                return it == t.end() ? QByteArrayView() : QByteArrayView(*it);
+            },
+            nullptr, inPlace);
+        ASSERT_TRUE(c);
+        ProductList l;
+        ProductListOptions o;
+        l.build(c, o);
+        ASSERT_EQ(l.size(), 3);
+        EXPECT_EQ(l.row(0).SIG_, u"p1");
+        EXPECT_EQ(l.row(1).SIG_, QStringLiteral("ä2"));
+        EXPECT_EQ(l.row(2).SIG_, u"");
+        o.range = SalesRange::EU;
+        l.build(c, o);
+        ASSERT_EQ(l.size(), 2);
+        EXPECT_EQ(l.row(0).SIG_, QStringLiteral("ä2")) << "in place " << inPlace;
+        EXPECT_EQ(l.row(1).PIC_, u"p3");
+    }
 }
 
 TEST(ProductList, LimitedListAndRegionWalk)
