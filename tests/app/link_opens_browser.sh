@@ -4,10 +4,8 @@
 # argument. The label is found on screen by its link colour (pure blue).
 set -euo pipefail
 program="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/app_helpers.sh"
+make_work
 mkdir -p "$work/bin" "$work/config/Kavro"
 cat > "$work/bin/firefox" <<FAKE
 #!/bin/sh

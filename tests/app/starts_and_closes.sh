@@ -4,10 +4,8 @@
 # main window like the user would) and checks that it ended cleanly and kept its settings.
 set -euo pipefail
 program="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/app_helpers.sh"
+make_work
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
