@@ -13,6 +13,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/ProductList.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -111,6 +114,24 @@ void BM_CatalogueRetranslationStandIn(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CatalogueRetranslationStandIn)->Unit(benchmark::kMillisecond);
+
+// The real catalogue: every row of the world-wide list takes its designation in another
+// product-text language (the outdated rows their translated text), as a language switch does.
+void BM_CatalogueRetranslation(benchmark::State &state)
+{
+    ProductListOptions options;
+    options.range = SalesRange::WW;
+    ProductList list;
+    list.build(Catalogue::loadEmbedded(), options);
+    const int languages[] = {3, 4, 99, 24, 98};
+    int pick = 0;
+    for (auto _ : state) {
+        list.retranslate(languages[pick++ % 5]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["rows"] = double(list.size());
+}
+BENCHMARK(BM_CatalogueRetranslation)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -122,9 +123,16 @@ static void BM_ReleasePackHiResPhoto(benchmark::State &state)
         state.SkipWithError("release pack not built");
         return;
     }
+    // The last product with pictures has its photo in the last volume.
+    QFile ids(QCoreApplication::applicationDirPath() + QStringLiteral("/../data/release/PictureIds.txt"));
+    QByteArray member;
+    if (ids.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = ids.readAll().trimmed().split('\n');
+        member = "pic\\" + lines.last().split(';').value(1).trimmed() + ".jpg";
+    }
     TxQartoDecompressionManager *m = PackRegistry::GetArchiveManager(path);
     for (auto _ : state) {
-        auto data = m->FileExists("pic\\100299.jpg"); // in the last volume
+        auto data = m->FileExists(member);
         if (!data) {
             state.SkipWithError("member missing from the release pack");
             return;
