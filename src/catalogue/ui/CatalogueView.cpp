@@ -93,9 +93,11 @@ void CatalogueView::setupColumns()
     QTreeView *view = m_form.ui->ProductList;
     QHeaderView *h = view->header();
     h->setStretchLastSection(false);
-    static constexpr int widths[] = {10, 565, 80, 180, 326};
+    static constexpr int widths[] = {10, 220, 80, 180, 326};
     for (int col = 0; col < 5; ++col)
         view->setColumnWidth(col, widths[col]);
+    // The designation takes what the window has left, so the part number is never pushed out.
+    h->setSectionResizeMode(4, QHeaderView::Stretch);
     for (int col = 5; col <= 13; ++col) {
         view->setColumnWidth(col, col == 8 ? 24 : 10);
         view->setColumnHidden(col, true);
