@@ -62,6 +62,17 @@ QVariant PartsListModel::headerData(int section, Qt::Orientation orientation, in
     return m_captions[section];
 }
 
+bool PartsListModel::setHeaderData(int section, Qt::Orientation orientation,
+                                   const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_captions.size() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_captions[section] = value.toString();
+    Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
 const PartsListRow *PartsListModel::row(int i) const
 {
     return (i >= 0 && std::size_t(i) < m_rows.size()) ? &m_rows[std::size_t(i)] : nullptr;

@@ -17,7 +17,8 @@ ProductListModel::ProductListModel(QObject *parent)
                                                {},
                                                {},
                                                {},
-                                               {}})
+                                               {}}),
+      m_hints(m_captions.size())
 {
 }
 
@@ -111,6 +112,23 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+bool ProductListModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ProductList::kColumnCount)
+        return false;
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        setColumnCaption(section, value.toString());
+        return true;
+    }
+    if (role == Qt::ToolTipRole) {
+        m_hints[section] = value.toString();
+        Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+        return true;
+    }
+    return false;
 }
 
 QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -29,6 +29,9 @@ public:
     // Captions of the columns (the interface language replaces those of columns 1 to 4, the
     // additional information those of columns 5 to 13).
     void setColumnCaption(int column, const QString &caption);
+    // Captions (display role) and hints (tool-tip role) written by the interface texts.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
     // Call after the rows' visibility changed.
     void visibilityChanged();

@@ -197,6 +197,9 @@ void TMainForm::FirstActivation()
     setupPictures();
     catalogueView->FirstActivation();
     LoadPartsListStatus();
+    // The product list and the parts-list window exist only now: give them their texts.
+    ApplyMainWindowTexts();
+    GetPartListWindowTranslation();
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();

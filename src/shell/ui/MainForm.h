@@ -72,6 +72,8 @@ public:
     void SaveLanguageSettings();
     void LanguageCB_Change();
     void GetPartListWindowTranslation();
+    // Writes the main window's texts of the current language into every control that exists.
+    void ApplyMainWindowTexts();
 
     // Catalogue: the one-time part of the first activation.
     void FirstActivation();

@@ -158,12 +158,7 @@ void TMainForm::LanguageCB_Change()
     if (auto *logo = findChild<QWidget *>(QStringLiteral("LOGO")))
         logo->setToolTip(state.URL_Jump);
 
-    writer->addWindow(QString(), this);
-    writer->addWindow(QStringLiteral("Settings"), w.Settings);
-    writer->addWindow(QStringLiteral("NewVersiondialog"), w.NewVersiondialog);
-    writer->addWindow(QStringLiteral("DrillTempForm"), w.DrillTempForm);
-    writer->addWindow(QStringLiteral("Add2AdditionalSearchKeyForm"), w.Add2AdditionalSearchKeyForm);
-    writer->apply(mainWindowTextRules(), texts, textOptions(c, w.Settings));
+    ApplyMainWindowTexts();
     if (w.Settings)
         w.Settings->Latest_Version_String = texts.Latest_Version_String();
     setVisibleByName(this, "RET_QXR41", c.Ulvex_Visible);
@@ -180,6 +175,21 @@ void TMainForm::LanguageCB_Change()
         if (QWidget *list = w.PartListForm; list && list->isVisible())
             list->setLayoutDirection(layoutDirection());
     }
+}
+
+void TMainForm::ApplyMainWindowTexts()
+{
+    AppContext &c = context();
+    auto *writer = findChild<InterfaceTextWriter *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!c.Language || !writer)
+        return;
+    ProgramWindows &w = windows();
+    writer->addWindow(QString(), this);
+    writer->addWindow(QStringLiteral("Settings"), w.Settings);
+    writer->addWindow(QStringLiteral("NewVersiondialog"), w.NewVersiondialog);
+    writer->addWindow(QStringLiteral("DrillTempForm"), w.DrillTempForm);
+    writer->addWindow(QStringLiteral("Add2AdditionalSearchKeyForm"), w.Add2AdditionalSearchKeyForm);
+    writer->apply(mainWindowTextRules(), c.Language->texts(), textOptions(c, w.Settings));
 }
 
 void TMainForm::GetPartListWindowTranslation()
