@@ -9,10 +9,12 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/ui/MainForm.h"
 #include "support/CatalogueFixture.h"
+#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -176,6 +178,24 @@ TEST_F(MainWindowCatalogue, LanguageSwitchRetranslatesTheRows)
         EXPECT_EQ(row.DESCRIPTION_, view->catalogue()->Description(row.XYNO_, lang)) << block;
     }
     EXPECT_EQ(language->partNumberListSizes()[0], 35936);
+}
+
+// The list exists only after the first activation; its column titles still come from the
+// language in force, and a language switch replaces them.
+TEST_F(MainWindowCatalogue, ColumnTitlesFollowTheInterfaceLanguage)
+{
+    InterfaceLanguage *language = form->context().Language;
+    ASSERT_TRUE(language);
+    QAbstractItemModel *model = form->ui->ProductList->model();
+    const int current = language->block();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), language->texts().line(44));
+    const int other = current == 4 ? 10 : 4;
+    form->LanguageCB->setCurrentIndex(other);
+    form->LanguageCB_Change();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), language->texts().line(44));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), language->texts().line(14));
+    for (int column = 0; column < model->columnCount(); ++column)
+        (void)model->headerData(column, Qt::Horizontal, Qt::ToolTipRole); // every hint readable
 }
 
 // An order id resolved from the clipboard shows its part number with the order id kept on its
