@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QNetworkInformation>
 #include <QScreen>
 #include <QToolButton>
@@ -215,7 +217,12 @@ bool TMainForm::event(QEvent *e)
         try {
             FirstActivation();
         } catch (const std::exception &ex) {
+            // A start that cannot complete ends here, leaving the stored settings as they were.
             m_startupError = QString::fromUtf8(ex.what());
+            QTimer::singleShot(0, this, [this] {
+                QMessageBox::critical(this, QStringLiteral("Error"), m_startupError);
+                QCoreApplication::exit(1);
+            });
         }
     }
     return QMainWindow::event(e);
