@@ -177,36 +177,42 @@ void TMainForm::LanguageCB_Change()
     }
 }
 
+namespace {
+// Writes one rule table in the current language; every window of the program that exists is
+// known to the writer, so each rule finds its target wherever it lives.
+bool applyTextRules(TMainForm &form, const std::vector<TextRule> &rules)
+{
+    AppContext &c = form.context();
+    auto *writer = form.findChild<InterfaceTextWriter *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!c.Language || !writer)
+        return false;
+    ProgramWindows &w = windows();
+    writer->addWindow(QString(), &form);
+    const std::pair<const char *, QObject *> named[] = {
+        {"Settings", w.Settings},
+        {"NewVersiondialog", w.NewVersiondialog},
+        {"DrillTempForm", w.DrillTempForm},
+        {"Add2AdditionalSearchKeyForm", w.Add2AdditionalSearchKeyForm},
+        {"PartListForm", w.PartListForm},
+        {"ExportForm", w.ExportForm},
+        {"QuickAddForm", w.QuickAddForm},
+        {"PartsListEditForm", w.PartsListEditForm},
+        {"xQartoImportExport", w.xQartoImportExport},
+    };
+    for (const auto &[name, window] : named)
+        writer->addWindow(QString::fromLatin1(name), window);
+    writer->apply(rules, c.Language->texts(), textOptions(c, w.Settings));
+    return true;
+}
+} // namespace
+
 void TMainForm::ApplyMainWindowTexts()
 {
-    AppContext &c = context();
-    auto *writer = findChild<InterfaceTextWriter *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!c.Language || !writer)
-        return;
-    ProgramWindows &w = windows();
-    writer->addWindow(QString(), this);
-    writer->addWindow(QStringLiteral("Settings"), w.Settings);
-    writer->addWindow(QStringLiteral("NewVersiondialog"), w.NewVersiondialog);
-    writer->addWindow(QStringLiteral("DrillTempForm"), w.DrillTempForm);
-    writer->addWindow(QStringLiteral("Add2AdditionalSearchKeyForm"), w.Add2AdditionalSearchKeyForm);
-    writer->apply(mainWindowTextRules(), c.Language->texts(), textOptions(c, w.Settings));
+    applyTextRules(*this, mainWindowTextRules());
 }
 
 void TMainForm::GetPartListWindowTranslation()
 {
-    AppContext &c = context();
-    auto *writer = findChild<InterfaceTextWriter *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!c.Language || !writer)
-        return;
-    ProgramWindows &w = windows();
-    writer->addWindow(QString(), this);
-    writer->addWindow(QStringLiteral("Settings"), w.Settings);
-    writer->addWindow(QStringLiteral("PartListForm"), w.PartListForm);
-    writer->addWindow(QStringLiteral("ExportForm"), w.ExportForm);
-    writer->addWindow(QStringLiteral("QuickAddForm"), w.QuickAddForm);
-    writer->addWindow(QStringLiteral("PartsListEditForm"), w.PartsListEditForm);
-    writer->addWindow(QStringLiteral("xQartoImportExport"), w.xQartoImportExport);
-    writer->addWindow(QStringLiteral("Add2AdditionalSearchKeyForm"), w.Add2AdditionalSearchKeyForm);
-    writer->apply(partsListWindowTextRules(), c.Language->texts(), textOptions(c, w.Settings));
-    setVisibleByName(w.PartListForm, "PartListCopyForSAPStar", c.Ulvex_Visible);
+    if (applyTextRules(*this, partsListWindowTextRules()))
+        setVisibleByName(windows().PartListForm, "PartListCopyForSAPStar", context().Ulvex_Visible);
 }
