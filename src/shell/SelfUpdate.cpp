@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "VersionCheck.h"
+#include "foundation/WebClient.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -322,4 +323,97 @@ void UpdateInstaller::fail(Status status, const QString &detail)
         reply->deleteLater();
     }
     Q_EMIT finished(status, detail);
+}
+
+SelfUpdateFlow::SelfUpdateFlow(WebClient &client, Options options, QObject *parent)
+    : QObject(parent), m_client(client), m_options(std::move(options))
+{
+}
+
+SelfUpdateFlow::~SelfUpdateFlow()
+{
+    *m_alive = false;
+}
+
+QString SelfUpdateFlow::packagedMessage()
+{
+    return QStringLiteral("Orvanta Pro was installed by the package system. Please update it "
+                          "with the system's package manager.");
+}
+
+void SelfUpdateFlow::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    // Before anything is fetched: a packaged install is not ours to replace.
+    if (m_options.installer.packaged) {
+        done(false, packagedMessage());
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    m_client.sendAsync(WebRequest{"GET", m_options.manifestUrl, {}, {}},
+                       [this, alive](const WebResponse &r) {
+                           const auto a = alive.lock();
+                           if (a && *a)
+                               onManifest(r.body, r.error.isEmpty() ? r.status : 0);
+                       });
+}
+
+void SelfUpdateFlow::onManifest(const QByteArray &body, int status)
+{
+    const QString failure = QStringLiteral("Error while downloading ");
+    if (status != 200) {
+        done(false, failure + m_options.manifestUrl.toString());
+        return;
+    }
+    const auto verified = SelfUpdate::verifyManifest(body, m_options.publicKey, m_options.policy);
+    if (!verified.manifest) {
+        done(false, failure + m_options.manifestUrl.toString());
+        return;
+    }
+    const QString address = verified.manifest->url.toString();
+    m_installer = new UpdateInstaller(m_options.installer, this);
+    connect(m_installer, &UpdateInstaller::progress, this, &SelfUpdateFlow::progress);
+    connect(m_installer, &UpdateInstaller::finished, this,
+            [this, failure, address](UpdateInstaller::Status s, const QString &) {
+                switch (s) {
+                case UpdateInstaller::Status::Installed:
+                    done(true, QString());
+                    break;
+                case UpdateInstaller::Status::Cancelled:
+                    done(false, QString());
+                    break;
+                case UpdateInstaller::Status::Packaged:
+                    done(false, packagedMessage());
+                    break;
+                default:
+                    done(false, failure + address);
+                }
+            });
+    m_installer->start(*verified.manifest);
+}
+
+void SelfUpdateFlow::cancel()
+{
+    if (!m_running)
+        return;
+    if (m_installer && m_installer->isRunning()) {
+        m_installer->cancel();
+        return;
+    }
+    // Still fetching the manifest: its answer finds nobody.
+    *m_alive = false;
+    m_alive = std::make_shared<bool>(true);
+    done(false, QString());
+}
+
+void SelfUpdateFlow::done(bool installed, const QString &message)
+{
+    m_running = false;
+    if (m_installer) {
+        m_installer->deleteLater();
+        m_installer = nullptr;
+    }
+    Q_EMIT finished(installed, message);
 }

@@ -103,3 +103,42 @@ private:
     qint64 m_received = 0;
     bool m_failed = false;
 };
+
+class WebClient;
+
+// The one-click update from start to end: the signed manifest is fetched and verified, then the
+// installer replaces the program. The caller restarts the program after its normal close.
+class SelfUpdateFlow : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QUrl manifestUrl;
+        QByteArray publicKey = SelfUpdate::builtInPublicKey();
+        SelfUpdate::Policy policy;
+        UpdateInstaller::Options installer;
+    };
+    SelfUpdateFlow(WebClient &client, Options options, QObject *parent = nullptr);
+    ~SelfUpdateFlow() override;
+
+    void start();
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+    static QString packagedMessage();
+
+Q_SIGNALS:
+    void progress(qint64 received, qint64 total);
+    // installed: the new program is in place. message: what to tell the user (empty after a
+    // cancel or a success).
+    void finished(bool installed, const QString &message);
+
+private:
+    void onManifest(const QByteArray &body, int status);
+    void done(bool installed, const QString &message);
+
+    WebClient &m_client;
+    Options m_options;
+    UpdateInstaller *m_installer = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_running = false;
+};

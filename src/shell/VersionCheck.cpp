@@ -90,3 +90,29 @@ void VersionQuery::abort()
     m_alive = std::make_shared<bool>(true);
     m_running = false;
 }
+
+namespace VersionCheck {
+
+ManualOutcome manualOutcome(const QString &answer, const QString &myVersion,
+                            const QString &latestVersionText)
+{
+    if (!parseVersion(answer))
+        return {ManualOutcome::Unavailable,
+                QStringLiteral("Sorry, unable to check for new version online.")};
+    if (isNewer(myVersion, answer))
+        return {ManualOutcome::NewVersion, QString()};
+    return {ManualOutcome::UpToDate, latestVersionText + u" Orvanta Pro V. " + myVersion};
+}
+
+DialogSetup dialogSetup(const QString &myVersion, const QString &newVersion, bool folderWriteable,
+                        bool dealerEdition, bool packaged)
+{
+    DialogSetup d;
+    d.autoUpdate = folderWriteable && !dealerEdition && !packaged;
+    d.height = d.autoUpdate ? 165 : 325;
+    d.installedText = QStringLiteral("Orvanta Pro V. ") + myVersion;
+    d.newText = QStringLiteral("Orvanta Pro V. ") + newVersion;
+    return d;
+}
+
+} // namespace VersionCheck

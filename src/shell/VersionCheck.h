@@ -72,3 +72,29 @@ private:
     std::shared_ptr<bool> m_alive;
     bool m_running = false;
 };
+
+namespace VersionCheck {
+
+// What the manual check tells the user.
+struct ManualOutcome {
+    enum Kind { Unavailable, NewVersion, UpToDate };
+    Kind kind = Unavailable;
+    QString message; // for Unavailable and UpToDate
+};
+// answer: the offered version, empty for "-1"; latestVersionText: language line 41.
+ManualOutcome manualOutcome(const QString &answer, const QString &myVersion,
+                            const QString &latestVersionText);
+inline constexpr const char *OfflineMessage = "Sorry, seems you are not connected to the internet.";
+
+// How the new-version dialog opens: with the one-click update (short) only where the program may
+// replace its own file and no dealer edition runs; otherwise with the manual instructions.
+struct DialogSetup {
+    bool autoUpdate = false;
+    int height = 325;
+    QString installedText; // "Orvanta Pro V. " + version
+    QString newText;
+};
+DialogSetup dialogSetup(const QString &myVersion, const QString &newVersion, bool folderWriteable,
+                        bool dealerEdition, bool packaged);
+
+} // namespace VersionCheck

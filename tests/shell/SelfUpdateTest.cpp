@@ -1,5 +1,6 @@
 #include "shell/SelfUpdate.h"
 
+#include "foundation/WebClient.h"
 #include "support/WebStandIn.h"
 
 #include <QCryptographicHash>
@@ -29,6 +30,8 @@ public:
         EVP_PKEY_CTX_free(ctx);
     }
     ~TestKey() { EVP_PKEY_free(m_key); }
+    TestKey(const TestKey &) = delete;
+    TestKey &operator=(const TestKey &) = delete;
     QByteArray publicKey() const
     {
         unsigned char raw[32];
@@ -77,6 +80,17 @@ SelfUpdate::Policy testPolicy()
     p.currentVersion = QStringLiteral("2021.07");
     p.allowedHosts = {QStringLiteral("127.0.0.1"), QStringLiteral("updates.example")};
     return p;
+}
+
+// A throw-away copy of the program to be replaced.
+QString throwAwayProgram(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString exe = dir.filePath(QStringLiteral("orvanta-pro"));
+    QFile f(exe);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return exe;
 }
 
 QByteArray readAll(const QString &path)
@@ -213,14 +227,7 @@ TEST(SelfUpdateInstall, ReplacesTheProgramOnlyWhenEverythingMatches)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString exe = dir.filePath(QStringLiteral("orvanta-pro"));
-        {
-            QFile f(exe);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(oldProgram);
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ExeOwner);
-        }
+        const QString exe = throwAwayProgram(dir, oldProgram);
         served = c.served;
         status = c.status;
 
@@ -254,12 +261,7 @@ TEST(SelfUpdateInstall, CancelAndAnUnwritableFolderLeaveNothingBehind)
     ASSERT_TRUE(standIn.start());
     standIn.hold("/dl/");
     QTemporaryDir dir;
-    const QString exe = dir.filePath(QStringLiteral("orvanta-pro"));
-    {
-        QFile f(exe);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    const QString exe = throwAwayProgram(dir, "old");
     SelfUpdate::Manifest m;
     m.url = QUrl(standIn.baseAddress() + QStringLiteral("dl/x"));
     m.size = 100;
@@ -292,5 +294,69 @@ TEST(SelfUpdateInstall, CancelAndAnUnwritableFolderLeaveNothingBehind)
                   UpdateInstaller::Status::NotWriteable);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner);
+    }
+}
+
+TEST(SelfUpdateFlow, ManifestThenFileOrTheMessageWithTheAddress)
+{
+    const TestKey key;
+    const TestKey otherKey;
+    const QByteArray newProgram = QByteArray("new program\n").repeated(1000);
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    const QString fileUrl = standIn.baseAddress() + QStringLiteral("dl/OrvantaPro");
+    QByteArray manifest = key.sign(json(manifestJson(fileUrl, newProgram)));
+    int manifestStatus = 200;
+    standIn.setRoute("/manifest", [&](const RecordedRequest &) {
+        StandInAnswer a;
+        a.status = manifestStatus;
+        a.body = manifest;
+        return a;
+    });
+    standIn.setRoute("/dl/", [&](const RecordedRequest &) {
+        StandInAnswer a;
+        a.body = newProgram;
+        return a;
+    });
+    WebClient client;
+
+    const struct {
+        const char *name;
+        int manifestStatus;
+        bool signedRight;
+        bool packaged;
+        bool installed;
+        QString message;
+    } cases[] = {
+        {"good", 200, true, false, true, {}},
+        {"no manifest", 404, true, false, false,
+         u"Error while downloading " + standIn.baseAddress() + u"manifest"},
+        {"manifest of another key", 200, false, false, false,
+         u"Error while downloading " + standIn.baseAddress() + u"manifest"},
+        {"packaged", 200, true, true, false, SelfUpdateFlow::packagedMessage()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString exe = throwAwayProgram(dir, "old");
+        manifestStatus = c.manifestStatus;
+        manifest = (c.signedRight ? key : otherKey).sign(json(manifestJson(fileUrl, newProgram)));
+        standIn.clearRequests();
+
+        SelfUpdateFlow::Options o;
+        o.manifestUrl = QUrl(standIn.baseAddress() + QStringLiteral("manifest"));
+        o.publicKey = key.publicKey();
+        o.policy = testPolicy();
+        o.policy.allowedSchemes = {QStringLiteral("http")};
+        o.installer = {exe, c.packaged, 5000};
+        SelfUpdateFlow flow(client, o);
+        QSignalSpy done(&flow, &SelfUpdateFlow::finished);
+        flow.start();
+        ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+        EXPECT_EQ(done.first().at(0).toBool(), c.installed);
+        EXPECT_EQ(done.first().at(1).toString(), c.message);
+        EXPECT_EQ(readAll(exe), c.installed ? newProgram : QByteArray("old"));
+        if (c.packaged)
+            EXPECT_TRUE(standIn.requests().isEmpty());
     }
 }

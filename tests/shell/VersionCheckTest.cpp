@@ -102,3 +102,33 @@ TEST(VersionQuery, AsksThePortalAndReportsOnceOrNotAtAllAfterAbort)
     EXPECT_FALSE(query.isRunning());
     EXPECT_FALSE(spy.wait(300));
 }
+
+TEST(VersionCheck, ManualCheckMessagesAndTheDialogsTwoShapes)
+{
+    using VersionCheck::ManualOutcome;
+    const QString latest = QStringLiteral("You are using the latest version:");
+    const auto offline = VersionCheck::manualOutcome({}, QStringLiteral("2021.07"), latest);
+    EXPECT_EQ(offline.kind, ManualOutcome::Unavailable);
+    EXPECT_EQ(offline.message, u"Sorry, unable to check for new version online.");
+    EXPECT_EQ(
+        VersionCheck::manualOutcome(QStringLiteral("2021.08"), QStringLiteral("2021.07"), latest)
+            .kind,
+        ManualOutcome::NewVersion);
+    const auto same =
+        VersionCheck::manualOutcome(QStringLiteral("2021.7"), QStringLiteral("2021.07"), latest);
+    EXPECT_EQ(same.kind, ManualOutcome::UpToDate);
+    EXPECT_EQ(same.message, u"You are using the latest version: Orvanta Pro V. 2021.07");
+
+    const auto shortForm = VersionCheck::dialogSetup(QStringLiteral("2021.07"),
+                                                     QStringLiteral("2021.08"), true, false, false);
+    EXPECT_TRUE(shortForm.autoUpdate);
+    EXPECT_EQ(shortForm.height, 165);
+    EXPECT_EQ(shortForm.newText, u"Orvanta Pro V. 2021.08");
+    for (const auto &[writeable, dealer, packaged] :
+         {std::tuple{false, false, false}, {true, true, false}, {true, false, true}}) {
+        const auto d = VersionCheck::dialogSetup(
+            QStringLiteral("2021.07"), QStringLiteral("2021.08"), writeable, dealer, packaged);
+        EXPECT_FALSE(d.autoUpdate);
+        EXPECT_EQ(d.height, 325);
+    }
+}
