@@ -106,8 +106,9 @@ bool State::noCopyAction() const
 
 void State::read(const SettingsStore &store)
 {
+    const bool on = enabled;
     *this = State();
-    enabled = store.ReadBool(QStringLiteral("ActionOnReturn"), true);
+    enabled = on;
     for (Item i : menuOrder())
         checked[size_t(i)] = store.ReadBool(name(i), i == Item::RET_Search);
     // A radio group holds one choice; of several stored (a hand-edited file) the first in menu
@@ -121,7 +122,6 @@ void State::read(const SettingsStore &store)
 
 void State::write(SettingsStore &store) const
 {
-    store.WriteBool(QStringLiteral("ActionOnReturn"), enabled);
     for (const ItemDef &d : defs)
         store.WriteBool(QString::fromLatin1(d.name), checked[size_t(d.item)]);
 }

@@ -56,7 +56,7 @@ inline constexpr int SearchCode = 1001;
 inline constexpr int CadCode = 1002;
 
 struct State {
-    bool enabled = true; // "ActionOnReturn"
+    bool enabled = true; // RET_Enabled, stored as "ActionOnReturn" by the toggle's owner
     std::array<bool, ItemCount> checked{};
 
     State() { checked[size_t(Item::RET_Search)] = true; }
@@ -66,7 +66,7 @@ struct State {
     // The chosen copy item, if any (no copy item: "RET_NoAction").
     bool noCopyAction() const;
 
-    // "ActionOnReturn" is written by the clipboard menu's owner; these are the items.
+    // The items; `enabled` is left as it is.
     void read(const SettingsStore &store);
     void write(SettingsStore &store) const;
 };

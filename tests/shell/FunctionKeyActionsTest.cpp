@@ -180,10 +180,8 @@ TEST(ReturnActions, StoredUnderTheirNamesWithOneCopyChoice)
     store.WriteBool(QStringLiteral("RET_Search"), false);
     store.WriteBool(QStringLiteral("RET_Complete"), true);
     store.WriteBool(QStringLiteral("RET_Type"), true);
-    store.WriteBool(QStringLiteral("ActionOnReturn"), false);
     ReturnActions::State s;
     s.read(store);
-    EXPECT_FALSE(s.enabled);
     EXPECT_TRUE(s.isChecked(Item::RET_Type));
     EXPECT_FALSE(s.isChecked(Item::RET_Complete));
     EXPECT_FALSE(s.isChecked(Item::RET_Search));
