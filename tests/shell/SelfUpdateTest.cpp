@@ -1,6 +1,7 @@
 #include "shell/SelfUpdate.h"
 
 #include "foundation/WebClient.h"
+#include "support/UpdateSigning.h"
 #include "support/WebStandIn.h"
 
 #include <QCryptographicHash>
@@ -18,80 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A release key made for this run; the program's own key is never needed.
-class TestKey {
-public:
-    TestKey()
-    {
-        EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(ctx);
-        EVP_PKEY_keygen(ctx, &m_key);
-        EVP_PKEY_CTX_free(ctx);
-    }
-    ~TestKey() { EVP_PKEY_free(m_key); }
-    TestKey(const TestKey &) = delete;
-    TestKey &operator=(const TestKey &) = delete;
-    QByteArray publicKey() const
-    {
-        unsigned char raw[32];
-        size_t len = sizeof raw;
-        EVP_PKEY_get_raw_public_key(m_key, raw, &len);
-        return QByteArray(reinterpret_cast<const char *>(raw), int(len));
-    }
-    QByteArray sign(const QByteArray &payload) const
-    {
-        unsigned char sig[64];
-        size_t len = sizeof sig;
-        EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, m_key);
-        EVP_DigestSign(ctx, sig, &len, reinterpret_cast<const unsigned char *>(payload.constData()),
-                       size_t(payload.size()));
-        EVP_MD_CTX_free(ctx);
-        return QByteArray(reinterpret_cast<const char *>(sig), int(len)).toBase64() + '\n' +
-               payload;
-    }
-
-private:
-    EVP_PKEY *m_key = nullptr;
-};
-
-QJsonObject manifestJson(const QString &url, const QByteArray &file)
-{
-    return QJsonObject{
-        {"product", "OrvantaPro"},
-        {"platform", SelfUpdate::Policy::currentPlatform()},
-        {"version", "2021.08"},
-        {"url", url},
-        {"size", double(file.size())},
-        {"sha256",
-         QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex())},
-    };
-}
-
-QByteArray json(const QJsonObject &o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-
-SelfUpdate::Policy testPolicy()
-{
-    SelfUpdate::Policy p;
-    p.currentVersion = QStringLiteral("2021.07");
-    p.allowedHosts = {QStringLiteral("127.0.0.1"), QStringLiteral("updates.example")};
-    return p;
-}
-
-// A throw-away copy of the program to be replaced.
-QString throwAwayProgram(const QTemporaryDir &dir, const QByteArray &content)
-{
-    const QString exe = dir.filePath(QStringLiteral("orvanta-pro"));
-    QFile f(exe);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return exe;
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -227,7 +154,7 @@ TEST(SelfUpdateInstall, ReplacesTheProgramOnlyWhenEverythingMatches)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString exe = throwAwayProgram(dir, oldProgram);
+        const QString exe = throwAwayProgram(dir.path(), oldProgram);
         served = c.served;
         status = c.status;
 
@@ -261,7 +188,7 @@ TEST(SelfUpdateInstall, CancelAndAnUnwritableFolderLeaveNothingBehind)
     ASSERT_TRUE(standIn.start());
     standIn.hold("/dl/");
     QTemporaryDir dir;
-    const QString exe = throwAwayProgram(dir, "old");
+    const QString exe = throwAwayProgram(dir.path(), "old");
     SelfUpdate::Manifest m;
     m.url = QUrl(standIn.baseAddress() + QStringLiteral("dl/x"));
     m.size = 100;
@@ -338,7 +265,7 @@ TEST(SelfUpdateFlow, ManifestThenFileOrTheMessageWithTheAddress)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString exe = throwAwayProgram(dir, "old");
+        const QString exe = throwAwayProgram(dir.path(), "old");
         manifestStatus = c.manifestStatus;
         manifest = (c.signedRight ? key : otherKey).sign(json(manifestJson(fileUrl, newProgram)));
         standIn.clearRequests();
