@@ -5,13 +5,15 @@
 #include "shell/FunctionKeyActions.h"
 #include "shell/SelfUpdate.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/FunctionKeyController.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -40,6 +42,41 @@ void BM_FunctionKeyMenus(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FunctionKeyMenus)->Unit(benchmark::kMillisecond);
+
+// The menus as widgets: the twelve key entries at the first activation, and (worst case) every
+// key's entries made at once, as if each menu had been opened.
+void BM_FunctionKeyMenuWidgets(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("s.conf")));
+    ActionRegistry registry([] { return false; });
+    QToolButton button;
+    FunctionKeyController::Parts parts;
+    parts.ToolButton7 = &button;
+    parts.store = &store;
+    parts.registry = &registry;
+    parts.context = [] {
+        FunctionKeys::MenuContext c;
+        c.staffMode = true;
+        c.basketTargetsVisible = true;
+        for (int i = 0; i < 65; ++i)
+            c.languages.append(QStringLiteral("Language %1").arg(i));
+        return c;
+    };
+    parts.caption = [](FunctionKeys::CaptionPart::Kind, const QString &name) -> QString {
+        return name;
+    };
+    parts.keyText = [] { return QStringLiteral("Action"); };
+    const bool fillAll = state.range(0) != 0;
+    for (auto _ : state) {
+        FunctionKeyController keys(parts);
+        keys.BuildFunctionKeyMenus();
+        if (fillAll)
+            for (int key = 1; key <= FunctionKeys::KeyCount; ++key)
+                benchmark::DoNotOptimize(keys.entry(key, 81));
+    }
+}
+BENCHMARK(BM_FunctionKeyMenuWidgets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The look-up on the real file system: a user store with every value, a machine file, start.env
 // and the browsers on the search path.
@@ -205,7 +242,9 @@ BENCHMARK(BM_SelfUpdate100MiB)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
