@@ -1,7 +1,7 @@
 #include "ClipboardMonitor.h"
 
+#include "app/AppContext.h"
 #include "foundation/TextUtils.h"
-#include "shell/AppContext.h"
 
 #include <QElapsedTimer>
 

@@ -1,10 +1,10 @@
 #include "SearchInput.h"
 
+#include "app/AppContext.h"
+#include "catalogue/CatalogueService.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 #include "foundation/XmlAnswer.h"
-#include "productinfo/CatalogueService.h"
-#include "shell/AppContext.h"
 
 #include <QRegularExpression>
 

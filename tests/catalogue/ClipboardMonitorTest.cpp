@@ -1,6 +1,6 @@
 #include "catalogue/ClipboardMonitor.h"
 
-#include "shell/AppContext.h"
+#include "app/AppContext.h"
 
 #include <QStringList>
 

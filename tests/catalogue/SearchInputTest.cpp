@@ -1,8 +1,8 @@
 #include "catalogue/SearchInput.h"
 
+#include "app/AppContext.h"
+#include "catalogue/CatalogueService.h"
 #include "foundation/XmlAnswer.h"
-#include "productinfo/CatalogueService.h"
-#include "shell/AppContext.h"
 #include "support/CatalogueFixture.h"
 #include "support/SearchTestFields.h"
 #include "support/WebStandIn.h"

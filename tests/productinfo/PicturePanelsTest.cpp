@@ -1,7 +1,7 @@
 #include "productinfo/ui/PicturePanels.h"
 
+#include "app/AppContext.h"
 #include "foundation/ClipboardAccess.h"
-#include "shell/AppContext.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
 

@@ -1,5 +1,7 @@
 #include "CatalogueView.h"
 
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/MatchText.h"
@@ -9,10 +11,8 @@
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>

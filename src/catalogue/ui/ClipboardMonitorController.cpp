@@ -1,11 +1,11 @@
 #include "ClipboardMonitorController.h"
 
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/PicturePanels.h"
-#include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QActionGroup>

@@ -1,11 +1,11 @@
 #include "SearchInputController.h"
 
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/AppContext.h"
 #include "shell/LanguageState.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "catalogue/CatalogueService.h"
 #include "catalogue/SearchInput.h"
-#include "productinfo/CatalogueService.h"
 
 #include <QObject>
 #include <QPointer>

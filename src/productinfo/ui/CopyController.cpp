@@ -1,9 +1,9 @@
 #include "CopyController.h"
 
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "foundation/ClipboardAccess.h"
-#include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "PicturePanels.h"
 
+#include "app/AppContext.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
-#include "shell/AppContext.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

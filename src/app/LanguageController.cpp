@@ -1,15 +1,15 @@
 // The main window's language group: the language table at start-up and the switch of language.
 #include "InterfaceTexts.h"
 #include "ProgramWindows.h"
-#include "ShellWindows.h"
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
-#include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/ShellWindows.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>

@@ -1,16 +1,16 @@
 // The main window's product-information group: detail panel, pictures, copy commands and
 // portal flag.
 #include "ProductInfoPanel.h"
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
-#include "productinfo/PortalGeneration.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/PicturePanels.h"
-#include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/PortalGeneration.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // What one clipboard change and one HTML copy cost before any search runs.
+#include "app/AppContext.h"
 #include "catalogue/ClipboardMonitor.h"
 #include "foundation/ClipboardAccess.h"
 #include "productinfo/ClipboardWriters.h"
-#include "shell/AppContext.h"
 
 #include <benchmark/benchmark.h>
 

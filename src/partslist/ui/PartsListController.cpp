@@ -2,13 +2,13 @@
 // count, docking the parts-list window, and the parts-list state at start-up and close.
 #include "PartListForm.h"
 #include "TrkSmartTabs.h"
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
 #include "foundation/FileUtils.h"
 #include "partslist/PartsListSettings.h"
 #include "partslist/PartsListState.h"
-#include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/ProgramWindows.h"
 #include "ui_MainForm.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // Robustness run: mutated web answers and typed input through the search input handler. Nothing
 // may crash, hang or trip a sanitizer, whatever the service or the user sends.
+#include "app/AppContext.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/SearchInput.h"
 #include "foundation/XmlAnswer.h"
-#include "productinfo/CatalogueService.h"
-#include "shell/AppContext.h"
 #include "support/SearchTestFields.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 
 #include "ui_MainForm.h"
 
-#include "ProgramWindows.h"
 #include "KeyboardFilter.h"
-#include "ShellWindows.h"
+#include "ProgramWindows.h"
+#include "app/AppContext.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
@@ -13,10 +13,10 @@
 #include "foundation/WebClient.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
-#include "shell/AppContext.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/ShellWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
