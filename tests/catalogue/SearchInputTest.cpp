@@ -1,7 +1,7 @@
 #include "catalogue/SearchInput.h"
 
-#include "app/AppContext.h"
 #include "catalogue/CatalogueService.h"
+#include "catalogue/InputState.h"
 #include "foundation/XmlAnswer.h"
 #include "support/CatalogueFixture.h"
 #include "support/SearchTestFields.h"
@@ -144,7 +144,7 @@ protected:
     WebStandIn standIn;
     WebClient client;
     CatalogueService service{client};
-    AppContext ctx;
+    InputState ctx;
     SearchTestFields fields;
     SearchInput input{ctx, fields, service};
 
@@ -438,7 +438,7 @@ TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
     CatalogueServiceConfig config;
     config.Protocol = standIn.baseAddress();
     CatalogueService service(client, config);
-    AppContext ctx;
+    InputState ctx;
     ctx.IsInternetAvailable = true;
     SearchTestFields fields;
     QString found;

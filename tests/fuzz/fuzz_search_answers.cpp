@@ -1,7 +1,7 @@
 // Robustness run: mutated web answers and typed input through the search input handler. Nothing
 // may crash, hang or trip a sanitizer, whatever the service or the user sends.
-#include "app/AppContext.h"
 #include "catalogue/CatalogueService.h"
+#include "catalogue/InputState.h"
 #include "catalogue/SearchInput.h"
 #include "foundation/XmlAnswer.h"
 #include "support/SearchTestFields.h"
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     FakeClient client;
     CatalogueService service(client, {QStringLiteral("http://127.0.0.1:1/"), {}, {}, {}, {}, {}});
-    AppContext ctx;
+    InputState ctx;
     ctx.IsInternetAvailable = true;
     SearchTestFields fields;
     fields.id2Visible = true;

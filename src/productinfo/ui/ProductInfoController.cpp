@@ -272,7 +272,12 @@ void TMainForm::setupPictures()
     AppContext &c = context();
     const QString protocol =
         c.Language ? c.Language->state().Protocol : productInfo->language.Protocol;
-    PicturePanels *pictures = PicturePanels::install(this, centralWidget(), c, protocol);
+    PictureSettings folders;
+    folders.FolderLocation = c.FolderLocation;
+    folders.ExeDir = c.ExeDir;
+    folders.APP_Pfad = c.APP_Pfad;
+    folders.Protocol = protocol;
+    PicturePanels *pictures = PicturePanels::install(this, centralWidget(), c.webClient, folders);
     auto *photo = findChild<QLabel *>(QStringLiteral("Image_SI0"));
     auto *symbol = findChild<QLabel *>(QStringLiteral("Image_SYM"));
     if (photo)
