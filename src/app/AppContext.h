@@ -29,10 +29,10 @@ struct AppContext : InputState, ProductInfoFlags {
     InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
     std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their hooks
 
-    QString ExeDir;          // program folder, trailing "/"
-    QString FolderLocation;  // data folder of the customer add-on files
-    QString WindowsTempDir;  // private temporary folder
-    QString APP_Pfad;        // per-user application-data folder of the program
+    QString ExeDir;         // program folder, trailing "/"
+    QString FolderLocation; // data folder of the customer add-on files
+    QString WindowsTempDir; // private temporary folder
+    QString APP_Pfad;       // per-user application-data folder of the program
     QString UserAgentString;
     QString installationId;
     QString windowsLanguageAbbrev; // "ENU", "DEU", ...
@@ -45,7 +45,7 @@ struct AppContext : InputState, ProductInfoFlags {
     bool Is_DemoMode = false;
     bool ShowFastType = false;
     bool ProductRangeUSDefault = false; // the locale chose US English: the US range is the default
-    bool Ignore_AddInfo[10] = {}; // 1..9 used
+    bool Ignore_AddInfo[10] = {};       // 1..9 used
     QString AdditionalSearchDescription;
     QString AdditionalSettingsDescription;
 };

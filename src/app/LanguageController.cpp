@@ -1,7 +1,5 @@
 #include "LanguageController.h"
 
-#include "ui_MainForm.h"
-
 #include "InterfaceTexts.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
@@ -13,6 +11,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
+#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -89,8 +88,8 @@ void LanguageController::LoadLanguageTable()
     const LanguageTable &table = c.Language->table();
     LanguageCB = new QComboBox(&m_form);
     LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
-    LanguageCB->setFixedWidth(
-        LanguageCB->fontMetrics().horizontalAdvance(QStringLiteral("WW –")) + 40);
+    LanguageCB->setFixedWidth(LanguageCB->fontMetrics().horizontalAdvance(QStringLiteral("WW –")) +
+                              40);
     m_form.statusBar()->addPermanentWidget(LanguageCB);
     connect(LanguageCB, &QComboBox::activated, this, [this] { LanguageCB_Change(); });
     LanguageCB->setMaxVisibleItems(40);

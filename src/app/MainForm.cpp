@@ -1,7 +1,5 @@
 #include "MainForm.h"
 
-#include "ui_MainForm.h"
-
 #include "AppContext.h"
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
@@ -23,6 +21,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,15 +29,16 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QTimer>
 #include <QNetworkInformation>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <stdexcept>
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
 {
     ui->setupUi(this);
     ShowPartslist = new QToolButton(this);
@@ -169,8 +169,8 @@ void TMainForm::buildControllers()
     catalogueView = new CatalogueView(*this, *ui, {store, c.Language, showProduct});
     auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
-    m_productInfo = new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView,
-                                              *search);
+    m_productInfo =
+        new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
     new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     m_partsList = new PartsListController(
@@ -194,9 +194,11 @@ void TMainForm::RestoreGeometry()
     resize(size);
     const int treeWidth = s.ReadInteger(QStringLiteral("TreeWidth"), 250);
     ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
-    const int subTop = s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
+    const int subTop =
+        s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
     const int partsList = s.ReadInteger(QStringLiteral("PanelPartsListHeight"), 200);
-    ui->SplitterTop->setSizes({qMax(subTop, ui->PanelSubTop->minimumHeight()), height(), partsList});
+    ui->SplitterTop->setSizes(
+        {qMax(subTop, ui->PanelSubTop->minimumHeight()), height(), partsList});
 }
 
 void TMainForm::SaveGeometry()

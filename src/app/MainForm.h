@@ -32,7 +32,7 @@ public:
     AppContext &context() { return *m_ctx; }
     Ui::MainForm *ui = nullptr;
     QToolButton *ShowPartslist = nullptr;
-    CatalogueView *catalogueView = nullptr; // the product list and the local search
+    CatalogueView *catalogueView = nullptr;  // the product list and the local search
     ProductInfoPanel *productInfo = nullptr; // the detail panel
     QComboBox *LanguageCB = nullptr;         // the status bar's language box
 

@@ -70,8 +70,8 @@ ProductListOptions CatalogueView::buildOptions() const
 {
     ProductListOptions o;
     if (const SettingsStore *store = m_services.store) {
-        const int range = store->ReadInteger(QStringLiteral("ProductRange"),
-                                             m_start.usRangeDefault ? 1 : 0);
+        const int range =
+            store->ReadInteger(QStringLiteral("ProductRange"), m_start.usRangeDefault ? 1 : 0);
         o.range = range == 0 ? SalesRange::EU : range == 1 ? SalesRange::US : SalesRange::WW;
         o.outdatedProducts = store->ReadBool(QStringLiteral("OutDatedProducts"), m_start.staffMode);
     }
@@ -137,9 +137,10 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
     Q_EMIT catalogueLoaded();
     QApplication::restoreOverrideCursor();
 
-    const QString last = m_services.store ? m_services.store->ReadString(
-                                                QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
-                                          : kDefaultPartNo.toString();
+    const QString last =
+        m_services.store
+            ? m_services.store->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
+            : kDefaultPartNo.toString();
     if (!FindAndFocusItemInProductList(last, false, false) &&
         FindAndFocusItemInProductList(kDefaultPartNo.toString(), false, false))
         m_ui.EditID1->setText(kDefaultType.toString());

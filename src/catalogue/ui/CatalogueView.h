@@ -29,8 +29,8 @@ struct CatalogueViewServices {
 
 // Decided at start-up, before the first activation.
 struct CatalogueViewStart {
-    bool staffMode = false;          // outdated products shown unless the user chose otherwise
-    bool usRangeDefault = false;     // the locale chose the US product range
+    bool staffMode = false;      // outdated products shown unless the user chose otherwise
+    bool usRangeDefault = false; // the locale chose the US product range
     bool ShowFastType = false;
 };
 

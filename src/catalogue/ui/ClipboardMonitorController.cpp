@@ -144,7 +144,7 @@ ClipboardMonitorController::~ClipboardMonitorController() = default;
 ClipboardMonitorController *ClipboardMonitorController::of(QObject &window)
 {
     return window.findChild<ClipboardMonitorController *>(QString::fromLatin1(controllerName),
-                                                        Qt::FindDirectChildrenOnly);
+                                                          Qt::FindDirectChildrenOnly);
 }
 
 void ClipboardMonitorController::buildMenu()

@@ -1,7 +1,5 @@
 #include "PartsListController.h"
 
-#include "ui_MainForm.h"
-
 #include "PartListForm.h"
 #include "TrkSmartTabs.h"
 #include "catalogue/ProductList.h"
@@ -10,6 +8,7 @@
 #include "partslist/PartsListSettings.h"
 #include "partslist/PartsListState.h"
 #include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +133,6 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
     });
 }
 
-
 void PartsListController::UpdateNoOfItemsInPartsList()
 {
     PartsListState &st = m_state;
@@ -254,9 +252,12 @@ void PartsListController::LoadPartsListStatus()
     if (form) {
         form->startFolder = m_services.APP_Pfad;
         form->setStore(&st.lists);
-        connect(form, &TPartListForm::countsChanged, this, &PartsListController::UpdateNoOfItemsInPartsList);
-        connect(form, &TPartListForm::rowSelected, this, &PartsListController::PartsListRowSelected);
-        connect(form, &TPartListForm::moveFinished, this, &PartsListController::AlignPartListWindow);
+        connect(form, &TPartListForm::countsChanged, this,
+                &PartsListController::UpdateNoOfItemsInPartsList);
+        connect(form, &TPartListForm::rowSelected, this,
+                &PartsListController::PartsListRowSelected);
+        connect(form, &TPartListForm::moveFinished, this,
+                &PartsListController::AlignPartListWindow);
         connect(form, &TPartListForm::windowHidden, this,
                 [this] { ShowPartslist->setToolTip(QStringLiteral("Show Parts List Window")); });
         connect(form, &TPartListForm::dockModeChosen, this, [this](PartsListDock mode) {
@@ -345,7 +346,8 @@ void PartsListController::PreparePartsListWindow()
     } else if (st.isPartsListVisible) {
         setToolWidgetVisible(m_ui.ToolBarMain, ShowPartslist, true);
         // Stays on top exactly when the main window does.
-        const Qt::WindowFlags flags = kListWindowFlags | (m_window.windowFlags() & Qt::WindowStaysOnTopHint);
+        const Qt::WindowFlags flags =
+            kListWindowFlags | (m_window.windowFlags() & Qt::WindowStaysOnTopHint);
         if (form->parentWidget()) {
             panel->layout()->removeWidget(form);
             form->setParent(nullptr, flags);

@@ -1,7 +1,5 @@
 #include "ProductInfoController.h"
 
-#include "ui_MainForm.h"
-
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/InputState.h"
 #include "catalogue/ProductList.h"
@@ -15,6 +13,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/PortalGeneration.h"
 #include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,8 +25,7 @@
 ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
                                              InputState &input, ProductInfoFlags &flags,
                                              const SettingsStore *store,
-                                             InterfaceLanguage *language,
-                                             CatalogueView &catalogue,
+                                             InterfaceLanguage *language, CatalogueView &catalogue,
                                              SearchInputController &search)
     : QObject(&window), m_window(window), m_ui(ui), m_input(input), m_flags(flags),
       m_language(language)
