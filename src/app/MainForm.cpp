@@ -68,7 +68,7 @@ void TMainForm::FormCreate()
     setAcceptDrops(true);
     (void)winId();
     // Dialog keys are seen before the focused control gets them. (Settings-change messages
-    //    need no filter here: the toolkit does not reload the locale formats on its own.)
+    // need no filter here: the toolkit does not reload the locale formats on its own.)
     if (QWindow *w = windowHandle())
         w->installEventFilter(this);
 
@@ -148,6 +148,7 @@ void TMainForm::FormCreate()
         Installation::buildUserAgent(c.MyVersion, c.windowsLanguageAbbrev, c.installationId);
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
+
     buildControllers();
 
     // The portal generation of the start-up language, the stored geometry, then the language's
