@@ -4,6 +4,7 @@
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
+#include "ShellController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
@@ -173,12 +174,19 @@ void TMainForm::buildControllers()
     m_productInfo =
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
-    new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
         {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
+    m_shell = new ShellController(*this, *ui);
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
+    // The function keys and Return run what each group registered for its codes.
+    ActionRegistry &actions = m_shell->actions();
+    m_shell->registerActions();
+    m_productInfo->registerActions(actions);
+    copy->registerActions(actions);
+    m_partsList->registerActions(actions);
 }
 
 void TMainForm::RestoreGeometry()
@@ -241,6 +249,8 @@ void TMainForm::FirstActivation()
         splash->deleteLater();
         windows().SplashScreen = nullptr;
     }
+    // Return, zoom, window switches, the version check and the function-key menus.
+    m_shell->FirstActivation();
     ShowProductInformation(false);
 }
 
@@ -315,6 +325,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormClose()
 {
+    // A version check still under way is dropped, without a message.
+    m_shell->closing();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
     if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty())
         SaveFormStatus();
@@ -353,6 +365,7 @@ void TMainForm::SaveFormStatus()
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
     m_partsList->SavePartsListStatus();
+    m_shell->SaveSettings(store);
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
@@ -362,11 +375,15 @@ void TMainForm::SaveFormStatus()
 void TMainForm::ActionOnFunctionKey(int n)
 {
     Q_EMIT functionKeyPressed(n);
+    if (m_firstActivationDone)
+        m_shell->ActionOnFunctionKey(n);
 }
 
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
+    if (m_firstActivationDone)
+        m_shell->RunActionOnReturn();
 }
 
 void TMainForm::ShowProductInformation(bool keepCustNo)
@@ -397,4 +414,6 @@ void TMainForm::AlignPartListWindow()
 void TMainForm::LanguageCB_Change()
 {
     m_language->LanguageCB_Change();
+    if (!m_ctx->FCreate && m_shell)
+        m_shell->languageChanged();
 }

@@ -7,6 +7,7 @@
 #include "foundation/FileUtils.h"
 #include "partslist/PartsListSettings.h"
 #include "partslist/PartsListState.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -394,4 +395,10 @@ void PartsListController::ShowPartslistClick()
     ShowPartslist->setToolTip(st.isPartsListVisible ? QStringLiteral("Hide Parts List Window")
                                                     : QStringLiteral("Show Parts List Window"));
     AlignPartListWindow();
+}
+
+void PartsListController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(1,
+                            [this](int) { AddSelectedToPartsList(m_state.lists.activeTab() + 1); });
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ActionRegistry;
 class CatalogueView;
 class QMainWindow;
 class QToolButton;
@@ -47,6 +48,8 @@ public:
     void ShowPartslistClick();
     void OpenPartsListFiles(const QStringList &paths);
     void PartsListRowSelected(int listNo, int row);
+    // Code 1 of the function keys and Return: the selected products to the active list.
+    void registerActions(ActionRegistry &actions);
 
 private:
     QMainWindow &m_window;
