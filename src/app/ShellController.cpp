@@ -111,8 +111,14 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
         return dealer && !dealer->isHidden();
     };
     v.exeDir = c.ExeDir;
+    // Not modal: the automatic check's message must not stop the start or a key in progress.
     v.message = [&form](const QString &m) {
-        QMessageBox::information(&form, QStringLiteral("Orvanta Pro"), m);
+        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvanta Pro"), m,
+                                    QMessageBox::Ok, &form);
+        box->setObjectName(QStringLiteral("VersionCheckMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
     };
     v.update.manifestUrl = QUrl(QString::fromLatin1(BuildInfo::UpdateManifestUrl));
     v.update.policy = SelfUpdate::Policy::builtIn(c.MyVersion);
