@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -74,6 +75,12 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
         clipboard->ButtonActionOnReturn->setMenu(m_return->PopupMenuActionOnReturn);
         clipboard->ButtonActionOnReturn->setPopupMode(QToolButton::MenuButtonPopup);
     }
+
+    // At the smallest window the product list keeps a few rows and the detail panel room for its
+    // captions: the window stops shrinking there instead of cutting them away.
+    ui.SplitterTop->setChildrenCollapsible(false);
+    ui.SplitterMain->setMinimumHeight(ui.ProductList->fontMetrics().height() * 6);
+    fitDetailPanel();
 
     m_layout = new WindowLayoutController(form.statusBar(), this);
     form.statusBar()->addPermanentWidget(m_layout->PanelZoomMain);
@@ -141,6 +148,18 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
 }
 
 ShellController::~ShellController() = default;
+
+void ShellController::fitDetailPanel()
+{
+    // The detail panel does not widen the window for a long product value, but its captions
+    // (links, buttons) keep their room: at least 45 characters, at most 60.
+    const int ch = m_ui.PanelDetail->fontMetrics().averageCharWidth();
+    int need = 45 * ch;
+    if (auto *panel = m_ui.PanelDetail->findChild<QWidget *>(QStringLiteral("ProductInfoPanel")))
+        if (QLayout *l = panel->layout())
+            need = std::max(need, l->minimumSize().width());
+    m_ui.PanelDetail->setMinimumWidth(std::min(need, 60 * ch));
+}
 
 void ShellController::findCompanionPrograms()
 {
@@ -295,6 +314,7 @@ void ShellController::FirstActivation()
     CheckBoxButtonsWithTextClick(ButtonsWithText1->isChecked());
     m_version->startAutomaticCheck(QDate::currentDate());
     m_keys->BuildFunctionKeyMenus();
+    fitDetailPanel(); // with the language's captions
 }
 
 void ShellController::ActionOnFunctionKey(int key)

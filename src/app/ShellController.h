@@ -60,6 +60,7 @@ public:
 
 private:
     void findCompanionPrograms();
+    void fitDetailPanel();
     ReturnActions::Blockers blockers() const;
     FunctionKeys::MenuContext menuContext() const;
     QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
