@@ -1,7 +1,9 @@
 // The shell's window side through the real main window and the real catalogue: function keys,
 // Return, zoom and the window switches.
+#include "BuildInfo.h"
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "app/ProgramWindows.h"
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
@@ -9,8 +11,10 @@
 #include "shell/SettingsStore.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "shell/ui/ReturnActionsController.h"
+#include "shell/ui/ShellWindows.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/ClipboardFake.h"
+#include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
@@ -44,6 +48,7 @@ protected:
     std::unique_ptr<TMainForm> start()
     {
         auto form = std::make_unique<TMainForm>();
+        form->context().IsInternetAvailable = true; // whatever the test machine's network says
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()) || !form->firstActivationDone())
@@ -69,6 +74,15 @@ protected:
     {
         QKeyEvent e(type, k, Qt::NoModifier);
         QApplication::sendEvent(form.windowHandle(), &e);
+    }
+
+    static QList<RecordedRequest> portalRequests(const WebStandIn &standIn)
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : standIn.requests())
+            if (r.target.startsWith("/swd/"))
+                out.append(r);
+        return out;
     }
 
     QTemporaryDir m_config;
@@ -197,4 +211,59 @@ TEST_F(ShellWindow, ButtonsWithTextAndStayOnTopSwitch)
     EXPECT_TRUE(form->isVisible());
     shell->MNU_StayOnTop->trigger();
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().portalVersion = QStringLiteral("2099.1");
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
+    }
+    auto form = start();
+    ASSERT_TRUE(form);
+    TNewVersiondialog *dialog = windows().NewVersiondialog;
+    ASSERT_TRUE(dialog);
+    for (int i = 0; i < 250 && !dialog->isVisible(); ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(dialog->LabelVNeu->text(), u"Orvanta Pro V. 2099.1");
+    const QList<RecordedRequest> asked = portalRequests(standIn);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().target,
+              "/swd/" + QByteArray(BuildInfo::SupportProductId) + "/version/");
+    EXPECT_EQ(asked.first().header("User-Agent"), "orvantapro");
+    EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
+                  .ReadDate(QStringLiteral("LastUpdateChecked"), 0),
+              SettingsDates::fromDate(QDate::currentDate()));
+    dialog->hide();
+}
+
+TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().portalVersion = QStringLiteral("2099.1");
+    standIn.hold("/swd/");
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        store.WriteDate(QStringLiteral("LastUpdateChecked"), 0);
+    }
+    auto form = start();
+    ASSERT_TRUE(form);
+    for (int i = 0; i < 250 && portalRequests(standIn).isEmpty(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(portalRequests(standIn).size(), 1);
+    form->close();
+    QTest::qWait(100);
+    EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == u"VersionCheckMessage");
 }
