@@ -356,6 +356,8 @@ void TMainForm::FormDestroy()
         w->removeEventFilter(this);
     if (m_keyboardFilter)
         qApp->removeEventFilter(m_keyboardFilter);
+    if (m_shell)
+        m_shell->closing(); // before the store goes
     m_ctx->ApplicationINI.reset();
     ProductInfoController::releasePictures();
 }

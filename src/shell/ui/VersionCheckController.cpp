@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 VersionCheckController::VersionCheckController(Parts parts, QObject *parent)
     : QObject(parent), m_parts(std::move(parts))
@@ -35,8 +36,12 @@ bool VersionCheckController::startAutomaticCheck(const QDate &today)
     const QString setting = QString::fromLatin1(VersionCheck::LastCheckedSetting);
     if (!VersionCheck::isDue(today, m_parts.store->ReadDate(setting, 0)))
         return false;
-    // Stored before asking: a failed or slow answer still counts as a check.
+    // Stored before asking: a failed or slow answer still counts as a check. The file is saved
+    // on the next turn of the event loop, before any answer can be handled there, so the first
+    // activation does not wait for the disk.
+    m_pendingSave = std::make_unique<SettingsStore::Batch>(*m_parts.store);
     m_parts.store->WriteDate(setting, SettingsDates::fromDate(today));
+    QTimer::singleShot(0, this, [this] { m_pendingSave.reset(); });
     if (!m_parts.online()) {
         m_parts.message(QString::fromLatin1(VersionCheck::OfflineMessage));
         m_newVersion = QStringLiteral("-1");
@@ -142,6 +147,7 @@ void VersionCheckController::BtnAutoUpdateClick()
 
 void VersionCheckController::abort()
 {
+    m_pendingSave.reset();
     if (m_query && m_query->isRunning()) {
         m_query->abort();
         setWaiting(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/SelfUpdate.h"
+#include "shell/SettingsStore.h"
 
 #include <QDate>
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <functional>
 
 class QProgressDialog;
-class SettingsStore;
 class TNewVersiondialog;
 class VersionQuery;
 class WebClient;
@@ -42,7 +42,8 @@ public:
     // True when a query was started (the date is stored first).
     bool startAutomaticCheck(const QDate &today);
     void ButtonCheckforNewVersionClick();
-    // The main window closes: a pending answer is dropped, a running update cancelled.
+    // The main window closes: a pending answer is dropped, a running update cancelled, the date
+    // of the check saved. Call before the settings store goes.
     void abort();
 
     QString NewVersion() const { return m_newVersion; } // "-1" when unusable
@@ -64,4 +65,5 @@ private:
     QString m_newVersion = QStringLiteral("-1");
     bool m_manual = false;
     bool m_waiting = false;
+    std::unique_ptr<SettingsStore::Batch> m_pendingSave; // the check's date, saved on the next turn
 };
