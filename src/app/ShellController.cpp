@@ -43,6 +43,60 @@ void setVisibleByName(QObject *root, const char *name, bool visible)
         a->setVisible(visible);
 }
 
+// English captions for entries whose control is not part of the program yet (or has no text).
+QString fallbackCaption(const QString &name)
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("AT_ShippingDate"), QStringLiteral("Shipping date")},
+        {QStringLiteral("CB_Copybacktoclipboard"), QStringLiteral("Copy to clipboard")},
+        {QStringLiteral("CB_Designation"), QStringLiteral("Designation")},
+        {QStringLiteral("CB_FullProductinformation"), QStringLiteral("Full product information")},
+        {QStringLiteral("CB_FullProductinformationTableLine"),
+         QStringLiteral("Full product information (table line)")},
+        {QStringLiteral("CB_LineDrawing"), QStringLiteral("Line drawing")},
+        {QStringLiteral("CB_PartNo"), QStringLiteral("Part no.")},
+        {QStringLiteral("CB_PartNoType"), QStringLiteral("Part no. + type")},
+        {QStringLiteral("CB_PartNotypeDesignation"),
+         QStringLiteral("Part no. + type + designation")},
+        {QStringLiteral("CB_Photo"), QStringLiteral("Photo")},
+        {QStringLiteral("CB_Symbol"), QStringLiteral("Symbol")},
+        {QStringLiteral("CB_Type"), QStringLiteral("Type")},
+        {QStringLiteral("CB_TypePartNo"), QStringLiteral("Type + part no.")},
+        {QStringLiteral("CB_TypePartNoDesignation"),
+         QStringLiteral("Type + part no. + designation")},
+        {QStringLiteral("DO_Accessories"), QStringLiteral("Accessories")},
+        {QStringLiteral("DO_Datasheet"), QStringLiteral("Data sheet")},
+        {QStringLiteral("DO_DirectlyOpen"), QStringLiteral("Open directly")},
+        {QStringLiteral("DO_Documentation"), QStringLiteral("Documentation")},
+        {QStringLiteral("DO_LocalCAD"), QStringLiteral("Local CAD")},
+        {QStringLiteral("DO_Spareparts"), QStringLiteral("Spare parts")},
+        {QStringLiteral("GroupBox_ShopLink"), QStringLiteral("Online basket")},
+        {QStringLiteral("LabelSAPLanguage"), QStringLiteral("Language")},
+        {QStringLiteral("Label_PartsList"), QStringLiteral("Parts list")},
+        {QStringLiteral("PR_Outlookfullinfo"), QStringLiteral("Outlook (full information)")},
+        {QStringLiteral("PR_Outlookmailtableline"), QStringLiteral("Outlook (table line)")},
+        {QStringLiteral("PR_Worddocument"), QStringLiteral("Word document")},
+        {QStringLiteral("QuickAddButton"), QStringLiteral("Quick add")},
+        {QStringLiteral("RB_OLS"), QStringLiteral("Online shop")},
+        {QStringLiteral("RB_QDR"), QStringLiteral("Quick order")},
+        {QStringLiteral("RET_Add2Basket"), QStringLiteral("Add to online basket")},
+        {QStringLiteral("RET_PL"), QStringLiteral("Add to parts list")},
+        {QStringLiteral("RET_Schemlin"), QStringLiteral("Schemlin")},
+        {QStringLiteral("RET_Type"), QStringLiteral("Type")},
+        {QStringLiteral("Settings"), QStringLiteral("Settings")},
+        {QStringLiteral("BtnCADBasket"), QStringLiteral("CAD basket")},
+        {QStringLiteral("BtnUserManual"), QStringLiteral("User manual")},
+        {QStringLiteral("ButtonDeliveryDatePartsList"), QStringLiteral("Delivery dates")},
+        {QStringLiteral("Copy_Image"), QStringLiteral("Copy parts list")},
+        {QStringLiteral("DelAll"), QStringLiteral("Delete all")},
+        {QStringLiteral("DownloadAllDatasheets"), QStringLiteral("Download all data sheets")},
+        {QStringLiteral("ExcelRun"), QStringLiteral("Export to spreadsheet")},
+        {QStringLiteral("ImageBasket"), QStringLiteral("Online basket")},
+        {QStringLiteral("NoOfItemsInProductList"), QStringLiteral("Product")},
+    };
+    return texts.value(name, name);
+}
+
 QString withoutAccelerator(QString s)
 {
     return s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
@@ -68,7 +122,7 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
         this);
 
     ClipboardMonitorController *clipboard = ClipboardMonitorController::of(form);
-    m_return = new ReturnActionsController({clipboard ? clipboard->RET_Enabled : nullptr,
+    m_return = new ReturnActionsController({clipboard ? clipboard->RET_Enabled : nullptr, &form,
                                             m_actions.get(), [this] { return blockers(); }},
                                            this);
     if (clipboard && clipboard->ButtonActionOnReturn) {
@@ -231,6 +285,13 @@ FunctionKeys::MenuContext ShellController::menuContext() const
 
 QString ShellController::caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const
 {
+    const QString text = controlCaption(kind, name);
+    return text.isEmpty() ? fallbackCaption(name) : text;
+}
+
+QString ShellController::controlCaption(FunctionKeys::CaptionPart::Kind kind,
+                                        const QString &name) const
+{
     const bool hint = kind == FunctionKeys::CaptionPart::Hint;
     QList<QObject *> roots = {&m_form};
     if (windows().PartListForm)
@@ -261,7 +322,7 @@ QString ShellController::caption(FunctionKeys::CaptionPart::Kind kind, const QSt
             return withoutAccelerator(m->title());
         return w->windowTitle();
     }
-    return name; // a feature still to come: its entry keeps the control's name
+    return QString();
 }
 
 ReturnActions::Blockers ShellController::blockers() const

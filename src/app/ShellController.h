@@ -64,6 +64,7 @@ private:
     ReturnActions::Blockers blockers() const;
     FunctionKeys::MenuContext menuContext() const;
     QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
+    QString controlCaption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
     void applyZoom(int position);
 
     TMainForm &m_form;

@@ -110,7 +110,7 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     enabled.setCheckable(true);
     enabled.setChecked(true);
     ReturnActions::Blockers blockers;
-    ReturnActionsController ret({&enabled, &registry, [&blockers] { return blockers; }});
+    ReturnActionsController ret({&enabled, nullptr, &registry, [&blockers] { return blockers; }});
 
     EXPECT_FALSE(ret.RET_CopyToClip->isChecked());
     ret.item(ReturnActions::Item::RET_PartNo)->trigger();
@@ -134,7 +134,7 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     ret.RET_NoAction->trigger();
     EXPECT_FALSE(ret.RET_CopyToClip->isChecked());
     ret.writeSettings(store);
-    ReturnActionsController back({&enabled, &registry, {}});
+    ReturnActionsController back({&enabled, nullptr, &registry, {}});
     back.readSettings(store);
     EXPECT_TRUE(back.RET_NoAction->isChecked());
     EXPECT_TRUE(back.item(ReturnActions::Item::RET_Schemlin)->isChecked());

@@ -11,9 +11,10 @@ using ReturnActions::Item;
 ReturnActionsController::ReturnActionsController(Parts parts, QObject *parent)
     : QObject(parent), m_parts(std::move(parts))
 {
-    PopupMenuActionOnReturn = new QMenu();
+    PopupMenuActionOnReturn = new QMenu(m_parts.window);
     PopupMenuActionOnReturn->setObjectName(QStringLiteral("PopupMenuActionOnReturn"));
-    connect(this, &QObject::destroyed, PopupMenuActionOnReturn, &QObject::deleteLater);
+    if (!m_parts.window)
+        connect(this, &QObject::destroyed, PopupMenuActionOnReturn, &QObject::deleteLater);
     // The captions come from the interface language by these names.
     auto checkItem = [](QMenu *menu, const QString &name) {
         QAction *a = menu->addAction(name);

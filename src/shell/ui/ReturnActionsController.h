@@ -11,6 +11,7 @@ class ActionRegistry;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QWidget;
 class SettingsStore;
 
 // The pop-up menu PopupMenuActionOnReturn: the actions Return runs in the main window, the copy
@@ -21,6 +22,7 @@ class ReturnActionsController : public QObject {
 public:
     struct Parts {
         QAction *RET_Enabled = nullptr;
+        QWidget *window = nullptr; // owns the menu, so the language finds its items by name
         ActionRegistry *registry = nullptr;
         // What keeps Return from acting right now (editing in a parts list, focus, order id).
         std::function<ReturnActions::Blockers()> blockers;
