@@ -38,6 +38,17 @@ const QString I2 = QStringLiteral("\" target=\"_blank\"><img src=\"");
 const QString I3 = QStringLiteral("\"/></a>&nbsp;&nbsp;");
 const QString kWhite = QStringLiteral("#FFFFFF");
 
+// Most cells hold nothing to escape; those are taken as they are, without a new string.
+QString escaped(const QString &s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == u'<' || u == u'>' || u == u'&' || u == u'"')
+            return s.toHtmlEscaped();
+    }
+    return s;
+}
+
 class Writer {
 public:
     QString text;
@@ -45,7 +56,7 @@ public:
 
     void header(const QString &title, bool toText)
     {
-        html += H1 + title.toHtmlEscaped() + H2;
+        html += H1 + escaped(title) + H2;
         if (toText)
             text += field(title) + u'\t';
     }
@@ -55,9 +66,9 @@ public:
         html += D1 + colour + D2;
         const QString href = CopyBuilder::safeHref(link);
         if (!href.isEmpty())
-            html += D3 + href + D4 + value.toHtmlEscaped() + D5;
+            html += D3 + href + D4 + escaped(value) + D5;
         else
-            html += value.toHtmlEscaped() + D6;
+            html += escaped(value) + D6;
     }
     void icon(const QString &iconAddress, const QString &link)
     {
@@ -247,8 +258,7 @@ CopyOutput fullCopy(const std::vector<PartsListRow> &rows, const std::vector<boo
 
     w.html = o.withTableHeader ? T1 : QString(T1).replace(QStringLiteral("<body><table"),
                                                                QStringLiteral("<body><br><table"));
-    w.html.reserve(qsizetype(rows.size()) * 1024);
-    w.text.reserve(qsizetype(rows.size()) * 128);
+    bool reserved = false;
     if (o.withTableHeader) {
         w.html += QStringLiteral("<thead><tr>");
         if (o.withLineNumbers)
@@ -335,6 +345,13 @@ CopyOutput fullCopy(const std::vector<PartsListRow> &rows, const std::vector<boo
                 w.data(quickData->value(p, k), {}, kWhite);
         w.html += QStringLiteral("</tr>");
         w.text += kCrLf;
+        if (!reserved) {
+            // The first row tells the size of the others closely enough to grow only once.
+            reserved = true;
+            const qsizetype left = qsizetype(rows.size() - i);
+            w.html.reserve(w.html.size() + (w.html.size() * left) * 5 / 4);
+            w.text.reserve(w.text.size() + (w.text.size() * left) * 5 / 4);
+        }
     }
     w.html += QStringLiteral("</tbody></table></body></html>");
     return {std::move(w.text), std::move(w.html)};

@@ -143,10 +143,24 @@ bool PartsListModel::permute(const std::vector<int> &order)
     after.reserve(before.size());
     for (const QModelIndex &ix : before)
         after.append(index(newPos[std::size_t(ix.row())], ix.column()));
-    std::vector<PartsListRow> rows(n);
-    for (std::size_t i = 0; i < n; ++i)
-        rows[i] = std::move(m_rows[std::size_t(order[i])]);
-    m_rows = std::move(rows);
+    // In place, cycle by cycle: no second copy of a large list.
+    std::vector<bool> done(n, false);
+    for (std::size_t start = 0; start < n; ++start) {
+        if (done[start] || std::size_t(order[start]) == start)
+            continue;
+        PartsListRow held = std::move(m_rows[start]);
+        std::size_t j = start;
+        for (;;) {
+            done[j] = true;
+            const std::size_t from = std::size_t(order[j]);
+            if (from == start) {
+                m_rows[j] = std::move(held);
+                break;
+            }
+            m_rows[j] = std::move(m_rows[from]);
+            j = from;
+        }
+    }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return true;
@@ -245,4 +259,53 @@ bool PartsListModel::setData(const QModelIndex &index, const QVariant &value, in
     r[PartsListColumn::Quantity] = ListOperations::correctedQuantity(r[PartsListColumn::Quantity]);
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), index.column()));
     return true;
+}
+
+std::vector<bool> PartsListModel::rowFlags(const QItemSelection &selection, int rowCount)
+{
+    std::vector<bool> flags(std::size_t(std::max(rowCount, 0)), false);
+    for (const QItemSelectionRange &range : selection)
+        for (int r = std::max(range.top(), 0); r <= range.bottom() && r < rowCount; ++r)
+            flags[std::size_t(r)] = true;
+    return flags;
+}
+
+int PartsListModel::moveSelected(QItemSelectionModel &selection, Move move)
+{
+    const std::vector<bool> flags = rowFlags(selection.selection(), rowCount());
+    std::vector<int> order;
+    switch (move) {
+    case Move::Up:
+        order = ListOperations::moveUp(flags);
+        break;
+    case Move::Down:
+        order = ListOperations::moveDown(flags);
+        break;
+    case Move::ToTop:
+        order = ListOperations::moveToTop(flags);
+        break;
+    case Move::ToBottom:
+        order = ListOperations::moveToBottom(flags);
+        break;
+    }
+    // The selection is taken down and put up again as ranges of the new places: carrying
+    // thousands of scattered ranges through the move would cost more than the move itself.
+    selection.clearSelection();
+    if (!permute(order))
+        return -1;
+    QItemSelection moved;
+    int first = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!flags[std::size_t(order[i])])
+            continue;
+        std::size_t end = i;
+        while (end + 1 < order.size() && flags[std::size_t(order[end + 1])])
+            ++end;
+        moved.select(index(int(i), 0), index(int(end), PartsListColumn::Count - 1));
+        if (first < 0)
+            first = int(i);
+        i = end;
+    }
+    selection.select(moved, QItemSelectionModel::Select);
+    return first;
 }

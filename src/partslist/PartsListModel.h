@@ -3,6 +3,8 @@
 #include "PartsListRow.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QStringList>
 
 #include <array>
@@ -52,6 +54,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     static bool isStoredColumn(int column);
+
+    enum class Move { Up, Down, ToTop, ToBottom };
+    // Moves the rows selected in selection (a selection model over this model) and selects them
+    // again at their new places. Returns the new position of the first moved row, or -1.
+    int moveSelected(QItemSelectionModel &selection, Move move);
+
+    // One flag per row: whether the selection touches it. Walks the ranges, so it stays fast for
+    // thousands of scattered rows (the selection model's selectedRows() does not).
+    static std::vector<bool> rowFlags(const QItemSelection &selection, int rowCount);
 
     const Widths &columnWidths() const { return m_widths; }
     // Out-of-range widths (from a damaged file) are clamped rather than applied.

@@ -205,6 +205,7 @@ TEST(PartsListModelOps, PermuteKeepsTheSelectionOnItsRowsAndRemovalWorksInBothWa
     sel.select(m.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sel.select(m.index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_TRUE(m.permute(ListOperations::moveToTop(flags(".x.x."))));
+    // A plain permutation carries the selection with its rows.
     QString order;
     for (const auto &r : m.rows())
         order += r[PartNo];
@@ -214,12 +215,24 @@ TEST(PartsListModelOps, PermuteKeepsTheSelectionOnItsRowsAndRemovalWorksInBothWa
     EXPECT_FALSE(sel.isRowSelected(3, {}));
     EXPECT_FALSE(m.permute({0, 0, 1, 2, 3})); // not a permutation
 
+    // Moving through the selection model selects the moved rows at their new places.
+    EXPECT_EQ(m.moveSelected(sel, PartsListModel::Move::ToBottom), 3);
+    order.clear();
+    for (const auto &r : m.rows())
+        order += r[PartNo];
+    EXPECT_EQ(order, "acebd");
+    EXPECT_EQ(PartsListModel::rowFlags(sel.selection(), m.rowCount()),
+              std::vector<bool>({false, false, false, true, true}));
+    EXPECT_EQ(m.moveSelected(sel, PartsListModel::Move::Up), 2);
+    EXPECT_EQ(PartsListModel::rowFlags(sel.selection(), m.rowCount()),
+              std::vector<bool>({false, false, true, true, false}));
+
     // A few ranges one by one, many scattered rows at once: the same result.
     EXPECT_EQ(m.removeRowsAt({4, 0, 0, 9, -1}), 2);
     order.clear();
     for (const auto &r : m.rows())
         order += r[PartNo];
-    EXPECT_EQ(order, "dac");
+    EXPECT_EQ(order, "cbd");
     PartsListModel big;
     big.appendRows(lettered(26));
     std::vector<int> odd;
