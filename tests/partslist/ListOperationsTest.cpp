@@ -267,3 +267,31 @@ TEST(PartsListModelOps, OnlyStoredColumnsAreEditableAndEditsAreCleaned)
 }
 
 } // namespace
+
+#include "partslist/PartsListStore.h"
+
+namespace {
+
+TEST(PartsListStoreOps, EmptyingListsResetsOnlyTheirNames)
+{
+    PartsListStore store;
+    for (int n = 1; n <= 10; ++n)
+        store.model(n)->appendRows(lettered(3));
+    store.setName(2, QStringLiteral("Project"));
+    std::array<bool, 10> which{};
+    which[1] = which[4] = true;
+    store.emptyLists(which, true, QStringLiteral("Parts list"));
+    EXPECT_EQ(store.model(2)->rowCount(), 0);
+    EXPECT_EQ(store.model(5)->rowCount(), 0);
+    EXPECT_EQ(store.model(1)->rowCount(), 3);
+    EXPECT_EQ(store.name(1), "Parts list2");
+    EXPECT_EQ(store.name(4), "Parts list5");
+    EXPECT_EQ(store.name(2), "Project");
+    which = {};
+    which[2] = true;
+    store.emptyLists(which, false, QStringLiteral("Parts list"));
+    EXPECT_EQ(store.name(2), "Project");
+    EXPECT_EQ(store.model(3)->rowCount(), 0);
+}
+
+} // namespace

@@ -177,3 +177,54 @@ TEST(PartsListCopies, ColoursAndQuickDataNames)
 }
 
 } // namespace
+
+#include "foundation/WebClient.h"
+#include "partslist/QuickDataCollector.h"
+#include "productinfo/CatalogueService.h"
+#include "support/WebStandIn.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+TEST(QuickData, TopFeaturesCloseGapsAndArriveWithoutBlocking)
+{
+    const QString answer = QStringLiteral(
+        "<topFeatures><p><n><f no=\"1\"><n>A</n><v>1</v></f><f no=\"2\"><n>B</n><v></v></f>"
+        "<f no=\"3\"><n>C</n><v>3</v></f><f no=\"5\"><n>E</n><v>5</v></f></n></p></topFeatures>");
+    const auto places = QuickDataCollector::parseTopFeatures(answer);
+    EXPECT_EQ(places[0], std::make_pair(QString("A"), QString("1")));
+    EXPECT_EQ(places[1], std::make_pair(QString("C"), QString("3")));
+    EXPECT_EQ(places[2], std::make_pair(QString(), QString())); // place 4 was missing
+    EXPECT_EQ(places[3], std::make_pair(QString("E"), QString("5")));
+    EXPECT_EQ(places[4], std::make_pair(QString("E"), QString()));
+
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().topFeatures.insert("111", {{"Stroke", "100 mm"}, {"Force", "2 kN"}});
+    standIn.data().topFeatures.insert("333", {{"Force", "5 kN"}});
+    WebClient client;
+    CatalogueServiceConfig config;
+    config.Protocol = standIn.baseAddress();
+    config.LangPortal = QStringLiteral("en-gb_gb");
+    CatalogueService service(client, config);
+    QuickDataCollector collector(service);
+    QSignalSpy done(&collector, &QuickDataCollector::finished);
+    ASSERT_TRUE(collector.start({{1, "111"}, {2, "222"}, {4, "333"}}));
+    EXPECT_FALSE(collector.start({}));
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_FALSE(done[0][0].toBool());
+    EXPECT_EQ(collector.table().names(), QStringList({"Stroke", "Force"}));
+    EXPECT_EQ(collector.table().value(1, 0), "100 mm");
+    EXPECT_EQ(collector.table().value(2, 1), "");
+    EXPECT_EQ(collector.table().value(4, 1), "5 kN");
+
+    // Cancelled at once: nothing more is asked, what came stays.
+    ASSERT_TRUE(collector.start({{1, "111"}, {2, "333"}}));
+    collector.cancel();
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_TRUE(done[1][0].toBool());
+    EXPECT_FALSE(collector.isRunning());
+}
+
+} // namespace
