@@ -43,6 +43,8 @@ QVariant PartsListModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return (*r)[index.column()];
     case Qt::BackgroundRole: {
+        if (index.column() == PartsListColumn::LineNo)
+            return QColor(0xF3, 0xF3, 0xF3);
         const quint32 c = r->links.ItemColor;
         if (c & 0xFF000000u) // system and special colours: leave the view's own background
             return {};
