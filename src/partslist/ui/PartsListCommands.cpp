@@ -579,8 +579,12 @@ void PartsListCommands::runFullCopy(const FullCopyRequest &request,
 {
     const PartsListModel *model = m_form.store()->activeModel();
     WaitCursor wait;
+    PartsListCopies::FullCopyOptions options = request.options;
+    options.columnCaptions.clear();
+    for (int c = 0; c < PartsListColumn::Count; ++c)
+        options.columnCaptions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     const PartsListCopies::CopyOutput out = PartsListCopies::fullCopy(
-        model->rows(), selected, request.options, m_host.linkSource(),
+        model->rows(), selected, options, m_host.linkSource(),
         m_quickData && request.quickData ? &m_quickData->table() : nullptr);
     m_host.clipboard().CopyHTMLToClipBoard(out.text, out.html);
     if (request.destination == 4 || request.destination == 12) {
