@@ -176,7 +176,16 @@ void TMainForm::buildControllers()
     new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
-        {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
+        {store,
+         c.APP_Pfad,
+         [] { return windows().PartListForm; },
+         showProduct,
+         &search->service(),
+         c.Language,
+         &c,
+         [] { return windows().QuickAddForm; },
+         [] { return windows().PartsListEditForm; },
+         [] { return windows().PartsListFormDeleteAllItems; }});
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
 }

@@ -1,7 +1,7 @@
 #include "CatalogueLinkSource.h"
 
 #include "catalogue/ProductList.h"
-#include "productinfo/ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 
 QString CatalogueLinkSource::iconLink(int iconLink, const PartsListRow &row,
                                       const QString &langPiece) const

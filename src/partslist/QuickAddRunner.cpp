@@ -3,8 +3,8 @@
 #include "PartsListModel.h"
 #include "catalogue/ProductList.h"
 #include "foundation/WebClient.h"
-#include "productinfo/CatalogueService.h"
-#include "productinfo/ProductLookup.h"
+#include "catalogue/CatalogueService.h"
+#include "catalogue/ProductLookup.h"
 
 #include <QTimer>
 

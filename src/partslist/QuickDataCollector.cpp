@@ -2,7 +2,7 @@
 
 #include "foundation/WebClient.h"
 #include "foundation/XmlAnswer.h"
-#include "productinfo/CatalogueService.h"
+#include "catalogue/CatalogueService.h"
 
 #include <QTimer>
 

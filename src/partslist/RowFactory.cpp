@@ -1,7 +1,7 @@
 #include "RowFactory.h"
 
 #include "foundation/TextUtils.h"
-#include "productinfo/ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 
 namespace {
 

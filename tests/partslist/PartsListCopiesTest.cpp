@@ -180,7 +180,7 @@ TEST(PartsListCopies, ColoursAndQuickDataNames)
 
 #include "foundation/WebClient.h"
 #include "partslist/QuickDataCollector.h"
-#include "productinfo/CatalogueService.h"
+#include "catalogue/CatalogueService.h"
 #include "support/WebStandIn.h"
 
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "partslist/QuickAdd.h"
 #include "partslist/QuickAddRunner.h"
 #include "partslist/RowEditorSession.h"
-#include "productinfo/CatalogueService.h"
+#include "catalogue/CatalogueService.h"
 #include "support/CatalogueFixture.h"
 #include "support/WebStandIn.h"
 

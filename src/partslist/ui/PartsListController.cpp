@@ -1,6 +1,8 @@
 #include "PartsListController.h"
 
 #include "PartListForm.h"
+#include "PartsListCommands.h"
+#include "PartsListCommandsHost.h"
 #include "TrkSmartTabs.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -113,7 +115,7 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
                                          QToolButton &ShowPartslist, PartsListState &state,
                                          CatalogueView &catalogue, PartsListServices services)
     : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
-      m_services(std::move(services))
+      m_services(std::move(services)), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartsListController"));
     // The product list's selection and search, once the catalogue is loaded.
@@ -131,6 +133,12 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
             return catalogue.FindAndFocusItemInProductList(text, false, false);
         };
     });
+}
+
+PartsListController::~PartsListController()
+{
+    // The commands use the host: they go first.
+    delete m_commands;
 }
 
 void PartsListController::UpdateNoOfItemsInPartsList()
@@ -265,9 +273,26 @@ void PartsListController::LoadPartsListStatus()
             PreparePartsListWindow();
         });
         form->TrackBarZoomChange(m_ui.TreeView->font().pointSize());
+        buildCommands(*form);
     }
     UpdateNoOfItemsInPartsList();
     PreparePartsListWindow();
+}
+
+void PartsListController::buildCommands(TPartListForm &form)
+{
+    TQuickAddForm *quickAdd = m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr;
+    TPartsListEditForm *editor = m_services.editWindow ? m_services.editWindow() : nullptr;
+    TPartsListFormDeleteAllItems *deleteAll =
+        m_services.deleteAllWindow ? m_services.deleteAllWindow() : nullptr;
+    if (m_commands || !quickAdd || !editor || !deleteAll || !m_services.catalogueService ||
+        !m_services.input)
+        return;
+    m_commandsHost = std::make_unique<PartsListCommandsHost>(
+        m_window, m_catalogue, m_state, *m_services.catalogueService, m_services.language,
+        *m_services.input, form.PartsListCaption);
+    m_commandsHost->onCountsChanged = [this] { UpdateNoOfItemsInPartsList(); };
+    m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
 }
 
 void PartsListController::AddSelectedToPartsList(int listNo)
