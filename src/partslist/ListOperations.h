@@ -21,7 +21,9 @@ std::optional<qint32> toInt32(QStringView text);
 // flips the direction, a click on another starts ascending.
 struct SortState {
     int ColumnToSort = 0;
-    int LastSorted = 0;
+    // No column before the first sort, so the first click on the quantity column also starts
+    // ascending.
+    int LastSorted = -1;
     int SortDir = 0; // 0 ascending, 1 descending
 
     // Records a click on column and returns whether the sort is descending.

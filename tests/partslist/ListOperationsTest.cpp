@@ -68,6 +68,7 @@ TEST(ListSort, LineNumbersRestoreTheAddedOrderAndClicksFlipTheDirection)
               QStringList({"1", "2", "3"}));
 
     ListOperations::SortState s;
+    EXPECT_FALSE(s.click(0)); // the first sort is ascending on any column
     EXPECT_FALSE(s.click(2));
     EXPECT_TRUE(s.click(2));
     EXPECT_FALSE(s.click(2));
