@@ -18,6 +18,7 @@
 #include "support/WebStandIn.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -124,6 +125,14 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
     model().setCells(rowA, {{PU, QStringLiteral("25")}});
     windows().PartListForm->findChild<QAction *>("AdjusttoPackagingUnits")->trigger();
     EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "75");
+
+    // The quick-add choices are kept for the next start.
+    windows().QuickAddForm->RBSemicolon->setChecked(true);
+    windows().QuickAddForm->RB2->setChecked(true);
+    main->SaveFormStatus();
+    const SettingsStore saved(SettingsStore::defaultPath());
+    EXPECT_FALSE(saved.ReadBool(QStringLiteral("FieldSeparatorTAB"), true));
+    EXPECT_FALSE(saved.ReadBool(QStringLiteral("QuickAddRB1"), true));
 }
 
 TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)

@@ -3,6 +3,7 @@
 #include "PartListForm.h"
 #include "PartsListCommands.h"
 #include "PartsListCommandsHost.h"
+#include "PartsListWindows.h"
 #include "TrkSmartTabs.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -196,6 +198,10 @@ void PartsListController::SavePartsListStatus()
     }
     st.lists.setSettings(&s);
     PartsListSettings::save(st.lists, s);
+    if (TQuickAddForm *quickAdd = m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr) {
+        s.WriteBool(QStringLiteral("FieldSeparatorTAB"), quickAdd->RBTAB->isChecked());
+        s.WriteBool(QStringLiteral("QuickAddRB1"), quickAdd->RB1->isChecked());
+    }
 }
 
 void PartsListController::LoadPartsListStatus()
@@ -288,6 +294,12 @@ void PartsListController::buildCommands(TPartListForm &form)
     if (m_commands || !quickAdd || !editor || !deleteAll || !m_services.catalogueService ||
         !m_services.input)
         return;
+    // The two quick-add choices kept between runs of the program.
+    const SettingsStore &s = *m_services.store;
+    (s.ReadBool(QStringLiteral("FieldSeparatorTAB"), true) ? quickAdd->RBTAB : quickAdd->RBSemicolon)
+        ->setChecked(true);
+    (s.ReadBool(QStringLiteral("QuickAddRB1"), true) ? quickAdd->RB1 : quickAdd->RB2)
+        ->setChecked(true);
     m_commandsHost = std::make_unique<PartsListCommandsHost>(
         m_window, m_catalogue, m_state, *m_services.catalogueService, m_services.language,
         *m_services.input, form.PartsListCaption);
