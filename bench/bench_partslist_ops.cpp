@@ -91,10 +91,13 @@ void moveSelected(benchmark::State &state, bool toTop)
     for (auto _ : state) {
         state.PauseTiming();
         model.replaceRows(rows);
-        QItemSelection sel;
-        for (int i = 0; i < 10000; i += 2)
-            sel.select(model.index(i, 0), model.index(i, Count - 1));
-        selection.select(sel, QItemSelectionModel::ClearAndSelect);
+        {
+            // Only the selection model keeps the ranges, as with a view.
+            QItemSelection sel;
+            for (int i = 0; i < 10000; i += 2)
+                sel.select(model.index(i, 0), model.index(i, Count - 1));
+            selection.select(sel, QItemSelectionModel::ClearAndSelect);
+        }
         state.ResumeTiming();
         model.moveSelected(selection, toTop ? PartsListModel::Move::ToTop
                                             : PartsListModel::Move::ToBottom);
@@ -110,6 +113,23 @@ void BM_MoveSelectedToBottom(benchmark::State &state)
 }
 BENCHMARK(BM_MoveSelectedToTop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveSelectedToBottom)->Unit(benchmark::kMillisecond);
+
+// The same move without a view's selection: what the rows themselves cost.
+void BM_MoveRowsOnly(benchmark::State &state)
+{
+    const auto rows = makeRows(10000);
+    PartsListModel model;
+    std::vector<bool> flags(10000, false);
+    for (int i = 0; i < 10000; i += 2)
+        flags[std::size_t(i)] = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.replaceRows(rows);
+        state.ResumeTiming();
+        model.permute(ListOperations::moveToTop(flags));
+    }
+}
+BENCHMARK(BM_MoveRowsOnly)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteScattered(benchmark::State &state)
 {
