@@ -99,8 +99,8 @@ void moveSelected(benchmark::State &state, bool toTop)
             selection.select(sel, QItemSelectionModel::ClearAndSelect);
         }
         state.ResumeTiming();
-        model.moveSelected(selection, toTop ? PartsListModel::Move::ToTop
-                                            : PartsListModel::Move::ToBottom);
+        model.moveSelected(selection,
+                           toTop ? PartsListModel::Move::ToTop : PartsListModel::Move::ToBottom);
     }
 }
 void BM_MoveSelectedToTop(benchmark::State &state)
@@ -209,10 +209,18 @@ void BM_QuickAddPasted(benchmark::State &state)
     for (int i = 0; i < 10000; ++i) {
         const TListData &t = list.row(list.order()[std::size_t(i * 3)]);
         switch (i % 4) {
-        case 0: lines << QStringLiteral("2\t") + t.PARTNO_ + u'\t'; break;
-        case 1: lines << QStringLiteral("1\t\t") + t.TYPE_.toLower(); break;
-        case 2: lines << QStringLiteral("1\t\t") + QString(t.TYPE_).remove(u'-'); break;
-        default: lines << QStringLiteral("3\t\tUNKNOWN-%1").arg(i); break;
+        case 0:
+            lines << QStringLiteral("2\t") + t.PARTNO_ + u'\t';
+            break;
+        case 1:
+            lines << QStringLiteral("1\t\t") + t.TYPE_.toLower();
+            break;
+        case 2:
+            lines << QStringLiteral("1\t\t") + QString(t.TYPE_).remove(u'-');
+            break;
+        default:
+            lines << QStringLiteral("3\t\tUNKNOWN-%1").arg(i);
+            break;
         }
     }
     QuickAddRunner::Context ctx;

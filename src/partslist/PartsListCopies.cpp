@@ -26,8 +26,9 @@ const QString D3 = QStringLiteral("<a style=\"color: #0091DC;\" href=\"");
 const QString D4 = QStringLiteral("\">");
 const QString D5 = QStringLiteral("</a></td>");
 const QString D6 = QStringLiteral("</td>");
-const QString P1 = QStringLiteral("<td align=\"center\" style=\"white-space:nowrap;padding-left:3px;"
-                                  "padding-right:3px;border:1px solid\">");
+const QString P1 =
+    QStringLiteral("<td align=\"center\" style=\"white-space:nowrap;padding-left:3px;"
+                   "padding-right:3px;border:1px solid\">");
 const QString P2 = P1 + QStringLiteral("<a href=\"");
 const QString P3 = QStringLiteral("\" target=\"_blank\"><img height=\"30\" src=\"");
 const QString P4 = QStringLiteral("\"/></a>");
@@ -170,8 +171,8 @@ QString orderingCopy(const std::vector<PartsListRow> &rows, const QString &partN
         const QString quantity = field(row[Quantity]);
         const bool plain = row[Type] == row[ID1];
         out += QString::number((i + 1) * 10) + u'\t' + (plain ? partNo : QStringLiteral("=*")) +
-               u'\t' + quantity + QStringLiteral("\t\t") + QString::number(i + 1) + u'\t' +
-               partNo + u'\t' + quantity;
+               u'\t' + quantity + QStringLiteral("\t\t") + QString::number(i + 1) + u'\t' + partNo +
+               u'\t' + quantity;
         if (!plain)
             out += u'\t' + field(row[ID1]) + u'\t' + field(row[ID2]);
         out += kCrLf;
@@ -197,9 +198,9 @@ bool inLanguageCells(int iconLink)
 QString iconFile(int iconLink)
 {
     static const std::array<const char *, kIconLinkCount> files = {
-        "icon_doc.gif",     "icon_catalog.gif", "icon_file.gif",          "icon_accessories.gif",
-        "icon_cad.gif",     "icon_image.gif",   "icon_options.gif",       "icon_product.gif",
-        "icon_tool.gif",    "icon_cart.gif",    "icon_link_external.gif", "icon_file.gif"};
+        "icon_doc.gif",  "icon_catalog.gif", "icon_file.gif",          "icon_accessories.gif",
+        "icon_cad.gif",  "icon_image.gif",   "icon_options.gif",       "icon_product.gif",
+        "icon_tool.gif", "icon_cart.gif",    "icon_link_external.gif", "icon_file.gif"};
     return (iconLink >= 0 && iconLink < kIconLinkCount)
                ? QString::fromLatin1(files[std::size_t(iconLink)])
                : QString();
@@ -256,8 +257,9 @@ CopyOutput fullCopy(const std::vector<PartsListRow> &rows, const std::vector<boo
     const std::array<std::pair<bool, Picture>, 3> pictures = {
         {{o.photo, Picture::Photo}, {o.drawing, Picture::Drawing}, {o.symbol, Picture::Symbol}}};
 
-    w.html = o.withTableHeader ? T1 : QString(T1).replace(QStringLiteral("<body><table"),
-                                                               QStringLiteral("<body><br><table"));
+    w.html = o.withTableHeader ? T1
+                               : QString(T1).replace(QStringLiteral("<body><table"),
+                                                     QStringLiteral("<body><br><table"));
     bool reserved = false;
     if (o.withTableHeader) {
         w.html += QStringLiteral("<thead><tr>");

@@ -70,7 +70,7 @@ struct FullCopyOptions {
     bool colourCodes = false;
     bool selectedOnly = false;
     bool photo = false, drawing = false, symbol = false;
-    bool asLinks = false; // pictures as link cells instead of pictures
+    bool asLinks = false;                     // pictures as link cells instead of pictures
     std::vector<int> columns;                 // checked list columns (0 to 19), in their order
     std::array<bool, kIconLinkCount> links{}; // checked link icons
     struct Language {

@@ -67,8 +67,8 @@ QVariant PartsListModel::headerData(int section, Qt::Orientation orientation, in
     return m_captions[section];
 }
 
-bool PartsListModel::setHeaderData(int section, Qt::Orientation orientation,
-                                   const QVariant &value, int role)
+bool PartsListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                   int role)
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_captions.size() ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
@@ -173,9 +173,9 @@ int PartsListModel::removeRowsAt(std::vector<int> positions)
     const int n = int(m_rows.size());
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    positions.erase(std::remove_if(positions.begin(), positions.end(),
-                                   [n](int p) { return p < 0 || p >= n; }),
-                    positions.end());
+    positions.erase(
+        std::remove_if(positions.begin(), positions.end(), [n](int p) { return p < 0 || p >= n; }),
+        positions.end());
     if (positions.empty())
         return 0;
     std::size_t ranges = 1;

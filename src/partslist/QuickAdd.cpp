@@ -67,11 +67,12 @@ QString readQuantityField(const QString &field)
 
 Line parseLine(const QString &line, const Options &o)
 {
-    const QStringList fields = o.separator.isEmpty()
-                                   ? QStringList{line}
-                                   : line.split(o.separator, Qt::KeepEmptyParts);
+    const QStringList fields =
+        o.separator.isEmpty() ? QStringList{line} : line.split(o.separator, Qt::KeepEmptyParts);
     int counter = 0;
-    auto next = [&]() -> QString { return counter < fields.size() ? fields[counter++] : QString(); };
+    auto next = [&]() -> QString {
+        return counter < fields.size() ? fields[counter++] : QString();
+    };
     Line l;
     auto readPartNo = [&] {
         l.partNo = TextUtils::TrimLeadingZeros(TextUtils::RemoveWhiteSpace(next()));
@@ -98,8 +99,8 @@ Line parseLine(const QString &line, const Options &o)
     }
     if (o.type) {
         l.id1 = Matcher::trimmed(counter < fields.size() ? QStringView(fields[counter]) : u"");
-        l.id2 = Matcher::trimmed(counter + 1 < fields.size() ? QStringView(fields[counter + 1])
-                                                             : u"");
+        l.id2 =
+            Matcher::trimmed(counter + 1 < fields.size() ? QStringView(fields[counter + 1]) : u"");
     }
     return l;
 }
@@ -174,8 +175,8 @@ QString materialAnswerPartNo(const QString &answer)
 {
     if (answer.contains(u"ERROR"))
         return {};
-    return TextUtils::TrimLeadingZeros(TextUtils::StrReplaceAll(
-        TextUtils::GetToken(answer, u"Optimal>", 2), u"</", u""));
+    return TextUtils::TrimLeadingZeros(
+        TextUtils::StrReplaceAll(TextUtils::GetToken(answer, u"Optimal>", 2), u"</", u""));
 }
 
 std::vector<Accessory> parseAccessories(const QString &xml, bool recommended, bool further,

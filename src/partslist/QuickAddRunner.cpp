@@ -1,10 +1,10 @@
 #include "QuickAddRunner.h"
 
 #include "PartsListModel.h"
-#include "catalogue/ProductList.h"
-#include "foundation/WebClient.h"
 #include "catalogue/CatalogueService.h"
+#include "catalogue/ProductList.h"
 #include "catalogue/ProductLookup.h"
+#include "foundation/WebClient.h"
 
 #include <QTimer>
 
@@ -86,14 +86,14 @@ void QuickAddRunner::step()
 void QuickAddRunner::send(const WebRequest &request,
                           void (QuickAddRunner::*handler)(const WebResponse &))
 {
-    m_ctx.service->client().sendAsync(request, [this, handler, gen = m_generation](
-                                                   const WebResponse &r) {
-        if (!m_running || gen != m_generation)
-            return;
-        if (m_cancel)
-            return finish();
-        (this->*handler)(r);
-    });
+    m_ctx.service->client().sendAsync(request,
+                                      [this, handler, gen = m_generation](const WebResponse &r) {
+                                          if (!m_running || gen != m_generation)
+                                              return;
+                                          if (m_cancel)
+                                              return finish();
+                                          (this->*handler)(r);
+                                      });
 }
 
 bool QuickAddRunner::processLine(const QString &text)
@@ -126,7 +126,9 @@ bool QuickAddRunner::processLine(const QString &text)
         if (row < 0 && m_ctx.service && m_ctx.IsInternetAvailable && catalogue &&
             l.id1.size() >= 2 && catalogue->LBStartIDCode.contains(QStringView(l.id1).left(2))) {
             const CatalogueService &s = *m_ctx.service;
-            send({"POST", s.materialInformationUrl(), {{"Content-Type", "text/xml"}},
+            send({"POST",
+                  s.materialInformationUrl(),
+                  {{"Content-Type", "text/xml"}},
                   CatalogueService::materialInformationBody(l.id1, l.id2, false)},
                  &QuickAddRunner::onMaterialAnswer);
             return false;
@@ -162,8 +164,7 @@ bool QuickAddRunner::lineFound(int productRow)
     if (!(m_options.addRecomAcc || m_options.addAllAcc) || !t.HASACC_ || !m_ctx.service)
         return true;
     m_mainRow = productRow;
-    send({"GET", m_ctx.service->accessoriesUrl(t.PARTNO_), {}, {}},
-         &QuickAddRunner::onAccessories);
+    send({"GET", m_ctx.service->accessoriesUrl(t.PARTNO_), {}, {}}, &QuickAddRunner::onAccessories);
     return false;
 }
 
@@ -181,8 +182,8 @@ void QuickAddRunner::onAccessories(const WebResponse &response)
             if (row < 0)
                 continue;
             // An accessory has no customer number of the main row's: its own key decides.
-            RowFactory::QuickAddValues v{m_line.quantity, {}, {}, {},
-                                         mainType + QStringLiteral(" [") + a.group + u']'};
+            RowFactory::QuickAddValues v{
+                m_line.quantity, {}, {}, {}, mainType + QStringLiteral(" [") + a.group + u']'};
             m_pending.push_back(
                 RowFactory::rowForQuickAdd(m_ctx.list->row(row), v, m_ctx.inputs, *m_ctx.lookup));
             ++m_summary.rows;

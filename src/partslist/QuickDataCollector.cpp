@@ -1,8 +1,8 @@
 #include "QuickDataCollector.h"
 
+#include "catalogue/CatalogueService.h"
 #include "foundation/WebClient.h"
 #include "foundation/XmlAnswer.h"
-#include "catalogue/CatalogueService.h"
 
 #include <QTimer>
 
@@ -38,12 +38,11 @@ void QuickDataCollector::requestNext()
     if (m_next >= m_rows.size())
         return finish(false);
     Q_EMIT progress(int(m_next), int(m_rows.size()));
-    m_service.client().sendAsync(
-        {"GET", m_service.topFeaturesUrl(m_rows[m_next].second), {}, {}},
-        [this, gen = m_generation](const WebResponse &r) {
-            if (m_running && gen == m_generation)
-                onAnswer(r);
-        });
+    m_service.client().sendAsync({"GET", m_service.topFeaturesUrl(m_rows[m_next].second), {}, {}},
+                                 [this, gen = m_generation](const WebResponse &r) {
+                                     if (m_running && gen == m_generation)
+                                         onAnswer(r);
+                                 });
 }
 
 void QuickDataCollector::onAnswer(const WebResponse &response)

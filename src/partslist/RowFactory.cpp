@@ -1,7 +1,7 @@
 #include "RowFactory.h"
 
-#include "foundation/TextUtils.h"
 #include "catalogue/ProductLookup.h"
+#include "foundation/TextUtils.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ void fillAddInfo(PartsListRow &row, const TListData &t, const AddToListInputs &i
     using namespace PartsListColumn;
     for (int i = 0; i < 9; ++i) {
         const int column = i < 2 ? AddInfo + i : AddInfo3 + i - 2;
-        row[column] = in.AddInfoShow[std::size_t(i)] ? t.AdditionalInformation[std::size_t(i)]
-                                                     : QString();
+        row[column] =
+            in.AddInfoShow[std::size_t(i)] ? t.AdditionalInformation[std::size_t(i)] : QString();
     }
 }
 
@@ -165,15 +165,15 @@ PartsListRow rowForTypedInput(const AddToListInputs &in)
     return row;
 }
 
-PartsListRow rowForQuickAdd(const TListData &t, const QuickAddValues &v,
-                            const AddToListInputs &in, const ProductLookup &lookup)
+PartsListRow rowForQuickAdd(const TListData &t, const QuickAddValues &v, const AddToListInputs &in,
+                            const ProductLookup &lookup)
 {
     using namespace PartsListColumn;
     PartsListRow row;
     const PartsListCustomerKey *key = keyForType(in, t.TYPE_);
     row[Quantity] = v.quantity;
-    row[PartNo] = (in.ShowFastType && t.BTN_ == u"T") ? (key ? key->CustPartNo : QString())
-                                                       : t.PARTNO_;
+    row[PartNo] =
+        (in.ShowFastType && t.BTN_ == u"T") ? (key ? key->CustPartNo : QString()) : t.PARTNO_;
     row[Type] = t.TYPE_;
     row[Designation] = t.DESCRIPTION_;
     if (isStrokeKind(t.BTN_)) {

@@ -1,4 +1,5 @@
 #include "partslist/ListOperations.h"
+
 #include "partslist/PartsListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -44,16 +45,16 @@ QStringList apply(const std::vector<PartsListRow> &rows, const std::vector<int> 
 
 TEST(ListSort, NumbersFirstThenTextWithoutCaseBothWays)
 {
-    const auto rows = column(Quantity, {QStringLiteral("10"), QStringLiteral("9"),
-                                        QStringLiteral("100")});
+    const auto rows =
+        column(Quantity, {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("100")});
     EXPECT_EQ(apply(rows, ListOperations::sortOrder(rows, Quantity, false), Quantity),
               QStringList({"9", "10", "100"}));
     EXPECT_EQ(apply(rows, ListOperations::sortOrder(rows, Quantity, true), Quantity),
               QStringList({"100", "10", "9"}));
 
     // The mixed set that made the old comparison circular ("9" < "10" < "1a" < "9").
-    const auto mixed = column(PartNo, {"1a", "10", "abc", "9", "ABD", "-2147483648", "2147483647",
-                                       "Abc"});
+    const auto mixed =
+        column(PartNo, {"1a", "10", "abc", "9", "ABD", "-2147483648", "2147483647", "Abc"});
     EXPECT_EQ(apply(mixed, ListOperations::sortOrder(mixed, PartNo, false), PartNo),
               QStringList({"-2147483648", "9", "10", "2147483647", "1a", "abc", "Abc", "ABD"}));
     // Descending is the exact reverse, with equal keys still in their original order.
@@ -110,8 +111,7 @@ TEST(ListMove, BlocksMoveWholeAndStayAtTheEdges)
         EXPECT_EQ(moved(ListOperations::moveUp(sel)), QLatin1String(c.up)) << c.selected;
         EXPECT_EQ(moved(ListOperations::moveDown(sel)), QLatin1String(c.down)) << c.selected;
         EXPECT_EQ(moved(ListOperations::moveToTop(sel)), QLatin1String(c.top)) << c.selected;
-        EXPECT_EQ(moved(ListOperations::moveToBottom(sel)), QLatin1String(c.bottom))
-            << c.selected;
+        EXPECT_EQ(moved(ListOperations::moveToBottom(sel)), QLatin1String(c.bottom)) << c.selected;
     }
 }
 

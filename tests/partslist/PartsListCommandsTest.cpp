@@ -1,8 +1,9 @@
+#include "partslist/ui/PartsListCommands.h"
+
 #include "catalogue/CatalogueProductLookup.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
-#include "partslist/ui/PartsListCommands.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ClipboardWriters.h"
 #include "support/CatalogueFixture.h"
@@ -30,8 +31,8 @@ public:
 
 // The parts-list window with its commands over a small catalogue, everything else faked.
 struct Fixture : PartsListHost {
-    std::shared_ptr<ProductList> list = CatalogueFixture::list(
-        {{"100", "DSBC-32"}, {"200", "ADN-20"}, {"300", "VUVG-L10"}});
+    std::shared_ptr<ProductList> list =
+        CatalogueFixture::list({{"100", "DSBC-32"}, {"200", "ADN-20"}, {"300", "VUVG-L10"}});
     CatalogueProductLookup lookup{list->catalogue(), list};
     ClipboardFake clip;
     ClipboardWriter writer{clip};

@@ -6,8 +6,8 @@ namespace {
 
 using namespace PartsListColumn;
 
-PartsListRow row(const QString &qty, const QString &partNo, const QString &type,
-                 const QString &id1, const QString &id2 = {}, const QString &remark = {})
+PartsListRow row(const QString &qty, const QString &partNo, const QString &type, const QString &id1,
+                 const QString &id2 = {}, const QString &remark = {})
 {
     PartsListRow r;
     r[Quantity] = qty;
@@ -35,8 +35,7 @@ std::vector<PartsListRow> sample()
 
 TEST(PartsListCopies, QuickAndOrderingCopiesAreGolden)
 {
-    EXPECT_EQ(PartsListCopies::quickCopy(sample(), u"\t"),
-              "1234\t2\r\n5678\t1\r\n9999\t3\r\n");
+    EXPECT_EQ(PartsListCopies::quickCopy(sample(), u"\t"), "1234\t2\r\n5678\t1\r\n9999\t3\r\n");
     EXPECT_EQ(PartsListCopies::quickCopy(sample(), u", "), "1234, 2\r\n5678, 1\r\n9999, 3\r\n");
     EXPECT_EQ(PartsListCopies::orderingCopy(sample(), "Part no.", "Quantity"),
               "Item\tPart no.\tQuantity\t\tLine\tPart no.\tQuantity\tID1\tID2\r\n"
@@ -105,9 +104,9 @@ TEST(PartsListCopies, FullCopyEscapesValuesKeepsOnlyWebLinksAndFlattensTheText)
         "<tr><td bgcolor=\"#FFFFFF" + td + "2</td>" + p1 + "</td>" + "<td bgcolor=\"#F0FFF7" + td +
         "1</td><td bgcolor=\"#F0FFF7" + td + "5678</td><td bgcolor=\"#F0FFF7" + td +
         "<a style=\"color: #0091DC;\" href=\"https://www.kavro.com/cat/en-gb_gb/"
-        "search?query=V1%3C2%7CN%263\">V1&lt;2</a></td><td bgcolor=\"#F0FFF7" + td +
-        "a&lt;b &amp; c\td</td>" + l1 + "<a href=\"https://doc.example/en-gb_gb/5678?a=1&amp;b=2" +
-        icon + "&nbsp;&nbsp;</td></tr>";
+        "search?query=V1%3C2%7CN%263\">V1&lt;2</a></td><td bgcolor=\"#F0FFF7" +
+        td + "a&lt;b &amp; c\td</td>" + l1 +
+        "<a href=\"https://doc.example/en-gb_gb/5678?a=1&amp;b=2" + icon + "&nbsp;&nbsp;</td></tr>";
     EXPECT_TRUE(out.html.contains(second)) << out.html.toStdString();
     // The external row's link is no web address: its ID cell carries no link at all.
     EXPECT_TRUE(out.html.contains("<td bgcolor=\"#FFFFFF" + td + "Own part</td>"));
@@ -134,7 +133,8 @@ TEST(PartsListCopies, SelectionLanguagesQuickDataAndReleasedInformation)
     o.withLineNumbers = true;
     o.photo = false;
     o.columns = {AddInfo};
-    o.columnCaptions << "DelTime" << "AddInfo";
+    o.columnCaptions << "DelTime"
+                     << "AddInfo";
     o.links = {};
     o.AddInfoShow[0] = true;
     o.selectedOnly = true;
@@ -178,9 +178,9 @@ TEST(PartsListCopies, ColoursAndQuickDataNames)
 
 } // namespace
 
+#include "catalogue/CatalogueService.h"
 #include "foundation/WebClient.h"
 #include "partslist/QuickDataCollector.h"
-#include "catalogue/CatalogueService.h"
 #include "support/WebStandIn.h"
 
 #include <QSignalSpy>

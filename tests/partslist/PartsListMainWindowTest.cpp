@@ -18,11 +18,11 @@
 #include "support/WebStandIn.h"
 
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -81,7 +81,10 @@ protected:
         qunsetenv("XDG_CONFIG_HOME");
     }
     const ProductList &list() { return *main->findChild<CatalogueView *>()->productList(); }
-    const TListData &product(int position) { return list().row(list().order()[std::size_t(position)]); }
+    const TListData &product(int position)
+    {
+        return list().row(list().order()[std::size_t(position)]);
+    }
     PartsListModel &model() { return *store->activeModel(); }
     QTableView &view() { return *windows().PartListForm->activeList(); }
     QStringList column(int c)
@@ -147,8 +150,8 @@ TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
     const TListData &known = product(12);
     const QString idCode = WebStandIn::releaseIdCode(9);
     const QString online = CatalogueFixture::release()->PARTNO_.at(9).toString();
-    QGuiApplication::clipboard()->setText("2\t" + known.PARTNO_ + "\t\n" +
-                                          "1\t\tNOT-A-PRODUCT\n" + "5\t\t" + idCode + "\tZZ\n");
+    QGuiApplication::clipboard()->setText("2\t" + known.PARTNO_ + "\t\n" + "1\t\tNOT-A-PRODUCT\n" +
+                                          "5\t\t" + idCode + "\tZZ\n");
     QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
     commands->QuickAddButton->click();
     ASSERT_TRUE(done.wait(10000));

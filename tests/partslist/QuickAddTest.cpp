@@ -1,12 +1,13 @@
+#include "partslist/QuickAdd.h"
+
 #include "catalogue/CatalogueProductLookup.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
 #include "foundation/WebClient.h"
 #include "partslist/PartsListModel.h"
-#include "partslist/QuickAdd.h"
 #include "partslist/QuickAddRunner.h"
 #include "partslist/RowEditorSession.h"
-#include "catalogue/CatalogueService.h"
 #include "support/CatalogueFixture.h"
 #include "support/WebStandIn.h"
 
@@ -59,7 +60,8 @@ TEST(QuickAddLines, QuantityFieldsLayoutsAndTheFirstLineGuess)
 TEST(QuickAddLines, PastedTextIsSplitAndBounded)
 {
     bool cut = true;
-    EXPECT_EQ(QuickAdd::splitLines(u"a\r\nb\nc\rd\r\n", {}, &cut), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(QuickAdd::splitLines(u"a\r\nb\nc\rd\r\n", {}, &cut),
+              QStringList({"a", "b", "c", "d"}));
     EXPECT_FALSE(cut);
     EXPECT_EQ(QuickAdd::splitLines(u"a\n\nb", {}), QStringList({"a", "", "b"}));
     QuickAdd::Limits small;
@@ -188,8 +190,8 @@ TEST(QuickAddRows, CellsColoursAndCustomerKeysOfFoundAndMissingProducts)
     EXPECT_EQ(r[ID2], "N3");
     EXPECT_EQ(r.links.ItemColor, RowFactory::kColorConfigurable);
 
-    r = RowFactory::rowForQuickAdd(product("400", "DSNU-X-PPV", "X"), {"1", "DSNU-25-125", "", "", ""},
-                                   in, lookup);
+    r = RowFactory::rowForQuickAdd(product("400", "DSNU-X-PPV", "X"),
+                                   {"1", "DSNU-25-125", "", "", ""}, in, lookup);
     EXPECT_EQ(r[ID1], "DSNU-25-125");
     EXPECT_EQ(r[Stroke], "125");
 
@@ -297,12 +299,9 @@ TEST(QuickAddRun, KnownUnknownOnlineAndFailedLinesInTheirOrder)
     const QString online = release.PARTNO_.at(5).toString();
     QuickAdd::Options o;
     o.layout = QuickAdd::Layout::PartNoQuantityType;
-    const QStringList lines = {a.PARTNO_ + "\t2",
-                               "",
-                               "\t3\t" + b.TYPE_.toLower(),
-                               "NOPE-1\t1\tNOPE-1",
-                               "\t4\t" + idCode + "\tZZ",
-                               "\t1\t" + prefix + "NOTHING\tZZ"};
+    const QStringList lines = {a.PARTNO_ + "\t2",           "",
+                               "\t3\t" + b.TYPE_.toLower(), "NOPE-1\t1\tNOPE-1",
+                               "\t4\t" + idCode + "\tZZ",   "\t1\t" + prefix + "NOTHING\tZZ"};
     const QuickAddSummary s = run.go(lines, o);
     EXPECT_EQ(s.lines, 5);
     EXPECT_EQ(s.notFound, 2);

@@ -32,8 +32,7 @@ namespace {
 constexpr int kLargePaste = 1000; // more lines than a spreadsheet export takes
 constexpr int kQuickDataRows = 100;
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text,
-                        const QString &hint)
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -92,8 +91,7 @@ PartsListCommands::PartsListCommands(TPartListForm &form, PartsListHost &host,
     connect(m_form.store(), &PartsListStore::activeTabChanged, this,
             &PartsListCommands::updateEnabled);
     connect(m_editor.ButtonLeft, &QToolButton::clicked, this, [this] { stepEditor(false); });
-    connect(m_editor.ButtonEditNextItem, &QToolButton::clicked, this,
-            [this] { stepEditor(true); });
+    connect(m_editor.ButtonEditNextItem, &QToolButton::clicked, this, [this] { stepEditor(true); });
     connect(m_editor.BtnGetDataForPartNo, &QToolButton::clicked, this,
             [this] { refillEditor(true); });
     connect(m_editor.BtnGetDataForType, &QToolButton::clicked, this,
@@ -112,8 +110,10 @@ void PartsListCommands::buildControls()
     Copy_Image = toolButton(bar, "Copy_Image", QStringLiteral("\u2398"), QStringLiteral("Copy"));
     PopupMenuCopySpecial = new QMenu(Copy_Image);
     PopupMenuCopySpecial->setObjectName(QStringLiteral("PopupMenuCopySpecial"));
-    PartListCopyForSAP = menuAction(PopupMenuCopySpecial, "PartListCopyForSAP", QStringLiteral("SAP"));
-    PartListCopyForQDR = menuAction(PopupMenuCopySpecial, "PartListCopyForQDR", QStringLiteral("QDR"));
+    PartListCopyForSAP =
+        menuAction(PopupMenuCopySpecial, "PartListCopyForSAP", QStringLiteral("SAP"));
+    PartListCopyForQDR =
+        menuAction(PopupMenuCopySpecial, "PartListCopyForQDR", QStringLiteral("QDR"));
     PartListCopyForSAPStar =
         menuAction(PopupMenuCopySpecial, "PartListCopyForSAPStar", QStringLiteral("SAP =*"));
     Copy_Image->setMenu(PopupMenuCopySpecial);
@@ -226,8 +226,7 @@ void PartsListCommands::buildControls()
     connect(DelAll, &QToolButton::clicked, this, &PartsListCommands::DelAllClick);
     connect(PartsListDeleteAll, &QAction::triggered, this, &PartsListCommands::DelAllClick);
     connect(Copy_Image, &QToolButton::clicked, this, &PartsListCommands::PartsListCopyAllClick);
-    connect(PartsListCopyAll, &QAction::triggered, this,
-            &PartsListCommands::PartsListCopyAllClick);
+    connect(PartsListCopyAll, &QAction::triggered, this, &PartsListCommands::PartsListCopyAllClick);
     connect(PartListCopyForSAP, &QAction::triggered, this, [this] { PartListCopyQuickClick(1); });
     connect(PartListCopyForQDR, &QAction::triggered, this, [this] { PartListCopyQuickClick(2); });
     connect(PartListCopyForSAPStar, &QAction::triggered, this,
@@ -323,15 +322,16 @@ void PartsListCommands::setListCommandsEnabled(bool enabled)
 void PartsListCommands::ListViewColumnClick(int listNo, int column)
 {
     PartsListModel *model = m_form.store()->model(listNo);
-    QTableView *view = PartsListStore::isListNo(listNo) ? m_form.ListView[std::size_t(listNo - 1)]
-                                                        : nullptr;
+    QTableView *view =
+        PartsListStore::isListNo(listNo) ? m_form.ListView[std::size_t(listNo - 1)] : nullptr;
     if (!model || !view || !m_commandsEnabled)
         return;
     QHeaderView *header = view->horizontalHeader();
     const QString caption = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     const QString text = m_form.PanelBottom->toolTip() + QStringLiteral(" >") + caption +
                          QStringLiteral("<\r\n\r\n") + PanelQuickAddInProgress->toolTip();
-    const auto before = std::make_pair(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    const auto before =
+        std::make_pair(header->sortIndicatorSection(), header->sortIndicatorOrder());
     if (message(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes) {
         header->setSortIndicator(before.first, before.second);
@@ -459,9 +459,8 @@ void PartsListCommands::DeleteSelectedClick()
     m_host.countsChanged();
     const int next = ListOperations::selectionAfterDelete(selected.first(), model->rowCount());
     if (next >= 0) {
-        view->selectionModel()->setCurrentIndex(model->index(next, 0),
-                                                QItemSelectionModel::ClearAndSelect |
-                                                    QItemSelectionModel::Rows);
+        view->selectionModel()->setCurrentIndex(
+            model->index(next, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         view->scrollTo(model->index(next, 0));
     }
     updateEnabled();
@@ -634,18 +633,20 @@ void PartsListCommands::ProceedQuickAdd()
     const QStringList lines =
         QuickAdd::splitLines(d.QuickAddMemo->toPlainText(), limits, &truncated);
     if (lines.size() > kLargePaste)
-        message(QMessageBox::Information, QString(),
-                QStringLiteral("You are about to add %1 items to the parts list.").arg(lines.size()) +
-                    QStringLiteral("\r\n\r\nNote: Due to limitations of Excel, only 1000 lines can "
-                                   "be exported to Excel."),
-                QMessageBox::Ok);
+        message(
+            QMessageBox::Information, QString(),
+            QStringLiteral("You are about to add %1 items to the parts list.").arg(lines.size()) +
+                QStringLiteral("\r\n\r\nNote: Due to limitations of Excel, only 1000 lines can "
+                               "be exported to Excel."),
+            QMessageBox::Ok);
     if (truncated)
-        message(QMessageBox::Information, QString(),
-                QStringLiteral("The pasted text is longer than quick add takes (%1 lines of at most "
-                               "%2 characters); the rest was left out.")
-                    .arg(limits.maxLines)
-                    .arg(limits.maxLineChars),
-                QMessageBox::Ok);
+        message(
+            QMessageBox::Information, QString(),
+            QStringLiteral("The pasted text is longer than quick add takes (%1 lines of at most "
+                           "%2 characters); the rest was left out.")
+                .arg(limits.maxLines)
+                .arg(limits.maxLineChars),
+            QMessageBox::Ok);
     QuickAddInProgessHeader->setText(QuickAddButton->text());
     QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("0/%1").arg(lines.size()));
     PanelQuickAddInProgress->move((m_form.width() - PanelQuickAddInProgress->width()) / 2,
@@ -751,8 +752,8 @@ void PartsListCommands::stepEditor(bool forward)
     applyEditor();
     const int next = forward ? row + 1 : row - 1;
     const QModelIndex ix = view->model()->index(next, 0);
-    view->selectionModel()->setCurrentIndex(
-        ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(ix, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
     view->scrollTo(ix);
     loadEditor(next);
 }

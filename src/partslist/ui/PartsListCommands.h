@@ -104,8 +104,8 @@ public:
     std::function<int(QDialog &)> execDialog;
 
     // The controls this controller adds.
-    QToolButton *Cut = nullptr, *DelAll = nullptr, *Copy_Image = nullptr,
-                *BtnConsolidate = nullptr, *QuickAddButton = nullptr;
+    QToolButton *Cut = nullptr, *DelAll = nullptr, *Copy_Image = nullptr, *BtnConsolidate = nullptr,
+                *QuickAddButton = nullptr;
     QToolButton *SortFirst = nullptr, *BtnSortUp = nullptr, *BtnSortDown = nullptr,
                 *SortLast = nullptr, *ButtonAutoFit = nullptr;
     QMenu *PopupMenuCopySpecial = nullptr;

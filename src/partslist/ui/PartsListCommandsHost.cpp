@@ -28,9 +28,8 @@ PartsListCommandsHost::~PartsListCommandsHost() = default;
 QString PartsListCommandsHost::partNoHeading() const
 {
     const auto *list = m_window.findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
-    const QString title = list && list->model()
-                              ? list->model()->headerData(2, Qt::Horizontal).toString()
-                              : QString();
+    const QString title =
+        list && list->model() ? list->model()->headerData(2, Qt::Horizontal).toString() : QString();
     return title.isEmpty() ? QStringLiteral("Part no.") : title;
 }
 
@@ -83,9 +82,9 @@ const PartsListCopies::LinkSource &PartsListCommandsHost::linkSource() const
     LanguageState lang = m_language ? m_language->state() : LanguageState();
     if (!m_service.config().Protocol.isEmpty())
         lang.Protocol = m_service.config().Protocol;
-    m_links = std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup,
-                                                    lang, LinkBuilder::Hosts{},
-                                                    LinkBuilder::BasketOptions{});
+    m_links =
+        std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup, lang,
+                                              LinkBuilder::Hosts{}, LinkBuilder::BasketOptions{});
     return *m_links;
 }
 

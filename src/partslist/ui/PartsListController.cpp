@@ -198,7 +198,8 @@ void PartsListController::SavePartsListStatus()
     }
     st.lists.setSettings(&s);
     PartsListSettings::save(st.lists, s);
-    if (TQuickAddForm *quickAdd = m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr) {
+    if (TQuickAddForm *quickAdd =
+            m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr) {
         s.WriteBool(QStringLiteral("FieldSeparatorTAB"), quickAdd->RBTAB->isChecked());
         s.WriteBool(QStringLiteral("QuickAddRB1"), quickAdd->RB1->isChecked());
     }
@@ -296,7 +297,8 @@ void PartsListController::buildCommands(TPartListForm &form)
         return;
     // The two quick-add choices kept between runs of the program.
     const SettingsStore &s = *m_services.store;
-    (s.ReadBool(QStringLiteral("FieldSeparatorTAB"), true) ? quickAdd->RBTAB : quickAdd->RBSemicolon)
+    (s.ReadBool(QStringLiteral("FieldSeparatorTAB"), true) ? quickAdd->RBTAB
+                                                           : quickAdd->RBSemicolon)
         ->setChecked(true);
     (s.ReadBool(QStringLiteral("QuickAddRB1"), true) ? quickAdd->RB1 : quickAdd->RB2)
         ->setChecked(true);

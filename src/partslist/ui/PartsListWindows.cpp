@@ -105,7 +105,8 @@ TQuickAddForm::TQuickAddForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(example);
 
     auto *hint = new QHBoxLayout;
-    LabelHint = named<QLabel>(this, "LabelHint", QStringLiteral("Please paste from clipboard here:"));
+    LabelHint =
+        named<QLabel>(this, "LabelHint", QStringLiteral("Please paste from clipboard here:"));
     QFont bold = LabelHint->font();
     bold.setBold(true);
     LabelHint->setFont(bold);
@@ -135,8 +136,8 @@ TQuickAddForm::TQuickAddForm(QWidget *parent) : QDialog(parent)
             if (on)
                 RBChange();
         });
-    for (QCheckBox *b : {QA_No, QA_PartNo, QA_Type, QA_No2, QA_PartNo2, QA_Type2, QC_No,
-                         QC_CustPartNo})
+    for (QCheckBox *b :
+         {QA_No, QA_PartNo, QA_Type, QA_No2, QA_PartNo2, QA_Type2, QC_No, QC_CustPartNo})
         connect(b, &QCheckBox::toggled, this, &TQuickAddForm::CB_Click);
     connect(ButtonAdd, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonExample, &QToolButton::clicked, this, &TQuickAddForm::ButtonExampleClick);
@@ -275,8 +276,8 @@ TxQartoImportExport::TxQartoImportExport(QWidget *parent) : QDialog(parent)
 }
 
 TPartsListFormDeleteAllItems::TPartsListFormDeleteAllItems(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("PartsListFormDeleteAllItems"));
     resize(693, 243);
@@ -291,8 +292,8 @@ TPartsListFormDeleteAllItems::TPartsListFormDeleteAllItems(QWidget *parent)
     }
     layout->addWidget(GroupBoxDeleteAll);
     CheckBoxSelectAll = named<QCheckBox>(this, "CheckBoxSelectAll", QStringLiteral("Select all"));
-    CheckBoxResetSelectedNames = named<QCheckBox>(this, "CheckBoxResetSelectedNames",
-                                                  QStringLiteral("Reset selected parts lists names"));
+    CheckBoxResetSelectedNames = named<QCheckBox>(
+        this, "CheckBoxResetSelectedNames", QStringLiteral("Reset selected parts lists names"));
     layout->addWidget(CheckBoxSelectAll);
     layout->addWidget(CheckBoxResetSelectedNames);
     auto *buttons = new QHBoxLayout;

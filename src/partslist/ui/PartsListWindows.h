@@ -92,9 +92,9 @@ public:
 
     // In the order of RowEditorSession::Field.
     std::array<QLineEdit *, 7> fields{};
-    QLineEdit *EditTableLineNo = nullptr, *EditTableLinePTN = nullptr,
-              *EditTableLineTYP = nullptr, *EditTableLineDES = nullptr,
-              *EditTableLineID1 = nullptr, *EditTableLineID2 = nullptr, *EditRemarks = nullptr;
+    QLineEdit *EditTableLineNo = nullptr, *EditTableLinePTN = nullptr, *EditTableLineTYP = nullptr,
+              *EditTableLineDES = nullptr, *EditTableLineID1 = nullptr, *EditTableLineID2 = nullptr,
+              *EditRemarks = nullptr;
     QLabel *LabelEditPTN = nullptr, *LabelEditTYP = nullptr, *LabelEditDES = nullptr,
            *LabelEditID1 = nullptr, *LabelEditID2 = nullptr, *LabelEdiRemarks = nullptr;
     QPushButton *ButtonOK = nullptr;
