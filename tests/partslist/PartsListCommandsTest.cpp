@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -163,7 +164,12 @@ TEST(PartsListCommands, DeleteKeysActOnAnOpenEditorOnly)
     EXPECT_EQ(f.form.selectedRows(1), QList<int>({1})); // the row now at the first position
 
     // An open cell editor takes Delete and Ctrl+X; the toolbar's delete empties its text.
-    f.view().edit(f.model().index(1, Remarks));
+    // The menu's edit entry opens the editor over the cell where the menu was asked for.
+    f.view().scrollTo(f.model().index(1, Remarks));
+    const QRect cell = f.view().visualRect(f.model().index(1, Remarks));
+    Q_EMIT f.view().customContextMenuRequested(cell.center());
+    f.form.PopupMenuPartsList->close();
+    f.commands->PartsListEdit->trigger();
     QLineEdit *e = f.view().viewport()->findChild<QLineEdit *>();
     ASSERT_NE(e, nullptr);
     e->setText(QStringLiteral("note"));

@@ -187,9 +187,7 @@ void PartsListCommands::buildControls()
     PartsListDeleteAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     for (QAction *a : {PartsListCopyAll, PartsListCut, PartsListDeleteAll})
         a->setShortcutContext(Qt::WidgetShortcut);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        if (QTableView *v = m_form.activeList())
-            m_menuPos = v->viewport()->mapFromGlobal(menu->pos());
+    connect(menu, &QMenu::aboutToShow, this, [this] {
         const int s = int(m_form.selectedRows(m_form.activeListNo()).size());
         PartsListCut->setText(Cut->toolTip() + QStringLiteral(" [%1]").arg(s));
         const PartsListModel *m = m_form.store()->activeModel();
@@ -263,6 +261,9 @@ void PartsListCommands::bindList(int listNo, QTableView *view)
             [this, listNo](int column) { ListViewColumnClick(listNo, column); });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PartsListCommands::updateEnabled);
+    // The in-place editor opens over the cell under the point where the menu was asked for.
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menuPos = pos; });
     connect(view, &QTableView::doubleClicked, this, [this, listNo](const QModelIndex &index) {
         m_editorColumn = index.column();
         ListViewDblClick(listNo, {});
@@ -491,17 +492,6 @@ void PartsListCommands::DelAllClick()
         which[std::size_t(n)] = m_deleteAll.CBPartslist[std::size_t(n)]->isChecked();
     store.emptyLists(which, m_deleteAll.CheckBoxResetSelectedNames->isChecked(),
                      m_host.partsListLabel());
-    updateEnabled();
-    m_host.countsChanged();
-}
-
-void PartsListCommands::DelAllPL(int listNo)
-{
-    std::array<bool, PartsListStore::kListCount> which{};
-    if (!PartsListStore::isListNo(listNo) || !m_commandsEnabled)
-        return;
-    which[std::size_t(listNo - 1)] = true;
-    m_form.store()->emptyLists(which, false, {});
     updateEnabled();
     m_host.countsChanged();
 }

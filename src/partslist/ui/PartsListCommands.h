@@ -82,7 +82,6 @@ public:
     void ButtonAutoFitClick();
     void DeleteSelectedClick();
     void DelAllClick();
-    void DelAllPL(int listNo); // the main window's entries: empty one list without asking
     void PartListCopyQuickClick(int tag);
     void PartListCopyForSAPStarClick();
     void PartsListCopyAllClick();

@@ -302,6 +302,20 @@ void PartsListController::buildCommands(TPartListForm &form)
         ->setChecked(true);
     (s.ReadBool(QStringLiteral("QuickAddRB1"), true) ? quickAdd->RB1 : quickAdd->RB2)
         ->setChecked(true);
+    // The dialog's example lines name products of the catalogue in use.
+    if (const std::shared_ptr<ProductList> &list = m_catalogue.productList(); list) {
+        std::size_t k = 0;
+        for (int r : list->order()) {
+            const TListData &t = std::as_const(*list).row(r);
+            if (t.IsAccessory || t.IsAccCategory || !t.BTN_.isEmpty() || t.TYPE_.isEmpty())
+                continue;
+            quickAdd->examplePartNos[k] = t.PARTNO_;
+            if (k < quickAdd->exampleTypes.size())
+                quickAdd->exampleTypes[k] = t.TYPE_;
+            if (++k == quickAdd->examplePartNos.size())
+                break;
+        }
+    }
     m_commandsHost = std::make_unique<PartsListCommandsHost>(
         m_window, m_catalogue, m_state, *m_services.catalogueService, m_services.language,
         *m_services.input, form.PartsListCaption);
