@@ -86,6 +86,7 @@ struct Fixture : PartsListHost {
     ClipboardWriter &clipboard() override { return writer; }
     QString clipboardText() const override { return clipboardIn; }
     void countsChanged() override { ++counts; }
+    void makeRoomForEditor(QWidget &) override {}
 
     PartsListModel &model() { return *store.activeModel(); }
     QTableView &view() { return *form.activeList(); }

@@ -129,6 +129,18 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
     windows().PartListForm->findChild<QAction *>("AdjusttoPackagingUnits")->trigger();
     EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "75");
 
+    // A double-click opens the row editor; a list docked inside the main window is first made
+    // high enough for it.
+    QWidget *panel = main->findChild<QWidget *>(QStringLiteral("PanelPartsList"));
+    ASSERT_LT(panel->height(), 300);
+    int editorPanelHeight = 0;
+    commands->execDialog = [&](QDialog &) {
+        editorPanelHeight = panel->height();
+        return int(QDialog::Rejected);
+    };
+    view().doubleClicked(model().index(rowA, Remarks));
+    EXPECT_GE(editorPanelHeight, 300);
+
     // The quick-add choices are kept for the next start.
     windows().QuickAddForm->RBSemicolon->setChecked(true);
     windows().QuickAddForm->RB2->setChecked(true);

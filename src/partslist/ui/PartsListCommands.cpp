@@ -342,6 +342,7 @@ void PartsListCommands::ListViewColumnClick(int listNo, int column)
     model->permute(ListOperations::sortOrder(model->rows(), column, descending));
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_form.ListViewClick(); // the selected row has a new position
 }
 
 void PartsListCommands::moveSelected(int move)
@@ -696,6 +697,7 @@ void PartsListCommands::ListViewDblClick(int listNo, const QPoint &)
     const int row = editedRow();
     if (row < 0)
         return;
+    m_host.makeRoomForEditor(m_editor);
     loadEditor(row);
     const bool ok = execDialog(m_editor) == QDialog::Accepted;
     // Closing the editor without OK leaves the row as it was, a refill included.

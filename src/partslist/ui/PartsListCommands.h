@@ -56,6 +56,9 @@ public:
     virtual QString clipboardText() const = 0;
     // Every caption that shows a list's name or row count.
     virtual void countsChanged() = 0;
+    // Before the row editor opens: a list docked inside the main window is made high enough to
+    // work in, and the editor placed over it.
+    virtual void makeRoomForEditor(QWidget &editor) = 0;
 };
 
 // The commands of the parts-list window: the toolbar and bottom buttons, the context menu, the

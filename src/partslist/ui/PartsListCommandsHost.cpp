@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSplitter>
 
 PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
                                              PartsListState &state, CatalogueService &service,
@@ -118,4 +119,29 @@ void PartsListCommandsHost::countsChanged()
 {
     if (onCountsChanged)
         onCountsChanged();
+}
+
+void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
+{
+    constexpr int kEditorRoom = 300;
+    auto *panel = m_window.findChild<QWidget *>(QStringLiteral("PanelPartsList"));
+    auto *splitter = m_window.findChild<QSplitter *>(QStringLiteral("SplitterTop"));
+    if (m_state.dock != PartsListDock::Integrated || !panel || !splitter ||
+        panel->height() >= kEditorRoom)
+        return;
+    const int at = splitter->indexOf(panel);
+    if (at < 0)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int grow = kEditorRoom - sizes[at];
+    sizes[at] = kEditorRoom;
+    // The room comes from the largest other part of the window.
+    int largest = at == 0 ? 1 : 0;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != at && sizes[i] > sizes[largest])
+            largest = i;
+    if (largest < sizes.size() && largest != at)
+        sizes[largest] = std::max(0, sizes[largest] - grow);
+    splitter->setSizes(sizes);
+    editor.move(panel->mapToGlobal(QPoint(20, 20)));
 }

@@ -37,6 +37,7 @@ public:
     ClipboardWriter &clipboard() override { return m_writer; }
     QString clipboardText() const override;
     void countsChanged() override;
+    void makeRoomForEditor(QWidget &editor) override;
 
     std::function<void()> onCountsChanged;
 
