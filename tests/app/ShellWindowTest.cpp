@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,4 +267,25 @@ TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)
     EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName() == u"VersionCheckMessage");
+}
+
+TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAndWaitsForAModalWindow)
+{
+    auto form = start();
+    ASSERT_TRUE(form);
+    FunctionKeyController *keys = form->shell()->functionKeys();
+    keys->entry(2, 1)->trigger();
+    ASSERT_FALSE(search(*form, 50).isEmpty());
+    const QString before = form->ShowPartslist->text();
+    key(*form, QEvent::KeyRelease, Qt::Key_F2);
+    const QString after = form->ShowPartslist->text();
+    EXPECT_NE(after, before);
+
+    // While a modal window is open the key does nothing.
+    QDialog modal(form.get());
+    modal.setModal(true);
+    modal.show();
+    key(*form, QEvent::KeyRelease, Qt::Key_F2);
+    EXPECT_EQ(form->ShowPartslist->text(), after);
+    modal.hide();
 }
