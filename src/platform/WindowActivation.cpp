@@ -53,7 +53,7 @@ private:
     {
         const auto cookie = xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name);
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_c, cookie, nullptr);
-        const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
     }
