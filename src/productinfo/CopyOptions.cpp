@@ -43,6 +43,18 @@ bool CopyOptions::linksWanted() const
            CB_Spare || CB_EPLAN || CB_Add2Basket;
 }
 
+CopyOptions CopyOptions::forRun(int selectedRows, bool singleProduct) const
+{
+    CopyOptions o = *this;
+    if (selectedRows > MaxRowsWithPictures)
+        o.CB_Drawing = o.CB_Symbol = o.CB_QuickData = false;
+    if (singleProduct) {
+        o.CB_Type = o.CB_Description = true;
+        o.CB_ColourCodes = o.CB_Star = o.CBWithLineNumbers = false;
+    }
+    return o;
+}
+
 void CopyOptions::load(const SettingsStore &store)
 {
     const CopyOptions defaults;

@@ -33,6 +33,12 @@ struct CopyOptions {
     // At least one link kind is chosen.
     bool linksWanted() const;
 
+    // The options one copy works with. Over 100 rows there are no pictures and no features (they
+    // would cost a request each); a single product's sheet always has its type code and
+    // description and no table columns. The stored choices stay as the user left them.
+    static constexpr int MaxRowsWithPictures = 100;
+    CopyOptions forRun(int selectedRows, bool singleProduct) const;
+
     void load(const SettingsStore &store);
     void save(SettingsStore &store) const;
 

@@ -285,6 +285,23 @@ TEST(CopyOptions, StoredUnderTheirNames)
     EXPECT_TRUE(back.linksWanted());
 }
 
+TEST(CopyOptions, ForcedForOneRunOnly)
+{
+    CopyOptions stored;
+    stored.CB_QuickData = stored.CB_Star = true;
+    stored.CB_Type = false;
+    const CopyOptions many = stored.forRun(101, false);
+    EXPECT_FALSE(many.CB_Drawing || many.CB_Symbol || many.CB_QuickData);
+    EXPECT_TRUE(many.CB_Star);
+    const CopyOptions hundred = stored.forRun(100, false);
+    EXPECT_EQ(hundred, stored);
+    const CopyOptions single = stored.forRun(1, true);
+    EXPECT_TRUE(single.CB_Type && single.CB_Description && single.CB_QuickData);
+    EXPECT_FALSE(single.CB_Star);
+    // the stored choices themselves are untouched
+    EXPECT_TRUE(stored.CB_Drawing && stored.CB_QuickData && stored.CB_Star && !stored.CB_Type);
+}
+
 namespace {
 std::array<QString, ExportOptions::ColumnCount> captions(std::initializer_list<int> empty = {})
 {
