@@ -1,6 +1,6 @@
 #include "TableCopy.h"
 
-#include "ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 #include "foundation/UrlUtils.h"
 
 #include <QHash>

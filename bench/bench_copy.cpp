@@ -1,5 +1,5 @@
 // The product sheet and the table copy of selected products, without web requests.
-#include "productinfo/ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 #include "productinfo/TableCopy.h"
 
 #include <benchmark/benchmark.h>
