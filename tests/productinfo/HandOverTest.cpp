@@ -1,6 +1,7 @@
 #include "foundation/FileUtils.h"
 #include "productinfo/FeatureRequests.h"
 #include "productinfo/OfficeHandOver.h"
+#include "support/OpenRecorder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,17 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class OpenRecorder : public ProcessStarter {
-public:
-    std::vector<QUrl> opened;
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-    bool openWithDesktop(const QUrl &url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-};
 
 ProductHeading heading()
 {
