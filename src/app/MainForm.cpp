@@ -240,6 +240,8 @@ void TMainForm::FirstActivation()
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->loadExportForm(*exportForm);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
@@ -359,6 +361,8 @@ void TMainForm::SaveFormStatus()
     m_partsList->SavePartsListStatus();
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }

@@ -1,20 +1,27 @@
 #include "app/MainForm.h"
+#include "app/ProgramWindows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
+#include "productinfo/FeatureRequests.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/SettingsStore.h"
 #include "support/OpenRecorder.h"
+#include "ui_ExportForm.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -182,4 +189,98 @@ TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)
     EXPECT_TRUE(f.readAll().contains(copyAll->lastCopy().html.toUtf8()));
     EXPECT_TRUE(clip().html().contains(copyAll->lastCopy().html));
     EXPECT_TRUE(clip().text().split(u'\n')[1].startsWith(u"1\t"));
+}
+
+TEST_F(CopyAllWindow, ExportOptionsPersistAndRepair)
+{
+    // The lists are built at the first activation of a main window; this one was built before
+    // the dialog existed, so a second window takes its place.
+    form.reset();
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteInteger(QStringLiteral("SortExp0"), 4); // ID1 first, then a hole at 4
+        store.WriteInteger(QStringLiteral("AddLinkLanguageItemIndex2"), 77);
+    }
+    auto *exportForm = new TExportForm;
+    windows().ExportForm = exportForm;
+    {
+        TMainForm main;
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        Ui::ExportForm &u = exportForm->ui();
+        ASSERT_EQ(u.CBExport->count(), 20);
+        EXPECT_EQ(u.CBExport->item(0)->text(), u"ID1");
+        // the repeated 4 is dropped and the missing 0 goes last
+        EXPECT_EQ(u.CBExport->item(1)->text(),
+                  main.catalogueView->model()->headerData(2, Qt::Horizontal).toString());
+        EXPECT_EQ(exportForm->options().columns().back().number, 0);
+        EXPECT_EQ(exportForm->options().language(1), 6);
+        EXPECT_TRUE(u.CBExportLinks->item(2)->text().endsWith(u'*'));
+        exportForm->options().moveDown(0);
+        main.close();
+    }
+    windows().ExportForm = nullptr;
+    delete exportForm;
+    const SettingsStore store(SettingsStore::defaultPath());
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("SortExp0"), -1), 1);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("SortExp1"), -1), 4);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("SortExp19"), -1), 0);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("AddLinkLanguageItemIndex2"), -1), 6);
+}
+
+namespace {
+class LaterFeatures : public TopFeatureSource {
+public:
+    std::vector<std::pair<QString, std::function<void(const FeatureList &)>>> pending;
+    void requestTopFeatures(const QString &partNo,
+                            std::function<void(const FeatureList &)> done) override
+    {
+        pending.emplace_back(partNo, std::move(done));
+    }
+    void answerAll()
+    {
+        while (!pending.empty()) {
+            auto [partNo, done] = pending.front();
+            pending.erase(pending.begin());
+            done({{QStringLiteral("Width"), QStringLiteral("W") + partNo}});
+        }
+    }
+};
+} // namespace
+
+TEST_F(CopyAllWindow, FeaturesOfTheRowsArriveAsynchronously)
+{
+    LaterFeatures features;
+    copyAll->setFeatureSource(&features);
+    const std::vector<int> rows = productRows(5);
+    select(rows);
+    const QString shownLabel = form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text();
+    copyAll->execDialog = [](TExportFormMulit &d) {
+        d.ui().CB_QuickData->setChecked(true);
+        return int(mrOk);
+    };
+    form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+    // Nothing is copied while the answers are out; the requests run a few at a time.
+    EXPECT_FALSE(clip().hasHtml());
+    EXPECT_EQ(features.pending.size(), 4u);
+    features.answerAll();
+    ASSERT_TRUE(clip().hasHtml());
+    const QStringList lines = clip().text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[0].endsWith(u"Width\t"));
+    const QString partNo = form->catalogueView->productList()->row(rows[4]).PARTNO_;
+    EXPECT_TRUE(lines[5].endsWith(u"W" + partNo + u'\t')) << qPrintable(lines[5]);
+    // The window's own labels are not touched by the run.
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text(), shownLabel);
+
+    // Cancel: nothing is copied, late answers are dropped.
+    QGuiApplication::clipboard()->clear();
+    copyAll->CopyAllToClipboard(CopyAllController::Mode::ccTableLine, true);
+    auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("FeatureProgress"));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(progress->findChild<QPushButton *>(), nullptr);
+    progress->findChild<QPushButton *>()->click();
+    features.answerAll();
+    EXPECT_FALSE(clip().hasHtml());
 }

@@ -401,6 +401,9 @@ void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOption
     connect(m_requests, &FeatureRequests::finished, this,
             [this, out, run, to, progress](bool cancelled) mutable {
                 FeatureRequests *done = m_requests;
+                // gone from view at once; deleted once the signal that got here has returned
+                progress->hide();
+                progress->setObjectName(QString());
                 progress->deleteLater();
                 if (!cancelled) {
                     for (TableCopyRow &row : out)
@@ -436,4 +439,60 @@ void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails
         *m_panel.launcher, target, OfficeHandOver::mailSubject(in), m_last.html, m_last.text);
     if (!r.ok)
         QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
+}
+
+void CopyAllController::loadExportForm(TExportForm &form)
+{
+    const TextLookup &text = m_panel.text;
+    const PanelOptions &o = m_panel.options;
+    const QAbstractItemModel *model = m_catalogue.model();
+    const auto header = [&](int column) {
+        return model ? model->headerData(column, Qt::Horizontal).toString() : QString();
+    };
+    const auto info = [&](std::size_t i) {
+        return o.addInfoShow[i] ? o.addInfoDescription[i] : QString();
+    };
+    std::array<QString, ExportOptions::ColumnCount> columns = {text(15),
+                                                               header(2),
+                                                               header(1),
+                                                               header(3),
+                                                               QStringLiteral("ID1"),
+                                                               QStringLiteral("ID2"),
+                                                               textOf(m_window, "xStroke"),
+                                                               text(206),
+                                                               text(117),
+                                                               info(0),
+                                                               info(1),
+                                                               o.additionalSearchDescription,
+                                                               header(4)};
+    for (std::size_t i = 2; i < 9; ++i)
+        columns[11 + i] = info(i);
+    const auto star = [&](const char *button) -> QString {
+        return hintOf(m_window, button) + u'*';
+    };
+    const std::array<QString, ExportOptions::LinkKindCount> links = {
+        star("BtnDocumentation"),
+        star("BtnUserManual"),
+        star("BtnDataSheet"),
+        star("BtnAccessories"),
+        hintOf(m_window, "BtnCAD") + u"/Eplan",
+        textOf(m_window, "LabelPhoto"),
+        textOf(m_window, "LabelSymbol"),
+        textOf(m_window, "LabelDrawing"),
+        star("BtnSpareParts"),
+        textOf(m_window, "LabelAdd2OnlineBasket"),
+        QStringLiteral("EPLAN Data Portal"),
+        star("BtnRelDataSheet")};
+    form.options().setColumnCaptions(columns);
+    if (m_store)
+        form.options().load(*m_store);
+    form.setLinkCaptions(links);
+    m_exportLoaded = true;
+}
+
+void CopyAllController::saveExportForm(TExportForm &form) const
+{
+    // A run that never built the lists has nothing of its own to write.
+    if (m_exportLoaded && m_store)
+        form.options().save(*m_store);
 }

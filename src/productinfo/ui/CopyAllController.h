@@ -19,6 +19,7 @@ class ProductInfoPanel;
 class QProgressDialog;
 class QWidget;
 class SettingsStore;
+class TExportForm;
 class TExportFormMulit;
 class TopFeatureSource;
 
@@ -55,6 +56,11 @@ public:
     std::function<int(TExportFormMulit &)> execDialog;
 
     const CopyOptions &options() const { return m_options; }
+
+    // The export options dialog of the parts lists: its two lists are built and its choices read
+    // once, after the window's texts are set, and written back at the end.
+    void loadExportForm(TExportForm &form);
+    void saveExportForm(TExportForm &form) const;
     // The last copy, as it went to the clipboard.
     const CopyOutput &lastCopy() const { return m_last; }
 
@@ -82,4 +88,5 @@ private:
     CopyOptions m_options;
     CopyOutput m_last;
     QPointer<FeatureRequests> m_requests;
+    bool m_exportLoaded = false;
 };
