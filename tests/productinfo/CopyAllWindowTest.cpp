@@ -7,6 +7,7 @@
 #include "foundation/Launcher.h"
 #include "productinfo/FeatureRequests.h"
 #include "productinfo/ui/CopyAllController.h"
+#include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -149,6 +151,27 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
     EXPECT_TRUE(QUrlQuery(mail)
                     .queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded)
                     .endsWith(product.PARTNO_ + u' '));
+}
+
+TEST_F(CopyAllWindow, LinkMenuOutlookItemOpensAMail)
+{
+    select(productRows(1));
+    CopyController *copies = CopyController::of(*form);
+    ASSERT_NE(copies, nullptr);
+    QMenu *menu = copies->buildLinkMenu(LinkKind::UserManual, form.get());
+    QAction *outlook = menu->findChild<QAction *>(QStringLiteral("OutlookUserManual"));
+    ASSERT_NE(outlook, nullptr);
+    outlook->trigger();
+    ASSERT_FALSE(starter->opened.empty());
+    const QUrlQuery mail(starter->opened.back());
+    EXPECT_EQ(starter->opened.back().scheme(), u"mailto");
+    // the block stays on the clipboard; its text is the mail's body
+    EXPECT_TRUE(clip().hasHtml());
+    EXPECT_EQ(mail.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+              clip()
+                  .text()
+                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                  .replace(u'\n', QStringLiteral("\r\n")));
 }
 
 TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)

@@ -44,7 +44,6 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
                 [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
     // The link menus' "Outlook" items: the block is on the clipboard already.
     copies.commands().hooks().outlook = [this](const QString &subject, bool withDetails) {
-        m_last = {};
         OfficeHandOver::SubjectInput in;
         in.subject = subject;
         in.withDetails = withDetails;
