@@ -180,8 +180,10 @@ TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)
     ASSERT_EQ(rows.size(), 5u);
     select(rows);
 
-    // The table-line function key: no dialog, the stored options.
-    form->ActionOnFunctionKey(90);
+    // The table line of the copy button's menu: no dialog, the stored options.
+    QAction *tableLine = form->findChild<QAction *>(QStringLiteral("CopyTableLine"));
+    ASSERT_NE(tableLine, nullptr);
+    tableLine->trigger();
     ASSERT_TRUE(clip().hasHtml());
     EXPECT_TRUE(snapshotOf(&clip()).own);
     const QStringList lines = clip().text().split(u'\n', Qt::SkipEmptyParts);
@@ -299,7 +301,7 @@ TEST_F(CopyAllWindow, FeaturesOfTheRowsArriveAsynchronously)
 
     // Cancel: nothing is copied, late answers are dropped.
     QGuiApplication::clipboard()->clear();
-    copyAll->CopyAllToClipboard(CopyAllController::Mode::ccTableLine, true);
+    form->ActionOnFunctionKey(90); // table line
     auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("FeatureProgress"));
     ASSERT_NE(progress, nullptr);
     ASSERT_NE(progress->findChild<QPushButton *>(), nullptr);

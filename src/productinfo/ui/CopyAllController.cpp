@@ -15,8 +15,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QToolButton>
 
 namespace {
 
@@ -39,9 +41,26 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
     setObjectName(QString::fromLatin1(controllerName));
     if (m_store)
         m_options.load(*m_store);
-    if (auto *button = window.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll")))
+    if (auto *button = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))) {
         connect(button, &QAbstractButton::clicked, this,
                 [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
+        // The copy button's menu: the sheet into a mail, and the table line without the dialog.
+        auto *menu = new QMenu(button);
+        menu->setObjectName(QStringLiteral("PopupMenuCopyAll"));
+        const auto add = [&](const char *name, const char *caption, auto run) {
+            QAction *a = menu->addAction(QString::fromLatin1(caption));
+            a->setObjectName(QString::fromLatin1(name));
+            connect(a, &QAction::triggered, this, run);
+        };
+        add("OutlookCopyAll", "Copy -> Outlook [Full product information]",
+            [this] { OutlookCopyAllClick(); });
+        add("CopyTableLine", "Copy [Table line]",
+            [this] { CopyAllToClipboard(Mode::ccTableLine, false); });
+        add("CopyOutlookTableLine", "Copy -> Outlook [Table line]",
+            [this] { CopyAllToClipboard(Mode::ccOutlook, false); });
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     // The link menus' "Outlook" items: the block is on the clipboard already.
     copies.commands().hooks().outlook = [this](const QString &subject, bool withDetails) {
         OfficeHandOver::SubjectInput in;
