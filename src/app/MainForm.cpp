@@ -14,6 +14,7 @@
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -175,6 +176,8 @@ void TMainForm::buildControllers()
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
+                                          *windows().ExportFormMulit, store);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
                                            showProduct, &search->service(), c.Language, &c,
@@ -189,6 +192,7 @@ void TMainForm::buildControllers()
     m_shell->registerActions();
     m_productInfo->registerActions(actions);
     copy->registerActions(actions);
+    copyAll->registerActions(actions);
     m_partsList->registerActions(actions);
 }
 
@@ -247,6 +251,8 @@ void TMainForm::FirstActivation()
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->loadExportForm(*exportForm);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
@@ -373,6 +379,8 @@ void TMainForm::SaveFormStatus()
     m_shell->SaveSettings(store);
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }

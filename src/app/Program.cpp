@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
@@ -57,6 +58,8 @@ int runProgram(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kavro"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Hand-over documents of earlier runs have been opened long since.
+    FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
 
     ProgramWindows &w = windows();
     w.SplashScreen = new TSplashScreen;
