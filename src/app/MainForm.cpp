@@ -335,7 +335,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::FormClose()
 {
     // A version check still under way is dropped, without a message.
-    m_shell->closing();
+    if (m_shell)
+        m_shell->closing();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
     if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty())
         SaveFormStatus();

@@ -376,6 +376,7 @@ void ShellController::FirstActivation()
     m_version->startAutomaticCheck(QDate::currentDate());
     m_keys->BuildFunctionKeyMenus();
     fitDetailPanel(); // with the language's captions
+    m_activated = true;
 }
 
 void ShellController::ActionOnFunctionKey(int key)
@@ -390,6 +391,9 @@ void ShellController::RunActionOnReturn()
 
 void ShellController::SaveSettings(SettingsStore &store)
 {
+    // Before the first activation nothing was read; writing would replace the stored choices.
+    if (!m_activated)
+        return;
     m_keys->SaveFunctionKeyStatus();
     m_return->writeSettings(store);
     m_layout->writeSettings(store);

@@ -75,4 +75,5 @@ private:
     VersionCheckController *m_version = nullptr;
     WindowLayoutController *m_layout = nullptr;
     CompanionPrograms m_companions;
+    bool m_activated = false;
 };
