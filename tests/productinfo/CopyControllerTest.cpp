@@ -56,7 +56,7 @@ TEST_F(CopyMenus, LinkMenuItemsCarryTheirActions)
     copy->commands().hooks().link = [](LinkKind) { return QStringLiteral("https://x.example/ds"); };
     copy->commands().hooks().openInBrowser = [&](const QString &link, LinkAction a) {
         opened << QStringLiteral("%1 %2").arg(int(a)).arg(link);
-        return QString();
+        return LaunchResult{LaunchResult::Started, {}};
     };
     QMenu *menu = copy->buildLinkMenu(LinkKind::DataSheet, form.get());
     const std::pair<const char *, int> items[] = {

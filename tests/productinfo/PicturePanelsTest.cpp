@@ -132,10 +132,12 @@ TEST_F(PicturePanelsTest, CopyCommandsPutPicturesAndAddressesOnTheClipboard)
     panels->LoadSymbol(row);
     QClipboard *clipboard = QApplication::clipboard();
 
+    // Addresses take the text copies' one path: CR LF after the text, marked as our own.
     panels->Copy_SymbolPhotoClick();
-    EXPECT_EQ(clipboard->text(), QString(kProtocol + "cat/xqarto/data/SY1/201.png"));
+    EXPECT_EQ(clipboard->text(), QString(kProtocol + "cat/xqarto/data/SY1/201.png\r\n"));
+    EXPECT_TRUE(snapshotOf(clipboard->mimeData()).own);
     panels->Copy_SymbolDXFClick();
-    EXPECT_TRUE(clipboard->text().endsWith("/Pictures/DXF/201.dxf"));
+    EXPECT_TRUE(clipboard->text().endsWith("/Pictures/DXF/201.dxf\r\n"));
     panels->Copy_Sym(); // the large symbol, without leaving its panel open
     EXPECT_EQ(clipboard->image().size(), QSize(60, 60));
     EXPECT_FALSE(panels->PanelSymHiRes->isVisible());

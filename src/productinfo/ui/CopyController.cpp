@@ -375,7 +375,8 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             if (auto *pictures = PicturePanels::find(window))
                 return pictures->addresses().ImagePICHiRes_URL;
             return {};
-        case LinkKind::AlternativesCompare: productInfo->MNUAlternativesCompareClick(); break;
+        case LinkKind::Add2Basket: return productInfo->rebuildBasketLink();
+        case LinkKind::AlternativesCompare: return productInfo->rebuildAlternativesCompareLink();
         default:
             for (const ButtonLink &b : buttonLinks)
                 if (b.kind == kind)
@@ -404,11 +405,12 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             return {};
         }
     };
-    hooks.openInBrowser = [](const QString &link, LinkAction action) -> QString {
-        return Launcher::instance().openLink(link, browserOf(action)).message;
+    hooks.openInBrowser = [](const QString &link, LinkAction action) {
+        return Launcher::instance().openLink(link, browserOf(action));
     };
     panel.openInChosenBrowser = [copy](TLnkLabel *label, Browser browser) {
-        copy->commands().Add_and_Copy(label->text(), label->Link(), false, actionOf(browser), {});
+        return copy->commands().Add_and_Copy(label->text(), label->Link(), false,
+                                             actionOf(browser), {});
     };
 
     // The buttons open their link on a click and offer the link menu on their arrow.
