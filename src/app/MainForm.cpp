@@ -14,8 +14,10 @@
 #include "partslist/ui/PartsListController.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/PageCommandsController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/StaffOnly.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
@@ -173,12 +175,14 @@ void TMainForm::buildControllers()
     m_productInfo =
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
+    new PageCommandsController(*this, *ui, *productInfo, store);
     new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
         {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
+    applyStaffMode(*this, c.Ulvex_Visible);
 }
 
 void TMainForm::RestoreGeometry()

@@ -137,12 +137,12 @@ TEST_F(CopyMenus, ThePanelButtonsAndLabelsCarryTheWindowsMenus)
     form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet")));
     EXPECT_EQ(starter->starts.size(), 2);
 
-    // A plain click on the part number opens its copy menu.
+    // A plain click on the part number opens its copy menu once no second click followed.
     auto *partNo = form->findChild<QLabel *>(QStringLiteral("LabelPartNo"));
     auto *menu = partNo->findChild<QMenu *>(QStringLiteral("PopupMenuCopyPartNo"));
     ASSERT_TRUE(menu);
     QTest::mouseClick(partNo, Qt::LeftButton);
-    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
     menu->hide();
 
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
