@@ -448,6 +448,12 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             connect(label, &QWidget::customContextMenuRequested, menu,
                     [label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
         }
+    // The search button beside the first input field offers the ID-code copies on its arrow.
+    if (auto *search = m_window.findChild<QToolButton *>(QStringLiteral("RightButton")))
+        if (QMenu *menu = copy->buildCopyMenu(QStringLiteral("PopupMenuSearch"), search)) {
+            search->setMenu(menu);
+            search->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     for (const auto &[labelName, menuName] : labelMenus)
         if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(labelName)))
             if (QMenu *menu = copy->buildCopyMenu(QString::fromLatin1(menuName), label))
