@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 
 #ifdef __SSE2__
 #include <emmintrin.h>

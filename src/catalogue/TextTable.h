@@ -120,7 +120,7 @@ private:
     mutable bool m_pending = false;
     mutable std::unique_ptr<std::once_flag> m_decodeOnce;
 
-    QString m_text; // always an allocated buffer of its own, never raw data
+    QString m_text;                 // always an allocated buffer of its own, never raw data
     std::deque<QString> m_appended; // stable storage for lines added after loading
     std::vector<Line> m_lines;
     mutable std::vector<std::int32_t> m_hash; // open addressing, -1 = free; built on first look-up

@@ -106,7 +106,8 @@ private:
         m_file->close();
         WebResponse res;
         res.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        res.statusText = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        res.statusText =
+            m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
         if (m_cancelled)
             res = WebResponse{0, {}, cancelledError(), {}};
         else if (m_writeFailed)

@@ -131,8 +131,7 @@ bool CopyCommands::withHeading(LinkKind kind)
 }
 
 LaunchResult CopyCommands::Add_and_Copy(const QString &caption, const QString &link,
-                                        bool withHeading, LinkAction action,
-                                        const QString &extra)
+                                        bool withHeading, LinkAction action, const QString &extra)
 {
     const DetailValues v = values();
     m_block = CopyBuilder(v.protocol);

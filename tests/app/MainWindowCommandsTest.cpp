@@ -159,7 +159,8 @@ TEST_F(MainWindowCommands, PageCommandsOpenTheirPages)
         c.run();
         ASSERT_EQ(starter->opened.size(), 1) << c.what;
         EXPECT_EQ(starter->opened.back(), QUrl(child<TLnkLabel>(c.label)->Link())) << c.what;
-        EXPECT_TRUE(lastOpened().contains(c.contains)) << c.what << ": " << qPrintable(lastOpened());
+        EXPECT_TRUE(lastOpened().contains(c.contains))
+            << c.what << ": " << qPrintable(lastOpened());
     }
 
     // The outdated-product bar leads to the online search.
@@ -248,7 +249,10 @@ public:
     bool stall = false;
 
     bool listen() { return m_server.listen(QHostAddress::LocalHost); }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
 
     TricklingServer()
     {
@@ -265,9 +269,9 @@ public:
                     return;
                 const qsizetype step = payload.size() / pieces + 1;
                 for (int i = 0; i < pieces; ++i)
-                    QTimer::singleShot(pauseMs * (i + 1), s, [s, piece = payload.mid(i * step, step)] {
-                        s->write(piece);
-                    });
+                    QTimer::singleShot(
+                        pauseMs * (i + 1), s,
+                        [s, piece = payload.mid(i * step, step)] { s->write(piece); });
             });
         });
     }

@@ -127,7 +127,8 @@ TEST_F(PackArchive, NamesWithWindows1252LettersAreFound)
     EXPECT_EQ(*data, "%PDF-1.4");
     const auto extracted = ExtractFileFromArchive(path, name);
     ASSERT_TRUE(extracted);
-    EXPECT_TRUE(extracted->endsWith(QString::fromUtf16(u"\u20AC-\u0160.pdf"))) << qPrintable(*extracted);
+    EXPECT_TRUE(extracted->endsWith(QString::fromUtf16(u"\u20AC-\u0160.pdf")))
+        << qPrintable(*extracted);
 }
 
 TEST_F(PackArchive, ExtensionAreaOfAnyLengthIsSkippedCorrectly)

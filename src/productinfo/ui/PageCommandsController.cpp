@@ -135,9 +135,8 @@ void PageCommandsController::buildFamilyMenu(int productRange)
         QAction *a = into->addAction(QString::fromLatin1(f.caption));
         a->setObjectName(QString::fromLatin1(f.name));
         a->setData(f.tag);
-        connect(a, &QAction::triggered, this, [this, tag = f.tag] {
-            busy([this, tag] { m_panel.PFClick(tag); });
-        });
+        connect(a, &QAction::triggered, this,
+                [this, tag = f.tag] { busy([this, tag] { m_panel.PFClick(tag); }); });
         return a;
     };
     for (const Family &f : families)

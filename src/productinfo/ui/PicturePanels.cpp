@@ -480,10 +480,9 @@ void PicturePanels::ButtonGetLocalPICClick(const QString &release)
     progress->setAutoReset(false);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     m_progress = progress;
-    m_download = PicturePack::download(*m_loader->webClient(), url, target,
-                                       [this, url](PicturePack::InstallError e) {
-                                           downloadDone(url, e);
-                                       });
+    m_download =
+        PicturePack::download(*m_loader->webClient(), url, target,
+                              [this, url](PicturePack::InstallError e) { downloadDone(url, e); });
     if (m_download) {
         connect(m_download, &WebDownload::progress, progress, [progress](qint64 got, qint64 total) {
             if (total > 0) {
@@ -508,9 +507,9 @@ void PicturePanels::downloadDone(const QUrl &url, PicturePack::InstallError e)
         return; // the user's own choice needs no message
     const bool ok = e == PicturePack::InstallError::None;
     const QString caption = ok ? textDownloadSuccessful : QStringLiteral("Download not successful");
-    const QString text = ok ? textWillRestart
-                            : QStringLiteral("An error occured. Unable to download\n") +
-                                  url.toString();
+    const QString text =
+        ok ? textWillRestart
+           : QStringLiteral("An error occured. Unable to download\n") + url.toString();
     if (showMessage) {
         showMessage(ok, caption, text);
     } else {

@@ -70,7 +70,7 @@ public:
     QString textDownloadSuccessful = QStringLiteral("Download successful");  // language line 230
     QString textWillRestart = QStringLiteral("OrvantaPro will restart now"); // language line 231
     QString textDownloadCaption = QStringLiteral("Download local Pictures NOW"); // line 225
-    QString textCancel = QStringLiteral("Cancel");                             // line 119
+    QString textCancel = QStringLiteral("Cancel");                               // line 119
 
     void LoadPhoto(const TListData &row, const QString &saveAs = {});
     void LoadSymbol(const TListData &row, const QString &saveAs = {});
