@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFrame>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -144,6 +145,24 @@ TEST_F(PicturePanelsTest, CopyCommandsPutPicturesAndAddressesOnTheClipboard)
     panels->Copy_Drawing();
     EXPECT_EQ(clipboard->image().size(), QSize(120, 90));
     EXPECT_TRUE(snapshotOf(clipboard->mimeData()).own); // never searched by our own monitor
+}
+
+TEST_F(PicturePanelsTest, AnUnreadableCustomerPictureIsReported)
+{
+    // The one picture failure the user hears of: a customer file that exists but is no picture.
+    const QString file = dir.filePath("broken.png");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QStringList warnings;
+    panels->warn = [&](const QString &w) { warnings << w; };
+    panels->customerFileFor = [&](PictureKind, const TListData &) { return file; };
+    TListData row = product("100001", "201");
+    row.BTN_ = QStringLiteral("F");
+    panels->LoadPhoto(row);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(file)) << qPrintable(warnings[0]);
 }
 
 TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
