@@ -47,17 +47,6 @@ namespace {
 constexpr std::size_t kHugePageBytes = 256 * 1024;
 } // namespace
 
-namespace {
-
-std::size_t hashCapacity(std::size_t lines)
-{
-    std::size_t cap = 16;
-    while (cap < lines * 2)
-        cap <<= 1;
-    return cap;
-}
-
-} // namespace
 
 TextTable::TextTable() : m_hashOnce(std::make_unique<std::once_flag>()) {}
 TextTable::TextTable(TextTable &&) noexcept = default;
@@ -114,8 +103,18 @@ void TextTable::decode(QByteArrayView bytes)
     QChar *out = m_text.data();
     const QChar *end;
     if (encoding == QStringDecoder::Latin1) {
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = QChar(AnsiText::unicodeOf1252(uchar(bytes[i])));
+        // Widened as they stand (quick on the plain-ASCII tables), then the few bytes whose
+        // Windows-1252 character is not their own code are put right.
+        uchar high = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes[i]);
+            high |= b;
+            out[i] = QChar(char16_t(b));
+        }
+        if (high & 0x80)
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                if (const uchar b = uchar(bytes[i]); b >= 0x80 && b < 0xA0)
+                    out[i] = QChar(AnsiText::unicodeOf1252(b));
         end = out + bytes.size();
     } else {
         // Decoded as one piece: an incomplete sequence at the end becomes a replacement
@@ -256,20 +255,25 @@ void TextTable::splitLines(QByteArrayView bytes)
         m_lines.push_back({quint32(start), quint32(n - start)});
 }
 
+bool operator==(TextTable::FoldedKey a, TextTable::FoldedKey b) noexcept
+{
+    return equalNoCase(a.text, b.text);
+}
+
+size_t qHash(TextTable::FoldedKey key, size_t seed) noexcept
+{
+    return foldedHash(key.text) ^ seed;
+}
+
 void TextTable::ensureHash() const
 {
     std::call_once(*m_hashOnce, [this] {
-        std::vector<std::int32_t> slots(hashCapacity(m_lines.size()), -1);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const QStringView v = at(qsizetype(i));
-            std::size_t s = foldedHash(v) & mask;
-            // A later equal value takes the slot over: look-ups answer the last occurrence.
-            while (slots[s] >= 0 && !equalNoCase(at(slots[s]), v))
-                s = (s + 1) & mask;
-            slots[s] = std::int32_t(i);
-        }
-        m_hash = std::move(slots);
+        QHash<FoldedKey, qint32> index;
+        index.reserve(qsizetype(m_lines.size()));
+        // A later equal value replaces the earlier one: look-ups answer the last occurrence.
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            index.insert(FoldedKey{at(qsizetype(i))}, qint32(i));
+        m_hash = std::move(index);
     });
 }
 
@@ -279,14 +283,8 @@ qsizetype TextTable::IndexOf(QStringView value) const
     if (m_lines.empty())
         return -1;
     ensureHash();
-    const std::size_t mask = m_hash.size() - 1;
-    std::size_t s = foldedHash(value) & mask;
-    while (m_hash[s] >= 0) {
-        if (equalNoCase(at(m_hash[s]), value))
-            return m_hash[s];
-        s = (s + 1) & mask;
-    }
-    return -1;
+    const auto it = m_hash.constFind(FoldedKey{value});
+    return it == m_hash.cend() ? -1 : *it;
 }
 
 TextTable::Reader::Reader(const TextTable &table, qsizetype first)
@@ -353,7 +351,7 @@ std::size_t TextTable::memoryBytes() const
         return 0;
     std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) +
                         m_lines.capacity() * sizeof(Line) +
-                        m_hash.capacity() * sizeof(std::int32_t);
+                        std::size_t(m_hash.capacity()) * (sizeof(FoldedKey) + sizeof(qint32) + 1);
     for (const QString &s : m_appended)
         bytes += std::size_t(s.capacity()) * sizeof(QChar);
     return bytes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -90,6 +91,13 @@ public:
     // Bytes held by the decoded text, the line index and the hash index.
     std::size_t memoryBytes() const;
 
+    // A line as a key of the look-up: compared and hashed without regard to case.
+    struct FoldedKey {
+        QStringView text;
+        friend bool operator==(FoldedKey a, FoldedKey b) noexcept;
+        friend size_t qHash(FoldedKey key, size_t seed) noexcept;
+    };
+
 private:
     // Offset into the decoded text, or (with the top bit) the index of an appended line; eight
     // bytes a line keep the index of the larger tables small.
@@ -123,6 +131,6 @@ private:
     QString m_text;                 // always an allocated buffer of its own, never raw data
     std::deque<QString> m_appended; // stable storage for lines added after loading
     std::vector<Line> m_lines;
-    mutable std::vector<std::int32_t> m_hash; // open addressing, -1 = free; built on first look-up
+    mutable QHash<FoldedKey, qint32> m_hash; // built on first look-up
     mutable std::unique_ptr<std::once_flag> m_hashOnce;
 };
