@@ -73,8 +73,8 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
 
 TEST(TextTable, LargeTablesKeepTheirTextWhileOthersComeAndGo)
 {
-    // Large tables share storage blocks; each must keep its own text whatever happens to the
-    // tables decoded before and after it.
+    // Each large table keeps its own text whatever happens to the tables decoded before and
+    // after it.
     auto bigTable = [](char tag, int lines, bool utf8) {
         QByteArray b = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
         for (int i = 0; i < lines; ++i)
