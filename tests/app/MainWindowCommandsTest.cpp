@@ -131,6 +131,14 @@ TEST_F(MainWindowCommands, BasketLinkCarriesTheQuantityEnteredAfterTheProductWas
     EXPECT_TRUE(lastOpened().contains(u"&q_1=3&")) << qPrintable(lastOpened());
 }
 
+TEST_F(MainWindowCommands, CopyingTheAlternativesComparisonOpensNothing)
+{
+    copy->commands().copyLink(LinkKind::AlternativesCompare);
+    EXPECT_TRUE(starter->opened.isEmpty()) << qPrintable(lastOpened());
+    EXPECT_TRUE(clipboard->text().contains(label("LabelPartNo")->text()))
+        << qPrintable(clipboard->text());
+}
+
 TEST_F(MainWindowCommands, PageCommandsOpenTheirPages)
 {
     // The product search label can be seen and clicked.
