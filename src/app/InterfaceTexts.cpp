@@ -157,7 +157,7 @@ std::vector<TextRule> buildMainWindowRules()
 {
     RuleList r;
     r.line(12, {cap("Settings.LabelSAPLanguage")});
-    r.line(13, {cap("LabelSearchFor")});
+    r.line(13, {cap("LabelSearchFor"), cap("LabelSearch")});
     r.line(14, {colTitle(2), cap("CB_PartNo"), cap("RET_PartNo")});
     r.line(15, {hint("EditNo")});
     r.line(16, {cap("Settings.CheckBoxStayOnTop")});

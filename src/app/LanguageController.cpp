@@ -7,6 +7,7 @@
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/ui/PartsListWindows.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
@@ -204,6 +205,15 @@ bool LanguageController::applyTextRules(const std::vector<TextRule> &rules)
 void LanguageController::ApplyMainWindowTexts()
 {
     applyTextRules(mainWindowTextRules());
+    // The picture-pack download's messages and progress (the panels exist from the first
+    // activation on).
+    if (PicturePanels *pictures = PicturePanels::find(&m_form)) {
+        const Texts &texts = m_form.context().Language->texts();
+        pictures->textDownloadCaption = texts.line(225);
+        pictures->textDownloadSuccessful = texts.line(230);
+        pictures->textWillRestart = texts.line(231);
+        pictures->textCancel = texts.line(119);
+    }
 }
 
 void LanguageController::GetPartListWindowTranslation()

@@ -16,8 +16,10 @@
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/PageCommandsController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/StaffOnly.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
@@ -175,6 +177,7 @@ void TMainForm::buildControllers()
     m_productInfo =
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
+    new PageCommandsController(*this, *ui, *productInfo, store);
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
                                           *windows().ExportFormMulit, store);
@@ -194,6 +197,7 @@ void TMainForm::buildControllers()
     copy->registerActions(actions);
     copyAll->registerActions(actions);
     m_partsList->registerActions(actions);
+    applyStaffMode(*this, c.Ulvex_Visible);
 }
 
 void TMainForm::RestoreGeometry()

@@ -308,11 +308,11 @@ void ProductList::addOutdatedRows(const ProductListOptions &options)
 {
     const Catalogue &c = *m_catalogue;
     for (qsizetype k = 0; k < c.OUTDATEDPRODUCTS.count(); ++k) {
-        // The three fields share the table's storage, like the catalogue rows.
+        // The three fields share (and keep alive) the table's storage, like the catalogue rows.
         const QStringView line = c.OUTDATEDPRODUCTS.at(k);
-        auto field = [&line](qsizetype from, qsizetype to) -> QString {
+        auto field = [&c, &line, k](qsizetype from, qsizetype to) -> QString {
             to = to < 0 ? line.size() : to;
-            return from >= to ? QString() : QString::fromRawData(line.data() + from, to - from);
+            return from >= to ? QString() : c.OUTDATEDPRODUCTS.string(k, from, to - from);
         };
         TListData &r = m_rows.emplace_back();
         r.sourceLine = int(k);

@@ -1,14 +1,14 @@
 #include "TextTable.h"
 
+#include "foundation/AnsiStringList.h"
 #include "foundation/MemoryPages.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -41,80 +41,12 @@ bool equalNoCase(QStringView a, QStringView b)
 
 } // namespace
 
-// The decoded text of the larger tables goes into a few shared blocks taken in huge pages: a
-// table of megabytes then costs a handful of page mappings rather than hundreds of faults. A
-// block lives as long as a table that uses it.
-struct TextTable::TextBlock {
-    explicit TextBlock(std::size_t bytes)
-        : size(bytes), data(static_cast<char *>(std::aligned_alloc(kHugePage, bytes)))
-    {
-        if (data)
-            MemoryPages::preferHugePages(data, size);
-    }
-    ~TextBlock() { std::free(data); }
-    TextBlock(const TextBlock &) = delete;
-    TextBlock &operator=(const TextBlock &) = delete;
-
-    static constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-    std::size_t size;
-    char *data;
-    std::size_t used = 0; // guarded by TextBlocks' mutex
-};
-
-namespace TextBlocks {
-// Smaller texts stay in their own string.
-constexpr std::size_t kMinBytes = 256 * 1024;
 namespace {
-std::mutex mutex;
-std::weak_ptr<TextTable::TextBlock> current;
-constexpr std::size_t kBlockBytes = 8 * 1024 * 1024;
-std::size_t rounded(std::size_t bytes) { return (bytes + 15) & ~std::size_t(15); }
+// Texts from this size on ask for huge pages: a table of megabytes then costs a handful of page
+// mappings rather than hundreds of faults.
+constexpr std::size_t kHugePageBytes = 256 * 1024;
 } // namespace
 
-std::pair<std::shared_ptr<TextTable::TextBlock>, char *> take(std::size_t bytes)
-{
-    bytes = rounded(bytes);
-    char *at = nullptr;
-    std::shared_ptr<TextTable::TextBlock> block;
-    {
-        const std::lock_guard lock(mutex);
-        block = current.lock();
-        if (!block || block->size - block->used < bytes) {
-            const std::size_t huge = TextTable::TextBlock::kHugePage;
-            block = std::make_shared<TextTable::TextBlock>(
-                std::max(kBlockBytes, (bytes + huge - 1) & ~(huge - 1)));
-            if (!block->data)
-                return {};
-            current = block;
-        }
-        at = block->data + block->used;
-        block->used += bytes;
-    }
-    MemoryPages::prepareForWrite(at, bytes);
-    return {std::move(block), at};
-}
-
-void giveBack(TextTable::TextBlock &block, char *at, std::size_t taken, std::size_t kept)
-{
-    const std::lock_guard lock(mutex);
-    // Only the latest piece of a block can shrink.
-    if (at + rounded(taken) == block.data + block.used)
-        block.used -= rounded(taken) - rounded(kept);
-}
-
-} // namespace TextBlocks
-
-namespace {
-
-std::size_t hashCapacity(std::size_t lines)
-{
-    std::size_t cap = 16;
-    while (cap < lines * 2)
-        cap <<= 1;
-    return cap;
-}
-
-} // namespace
 
 TextTable::TextTable() : m_hashOnce(std::make_unique<std::once_flag>()) {}
 TextTable::TextTable(TextTable &&) noexcept = default;
@@ -159,26 +91,30 @@ void TextTable::decode(QByteArrayView bytes)
         encoding = QStringDecoder::Utf16LE;
         bytes = bytes.sliced(2);
     }
-    // 8-bit lists: the shipped ones are plain ASCII, so Latin-1 stands in for the code page.
+    // 8-bit lists are Windows-1252 (names with the euro sign, Š or Ž must match as typed).
     // The text is decoded straight into a buffer of its largest size, whose pages are mapped in
     // one go rather than faulted in one by one.
     const qsizetype most = encoding == QStringDecoder::Utf16LE ? bytes.size() / 2 + 1 : bytes.size();
     const std::size_t mostBytes = std::size_t(most) * sizeof(QChar);
-    QChar *out = nullptr;
-    if (mostBytes >= TextBlocks::kMinBytes) {
-        auto [block, at] = TextBlocks::take(mostBytes);
-        m_block = std::move(block);
-        out = reinterpret_cast<QChar *>(at);
-    }
-    if (!out) {
-        m_text = QString(most, Qt::Uninitialized);
-        MemoryPages::prepareForWrite(m_text.data(), mostBytes);
-        out = m_text.data();
-    }
+    m_text = QString(most, Qt::Uninitialized);
+    if (mostBytes >= kHugePageBytes)
+        MemoryPages::preferHugePages(m_text.data(), mostBytes);
+    MemoryPages::prepareForWrite(m_text.data(), mostBytes);
+    QChar *out = m_text.data();
     const QChar *end;
     if (encoding == QStringDecoder::Latin1) {
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = QLatin1Char(bytes[i]);
+        // Widened as they stand (quick on the plain-ASCII tables), then the few bytes whose
+        // Windows-1252 character is not their own code are put right.
+        uchar high = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes[i]);
+            high |= b;
+            out[i] = QChar(char16_t(b));
+        }
+        if (high & 0x80)
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                if (const uchar b = uchar(bytes[i]); b >= 0x80 && b < 0xA0)
+                    out[i] = QChar(AnsiText::unicodeOf1252(b));
         end = out + bytes.size();
     } else {
         // Decoded as one piece: an incomplete sequence at the end becomes a replacement
@@ -187,19 +123,35 @@ void TextTable::decode(QByteArrayView bytes)
                                          QStringDecoder::Flag::ConvertInitialBom);
         end = dec.appendToBuffer(out, bytes);
     }
-    if (m_block) {
-        TextBlocks::giveBack(*m_block, reinterpret_cast<char *>(out), mostBytes,
-                             std::size_t(end - out) * sizeof(QChar));
-        m_text = QString::fromRawData(out, end - out);
-    } else {
-        m_text.truncate(end - out);
-    }
+    m_text.truncate(end - out);
     // Where every byte gave one character (ASCII text, 8-bit lists) the line ends are found in
     // the bytes, which is quicker than in the decoded text.
     if (encoding != QStringDecoder::Utf16LE && m_text.size() == bytes.size())
         splitLines(bytes);
     else
         splitLines();
+}
+
+QString TextTable::string(qsizetype i, qsizetype from, qsizetype length) const
+{
+    const QStringView line = at(i);
+    if (from < 0 || from >= line.size())
+        return {};
+    if (length < 0 || length > line.size() - from)
+        length = line.size() - from;
+    if (length == 0)
+        return {};
+    const Line &l = m_lines[std::size_t(i)];
+    if (l.offset & kAppended)
+        return m_appended[l.offset & ~kAppended].mid(from, length);
+    // A QString over part of m_text's buffer, counted as one more owner of it (the way a copy of
+    // m_text would be): it outlives the table, and a change to it detaches into a copy.
+    QString::DataPointer &text = const_cast<QString &>(m_text).data_ptr();
+    auto *header = text.d_ptr();
+    if (!header)
+        return line.sliced(from, length).toString();
+    header->ref();
+    return QString(QString::DataPointer(header, text.data() + l.offset + from, length));
 }
 
 TextTable TextTable::fromLines(const QStringList &lines)
@@ -303,20 +255,25 @@ void TextTable::splitLines(QByteArrayView bytes)
         m_lines.push_back({quint32(start), quint32(n - start)});
 }
 
+bool operator==(TextTable::FoldedKey a, TextTable::FoldedKey b) noexcept
+{
+    return equalNoCase(a.text, b.text);
+}
+
+size_t qHash(TextTable::FoldedKey key, size_t seed) noexcept
+{
+    return foldedHash(key.text) ^ seed;
+}
+
 void TextTable::ensureHash() const
 {
     std::call_once(*m_hashOnce, [this] {
-        std::vector<std::int32_t> slots(hashCapacity(m_lines.size()), -1);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const QStringView v = at(qsizetype(i));
-            std::size_t s = foldedHash(v) & mask;
-            // A later equal value takes the slot over: look-ups answer the last occurrence.
-            while (slots[s] >= 0 && !equalNoCase(at(slots[s]), v))
-                s = (s + 1) & mask;
-            slots[s] = std::int32_t(i);
-        }
-        m_hash = std::move(slots);
+        QHash<FoldedKey, qint32> index;
+        index.reserve(qsizetype(m_lines.size()));
+        // A later equal value replaces the earlier one: look-ups answer the last occurrence.
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            index.insert(FoldedKey{at(qsizetype(i))}, qint32(i));
+        m_hash = std::move(index);
     });
 }
 
@@ -326,14 +283,8 @@ qsizetype TextTable::IndexOf(QStringView value) const
     if (m_lines.empty())
         return -1;
     ensureHash();
-    const std::size_t mask = m_hash.size() - 1;
-    std::size_t s = foldedHash(value) & mask;
-    while (m_hash[s] >= 0) {
-        if (equalNoCase(at(m_hash[s]), value))
-            return m_hash[s];
-        s = (s + 1) & mask;
-    }
-    return -1;
+    const auto it = m_hash.constFind(FoldedKey{value});
+    return it == m_hash.cend() ? -1 : *it;
 }
 
 TextTable::Reader::Reader(const TextTable &table, qsizetype first)
@@ -374,10 +325,13 @@ QStringView TextTable::Reader::next()
             high |= b;
             m_short[i] = char16_t(b);
         }
+        if (!m_utf8 && high >= 0x80)
+            for (qsizetype i = 0; i < line.size(); ++i)
+                m_short[i] = AnsiText::unicodeOf1252(uchar(m_short[i]));
         if (!m_utf8 || high < 0x80)
             return QStringView(m_short, line.size());
     }
-    m_long = m_utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line);
+    m_long = m_utf8 ? QString::fromUtf8(line) : AnsiText::from1252(line);
     return m_long;
 }
 
@@ -395,9 +349,9 @@ std::size_t TextTable::memoryBytes() const
 {
     if (m_pending)
         return 0;
-    std::size_t bytes = std::size_t(m_block ? m_text.size() : m_text.capacity()) * sizeof(QChar) +
+    std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) +
                         m_lines.capacity() * sizeof(Line) +
-                        m_hash.capacity() * sizeof(std::int32_t);
+                        std::size_t(m_hash.capacity()) * (sizeof(FoldedKey) + sizeof(qint32) + 1);
     for (const QString &s : m_appended)
         bytes += std::size_t(s.capacity()) * sizeof(QChar);
     return bytes;

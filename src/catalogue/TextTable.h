@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,12 +18,13 @@
 // A table made from bytes that live as long as the program (the embedded tables) reads them in
 // place and decodes them on first use, so tables the session never touches cost nothing. The
 // text is decoded once into a single buffer; lines are views into it, so a table of 36,000
-// values costs one allocation. string(i) hands out a QString that shares that buffer without
-// copying; such strings stay valid as long as the table lives (the catalogue keeps its tables
-// for the whole run and the rows hold the catalogue).
+// values costs one allocation. at(i) and the Reader hand out views that live as long as the
+// table. string(i) hands out a QString that shares the table's text buffer and holds a reference
+// on it, like any copy of a QString: the buffer is freed only when the table and the last such
+// value are gone, so values copied into rows, parts lists and results stay valid when the
+// catalogue is rebuilt or freed, at no allocation per value. Changing such a value copies it.
 class TextTable {
 public:
-    struct TextBlock;
     enum class Encoding { Detect, Utf8, Utf16LE, EightBit };
 
     TextTable();
@@ -55,12 +57,10 @@ public:
         const Line &l = m_lines[std::size_t(i)];
         return QStringView(lineData(l), l.size);
     }
-    // Line i as a QString sharing the table's storage.
-    QString string(qsizetype i) const
-    {
-        const QStringView v = at(i);
-        return v.isEmpty() ? QString() : QString::fromRawData(v.data(), v.size());
-    }
+    // Line i as a QString sharing (and keeping alive) the table's text buffer.
+    QString string(qsizetype i) const { return string(i, 0, -1); }
+    // The same for the part of line i from `from`, `length` characters (-1: to its end).
+    QString string(qsizetype i, qsizetype from, qsizetype length) const;
 
     // Index of the last line equal to value without regard to case; -1 when absent.
     qsizetype IndexOf(QStringView value) const;
@@ -90,6 +90,13 @@ public:
 
     // Bytes held by the decoded text, the line index and the hash index.
     std::size_t memoryBytes() const;
+
+    // A line as a key of the look-up: compared and hashed without regard to case.
+    struct FoldedKey {
+        QStringView text;
+        friend bool operator==(FoldedKey a, FoldedKey b) noexcept;
+        friend size_t qHash(FoldedKey key, size_t seed) noexcept;
+    };
 
 private:
     // Offset into the decoded text, or (with the top bit) the index of an appended line; eight
@@ -121,12 +128,9 @@ private:
     mutable bool m_pending = false;
     mutable std::unique_ptr<std::once_flag> m_decodeOnce;
 
-    QString m_text;
-    // Holds m_text's storage for the larger tables, whose text is packed into blocks shared
-    // between tables.
-    std::shared_ptr<TextBlock> m_block;
+    QString m_text;                 // always an allocated buffer of its own, never raw data
     std::deque<QString> m_appended; // stable storage for lines added after loading
     std::vector<Line> m_lines;
-    mutable std::vector<std::int32_t> m_hash; // open addressing, -1 = free; built on first look-up
+    mutable QHash<FoldedKey, qint32> m_hash; // built on first look-up
     mutable std::unique_ptr<std::once_flag> m_hashOnce;
 };

@@ -19,7 +19,7 @@ constexpr char kMagic[4] = {'x', 'P', 'A', 'C'};
 // The member and folder names of a pack are 8-bit text in the Windows-1252 code page.
 QByteArray to8Bit(QStringView s)
 {
-    return s.toLatin1();
+    return AnsiText::to1252(s);
 }
 
 QByteArray programFolder8Bit()
@@ -379,7 +379,7 @@ QString extractionFileName(const QByteArray &resolvedName)
     flat.replace('/', '_').replace('\\', '_');
     if (flat.isEmpty() || flat == "." || flat == ".." || flat.contains('\0') || flat.size() > 255)
         return {};
-    return QString::fromLatin1(flat);
+    return AnsiText::from1252(flat);
 }
 } // namespace
 

@@ -4,11 +4,15 @@
 #include "Timing.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <memory>
+#include <utility>
 
 WebClient::WebClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
@@ -66,6 +70,101 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
             res = WebResponse{0, {}, QStringLiteral("timed out"), {}};
         done(res);
     });
+}
+
+namespace {
+class NetworkDownload : public WebDownload {
+public:
+    NetworkDownload(QNetworkReply *reply, std::unique_ptr<QFile> file,
+                    std::function<void(const WebResponse &)> done)
+        : WebDownload(reply), m_reply(reply), m_file(std::move(file)), m_done(std::move(done))
+    {
+        connect(reply, &QNetworkReply::readyRead, this, &NetworkDownload::take);
+        connect(reply, &QNetworkReply::downloadProgress, this, &WebDownload::progress);
+        connect(reply, &QNetworkReply::finished, this, &NetworkDownload::finish);
+    }
+    void cancel() override
+    {
+        m_cancelled = true;
+        m_reply->abort();
+    }
+
+private:
+    void take()
+    {
+        // Only a 200 answer is the file; an error page is read and dropped.
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray chunk = m_reply->readAll();
+        if (status == 200 && !m_writeFailed && m_file->write(chunk) != chunk.size()) {
+            m_writeFailed = true;
+            m_reply->abort();
+        }
+    }
+    void finish()
+    {
+        take();
+        m_file->close();
+        WebResponse res;
+        res.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        res.statusText =
+            m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        if (m_cancelled)
+            res = WebResponse{0, {}, cancelledError(), {}};
+        else if (m_writeFailed)
+            res = WebResponse{0, {}, QStringLiteral("cannot write ") + m_file->fileName(), {}};
+        else if (m_reply->error() != QNetworkReply::NoError)
+            res = WebResponse{res.status, {}, m_reply->errorString(), res.statusText};
+        m_reply->deleteLater();
+        if (auto done = std::exchange(m_done, nullptr))
+            done(res);
+    }
+
+    QNetworkReply *m_reply;
+    std::unique_ptr<QFile> m_file;
+    std::function<void(const WebResponse &)> m_done;
+    bool m_cancelled = false;
+    bool m_writeFailed = false;
+};
+
+// Reports a download that could not start, after the caller has its handle.
+class FailedDownload : public WebDownload {
+public:
+    FailedDownload(QObject *parent, const QString &error,
+                   std::function<void(const WebResponse &)> done)
+        : WebDownload(parent)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, error, done = std::move(done)] {
+                if (!m_cancelled)
+                    done(WebResponse{0, {}, error, {}});
+                else
+                    done(WebResponse{0, {}, cancelledError(), {}});
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+    void cancel() override { m_cancelled = true; }
+
+private:
+    bool m_cancelled = false;
+};
+} // namespace
+
+WebDownload *WebClient::downloadToFile(const QUrl &url, const QString &fileName,
+                                       const FileDownloadOptions &options,
+                                       std::function<void(const WebResponse &)> done)
+{
+    if (url.scheme() != u"http" && url.scheme() != u"https")
+        return new FailedDownload(this, QStringLiteral("unsupported address"), std::move(done));
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return new FailedDownload(this, QStringLiteral("cannot write ") + fileName,
+                                  std::move(done));
+    // The transfer timeout counts from the last byte received: an idle limit, not a deadline.
+    QNetworkReply *reply = m_manager->get(
+        toNetworkRequest(WebRequest{"GET", url, {}, {}}, m_userAgent, options.idleTimeoutMs));
+    return new NetworkDownload(reply, std::move(file), std::move(done));
 }
 
 WebResponse WebClient::send(const WebRequest &request)

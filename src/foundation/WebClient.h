@@ -11,6 +11,25 @@
 
 class QNetworkAccessManager;
 
+// A file download in progress: cancel() ends it and reports "cancelled" to its caller once.
+class WebDownload : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void cancel() = 0;
+    // The error text a cancelled download reports.
+    static QString cancelledError() { return QStringLiteral("cancelled"); }
+
+Q_SIGNALS:
+    void progress(qint64 received, qint64 total); // total -1 while unknown
+};
+
+struct FileDownloadOptions {
+    // Ends the transfer when no byte arrived for this long; there is no limit on the whole
+    // transfer, so a large file over a slow line still arrives.
+    int idleTimeoutMs = 30000;
+};
+
 struct WebRequest {
     QByteArray method = "GET";
     QUrl url;
@@ -43,6 +62,13 @@ public:
 
     virtual WebResponse send(const WebRequest &request);
     virtual void sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done);
+
+    // Streams the body of a GET into fileName (created or truncated) as it arrives, rather than
+    // holding it in memory. done gets the status (the body stays empty) or the error once; the
+    // file is left for the caller to check, keep or remove. The handle lives until done ran.
+    virtual WebDownload *downloadToFile(const QUrl &url, const QString &fileName,
+                                        const FileDownloadOptions &options,
+                                        std::function<void(const WebResponse &)> done);
 
     WebResponse get(const QUrl &url) { return send(WebRequest{"GET", url, {}, {}}); }
     WebResponse post(const QUrl &url, const QByteArray &body, const QByteArray &contentType);

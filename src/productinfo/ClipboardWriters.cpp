@@ -10,6 +10,11 @@ bool ClipboardWriter::CopyTextToClipboard(const QString &text)
     return m_access->setMimeData(makeOwnMimeData(text + QStringLiteral("\r\n"), {}));
 }
 
+bool ClipboardWriter::CopyImageToClipboard(const QImage &image)
+{
+    return m_access->setMimeData(makeOwnImageData(image));
+}
+
 bool ClipboardWriter::CopyHTMLToClipBoard(const QString &text, const QString &htmlFragment)
 {
     return m_access->setMimeData(makeOwnMimeData(text, htmlFragment.toUtf8()));

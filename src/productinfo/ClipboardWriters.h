@@ -3,8 +3,9 @@
 #include <QString>
 
 class ClipboardAccess;
+class QImage;
 
-// The two writers every copy command ends in. Both mark their write as the program's own (see
+// The writers every copy command ends in. All mark their write as the program's own (see
 // ClipboardAccess), so the program's clipboard monitor never searches it; neither touches the
 // monitor's guard flags, so a write the system refused cannot swallow the user's next copy.
 class ClipboardWriter {
@@ -16,6 +17,8 @@ public:
     bool CopyTextToClipboard(const QString &text);
     // The HTML fragment (when not empty) as text/html and the text as plain text, together.
     bool CopyHTMLToClipBoard(const QString &text, const QString &htmlFragment);
+    // A picture in the picture's own clipboard form, no text.
+    bool CopyImageToClipboard(const QImage &image);
 
 private:
     ClipboardAccess *m_access;

@@ -130,8 +130,8 @@ bool CopyCommands::withHeading(LinkKind kind)
     }
 }
 
-void CopyCommands::Add_and_Copy(const QString &caption, const QString &link, bool withHeading,
-                                LinkAction action, const QString &extra)
+LaunchResult CopyCommands::Add_and_Copy(const QString &caption, const QString &link,
+                                        bool withHeading, LinkAction action, const QString &extra)
 {
     const DetailValues v = values();
     m_block = CopyBuilder(v.protocol);
@@ -155,17 +155,19 @@ void CopyCommands::Add_and_Copy(const QString &caption, const QString &link, boo
     case LinkAction::Firefox:
     case LinkAction::Chrome:
     case LinkAction::InternetExplorer:
-    case LinkAction::Edge:
-        if (m_hooks.openInBrowser) {
-            const QString warning = m_hooks.openInBrowser(link, action);
-            if (!warning.isEmpty() && m_hooks.showWarning)
-                m_hooks.showWarning(warning);
-        }
-        break;
+    case LinkAction::Edge: {
+        if (!m_hooks.openInBrowser)
+            return {};
+        const LaunchResult result = m_hooks.openInBrowser(link, action);
+        if (!result.message.isEmpty() && m_hooks.showWarning)
+            m_hooks.showWarning(result.message);
+        return result;
+    }
     case LinkAction::Link:
         m_writer.CopyTextToClipboard(link);
         break;
     }
+    return {LaunchResult::Started, {}};
 }
 
 void CopyCommands::linkCommand(LinkKind kind, LinkAction action)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardWriters.h"
+#include "foundation/Launcher.h"
 
 #include <QList>
 #include <QPair>
@@ -100,8 +101,8 @@ public:
         std::function<QString(LinkKind)> link = {};
         // The caption of a link-menu block (the button's hint, the label's caption, ...).
         std::function<QString(LinkKind)> caption = {};
-        // Opens a link in a browser; returns the warning to show, empty when it started.
-        std::function<QString(const QString &link, LinkAction browser)> openInBrowser = {};
+        // Opens a link in a browser; the result's message is the warning to show.
+        std::function<LaunchResult(const QString &link, LinkAction browser)> openInBrowser = {};
         // A new mail with the clipboard pasted (subject, with product details).
         std::function<void(const QString &subject, bool withDetails)> outlook = {};
         std::function<void(const QString &warning)> showWarning = {};
@@ -112,8 +113,10 @@ public:
     }
     Hooks &hooks() { return m_hooks; }
 
-    void Add_and_Copy(const QString &caption, const QString &link, bool withHeading,
-                      LinkAction action, const QString &extra);
+    // For the browser actions the outcome of the start (Refused when nothing can start one);
+    // Started for the others.
+    LaunchResult Add_and_Copy(const QString &caption, const QString &link, bool withHeading,
+                              LinkAction action, const QString &extra);
     // A link-menu item: the kind's caption and link, with the heading where the menu has one.
     void linkCommand(LinkKind kind, LinkAction action);
     // A plain-link item: the link alone as text.

@@ -76,6 +76,7 @@ public:
     void setSettings(const PictureSettings &settings) { m_settings = settings; }
     const PictureSettings &settings() const { return m_settings; }
     WebClient *webClient() const { return m_web; }
+    void setWebClient(WebClient *web) { m_web = web; }
 
     static QString memberName(PictureKind kind, const QString &id);
     QUrl webAddress(PictureKind kind, const QString &id) const;

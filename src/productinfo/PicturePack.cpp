@@ -101,38 +101,64 @@ InstallError installDownloadedPack(int status, const QByteArray &body, const QSt
 {
     if (status != 200)
         return InstallError::Status;
-    if (!body.startsWith("xPAC"))
-        return InstallError::Magic;
-    if (body.size() < kMinPackSize)
-        return InstallError::Size;
-    const QFileInfo info(target);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return InstallError::Write;
     const QString temp = target + QStringLiteral(".download");
     if (!FileUtils::writeFileAtomically(temp, body, 0644))
         return InstallError::Write;
-    if (!isUsablePack(temp, true)) {
-        QFile::remove(temp);
-        return InstallError::Index;
-    }
-    if (!replaceFile(temp, target)) {
-        QFile::remove(temp);
-        return InstallError::Write;
-    }
+    return installDownloadedFile(status, temp, target);
+}
+
+InstallError installDownloadedFile(int status, const QString &downloaded, const QString &target)
+{
+    const auto fail = [&downloaded](InstallError e) {
+        QFile::remove(downloaded);
+        return e;
+    };
+    if (status != 200)
+        return fail(InstallError::Status);
+    QFile file(downloaded);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(InstallError::Write);
+    const bool magic = file.read(4) == "xPAC";
+    const qint64 size = file.size();
+    file.close();
+    if (!magic)
+        return fail(InstallError::Magic);
+    if (size < kMinPackSize)
+        return fail(InstallError::Size);
+    if (!isUsablePack(downloaded, true))
+        return fail(InstallError::Index);
+    if (!replaceFile(downloaded, target))
+        return fail(InstallError::Write);
     // The downloaded pack is one file: volumes of an earlier copy no longer belong to it.
     for (int v = 1; QFileInfo(VolumeFileName(target, v)).isFile(); ++v)
         QFile::remove(VolumeFileName(target, v));
     return InstallError::None;
 }
 
-void download(WebClient &web, const QUrl &url, const QString &target,
-              std::function<void(InstallError)> done)
+WebDownload *download(WebClient &web, const QUrl &url, const QString &target,
+                      std::function<void(InstallError)> done)
 {
-    web.sendAsync(WebRequest{"GET", url, {}, {}},
-                  [target, done = std::move(done)](const WebResponse &r) {
-                      done(r.error.isEmpty() ? installDownloadedPack(r.status, r.body, target)
-                                             : InstallError::Status);
-                  });
+    const QString temp = target + QStringLiteral(".download");
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        done(InstallError::Write);
+        return nullptr;
+    }
+    return web.downloadToFile(url, temp, FileDownloadOptions{},
+                              [temp, target, done = std::move(done)](const WebResponse &r) {
+                                  if (r.error == WebDownload::cancelledError()) {
+                                      QFile::remove(temp);
+                                      done(InstallError::Cancelled);
+                                      return;
+                                  }
+                                  if (!r.error.isEmpty()) {
+                                      QFile::remove(temp);
+                                      done(InstallError::Status);
+                                      return;
+                                  }
+                                  done(installDownloadedFile(r.status, temp, target));
+                              });
 }
 
 } // namespace PicturePack

@@ -7,13 +7,14 @@
 #include <functional>
 
 class WebClient;
+class WebDownload;
 
 // The per-user copy of the release's picture pack: made from the pack beside the program, or
 // downloaded from the public file server. A copy only counts once it is complete and readable;
 // a failed copy or download never replaces a good pack.
 namespace PicturePack {
 
-enum class InstallError { None, Status, Magic, Size, Index, Write };
+enum class InstallError { None, Status, Magic, Size, Index, Write, Cancelled };
 
 struct LocalPack {
     bool isLocalPICAvailable = false;
@@ -37,9 +38,14 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
 // index whose members all lie inside the file), writes it under a temporary name beside target
 // and only then replaces target.
 InstallError installDownloadedPack(int status, const QByteArray &body, const QString &target);
+// The same checks on a body already streamed to the file `downloaded` beside target; the file is
+// gone afterwards (renamed to target, or removed).
+InstallError installDownloadedFile(int status, const QString &downloaded, const QString &target);
 
-// The whole download, without blocking the window; done gets the outcome once.
-void download(WebClient &web, const QUrl &url, const QString &target,
-              std::function<void(InstallError)> done);
+// The whole download, without blocking the window: streamed to "<target>.download" with an idle
+// limit only (a pack is far too large for the web client's whole-request limit), then checked
+// and put in place. done gets the outcome once; the handle reports progress and can cancel.
+WebDownload *download(WebClient &web, const QUrl &url, const QString &target,
+                      std::function<void(InstallError)> done);
 
 } // namespace PicturePack

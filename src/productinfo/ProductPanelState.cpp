@@ -263,6 +263,18 @@ LinkBuilder::Product panelProduct(const PanelInput &in, const ProductPanelState 
     return p;
 }
 
+LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,
+                                        const ProductLookup &lookup, const LinkBuilder::Product &p,
+                                        const ProductPanelState &state)
+{
+    LinkBuilder::BasketOptions basket;
+    basket.olsChannel = o.olsChannel || !o.staff;
+    basket.vistrelVisible = state.visible.value(QStringLiteral("BtnVistrel"));
+    basket.vistrelCaption = state.vistrelCaption;
+    basket.decimalSeparator = QLocale().decimalPoint().front();
+    return LinkBuilder::GetAdd2OnlineBasketLink(lang, o.hosts, lookup, p, basket);
+}
+
 ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageState &lang,
                                          const PanelOptions &o, const ProductLookup &lookup,
                                          const TextLookup &text)
@@ -471,13 +483,7 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             LinkBuilder::GetSparePartsLink(lang, lookup, p, lang.LangPortal);
         s.links[QStringLiteral("LnkLabelCAD")] =
             LinkBuilder::GetCADLink(lang, o.hosts, lookup, p, false);
-        LinkBuilder::BasketOptions basket;
-        basket.olsChannel = o.olsChannel || !o.staff;
-        basket.vistrelVisible = s.visible.value(QStringLiteral("BtnVistrel"));
-        basket.vistrelCaption = s.vistrelCaption;
-        basket.decimalSeparator = QLocale().decimalPoint().front();
-        const LinkBuilder::BasketLink basketLink =
-            LinkBuilder::GetAdd2OnlineBasketLink(lang, o.hosts, lookup, p, basket);
+        const LinkBuilder::BasketLink basketLink = panelBasketLink(lang, o, lookup, p, s);
         s.links[QStringLiteral("LabelAdd2OnlineBasket")] = basketLink.link;
         s.OnlineBasketURL = basketLink.OnlineBasketURL;
         s.links[QStringLiteral("LnkLabelRevAccessories")] =

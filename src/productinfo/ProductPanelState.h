@@ -116,3 +116,8 @@ QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text)
 
 // The link-builder snapshot of the product the state shows.
 LinkBuilder::Product panelProduct(const PanelInput &in, const ProductPanelState &state);
+// The online-basket link of a product as the panel shows it (channel, order-id button, locale's
+// decimal separator); p.quantity is the quantity to order.
+LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,
+                                        const ProductLookup &lookup, const LinkBuilder::Product &p,
+                                        const ProductPanelState &state);

@@ -32,11 +32,14 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   done
   [ -n "$wid" ] || fail "main window did not appear"
   eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y, WIDTH, HEIGHT
-  # The top-most row of link-blue pixels holds the link labels; the left-most is the photo link.
+  # Right of the input fields (at least 260 wide), their search button and the product search
+  # label below them, the top-most row of link-blue pixels holds the link labels of the detail panel;
+  # the left-most is the photo link.
+  left=315
   spot=""
   for i in $(seq 1 100); do
-    timeout 5 import -window root -crop "${WIDTH}x$((HEIGHT * 2 / 5))+$X+$Y" +repage \
-      "$WORK/shot.png" 2>/dev/null &&
+    timeout 5 import -window root -crop "$((WIDTH - left))x$((HEIGHT * 2 / 5))+$((X + left))+$Y" \
+      +repage "$WORK/shot.png" 2>/dev/null &&
       spot=$(convert "$WORK/shot.png" txt:- | awk -F"[,:]" "
         /#0000FF/ { x = \$1 + 0; y = \$2 + 0; if (!n || y < top) top = y; n++; px[n] = x; py[n] = y }
         END { if (!n) exit; best = -1
@@ -51,7 +54,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   [ -n "$spot" ] || spot=${last:-}
   [ -n "$spot" ] || fail "no link label shown"
   set -- $spot
-  xdotool mousemove $((X + $1 + 2)) $((Y + $2)) click 1
+  xdotool mousemove $((X + left + $1 + 2)) $((Y + $2)) click 1
   for i in $(seq 1 100); do [ -f "$WORK/args" ] && break; sleep 0.1; done
   kill -TERM $pid; wait $pid || true
 ' "$program"

@@ -73,8 +73,8 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
 
 TEST(TextTable, LargeTablesKeepTheirTextWhileOthersComeAndGo)
 {
-    // Large tables share storage blocks; each must keep its own text whatever happens to the
-    // tables decoded before and after it.
+    // Each large table keeps its own text whatever happens to the tables decoded before and
+    // after it.
     auto bigTable = [](char tag, int lines, bool utf8) {
         QByteArray b = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
         for (int i = 0; i < lines; ++i)
@@ -95,6 +95,39 @@ TEST(TextTable, LargeTablesKeepTheirTextWhileOthersComeAndGo)
     }
     EXPECT_EQ(third.at(49999), u"c49999");
     EXPECT_EQ(second.IndexOf(QStringLiteral("B17Ä")), 17);
+}
+
+TEST(TextTable, ValuesOutliveTheirTable)
+{
+    // Large enough for its text to be mapped memory of its own, which a freed table gives back:
+    // a value that merely pointed into it would then read unmapped memory.
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += "value" + QByteArray::number(i) + ";rest\r\n";
+    auto table = std::make_unique<TextTable>(TextTable::fromBytes(bytes));
+    QString whole = table->string(4711);
+    QString part = table->string(4711, 0, 9);
+    QString copy = whole;
+    table.reset();
+    // Other text, decoded where the freed one may have been.
+    TextTable other = TextTable::fromBytes(QByteArray(bytes).replace("value", "VALUE"));
+    EXPECT_EQ(whole, u"value4711;rest");
+    EXPECT_EQ(part, u"value4711");
+    copy += u'!'; // a change copies; the others keep their text
+    EXPECT_EQ(copy, u"value4711;rest!");
+    EXPECT_EQ(whole, u"value4711;rest");
+    EXPECT_EQ(other.string(4712, 10, -1), u"rest");
+}
+
+TEST(TextTable, EightBitTablesAreWindows1252)
+{
+    const TextTable t = TextTable::fromBytes("\x80uro-Ventil\r\n\x8Akoda \x8E\r\ncaf\xE9\r\n");
+    EXPECT_EQ(t.at(0), QString::fromUtf16(u"\u20ACuro-Ventil"));
+    EXPECT_EQ(t.string(1), QString::fromUtf16(u"\u0160koda \u017D"));
+    EXPECT_EQ(t.IndexOf(QString::fromUtf16(u"\u0161KODA \u017E")), 1);
+    EXPECT_EQ(t.IndexOf(u"CAF\u00C9"), 2);
+    TextTable::Reader r(t);
+    EXPECT_EQ(r.next(), QString::fromUtf16(u"\u20ACuro-Ventil"));
 }
 
 TEST(TextTable, IndexOfIgnoresCaseAndAnswersLastOccurrence)

@@ -114,6 +114,23 @@ TEST_F(PackArchive, LookupIgnoresCaseAndSeparatorAndGatesOnExtensions)
     EXPECT_TRUE(based.FileExists("/DATA/packs/SI1\\1234.png"));
 }
 
+TEST_F(PackArchive, NamesWithWindows1252LettersAreFound)
+{
+    // Member names are 8-bit Windows-1252: the euro sign is 0x80, Š 0x8A.
+    PackWriter w;
+    w.setExtensions(".pdf");
+    w.addMember("docs/\x80-\x8A.pdf", "%PDF-1.4");
+    const QString path = writePack(dir, "c.CAT", w);
+    const QString name = QString::fromUtf16(u"docs\\\u20AC-\u0160.pdf");
+    const auto data = LoadFileFromArchive(path, name, TArchiveSource::Archives);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, "%PDF-1.4");
+    const auto extracted = ExtractFileFromArchive(path, name);
+    ASSERT_TRUE(extracted);
+    EXPECT_TRUE(extracted->endsWith(QString::fromUtf16(u"\u20AC-\u0160.pdf")))
+        << qPrintable(*extracted);
+}
+
 TEST_F(PackArchive, ExtensionAreaOfAnyLengthIsSkippedCorrectly)
 {
     for (int length : {0, 10, 1023, 1024, 1500}) {

@@ -157,11 +157,12 @@ TEST(CopyCommands, AddAndCopyFillsTheBuffersForEveryAction)
         return k == LinkKind::UserManual ? QStringLiteral("User manual")
                                          : QStringLiteral("Data sheet");
     };
-    hooks.openInBrowser = [&calls](const QString &link, LinkAction a) -> QString {
+    hooks.openInBrowser = [&calls](const QString &link, LinkAction a) -> LaunchResult {
         calls << QStringLiteral("open %1 %2").arg(int(a)).arg(link);
-        return a == LinkAction::Chrome
-                   ? QStringLiteral("Couldn't start Chrome - please change Browser.")
-                   : QString();
+        if (a == LinkAction::Chrome)
+            return {LaunchResult::NotInstalled,
+                    QStringLiteral("Couldn't start Chrome - please change Browser.")};
+        return {LaunchResult::Started, {}};
     };
     hooks.outlook = [&calls](const QString &subject, bool details) {
         calls << QStringLiteral("mail %1 %2").arg(subject).arg(details);

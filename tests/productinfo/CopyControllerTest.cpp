@@ -56,7 +56,7 @@ TEST_F(CopyMenus, LinkMenuItemsCarryTheirActions)
     copy->commands().hooks().link = [](LinkKind) { return QStringLiteral("https://x.example/ds"); };
     copy->commands().hooks().openInBrowser = [&](const QString &link, LinkAction a) {
         opened << QStringLiteral("%1 %2").arg(int(a)).arg(link);
-        return QString();
+        return LaunchResult{LaunchResult::Started, {}};
     };
     QMenu *menu = copy->buildLinkMenu(LinkKind::DataSheet, form.get());
     const std::pair<const char *, int> items[] = {
@@ -137,12 +137,12 @@ TEST_F(CopyMenus, ThePanelButtonsAndLabelsCarryTheWindowsMenus)
     form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet")));
     EXPECT_EQ(starter->starts.size(), 2);
 
-    // A plain click on the part number opens its copy menu.
+    // A plain click on the part number opens its copy menu once no second click followed.
     auto *partNo = form->findChild<QLabel *>(QStringLiteral("LabelPartNo"));
     auto *menu = partNo->findChild<QMenu *>(QStringLiteral("PopupMenuCopyPartNo"));
     ASSERT_TRUE(menu);
     QTest::mouseClick(partNo, Qt::LeftButton);
-    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
     menu->hide();
 
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFrame>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -132,16 +133,36 @@ TEST_F(PicturePanelsTest, CopyCommandsPutPicturesAndAddressesOnTheClipboard)
     panels->LoadSymbol(row);
     QClipboard *clipboard = QApplication::clipboard();
 
+    // Addresses take the text copies' one path: CR LF after the text, marked as our own.
     panels->Copy_SymbolPhotoClick();
-    EXPECT_EQ(clipboard->text(), QString(kProtocol + "cat/xqarto/data/SY1/201.png"));
+    EXPECT_EQ(clipboard->text(), QString(kProtocol + "cat/xqarto/data/SY1/201.png\r\n"));
+    EXPECT_TRUE(snapshotOf(clipboard->mimeData()).own);
     panels->Copy_SymbolDXFClick();
-    EXPECT_TRUE(clipboard->text().endsWith("/Pictures/DXF/201.dxf"));
+    EXPECT_TRUE(clipboard->text().endsWith("/Pictures/DXF/201.dxf\r\n"));
     panels->Copy_Sym(); // the large symbol, without leaving its panel open
     EXPECT_EQ(clipboard->image().size(), QSize(60, 60));
     EXPECT_FALSE(panels->PanelSymHiRes->isVisible());
     panels->Copy_Drawing();
     EXPECT_EQ(clipboard->image().size(), QSize(120, 90));
     EXPECT_TRUE(snapshotOf(clipboard->mimeData()).own); // never searched by our own monitor
+}
+
+TEST_F(PicturePanelsTest, AnUnreadableCustomerPictureIsReported)
+{
+    // The one picture failure the user hears of: a customer file that exists but is no picture.
+    const QString file = dir.filePath("broken.png");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QStringList warnings;
+    panels->warn = [&](const QString &w) { warnings << w; };
+    panels->customerFileFor = [&](PictureKind, const TListData &) { return file; };
+    TListData row = product("100001", "201");
+    row.BTN_ = QStringLiteral("F");
+    panels->LoadPhoto(row);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(file)) << qPrintable(warnings[0]);
 }
 
 TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)

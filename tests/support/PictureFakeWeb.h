@@ -2,6 +2,7 @@
 
 #include "foundation/WebClient.h"
 
+#include <QFile>
 #include <QList>
 #include <QMap>
 #include <QUrl>
@@ -31,6 +32,27 @@ public:
         requests << request.url;
         return answers.value(request.url.toString(), WebResponse{404, {}, {}, {}});
     }
+    // Writes a 200 answer's body to the file; deferred like the other answers.
+    WebDownload *downloadToFile(const QUrl &url, const QString &fileName,
+                                const FileDownloadOptions &,
+                                std::function<void(const WebResponse &)> done) override
+    {
+        auto *handle = new FakeDownload(this);
+        sendAsync(WebRequest{"GET", url, {}, {}},
+                  [handle, fileName, done = std::move(done)](const WebResponse &r) {
+                      if (handle->cancelled) {
+                          done(WebResponse{0, {}, WebDownload::cancelledError(), {}});
+                      } else {
+                          QFile f(fileName);
+                          if (f.open(QIODevice::WriteOnly) && r.status == 200)
+                              f.write(r.body);
+                          f.close();
+                          done(WebResponse{r.status, {}, r.error, r.statusText});
+                      }
+                      handle->deleteLater();
+                  });
+        return handle;
+    }
     // Answers the waiting requests, newest first when reversed.
     void release(bool reversed = false)
     {
@@ -43,5 +65,10 @@ public:
     }
 
 private:
+    struct FakeDownload : WebDownload {
+        using WebDownload::WebDownload;
+        void cancel() override { cancelled = true; }
+        bool cancelled = false;
+    };
     QList<QPair<WebResponse, std::function<void(const WebResponse &)>>> m_pending;
 };

@@ -90,7 +90,8 @@ void CatalogueView::setupColumns()
     static constexpr int widths[] = {10, 220, 80, 180, 326};
     for (int col = 0; col < 5; ++col)
         view->setColumnWidth(col, widths[col]);
-    // The designation takes what the window has left, so the part number is never pushed out.
+    // The packing unit (right-aligned, the wide last text column) takes what the window has left,
+    // so the part number and the designation are never pushed out.
     h->setSectionResizeMode(4, QHeaderView::Stretch);
     for (int col = 5; col <= 13; ++col) {
         view->setColumnWidth(col, col == 8 ? 24 : 10);

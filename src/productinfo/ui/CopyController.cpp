@@ -11,6 +11,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "ui_MainForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -18,7 +19,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 const char controllerName[] = "CopyController";
@@ -50,55 +54,91 @@ struct CopyMenuItem {
     const char *item;
     TextCommand command;
     int argument;
+    const char *caption; // English until the menus preview what they copy
 };
 constexpr CopyMenuItem copyMenuItems[] = {
-    {"PopupMenuCopyPartNo", "CopyPartNoToClipboard", TextCommand::PartNo, 0},
-    {"PopupMenuCopyPartNo", "CopyPartNoandTypeToClipboard", TextCommand::PartNoAndCode, 0},
+    {"PopupMenuCopyPartNo", "CopyPartNoToClipboard", TextCommand::PartNo, 0, "Copy part number"},
+    {"PopupMenuCopyPartNo", "CopyPartNoandTypeToClipboard", TextCommand::PartNoAndCode, 0,
+     "Copy part number and type code"},
     {"PopupMenuCopyPartNo", "CopyPartNoandTypeAndRestToClipboard",
-     TextCommand::PartNoCodeDescription, 0},
-    {"PopupMenuCopyTypeCode", "CopyTypeCodeToClipboard", TextCommand::Code, 0},
-    {"PopupMenuCopyTypeCode", "CopyTypeCodeShortToClipboard", TextCommand::TypeCodeShort, 0},
-    {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoToClipboard", TextCommand::CodeAndPartNo, 0},
+     TextCommand::PartNoCodeDescription, 0, "Copy part number, type code and description"},
+    {"PopupMenuCopyTypeCode", "CopyTypeCodeToClipboard", TextCommand::Code, 0, "Copy type code"},
+    {"PopupMenuCopyTypeCode", "CopyTypeCodeShortToClipboard", TextCommand::TypeCodeShort, 0,
+     "Copy type code without separators"},
+    {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoToClipboard", TextCommand::CodeAndPartNo, 0,
+     "Copy type code and part number"},
     {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoAndRestToClipboard",
-     TextCommand::CodePartNoDescription, 0},
-    {"PopupMenuCopyDescription", "CopyDescriptionToClipboard", TextCommand::Description, 1},
-    {"PopupMenuCopyDescription", "CopyDIZ2", TextCommand::Description, 2},
-    {"PopupMenuCopyDescription", "CopyDIZ3", TextCommand::Description, 3},
-    {"PopupMenuCopyDescription", "CopyDIZ4", TextCommand::Description, 4},
-    {"PopupMenuCopyDescription", "CopyDIZ5", TextCommand::Description, 5},
+     TextCommand::CodePartNoDescription, 0, "Copy type code, part number and description"},
+    {"PopupMenuCopyDescription", "CopyDescriptionToClipboard", TextCommand::Description, 1,
+     "Copy description"},
+    {"PopupMenuCopyDescription", "CopyDIZ2", TextCommand::Description, 2,
+     "Copy description, part 2"},
+    {"PopupMenuCopyDescription", "CopyDIZ3", TextCommand::Description, 3,
+     "Copy description, part 3"},
+    {"PopupMenuCopyDescription", "CopyDIZ4", TextCommand::Description, 4,
+     "Copy description, part 4"},
+    {"PopupMenuCopyDescription", "CopyDIZ5", TextCommand::Description, 5,
+     "Copy description, part 5"},
     {"PopupMenuCopyDescription", "CopyDescrAndPartNoAndTypeToClipboard",
-     TextCommand::DescriptionPartNoCode, 0},
+     TextCommand::DescriptionPartNoCode, 0, "Copy description, part number and type code"},
     {"PopupMenuCopyDescription", "CopyDescrAndTypeAndPartNoToClipboard",
-     TextCommand::DescriptionCodePartNo, 0},
-    {"PopupMenuSearch", "ID1CopyCode", TextCommand::IdCode, 0},
-    {"PopupMenuSearch", "CopyID1MatchCode", TextCommand::IdMatchCode, 0},
-    {"PopupMenuSearch", "CopyIDforSAP", TextCommand::SapLines, 0},
-    {"PopupMenuCopyAddInfo", "MenuItemCopyAddInfo", TextCommand::AddInfo, 1},
-    {"PopupMenuCopyAddInfo2", "MenuItemCopyAddInfo2", TextCommand::AddInfo, 2},
-    {"PopupMenuCopyAddInfo3", "MenuItemCopyAddInfo3", TextCommand::AddInfo, 3},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAddInfo4", TextCommand::Alternative, 1},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative2", TextCommand::Alternative, 2},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative3", TextCommand::Alternative, 3},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative4", TextCommand::Alternative, 4},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative1", TextCommand::AlternativePartNo, 1},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative2", TextCommand::AlternativePartNo, 2},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative3", TextCommand::AlternativePartNo, 3},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative4", TextCommand::AlternativePartNo, 4},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative1", TextCommand::AlternativeAll, 1},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative2", TextCommand::AlternativeAll, 2},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative3", TextCommand::AlternativeAll, 3},
-    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative4", TextCommand::AlternativeAll, 4},
-    {"PopupMenuCopyAddInfo5", "MenuItemCopyAddInfo5", TextCommand::AddInfo, 5},
-    {"PopupMenuCopyAddInfo6", "MenuItemCopyAddInfo6", TextCommand::AddInfo, 6},
-    {"PopupMenuCopyAddInfo7", "MenuItemCopyAddInfo7", TextCommand::AddInfo, 7},
-    {"PopupMenuCopyAddInfo8", "MenuItemCopyAddInfo8", TextCommand::AddInfo, 8},
-    {"PopupMenuCopyAddInfo9", "MenuItemCopyAddInfo9", TextCommand::AddInfo, 9},
-    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet1", TextCommand::QuickData, 1},
-    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet2", TextCommand::QuickData, 2},
-    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet3", TextCommand::QuickData, 3},
-    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet4", TextCommand::QuickData, 4},
-    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet5", TextCommand::QuickData, 5},
-    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheetAll", TextCommand::QuickData, 0},
+     TextCommand::DescriptionCodePartNo, 0, "Copy description, type code and part number"},
+    {"PopupMenuSearch", "ID1CopyCode", TextCommand::IdCode, 0, "Copy ID code"},
+    {"PopupMenuSearch", "CopyID1MatchCode", TextCommand::IdMatchCode, 0,
+     "Copy ID code as match code"},
+    {"PopupMenuSearch", "CopyIDforSAP", TextCommand::SapLines, 0, "Copy ID code for SAP"},
+    {"PopupMenuCopyAddInfo", "MenuItemCopyAddInfo", TextCommand::AddInfo, 1,
+     "Copy additional information 1"},
+    {"PopupMenuCopyAddInfo2", "MenuItemCopyAddInfo2", TextCommand::AddInfo, 2,
+     "Copy additional information 2"},
+    {"PopupMenuCopyAddInfo3", "MenuItemCopyAddInfo3", TextCommand::AddInfo, 3,
+     "Copy additional information 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAddInfo4", TextCommand::Alternative, 1,
+     "Copy additional information 4"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative2", TextCommand::Alternative, 2,
+     "Copy alternative 2"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative3", TextCommand::Alternative, 3,
+     "Copy alternative 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative4", TextCommand::Alternative, 4,
+     "Copy alternative 4"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative1", TextCommand::AlternativePartNo, 1,
+     "Copy part number of alternative 1"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative2", TextCommand::AlternativePartNo, 2,
+     "Copy part number of alternative 2"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative3", TextCommand::AlternativePartNo, 3,
+     "Copy part number of alternative 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative4", TextCommand::AlternativePartNo, 4,
+     "Copy part number of alternative 4"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative1", TextCommand::AlternativeAll, 1,
+     "Copy part number and type code of alternative 1"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative2", TextCommand::AlternativeAll, 2,
+     "Copy part number and type code of alternative 2"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative3", TextCommand::AlternativeAll, 3,
+     "Copy part number and type code of alternative 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative4", TextCommand::AlternativeAll, 4,
+     "Copy part number and type code of alternative 4"},
+    {"PopupMenuCopyAddInfo5", "MenuItemCopyAddInfo5", TextCommand::AddInfo, 5,
+     "Copy additional information 5"},
+    {"PopupMenuCopyAddInfo6", "MenuItemCopyAddInfo6", TextCommand::AddInfo, 6,
+     "Copy additional information 6"},
+    {"PopupMenuCopyAddInfo7", "MenuItemCopyAddInfo7", TextCommand::AddInfo, 7,
+     "Copy additional information 7"},
+    {"PopupMenuCopyAddInfo8", "MenuItemCopyAddInfo8", TextCommand::AddInfo, 8,
+     "Copy additional information 8"},
+    {"PopupMenuCopyAddInfo9", "MenuItemCopyAddInfo9", TextCommand::AddInfo, 9,
+     "Copy additional information 9"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet1", TextCommand::QuickData, 1,
+     "Copy quick data row 1"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet2", TextCommand::QuickData, 2,
+     "Copy quick data row 2"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet3", TextCommand::QuickData, 3,
+     "Copy quick data row 3"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet4", TextCommand::QuickData, 4,
+     "Copy quick data row 4"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet5", TextCommand::QuickData, 5,
+     "Copy quick data row 5"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheetAll", TextCommand::QuickData, 0,
+     "Copy all quick data"},
 };
 
 QString labelText(const QWidget &form, std::initializer_list<const char *> names)
@@ -138,30 +178,44 @@ constexpr std::pair<const char *, const char *> labelMenus[] = {
     {"Label_Add_Info8", "PopupMenuCopyAddInfo8"},     {"Label_Add_Info9", "PopupMenuCopyAddInfo9"},
 };
 
-// Opens a label's menu at the mouse on a plain click; a drag that selects text does not.
+// Opens a label's menu at the mouse on a plain click; a drag that selects text does not. The menu
+// waits for the double-click time: a second click copies the caption instead (the open menu
+// would otherwise take that click).
 class ClickMenu : public QObject {
 public:
     ClickMenu(QLabel *label, QMenu *menu) : QObject(label), m_menu(menu)
     {
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_menu->popup(m_at); });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_timer.stop();
+            m_afterDoubleClick = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const auto *label = static_cast<QLabel *>(watched);
+            if (std::exchange(m_afterDoubleClick, false))
+                return QObject::eventFilter(watched, event);
             if (mouse->button() == Qt::LeftButton && !label->hasSelectedText() &&
-                !label->text().isEmpty())
-                m_menu->popup(mouse->globalPosition().toPoint());
+                !label->text().isEmpty()) {
+                m_at = mouse->globalPosition().toPoint();
+                m_timer.start(QApplication::doubleClickInterval());
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QMenu *m_menu;
+    QTimer m_timer;
+    QPoint m_at;
+    bool m_afterDoubleClick = false;
 };
 
 Browser browserOf(LinkAction action)
@@ -318,7 +372,7 @@ QMenu *CopyController::buildCopyMenu(const QString &menuName, QWidget *parent)
             menu = new QMenu(parent);
             menu->setObjectName(menuName);
         }
-        QAction *a = menu->addAction(QString::fromLatin1(entry.item));
+        QAction *a = menu->addAction(QString::fromLatin1(entry.caption));
         a->setObjectName(QString::fromLatin1(entry.item));
         connect(a, &QAction::triggered, this,
                 [this, command = entry.command, argument = entry.argument] {
@@ -381,9 +435,10 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             if (auto *pictures = PicturePanels::find(window))
                 return pictures->addresses().ImagePICHiRes_URL;
             return {};
+        case LinkKind::Add2Basket:
+            return productInfo->rebuildBasketLink();
         case LinkKind::AlternativesCompare:
-            productInfo->MNUAlternativesCompareClick();
-            break;
+            return productInfo->rebuildAlternativesCompareLink();
         default:
             for (const ButtonLink &b : buttonLinks)
                 if (b.kind == kind)
@@ -413,11 +468,12 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             return {};
         }
     };
-    hooks.openInBrowser = [](const QString &link, LinkAction action) -> QString {
-        return Launcher::instance().openLink(link, browserOf(action)).message;
+    hooks.openInBrowser = [](const QString &link, LinkAction action) {
+        return Launcher::instance().openLink(link, browserOf(action));
     };
     panel.openInChosenBrowser = [copy](TLnkLabel *label, Browser browser) {
-        copy->commands().Add_and_Copy(label->text(), label->Link(), false, actionOf(browser), {});
+        return copy->commands().Add_and_Copy(label->text(), label->Link(), false, actionOf(browser),
+                                             {});
     };
 
     // The buttons open their link on a click and offer the link menu on their arrow.
@@ -435,6 +491,12 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             label->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(label, &QWidget::customContextMenuRequested, menu,
                     [label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
+        }
+    // The search button beside the first input field offers the ID-code copies on its arrow.
+    if (auto *search = m_window.findChild<QToolButton *>(QStringLiteral("RightButton")))
+        if (QMenu *menu = copy->buildCopyMenu(QStringLiteral("PopupMenuSearch"), search)) {
+            search->setMenu(menu);
+            search->setPopupMode(QToolButton::MenuButtonPopup);
         }
     for (const auto &[labelName, menuName] : labelMenus)
         if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(labelName)))

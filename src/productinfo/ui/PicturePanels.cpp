@@ -2,6 +2,7 @@
 
 #include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
+#include "productinfo/ClipboardWriters.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,19 +16,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
 namespace {
-// Marked as the program's own, so the clipboard monitor does not search them.
-void copyImageToClipboard(const QImage &image)
-{
-    QtClipboardAccess().setMimeData(makeOwnImageData(image));
-}
-void copyAddressToClipboard(const QString &address)
-{
-    QtClipboardAccess().setMimeData(makeOwnMimeData(address, {}));
-}
-
 QFrame *makePanel(QWidget *host, const QString &name)
 {
     auto *panel = new QFrame(host);
@@ -227,6 +219,7 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
                    [this, ticket, row](const PictureResult &r) {
                        if (ticket != m_ticket[SlotPhoto])
                            return; // a newer product is on screen
+                       reportCustomerError(r);
                        if (r.action == PictureResult::Action::Show)
                            setPicture(m_photo, r.image, photoArea());
                        else if (r.action == PictureResult::Action::Clear)
@@ -260,6 +253,7 @@ void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
     m_loader->load(request(PictureKind::Symbol, row), this, [this, ticket](const PictureResult &r) {
         if (ticket != m_ticket[SlotSymbol])
             return;
+        reportCustomerError(r);
         setPicture(m_symbol, r.action == PictureResult::Action::Show ? r.image : QImage());
         if (m_symbol)
             m_symbol->adjustSize();
@@ -292,6 +286,7 @@ void PicturePanels::LoadHiResPhoto(const TListData &row, const QString &saveAs,
                    [this, ticket, done = std::move(done)](const PictureResult &r) {
                        if (ticket != m_ticket[SlotHiResPhoto])
                            return;
+                       reportCustomerError(r);
                        if (done)
                            done(r.action == PictureResult::Action::Show ? r.image : QImage());
                    });
@@ -427,7 +422,7 @@ void PicturePanels::Copy_Drawing()
 {
     const QImage photo = pictureOf(m_photo);
     if (!photo.isNull())
-        copyImageToClipboard(photo);
+        copyImage(photo);
 }
 
 void PicturePanels::CopyPhotoWhenLoaded()
@@ -439,7 +434,7 @@ void PicturePanels::Copy_PhotoClick()
 {
     const QImage photo = pictureOf(ImagePICHiRes);
     if (!photo.isNull())
-        copyImageToClipboard(photo);
+        copyImage(photo);
 }
 
 void PicturePanels::Copy_Sym()
@@ -448,30 +443,30 @@ void PicturePanels::Copy_Sym()
     if (symbol.isNull())
         return;
     if (PanelSymHiRes->isVisible()) {
-        copyImageToClipboard(pictureOf(ImageSymHiRes));
+        copyImage(pictureOf(ImageSymHiRes));
         return;
     }
     // A customer's symbol has no larger picture: the shown one is copied.
     if (m_row.BTN_ == u"F" && customerFileFor &&
         !customerFileFor(PictureKind::Symbol, m_row).isEmpty()) {
-        copyImageToClipboard(symbol);
+        copyImage(symbol);
         return;
     }
     // The large symbol is copied without opening its panel; a web answer is copied on arrival.
-    m_loader->load(request(PictureKind::HiResSymbol, m_row), this, [](const PictureResult &r) {
+    m_loader->load(request(PictureKind::HiResSymbol, m_row), this, [this](const PictureResult &r) {
         if (r.action == PictureResult::Action::Show)
-            copyImageToClipboard(r.image);
+            copyImage(r.image);
     });
 }
 
 void PicturePanels::Copy_SymbolPhotoClick()
 {
-    copyAddressToClipboard(m_addresses.ImageSym_URL);
+    copyAddress(m_addresses.ImageSym_URL);
 }
 
 void PicturePanels::Copy_SymbolDXFClick()
 {
-    copyAddressToClipboard(m_addresses.ImageSymDXF_URL);
+    copyAddress(m_addresses.ImageSymDXF_URL);
 }
 
 void PicturePanels::ButtonGetLocalPICClick(const QString &release)
@@ -481,32 +476,105 @@ void PicturePanels::ButtonGetLocalPICClick(const QString &release)
     m_downloading = true;
     const QUrl url = PicturePack::downloadAddress(m_loader->settings().FileServer, release);
     const QString target = m_loader->settings().APP_Pfad + release + QStringLiteral(".PIC");
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    PicturePack::download(
-        *m_loader->webClient(), url, target, [this, url](PicturePack::InstallError e) {
-            QGuiApplication::restoreOverrideCursor();
-            m_downloading = false;
-            const bool ok = e == PicturePack::InstallError::None;
-            const QString caption =
-                ok ? textDownloadSuccessful : QStringLiteral("Download not successful");
-            const QString text =
-                ok ? textWillRestart
-                   : QStringLiteral("An error occured. Unable to download\n") + url.toString();
-            if (showMessage) {
-                showMessage(ok, caption, text);
-            } else {
-                QMessageBox box(ok ? QMessageBox::Information : QMessageBox::Warning, caption, text,
-                                QMessageBox::Ok, m_host);
-                box.exec();
+    // A pack is large: the window stays usable, shows how far the download is and can cancel it.
+    auto *progress = new QProgressDialog(m_host);
+    progress->setObjectName(QStringLiteral("PicturePackProgress"));
+    progress->setWindowTitle(textDownloadCaption);
+    progress->setLabelText(url.toString());
+    progress->setCancelButtonText(textCancel);
+    progress->setRange(0, 0);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    m_progress = progress;
+    m_download =
+        PicturePack::download(*m_loader->webClient(), url, target,
+                              [this, url](PicturePack::InstallError e) { downloadDone(url, e); });
+    if (m_download) {
+        connect(m_download, &WebDownload::progress, progress, [progress](qint64 got, qint64 total) {
+            if (total > 0) {
+                // In kilobytes, so packs beyond 2 GB fit the bar's range.
+                progress->setRange(0, int(total / 1024));
+                progress->setValue(int(got / 1024));
             }
-            Q_EMIT downloadFinished(ok);
-            if (!ok)
-                return;
-            if (restartProgram) {
-                restartProgram();
-                return;
-            }
-            QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-            QCoreApplication::quit();
         });
+        connect(progress, &QProgressDialog::canceled, m_download, &WebDownload::cancel);
+    }
+    if (m_progress)
+        progress->show();
+}
+
+void PicturePanels::downloadDone(const QUrl &url, PicturePack::InstallError e)
+{
+    m_downloading = false;
+    if (m_progress)
+        m_progress->close();
+    Q_EMIT downloadFinished(e == PicturePack::InstallError::None);
+    if (e == PicturePack::InstallError::Cancelled)
+        return; // the user's own choice needs no message
+    const bool ok = e == PicturePack::InstallError::None;
+    const QString caption = ok ? textDownloadSuccessful : QStringLiteral("Download not successful");
+    const QString text =
+        ok ? textWillRestart
+           : QStringLiteral("An error occured. Unable to download\n") + url.toString();
+    if (showMessage) {
+        showMessage(ok, caption, text);
+    } else {
+        QMessageBox box(ok ? QMessageBox::Information : QMessageBox::Warning, caption, text,
+                        QMessageBox::Ok, m_host);
+        box.exec();
+    }
+    if (!ok)
+        return;
+    if (restartProgram) {
+        restartProgram();
+        return;
+    }
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    QCoreApplication::quit();
+}
+
+void PicturePanels::clearShown()
+{
+    m_row = TListData();
+    m_addresses = PictureAddresses();
+    for (quint64 &ticket : m_ticket)
+        ++ticket;
+    setPicture(m_photo, {});
+    setPicture(m_symbol, {});
+    setPicture(ImagePICHiRes, {});
+    setPicture(ImageSymHiRes, {});
+    PanelPhotoHiResClick();
+    ImageSymHiResClick();
+}
+
+void PicturePanels::reportCustomerError(const PictureResult &r)
+{
+    if (r.customerError.isEmpty())
+        return;
+    if (warn)
+        warn(r.customerError);
+    else
+        QMessageBox::warning(m_host, QStringLiteral("Error"), r.customerError);
+}
+
+ClipboardWriter &PicturePanels::writer()
+{
+    if (clipboard)
+        return *clipboard;
+    // Panels used without a main window write to the system clipboard the same way.
+    static QtClipboardAccess system;
+    static ClipboardWriter own(system);
+    return own;
+}
+
+void PicturePanels::copyImage(const QImage &image)
+{
+    writer().CopyImageToClipboard(image);
+}
+
+void PicturePanels::copyAddress(const QString &address)
+{
+    writer().CopyTextToClipboard(address);
 }

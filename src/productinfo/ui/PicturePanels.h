@@ -12,7 +12,10 @@
 #include <array>
 #include <functional>
 
+class ClipboardWriter;
 class QFrame;
+class QProgressDialog;
+class WebDownload;
 class QLabel;
 class QMenu;
 class QWidget;
@@ -60,8 +63,14 @@ public:
     // Message boxes and the restart of the pack download; tests replace them.
     std::function<void(bool ok, const QString &caption, const QString &text)> showMessage;
     std::function<void()> restartProgram;
+    // A customer picture that exists but cannot be read; default: a warning box.
+    std::function<void(const QString &)> warn;
+    // The window's clipboard writer: every copy goes through it, marked as our own.
+    ClipboardWriter *clipboard = nullptr;
     QString textDownloadSuccessful = QStringLiteral("Download successful");  // language line 230
     QString textWillRestart = QStringLiteral("OrvantaPro will restart now"); // language line 231
+    QString textDownloadCaption = QStringLiteral("Download local Pictures NOW"); // line 225
+    QString textCancel = QStringLiteral("Cancel");                               // line 119
 
     void LoadPhoto(const TListData &row, const QString &saveAs = {});
     void LoadSymbol(const TListData &row, const QString &saveAs = {});
@@ -73,6 +82,9 @@ public:
     // then, when given, runs once the photo is in place (a web photo arrives later).
     void ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData,
                         std::function<void()> then = {});
+    // The panel shows no product: no picture, no addresses, nothing to enlarge or copy; answers
+    // still on their way for the last product are dropped.
+    void clearShown();
 
     void Image_SI0Click();
     void PanelPhotoHiResClick();
@@ -120,6 +132,11 @@ private:
     void placeSymbolPanel(QSize picture, int factor);
     static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {});
     QSize photoArea() const;
+    void reportCustomerError(const PictureResult &r);
+    ClipboardWriter &writer();
+    void copyImage(const QImage &image);
+    void copyAddress(const QString &address);
+    void downloadDone(const QUrl &url, PicturePack::InstallError e);
 
     QWidget *m_host = nullptr;
     PictureLoader *m_loader = nullptr;
@@ -129,4 +146,6 @@ private:
     PictureAddresses m_addresses;
     std::array<quint64, SlotCount> m_ticket{};
     bool m_downloading = false;
+    QPointer<WebDownload> m_download;
+    QPointer<QProgressDialog> m_progress;
 };

@@ -8,6 +8,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "productinfo/ProductInfoFlags.h"
+#include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/FunctionKeyActions.h"
@@ -118,15 +119,16 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
         connect(getPack, &QToolButton::clicked, pictures,
                 [pictures] { pictures->ButtonGetLocalPICClick(); });
     }
-    m_panel->loadPictures = [pictures, photo, symbol](const std::optional<TListData> &row) {
-        if (row) {
-            pictures->LoadPhoto(*row);
-            pictures->LoadSymbol(*row);
+    // Picture copies take the window's one clipboard path.
+    if (CopyController *copy = CopyController::of(m_window))
+        pictures->clipboard = &copy->writer();
+    m_panel->loadPictures = [pictures](const std::optional<TListData> &row) {
+        if (!row) {
+            pictures->clearShown();
             return;
         }
-        for (QLabel *label : {photo, symbol})
-            if (label)
-                label->clear();
+        pictures->LoadPhoto(*row);
+        pictures->LoadSymbol(*row);
     };
 }
 

@@ -240,7 +240,8 @@ void ProductInfoPanel::build(QWidget *host)
             &ProductInfoPanel::BtnCompareMultiClick);
     addButton(bar, "BtnCopyAll", nullptr);
     addButton(bar, "ButtonAdd2Schemlin", nullptr)->hide();
-    addButton(bar, "BtnAdd2Basket", "LabelAdd2OnlineBasket");
+    connect(addButton(bar, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnAdd2BasketClick);
     addButton(bar, "BtnDeliveryDate", nullptr);
     connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnFioriClick);
@@ -397,10 +398,9 @@ LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
 {
     if (!label)
         return {};
-    if (browser != Browser::Default && openInChosenBrowser) {
-        openInChosenBrowser(label, browser);
-        return {LaunchResult::Started, {}};
-    }
+    // The chosen browser's routine shows its own warnings.
+    if (browser != Browser::Default && openInChosenBrowser)
+        return openInChosenBrowser(label, browser);
     const LaunchResult result = launcher->openLink(label->Link(), browser);
     if (!result.ok() && !result.message.isEmpty() && warn)
         warn(result.message);
@@ -458,13 +458,42 @@ void ProductInfoPanel::BtnCompareMultiClick()
     open("LnkLabelCompareMulti");
 }
 
+QString ProductInfoPanel::rebuildAlternativesCompareLink()
+{
+    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
+    if (!l)
+        return {};
+    l->setLink(LinkBuilder::GetCompareLink(
+        language, shownPartNo(), m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper"))));
+    return l->Link();
+}
+
 void ProductInfoPanel::MNUAlternativesCompareClick()
 {
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
-        l->setLink(LinkBuilder::GetCompareLink(
-            language, shownPartNo(),
-            m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper"))));
+    rebuildAlternativesCompareLink();
     open("LnkLabelCompareMulti");
+}
+
+QString ProductInfoPanel::rebuildBasketLink()
+{
+    // The quantity may have been changed since the product was shown.
+    TLnkLabel *l = linkLabel(QStringLiteral("LabelAdd2OnlineBasket"));
+    if (m_row && l) {
+        LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        p.quantity = fieldText("EditNo");
+        const LinkBuilder::BasketLink basket =
+            panelBasketLink(language, options, *lookup, p, m_state);
+        l->setLink(basket.link);
+        m_state.links[QStringLiteral("LabelAdd2OnlineBasket")] = basket.link;
+        m_state.OnlineBasketURL = basket.OnlineBasketURL;
+    }
+    return l ? l->Link() : QString();
+}
+
+void ProductInfoPanel::BtnAdd2BasketClick()
+{
+    rebuildBasketLink();
+    open("LabelAdd2OnlineBasket");
 }
 
 void ProductInfoPanel::BtnVistrelClick()

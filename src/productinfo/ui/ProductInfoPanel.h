@@ -49,7 +49,7 @@ public:
     Launcher *launcher = &Launcher::instance();
     // A chosen browser other than the desktop's default is started through the copy commands'
     // shared routine, which also keeps the link's block for a later copy.
-    std::function<void(TLnkLabel *, Browser)> openInChosenBrowser;
+    std::function<LaunchResult(TLnkLabel *, Browser)> openInChosenBrowser;
 
     // Order-id mode: the app-store button shows the entered order id (image 1), which the links
     // use in place of the part number until an empty id ends the mode.
@@ -70,6 +70,10 @@ public:
     QString rebuildSparePartsLink();
     QString rebuildCompareLink();
     QString rebuildSearchLink();
+    // The basket link with the quantity now in EditNo.
+    QString rebuildBasketLink();
+    // The comparison of the shown product and its alternatives, kept in LnkLabelCompareMulti.
+    QString rebuildAlternativesCompareLink();
 
     // Commands of the panel's buttons and menus.
     void BtnSparePartsClick();
@@ -83,6 +87,7 @@ public:
     bool OpenDealerLink();
     void LOGOClick();
     void ButtonSearchClick();
+    void BtnAdd2BasketClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,352 @@
+// The detail panel's commands through the real main window with the real catalogue: copies,
+// page commands, staff-only entries, the empty panel's pictures and the picture-pack download.
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "foundation/Launcher.h"
+#include "foundation/PackArchive.h"
+#include "foundation/WebClient.h"
+#include "foundation/ui/LnkLabel.h"
+#include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/PicturePanels.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/StaffOnly.h"
+#include "support/ClipboardFake.h"
+#include "support/PackFixtures.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every picture request with a small red picture, at once.
+class PictureWeb : public WebClient {
+public:
+    void sendAsync(const WebRequest &, std::function<void(const WebResponse &)> done) override
+    {
+        done({200, PackFixtures::pngBytes(40, 30), {}, "OK"});
+    }
+    WebResponse send(const WebRequest &) override
+    {
+        return {200, PackFixtures::pngBytes(40, 30), {}, "OK"};
+    }
+};
+
+class StartRecorder : public ProcessStarter {
+public:
+    QList<QUrl> opened;
+    bool startDetached(const QString &, const QStringList &arguments) override
+    {
+        opened << QUrl(arguments.value(0));
+        return true;
+    }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+class MainWindowCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+        Launcher::instance().setStarter(starter);
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        AppContext &c = form->context();
+        c.ExeDir = c.FolderLocation = dir.filePath("exe/");
+        c.APP_Pfad = dir.filePath("app/");
+        QDir().mkpath(c.ExeDir);
+        c.webClient = &web;
+        copy = CopyController::of(*form);
+        auto fake = std::make_unique<ClipboardFake>();
+        clipboard = fake.get();
+        copy->setClipboardAccess(std::move(fake));
+        form->show();
+        QApplication::processEvents();
+        if (!form->firstActivationDone())
+            form->FirstActivation();
+        ASSERT_FALSE(label("LabelPartNo")->text().isEmpty()); // the start product is shown
+    }
+    void TearDown() override
+    {
+        form->context().webClient = nullptr;
+        form.reset();
+        PackRegistry::FreeArchiveRegistry();
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    template <typename T = QWidget> T *child(const char *name) const
+    {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
+    QLabel *label(const char *name) const { return child<QLabel>(name); }
+    QAction *action(const char *name) const { return child<QAction>(name); }
+    QString lastOpened() const
+    {
+        return starter->opened.isEmpty() ? QString() : starter->opened.back().toString();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<StartRecorder> starter = std::make_shared<StartRecorder>();
+    PictureWeb web;
+    std::unique_ptr<TMainForm> form;
+    CopyController *copy = nullptr;
+    ClipboardFake *clipboard = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindowCommands, BasketLinkCarriesTheQuantityEnteredAfterTheProductWasShown)
+{
+    child<QLineEdit>("EditNo")->setText(QStringLiteral("3"));
+    auto *basket = child<QToolButton>("BtnAdd2Basket");
+    ASSERT_TRUE(basket && basket->menu());
+
+    basket->menu()->findChild<QAction *>(QStringLiteral("CopyLinkAdd2Basket"))->trigger();
+    EXPECT_TRUE(clipboard->text().contains(u"&q_1=3&")) << qPrintable(clipboard->text());
+    basket->menu()->findChild<QAction *>(QStringLiteral("CopyAdd2Basket"))->trigger();
+    EXPECT_TRUE(clipboard->html().contains("q_1=3&amp;")) << clipboard->html().constData();
+    // Ordering through the button takes the same quantity.
+    basket->click();
+    EXPECT_TRUE(lastOpened().contains(u"&q_1=3&")) << qPrintable(lastOpened());
+}
+
+TEST_F(MainWindowCommands, CopyingTheAlternativesComparisonOpensNothing)
+{
+    copy->commands().copyLink(LinkKind::AlternativesCompare);
+    EXPECT_TRUE(starter->opened.isEmpty()) << qPrintable(lastOpened());
+    EXPECT_TRUE(clipboard->text().contains(label("LabelPartNo")->text()))
+        << qPrintable(clipboard->text());
+}
+
+TEST_F(MainWindowCommands, PageCommandsOpenTheirPages)
+{
+    // The product search label can be seen and clicked.
+    auto *search = child<TLnkLabel>("LabelSearch");
+    EXPECT_FALSE(search->text().isEmpty());
+    EXPECT_TRUE(search->isVisibleTo(form.get()));
+
+    const QString partNo = label("LabelPartNo")->text();
+    struct Case {
+        const char *what;
+        std::function<void()> run;
+        const char *label; // the link label that holds the opened page
+        QString contains;
+    };
+    const Case cases[] = {
+        {"product family", [&] { action("PFCylMetr")->trigger(); }, "LabelPF", "PreSelID=2"},
+        {"certification", [&] { action("ApprovalsValves")->trigger(); }, "LabelPF", "PreSelID=91"},
+        {"new products", [&] { child<QToolButton>("ButtonNewProducts")->click(); },
+         "LabelNewProducts", "CallerID=Orvanta"},
+        {"logo", [&] { child<QToolButton>("LOGO")->click(); }, "LabelSearch", "https://www."},
+        {"search button", [&] { child<QToolButton>("RightButton")->click(); }, "LabelSearch",
+         "CallerID=Orvanta"},
+    };
+    for (const Case &c : cases) {
+        starter->opened.clear();
+        c.run();
+        ASSERT_EQ(starter->opened.size(), 1) << c.what;
+        EXPECT_EQ(starter->opened.back(), QUrl(child<TLnkLabel>(c.label)->Link())) << c.what;
+        EXPECT_TRUE(lastOpened().contains(c.contains))
+            << c.what << ": " << qPrintable(lastOpened());
+    }
+
+    // The outdated-product bar leads to the online search.
+    auto *support = child<TLnkLabel>("LabelSearchSP");
+    if (support->Link().isEmpty())
+        support->setLink(QStringLiteral("https://www.example.com/search?q=") + partNo);
+    starter->opened.clear();
+    QTest::mouseClick(label("PanelOutdatedProducts"), Qt::LeftButton);
+    ASSERT_EQ(starter->opened.size(), 1);
+    EXPECT_EQ(starter->opened.back(), QUrl(support->Link()));
+}
+
+TEST_F(MainWindowCommands, LabelMenusShowTextsAndADoubleClickCopiesTheCaption)
+{
+    QLabel *partNo = label("LabelPartNo");
+    auto *menu = partNo->findChild<QMenu *>(QStringLiteral("PopupMenuCopyPartNo"));
+    ASSERT_TRUE(menu);
+    for (const char *menuName :
+         {"PopupMenuCopyPartNo", "PopupMenuCopyTypeCode", "PopupMenuCopyDescription"})
+        for (QAction *a : child<QMenu>(menuName)->actions())
+            EXPECT_NE(a->text(), a->objectName()) << menuName;
+    EXPECT_EQ(action("CopyPartNoToClipboard")->text(), QStringLiteral("Copy part number"));
+
+    QTest::mouseDClick(partNo, Qt::LeftButton);
+    EXPECT_EQ(clipboard->text(), partNo->text() + QStringLiteral("\r\n"));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(MainWindowCommands, StaffOnlyEntriesFollowTheStaffMode)
+{
+    ASSERT_FALSE(form->context().Ulvex_Visible);
+    const char *entries[] = {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode", "CopyIDforSAP"};
+    for (const char *name : entries) {
+        ASSERT_TRUE(action(name)) << name;
+        EXPECT_FALSE(action(name)->isVisible()) << name;
+    }
+    applyStaffMode(*form, true);
+    for (const char *name : entries)
+        EXPECT_TRUE(action(name)->isVisible()) << name;
+}
+
+TEST_F(MainWindowCommands, TheEmptyPanelHasNoPictureToEnlargeOrCopy)
+{
+    QLabel *photo = label("Image_SI0");
+    ASSERT_FALSE(PicturePanels::pictureOf(photo).isNull());
+
+    form->catalogueView->clearSelection();
+    form->ShowProductInformation(false);
+    EXPECT_TRUE(label("LabelPartNo")->text().isEmpty());
+    EXPECT_TRUE(PicturePanels::pictureOf(photo).isNull());
+    QTest::mouseClick(photo, Qt::LeftButton);
+    EXPECT_FALSE(child("PanelPhotoHiRes")->isVisible());
+    const int writes = clipboard->writes;
+    action("CopyItemDrawing")->trigger();
+    action("Copy_Symbol")->trigger();
+    EXPECT_EQ(clipboard->writes, writes);
+    // The addresses of the last product are gone with it.
+    action("Copy_SymbolPhoto")->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("\r\n"));
+}
+
+TEST_F(MainWindowCommands, AChosenBrowserThatIsMissingIsNoSuccess)
+{
+    Launcher::instance().setLocator(BrowserLocator({dir.filePath("no-browsers")}));
+    QStringList warnings;
+    copy->commands().hooks().showWarning = [&](const QString &w) { warnings << w; };
+    form->productInfo->browser = Browser::Firefox;
+    const LaunchResult r =
+        form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LabelPhoto")));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(starter->opened.isEmpty());
+    Launcher::instance().setLocator(BrowserLocator());
+}
+
+namespace {
+// Serves one file over loopback HTTP in small pieces, a pause between them, or stops sending
+// after the header.
+class TricklingServer : public QObject {
+public:
+    QByteArray body;
+    int status = 200;
+    int pieces = 8;
+    int pauseMs = 100;
+    bool stall = false;
+
+    bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+    TricklingServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *s = m_server.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                if (!s->readAll().contains("\r\n\r\n") || s->property("answered").toBool())
+                    return;
+                s->setProperty("answered", true);
+                const QByteArray payload = status == 200 ? body : QByteArray("missing");
+                s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
+                         QByteArray::number(payload.size()) + "\r\nConnection: close\r\n\r\n");
+                if (stall)
+                    return;
+                const qsizetype step = payload.size() / pieces + 1;
+                for (int i = 0; i < pieces; ++i)
+                    QTimer::singleShot(
+                        pauseMs * (i + 1), s,
+                        [s, piece = payload.mid(i * step, step)] { s->write(piece); });
+            });
+        });
+    }
+
+private:
+    QTcpServer m_server;
+};
+} // namespace
+
+TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCancelled)
+{
+    TricklingServer server;
+    ASSERT_TRUE(server.listen());
+    server.body = PackFixtures::picturePack("1", "2", "3").build().front();
+    // A real client whose whole-request limit is shorter than the transfer.
+    WebClient real;
+    real.setTimeoutMs(300);
+    auto *loader = form->findChild<PictureLoader *>();
+    ASSERT_TRUE(loader);
+    loader->setWebClient(&real);
+    PictureSettings s = loader->settings();
+    s.FileServer = server.base();
+    loader->setSettings(s);
+    PicturePanels *panels = PicturePanels::find(form.get());
+    QList<QPair<bool, QString>> messages;
+    int restarts = 0;
+    panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
+        messages << qMakePair(ok, caption);
+    };
+    panels->restartProgram = [&] { ++restarts; };
+    const QString target = form->context().APP_Pfad + QStringLiteral("202107.PIC");
+    bool finished = false;
+    QObject::connect(panels, &PicturePanels::downloadFinished, [&] { finished = true; });
+
+    // Stalled after the header: Cancel ends it without a message and leaves nothing behind.
+    server.stall = true;
+    child<QToolButton>("ButtonGetLocalPIC")->click();
+    auto *progress = child<QProgressDialog>("PicturePackProgress");
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    QTest::qWait(100);
+    progress->findChild<QPushButton *>()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(target + ".download"));
+
+    // Trickled over about a second: complete, checked, in place, then the restart.
+    server.stall = false;
+    finished = false;
+    child<QToolButton>("ButtonGetLocalPIC")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], qMakePair(true, QStringLiteral("Download successful")));
+    EXPECT_EQ(restarts, 1);
+    QFile pack(target);
+    ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pack.readAll(), server.body);
+    EXPECT_FALSE(QFile::exists(target + ".download"));
+
+    // A missing pack keeps the one in place.
+    server.status = 404;
+    finished = false;
+    child<QToolButton>("ButtonGetLocalPIC")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], qMakePair(false, QStringLiteral("Download not successful")));
+    EXPECT_EQ(QFileInfo(target).size(), server.body.size());
+    loader->setWebClient(&web);
+}
