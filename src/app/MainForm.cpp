@@ -12,6 +12,7 @@
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
+#include "partslist/ui/WindowProducts.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
@@ -168,15 +169,17 @@ void TMainForm::buildControllers()
     SettingsStore *store = c.ApplicationINI.get();
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
     catalogueView = new CatalogueView(*this, *ui, {store, c.Language, showProduct});
-    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, showProduct);
+    auto *search =
+        new SearchInputController(*this, *ui, c, *c.webClient, store, c.Language, showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
-    m_productInfo =
-        new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
+    m_productInfo = new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView,
+                                              *search, *clipboard);
     productInfo = m_productInfo->panel();
     new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
-        *this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
-        {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
+        *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
+        {store, c.APP_Pfad, [] { return windows().PartListForm; }, c.Language});
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
 }

@@ -1,5 +1,6 @@
 #include "RowFactory.h"
 
+#include "catalogue/Stroke.h"
 #include "foundation/TextUtils.h"
 
 namespace {
@@ -97,9 +98,8 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
         const QString token2 = GetToken(t.TYPE_, u"|", 2).trimmed();
         if (isStrokeKind(t.BTN_)) {
             if (k == 1) {
-                row[ID1] =
-                    in.InsertStrokeLength ? in.InsertStrokeLength(t.TYPE_, in.Edit_X) : t.TYPE_;
-                row[Stroke] = in.Edit_X;
+                row[ID1] = ::Stroke::InsertStrokeLength(t.TYPE_, in.Edit_X);
+                row[PartsListColumn::Stroke] = in.Edit_X;
             } else {
                 row[ID1] = token1;
                 row[ID2] = token2;

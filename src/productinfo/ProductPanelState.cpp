@@ -22,6 +22,9 @@ const QColor kLocalFocus = bgr(0xFCF8F2);
 const QColor kDeliveryFont = bgr(0x373737);
 const QColor kWhite = QColor(255, 255, 255);
 const QColor kYellow = QColor(255, 255, 0); // "no highlight" in the customer files
+const QColor kUnresolvedInput = QColor(242, 248, 252);
+const QColor kStrokeInRange = QColor(255, 150, 0);
+const QColor kStrokeOutOfRange = QColor(208, 0, 25);
 
 constexpr QChar kLineBreak = u'\n';
 
@@ -147,9 +150,19 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
         s.colours[addInfoName(i)] = i >= 5 ? kWhite : kNothing;
     }
 
-    const QString searchSP = text(13) + u" >" + in.editId1 + u"< Online";
-    s.texts[QStringLiteral("LabelSearchSP")] = searchSP;
-    s.links[QStringLiteral("LabelSearchSP")] = LinkBuilder::PortalSearchLink(lang, in.editId1);
+    if (in.productKey) {
+        // The key's own empty state: its spare parts can still be looked up.
+        setProductKeyLinks(s, *in.productKey, text);
+        s.enabled[QStringLiteral("BtnSpareParts")] = true;
+        s.visible[QStringLiteral("EditID2")] = false;
+        s.colours[QStringLiteral("EditID1")] = kUnresolvedInput;
+        s.colours[QStringLiteral("EditID2")] = kUnresolvedInput;
+        s.colours[QStringLiteral("PanelSingleSelect")] = kWhite;
+    } else {
+        s.texts[QStringLiteral("LabelSearchSP")] = text(13) + u" >" + in.editId1 + u"< Online";
+        s.links[QStringLiteral("LabelSearchSP")] = LinkBuilder::PortalSearchLink(lang, in.editId1);
+    }
+    const QString searchSP = s.texts.value(QStringLiteral("LabelSearchSP"));
     const QString copyHint = text(28);
     s.texts[QStringLiteral("CopyOnlineSearchFor")] = searchSP + u" -> " + copyHint;
     s.texts[QStringLiteral("OutlookOnlineSearchFor")] = searchSP + u" -> Outlook";
@@ -157,7 +170,10 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.texts[QStringLiteral("CHOnlineSearchFor")] = searchSP + u" -> Chrome";
     s.texts[QStringLiteral("IEOnlineSearchFor")] = searchSP + u" -> Internet Explorer";
     s.hints[QStringLiteral("RightButton")] =
-        text(27) + u" (Support Portal):" + kLineBreak + in.editId1 + kLineBreak + in.editId2;
+        in.productKey
+            ? QString(text(27) + u" (Support Portal):" + kLineBreak + u'\r' + in.productKey->key)
+            : QString(text(27) + u" (Support Portal):" + kLineBreak + in.editId1 + kLineBreak +
+                      in.editId2);
     s.windowTitle = QStringLiteral("Orvanta Pro") + o.additionalSettingsDescription;
 }
 
@@ -233,6 +249,33 @@ LanguageState englishPanelLanguage(const QDate &today)
     l.OLS_Jump = QStringLiteral("https://www.kavro.com/jsl/en-gb_gb/FORMDS/login?l_user=");
     l.IS_ZEP = PortalGeneration::isZep(l.block, today);
     return l;
+}
+
+void setProductKeyLinks(ProductPanelState &s, const ProductKeyLinks &key, const TextLookup &text)
+{
+    s.texts[QStringLiteral("LabelSearchSP")] = text(13) + u" Product Key >" + key.key + u"< Online";
+    s.links[QStringLiteral("LabelSearchSP")] = key.searchLink;
+    s.links[QStringLiteral("LnkLabelSpareParts")] = key.sparePartsLink;
+    if (s.hasProduct)
+        s.links[QStringLiteral("LnkLabelManual")] = key.searchLink;
+}
+
+void setStrokeRange(ProductPanelState &s, const Stroke::RangeCheck &range)
+{
+    const QString field = QStringLiteral("Edit_X");
+    switch (range.state) {
+    case Stroke::RangeCheck::State::NoRange:
+        return;
+    case Stroke::RangeCheck::State::InRange:
+        s.colours[field] = kWhite;
+        s.fontColours[field] = kStrokeInRange;
+        break;
+    case Stroke::RangeCheck::State::OutOfRange:
+        s.colours[field] = kStrokeOutOfRange;
+        s.fontColours[field] = kWhite;
+        break;
+    }
+    s.texts[QStringLiteral("LabelX2")] = range.label;
 }
 
 QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text)
@@ -426,9 +469,7 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             s.texts[QStringLiteral("LabelTypeCode")] = typeShown;
             editX = lookup.GetXLengthFromType(typeShown);
             s.editX = editX;
-            const QColor range = lookup.CheckForXLengthMinMax(P, editX);
-            if (range.isValid())
-                s.colours[QStringLiteral("Edit_X")] = range;
+            setStrokeRange(s, lookup.CheckForXLengthMinMax(P, editX));
         }
         // The delivery date needs a guest account; the language has none when it says "-".
         if (lang.LangxQartoGuest == u"-")

@@ -7,6 +7,9 @@
 #include <functional>
 
 class CatalogueView;
+class ClipboardMonitorController;
+class InterfaceLanguage;
+class MainWindowProducts;
 class QMainWindow;
 class QToolButton;
 class SettingsStore;
@@ -23,8 +26,7 @@ struct PartsListServices {
     QString APP_Pfad;               // where damaged list streams are kept
     // The parts-list window; it is made after the main window, so it is asked for each time.
     std::function<TPartListForm *()> listWindow;
-    // Shows the product of a chosen list row in the detail panel.
-    std::function<void(bool keepCustNo)> showProductInformation;
+    const InterfaceLanguage *language = nullptr; // hints of the list buttons
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
@@ -33,8 +35,11 @@ class PartsListController : public QObject {
     Q_OBJECT
 public:
     // ShowPartslist: the main tool bar's button that shows the active list and toggles its window.
+    // products: the selection, inputs and search of the main window; catalogue: the product
+    // list's context menu; clipboard: the monitor's "add to parts list" action.
     PartsListController(QMainWindow &window, Ui::MainForm &ui, QToolButton &ShowPartslist,
-                        PartsListState &state, CatalogueView &catalogue,
+                        PartsListState &state, MainWindowProducts &products,
+                        CatalogueView &catalogue, ClipboardMonitorController &clipboard,
                         PartsListServices services);
 
     void UpdateNoOfItemsInPartsList();
@@ -49,9 +54,14 @@ public:
     void PartsListRowSelected(int listNo, int row);
 
 private:
+    // Line `line` of the interface language, or the English text until one is applied.
+    QString languageText(int line, const char *english) const;
+    void addProductListMenu(CatalogueView &catalogue);
+
     QMainWindow &m_window;
     Ui::MainForm &m_ui;
     QToolButton *ShowPartslist;
     PartsListState &m_state;
+    MainWindowProducts &m_products;
     PartsListServices m_services;
 };
