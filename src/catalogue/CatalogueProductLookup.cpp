@@ -4,7 +4,6 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
 
-
 CatalogueProductLookup::CatalogueProductLookup(std::shared_ptr<const Catalogue> catalogue,
                                                std::shared_ptr<const ProductList> list)
     : m_catalogue(std::move(catalogue)), m_list(std::move(list))

@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 
-
 namespace {
 // Digits and the consonants: no A, E, I, O, U, so that no key spells a word.
 constexpr QStringView kProductKeyAlphabet = u"0123456789BCDFGHJKLMNPQRSTVWXYZ";

@@ -59,7 +59,6 @@ struct SearchOptions {
     bool customerKeysVisible = false;
 };
 
-
 // What a key press in an input field asks the window to do.
 enum class SearchKeyDownAction { None, FocusProductList, FocusNextInput, SelectAll };
 

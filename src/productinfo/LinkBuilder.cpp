@@ -1,7 +1,7 @@
 #include "LinkBuilder.h"
 
-#include "catalogue/ProductLookup.h"
 #include "catalogue/InputForms.h"
+#include "catalogue/ProductLookup.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LinkBuilder.h"
-#include "catalogue/ListData.h"
 #include "catalogue/InputForms.h"
+#include "catalogue/ListData.h"
 #include "catalogue/Stroke.h"
 #include "shell/LanguageState.h"
 

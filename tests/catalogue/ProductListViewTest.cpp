@@ -150,7 +150,8 @@ TEST_F(MainWindowCatalogue, DetailPanelAndPartsListsReadTheCatalogue)
     EXPECT_FALSE(lookup.contains(ProductLookup::List::PARTNO_NPC, QStringLiteral("5230147x")));
     const QString stroke = c->FXLengthInfo[1].PartNo;
     using State = Stroke::RangeCheck::State;
-    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, c->FXLengthInfo[1].ValMax).state, State::InRange);
+    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, c->FXLengthInfo[1].ValMax).state,
+              State::InRange);
     EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, QStringLiteral("1,5")).state, State::OutOfRange);
     EXPECT_EQ(lookup.CheckForXLengthMinMax(QStringLiteral("5230147"), QStringLiteral("1")).state,
               State::NoRange);

@@ -1,17 +1,18 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/TrkSmartTabs.h"
-#include "catalogue/Catalogue.h"
-#include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
-#include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
+#include "support/MainWindowStart.h"
 #include "support/WebStandIn.h"
 
 #include <QAction>
@@ -372,11 +373,7 @@ protected:
     // The first activation: the real catalogue, the lists, the texts.
     void activate()
     {
-        main->resize(1300, 800);
-        main->show();
-        QApplication::processEvents();
-        if (!main->firstActivationDone())
-            main->FirstActivation();
+        activateMainWindow(*main);
         ASSERT_TRUE(main->catalogueView->productList());
     }
     QLineEdit *edit(const char *name)
@@ -475,7 +472,8 @@ TEST_F(MainWindowFixture, AddingTakesQuantityStrokeDeliveryDateAndOrderIdFromThe
 
     const auto rows = main->context().PartsList->lists.model(1)->rows();
     ASSERT_EQ(rows.size(), 1u);
-    const QString orderCode = QString(stroke.TYPE_).replace(QStringLiteral("    "), QStringLiteral("100"));
+    const QString orderCode =
+        QString(stroke.TYPE_).replace(QStringLiteral("    "), QStringLiteral("100"));
     EXPECT_EQ(rows[0][Quantity], u"3");
     EXPECT_EQ(rows[0][PartNo], u"5013431");
     EXPECT_EQ(rows[0][ID1], orderCode);

@@ -36,9 +36,9 @@ constexpr Qt::WindowFlags kListWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Language lines and English texts of the docking modes, in the order of PartsListDock.
-constexpr std::pair<int, const char *> kDockCaptions[] = {
-    {191, "Integrated"}, {187, "Top"}, {188, "Left"}, {189, "Right"}, {190, "Bottom"},
-    {192, "Undocked"}};
+constexpr std::pair<int, const char *> kDockCaptions[] = {{191, "Integrated"}, {187, "Top"},
+                                                          {188, "Left"},       {189, "Right"},
+                                                          {190, "Bottom"},     {192, "Undocked"}};
 
 // Follows the main window: a docked list window moves with it, and parts-list files dropped on
 // it are read into the active list.
@@ -148,8 +148,7 @@ void PartsListController::addProductListMenu(CatalogueView &catalogue)
 
 QString PartsListController::languageText(int line, const char *english) const
 {
-    const QString t =
-        m_services.language ? m_services.language->texts().line(line) : QString();
+    const QString t = m_services.language ? m_services.language->texts().line(line) : QString();
     return t.isEmpty() ? QString::fromLatin1(english) : t;
 }
 

@@ -10,6 +10,7 @@
 class ClipboardAccess;
 class ClipboardMonitorController;
 class InterfaceLanguage;
+class PicturePanels;
 class ProductInfoPanel;
 class QMenu;
 class QWidget;
@@ -49,6 +50,9 @@ public:
     QMenu *buildCopyMenu(const QString &menuName, QWidget *parent);
     // Double click on a label copies its caption.
     void copyOnDoubleClick(QWidget *label);
+    // The address items of the picture menus: the line drawing's (CopyItemDrawingLink) and the
+    // large photo's (CopyLinkPhoto). The pictures are built at the first activation.
+    void addPictureLinkItems(PicturePanels &pictures);
 
     DetailValues valuesFromWindow() const;
 

@@ -9,6 +9,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "productinfo/ProductInfoFlags.h"
+#include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
@@ -145,6 +146,8 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
         PicturePanels::install(&m_window, m_window.centralWidget(), web, folders);
     auto *photo = m_window.findChild<QLabel *>(QStringLiteral("Image_SI0"));
     auto *symbol = m_window.findChild<QLabel *>(QStringLiteral("Image_SYM"));
+    if (CopyController *copy = CopyController::of(m_window))
+        copy->addPictureLinkItems(*pictures);
     if (photo)
         pictures->attachPhoto(photo);
     if (symbol)
