@@ -233,6 +233,11 @@ void TMainForm::FirstActivation()
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders);
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
+    // Every group has plugged into the search by now; a gap would be a path that does nothing.
+    if (const QStringList missing = SearchInputController::of(*this)->hooks().missing();
+        !missing.isEmpty())
+        throw std::logic_error("The search is not complete: " +
+                               missing.join(QStringLiteral(", ")).toStdString());
     c.catalogue = catalogueView->catalogue();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();

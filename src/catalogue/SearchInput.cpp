@@ -78,6 +78,26 @@ private:
 };
 } // namespace
 
+QStringList SearchHooks::missing() const
+{
+    QStringList names;
+    const auto check = [&names](bool set, const char *name) {
+        if (!set)
+            names << QString::fromLatin1(name);
+    };
+    check(bool(findAndFocus), "findAndFocus");
+    check(bool(findCustomerKey), "findCustomerKey");
+    check(bool(showProductInformation), "showProductInformation");
+    check(bool(showEmptyDetailPanel), "showEmptyDetailPanel");
+    check(bool(showOrderIdButton), "showOrderIdButton");
+    check(bool(isIdCodePrefix), "isIdCodePrefix");
+    check(bool(xLengthFromType), "xLengthFromType");
+    check(bool(applyStroke), "applyStroke");
+    check(bool(setProductKeyLinks), "setProductKeyLinks");
+    check(bool(setBusy), "setBusy");
+    return names;
+}
+
 SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
                          SearchHooks hooks)
     : m_state(state), m_fields(fields), m_service(service), m_hooks(std::move(hooks))

@@ -4,6 +4,7 @@
 #include "catalogue/InputState.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <Qt>
 
@@ -51,6 +52,10 @@ struct SearchHooks {
     std::function<void(const ProductKeyLinks &links)> setProductKeyLinks;
     // The wait cursor around the blocking product-key request.
     std::function<void(bool busy)> setBusy;
+
+    // The names of the hooks nobody has set: the window checks at its first activation that
+    // every group plugged in, so that no path silently does nothing.
+    QStringList missing() const;
 };
 
 struct SearchOptions {

@@ -10,6 +10,7 @@
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/TrkSmartTabs.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"
@@ -569,6 +570,20 @@ TEST_F(MainWindowFixture, ProductListMenuAddsToAnyList)
     EXPECT_EQ(st.lists.model(9)->rows()[0][PartNo], u"5230147");
     EXPECT_EQ(st.lists.activeTab(), 0); // the active list stays as it was
     EXPECT_EQ(to9->text(), QStringLiteral("Parts List 9[1]"));
+}
+
+TEST_F(MainWindowFixture, ListHintsComeFromTheLanguageTable)
+{
+    start();
+    activate();
+    const Texts &texts = main->context().Language->texts();
+    auto *add = main->findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), texts.line(135) + u": " + add->text());
+    TPartListForm *form = windows().PartListForm;
+    EXPECT_EQ(form->ButtonPLAlignment->toolTip(), texts.line(186) + u": " + texts.line(191));
+    Q_EMIT form->PopupMenuPartsList->aboutToShow();
+    EXPECT_EQ(form->CopyToList->text(), texts.line(198) + u" [0] > " + texts.line(28) + u"..");
 }
 
 TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
