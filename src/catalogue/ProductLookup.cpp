@@ -25,11 +25,6 @@ QString ProductLookup::GetPartNoDisplayText(const TListData &row) const
     return row.PARTNO_;
 }
 
-QString ProductLookup::GetXLengthFromType(const QString &typeCode) const
-{
-    return Stroke::GetXLengthFromType(typeCode);
-}
-
 QString ProductLookup::InsertStrokeLength(const QString &typeCode, const QString &) const
 {
     return typeCode;

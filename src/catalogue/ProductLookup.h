@@ -30,8 +30,6 @@ public:
     // The part number as the panel shows it (cross-reference rows differ).
     virtual QString IsDIZPart(const QString &partNo, int firstNode) const;
     virtual QString GetPartNoDisplayText(const TListData &row) const;
-    // Not virtual: one rule for every catalogue (Stroke::GetXLengthFromType).
-    QString GetXLengthFromType(const QString &typeCode) const;
     // The type code with the stroke put in at its placeholder; unchanged for a non-number.
     virtual QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const;
     // The part's permitted stroke range and whether the stroke lies in it.

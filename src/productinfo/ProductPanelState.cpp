@@ -364,7 +364,7 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
                     s.custNoIndex = i;
                 }
                 if (!withCodes && index >= 0 && index < o.custKeys.size()) {
-                    editX = lookup.GetXLengthFromType(o.custKeys.at(index).ID1);
+                    editX = Stroke::GetXLengthFromType(o.custKeys.at(index).ID1);
                     s.editX = editX;
                 }
             }
@@ -467,7 +467,7 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             s.visible[QStringLiteral("Panel_XLength")] = true;
             const QString typeShown = lookup.InsertStrokeLength(r.TYPE_, editX);
             s.texts[QStringLiteral("LabelTypeCode")] = typeShown;
-            editX = lookup.GetXLengthFromType(typeShown);
+            editX = Stroke::GetXLengthFromType(typeShown);
             s.editX = editX;
             setStrokeRange(s, lookup.CheckForXLengthMinMax(P, editX));
         }
