@@ -154,6 +154,8 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
         // The key's own empty state: its spare parts can still be looked up.
         setProductKeyLinks(s, *in.productKey, text);
         s.enabled[QStringLiteral("BtnSpareParts")] = true;
+        // The panel's button bar stays, so that the one button left enabled can be reached.
+        s.visible[QStringLiteral("ToolBarMain")] = true;
         s.visible[QStringLiteral("EditID2")] = false;
         s.colours[QStringLiteral("EditID1")] = kUnresolvedInput;
         s.colours[QStringLiteral("EditID2")] = kUnresolvedInput;

@@ -142,6 +142,7 @@ TEST_F(MainWindowRoad, UnresolvedProductKeyEmptiesThePanelAndOffersTheKeysLinks)
     EXPECT_FALSE(button("BtnCopyAll")->isEnabled());
     EXPECT_FALSE(button("BtnDataSheet")->isEnabled());
     EXPECT_TRUE(button("BtnSpareParts")->isEnabled());
+    EXPECT_TRUE(button("BtnSpareParts")->isVisibleTo(form.get()));
 
     // The whole key, in the label's caption (language text) and in its real link.
     EXPECT_EQ(label("LabelSearchSP"), languageText(13) + u" Product Key >ZZZZZZZZZZ0< Online");
@@ -149,6 +150,9 @@ TEST_F(MainWindowRoad, UnresolvedProductKeyEmptiesThePanelAndOffersTheKeysLinks)
         << qPrintable(link("LabelSearchSP"));
     EXPECT_TRUE(link("LnkLabelSpareParts").contains(u"SparePartsCatalogue/?search=ZZZZZZZZZZ0&"))
         << qPrintable(link("LnkLabelSpareParts"));
+    button("BtnSpareParts")->click();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    EXPECT_EQ(recorder->opened[0], QUrl(link("LnkLabelSpareParts")).toString());
     form->context().ApplicationINI->DeleteValue(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
 }
