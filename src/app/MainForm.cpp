@@ -14,6 +14,7 @@
 #include "partslist/ui/PartsListController.h"
 #include "partslist/ui/WindowProducts.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -175,11 +176,16 @@ void TMainForm::buildControllers()
     m_productInfo = new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView,
                                               *search, *clipboard);
     productInfo = m_productInfo->panel();
-    new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copies = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
+                                          *windows().ExportFormMulit, store);
+    connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
-        {store, c.APP_Pfad, [] { return windows().PartListForm; }, c.Language});
+        {store, c.APP_Pfad, [] { return windows().PartListForm; }, &search->service(), c.Language,
+         &c, [] { return windows().QuickAddForm; }, [] { return windows().PartsListEditForm; },
+         [] { return windows().PartsListFormDeleteAllItems; }});
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
 }
@@ -244,6 +250,8 @@ void TMainForm::FirstActivation()
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->loadExportForm(*exportForm);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
@@ -363,6 +371,8 @@ void TMainForm::SaveFormStatus()
     m_partsList->SavePartsListStatus();
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }

@@ -52,11 +52,11 @@ QString CatalogueProductLookup::InsertStrokeLength(const QString &typeCode,
     return Stroke::InsertStrokeLength(typeCode, stroke);
 }
 
-Stroke::RangeCheck CatalogueProductLookup::CheckForXLengthMinMax(const QString &partNo,
-                                                                 const QString &stroke) const
+StrokeRange CatalogueProductLookup::CheckForXLengthMinMax(const QString &partNo,
+                                                          const QString &stroke) const
 {
     return m_catalogue ? Stroke::CheckForXLengthMinMax(*m_catalogue, partNo, stroke)
-                       : Stroke::RangeCheck{};
+                       : StrokeRange{};
 }
 
 bool CatalogueProductLookup::IsBrimoPartNo(const QString &partNo) const

@@ -18,8 +18,7 @@ public:
     QString IsDIZPart(const QString &partNo, int firstNode) const override;
     QString GetPartNoDisplayText(const TListData &row) const override;
     QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const override;
-    Stroke::RangeCheck CheckForXLengthMinMax(const QString &partNo,
-                                             const QString &stroke) const override;
+    StrokeRange CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const override;
     bool IsBrimoPartNo(const QString &partNo) const override;
 
 private:

@@ -30,7 +30,7 @@ QString ProductLookup::InsertStrokeLength(const QString &typeCode, const QString
     return typeCode;
 }
 
-Stroke::RangeCheck ProductLookup::CheckForXLengthMinMax(const QString &, const QString &) const
+StrokeRange ProductLookup::CheckForXLengthMinMax(const QString &, const QString &) const
 {
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/ListData.h"
-#include "catalogue/Stroke.h"
+#include "catalogue/StrokeRange.h"
 
 #include <QString>
 
@@ -33,8 +33,7 @@ public:
     // The type code with the stroke put in at its placeholder; unchanged for a non-number.
     virtual QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const;
     // The part's permitted stroke range and whether the stroke lies in it.
-    virtual Stroke::RangeCheck CheckForXLengthMinMax(const QString &partNo,
-                                                     const QString &stroke) const;
+    virtual StrokeRange CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const;
     virtual bool IsBrimoPartNo(const QString &partNo) const;
     // The part whose reliability data sheet stands for a configured valve.
     virtual QString GetRelDataSheetReference(const QString &partNo, const QString &id1) const;

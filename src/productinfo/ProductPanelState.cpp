@@ -1,6 +1,7 @@
 #include "ProductPanelState.h"
 
 #include "catalogue/ProductLookup.h"
+#include "catalogue/Stroke.h"
 #include "shell/PortalGeneration.h"
 
 #include <QLocale>
@@ -262,17 +263,17 @@ void setProductKeyLinks(ProductPanelState &s, const ProductKeyLinks &key, const 
         s.links[QStringLiteral("LnkLabelManual")] = key.searchLink;
 }
 
-void setStrokeRange(ProductPanelState &s, const Stroke::RangeCheck &range)
+void setStrokeRange(ProductPanelState &s, const StrokeRange &range)
 {
     const QString field = QStringLiteral("Edit_X");
     switch (range.state) {
-    case Stroke::RangeCheck::State::NoRange:
+    case StrokeRange::State::NoRange:
         return;
-    case Stroke::RangeCheck::State::InRange:
+    case StrokeRange::State::InRange:
         s.colours[field] = kWhite;
         s.fontColours[field] = kStrokeInRange;
         break;
-    case Stroke::RangeCheck::State::OutOfRange:
+    case StrokeRange::State::OutOfRange:
         s.colours[field] = kStrokeOutOfRange;
         s.fontColours[field] = kWhite;
         break;

@@ -3,7 +3,7 @@
 #include "LinkBuilder.h"
 #include "catalogue/InputForms.h"
 #include "catalogue/ListData.h"
-#include "catalogue/Stroke.h"
+#include "catalogue/StrokeRange.h"
 #include "shell/LanguageState.h"
 
 #include <QColor>
@@ -121,7 +121,7 @@ void setProductKeyLinks(ProductPanelState &s, const ProductKeyLinks &key, const 
 
 // The stroke field's colours and the range label for the part's permitted range; nothing when the
 // part has none.
-void setStrokeRange(ProductPanelState &s, const Stroke::RangeCheck &range);
+void setStrokeRange(ProductPanelState &s, const StrokeRange &range);
 
 // The delivery-date caption, also shown by two menu items and the parts-list button's hint.
 QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text);

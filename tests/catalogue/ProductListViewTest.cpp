@@ -149,7 +149,7 @@ TEST_F(MainWindowCatalogue, DetailPanelAndPartsListsReadTheCatalogue)
     EXPECT_TRUE(lookup.contains(ProductLookup::List::ZweiZeiligerIDCode, QStringLiteral("445566")));
     EXPECT_FALSE(lookup.contains(ProductLookup::List::PARTNO_NPC, QStringLiteral("5230147x")));
     const QString stroke = c->FXLengthInfo[1].PartNo;
-    using State = Stroke::RangeCheck::State;
+    using State = StrokeRange::State;
     EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, c->FXLengthInfo[1].ValMax).state,
               State::InRange);
     EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, QStringLiteral("1,5")).state, State::OutOfRange);

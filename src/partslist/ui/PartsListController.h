@@ -5,12 +5,20 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class CatalogueService;
 class CatalogueView;
 class ClipboardMonitorController;
 class InterfaceLanguage;
 class MainWindowProducts;
+class PartsListCommands;
+class PartsListCommandsHost;
 class QMainWindow;
+class TPartsListEditForm;
+class TPartsListFormDeleteAllItems;
+class TQuickAddForm;
+struct InputState;
 class QToolButton;
 class SettingsStore;
 class TPartListForm;
@@ -26,7 +34,15 @@ struct PartsListServices {
     QString APP_Pfad;               // where damaged list streams are kept
     // The parts-list window; it is made after the main window, so it is asked for each time.
     std::function<TPartListForm *()> listWindow;
-    const InterfaceLanguage *language = nullptr; // hints of the list buttons
+    // The list commands: quick add's web look-ups, the language of the hints and the copies'
+    // links, whether the computer was online at start, and the three dialogs (made after the main
+    // window).
+    CatalogueService *catalogueService = nullptr;
+    InterfaceLanguage *language = nullptr;
+    const InputState *input = nullptr;
+    std::function<TQuickAddForm *()> quickAddWindow;
+    std::function<TPartsListEditForm *()> editWindow;
+    std::function<TPartsListFormDeleteAllItems *()> deleteAllWindow;
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
@@ -41,6 +57,7 @@ public:
                         PartsListState &state, MainWindowProducts &products,
                         CatalogueView &catalogue, ClipboardMonitorController &clipboard,
                         PartsListServices services);
+    ~PartsListController() override;
 
     void UpdateNoOfItemsInPartsList();
     void SavePartsListStatus();
@@ -53,10 +70,14 @@ public:
     void OpenPartsListFiles(const QStringList &paths);
     void PartsListRowSelected(int listNo, int row);
 
+    // The parts-list window's commands, once the lists are loaded; null before.
+    PartsListCommands *commands() const { return m_commands; }
+
 private:
     // Line `line` of the interface language, or the English text until one is applied.
     QString languageText(int line, const char *english) const;
     void addProductListMenu(CatalogueView &catalogue);
+    void buildCommands(TPartListForm &form);
 
     QMainWindow &m_window;
     Ui::MainForm &m_ui;
@@ -64,4 +85,7 @@ private:
     PartsListState &m_state;
     MainWindowProducts &m_products;
     PartsListServices m_services;
+    CatalogueView &m_catalogue;
+    std::unique_ptr<PartsListCommandsHost> m_commandsHost;
+    PartsListCommands *m_commands = nullptr;
 };
