@@ -180,6 +180,7 @@ void TMainForm::buildControllers()
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
                                           *windows().ExportFormMulit, store);
     connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
+    copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,

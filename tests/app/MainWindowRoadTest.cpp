@@ -213,7 +213,9 @@ TEST_F(MainWindowRoad, TickedClipboardActionsRunTheirCommands)
 {
     using A = ClipboardAction;
     for (A a : {A::AT_Partslist, A::DO_Datasheet, A::DO_Documentation, A::DO_Spareparts,
-                A::DO_Accessories, A::AT_OnlineBasket, A::CB_PartNo, A::CB_Photo})
+                A::DO_Accessories, A::AT_OnlineBasket, A::CB_PartNo, A::CB_Photo,
+                A::CB_FullProductinformation, A::CB_FullProductinformationTableLine,
+                A::PR_Worddocument, A::PR_Outlookmailtableline, A::PR_Outlookfullinfo})
         EXPECT_TRUE(monitor->hasActionHandler(a)) << qPrintable(clipboardActionName(a));
 
     monitor->action(A::AT_Partslist)->trigger();
@@ -226,6 +228,18 @@ TEST_F(MainWindowRoad, TickedClipboardActionsRunTheirCommands)
     EXPECT_EQ(rows[0][PartsListColumn::PartNo], u"5013431");
     ASSERT_EQ(recorder->opened.size(), 1);
     EXPECT_EQ(recorder->opened[0], QUrl(link("LnkLabelDatasheet")).toString());
+}
+
+TEST_F(MainWindowRoad, TickedFullInformationCopiesTheFoundProductBack)
+{
+    QSignalSpy searched(monitor, &ClipboardMonitorController::clipboardSearched);
+    monitor->action(ClipboardAction::CB_FullProductinformation)->trigger();
+    copyFromOutside(QStringLiteral("5013431"));
+    ASSERT_EQ(label("LabelPartNo"), u"5013431");
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(copied->hasFormat(QString::fromLatin1(ClipboardFormats::OwnMimeType)));
+    EXPECT_TRUE(copied->text().contains(u"DSBG-32-")) << qPrintable(copied->text());
+    EXPECT_EQ(searched.size(), 1); // the copy back is not searched again
 }
 
 TEST_F(MainWindowRoad, PictureMenusCopyTheDrawingAndPhotoAddresses)

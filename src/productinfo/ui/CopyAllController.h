@@ -13,6 +13,7 @@
 #include <optional>
 
 class CatalogueView;
+class ClipboardMonitorController;
 class CopyController;
 class FeatureRequests;
 class ProductInfoPanel;
@@ -48,6 +49,9 @@ public:
     void OutlookCopyAllClick();
     // Function keys 89 to 93; false for other codes.
     bool runFunctionKey(int code);
+    // The clipboard monitor's full-information, table-line, Word and Outlook copy-back actions,
+    // each without the options dialog.
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
 
     // Where the top features of other rows come from; without one, the table has only the
     // shown product's features.
