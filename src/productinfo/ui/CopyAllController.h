@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ActionRegistry;
 class CatalogueView;
 class ClipboardMonitorController;
 class CopyController;
@@ -52,6 +53,8 @@ public:
     // The clipboard monitor's full-information, table-line, Word and Outlook copy-back actions,
     // each without the options dialog.
     void connectClipboardActions(ClipboardMonitorController &clipboard);
+    // Codes 89 to 93 of the function keys and Return.
+    void registerActions(ActionRegistry &actions);
 
     // Where the top features of other rows come from; without one, the table has only the
     // shown product's features.
