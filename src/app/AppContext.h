@@ -27,7 +27,7 @@ struct AppContext : InputState, ProductInfoFlags {
     std::shared_ptr<Catalogue> catalogue;
     std::shared_ptr<ProductList> productList;
     InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
-    std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their hooks
+    std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their window state
 
     QString ExeDir;         // program folder, trailing "/"
     QString FolderLocation; // data folder of the customer add-on files

@@ -412,6 +412,9 @@ std::vector<TextRule> buildPartsListRules()
     r.add(field("PartListForm.UnPin_This_PartsList_Str"), {S("Unpin this parts list")});
     r.add(field("PartListForm.New_PartsList_Str"), {S("New parts list")});
     r.copy(field("PartListForm.New_PartsListName_Str"), cap("Label02"));
+    // The list's "copy to list" entry names the selection as the main window does.
+    r.add(field("PartListForm.CurrentSelectionStr"), {L(198)});
+    r.add(field("PartListForm.CopyStr"), {L(28)});
     // Row editor.
     r.copy(cap("PartsListEditForm.LabelEditPTN"), colTitle(2));
     r.copy(cap("PartsListEditForm.LabelEditTYP"), colTitle(1));

@@ -13,6 +13,7 @@
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
+#include "partslist/ui/WindowProducts.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
@@ -172,21 +173,23 @@ void TMainForm::buildControllers()
     SettingsStore *store = c.ApplicationINI.get();
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
     catalogueView = new CatalogueView(*this, *ui, {store, c.Language, showProduct});
-    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, showProduct);
+    auto *search =
+        new SearchInputController(*this, *ui, c, *c.webClient, store, c.Language, showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
-    m_productInfo =
-        new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
+    m_productInfo = new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView,
+                                              *search, *clipboard);
     productInfo = m_productInfo->panel();
     new PageCommandsController(*this, *ui, *productInfo, store);
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
                                           *windows().ExportFormMulit, store);
-    m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
-                                          {store, c.APP_Pfad, [] { return windows().PartListForm; },
-                                           showProduct, &search->service(), c.Language, &c,
-                                           [] { return windows().QuickAddForm; },
-                                           [] { return windows().PartsListEditForm; },
-                                           [] { return windows().PartsListFormDeleteAllItems; }});
+    copyAll->connectClipboardActions(*clipboard);
+    auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
+    m_partsList = new PartsListController(
+        *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
+        {store, c.APP_Pfad, [] { return windows().PartListForm; }, &search->service(), c.Language,
+         &c, [] { return windows().QuickAddForm; }, [] { return windows().PartsListEditForm; },
+         [] { return windows().PartsListFormDeleteAllItems; }});
     m_shell = new ShellController(*this, *ui);
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
@@ -249,6 +252,11 @@ void TMainForm::FirstActivation()
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders);
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
+    // Every group has plugged into the search by now; a gap would be a path that does nothing.
+    if (const QStringList missing = SearchInputController::of(*this)->hooks().missing();
+        !missing.isEmpty())
+        throw std::logic_error("The search is not complete: " +
+                               missing.join(QStringLiteral(", ")).toStdString());
     c.catalogue = catalogueView->catalogue();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();

@@ -154,28 +154,6 @@ QString Catalogue::NodeName(qsizetype nodeLine, int slot) const
     return NodeNames.string(nodeLine * kNodeNameSlots + slot - 1);
 }
 
-TLFPState Catalogue::LocalFocusRegionForLanguage(int index)
-{
-    auto in = [index](std::initializer_list<int> l) {
-        return std::find(l.begin(), l.end(), index) != l.end();
-    };
-    if (in({4, 5, 6, 31}))
-        return TLFPState::lfpDACH;
-    if (in({9, 17, 23, 30}))
-        return TLFPState::lfpNAM;
-    if (in({20, 21, 22, 24, 48}))
-        return TLFPState::lfpSAM;
-    if (in({38, 39}))
-        return TLFPState::lfpNAS;
-    if (in({12}))
-        return TLFPState::lfpIN;
-    if (in({8, 13, 14, 15, 16, 36, 46, 57, 60, 64}))
-        return TLFPState::lfpSEA;
-    if (in({61, 62, 63}))
-        return TLFPState::lfpGCN;
-    return TLFPState::lfpEMEA;
-}
-
 void Catalogue::buildOutdatedIndex() const
 {
     std::call_once(m_outdatedOnce, [this] {

@@ -73,18 +73,14 @@ public:
     // Name of the category node on line k of TREENODES_ in slot s (1..28).
     QString NodeName(qsizetype nodeLine, int slot) const;
 
+    // The local-focus products of a region (the language's region: localFocusRegion()).
     const TextTable &LocalFocusList(TLFPState region) const { return LFP[std::size_t(region)]; }
-    // The region of an interface-language entry (index of the language box).
-    static TLFPState LocalFocusRegionForLanguage(int languageIndex);
 
     bool IsBrimoPartNo(QStringView partNo) const { return PartNoBrimo.IndexOf(partNo) >= 0; }
     // True when some line of OUTDATEDPRODUCTS has the part number as its first field.
     bool IsOutDatedPartNo(QStringView partNo) const;
     // The stroke range of a part number (the first entry from 1 on), or null.
     const TXLengthInfo *FindXLengthInfo(QStringView partNo) const;
-
-    // The staff list is only needed during the first activation.
-    void freePriceUsers() { PRICEUSERS = TextTable(); }
 
     std::size_t memoryBytes() const;
 

@@ -4,8 +4,6 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
 
-#include <QColor>
-
 CatalogueProductLookup::CatalogueProductLookup(std::shared_ptr<const Catalogue> catalogue,
                                                std::shared_ptr<const ProductList> list)
     : m_catalogue(std::move(catalogue)), m_list(std::move(list))
@@ -48,31 +46,17 @@ QString CatalogueProductLookup::GetPartNoDisplayText(const TListData &row) const
     return m_list ? m_list->cellText(row, 2) : row.PARTNO_;
 }
 
-QString CatalogueProductLookup::GetXLengthFromType(const QString &typeCode) const
-{
-    return Stroke::GetXLengthFromType(typeCode);
-}
-
 QString CatalogueProductLookup::InsertStrokeLength(const QString &typeCode,
                                                    const QString &stroke) const
 {
     return Stroke::InsertStrokeLength(typeCode, stroke);
 }
 
-QColor CatalogueProductLookup::CheckForXLengthMinMax(const QString &partNo,
-                                                     const QString &stroke) const
+StrokeRange CatalogueProductLookup::CheckForXLengthMinMax(const QString &partNo,
+                                                          const QString &stroke) const
 {
-    if (!m_catalogue)
-        return {};
-    switch (Stroke::CheckForXLengthMinMax(*m_catalogue, partNo, stroke).state) {
-    case Stroke::RangeCheck::State::NoRange:
-        return {};
-    case Stroke::RangeCheck::State::InRange:
-        return QColor(255, 150, 0);
-    case Stroke::RangeCheck::State::OutOfRange:
-        return QColor(208, 0, 25);
-    }
-    return {};
+    return m_catalogue ? Stroke::CheckForXLengthMinMax(*m_catalogue, partNo, stroke)
+                       : StrokeRange{};
 }
 
 bool CatalogueProductLookup::IsBrimoPartNo(const QString &partNo) const

@@ -17,11 +17,8 @@ public:
     bool contains(List list, const QString &partNo) const override;
     QString IsDIZPart(const QString &partNo, int firstNode) const override;
     QString GetPartNoDisplayText(const TListData &row) const override;
-    QString GetXLengthFromType(const QString &typeCode) const override;
     QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const override;
-    // Orange while the stroke is within the part's range, red outside it or when it is no number;
-    // invalid when the part has no range.
-    QColor CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const override;
+    StrokeRange CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const override;
     bool IsBrimoPartNo(const QString &partNo) const override;
 
 private:

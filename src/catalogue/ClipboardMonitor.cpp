@@ -150,8 +150,8 @@ ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSna
                                                               bool windowEnabled)
 {
     Result r;
-    // Our own copies are never searched; they leave the once-guard alone, because it may be
-    // waiting for a copy of the input field that is still to come.
+    // Our own copies (the writers' and the input fields' copy and cut) are never searched; they
+    // leave the once-guard alone.
     if (clip.own)
         return r;
     if (!windowEnabled || !m_monitoring || m_state.DontReactOnClipboardOnce ||

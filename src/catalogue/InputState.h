@@ -1,8 +1,8 @@
 #pragma once
 
-// The run-time flags that the search input, the clipboard monitor and the main window share: a
-// typed search tells the monitor to let its own clipboard write pass, an order id waits for
-// Return, and the online look-ups are skipped when the program started offline.
+// The run-time flags that the search input, the clipboard monitor and the main window share: the
+// monitor's guards and action gate, an order id waiting for Return, and whether the online
+// look-ups run (they are skipped when the program started offline).
 struct InputState {
     bool IsInternetAvailable = false;
     bool ClipboardTriggered = true;

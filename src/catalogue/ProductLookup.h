@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/ListData.h"
+#include "catalogue/StrokeRange.h"
 
-#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -30,13 +30,11 @@ public:
     // The part number as the panel shows it (cross-reference rows differ).
     virtual QString IsDIZPart(const QString &partNo, int firstNode) const;
     virtual QString GetPartNoDisplayText(const TListData &row) const;
-    virtual QString GetXLengthFromType(const QString &typeCode) const;
     // The type code with the stroke put in at its placeholder; unchanged for a non-number.
     virtual QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const;
-    // Colour of the stroke field for the part's permitted range; invalid: leave it as it is.
-    virtual QColor CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const;
+    // The part's permitted stroke range and whether the stroke lies in it.
+    virtual StrokeRange CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const;
     virtual bool IsBrimoPartNo(const QString &partNo) const;
-    virtual bool OrderID_PreCheck(const QString &text) const;
     // The part whose reliability data sheet stands for a configured valve.
     virtual QString GetRelDataSheetReference(const QString &partNo, const QString &id1) const;
 };

@@ -7,9 +7,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 // Digits and the consonants: no A, E, I, O, U, so that no key spells a word.
 constexpr QStringView kProductKeyAlphabet = u"0123456789BCDFGHJKLMNPQRSTVWXYZ";
@@ -43,21 +40,6 @@ QString asciiUpper(QStringView s)
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-// A whole 32-bit number: an optional sign and digits only.
-bool isInt32(QStringView s)
-{
-    bool negative = false;
-    if (s.startsWith(u'-') || s.startsWith(u'+')) {
-        negative = s.front() == u'-';
-        s = s.mid(1);
-    }
-    if (s.isEmpty() || s.size() > 10 || !std::all_of(s.begin(), s.end(), isAsciiDigit))
-        return false;
-    const qint64 v = s.toLongLong();
-    return negative ? -v >= std::numeric_limits<qint32>::min()
-                    : v <= std::numeric_limits<qint32>::max();
 }
 
 QString withoutMatchCodeSeparators(QString s)
@@ -96,19 +78,37 @@ private:
 };
 } // namespace
 
+QStringList SearchHooks::missing() const
+{
+    QStringList names;
+    const auto check = [&names](bool set, const char *name) {
+        if (!set)
+            names << QString::fromLatin1(name);
+    };
+    check(bool(findAndFocus), "findAndFocus");
+    check(bool(findCustomerKey), "findCustomerKey");
+    check(bool(showProductInformation), "showProductInformation");
+    check(bool(showEmptyDetailPanel), "showEmptyDetailPanel");
+    check(bool(showOrderIdButton), "showOrderIdButton");
+    check(bool(isIdCodePrefix), "isIdCodePrefix");
+    check(bool(xLengthFromType), "xLengthFromType");
+    check(bool(applyStroke), "applyStroke");
+    check(bool(setProductKeyLinks), "setProductKeyLinks");
+    check(bool(setBusy), "setBusy");
+    return names;
+}
+
 SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
                          SearchHooks hooks)
     : m_state(state), m_fields(fields), m_service(service), m_hooks(std::move(hooks))
 {
 }
 
-void SearchInput::setLinkPieces(QString langPortal, QString langZep, bool isZep,
-                                QString labelSearchFor)
+void SearchInput::setLinkPieces(QString langPortal, QString langZep, bool isZep)
 {
     m_langPortal = std::move(langPortal);
     m_langZep = std::move(langZep);
     m_isZep = isZep;
-    m_labelSearchFor = std::move(labelSearchFor);
 }
 
 int SearchInput::CheckProductKey(QStringView text)
@@ -128,14 +128,7 @@ int SearchInput::CheckProductKey(QStringView text)
 
 bool SearchInput::OrderID_PreCheck(QStringView text)
 {
-    if (text.isEmpty() || TextUtils::asciiUpper(text[0]) != u'C')
-        return false;
-    if (text.size() >= 2 && text[text.size() - 2] == u'-' && text.back() >= u'1' &&
-        text.back() <= u'4')
-        text.chop(2);
-    // Digits only: an order id goes into a request, so a sign or anything else is no order id.
-    const QStringView rest = text.mid(1);
-    return !rest.isEmpty() && rest.front() != u'-' && rest.front() != u'+' && isInt32(rest);
+    return ::OrderID_PreCheck(text);
 }
 
 SearchInput::IdCodeParts SearchInput::SplitIdCode(const QString &text)
@@ -170,7 +163,7 @@ ProductKeyLinks SearchInput::productKeyLinks(const QString &key) const
     const QString &protocol = m_service.config().Protocol;
     const QString encoded = QString::fromLatin1(UrlUtils::PercentEncodeUTF8(key));
     ProductKeyLinks l;
-    l.searchCaption = m_labelSearchFor + u" Product Key >" + key + u"< Online";
+    l.key = key;
     l.searchLink =
         m_isZep ? QString(protocol + m_langZep + u"/search/?text=" + encoded + u"&CallerID=Orvanta")
                 : QString(protocol + u"net/" + m_langPortal + u"/SupportPortal/default.aspx?q=" +
@@ -178,20 +171,6 @@ ProductKeyLinks SearchInput::productKeyLinks(const QString &key) const
     l.sparePartsLink = protocol + u"spc/" + m_langPortal + u"/SparePartsCatalogue/?search=" +
                        UrlUtils::UrlEncode(key) + u"&CallerID=Orvanta";
     return l;
-}
-
-SearchMenuCaptions SearchInput::searchMenuCaptions(const QString &searchCaption,
-                                                   const QString &copyAllCaption,
-                                                   const QString &inputHint, const QString &key)
-{
-    SearchMenuCaptions c;
-    c.copy = searchCaption + u" -> " + copyAllCaption;
-    c.outlook = searchCaption + u" -> Outlook";
-    c.firefox = searchCaption + u" -> Firefox";
-    c.chrome = searchCaption + u" -> Chrome";
-    c.internetExplorer = searchCaption + u" -> Internet Explorer";
-    c.searchButtonHint = inputHint + u" (Support Portal):\n\r" + key;
-    return c;
 }
 
 int SearchInput::find(const QString &text, bool fromClipboard) const
@@ -213,10 +192,6 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
 {
     if (autoRepeat)
         return;
-    if (key == Qt::Key_Control) {
-        m_state.DontReactOnClipboardOnce = true;
-        return;
-    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!m_state.IsOrderIDInput)
             return; // the window runs the Return action instead
@@ -246,9 +221,6 @@ SearchKeyDownAction SearchInput::EditIDKeyDown(int key)
         return SearchKeyDownAction::FocusProductList;
     case Qt::Key_Tab:
         return SearchKeyDownAction::FocusNextInput;
-    case Qt::Key_Control:
-        m_state.DontReactOnClipboardOnce = true;
-        return SearchKeyDownAction::None;
     case Qt::Key_Escape:
         return SearchKeyDownAction::SelectAll;
     default:
@@ -338,9 +310,7 @@ bool SearchInput::resolveProductKey(const QString &text, const QString &key)
 
     if (partNo.isEmpty()) {
         if (m_hooks.showEmptyDetailPanel)
-            m_hooks.showEmptyDetailPanel();
-        if (m_hooks.setProductKeyLinks)
-            m_hooks.setProductKeyLinks(links, false);
+            m_hooks.showEmptyDetailPanel(links);
         return false; // a valid product key never falls back to the local search
     }
 
@@ -354,7 +324,7 @@ bool SearchInput::resolveProductKey(const QString &text, const QString &key)
             : FindAndFocusIDCodeInProductList(id2.isEmpty() ? id1 : QString(id1 + u'\t' + id2));
     showProduct(false);
     if (m_hooks.setProductKeyLinks)
-        m_hooks.setProductKeyLinks(links, true);
+        m_hooks.setProductKeyLinks(links);
     return found;
 }
 

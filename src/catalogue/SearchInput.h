@@ -1,8 +1,10 @@
 #pragma once
 
+#include "catalogue/InputForms.h"
 #include "catalogue/InputState.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <Qt>
 
@@ -34,8 +36,9 @@ struct SearchHooks {
     std::function<int(const QString &text)> findCustomerKey;
     // Shows the focused product in the detail panel.
     std::function<void(bool fromCustPartNoSearch)> showProductInformation;
-    // Empties the detail panel for a product key that could not be resolved.
-    std::function<void()> showEmptyDetailPanel;
+    // Empties the detail panel for a product key that could not be resolved, offering the key's
+    // online search and spare-parts links.
+    std::function<void(const ProductKeyLinks &links)> showEmptyDetailPanel;
     // The order-id button: the order id as caption, or hidden when empty.
     std::function<void(const QString &orderId)> showOrderIdButton;
     // Whether a two-character prefix starts a two-part ID code.
@@ -45,29 +48,20 @@ struct SearchHooks {
     // A changed stroke for the focused row: the type code with the stroke inserted, or nothing
     // when no row is focused.
     std::function<std::optional<QString>(const QString &stroke)> applyStroke;
-    // Search links of a product key (see ProductKeyLinks) and whether the key found a product.
-    std::function<void(const struct ProductKeyLinks &links, bool hit)> setProductKeyLinks;
+    // The key's links beside the product a product key found.
+    std::function<void(const ProductKeyLinks &links)> setProductKeyLinks;
     // The wait cursor around the blocking product-key request.
     std::function<void(bool busy)> setBusy;
+
+    // The names of the hooks nobody has set: the window checks at its first activation that
+    // every group plugged in, so that no path silently does nothing.
+    QStringList missing() const;
 };
 
 struct SearchOptions {
     bool matchCode = false;       // retry without "-", "/", blank, "." and ","
     bool liveIdCodeSearch = true; // look up two-part ID codes online
     bool customerKeysVisible = false;
-};
-
-// The links offered for a product key: the online search and the spare-parts catalogue.
-struct ProductKeyLinks {
-    QString searchCaption; // caption of the online-search label
-    QString searchLink;
-    QString sparePartsLink;
-};
-
-// Captions of the online-search menu entries offered when a product key found nothing.
-struct SearchMenuCaptions {
-    QString copy, outlook, firefox, chrome, internetExplorer;
-    QString searchButtonHint;
 };
 
 // What a key press in an input field asks the window to do.
@@ -86,7 +80,7 @@ public:
     void setOptions(const SearchOptions &o) { m_options = o; }
     const SearchOptions &options() const { return m_options; }
     // Pieces of the search links; set with the interface language.
-    void setLinkPieces(QString langPortal, QString langZep, bool isZep, QString labelSearchFor);
+    void setLinkPieces(QString langPortal, QString langZep, bool isZep);
 
     // Key release / press in EditID1 or EditID2 (Qt key codes).
     void EditID1KeyUp(int key, bool autoRepeat = false);
@@ -103,7 +97,7 @@ public:
 
     // Pure checks.
     static int CheckProductKey(QStringView text);
-    static bool OrderID_PreCheck(QStringView text);
+    static bool OrderID_PreCheck(QStringView text); // the one check of InputForms.h
     struct IdCodeParts {
         QString part1;
         QString part2;
@@ -111,9 +105,6 @@ public:
     };
     static IdCodeParts SplitIdCode(const QString &text);
     ProductKeyLinks productKeyLinks(const QString &key) const;
-    static SearchMenuCaptions searchMenuCaptions(const QString &searchCaption,
-                                                 const QString &copyAllCaption,
-                                                 const QString &inputHint, const QString &key);
 
 private:
     bool runInputChange(bool reset);
@@ -130,7 +121,6 @@ private:
     QString m_langPortal;
     QString m_langZep;
     bool m_isZep = false;
-    QString m_labelSearchFor;
     // Texts of both fields after the last search a key release ran: a key that changes nothing
     // (arrows, Shift, End) sends no request again.
     std::optional<std::pair<QString, QString>> m_lastKeySearch;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/StrokeRange.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -16,12 +18,7 @@ QString GetXLengthFromType(const QString &typeCode);
 // stroke is not a number with "." as separator. The stroke is inserted as typed.
 QString InsertStrokeLength(const QString &templ, const QString &stroke);
 
-// What the stroke field shows for a part number and the typed stroke.
-struct RangeCheck {
-    enum class State { NoRange, InRange, OutOfRange };
-    State state = State::NoRange; // NoRange: leave the range label and the field as they are
-    QString label;                // " " + min + ".." + max + unit
-};
+using RangeCheck = StrokeRange;
 RangeCheck CheckForXLengthMinMax(const Catalogue &catalogue, QStringView partNo,
                                  QStringView stroke);
 

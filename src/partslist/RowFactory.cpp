@@ -1,6 +1,7 @@
 #include "RowFactory.h"
 
 #include "catalogue/ProductLookup.h"
+#include "catalogue/Stroke.h"
 #include "foundation/TextUtils.h"
 
 namespace {
@@ -108,9 +109,8 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
         const QString token2 = GetToken(t.TYPE_, u"|", 2).trimmed();
         if (isStrokeKind(t.BTN_)) {
             if (k == 1) {
-                row[ID1] =
-                    in.InsertStrokeLength ? in.InsertStrokeLength(t.TYPE_, in.Edit_X) : t.TYPE_;
-                row[Stroke] = in.Edit_X;
+                row[ID1] = ::Stroke::InsertStrokeLength(t.TYPE_, in.Edit_X);
+                row[PartsListColumn::Stroke] = in.Edit_X;
             } else {
                 row[ID1] = token1;
                 row[ID2] = token2;
@@ -178,7 +178,7 @@ PartsListRow rowForQuickAdd(const TListData &t, const QuickAddValues &v, const A
     row[Designation] = t.DESCRIPTION_;
     if (isStrokeKind(t.BTN_)) {
         row[ID1] = v.id1;
-        row[Stroke] = lookup.GetXLengthFromType(v.id1);
+        row[PartsListColumn::Stroke] = ::Stroke::GetXLengthFromType(v.id1);
     } else {
         row[ID1] = v.id1.isEmpty() ? t.TYPE_ : v.id1;
         if (lookup.contains(ProductLookup::List::ZweiZeiligerIDCode, t.PARTNO_))
@@ -223,7 +223,7 @@ void refillRow(PartsListRow &row, const TListData &t, const AddToListInputs &in)
     row[Designation] = t.DESCRIPTION_;
     row[ID1] = t.TYPE_;
     row[ID2].clear();
-    row[Stroke].clear();
+    row[PartsListColumn::Stroke].clear();
     row[DelTime] = in.deliveryDateCaption;
     fillAddInfo(row, t, in);
     row[CustPartNo].clear();

@@ -8,7 +8,6 @@ class ProductLookup;
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <vector>
 
 // A customer's own search key of a part, as far as adding to a parts list needs it.
@@ -40,8 +39,6 @@ struct AddToListInputs {
     std::array<quint32, 10> clAdditionalPartLight{0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44,
                                                   0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44};
     quint32 clOutdatedPartLight = 0xF3EBFF;
-    // Puts a typed stroke into a type code; without it the type code is taken unchanged.
-    std::function<QString(const QString &type, const QString &stroke)> InsertStrokeLength;
 };
 
 // The one place that turns products (or typed inputs) into parts-list rows.

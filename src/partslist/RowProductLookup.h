@@ -2,19 +2,19 @@
 
 #include "PartsListRow.h"
 
-#include <functional>
-
-// How a selected parts-list row finds its product in the main window. The catalogue side
-// provides the look-ups; each returns true when it found and focused a product.
-struct RowProductLookupHooks {
-    std::function<bool(const QString &idCodes)> findIDCode; // "ID1|ID2" or a single code
-    std::function<bool(const QString &text)> findItem;      // part number or type code
-    std::function<bool(const QString &text)> isOrderId;     // has the form of an order id
+// How a selected parts-list row finds its product in the main window. The main window's search
+// answers; each look-up returns true when it found and focused a product.
+class RowProductFinder {
+public:
+    virtual ~RowProductFinder() = default;
+    virtual bool findIDCode(const QString &idCodes) = 0; // "ID1|ID2" or a single code
+    virtual bool findItem(const QString &text) = 0;      // part number or type code
+    virtual bool isOrderId(const QString &text) const = 0;
     // Shows an order id on the order-id button and runs the input with the part number.
-    std::function<void(const QString &orderId, const QString &partNo)> enterOrderId;
+    virtual void enterOrderId(const QString &orderId, const QString &partNo) = 0;
 };
 
 // Tries the look-ups in their fixed order: the ID-code pair when the row has a second code;
 // otherwise an order id, the first code as ID code, the first code as part number or type code,
-// the type code. Missing hooks count as "not found".
-bool findRowProduct(const PartsListRow &row, const RowProductLookupHooks &hooks);
+// the type code.
+bool findRowProduct(const PartsListRow &row, RowProductFinder &finder);

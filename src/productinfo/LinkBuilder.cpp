@@ -1,5 +1,6 @@
 #include "LinkBuilder.h"
 
+#include "catalogue/InputForms.h"
 #include "catalogue/ProductLookup.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
@@ -157,7 +158,7 @@ QString GetSparePartsLink(const LanguageState &lang, const ProductLookup &lookup
                           const QString &langPiece)
 {
     const QString base = lang.Protocol + u"spc/" + langPiece + u"/SparePartsCatalogue/?search=";
-    if (lookup.IsBrimoPartNo(p.partNo) || lookup.OrderID_PreCheck(p.id1))
+    if (lookup.IsBrimoPartNo(p.partNo) || ::OrderID_PreCheck(p.id1))
         return base + enc(p.id1) + u'|' + enc(p.id2) + u'&' + kCaller;
     if (!p.orderId.isEmpty())
         return base + enc(p.orderId) + u'&' + kCaller;

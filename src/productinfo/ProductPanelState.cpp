@@ -1,6 +1,7 @@
 #include "ProductPanelState.h"
 
 #include "catalogue/ProductLookup.h"
+#include "catalogue/Stroke.h"
 #include "shell/PortalGeneration.h"
 
 #include <QLocale>
@@ -22,6 +23,9 @@ const QColor kLocalFocus = bgr(0xFCF8F2);
 const QColor kDeliveryFont = bgr(0x373737);
 const QColor kWhite = QColor(255, 255, 255);
 const QColor kYellow = QColor(255, 255, 0); // "no highlight" in the customer files
+const QColor kUnresolvedInput = QColor(242, 248, 252);
+const QColor kStrokeInRange = QColor(255, 150, 0);
+const QColor kStrokeOutOfRange = QColor(208, 0, 25);
 
 constexpr QChar kLineBreak = u'\n';
 
@@ -147,9 +151,21 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
         s.colours[addInfoName(i)] = i >= 5 ? kWhite : kNothing;
     }
 
-    const QString searchSP = text(13) + u" >" + in.editId1 + u"< Online";
-    s.texts[QStringLiteral("LabelSearchSP")] = searchSP;
-    s.links[QStringLiteral("LabelSearchSP")] = LinkBuilder::PortalSearchLink(lang, in.editId1);
+    if (in.productKey) {
+        // The key's own empty state: its spare parts can still be looked up.
+        setProductKeyLinks(s, *in.productKey, text);
+        s.enabled[QStringLiteral("BtnSpareParts")] = true;
+        // The panel's button bar stays, so that the one button left enabled can be reached.
+        s.visible[QStringLiteral("ToolBarMain")] = true;
+        s.visible[QStringLiteral("EditID2")] = false;
+        s.colours[QStringLiteral("EditID1")] = kUnresolvedInput;
+        s.colours[QStringLiteral("EditID2")] = kUnresolvedInput;
+        s.colours[QStringLiteral("PanelSingleSelect")] = kWhite;
+    } else {
+        s.texts[QStringLiteral("LabelSearchSP")] = text(13) + u" >" + in.editId1 + u"< Online";
+        s.links[QStringLiteral("LabelSearchSP")] = LinkBuilder::PortalSearchLink(lang, in.editId1);
+    }
+    const QString searchSP = s.texts.value(QStringLiteral("LabelSearchSP"));
     const QString copyHint = text(28);
     s.texts[QStringLiteral("CopyOnlineSearchFor")] = searchSP + u" -> " + copyHint;
     s.texts[QStringLiteral("OutlookOnlineSearchFor")] = searchSP + u" -> Outlook";
@@ -157,7 +173,10 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.texts[QStringLiteral("CHOnlineSearchFor")] = searchSP + u" -> Chrome";
     s.texts[QStringLiteral("IEOnlineSearchFor")] = searchSP + u" -> Internet Explorer";
     s.hints[QStringLiteral("RightButton")] =
-        text(27) + u" (Support Portal):" + kLineBreak + in.editId1 + kLineBreak + in.editId2;
+        in.productKey
+            ? QString(text(27) + u" (Support Portal):" + kLineBreak + u'\r' + in.productKey->key)
+            : QString(text(27) + u" (Support Portal):" + kLineBreak + in.editId1 + kLineBreak +
+                      in.editId2);
     s.windowTitle = QStringLiteral("Orvanta Pro") + o.additionalSettingsDescription;
 }
 
@@ -233,6 +252,33 @@ LanguageState englishPanelLanguage(const QDate &today)
     l.OLS_Jump = QStringLiteral("https://www.kavro.com/jsl/en-gb_gb/FORMDS/login?l_user=");
     l.IS_ZEP = PortalGeneration::isZep(l.block, today);
     return l;
+}
+
+void setProductKeyLinks(ProductPanelState &s, const ProductKeyLinks &key, const TextLookup &text)
+{
+    s.texts[QStringLiteral("LabelSearchSP")] = text(13) + u" Product Key >" + key.key + u"< Online";
+    s.links[QStringLiteral("LabelSearchSP")] = key.searchLink;
+    s.links[QStringLiteral("LnkLabelSpareParts")] = key.sparePartsLink;
+    if (s.hasProduct)
+        s.links[QStringLiteral("LnkLabelManual")] = key.searchLink;
+}
+
+void setStrokeRange(ProductPanelState &s, const StrokeRange &range)
+{
+    const QString field = QStringLiteral("Edit_X");
+    switch (range.state) {
+    case StrokeRange::State::NoRange:
+        return;
+    case StrokeRange::State::InRange:
+        s.colours[field] = kWhite;
+        s.fontColours[field] = kStrokeInRange;
+        break;
+    case StrokeRange::State::OutOfRange:
+        s.colours[field] = kStrokeOutOfRange;
+        s.fontColours[field] = kWhite;
+        break;
+    }
+    s.texts[QStringLiteral("LabelX2")] = range.label;
 }
 
 QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text)
@@ -333,7 +379,7 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
                     s.custNoIndex = i;
                 }
                 if (!withCodes && index >= 0 && index < o.custKeys.size()) {
-                    editX = lookup.GetXLengthFromType(o.custKeys.at(index).ID1);
+                    editX = Stroke::GetXLengthFromType(o.custKeys.at(index).ID1);
                     s.editX = editX;
                 }
             }
@@ -436,11 +482,9 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             s.visible[QStringLiteral("Panel_XLength")] = true;
             const QString typeShown = lookup.InsertStrokeLength(r.TYPE_, editX);
             s.texts[QStringLiteral("LabelTypeCode")] = typeShown;
-            editX = lookup.GetXLengthFromType(typeShown);
+            editX = Stroke::GetXLengthFromType(typeShown);
             s.editX = editX;
-            const QColor range = lookup.CheckForXLengthMinMax(P, editX);
-            if (range.isValid())
-                s.colours[QStringLiteral("Edit_X")] = range;
+            setStrokeRange(s, lookup.CheckForXLengthMinMax(P, editX));
         }
         // The delivery date needs a guest account; the language has none when it says "-".
         if (lang.LangxQartoGuest == u"-")

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "LinkBuilder.h"
+#include "catalogue/InputForms.h"
 #include "catalogue/ListData.h"
+#include "catalogue/StrokeRange.h"
 #include "shell/LanguageState.h"
 
 #include <QColor>
@@ -77,6 +79,8 @@ struct PanelInput {
     // The app-store button as the previous call or the order-id input left it.
     QString vistrelCaption;
     int vistrelImage = -1;
+    // A product key the spare-parts back end could not resolve: the empty panel offers its links.
+    std::optional<ProductKeyLinks> productKey;
 };
 
 // Everything the panel shows, by object name. Every control that any row kind touches is set for
@@ -110,6 +114,14 @@ struct ProductPanelState {
 ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageState &lang,
                                          const PanelOptions &options, const ProductLookup &lookup,
                                          const TextLookup &text = englishPanelText);
+
+// The links of a product key: the online-search label's caption and link, the spare-parts link and,
+// beside a found product, the manual link.
+void setProductKeyLinks(ProductPanelState &s, const ProductKeyLinks &key, const TextLookup &text);
+
+// The stroke field's colours and the range label for the part's permitted range; nothing when the
+// part has none.
+void setStrokeRange(ProductPanelState &s, const StrokeRange &range);
 
 // The delivery-date caption, also shown by two menu items and the parts-list button's hint.
 QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text);

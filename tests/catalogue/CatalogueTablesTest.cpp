@@ -259,18 +259,6 @@ TEST(CatalogueRelease, DescriptionsAndNodeNames)
     EXPECT_EQ(c->TREENODES_.at(0), u"0;0;X");
 }
 
-TEST(CatalogueRelease, LocalFocusRegionOfEachLanguageEntry)
-{
-    const std::vector<std::pair<int, TLFPState>> cases = {
-        {4, TLFPState::lfpDACH}, {31, TLFPState::lfpDACH}, {17, TLFPState::lfpNAM},
-        {30, TLFPState::lfpNAM}, {48, TLFPState::lfpSAM},  {38, TLFPState::lfpNAS},
-        {12, TLFPState::lfpIN},  {64, TLFPState::lfpSEA},  {8, TLFPState::lfpSEA},
-        {61, TLFPState::lfpGCN}, {63, TLFPState::lfpGCN},  {10, TLFPState::lfpEMEA},
-        {0, TLFPState::lfpEMEA}, {65, TLFPState::lfpEMEA}};
-    for (const auto &[index, region] : cases)
-        EXPECT_EQ(Catalogue::LocalFocusRegionForLanguage(index), region) << index;
-}
-
 TEST(CatalogueRelease, OutdatedAndBrimoLookUps)
 {
     const auto c = release();

@@ -5,7 +5,7 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
-#include "partslist/PartsListState.h"
+#include "partslist/ui/WindowProducts.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/CatalogueFixture.h"
@@ -149,20 +149,22 @@ TEST_F(MainWindowCatalogue, DetailPanelAndPartsListsReadTheCatalogue)
     EXPECT_TRUE(lookup.contains(ProductLookup::List::ZweiZeiligerIDCode, QStringLiteral("445566")));
     EXPECT_FALSE(lookup.contains(ProductLookup::List::PARTNO_NPC, QStringLiteral("5230147x")));
     const QString stroke = c->FXLengthInfo[1].PartNo;
-    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, c->FXLengthInfo[1].ValMax), QColor(255, 150, 0));
-    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, QStringLiteral("1,5")), QColor(208, 0, 25));
-    EXPECT_FALSE(
-        lookup.CheckForXLengthMinMax(QStringLiteral("5230147"), QStringLiteral("1")).isValid());
+    using State = StrokeRange::State;
+    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, c->FXLengthInfo[1].ValMax).state,
+              State::InRange);
+    EXPECT_EQ(lookup.CheckForXLengthMinMax(stroke, QStringLiteral("1,5")).state, State::OutOfRange);
+    EXPECT_EQ(lookup.CheckForXLengthMinMax(QStringLiteral("5230147"), QStringLiteral("1")).state,
+              State::NoRange);
 
     ASSERT_TRUE(form->productInfo->focusedRow);
     EXPECT_EQ(form->productInfo->focusedRow()->PARTNO_, u"5230147");
-    const PartsListHooks &hooks = form->context().PartsList->hooks;
-    ASSERT_TRUE(hooks.selectedProducts && hooks.lookup.findItem && hooks.clearProductSelection);
-    ASSERT_EQ(hooks.selectedProducts().size(), 1u);
-    EXPECT_EQ(hooks.selectedProducts().front()->PARTNO_, u"5230147");
-    hooks.clearProductSelection();
-    EXPECT_TRUE(hooks.selectedProducts().empty());
-    EXPECT_TRUE(hooks.lookup.findItem(QStringLiteral("534")));
+    auto *products = form->findChild<WindowProducts *>();
+    ASSERT_NE(products, nullptr);
+    ASSERT_EQ(products->selectedProducts().size(), 1u);
+    EXPECT_EQ(products->selectedProducts().front()->PARTNO_, u"5230147");
+    products->clearProductSelection();
+    EXPECT_TRUE(products->selectedProducts().empty());
+    EXPECT_TRUE(products->findItem(QStringLiteral("534")));
     EXPECT_EQ(currentPartNo(), u"534");
 }
 

@@ -57,10 +57,6 @@ TEST(SearchInputControllerTest, TypedInputInTheMainWindowResolvesOnline)
     EXPECT_EQ(searched.last(), u"1000001");
     EXPECT_FALSE(form.context().IsOrderIDInput);
 
-    form.context().DontReactOnClipboardOnce = false;
-    QTest::keyClick(edit, Qt::Key_Control);
-    EXPECT_TRUE(form.context().DontReactOnClipboardOnce);
-
     store.DeleteValue(QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
 }
 } // namespace

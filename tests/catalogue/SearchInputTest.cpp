@@ -109,17 +109,20 @@ protected:
             return int(row);
         };
         h.showProductInformation = [this](bool) { shown.append(focused); };
-        h.showEmptyDetailPanel = [this] { ++emptyPanels; };
+        h.showEmptyDetailPanel = [this](const ProductKeyLinks &l) {
+            ++emptyPanels;
+            links = l;
+            linksHit = false;
+        };
         h.showOrderIdButton = [this](const QString &id) { orderIdButton = id; };
         h.isIdCodePrefix = [](QStringView p) { return p == u"QL"; };
         h.xLengthFromType = [](const QString &t) { return t.section(u'-', 2, 2); };
-        h.setProductKeyLinks = [this](const ProductKeyLinks &l, bool hit) {
+        h.setProductKeyLinks = [this](const ProductKeyLinks &l) {
             links = l;
-            linksHit = hit;
+            linksHit = true;
         };
         input.setHooks(h);
-        input.setLinkPieces(QStringLiteral("en-gb_gb"), QStringLiteral("gb/en"), false,
-                            QStringLiteral("Search for"));
+        input.setLinkPieces(QStringLiteral("en-gb_gb"), QStringLiteral("gb/en"), false);
     }
 
     QStringList requestTargets() const
@@ -175,7 +178,7 @@ TEST_F(SearchFlowTest, ProductKeyResolvesThroughTheSparePartsBackEnd)
     EXPECT_EQ(focused, 0);
     EXPECT_EQ(shown, QList<int>{0});
     EXPECT_TRUE(linksHit);
-    EXPECT_EQ(links.searchCaption, u"Search for Product Key >7K3M9PQX2TD< Online");
+    EXPECT_EQ(links.key, u"7K3M9PQX2TD");
     EXPECT_EQ(links.searchLink,
               standIn.baseAddress() +
                   u"net/en-gb_gb/SupportPortal/default.aspx?q=7K3M9PQX2TD&CallerID=Orvanta");
@@ -244,13 +247,9 @@ TEST_F(SearchFlowTest, UnresolvedProductKeyShowsTheEmptyPanelAndNoLocalSearch)
     EXPECT_FALSE(linksHit);
     EXPECT_TRUE(searched.isEmpty());
     EXPECT_TRUE(shown.isEmpty());
-
-    const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
-        links.searchCaption, QStringLiteral("Copy"), QStringLiteral("Part number"), fields.id1);
-    EXPECT_EQ(c.copy, u"Search for Product Key >ZZZZZZZZZZ0< Online -> Copy");
-    EXPECT_EQ(c.internetExplorer,
-              u"Search for Product Key >ZZZZZZZZZZ0< Online -> Internet Explorer");
-    EXPECT_EQ(c.searchButtonHint, u"Part number (Support Portal):\n\rZZZZZZZZZZ0");
+    // The whole key, not the text of an earlier key release.
+    EXPECT_EQ(links.key, u"ZZZZZZZZZZ0");
+    EXPECT_TRUE(links.searchLink.contains(u"q=ZZZZZZZZZZ0&")) << qPrintable(links.searchLink);
 }
 
 TEST_F(SearchFlowTest, SuccessOnlyForAHitOfThisCall)
@@ -349,14 +348,14 @@ TEST_F(SearchFlowTest, KeysThatChangeNothingSendNoRequestAgain)
     EXPECT_EQ(standIn.requests().size(), 2);
 }
 
-TEST_F(SearchFlowTest, CtrlOnlyMarksTheNextClipboardChange)
+TEST_F(SearchFlowTest, CtrlNeitherSearchesNorGuardsTheClipboard)
 {
     fields.id1 = QStringLiteral("1000001");
+    input.EditID1KeyUp(Qt::Key_A);
+    searched.clear();
     EXPECT_EQ(input.EditIDKeyDown(Qt::Key_Control), SearchKeyDownAction::None);
-    EXPECT_TRUE(ctx.DontReactOnClipboardOnce);
-    ctx.DontReactOnClipboardOnce = false;
     input.EditID1KeyUp(Qt::Key_Control);
-    EXPECT_TRUE(ctx.DontReactOnClipboardOnce);
+    EXPECT_FALSE(ctx.DontReactOnClipboardOnce);
     EXPECT_TRUE(searched.isEmpty());
     // Return without a waiting order id is the window's Return action, not a search.
     input.EditID1KeyUp(Qt::Key_Return);

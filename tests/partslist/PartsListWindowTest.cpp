@@ -1,14 +1,23 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/TrkSmartTabs.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
+#include "support/MainWindowStart.h"
+#include "support/WebStandIn.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -321,6 +330,16 @@ TEST(PartListForm, CopiesSelectedRowsAndShowsCounts)
     EXPECT_EQ(f.form.LblLineNo->text(), QString());
 }
 
+// The stored cells of rows (the delivery date is asked anew, not stored).
+QStringList cellsOf(const std::vector<PartsListRow> &rows)
+{
+    QStringList cells;
+    for (const PartsListRow &r : rows)
+        for (int c = 0; c <= LineNo; ++c)
+            cells << (c == DelTime ? QString() : QString(r[c].constData(), r[c].size()));
+    return cells;
+}
+
 // The main window with the parts-list window, in a settings folder of its own.
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -352,9 +371,43 @@ protected:
         windows().MainForm = nullptr;
         main = nullptr;
     }
+    // The first activation: the real catalogue, the lists, the texts.
+    void activate()
+    {
+        activateMainWindow(*main);
+        ASSERT_TRUE(main->catalogueView->productList());
+    }
     QLineEdit *edit(const char *name)
     {
         return main->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    QString label(const char *name)
+    {
+        const auto *l = main->findChild<QLabel *>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    }
+    TListData product(const QString &partNo)
+    {
+        const TListData *row = main->catalogueView->productList()->GetDataForPartNo(partNo);
+        return row ? *row : TListData{};
+    }
+    QString firstOfKind(QStringView kind)
+    {
+        const ProductList &list = *main->catalogueView->productList();
+        for (int r = 0; r < list.size(); ++r)
+            if (list.row(r).BTN_ == kind && !list.row(r).IsAccCategory)
+                return list.row(r).PARTNO_;
+        return {};
+    }
+    // Selects exactly these products in the product list, as clicks with Ctrl would.
+    void select(const QStringList &partNos)
+    {
+        main->catalogueView->clearSelection();
+        const ProductList &list = *main->catalogueView->productList();
+        for (int r = 0; r < list.size(); ++r)
+            if (partNos.contains(list.row(r).PARTNO_) && !list.row(r).IsAccCategory &&
+                !list.row(r).IsAccessory)
+                main->catalogueView->Focus_and_Select_Node(r);
     }
 };
 
@@ -363,62 +416,174 @@ TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
     start();
     main->UpdateNoOfItemsInPartsList();
     EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Sss")); // not loaded yet
-    main->LoadPartsListStatus();
+    activate();
     EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts List 1[0]"));
 
+    // Nothing selected: the typed input becomes the row.
+    main->catalogueView->clearSelection();
     edit("EditID1")->setText(QStringLiteral("ABC"));
     main->AddSelectedToPartsList(1);
-    TListData a, b;
-    a.PARTNO_ = QStringLiteral("100");
-    a.TYPE_ = QStringLiteral("VUVG | 5/2");
-    a.PACKINGUNIT_ = QStringLiteral("10");
-    a.BTN_ = QStringLiteral("F");
-    b.PARTNO_ = QStringLiteral("200");
-    b.TYPE_ = QStringLiteral("ADN-20");
-    b.PACKINGUNIT_ = QStringLiteral("1");
-    PartsListState &st = *main->context().PartsList;
-    st.hooks.selectedProducts = [&] { return std::vector<const TListData *>{&a, &b}; };
+    // Two selected products: each gets its packing unit.
+    select({QStringLiteral("5230147"), QStringLiteral("5013431")});
     main->AddSelectedToPartsList(7);
     main->AddSelectedToPartsList(0);  // no such list
     main->AddSelectedToPartsList(11); // no such list
+    PartsListState &st = *main->context().PartsList;
     st.lists.setActiveTab(6);
     EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts List 7[2]"));
-    const auto list1 = st.lists.model(1)->rows();
     const auto list7 = st.lists.model(7)->rows();
-    ASSERT_EQ(list1.size(), 1u);
-    EXPECT_EQ(list1[0][ID1], QStringLiteral("ABC"));
+    ASSERT_EQ(st.lists.model(1)->rowCount(), 1);
+    EXPECT_EQ(st.lists.model(1)->rows()[0][ID1], QStringLiteral("ABC"));
     ASSERT_EQ(list7.size(), 2u);
-    EXPECT_EQ(list7[0][Quantity], QStringLiteral("10"));
+    EXPECT_EQ(list7[0][Quantity], product(list7[0][PartNo]).PACKINGUNIT_);
+    EXPECT_EQ(list7[1][Quantity], product(list7[1][PartNo]).PACKINGUNIT_);
     EXPECT_EQ(list7[1][LineNo], QStringLiteral("2"));
+    // Copies of the cells: the rows may still point into the catalogue closed below.
+    const QStringList cells1 = cellsOf(st.lists.model(1)->rows());
+    const QStringList cells7 = cellsOf(list7);
     close();
 
     start();
     main->LoadPartsListStatus();
     PartsListState &back = *main->context().PartsList;
-    EXPECT_EQ(back.lists.model(1)->rows(), list1);
-    EXPECT_EQ(back.lists.model(7)->rows(), list7);
+    EXPECT_EQ(cellsOf(back.lists.model(1)->rows()), cells1);
+    EXPECT_EQ(cellsOf(back.lists.model(7)->rows()), cells7);
     EXPECT_EQ(back.lists.activeTab(), 6);
     EXPECT_EQ(windows().PartListForm->SmartTabs->ActiveTab(), 6);
 }
 
-TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
+// The user's way: find a stroke product, type the stroke and the quantity, press the button.
+TEST_F(MainWindowFixture, AddingTakesQuantityStrokeDeliveryDateAndOrderIdFromTheWindow)
 {
     start();
-    main->LoadPartsListStatus();
+    activate();
+    QLineEdit *id1 = edit("EditID1");
+    id1->selectAll();
+    QTest::keyClicks(id1, QStringLiteral("5013431"));
+    ASSERT_EQ(label("LabelPartNo"), u"5013431");
+    const TListData stroke = product(QStringLiteral("5013431"));
+    ASSERT_TRUE(stroke.TYPE_.contains(QStringLiteral("    "))) << qPrintable(stroke.TYPE_);
+    QTest::keyClicks(edit("Edit_X"), QStringLiteral("100"));
+    QLineEdit *quantity = edit("EditNo");
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("3"));
+    auto *add = main->findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+
+    const auto rows = main->context().PartsList->lists.model(1)->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    const QString orderCode =
+        QString(stroke.TYPE_).replace(QStringLiteral("    "), QStringLiteral("100"));
+    EXPECT_EQ(rows[0][Quantity], u"3");
+    EXPECT_EQ(rows[0][PartNo], u"5013431");
+    EXPECT_EQ(rows[0][ID1], orderCode);
+    EXPECT_EQ(rows[0][Stroke], u"100");
+    EXPECT_FALSE(rows[0][DelTime].isEmpty());
+    EXPECT_EQ(rows[0][DelTime],
+              main->findChild<QToolButton *>(QStringLiteral("BtnDeliveryDate"))->text());
+
+    // A configurable product shown for an order id keeps the order id in the row.
+    const QString configurable = firstOfKind(u"F");
+    ASSERT_FALSE(configurable.isEmpty());
+    select({configurable});
+    main->ShowProductInformation(false);
+    SearchInputController::of(*main)->hooks().showOrderIdButton(QStringLiteral("C4711"));
+    main->AddSelectedToPartsList(2);
+    const auto ordered = main->context().PartsList->lists.model(2)->rows();
+    ASSERT_EQ(ordered.size(), 1u);
+    EXPECT_EQ(ordered[0][ID1], u"C4711");
+    EXPECT_EQ(ordered[0][ID2], QString());
+}
+
+TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
+{
+    const auto release = Catalogue::loadEmbedded();
+    ASSERT_TRUE(release);
+    WebStandIn standIn(WebStandIn::Data::fromRelease(release));
+    ASSERT_TRUE(standIn.start());
+    start();
+    activate();
+    main->context().IsInternetAvailable = true;
+    main->context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    SearchInputController::of(*main)->refreshSettings();
+
+    const qsizetype byType = 10, byIdCode = 20, byOrderId = 30;
+    PartsListRow typeRow = row(QStringLiteral("5"));
+    typeRow[Type] = release->TYPE_.at(byType).toString();
+    typeRow[ID1] = QStringLiteral("UNKNOWN");
+    typeRow[Stroke] = QStringLiteral("80");
+    PartsListRow idRow = row(QStringLiteral("6"));
+    idRow[ID1] = WebStandIn::releaseIdCode(byIdCode);
+    idRow[ID2] = QStringLiteral("N3");
+    PartsListRow orderRow = row(release->PARTNO_.at(byOrderId).toString());
+    orderRow[ID1] = WebStandIn::releaseOrderId(byOrderId);
+    PartsListRow nothing = row(QStringLiteral("NOWHERE"));
+    nothing[ID1] = QStringLiteral("NOWHERE");
     PartsListState &st = *main->context().PartsList;
-    QStringList asked;
-    st.hooks.lookup.findItem = [&](const QString &s) {
-        asked << s;
-        return s == u"T-5";
-    };
-    PartsListRow r = row(QStringLiteral("5"));
-    r[ID1] = QStringLiteral("UNKNOWN");
-    r[Stroke] = QStringLiteral("80");
-    st.lists.addRows(1, {r, row(QStringLiteral("6"))});
-    windows().PartListForm->ListView[0]->selectRow(0);
-    EXPECT_EQ(asked, QStringList({QStringLiteral("UNKNOWN"), QStringLiteral("T-5")}));
+    st.lists.addRows(1, {typeRow, idRow, orderRow, nothing});
+    QTableView *list = windows().PartListForm->ListView[0];
+
+    list->selectRow(0);
+    EXPECT_EQ(label("LabelPartNo"), release->PARTNO_.at(byType).toString());
     EXPECT_EQ(edit("EditID1")->text(), QStringLiteral("UNKNOWN"));
     EXPECT_EQ(edit("Edit_X")->text(), QStringLiteral("80"));
+
+    // A second ID code is looked up as an ID-code pair.
+    list->selectRow(1);
+    EXPECT_EQ(label("LabelPartNo"), release->PARTNO_.at(byIdCode).toString());
+    EXPECT_EQ(edit("EditID1")->text(), idRow[ID1]);
+    EXPECT_EQ(edit("EditID2")->text(), QStringLiteral("N3"));
+
+    // An order id stays on its button: the product is shown in order-id mode.
+    list->selectRow(2);
+    EXPECT_EQ(label("LabelPartNo"), orderRow[PartNo]);
+    auto *vistrel = main->findChild<QToolButton *>(QStringLiteral("BtnVistrel"));
+    EXPECT_TRUE(vistrel->isVisibleTo(main));
+    EXPECT_EQ(vistrel->text(), orderRow[ID1]);
+
+    // Nothing found: no product is selected, and the panel shows none.
+    list->selectRow(3);
+    EXPECT_TRUE(main->catalogueView->selectedRows().empty());
+    EXPECT_EQ(label("LabelPartNo"), QString());
+    EXPECT_EQ(label("LabelTypeCode"), QString());
+    main->context().ApplicationINI->DeleteValue(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
+}
+
+TEST_F(MainWindowFixture, ProductListMenuAddsToAnyList)
+{
+    start();
+    activate();
+    select({QStringLiteral("5230147")});
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QAction *to9 = main->findChild<QAction *>(QStringLiteral("DMAdd2Partslist9"));
+    ASSERT_NE(to9, nullptr);
+    EXPECT_TRUE(to9->isVisible());
+    EXPECT_EQ(to9->text(), QStringLiteral("Parts List 9[0]"));
+    to9->trigger();
+    PartsListState &st = *main->context().PartsList;
+    ASSERT_EQ(st.lists.model(9)->rowCount(), 1);
+    EXPECT_EQ(st.lists.model(9)->rows()[0][PartNo], u"5230147");
+    EXPECT_EQ(st.lists.activeTab(), 0); // the active list stays as it was
+    EXPECT_EQ(to9->text(), QStringLiteral("Parts List 9[1]"));
+}
+
+TEST_F(MainWindowFixture, ListHintsComeFromTheLanguageTable)
+{
+    start();
+    activate();
+    const Texts &texts = main->context().Language->texts();
+    auto *add = main->findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), texts.line(135) + u": " + add->text());
+    TPartListForm *form = windows().PartListForm;
+    EXPECT_EQ(form->ButtonPLAlignment->toolTip(), texts.line(186) + u": " + texts.line(191));
+    Q_EMIT form->PopupMenuPartsList->aboutToShow();
+    EXPECT_EQ(form->CopyToList->text(), texts.line(198) + u" [0] > " + texts.line(28) + u"..");
 }
 
 TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)

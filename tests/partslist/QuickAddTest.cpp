@@ -145,10 +145,6 @@ public:
     {
         return list == List::ZweiZeiligerIDCode && partNo == u"300";
     }
-    QString GetXLengthFromType(const QString &type) const override
-    {
-        return type.section(u'-', 2, 2);
-    }
 };
 
 TListData product(const char *partNo, const char *type, const char *kind, const char *seg = "W")

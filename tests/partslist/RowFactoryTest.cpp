@@ -31,10 +31,6 @@ AddToListInputs inputs()
     in.Edit_X = QStringLiteral("250");
     in.vistrelCaption = QStringLiteral("C1234567");
     in.deliveryDateCaption = QStringLiteral("2 days");
-    in.InsertStrokeLength = [](const QString &type, const QString &stroke) {
-        QString s = type;
-        return s.replace(QStringLiteral("-X-"), u'-' + stroke + u'-');
-    };
     return in;
 }
 
@@ -50,7 +46,7 @@ struct CellCase {
 TEST(RowFactory, CodesAndStrokeByKindAndPosition)
 {
     const CellCase cases[] = {
-        {"stroke first", "X", "DSNU-X-PPV", 1, false, "DSNU-250-PPV", "", "250"},
+        {"stroke first", "X", "DSNU-    -PPV", 1, false, "DSNU-250-PPV", "", "250"},
         {"stroke later", "L", "DSNU-X-PPV | 20", 2, false, "DSNU-X-PPV ", "20", ""},
         {"configurable first", "F", "VUVG | 5/2", 1, false, "DSBC-32", "N3", ""},
         {"configurable first, order id", "F", "VUVG | 5/2", 1, true, "C1234567", "", ""},
@@ -204,34 +200,40 @@ TEST(RowProductLookup, TriesTheLookupsInOrder)
         {"falls back to type", "ADN", "", "t", "O(ADN)I(ADN)F(ADN)F(TYPE)", true},
         {"nothing", "ADN", "", "", "O(ADN)I(ADN)F(ADN)F(TYPE)", false},
     };
-    for (const auto &c : cases) {
-        QString calls;
-        const QString answers = QString::fromUtf8(c.answers);
-        RowProductLookupHooks h;
-        h.findIDCode = [&](const QString &s) {
+    // Records each look-up and answers as the case says.
+    struct Recorder : RowProductFinder {
+        QString answers, calls;
+        bool findIDCode(const QString &s) override
+        {
             calls += u"I(" + s + u')';
             return answers.contains(u'i');
-        };
-        h.isOrderId = [&](const QString &s) {
-            calls += u"O(" + s + u')';
+        }
+        bool isOrderId(const QString &s) const override
+        {
+            const_cast<Recorder *>(this)->calls += u"O(" + s + u')';
             return answers.contains(u'o');
-        };
-        h.findItem = [&](const QString &s) {
+        }
+        bool findItem(const QString &s) override
+        {
             calls += u"F(" + s + u')';
             return s == u"TYPE" ? answers.contains(u't') : answers.contains(u'p');
-        };
-        h.enterOrderId = [&](const QString &o, const QString &p) {
+        }
+        void enterOrderId(const QString &o, const QString &p) override
+        {
             calls += u"E(" + o + u',' + p + u')';
-        };
+        }
+    };
+    for (const auto &c : cases) {
+        Recorder r;
+        r.answers = QString::fromUtf8(c.answers);
         PartsListRow row;
         row[PartNo] = QStringLiteral("P");
         row[Type] = QStringLiteral("TYPE");
         row[ID1] = QString::fromUtf8(c.id1);
         row[ID2] = QString::fromUtf8(c.id2);
-        EXPECT_EQ(findRowProduct(row, h), c.found) << c.name;
-        EXPECT_EQ(calls, QString::fromUtf8(c.expectedCalls)) << c.name;
+        EXPECT_EQ(findRowProduct(row, r), c.found) << c.name;
+        EXPECT_EQ(r.calls, QString::fromUtf8(c.expectedCalls)) << c.name;
     }
-    EXPECT_FALSE(findRowProduct(PartsListRow{}, RowProductLookupHooks{}));
 }
 
 } // namespace

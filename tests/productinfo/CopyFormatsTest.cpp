@@ -1,5 +1,5 @@
-#include "productinfo/ExportOptions.h"
 #include "catalogue/ProductLookup.h"
+#include "productinfo/ExportOptions.h"
 #include "productinfo/TableCopy.h"
 #include "shell/SettingsStore.h"
 

@@ -161,6 +161,14 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
          [&] { return GetSparePartsLink(oldUk, lookup, product("6000", "AB 1", "X&Y"), gb); },
          "https://www.kavro.com/spc/en-gb_gb/SparePartsCatalogue/?search=AB%201|X%26Y"
          "&CallerID=Orvanta"},
+        // Only a whole order id counts: a code that merely starts with C and a digit does not.
+        {"spare parts of a code like an order id",
+         [&] { return GetSparePartsLink(oldUk, lookup, product("1000", "C1X-20"), gb); },
+         "https://www.kavro.com/spc/en-gb_gb/SparePartsCatalogue/?search=1000&CallerID=Orvanta"},
+        {"spare parts of an order id in the first field",
+         [&] { return GetSparePartsLink(oldUk, lookup, product("1000", "C4711-2"), gb); },
+         "https://www.kavro.com/spc/en-gb_gb/SparePartsCatalogue/?search=C4711-2|"
+         "&CallerID=Orvanta"},
         {"spare parts in order-id mode",
          [&] { return GetSparePartsLink(oldUk, lookup, withOrderId(product("1000")), gb); },
          "https://www.kavro.com/spc/en-gb_gb/SparePartsCatalogue/?search=C1234567"

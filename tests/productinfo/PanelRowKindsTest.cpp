@@ -7,6 +7,7 @@
 #include <QApplication>
 #include "app/AppContext.h"
 #include "shell/SettingsStore.h"
+#include "support/MainWindowStart.h"
 #include <QLabel>
 #include <QMap>
 
@@ -22,11 +23,7 @@ protected:
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
         form->context().ApplicationINI->WriteBool(QStringLiteral("OutDatedProducts"), true);
-        form->resize(1300, 800);
-        form->show();
-        QApplication::processEvents();
-        if (!form->firstActivationDone())
-            form->FirstActivation();
+        activateMainWindow(*form);
         ASSERT_TRUE(form->catalogueView->productList());
         const ProductList &list = *form->catalogueView->productList();
         for (int r = 0; r < list.size(); ++r) {

@@ -143,9 +143,11 @@ TEST_F(LanguageStateTest, LocalFocusRegionByBlock)
     const struct {
         int block;
         TLFPState region;
-    } cases[] = {{64, TLFPState::lfpSEA},  {61, TLFPState::lfpGCN}, {10, TLFPState::lfpEMEA},
-                 {31, TLFPState::lfpDACH}, {30, TLFPState::lfpNAM}, {48, TLFPState::lfpSAM},
-                 {39, TLFPState::lfpNAS},  {12, TLFPState::lfpIN},  {0, TLFPState::lfpEMEA}};
+    } cases[] = {{64, TLFPState::lfpSEA},  {8, TLFPState::lfpSEA},   {61, TLFPState::lfpGCN},
+                 {63, TLFPState::lfpGCN},  {10, TLFPState::lfpEMEA}, {4, TLFPState::lfpDACH},
+                 {31, TLFPState::lfpDACH}, {17, TLFPState::lfpNAM},  {30, TLFPState::lfpNAM},
+                 {48, TLFPState::lfpSAM},  {38, TLFPState::lfpNAS},  {39, TLFPState::lfpNAS},
+                 {12, TLFPState::lfpIN},   {0, TLFPState::lfpEMEA},  {65, TLFPState::lfpEMEA}};
     for (const auto &c : cases)
         EXPECT_EQ(localFocusRegion(c.block), c.region) << c.block;
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTreeView>
 
 #include <algorithm>
@@ -38,6 +39,14 @@ CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewSer
     view->setModel(m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
+
+    PopupMenuDetails = new QMenu(view);
+    PopupMenuDetails->setObjectName(QStringLiteral("PopupMenuDetails"));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+        if (currentRow() >= 0 && !PopupMenuDetails->isEmpty())
+            PopupMenuDetails->popup(view->viewport()->mapToGlobal(at));
+    });
 }
 
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
@@ -257,12 +266,6 @@ void CatalogueView::connectSearchInput()
     };
     h.xLengthFromType = [](const QString &typeCode) {
         return Stroke::GetXLengthFromType(typeCode);
-    };
-    h.applyStroke = [this](const QString &stroke) -> std::optional<QString> {
-        const int r = currentRow();
-        if (r < 0)
-            return std::nullopt;
-        return Stroke::InsertStrokeLength(m_list->row(r).TYPE_, stroke);
     };
 }
 

@@ -12,6 +12,7 @@
 class Catalogue;
 class InterfaceLanguage;
 class ProductListModel;
+class QMenu;
 class QWidget;
 class SettingsStore;
 
@@ -67,6 +68,10 @@ public:
     // and "PDF.txt" of the catalogue-documents pack when the pack is present.
     void setDataSheetNames(const QByteArray &pdfTxt) { m_dataSheetNames = pdfTxt; }
 
+    // The product list's context menu, offered while a product is focused; the groups that act on
+    // the selection add their entries.
+    QMenu *PopupMenuDetails = nullptr;
+
     const std::shared_ptr<Catalogue> &catalogue() const { return m_catalogue; }
     const std::shared_ptr<ProductList> &productList() const { return m_list; }
     ProductListModel *model() const { return m_model; }
@@ -88,8 +93,8 @@ private:
     ProductListOptions buildOptions() const;
     void applyWrites(const MatchResult &result);
     void setupColumns();
-    // Puts the local search, the ID-code prefixes and the stroke routines into the search
-    // input's hooks.
+    // Puts the local search, the ID-code prefixes and the stroke routine into the search input's
+    // hooks.
     void connectSearchInput();
 
     QWidget &m_window;

@@ -367,7 +367,10 @@ ClipboardMonitor::Result ClipboardMonitorController::WMClipboardUpdate()
 
 void ClipboardMonitorController::runActions()
 {
-    for (ClipboardAction a : checks().ordered())
+    for (ClipboardAction a : checks().ordered()) {
         if (const auto &handler = m_handlers[size_t(a)])
             handler();
+        else
+            qCDebug(lcClipboard) << "no command yet for" << clipboardActionName(a);
+    }
 }

@@ -37,7 +37,14 @@ public:
 
     ClipboardMonitor &monitor() { return *m_monitor; }
     ClipboardTries &tries() { return m_monitor->tries(); }
+    // The registration point of the ticked actions: each group registers the actions it carries
+    // out when it is built (copy back and pictures: CopyController; full information, Word and
+    // Outlook: CopyAllController; show and online basket: ProductInfoController; parts list:
+    // PartsListController). The delivery-date query, the circuit-diagram hand-over and the local
+    // CAD are registered here by their groups once those exist; until then a tick of theirs is
+    // kept but does nothing (and says so in the debug log).
     void setActionHandler(ClipboardAction a, std::function<void()> handler);
+    bool hasActionHandler(ClipboardAction a) const { return bool(m_handlers[size_t(a)]); }
     // Back to the single-product view after a hit (product list selection, panels).
     std::function<void()> showSingleProductView;
 

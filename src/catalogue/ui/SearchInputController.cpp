@@ -1,6 +1,8 @@
 #include "SearchInputController.h"
 
+#include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/LanguageState.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QTreeView>
 #include <QValidator>
@@ -57,7 +60,8 @@ SearchInputController *SearchInputController::of(QObject &window)
 
 SearchInputController::SearchInputController(
     QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
-    const SettingsStore *store, std::function<void(bool keepCustNo)> showProductInformation)
+    const SettingsStore *store, const InterfaceLanguage *language,
+    std::function<void(bool keepCustNo)> showProductInformation)
     : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_edit1(ui.EditID1),
       m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
       m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
@@ -74,37 +78,12 @@ SearchInputController::SearchInputController(
 
     SearchHooks &h = m_input->hooks();
     h.showProductInformation = std::move(showProductInformation);
-    h.showEmptyDetailPanel = [this] { showEmptyDetailPanel(); };
     // The detail panel replaces this with its own, which keeps the order id on the button.
     h.showOrderIdButton = [this](const QString &orderId) {
         if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
             button->setText(orderId);
             button->setVisible(!orderId.isEmpty());
         }
-    };
-    h.setProductKeyLinks = [this](const ProductKeyLinks &links, bool hit) {
-        if (auto *label = m_window.findChild<QLabel *>(QStringLiteral("LabelSearchSP"))) {
-            label->setText(links.searchCaption);
-            label->setToolTip(links.searchLink);
-        }
-        if (hit)
-            return;
-        // The menu entries exist once the detail panel's menus are built.
-        auto *copyAll = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
-        const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
-            links.searchCaption, copyAll ? copyAll->text() : QString(),
-            m_edit1 ? m_edit1->placeholderText() : QString(), m_fields->editID1());
-        const std::pair<const char *, QString> entries[] = {
-            {"CopyOnlineSearchFor", c.copy},
-            {"OutlookOnlineSearchFor", c.outlook},
-            {"FFOnlineSearchFor", c.firefox},
-            {"CHOnlineSearchFor", c.chrome},
-            {"IEOnlineSearchFor", c.internetExplorer}};
-        for (const auto &[name, caption] : entries)
-            if (auto *action = m_window.findChild<QAction *>(QString::fromLatin1(name)))
-                action->setText(caption);
-        if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("RightButton")))
-            button->setToolTip(c.searchButtonHint);
     };
     h.setBusy = [](bool busy) {
         if (busy)
@@ -113,13 +92,11 @@ SearchInputController::SearchInputController(
             QApplication::restoreOverrideCursor();
     };
 
-    // Until the language is applied, the pieces of the default block (English, United Kingdom).
-    LanguageState english;
-    english.LangxQartoGuest = QStringLiteral("ENGB");
-    english.LangPortal = QStringLiteral("en-gb_gb");
-    english.LangxQarto = QStringLiteral("engb");
-    english.LangZep = QStringLiteral("gb/en");
-    applyLanguage(english);
+    // Until the window applies its language, the pieces of the table's default block.
+    if (language)
+        applyLanguage(language->state());
+    else
+        refreshSettings();
 }
 
 SearchInputController::~SearchInputController() = default;
@@ -133,8 +110,7 @@ void SearchInputController::applyLanguage(const LanguageState &lang)
     c.LangPortal = lang.LangPortal;
     c.LangxQarto = lang.LangxQarto;
     m_service->setConfig(c);
-    m_input->setLinkPieces(lang.LangPortal, lang.LangZep, lang.IS_ZEP,
-                           QStringLiteral("Search for"));
+    m_input->setLinkPieces(lang.LangPortal, lang.LangZep, lang.IS_ZEP);
     refreshSettings();
 }
 
@@ -180,6 +156,8 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
             }
             return false;
         }
+        if (copyOwnSelection(edit, key))
+            return true;
         switch (m_input->EditIDKeyDown(key->key())) {
         case SearchKeyDownAction::FocusNextInput: {
             // With the tool bar shown, Tab goes on to the quantity field.
@@ -223,13 +201,18 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void SearchInputController::showEmptyDetailPanel()
+bool SearchInputController::copyOwnSelection(QLineEdit *edit, const QKeyEvent *key)
 {
-    // The detail panel's own controls are emptied by the panel; here what the search owns.
-    Ui::MainForm &ui = m_ui;
-    ui.EditID2->setVisible(false);
-    ui.ImagePIC->clear();
-    const QString light = QStringLiteral("QLineEdit { background-color: rgb(242, 248, 252); }");
-    ui.EditID1->setStyleSheet(light);
-    ui.EditID2->setStyleSheet(light);
+    const bool copy = key->matches(QKeySequence::Copy);
+    const bool cut = key->matches(QKeySequence::Cut);
+    if (!copy && !cut)
+        return false;
+    // Nothing selected: nothing reaches the clipboard, and nothing is left behind that could make
+    // the monitor pass over the user's next copy.
+    if (!edit->hasSelectedText())
+        return true;
+    QtClipboardAccess().setMimeData(makeOwnMimeData(edit->selectedText(), {}));
+    if (cut && !edit->isReadOnly())
+        edit->del();
+    return true;
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class InterfaceLanguage;
+class QKeyEvent;
 class QLineEdit;
 class SettingsStore;
 class WebClient;
@@ -26,9 +28,10 @@ class SearchInputController : public QObject {
     Q_OBJECT
 public:
     // state: the flags shared with the clipboard monitor; store: the web-service settings and the
-    // search options; showProductInformation: shows what was found in the detail panel.
+    // search options; language: the link pieces until the window applies its language;
+    // showProductInformation: shows what was found in the detail panel.
     SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
-                          const SettingsStore *store,
+                          const SettingsStore *store, const InterfaceLanguage *language,
                           std::function<void(bool keepCustNo)> showProductInformation);
     // The controller of a main window, or null.
     static SearchInputController *of(QObject &window);
@@ -48,7 +51,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showEmptyDetailPanel();
+    // Copy and cut in the input fields write the selection marked as the program's own, so the
+    // clipboard monitor does not search it; true when the key was such a command.
+    bool copyOwnSelection(QLineEdit *edit, const QKeyEvent *key);
 
     QWidget &m_window;
     Ui::MainForm &m_ui;

@@ -157,8 +157,14 @@ TPartListForm::TPartListForm(QWidget *parent)
                 [this, n] { CopySelectedItemsToList(activeListNo(), n); });
     }
     connect(PopupMenuPartsList, &QMenu::aboutToShow, this, [this] {
-        CopyToList->setText(QStringLiteral("Selection [%1] > Copy to list..")
-                                .arg(selectedRows(activeListNo()).size()));
+        // The language's texts arrive as the fields CurrentSelectionStr and CopyStr.
+        const auto text = [this](const char *field, const char *english) {
+            const QString t = property(field).toString();
+            return t.isEmpty() ? QString::fromLatin1(english) : t;
+        };
+        CopyToList->setText(text("CurrentSelectionStr", "Current selection..") + u" [" +
+                            QString::number(selectedRows(activeListNo()).size()) + u"] > " +
+                            text("CopyStr", "Copy") + u"..");
     });
 
     m_moveSettle.setSingleShot(true);

@@ -6,6 +6,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "partslist/CatalogueLinkSource.h"
+#include "partslist/MainWindowProducts.h"
 #include "partslist/PartsListState.h"
 #include "shell/InterfaceLanguage.h"
 
@@ -16,11 +17,12 @@
 #include <QSplitter>
 
 PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
-                                             PartsListState &state, CatalogueService &service,
-                                             InterfaceLanguage *language, const InputState &input,
-                                             QString partsListCaption)
-    : m_window(window), m_catalogue(catalogue), m_state(state), m_service(service),
-      m_language(language), m_input(input), m_partsListCaption(std::move(partsListCaption))
+                                             MainWindowProducts &products, PartsListState &state,
+                                             CatalogueService &service, InterfaceLanguage *language,
+                                             const InputState &input, QString partsListCaption)
+    : m_window(window), m_catalogue(catalogue), m_products(products), m_state(state),
+      m_service(service), m_language(language), m_input(input),
+      m_partsListCaption(std::move(partsListCaption))
 {
 }
 
@@ -42,12 +44,7 @@ QString PartsListCommandsHost::quantityHint() const
 
 AddToListInputs PartsListCommandsHost::addInputs() const
 {
-    AddToListInputs in;
-    if (const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
-        in.deliveryDateCaption = b->text();
-    if (m_state.hooks.completeInputs)
-        m_state.hooks.completeInputs(in);
-    return in;
+    return m_products.addToListInputs();
 }
 
 const CatalogueProductLookup *PartsListCommandsHost::lookup() const

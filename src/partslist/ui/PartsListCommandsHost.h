@@ -11,6 +11,7 @@ class CatalogueProductLookup;
 class CatalogueService;
 class CatalogueView;
 class InterfaceLanguage;
+class MainWindowProducts;
 class ProductList;
 class QWidget;
 struct InputState;
@@ -20,9 +21,12 @@ struct PartsListState;
 // service, the clipboard, the language and the detail panel's values.
 class PartsListCommandsHost : public PartsListHost {
 public:
-    PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, PartsListState &state,
-                          CatalogueService &service, InterfaceLanguage *language,
-                          const InputState &input, QString partsListCaption);
+    // products: the main window's inputs that rows added by quick add carry (delivery date,
+    // customer keys, group colours).
+    PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
+                          PartsListState &state, CatalogueService &service,
+                          InterfaceLanguage *language, const InputState &input,
+                          QString partsListCaption);
     ~PartsListCommandsHost() override;
 
     QString partNoHeading() const override;
@@ -46,6 +50,7 @@ private:
 
     QWidget &m_window;
     CatalogueView &m_catalogue;
+    MainWindowProducts &m_products;
     PartsListState &m_state;
     CatalogueService &m_service;
     InterfaceLanguage *m_language;

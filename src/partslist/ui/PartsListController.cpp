@@ -5,12 +5,14 @@
 #include "PartsListCommandsHost.h"
 #include "PartsListWindows.h"
 #include "TrkSmartTabs.h"
-#include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "foundation/FileUtils.h"
+#include "partslist/MainWindowProducts.h"
 #include "partslist/PartsListSettings.h"
 #include "partslist/PartsListState.h"
 #include "shell/FunctionKeyActions.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -22,6 +24,7 @@
 #include <QDropEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
@@ -38,7 +41,10 @@ constexpr int kLargeListRows = 2500;
 constexpr Qt::WindowFlags kListWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-const char *const kDockCaptions[] = {"Integrated", "Top", "Left", "Right", "Bottom", "Undocked"};
+// Language lines and English texts of the docking modes, in the order of PartsListDock.
+constexpr std::pair<int, const char *> kDockCaptions[] = {{191, "Integrated"}, {187, "Top"},
+                                                          {188, "Left"},       {189, "Right"},
+                                                          {190, "Bottom"},     {192, "Undocked"}};
 
 // Follows the main window: a docked list window moves with it, and parts-list files dropped on
 // it are read into the active list.
@@ -108,35 +114,48 @@ void setToolWidgetVisible(QToolBar *bar, QWidget *w, bool visible)
             a->setVisible(visible);
 }
 
-QString dockCaption(PartsListDock mode)
-{
-    return QString::fromLatin1(kDockCaptions[int(mode)]);
-}
-
 } // namespace
 
 PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
                                          QToolButton &ShowPartslist, PartsListState &state,
-                                         CatalogueView &catalogue, PartsListServices services)
+                                         MainWindowProducts &products, CatalogueView &catalogue,
+                                         ClipboardMonitorController &clipboard,
+                                         PartsListServices services)
     : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
-      m_services(std::move(services)), m_catalogue(catalogue)
+      m_products(products), m_services(std::move(services)), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartsListController"));
-    // The product list's selection and search, once the catalogue is loaded.
-    connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
-        const std::shared_ptr<ProductList> list = catalogue.productList();
-        PartsListHooks &hooks = m_state.hooks;
-        hooks.selectedProducts = [&catalogue, list] {
-            std::vector<const TListData *> rows;
-            for (int r : catalogue.selectedRows())
-                rows.push_back(&std::as_const(*list).row(r));
-            return rows;
-        };
-        hooks.clearProductSelection = [&catalogue] { catalogue.clearSelection(); };
-        hooks.lookup.findItem = [&catalogue](const QString &text) {
-            return catalogue.FindAndFocusItemInProductList(text, false, false);
-        };
+    addProductListMenu(catalogue);
+    // A product found on the clipboard goes to the active list when the user ticked it.
+    clipboard.setActionHandler(ClipboardAction::AT_Partslist,
+                               [this] { AddSelectedToPartsList(m_state.lists.activeTab() + 1); });
+}
+
+void PartsListController::addProductListMenu(CatalogueView &catalogue)
+{
+    QMenu *menu = catalogue.PopupMenuDetails;
+    if (!menu)
+        return;
+    std::vector<QAction *> items;
+    for (int n = 1; n <= PartsListStore::kListCount; ++n) {
+        QAction *a = menu->addAction(QStringLiteral("Parts List %1").arg(n));
+        a->setObjectName(QStringLiteral("DMAdd2Partslist%1").arg(n));
+        a->setProperty("Tag", n);
+        connect(a, &QAction::triggered, this, [this, n] { AddSelectedToPartsList(n); });
+        items.push_back(a);
+    }
+    // Adding a hundred rows or more at once is left to the list window's own commands.
+    connect(menu, &QMenu::aboutToShow, this, [&catalogue, items] {
+        const bool under100 = catalogue.selectedRows().size() < 100;
+        for (QAction *a : items)
+            a->setVisible(under100);
     });
+}
+
+QString PartsListController::languageText(int line, const char *english) const
+{
+    const QString t = m_services.language ? m_services.language->texts().line(line) : QString();
+    return t.isEmpty() ? QString::fromLatin1(english) : t;
 }
 
 PartsListController::~PartsListController()
@@ -166,7 +185,7 @@ void PartsListController::UpdateNoOfItemsInPartsList()
     for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"}) {
         if (auto *b = m_window.findChild<QToolButton *>(QString::fromLatin1(name))) {
             b->setText(active);
-            b->setToolTip(QStringLiteral("Add to parts list: ") + active);
+            b->setToolTip(languageText(135, "Add to Parts List") + u": " + active);
         }
     }
 }
@@ -276,7 +295,7 @@ void PartsListController::LoadPartsListStatus()
         connect(form, &TPartListForm::moveFinished, this,
                 &PartsListController::AlignPartListWindow);
         connect(form, &TPartListForm::windowHidden, this,
-                [this] { ShowPartslist->setToolTip(QStringLiteral("Show Parts List Window")); });
+                [this] { ShowPartslist->setToolTip(languageText(133, "Show Parts List Window")); });
         connect(form, &TPartListForm::dockModeChosen, this, [this](PartsListDock mode) {
             m_state.dock = mode;
             PreparePartsListWindow();
@@ -319,8 +338,8 @@ void PartsListController::buildCommands(TPartListForm &form)
         }
     }
     m_commandsHost = std::make_unique<PartsListCommandsHost>(
-        m_window, m_catalogue, m_state, *m_services.catalogueService, m_services.language,
-        *m_services.input, form.PartsListCaption);
+        m_window, m_catalogue, m_products, m_state, *m_services.catalogueService,
+        m_services.language, *m_services.input, form.PartsListCaption);
     m_commandsHost->onCountsChanged = [this] { UpdateNoOfItemsInPartsList(); };
     m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
 }
@@ -330,14 +349,8 @@ void PartsListController::AddSelectedToPartsList(int listNo)
     PartsListState &st = m_state;
     if (!PartsListStore::isListNo(listNo))
         return;
-    AddToListInputs in;
-    in.EditID1 = m_ui.EditID1->text();
-    in.EditID2 = m_ui.EditID2->text();
-    in.Edit_X = m_ui.Edit_X->text();
-    if (st.hooks.completeInputs)
-        st.hooks.completeInputs(in);
-    const std::vector<const TListData *> selected =
-        st.hooks.selectedProducts ? st.hooks.selectedProducts() : std::vector<const TListData *>{};
+    const AddToListInputs in = m_products.addToListInputs();
+    const std::vector<const TListData *> selected = m_products.selectedProducts();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     st.lists.addRows(listNo, selected.empty()
@@ -364,16 +377,15 @@ void PartsListController::PartsListRowSelected(int listNo, int row)
     if (!r)
         return;
     const PartsListRow copy = *r; // the look-ups may change the lists
-    m_ui.ProductList->clearSelection();
-    if (st.hooks.clearProductSelection)
-        st.hooks.clearProductSelection();
-    if (!findRowProduct(copy, st.hooks.lookup))
-        return;
-    using namespace PartsListColumn;
-    m_ui.Edit_X->setText(copy[Stroke]);
-    m_ui.EditID1->setText(copy[ID1]);
-    m_ui.EditID2->setText(copy[ID2]);
-    m_services.showProductInformation(false);
+    m_products.clearProductSelection();
+    if (findRowProduct(copy, m_products)) {
+        using namespace PartsListColumn;
+        m_ui.Edit_X->setText(copy[Stroke]);
+        m_ui.EditID1->setText(copy[ID1]);
+        m_ui.EditID2->setText(copy[ID2]);
+    }
+    // Found or not: with nothing selected the panel shows no product rather than the last one.
+    m_products.showProductInformation();
 }
 
 void PartsListController::OpenPartsListFiles(const QStringList &paths)
@@ -412,12 +424,13 @@ void PartsListController::PreparePartsListWindow()
         panel->hide();
         form->showNormal();
     }
-    ShowPartslist->setToolTip(form->isVisible() ? QStringLiteral("Hide Parts List Window")
-                                                : QStringLiteral("Show Parts List Window"));
+    ShowPartslist->setToolTip(form->isVisible() ? languageText(134, "Hide Parts List Window")
+                                                : languageText(133, "Show Parts List Window"));
     for (int m = 0; m < 6; ++m)
         form->AlignmentItems[std::size_t(m)]->setChecked(int(st.dock) == m);
-    form->ButtonPLAlignment->setToolTip(QStringLiteral("Parts List Alignment: ") +
-                                        dockCaption(st.dock));
+    const auto &[line, english] = kDockCaptions[int(st.dock)];
+    form->ButtonPLAlignment->setToolTip(languageText(186, "Parts List Alignment") + u": " +
+                                        languageText(line, english));
     AlignPartListWindow();
 }
 
@@ -446,8 +459,8 @@ void PartsListController::ShowPartslistClick()
     } else {
         form->hide();
     }
-    ShowPartslist->setToolTip(st.isPartsListVisible ? QStringLiteral("Hide Parts List Window")
-                                                    : QStringLiteral("Show Parts List Window"));
+    ShowPartslist->setToolTip(st.isPartsListVisible ? languageText(134, "Hide Parts List Window")
+                                                    : languageText(133, "Show Parts List Window"));
     AlignPartListWindow();
 }
 

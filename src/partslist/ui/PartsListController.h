@@ -10,7 +10,9 @@
 class ActionRegistry;
 class CatalogueService;
 class CatalogueView;
+class ClipboardMonitorController;
 class InterfaceLanguage;
+class MainWindowProducts;
 class PartsListCommands;
 class PartsListCommandsHost;
 class QMainWindow;
@@ -33,10 +35,9 @@ struct PartsListServices {
     QString APP_Pfad;               // where damaged list streams are kept
     // The parts-list window; it is made after the main window, so it is asked for each time.
     std::function<TPartListForm *()> listWindow;
-    // Shows the product of a chosen list row in the detail panel.
-    std::function<void(bool keepCustNo)> showProductInformation;
-    // The list commands: quick add's web look-ups, the language of the copies' links, whether
-    // the computer was online at start, and the three dialogs (made after the main window).
+    // The list commands: quick add's web look-ups, the language of the hints and the copies'
+    // links, whether the computer was online at start, and the three dialogs (made after the main
+    // window).
     CatalogueService *catalogueService = nullptr;
     InterfaceLanguage *language = nullptr;
     const InputState *input = nullptr;
@@ -51,8 +52,11 @@ class PartsListController : public QObject {
     Q_OBJECT
 public:
     // ShowPartslist: the main tool bar's button that shows the active list and toggles its window.
+    // products: the selection, inputs and search of the main window; catalogue: the product
+    // list's context menu; clipboard: the monitor's "add to parts list" action.
     PartsListController(QMainWindow &window, Ui::MainForm &ui, QToolButton &ShowPartslist,
-                        PartsListState &state, CatalogueView &catalogue,
+                        PartsListState &state, MainWindowProducts &products,
+                        CatalogueView &catalogue, ClipboardMonitorController &clipboard,
                         PartsListServices services);
     ~PartsListController() override;
 
@@ -73,12 +77,16 @@ public:
     PartsListCommands *commands() const { return m_commands; }
 
 private:
+    // Line `line` of the interface language, or the English text until one is applied.
+    QString languageText(int line, const char *english) const;
+    void addProductListMenu(CatalogueView &catalogue);
     void buildCommands(TPartListForm &form);
 
     QMainWindow &m_window;
     Ui::MainForm &m_ui;
     QToolButton *ShowPartslist;
     PartsListState &m_state;
+    MainWindowProducts &m_products;
     PartsListServices m_services;
     CatalogueView &m_catalogue;
     std::unique_ptr<PartsListCommandsHost> m_commandsHost;

@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "productinfo/FeatureRequests.h"
 #include "productinfo/ui/CopyController.h"
@@ -82,6 +83,20 @@ CopyAllController *CopyAllController::of(QObject &window)
 {
     return window.findChild<CopyAllController *>(QString::fromLatin1(controllerName),
                                                  Qt::FindDirectChildrenOnly);
+}
+
+void CopyAllController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    using A = ClipboardAction;
+    const std::pair<A, Mode> copies[] = {
+        {A::CB_FullProductinformation, Mode::ccFullInfo},
+        {A::CB_FullProductinformationTableLine, Mode::ccTableLine},
+        {A::PR_Worddocument, Mode::ccWord},
+        {A::PR_Outlookmailtableline, Mode::ccOutlook},
+    };
+    for (const auto &[action, mode] : copies)
+        clipboard.setActionHandler(action, [this, mode = mode] { CopyAllToClipboard(mode, true); });
+    clipboard.setActionHandler(A::PR_Outlookfullinfo, [this] { OutlookCopyAllClick(); });
 }
 
 bool CopyAllController::runFunctionKey(int code)

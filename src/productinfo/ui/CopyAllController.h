@@ -14,6 +14,7 @@
 
 class ActionRegistry;
 class CatalogueView;
+class ClipboardMonitorController;
 class CopyController;
 class FeatureRequests;
 class ProductInfoPanel;
@@ -49,6 +50,9 @@ public:
     void OutlookCopyAllClick();
     // Function keys 89 to 93; false for other codes.
     bool runFunctionKey(int code);
+    // The clipboard monitor's full-information, table-line, Word and Outlook copy-back actions,
+    // each without the options dialog.
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
     // Codes 89 to 93 of the function keys and Return.
     void registerActions(ActionRegistry &actions);
 

@@ -387,6 +387,22 @@ void CopyController::copyOnDoubleClick(QWidget *label)
     label->installEventFilter(this);
 }
 
+void CopyController::addPictureLinkItems(PicturePanels &pictures)
+{
+    const std::tuple<QMenu *, const char *, LinkKind> items[] = {
+        {pictures.PopupMenuCopyDrawing, "CopyItemDrawingLink", LinkKind::Drawing},
+        {pictures.PopupMenuCopyPhoto, "CopyLinkPhoto", LinkKind::HiResPhoto},
+    };
+    for (const auto &[menu, name, kind] : items) {
+        if (!menu || menu->findChild<QAction *>(QString::fromLatin1(name)))
+            continue;
+        QAction *a = menu->addAction(QStringLiteral("Link"));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setProperty("imageIndex", int(LinkAction::Link));
+        connect(a, &QAction::triggered, this, [this, kind = kind] { m_commands->copyLink(kind); });
+    }
+}
+
 bool CopyController::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)

@@ -11,6 +11,7 @@ class ActionRegistry;
 class ClipboardAccess;
 class ClipboardMonitorController;
 class InterfaceLanguage;
+class PicturePanels;
 class ProductInfoPanel;
 class QMenu;
 class QWidget;
@@ -50,6 +51,9 @@ public:
     QMenu *buildCopyMenu(const QString &menuName, QWidget *parent);
     // Double click on a label copies its caption.
     void copyOnDoubleClick(QWidget *label);
+    // The address items of the picture menus: the line drawing's (CopyItemDrawingLink) and the
+    // large photo's (CopyLinkPhoto). The pictures are built at the first activation.
+    void addPictureLinkItems(PicturePanels &pictures);
 
     DetailValues valuesFromWindow() const;
 

@@ -4,6 +4,7 @@
 #include "catalogue/InputState.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
@@ -29,7 +30,8 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
                                              InputState &input, ProductInfoFlags &flags,
                                              const SettingsStore *store,
                                              InterfaceLanguage *language, CatalogueView &catalogue,
-                                             SearchInputController &search)
+                                             SearchInputController &search,
+                                             ClipboardMonitorController &clipboard)
     : QObject(&window), m_window(window), m_ui(ui), m_input(input), m_flags(flags),
       m_language(language)
 {
@@ -56,9 +58,19 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
 
     // Through the detail panel, which keeps the order id (image 1) on the button when it shows
     // the product next, and puts it into the links.
-    search.hooks().showOrderIdButton = [this](const QString &orderId) {
-        m_panel->setOrderId(orderId);
+    SearchHooks &hooks = search.hooks();
+    hooks.showOrderIdButton = [this](const QString &orderId) { m_panel->setOrderId(orderId); };
+    // A product key nothing was found for leaves no product selected or shown: what the user
+    // copies or orders next cannot be the previous product.
+    hooks.showEmptyDetailPanel = [this, &catalogue](const ProductKeyLinks &key) {
+        catalogue.clearSelection();
+        m_panel->ShowUnresolvedProductKey(key);
     };
+    hooks.setProductKeyLinks = [this](const ProductKeyLinks &key) {
+        m_panel->ShowProductKeyLinks(key);
+    };
+    hooks.applyStroke = [this](const QString &stroke) { return m_panel->Edit_XKeyUp(stroke); };
+    connectClipboardActions(clipboard);
 
     // The catalogue's look-ups and selection, once it is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
@@ -76,6 +88,32 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
         };
     });
     UpdateTopSplitterMinSize();
+}
+
+void ProductInfoController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    using A = ClipboardAction;
+    // The panel's own buttons: a product that has no such page keeps the button disabled, and
+    // then the action does nothing either.
+    const std::pair<A, const char *> buttons[] = {
+        {A::DO_Documentation, "BtnDocumentation"},
+        {A::DO_Datasheet, "BtnDataSheet"},
+        {A::AT_OnlineBasket, "BtnAdd2Basket"},
+    };
+    for (const auto &[action, name] : buttons)
+        clipboard.setActionHandler(action, [this, name = name] {
+            auto *button = m_window.findChild<QToolButton *>(QString::fromLatin1(name));
+            if (button && button->isEnabled())
+                button->click();
+        });
+    clipboard.setActionHandler(A::DO_Spareparts, [this] {
+        if (m_panel->state().enabled.value(QStringLiteral("BtnSpareParts")))
+            m_panel->BtnSparePartsClick();
+    });
+    clipboard.setActionHandler(A::DO_Accessories, [this] {
+        if (m_panel->state().enabled.value(QStringLiteral("BtnAccessories")))
+            m_panel->BtnAccessoriesClick();
+    });
 }
 
 void ProductInfoController::buildPhotoArea()
@@ -110,6 +148,8 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
         PicturePanels::install(&m_window, m_window.centralWidget(), web, folders);
     auto *photo = m_window.findChild<QLabel *>(QStringLiteral("Image_SI0"));
     auto *symbol = m_window.findChild<QLabel *>(QStringLiteral("Image_SYM"));
+    if (CopyController *copy = CopyController::of(m_window))
+        copy->addPictureLinkItems(*pictures);
     if (photo)
         pictures->attachPhoto(photo);
     if (symbol)

@@ -6,6 +6,7 @@
 
 class ActionRegistry;
 class CatalogueView;
+class ClipboardMonitorController;
 class InterfaceLanguage;
 class ProductInfoPanel;
 class QMainWindow;
@@ -26,12 +27,13 @@ class MainForm;
 class ProductInfoController : public QObject {
     Q_OBJECT
 public:
-    // Built after the catalogue view and the search input. flags: the portal generation and the
-    // input area's height are read and written here; store: the chosen browser.
+    // Built after the catalogue view, the search input and the clipboard monitor. flags: the
+    // portal generation and the input area's height are read and written here; store: the chosen
+    // browser; clipboard: the monitor's "show" and "add to online basket" actions run here.
     ProductInfoController(QMainWindow &window, Ui::MainForm &ui, InputState &input,
                           ProductInfoFlags &flags, const SettingsStore *store,
                           InterfaceLanguage *language, CatalogueView &catalogue,
-                          SearchInputController &search);
+                          SearchInputController &search, ClipboardMonitorController &clipboard);
 
     ProductInfoPanel *panel() const { return m_panel; }
     // The detail panel's actions of the function keys and Return (accessories, spare parts, the
@@ -53,6 +55,7 @@ public:
 
 private:
     void buildPhotoArea();
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
 
     QMainWindow &m_window;
     Ui::MainForm &m_ui;

@@ -203,6 +203,8 @@ void ProductInfoPanel::build(QWidget *host)
     auto *xRow = new QHBoxLayout(xPanel);
     xRow->setContentsMargins(0, 0, 0, 0);
     addLabel(xPanel, xRow, "Label_X");
+    addLabel(xPanel, xRow, "LabelX2"); // the permitted range of the stroke
+    xRow->addStretch(1);
     col->addWidget(xPanel);
     xPanel->hide();
     for (int i = 1; i <= 9; ++i) {
@@ -373,9 +375,21 @@ void ProductInfoPanel::setOrderId(const QString &orderId)
 
 void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
 {
-    m_row = focusedRow ? focusedRow() : std::nullopt;
     PanelInput in = currentInput(fromCustPartNoSearch);
-    in.row = m_row;
+    in.row = focusedRow ? focusedRow() : std::nullopt;
+    show(in);
+}
+
+void ProductInfoPanel::ShowUnresolvedProductKey(const ProductKeyLinks &key)
+{
+    PanelInput in = currentInput(false);
+    in.productKey = key;
+    show(in);
+}
+
+void ProductInfoPanel::show(const PanelInput &in)
+{
+    m_row = in.row;
     m_state = ::ShowProductInformation(in, language, options, *lookup, text);
 
     // The product buttons sit in the panel's own bar; the window's tool bar stays as it is.
@@ -387,6 +401,42 @@ void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
         strokeField->setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
     if (loadPictures)
         loadPictures(m_state.loadPictures ? m_row : std::nullopt);
+}
+
+void ProductInfoPanel::applyPart(ProductPanelState part)
+{
+    // The order-id button and the title are always written; they keep what the panel shows.
+    part.vistrelCaption = m_state.vistrelCaption;
+    part.vistrelImage = m_state.vistrelImage;
+    const auto keep = [](auto &into, const auto &from) {
+        for (auto it = from.cbegin(); it != from.cend(); ++it)
+            into[it.key()] = it.value();
+    };
+    keep(m_state.texts, part.texts);
+    keep(m_state.links, part.links);
+    keep(m_state.colours, part.colours);
+    keep(m_state.fontColours, part.fontColours);
+    applyProductPanelState(m_root, part);
+}
+
+void ProductInfoPanel::ShowProductKeyLinks(const ProductKeyLinks &key)
+{
+    ProductPanelState part;
+    part.hasProduct = m_state.hasProduct;
+    setProductKeyLinks(part, key, text);
+    applyPart(std::move(part));
+}
+
+std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
+{
+    if (!m_row)
+        return std::nullopt;
+    ProductPanelState part;
+    const QString typeShown = lookup->InsertStrokeLength(m_row->TYPE_, stroke);
+    part.texts[QStringLiteral("LabelTypeCode")] = typeShown;
+    setStrokeRange(part, lookup->CheckForXLengthMinMax(m_row->PARTNO_, stroke));
+    applyPart(std::move(part));
+    return typeShown;
 }
 
 TLnkLabel *ProductInfoPanel::linkLabel(const QString &name) const

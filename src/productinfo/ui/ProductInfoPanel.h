@@ -56,6 +56,13 @@ public:
     void setOrderId(const QString &orderId);
     // Rebuilds the panel for the focused product (or the empty state).
     void ShowProductInformation(bool fromCustPartNoSearch);
+    // The empty panel for a product key nothing was found for, with the key's links.
+    void ShowUnresolvedProductKey(const ProductKeyLinks &key);
+    // The key's links beside the product a product key found.
+    void ShowProductKeyLinks(const ProductKeyLinks &key);
+    // A changed stroke: the range check of the shown part and its type code with the stroke;
+    // returns that type code, or nothing when no product is shown.
+    std::optional<QString> Edit_XKeyUp(const QString &stroke);
     const ProductPanelState &state() const { return m_state; }
     // Captions and hints of the panel's own controls in the current language.
     void retranslate();
@@ -96,6 +103,9 @@ private:
     void build(QWidget *host);
     QToolButton *addButton(QWidget *bar, const char *name, const char *labelToOpen);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
+    void show(const PanelInput &in);
+    // Shows a part of the state (and keeps it): controls the part does not name stay as they are.
+    void applyPart(ProductPanelState part);
     QString fieldText(const char *name) const;
     QString shownPartNo() const;
     void open(const char *labelName);

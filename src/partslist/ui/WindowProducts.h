@@ -1,0 +1,40 @@
+#pragma once
+
+#include "partslist/MainWindowProducts.h"
+
+#include <QObject>
+
+class CatalogueView;
+class ProductInfoController;
+class SearchInputController;
+class QWidget;
+
+namespace Ui {
+class MainForm;
+}
+
+// The main window's products, inputs and search as the parts lists see them: the product list's
+// selection, the input fields, the quantity field, the order-id and delivery-date buttons and the
+// detail panel's customer-file options.
+class WindowProducts : public QObject, public MainWindowProducts {
+    Q_OBJECT
+public:
+    WindowProducts(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
+                   SearchInputController &search, ProductInfoController &productInfo);
+
+    std::vector<const TListData *> selectedProducts() const override;
+    AddToListInputs addToListInputs() const override;
+    void clearProductSelection() override;
+    void showProductInformation() override;
+    bool findIDCode(const QString &idCodes) override;
+    bool findItem(const QString &text) override;
+    bool isOrderId(const QString &text) const override;
+    void enterOrderId(const QString &orderId, const QString &partNo) override;
+
+private:
+    QWidget &m_window;
+    Ui::MainForm &m_ui;
+    CatalogueView &m_catalogue;
+    SearchInputController &m_search;
+    ProductInfoController &m_productInfo;
+};

@@ -1,0 +1,272 @@
+// The main road through the real main window over the shipped catalogue: find a product, look
+// at it, copy it, add it to a list. Controls are driven by their object names as a user would.
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "foundation/ClipboardAccess.h"
+#include "foundation/Launcher.h"
+#include "foundation/ui/LnkLabel.h"
+#include "partslist/PartsListState.h"
+#include "partslist/ui/PartListForm.h"
+#include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/PicturePanels.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
+#include "support/ClipboardFake.h"
+#include "support/MainWindowStart.h"
+#include "support/WebStandIn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the program would open instead of opening it.
+class OpenRecorder : public ProcessStarter {
+public:
+    QStringList opened;
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        opened << (QStringList{program} << arguments).join(u' ');
+        return true;
+    }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened << url.toString();
+        return true;
+    }
+};
+
+class MainWindowRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        Launcher::instance().setStarter(recorder);
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        windows().MainForm = form.get();
+        windows().PartListForm = new TPartListForm;
+        activateMainWindow(*form);
+        ASSERT_TRUE(form->catalogueView->productList());
+        monitor = ClipboardMonitorController::of(*form);
+        ASSERT_NE(monitor, nullptr);
+    }
+    void TearDown() override
+    {
+        delete windows().PartListForm;
+        windows().PartListForm = nullptr;
+        form.reset();
+        windows().MainForm = nullptr;
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    QLineEdit *edit(const char *name) const
+    {
+        return form->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    QString label(const char *name) const
+    {
+        const auto *l = form->findChild<QLabel *>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    }
+    QString link(const char *name) const
+    {
+        const auto *l = form->findChild<TLnkLabel *>(QString::fromLatin1(name));
+        return l ? l->Link() : QString();
+    }
+    QToolButton *button(const char *name) const
+    {
+        return form->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
+    // Types into the first input field as the user does: the old text replaced key by key.
+    void type(const QString &text) const
+    {
+        QLineEdit *id1 = edit("EditID1");
+        id1->selectAll();
+        QTest::keyClicks(id1, text);
+    }
+    QString languageText(int line) const { return form->context().Language->texts().line(line); }
+    const Catalogue &catalogue() const { return *form->catalogueView->catalogue(); }
+    void useStandIn(WebStandIn &standIn)
+    {
+        ASSERT_TRUE(standIn.start());
+        form->context().ApplicationINI->WriteString(
+            QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+        SearchInputController::of(*form)->refreshSettings();
+    }
+    static void copyFromOutside(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text); // not marked: like any other program
+    }
+
+    QTemporaryDir m_config;
+    std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
+    std::unique_ptr<TMainForm> form;
+    ClipboardMonitorController *monitor = nullptr;
+};
+
+TEST_F(MainWindowRoad, UnresolvedProductKeyEmptiesThePanelAndOffersTheKeysLinks)
+{
+    WebStandIn standIn;
+    useStandIn(standIn);
+    type(QStringLiteral("5230147"));
+    ASSERT_EQ(label("LabelPartNo"), u"5230147");
+
+    type(QStringLiteral("ZZZZZZZZZZ0")); // a valid key the back end does not know
+    EXPECT_EQ(standIn.requests().size(), 1);
+    for (const char *name : {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
+        EXPECT_EQ(label(name), QString()) << name;
+    EXPECT_FALSE(form->windowTitle().contains(u"5230147")) << qPrintable(form->windowTitle());
+    EXPECT_TRUE(form->catalogueView->selectedRows().empty());
+    EXPECT_FALSE(button("BtnCopyAll")->isEnabled());
+    EXPECT_FALSE(button("BtnDataSheet")->isEnabled());
+    EXPECT_TRUE(button("BtnSpareParts")->isEnabled());
+    EXPECT_TRUE(button("BtnSpareParts")->isVisibleTo(form.get()));
+
+    // The whole key, in the label's caption (language text) and in its real link.
+    EXPECT_EQ(label("LabelSearchSP"), languageText(13) + u" Product Key >ZZZZZZZZZZ0< Online");
+    EXPECT_TRUE(link("LabelSearchSP").contains(u"=ZZZZZZZZZZ0&CallerID"))
+        << qPrintable(link("LabelSearchSP"));
+    EXPECT_TRUE(link("LnkLabelSpareParts").contains(u"SparePartsCatalogue/?search=ZZZZZZZZZZ0&"))
+        << qPrintable(link("LnkLabelSpareParts"));
+    button("BtnSpareParts")->click();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    EXPECT_EQ(recorder->opened[0], QUrl(link("LnkLabelSpareParts")).toString());
+    form->context().ApplicationINI->DeleteValue(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
+}
+
+TEST_F(MainWindowRoad, StrokeFieldShowsRangeTypeCodeAndColour)
+{
+    type(QStringLiteral("5013431"));
+    ASSERT_EQ(label("LabelPartNo"), u"5013431");
+    const TXLengthInfo *range = catalogue().FindXLengthInfo(u"5013431");
+    ASSERT_NE(range, nullptr);
+    QLineEdit *stroke = edit("Edit_X");
+    const QString templ =
+        form->catalogueView->productList()->GetDataForPartNo(u"5013431"_qs)->TYPE_;
+
+    QTest::keyClicks(stroke, QStringLiteral("100"));
+    const QString orderCode = QString(templ).replace(QStringLiteral("    "), QStringLiteral("100"));
+    EXPECT_EQ(label("LabelTypeCode"), orderCode);
+    EXPECT_EQ(edit("EditID1")->text(), orderCode);
+    EXPECT_EQ(label("LabelX2"), u' ' + range->ValMin + u".." + range->ValMax + range->UnitID);
+    EXPECT_EQ(stroke->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(stroke->palette().color(QPalette::Text), QColor(255, 150, 0));
+
+    // Beyond the range: white on red.
+    stroke->selectAll();
+    QTest::keyClicks(stroke, QStringLiteral("9999"));
+    EXPECT_EQ(stroke->palette().color(QPalette::Base), QColor(208, 0, 25));
+    EXPECT_EQ(stroke->palette().color(QPalette::Text), QColor(Qt::white));
+}
+
+TEST_F(MainWindowRoad, OnlyCopyAndCutInTheInputFieldsAreKeptFromTheMonitor)
+{
+    QSignalSpy searched(monitor, &ClipboardMonitorController::clipboardSearched);
+    QLineEdit *id1 = edit("EditID1");
+    type(QStringLiteral("5230147"));
+    // Ctrl alone, or with another key, guards nothing: the next outside copy is searched.
+    QTest::keyClick(id1, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(id1, Qt::Key_A, Qt::ControlModifier);
+    copyFromOutside(QStringLiteral("5013431"));
+    ASSERT_EQ(searched.size(), 1);
+    EXPECT_EQ(label("LabelPartNo"), u"5013431");
+
+    // Copy and cut of the field's selection are the program's own copies.
+    type(QStringLiteral("5230147"));
+    id1->selectAll();
+    QTest::keyClick(id1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"5230147");
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
+        QString::fromLatin1(ClipboardFormats::OwnMimeType)));
+    id1->selectAll();
+    QTest::keyClick(id1, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(id1->text(), QString());
+    EXPECT_EQ(searched.size(), 1);
+    copyFromOutside(QStringLiteral("5013431"));
+    EXPECT_EQ(searched.size(), 2);
+}
+
+TEST_F(MainWindowRoad, TickedClipboardActionsRunTheirCommands)
+{
+    using A = ClipboardAction;
+    for (A a : {A::AT_Partslist, A::DO_Datasheet, A::DO_Documentation, A::DO_Spareparts,
+                A::DO_Accessories, A::AT_OnlineBasket, A::CB_PartNo, A::CB_Photo,
+                A::CB_FullProductinformation, A::CB_FullProductinformationTableLine,
+                A::PR_Worddocument, A::PR_Outlookmailtableline, A::PR_Outlookfullinfo})
+        EXPECT_TRUE(monitor->hasActionHandler(a)) << qPrintable(clipboardActionName(a));
+
+    monitor->action(A::AT_Partslist)->trigger();
+    monitor->action(A::DO_Datasheet)->trigger();
+    copyFromOutside(QStringLiteral("5013431"));
+    ASSERT_EQ(label("LabelPartNo"), u"5013431");
+    const PartsListState &lists = *form->context().PartsList;
+    const auto rows = lists.lists.model(lists.lists.activeTab() + 1)->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][PartsListColumn::PartNo], u"5013431");
+    ASSERT_EQ(recorder->opened.size(), 1);
+    EXPECT_EQ(recorder->opened[0], QUrl(link("LnkLabelDatasheet")).toString());
+}
+
+TEST_F(MainWindowRoad, TickedFullInformationCopiesTheFoundProductBack)
+{
+    QSignalSpy searched(monitor, &ClipboardMonitorController::clipboardSearched);
+    monitor->action(ClipboardAction::CB_FullProductinformation)->trigger();
+    copyFromOutside(QStringLiteral("5013431"));
+    ASSERT_EQ(label("LabelPartNo"), u"5013431");
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(copied->hasFormat(QString::fromLatin1(ClipboardFormats::OwnMimeType)));
+    EXPECT_TRUE(copied->text().contains(u"DSBG-32-")) << qPrintable(copied->text());
+    EXPECT_EQ(searched.size(), 1); // the copy back is not searched again
+}
+
+TEST_F(MainWindowRoad, PictureMenusCopyTheDrawingAndPhotoAddresses)
+{
+    auto fake = std::make_unique<ClipboardFake>();
+    ClipboardFake *clipboard = fake.get();
+    CopyController::of(*form)->setClipboardAccess(std::move(fake));
+    type(QStringLiteral("5230147"));
+    PicturePanels *pictures = PicturePanels::find(form.get());
+    ASSERT_NE(pictures, nullptr);
+    const struct {
+        QMenu *menu;
+        const char *item;
+        QString address;
+    } cases[] = {
+        {pictures->PopupMenuCopyDrawing, "CopyItemDrawingLink",
+         pictures->addresses().Image_SI0_URL},
+        {pictures->PopupMenuCopyPhoto, "CopyLinkPhoto", pictures->addresses().ImagePICHiRes_URL},
+    };
+    for (const auto &c : cases) {
+        ASSERT_NE(c.menu, nullptr) << c.item;
+        auto *a = c.menu->findChild<QAction *>(QString::fromLatin1(c.item));
+        ASSERT_NE(a, nullptr) << c.item;
+        EXPECT_FALSE(a->text().isEmpty()) << c.item;
+        a->trigger();
+        EXPECT_EQ(clipboard->text(), c.address + u"\r\n") << c.item;
+    }
+}
+
+} // namespace
