@@ -44,6 +44,8 @@ MatchWalk::MatchWalk(const ProductList &list) : m_list(list), m_row(list.order()
             f |= EmptyType;
         if (r.TYPE_.contains(u"    ")) {
             f |= StrokeTemplate;
+            m_templateAt.resize(p + 1, -1);
+            m_templateAt[p] = int(m_templates.size());
             m_templates.push_back({p, MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, kGap, 1)),
                                    MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, kGap, 2))});
         }
@@ -195,8 +197,8 @@ int MatchWalk::FindMatchCodeInProductList(QString &text) const
             return m_row[p];
         }
         if (m_flags[p] & StrokeTemplate) {
-            const QString head = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, kGap, 1));
-            const QString tail = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, kGap, 2));
+            const Template &t = m_templates[std::size_t(m_templateAt[p])];
+            const QString &head = t.head, &tail = t.tail;
             if (text.size() >= head.size() + tail.size() && text.startsWith(head) &&
                 text.endsWith(tail)) {
                 const QString stroke =

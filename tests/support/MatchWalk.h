@@ -64,4 +64,5 @@ private:
     Column m_partNo, m_type, m_typeMatchCode;
     std::vector<QString> m_matchCodes;
     std::vector<Template> m_templates;
+    std::vector<int> m_templateAt; // template of a list position, -1 for none
 };
