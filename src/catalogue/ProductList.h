@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class ProductList;
@@ -59,6 +60,7 @@ public:
     // Rows are read only; the few writers have their own mutators below, so that reading a row
     // (every painted cell does) never touches the search index.
     const TListData &row(qsizetype r) const { return m_rows[std::size_t(r)]; }
+    std::span<const TListData> rows() const { return m_rows; }
     // Marks a row as accessory group and/or accessory: the searches pass over it.
     void setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory);
     // Adds a top-level row (the add-on hooks); returns its index. The row starts visible.
@@ -67,6 +69,7 @@ public:
     // Rows in list order, and the list position of a row.
     const std::vector<int> &order() const { return m_order; }
     int positionOf(qsizetype r) const { return m_position[std::size_t(r)]; }
+    std::span<const int> positions() const { return m_position; }
     // Orders the list by a column's key; equal keys keep their relative order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
     int sortColumn() const { return m_sortColumn; }

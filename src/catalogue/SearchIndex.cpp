@@ -2,10 +2,11 @@
 
 #include "catalogue/ListData.h"
 #include "catalogue/MatchText.h"
-#include "foundation/TextUtils.h"
 
 #include <algorithm>
+#include <thread>
 #include <bit>
+#include <compare>
 
 // ---- RangeMinimum ------------------------------------------------------------------------------
 
@@ -67,23 +68,77 @@ std::size_t RangeMinimum::memoryBytes() const
 
 namespace {
 
-quint64 packHead(QStringView s)
+// Code-unit order of a key (8- or 16-bit units) against a text.
+template <class Unit> int compareUnits(const Unit *a, qsizetype size, QStringView b)
 {
-    // The first code unit in the high bits: integer order is the code units' order.
-    quint64 h = 0;
-    for (qsizetype i = 0; i < 4; ++i)
-        h = (h << 16) | (i < s.size() ? quint64(s[i].unicode()) : 0);
-    return h;
+    const qsizetype n = std::min(size, b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i], y = b[i].unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return size < b.size() ? -1 : (size > b.size() ? 1 : 0);
 }
 
-// Code-unit order of two texts whose first `from` units are known to be equal.
-int compareFrom(QStringView a, QStringView b, qsizetype from)
+// The first code units of a key packed so that integer order is their order: sixteen 8-bit or
+// eight 16-bit units. Settles nearly every comparison of the build's sort.
+struct SortHead {
+    quint64 hi = 0, lo = 0;
+    SortHead() = default;
+    SortHead(QStringView s, bool wide)
+    {
+        const int bits = wide ? 16 : 8, units = 128 / bits;
+        for (int i = 0; i < units; ++i) {
+            const quint64 u = i < s.size() ? s[i].unicode() : 0;
+            quint64 &word = i < units / 2 ? hi : lo;
+            word = (word << bits) | u;
+        }
+    }
+    auto operator<=>(const SortHead &) const = default;
+};
+
+struct SortEntry {
+    SortHead head;
+    qint32 row;
+};
+
+// Sorts by key, equal keys in row order, comparing heads only: runs of keys whose heads are
+// equal are sorted again by the heads of their next units, until the keys end. Only such runs
+// read the key texts again; a comparison sort reading texts on every tie takes twice as long.
+void sortByHeads(std::vector<SortEntry> &entries, std::span<const QStringView> keys, bool wide)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = from; i < n; ++i)
-        if (a[i] != b[i])
-            return a[i].unicode() < b[i].unicode() ? -1 : 1;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    const qsizetype units = wide ? 8 : 16;
+    auto byHead = [](const SortEntry &x, const SortEntry &y) {
+        return x.head != y.head ? x.head < y.head : x.row < y.row;
+    };
+    struct Run {
+        std::size_t from, to;
+        qsizetype offset; // units compared so far
+    };
+    std::vector<Run> runs{{0, entries.size(), 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        const auto first = entries.begin() + std::ptrdiff_t(run.from);
+        if (run.offset > 0) {
+            for (auto e = first; e != entries.begin() + std::ptrdiff_t(run.to); ++e) {
+                const QStringView k = keys[std::size_t(e->row)];
+                e->head = SortHead(k.size() > run.offset ? k.sliced(run.offset) : QStringView(),
+                                   wide);
+            }
+        }
+        std::sort(first, entries.begin() + std::ptrdiff_t(run.to), byHead);
+        const qsizetype next = run.offset + units;
+        for (std::size_t a = run.from; a < run.to;) {
+            std::size_t b = a + 1;
+            bool longer = keys[std::size_t(entries[a].row)].size() > next;
+            for (; b < run.to && entries[b].head == entries[a].head; ++b)
+                longer |= keys[std::size_t(entries[b].row)].size() > next;
+            if (b - a > 1 && longer)
+                runs.push_back({a, b, next});
+            a = b;
+        }
+    }
 }
 
 bool isSeparator(char16_t u)
@@ -97,16 +152,20 @@ constexpr QStringView kGap = u"-    -";
 
 QStringView SearchIndex::key(std::span<const TListData> rows, Column column, qint32 row) const
 {
-    switch (column) {
-    case PartNo:
-        return rows[std::size_t(row)].PARTNO_;
-    case Type:
-        return rows[std::size_t(row)].TYPE_;
-    default: {
-        const qint32 from = m_matchCodeFrom[std::size_t(row)];
-        return QStringView(m_matchCodes).mid(from, m_matchCodeFrom[std::size_t(row) + 1] - from);
-    }
-    }
+    Q_ASSERT(column != TypeMatchCode); // the match codes are kept only in sorted order
+    return column == PartNo ? QStringView(rows[std::size_t(row)].PARTNO_)
+                            : QStringView(rows[std::size_t(row)].TYPE_);
+}
+
+int SearchIndex::KeyColumn::compare(std::size_t k, QStringView text, bool prefix) const
+{
+    const qsizetype at = from[k];
+    qsizetype size = qsizetype(from[k + 1]) - at;
+    if (prefix && size > text.size())
+        size = text.size();
+    return wide ? compareUnits(wideKeys.utf16() + at, size, text)
+                : compareUnits(reinterpret_cast<const uchar *>(narrowKeys.constData()) + at, size,
+                               text);
 }
 
 bool SearchIndex::takesPart(Column column, qint32 row) const
@@ -123,74 +182,106 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
     clear();
     const std::size_t n = rows.size();
     m_flags.resize(n);
+    // One walk over the row records gathers the keys; the sorts then read only these.
+    std::vector<QStringView> keys[kColumns];
+    for (auto &k : keys)
+        k.resize(n);
     qsizetype typeChars = 0;
-    for (const TListData &r : rows)
-        typeChars += r.TYPE_.size();
-    m_matchCodes.resize(typeChars);
-    QChar *pool = m_matchCodes.data();
-    qsizetype used = 0;
-    m_matchCodeFrom.resize(n + 1);
     for (std::size_t r = 0; r < n; ++r) {
         const TListData &row = rows[r];
+        keys[PartNo][r] = row.PARTNO_;
+        keys[Type][r] = row.TYPE_;
+        typeChars += row.TYPE_.size();
         m_flags[r] = quint8(((row.IsAccessory || row.IsAccCategory) ? Accessory : 0) |
                             (row.TYPE_.isEmpty() ? EmptyType : 0));
-        m_matchCodeFrom[r] = qint32(used);
+        if (m_flags[r] & Accessory)
+            m_accessoryRows.push_back(qint32(r));
+    }
+    // The sorts share nothing but the keys they read: two run beside this thread, which makes
+    // the match codes meanwhile. Keeps the build at the first activation short.
+    std::thread partNo([&] { sortColumn(keys[PartNo], PartNo); });
+    std::thread type([&] { sortColumn(keys[Type], Type); });
+    QString matchCodes(typeChars, Qt::Uninitialized);
+    QChar *const pool = matchCodes.data();
+    qsizetype used = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        const QStringView code = keys[Type][r];
         // The match code drops the separators; the same walk looks for a run of four blanks.
+        const qsizetype from = used;
         int blanks = 0;
         bool strokeTemplate = false;
-        for (QChar c : row.TYPE_) {
+        for (QChar c : code) {
             blanks = c == u' ' ? blanks + 1 : 0;
             strokeTemplate |= blanks == 4;
             if (!isSeparator(c.unicode()))
                 pool[used++] = c;
         }
+        keys[TypeMatchCode][r] = QStringView(pool + from, used - from);
         if (strokeTemplate)
-            addTemplate(row, qint32(r));
-        if (m_flags[r] & Accessory)
-            m_accessoryRows.push_back(qint32(r));
+            addTemplate(code, qint32(r));
     }
-    m_matchCodeFrom[n] = qint32(used);
-    m_matchCodes.truncate(used);
-    m_matchCodes.squeeze();
-    for (int c = 0; c < kColumns; ++c)
-        sortColumn(rows, Column(c));
+    sortColumn(keys[TypeMatchCode], TypeMatchCode);
+    partNo.join();
+    type.join();
     std::sort(m_headSizes.begin(), m_headSizes.end());
     m_headSizes.erase(std::unique(m_headSizes.begin(), m_headSizes.end()), m_headSizes.end());
     m_built = true;
     reposition(position);
 }
 
-void SearchIndex::sortColumn(std::span<const TListData> rows, Column column)
+void SearchIndex::sortColumn(std::span<const QStringView> keys, Column column)
 {
-    const std::size_t n = rows.size();
-    struct Entry {
-        quint64 head;
-        qint32 row;
-    };
-    std::vector<Entry> entries(n);
-    for (std::size_t r = 0; r < n; ++r)
-        entries[r] = {packHead(key(rows, column, qint32(r))), qint32(r)};
-    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        const QStringView ka = key(rows, column, a.row), kb = key(rows, column, b.row);
-        const int c = compareFrom(ka, kb, std::min<qsizetype>({4, ka.size(), kb.size()}));
-        // Equal keys in row order: a stable order that does not depend on the sort.
-        return c != 0 ? c < 0 : a.row < b.row;
-    });
+    const std::size_t n = keys.size();
     KeyColumn &col = m_columns[column];
-    col.head.resize(n);
-    col.row.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        col.head[k] = entries[k].head;
-        col.row[k] = entries[k].row;
+    qsizetype units = 0;
+    char16_t widest = 0;
+    for (const QStringView k : keys) {
+        units += k.size();
+        for (QChar c : k)
+            widest |= c.unicode();
     }
+    col.wide = widest > 0xFF;
+    std::vector<SortEntry> entries;
+    entries.reserve(n);
+    for (std::size_t r = 0; r < n; ++r)
+        entries.push_back({SortHead(keys[r], col.wide), qint32(r)});
+    sortByHeads(entries, keys, col.wide);
+    col.row.resize(n);
+    col.from.resize(n + 1);
+    if (col.wide)
+        col.wideKeys.resize(units);
+    else
+        col.narrowKeys.resize(units);
+    qsizetype at = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        col.row[k] = entries[k].row;
+        col.from[k] = quint32(at);
+        const QStringView text = keys[std::size_t(entries[k].row)];
+        if (col.wide) {
+            std::copy(text.begin(), text.end(), col.wideKeys.begin() + at);
+        } else {
+            char *out = col.narrowKeys.data() + at;
+            for (qsizetype i = 0; i < text.size(); ++i)
+                out[i] = char(text[i].unicode());
+        }
+        at += text.size();
+    }
+    col.from[n] = quint32(at);
 }
 
-void SearchIndex::addTemplate(const TListData &row, qint32 r)
+void SearchIndex::addTemplate(QStringView type, qint32 r)
 {
-    const QString head = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, kGap, 1));
-    const QString tail = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, kGap, 2));
+    // Head: the match code before the first "-    -"; tail: the one after it, up to a second.
+    const qsizetype gap = type.indexOf(kGap);
+    QString head, tail;
+    if (gap < 0) {
+        head = MatchText::MatchCode(type);
+    } else {
+        head = MatchText::MatchCode(type.first(gap));
+        const QStringView rest = type.mid(gap + kGap.size());
+        const qsizetype next = rest.indexOf(kGap);
+        tail = MatchText::MatchCode(next < 0 ? rest : rest.first(next));
+    }
     auto it = m_templates.find(QStringView(head));
     if (it == m_templates.end()) {
         m_heads.push_back(head);
@@ -248,44 +339,37 @@ void SearchIndex::setAccessory(qint32 row, bool accessory)
 
 // ---- look-ups ----------------------------------------------------------------------------------
 
-std::pair<std::size_t, std::size_t> SearchIndex::range(std::span<const TListData> rows,
-                                                       Column column, QStringView text,
+std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringView text,
                                                        Match match) const
 {
     const KeyColumn &col = m_columns[column];
-    const quint64 h = packHead(text);
-    // Order of an entry's key against the text; for a prefix, the key cut to the text's size.
-    auto order = [&](std::size_t k, bool prefix) {
-        quint64 eh = col.head[k], th = h;
-        const qsizetype units = prefix ? std::min<qsizetype>(text.size(), 4) : 4;
-        if (units < 4) {
-            const quint64 mask = units == 0 ? 0 : ~quint64(0) << (16 * (4 - units));
-            eh &= mask;
-            th &= mask;
-        }
-        if (eh != th)
-            return eh < th ? -1 : 1;
-        QStringView e = key(rows, column, col.row[k]);
-        if (prefix && e.size() > text.size())
-            e = e.first(text.size());
-        return compareFrom(e, text, std::min<qsizetype>({4, e.size(), text.size()}));
-    };
-    auto partition = [&](std::size_t lo, std::size_t hi, auto before) {
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            if (before(mid))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
-    const std::size_t n = col.row.size();
-    const std::size_t from = partition(0, n, [&](std::size_t k) { return order(k, false) < 0; });
+    const std::size_t n = col.size();
+    std::size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (col.compare(mid, text, false) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const std::size_t from = lo;
+    // The range mostly holds a few keys: gallop from its start, then bisect the last step.
     const bool prefix = match == Match::Prefix;
-    const std::size_t to =
-        partition(from, n, [&](std::size_t k) { return order(k, prefix) <= 0; });
-    return {from, to};
+    std::size_t step = 1;
+    lo = from;
+    while (lo + step <= n && col.compare(lo + step - 1, text, prefix) <= 0) {
+        lo += step;
+        step *= 2;
+    }
+    hi = std::min(n, lo + step - 1);
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (col.compare(mid, text, prefix) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return {from, lo};
 }
 
 int SearchIndex::firstPosition(std::span<const TListData> rows, Column column, QStringView text,
@@ -293,7 +377,7 @@ int SearchIndex::firstPosition(std::span<const TListData> rows, Column column, Q
 {
     if (!m_built)
         return -1;
-    const auto [from, to] = range(rows, column, text, match);
+    const auto [from, to] = range(column, text, match);
     const KeyColumn &col = m_columns[column];
     qint32 best = col.minimum.min(col.pos, from, to);
     if (withAccessories) {
@@ -337,11 +421,11 @@ SearchIndex::TemplateHit SearchIndex::firstTemplate(QStringView text, bool strok
 
 std::size_t SearchIndex::memoryBytes() const
 {
-    std::size_t bytes = m_flags.capacity() + m_matchCodeFrom.capacity() * sizeof(qint32) +
-                        std::size_t(m_matchCodes.capacity()) * sizeof(QChar);
+    std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8;
     for (const KeyColumn &col : m_columns)
-        bytes += col.head.capacity() * sizeof(quint64) +
-                 (col.row.capacity() + col.pos.capacity()) * sizeof(qint32) +
+        bytes += std::size_t(col.narrowKeys.capacity()) +
+                 std::size_t(col.wideKeys.capacity()) * sizeof(QChar) +
+                 (col.from.capacity() + col.row.capacity() + col.pos.capacity()) * 4 +
                  col.minimum.memoryBytes();
     for (const auto &groups : m_templates)
         for (const TemplateGroup &g : groups)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -69,11 +70,21 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    // One searched column: its keys in sorted order, one after another, so that the last steps
+    // of a binary search read neighbouring memory. 8-bit when every code unit of the column
+    // fits (part numbers and type codes are plain ASCII), 16-bit otherwise.
     struct KeyColumn {
-        std::vector<quint64> head; // first four code units, the first in the high bits
-        std::vector<qint32> row;   // rows sorted by key
-        std::vector<qint32> pos;   // list position of each, kNone when the row takes no part
+        bool wide = false;
+        QByteArray narrowKeys;
+        QString wideKeys;
+        std::vector<quint32> from; // key k is [from[k], from[k + 1])
+        std::vector<qint32> row;   // row of each key
+        std::vector<qint32> pos;   // its list position, kNone when the row takes no part
         RangeMinimum minimum;
+
+        std::size_t size() const { return row.size(); }
+        // Order of key k against the text; with prefix only its first text.size() units count.
+        int compare(std::size_t k, QStringView text, bool prefix) const;
     };
     // A stroke template's head and tail (separators removed); its rows in any order.
     struct TemplateGroup {
@@ -82,12 +93,13 @@ private:
         qint32 minPos = RangeMinimum::kNone;
     };
 
+    // A row's part number or type code (the match codes exist only in sorted order).
     QStringView key(std::span<const TListData> rows, Column column, qint32 row) const;
-    void sortColumn(std::span<const TListData> rows, Column column);
-    void addTemplate(const TListData &row, qint32 r);
+    void sortColumn(std::span<const QStringView> keys, Column column);
+    void addTemplate(QStringView type, qint32 r);
     // Key range [from, to) of the sorted column.
-    std::pair<std::size_t, std::size_t> range(std::span<const TListData> rows, Column column,
-                                              QStringView text, Match match) const;
+    std::pair<std::size_t, std::size_t> range(Column column, QStringView text,
+                                              Match match) const;
 
     enum Flag : quint8 { Accessory = 1, EmptyType = 2 };
     bool takesPart(Column column, qint32 row) const;
@@ -95,9 +107,6 @@ private:
     bool m_built = false;
     std::vector<quint8> m_flags; // by row
     KeyColumn m_columns[kColumns];
-    // Every row's match code, one after another; each row's slice.
-    QString m_matchCodes;
-    std::vector<qint32> m_matchCodeFrom;
     // Rows marked as accessories or accessory groups (none in a freshly built list); the
     // look-ups with accessories check them one by one.
     std::vector<qint32> m_accessoryRows, m_accessoryPos;
