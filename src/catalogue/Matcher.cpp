@@ -115,7 +115,6 @@ MatchResult typePasses(const ProductList &list, const MatchRequest &rq, const QS
     MatchResult r;
     r.KeepInput = rq.KeepInput;
     const QString text = input.toUpper();
-    const QString key = TextUtils::Strip_A_to_Z_0_to_9(text);
     QString alt;
     if (text.contains(u'.'))
         alt = QString(text).replace(u'.', u',');
@@ -139,6 +138,7 @@ MatchResult typePasses(const ProductList &list, const MatchRequest &rq, const QS
             r.EditID1 = list.row(r.row).TYPE_;
         return r;
     }
+    const QString key = TextUtils::Strip_A_to_Z_0_to_9(text);
     r.row = list.rowAt(list.firstPosition(Column::TypeMatchCode, key));
     if (r.found()) {
         r.pass = MatchPass::MatchCode;

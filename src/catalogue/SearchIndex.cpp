@@ -4,6 +4,7 @@
 #include "catalogue/MatchText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 #include <bit>
 #include <compare>
@@ -166,6 +167,19 @@ int SearchIndex::KeyColumn::compare(std::size_t k, QStringView text, bool prefix
     return wide ? compareUnits(wideKeys.utf16() + at, size, text)
                 : compareUnits(reinterpret_cast<const uchar *>(narrowKeys.constData()) + at, size,
                                text);
+}
+
+int SearchIndex::KeyColumn::compare(std::size_t k, QByteArrayView latin1, bool prefix) const
+{
+    const qsizetype at = from[k];
+    qsizetype size = qsizetype(from[k + 1]) - at;
+    if (prefix && size > latin1.size())
+        size = latin1.size();
+    const int c = std::memcmp(narrowKeys.constData() + at, latin1.data(),
+                              std::size_t(std::min(size, latin1.size())));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return size < latin1.size() ? -1 : (size > latin1.size() ? 1 : 0);
 }
 
 bool SearchIndex::takesPart(Column column, qint32 row) const
@@ -339,10 +353,13 @@ void SearchIndex::setAccessory(qint32 row, bool accessory)
 
 // ---- look-ups ----------------------------------------------------------------------------------
 
-std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringView text,
-                                                       Match match) const
+namespace {
+
+// [from, to) of the keys that equal the text, or begin with it: a binary search for the start,
+// then a gallop from it, as the range mostly holds a few keys.
+template <class Column, class Text>
+std::pair<std::size_t, std::size_t> keyRange(const Column &col, const Text &text, bool prefix)
 {
-    const KeyColumn &col = m_columns[column];
     const std::size_t n = col.size();
     std::size_t lo = 0, hi = n;
     while (lo < hi) {
@@ -353,10 +370,7 @@ std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringVie
             hi = mid;
     }
     const std::size_t from = lo;
-    // The range mostly holds a few keys: gallop from its start, then bisect the last step.
-    const bool prefix = match == Match::Prefix;
     std::size_t step = 1;
-    lo = from;
     while (lo + step <= n && col.compare(lo + step - 1, text, prefix) <= 0) {
         lo += step;
         step *= 2;
@@ -370,6 +384,24 @@ std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringVie
             hi = mid;
     }
     return {from, lo};
+}
+
+} // namespace
+
+std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringView text,
+                                                       Match match) const
+{
+    const KeyColumn &col = m_columns[column];
+    const bool prefix = match == Match::Prefix;
+    // An 8-bit column meets a text of 8-bit units byte by byte.
+    char bytes[64];
+    if (!col.wide && text.size() <= qsizetype(sizeof bytes) &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            bytes[i] = char(text[i].unicode());
+        return keyRange(col, QByteArrayView(bytes, text.size()), prefix);
+    }
+    return keyRange(col, text, prefix);
 }
 
 int SearchIndex::firstPosition(std::span<const TListData> rows, Column column, QStringView text,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -85,6 +86,8 @@ private:
         std::size_t size() const { return row.size(); }
         // Order of key k against the text; with prefix only its first text.size() units count.
         int compare(std::size_t k, QStringView text, bool prefix) const;
+        // The same for an 8-bit column and a text of 8-bit units.
+        int compare(std::size_t k, QByteArrayView latin1, bool prefix) const;
     };
     // A stroke template's head and tail (separators removed); its rows in any order.
     struct TemplateGroup {
