@@ -305,7 +305,8 @@ void RepositionAfterSort(benchmark::State &state, int scale)
 }
 
 // A page of the list painted (every visible cell asks the model for its data), then a typed
-// search: reading rows must leave the index as it is.
+// search: reading rows must leave the index as it is. The time is the search's alone; the
+// paint's is a counter.
 void PaintThenSearch(benchmark::State &state, int scale)
 {
     const auto list = listAt(scale);
@@ -321,15 +322,23 @@ void PaintThenSearch(benchmark::State &state, int scale)
     view.resize(1000, 600);
     const std::vector<QString> texts = hitTexts(*list, false);
     std::size_t k = 0;
+    double paintNs = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const auto start = Clock::now();
         view.scrollTo(model.index(int(k * std::size_t(list->size()) / texts.size()), 1));
         QPixmap page = view.viewport()->grab();
         benchmark::DoNotOptimize(page);
+        const auto painted = Clock::now();
         MatchRequest rq;
         rq.text = texts[k];
         benchmark::DoNotOptimize(Matcher::find(*list, rq).row);
+        const auto searched = Clock::now();
+        paintNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(painted - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(searched - painted).count());
         k = (k + 1) % texts.size();
     }
+    state.counters["paint_us"] = paintNs / 1e3 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void registerSearchBenchmarks()
@@ -354,6 +363,8 @@ void registerSearchBenchmarks()
                                      scale)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("PaintPageThenSearch" + x).c_str(), PaintThenSearch, scale)
+            ->UseManualTime()
+            ->Iterations(300) // the paint dominates the wall time; the search is what is timed
             ->Unit(benchmark::kMicrosecond);
     }
 }
