@@ -9,6 +9,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/ui/MainForm.h"
 #include "support/CatalogueFixture.h"
+#include "support/MatchWalk.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
@@ -215,6 +216,43 @@ TEST_F(MainWindowCatalogue, OrderIdButtonStaysWithTheProductUntilAReset)
         EXPECT_EQ(button->isVisibleTo(form.get()), !reset) << "reset " << reset;
         if (!reset) {
             EXPECT_EQ(button->text(), u"C4711");
+        }
+    }
+}
+
+// A header click reorders the list; a typed search then selects the first row in the new order,
+// as the walk over the rows does, also after the list was painted in between.
+TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
+{
+    QTreeView *pl = productListView();
+    QHeaderView *header = pl->header();
+    const auto &list = view->productList();
+    auto clickHeader = [header](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) +
+                                     header->sectionSize(section) / 2,
+                                 header->height() / 2));
+    };
+    QString decimal; // a type code with "." typed with ","
+    for (int r = 0; r < list->size() && decimal.isEmpty(); ++r)
+        if (list->row(r).TYPE_.contains(u'.'))
+            decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
+    for (const int section : {2, 2, 14}) {
+        clickHeader(section);
+        ASSERT_EQ(list->sortColumn(), section);
+        const MatchWalk walk(*list);
+        for (const QString &typed : {QStringLiteral("53"), QStringLiteral("dsbc-32"), decimal}) {
+            (void)pl->viewport()->grab(); // every visible cell reads its row
+            edit("EditID1")->clear();
+            QTest::keyClicks(edit("EditID1"), typed);
+            MatchRequest rq;
+            rq.text = typed;
+            const int expected = walk.find(rq).row;
+            ASSERT_GE(expected, 0) << qPrintable(typed);
+            EXPECT_EQ(view->currentRow(), expected)
+                << qPrintable(typed) << " sorted by " << section;
+            EXPECT_EQ(pl->currentIndex().row(), list->positionOf(expected))
+                << "the whole list is shown, so the model row is the list position";
         }
     }
 }
