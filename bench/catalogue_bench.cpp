@@ -15,19 +15,18 @@
 #include <QProcess>
 #include <QTreeView>
 
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -334,23 +333,25 @@ void PaintThenSearch(benchmark::State &state, int scale)
         rq.text = texts[k];
         benchmark::DoNotOptimize(Matcher::find(*list, rq).row);
         const auto searched = Clock::now();
-        paintNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(painted - start).count());
+        paintNs +=
+            double(std::chrono::duration_cast<std::chrono::nanoseconds>(painted - start).count());
         state.SetIterationTime(std::chrono::duration<double>(searched - painted).count());
         k = (k + 1) % texts.size();
     }
-    state.counters["paint_us"] = paintNs / 1e3 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["paint_us"] =
+        paintNs / 1e3 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void registerSearchBenchmarks()
 {
     for (const int scale : {1, 10}) {
         const std::string x = "/x" + std::to_string(scale);
-        for (const auto &[s, name] : {std::pair{Searcher::Index, "index"}, {Searcher::Walk, "walk"}}) {
+        for (const auto &[s, name] :
+             {std::pair{Searcher::Index, "index"}, {Searcher::Walk, "walk"}}) {
             for (const bool partNo : {true, false})
-                benchmark::RegisterBenchmark(("TypedHit/" + std::string(partNo ? "partno/" : "type/") +
-                                              name + x)
-                                                 .c_str(),
-                                             TypedHit, s, scale, partNo)
+                benchmark::RegisterBenchmark(
+                    ("TypedHit/" + std::string(partNo ? "partno/" : "type/") + name + x).c_str(),
+                    TypedHit, s, scale, partNo)
                     ->Unit(benchmark::kMicrosecond);
             for (const auto &[kind, what] : {std::pair{0, "typed"}, {1, "copied"}, {2, "number"}})
                 benchmark::RegisterBenchmark(

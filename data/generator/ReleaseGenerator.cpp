@@ -8,9 +8,9 @@
 // Usage: orvanta_release_gen <output folder> [--scale n]
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>

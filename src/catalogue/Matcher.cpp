@@ -51,9 +51,9 @@ FastTypeIndex::FastTypeIndex(std::span<const FastTypeKey> keys, const ProductLis
 
 int FastTypeIndex::firstKey(QStringView text) const
 {
-    const auto from = std::partition_point(
-        m_custPartNo.begin(), m_custPartNo.end(),
-        [text](const QString &k) { return compareUnits(k, text) < 0; });
+    const auto from =
+        std::partition_point(m_custPartNo.begin(), m_custPartNo.end(),
+                             [text](const QString &k) { return compareUnits(k, text) < 0; });
     const auto to = std::partition_point(from, m_custPartNo.end(), [text](const QString &k) {
         return compareUnits(k, text, true) <= 0;
     });

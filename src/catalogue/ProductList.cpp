@@ -44,8 +44,7 @@ public:
         return m_values.size() - 1;
     }
     const QString &value(std::size_t k) const { return m_values[k]; }
-    template <class Make>
-    const QString &companion(std::size_t k, Make make)
+    template <class Make> const QString &companion(std::size_t k, Make make)
     {
         if (!m_hasCompanion[k]) {
             m_companions[k] = make(m_values[k]);
@@ -95,10 +94,11 @@ struct SharedColumn {
 struct ProductList::RowNumbers {
     explicit RowNumbers(const Catalogue &c)
         : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
-          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1),
-          tree_{TextTable::Reader(c.TreeNode[0]), TextTable::Reader(c.TreeNode[1]),
-                TextTable::Reader(c.TreeNode[2]), TextTable::Reader(c.TreeNode[3]),
-                TextTable::Reader(c.TreeNode[4])}
+          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1), tree_{TextTable::Reader(c.TreeNode[0]),
+                                                                  TextTable::Reader(c.TreeNode[1]),
+                                                                  TextTable::Reader(c.TreeNode[2]),
+                                                                  TextTable::Reader(c.TreeNode[3]),
+                                                                  TextTable::Reader(c.TreeNode[4])}
     {
     }
     void next()

@@ -4,10 +4,10 @@
 #include "catalogue/MatchText.h"
 
 #include <algorithm>
-#include <cstring>
-#include <thread>
 #include <bit>
 #include <compare>
+#include <cstring>
+#include <thread>
 
 // ---- RangeMinimum ------------------------------------------------------------------------------
 
@@ -49,8 +49,8 @@ qint32 RangeMinimum::min(std::span<const qint32> values, std::size_t from, std::
     const std::size_t first = from / kBlock, last = (to - 1) / kBlock;
     if (last - first <= 1)
         return scanMin(values, from, to);
-    qint32 m = std::min(scanMin(values, from, (first + 1) * kBlock),
-                        scanMin(values, last * kBlock, to));
+    qint32 m =
+        std::min(scanMin(values, from, (first + 1) * kBlock), scanMin(values, last * kBlock, to));
     const std::size_t count = last - first - 1;
     const int level = std::bit_width(count) - 1;
     const std::vector<qint32> &l = m_levels[std::size_t(level)];
@@ -124,8 +124,8 @@ void sortByHeads(std::vector<SortEntry> &entries, std::span<const QStringView> k
         if (run.offset > 0) {
             for (auto e = first; e != entries.begin() + std::ptrdiff_t(run.to); ++e) {
                 const QStringView k = keys[std::size_t(e->row)];
-                e->head = SortHead(k.size() > run.offset ? k.sliced(run.offset) : QStringView(),
-                                   wide);
+                e->head =
+                    SortHead(k.size() > run.offset ? k.sliced(run.offset) : QStringView(), wide);
             }
         }
         std::sort(first, entries.begin() + std::ptrdiff_t(run.to), byHead);
@@ -320,8 +320,8 @@ void SearchIndex::reposition(std::span<const int> position)
         const Column c = Column(&col - m_columns);
         col.pos.resize(col.row.size());
         for (std::size_t k = 0; k < col.row.size(); ++k)
-            col.pos[k] = takesPart(c, col.row[k]) ? position[std::size_t(col.row[k])]
-                                                  : RangeMinimum::kNone;
+            col.pos[k] =
+                takesPart(c, col.row[k]) ? position[std::size_t(col.row[k])] : RangeMinimum::kNone;
         col.minimum.build(col.pos);
     }
     for (auto &groups : m_templates) {

@@ -56,8 +56,8 @@ public:
     // The smallest list position of a row taking part in the searches (no accessories; for the
     // type columns no empty type codes) whose key equals or begins with text; -1 when none.
     // withAccessories takes every row of the column (the part-number look-ups, fast type).
-    int firstPosition(std::span<const TListData> rows, Column column, QStringView text,
-                      Match match, bool withAccessories = false) const;
+    int firstPosition(std::span<const TListData> rows, Column column, QStringView text, Match match,
+                      bool withAccessories = false) const;
 
     // A stroke template that text (a letters-and-digits key, or a text as given) completes: text
     // begins with the template's head and ends with its tail. With strokeIsNumber the part
@@ -101,8 +101,7 @@ private:
     void sortColumn(std::span<const QStringView> keys, Column column);
     void addTemplate(QStringView type, qint32 r);
     // Key range [from, to) of the sorted column.
-    std::pair<std::size_t, std::size_t> range(Column column, QStringView text,
-                                              Match match) const;
+    std::pair<std::size_t, std::size_t> range(Column column, QStringView text, Match match) const;
 
     enum Flag : quint8 { Accessory = 1, EmptyType = 2 };
     bool takesPart(Column column, qint32 row) const;

@@ -228,10 +228,10 @@ TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
     QHeaderView *header = pl->header();
     const auto &list = view->productList();
     auto clickHeader = [header](int section) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(section) +
-                                     header->sectionSize(section) / 2,
-                                 header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                   header->height() / 2));
     };
     QString decimal; // a type code with "." typed with ","
     for (int r = 0; r < list->size() && decimal.isEmpty(); ++r)

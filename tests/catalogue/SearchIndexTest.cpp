@@ -10,7 +10,6 @@
 #include "support/MatchWalk.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
@@ -99,7 +98,8 @@ public:
                 t.remove(below(int(t.size())), 1);
             return t;
         case 5:
-            return t.insert(below(int(t.size()) + 1), QChar(char16_t(kAlphabet[below(kAlphabetSize)])));
+            return t.insert(below(int(t.size()) + 1),
+                            QChar(char16_t(kAlphabet[below(kAlphabetSize)])));
         case 6:
             return t.toLower();
         case 7:
@@ -111,11 +111,12 @@ public:
         case 10:
             return QString::number(below(10) ? below(1000) : below(100000000));
         default: {
-            static const char *strokes[] = {"100", "0100", "10A0", "25", "", "1,5", "12.5",
-                                            "99999999999", "7"};
-            const TListData &tr = m_list.row(m_templates[std::size_t(below(int(m_templates.size())))]);
-            QString filled =
-                QString(tr.TYPE_).replace(QStringLiteral("    "), QString::fromLatin1(strokes[below(9)]));
+            static const char *strokes[] = {"100", "0100", "10A0",        "25", "",
+                                            "1,5", "12.5", "99999999999", "7"};
+            const TListData &tr =
+                m_list.row(m_templates[std::size_t(below(int(m_templates.size())))]);
+            QString filled = QString(tr.TYPE_).replace(QStringLiteral("    "),
+                                                       QString::fromLatin1(strokes[below(9)]));
             return below(3) == 0 ? TextUtils::Strip_A_to_Z_0_to_9(filled) : filled;
         }
         }
@@ -175,8 +176,8 @@ TEST(SearchIndex, FindsWhatTheWalkFinds)
         const MatchWalk walk(*list);
         for (int i = 0; i < 500; ++i) {
             const QString text = q.next();
-            const std::string where = "order " + std::to_string(o.column) + " text \"" +
-                                      text.toStdString() + "\"";
+            const std::string where =
+                "order " + std::to_string(o.column) + " text \"" + text.toStdString() + "\"";
             for (int config = 0; config < 6; ++config) {
                 MatchRequest rq;
                 rq.text = text;
@@ -187,9 +188,9 @@ TEST(SearchIndex, FindsWhatTheWalkFinds)
                 rq.fastTypeKeys = keys;
                 rq.fastTypeIndex = config == 5 ? &keyIndex : nullptr;
                 const MatchResult expected = walk.find(rq), got = Matcher::find(*list, rq);
-                ASSERT_TRUE(same(got, expected)) << where << " config " << config << "\n  index "
-                                                 << describe(got) << "\n  walk  "
-                                                 << describe(expected);
+                ASSERT_TRUE(same(got, expected))
+                    << where << " config " << config << "\n  index " << describe(got)
+                    << "\n  walk  " << describe(expected);
                 ++compared;
             }
             QString a = text, b = text;
@@ -198,8 +199,7 @@ TEST(SearchIndex, FindsWhatTheWalkFinds)
                 << where;
             ASSERT_EQ(a, b) << where;
             ASSERT_EQ(list->indexOfPartNo(text), walk.indexOfPartNo(text)) << where;
-            ASSERT_EQ(list->FindItemInProductList(text), walk.FindItemInProductList(text))
-                << where;
+            ASSERT_EQ(list->FindItemInProductList(text), walk.FindItemInProductList(text)) << where;
         }
     }
     EXPECT_EQ(compared, 5 * 500 * 6);
@@ -208,12 +208,8 @@ TEST(SearchIndex, FindsWhatTheWalkFinds)
 // The ranges of the index around duplicates and prefixes that end where keys end.
 TEST(SearchIndex, FirstPositionOverDuplicatesAndPrefixes)
 {
-    auto list = CatalogueFixture::list({{"5340", "AB"},
-                                        {"534", "ABC"},
-                                        {"534", "AB"},
-                                        {"53", "A"},
-                                        {"6", "B"},
-                                        {"534", ""}});
+    auto list = CatalogueFixture::list(
+        {{"5340", "AB"}, {"534", "ABC"}, {"534", "AB"}, {"53", "A"}, {"6", "B"}, {"534", ""}});
     using Column = SearchIndex::Column;
     using Match = SearchIndex::Match;
     auto first = [&list](Column c, const char *t, Match m = Match::Exact) {

@@ -178,8 +178,7 @@ MatchResult MatchWalk::find(const MatchRequest &request) const
     const QString text = Matcher::trimmed(request.text);
     if (text.isEmpty())
         return none;
-    return MatchText::TryStrToInt(text) ? numberPasses(request, text)
-                                        : typePasses(request, text);
+    return MatchText::TryStrToInt(text) ? numberPasses(request, text) : typePasses(request, text);
 }
 
 int MatchWalk::FindMatchCodeInProductList(QString &text) const
