@@ -306,7 +306,7 @@ void RepositionAfterSort(benchmark::State &state, int scale)
 // A page of the list painted (every visible cell asks the model for its data), then a typed
 // search: reading rows must leave the index as it is. The time is the search's alone; the
 // paint's is a counter.
-void PaintThenSearch(benchmark::State &state, int scale)
+void PaintThenSearch(benchmark::State &state, Searcher s, int scale)
 {
     const auto list = listAt(scale);
     if (!list) {
@@ -320,6 +320,8 @@ void PaintThenSearch(benchmark::State &state, int scale)
     view.setModel(&model);
     view.resize(1000, 600);
     const std::vector<QString> texts = hitTexts(*list, false);
+    if (s == Searcher::Walk)
+        walkAt(scale);
     std::size_t k = 0;
     double paintNs = 0;
     using Clock = std::chrono::steady_clock;
@@ -331,7 +333,7 @@ void PaintThenSearch(benchmark::State &state, int scale)
         const auto painted = Clock::now();
         MatchRequest rq;
         rq.text = texts[k];
-        benchmark::DoNotOptimize(Matcher::find(*list, rq).row);
+        benchmark::DoNotOptimize(search(s, scale, rq).row);
         const auto searched = Clock::now();
         paintNs +=
             double(std::chrono::duration_cast<std::chrono::nanoseconds>(painted - start).count());
@@ -363,10 +365,14 @@ void registerSearchBenchmarks()
         benchmark::RegisterBenchmark(("RepositionAfterSort" + x).c_str(), RepositionAfterSort,
                                      scale)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PaintPageThenSearch" + x).c_str(), PaintThenSearch, scale)
-            ->UseManualTime()
-            ->Iterations(300) // the paint dominates the wall time; the search is what is timed
-            ->Unit(benchmark::kMicrosecond);
+        for (const auto &[s, name] :
+             {std::pair{Searcher::Index, "index"}, {Searcher::Walk, "walk"}})
+            benchmark::RegisterBenchmark(("PaintPageThenSearch/" + std::string(name) + x).c_str(),
+                                         PaintThenSearch, s,
+                                         scale)
+                ->UseManualTime()
+                ->Iterations(300) // the paint dominates the wall time; the search is timed
+                ->Unit(benchmark::kMicrosecond);
     }
 }
 

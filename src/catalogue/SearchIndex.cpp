@@ -281,6 +281,9 @@ void SearchIndex::sortColumn(std::span<const QStringView> keys, Column column)
         at += text.size();
     }
     col.from[n] = quint32(at);
+    col.samples.clear();
+    for (std::size_t k = 0; k < n; k += KeyColumn::kSampleStep)
+        col.samples.push_back(SortHead(keys[std::size_t(col.row[k])], col.wide).hi);
 }
 
 void SearchIndex::addTemplate(QStringView type, qint32 r)
@@ -358,10 +361,10 @@ namespace {
 // [from, to) of the keys that equal the text, or begin with it: a binary search for the start,
 // then a gallop from it, as the range mostly holds a few keys.
 template <class Column, class Text>
-std::pair<std::size_t, std::size_t> keyRange(const Column &col, const Text &text, bool prefix)
+std::pair<std::size_t, std::size_t> keyRange(const Column &col, const Text &text, bool prefix,
+                                             std::size_t lo, std::size_t hi)
 {
     const std::size_t n = col.size();
-    std::size_t lo = 0, hi = n;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if (col.compare(mid, text, false) < 0)
@@ -393,15 +396,35 @@ std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringVie
 {
     const KeyColumn &col = m_columns[column];
     const bool prefix = match == Match::Prefix;
+    const bool latin1 =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    // The samples narrow the start down to one step of keys; they settle most comparisons by
+    // their heads, in a small array that stays in the cache.
+    std::size_t lo = 0, hi = col.size();
+    if (col.wide || latin1) {
+        const quint64 head = SortHead(text, col.wide).hi;
+        std::size_t a = 0, b = col.samples.size();
+        while (a < b) {
+            const std::size_t j = a + (b - a) / 2;
+            const bool before = col.samples[j] != head
+                                    ? col.samples[j] < head
+                                    : col.compare(j * KeyColumn::kSampleStep, text, false) < 0;
+            if (before)
+                a = j + 1;
+            else
+                b = j;
+        }
+        lo = a == 0 ? 0 : (a - 1) * KeyColumn::kSampleStep + 1;
+        hi = std::min(col.size(), a * KeyColumn::kSampleStep);
+    }
     // An 8-bit column meets a text of 8-bit units byte by byte.
     char bytes[64];
-    if (!col.wide && text.size() <= qsizetype(sizeof bytes) &&
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+    if (!col.wide && latin1 && text.size() <= qsizetype(sizeof bytes)) {
         for (qsizetype i = 0; i < text.size(); ++i)
             bytes[i] = char(text[i].unicode());
-        return keyRange(col, QByteArrayView(bytes, text.size()), prefix);
+        return keyRange(col, QByteArrayView(bytes, text.size()), prefix, lo, hi);
     }
-    return keyRange(col, text, prefix);
+    return keyRange(col, text, prefix, lo, hi);
 }
 
 int SearchIndex::firstPosition(std::span<const TListData> rows, Column column, QStringView text,
@@ -458,7 +481,7 @@ std::size_t SearchIndex::memoryBytes() const
         bytes += std::size_t(col.narrowKeys.capacity()) +
                  std::size_t(col.wideKeys.capacity()) * sizeof(QChar) +
                  (col.from.capacity() + col.row.capacity() + col.pos.capacity()) * 4 +
-                 col.minimum.memoryBytes();
+                 col.samples.capacity() * sizeof(quint64) + col.minimum.memoryBytes();
     for (const auto &groups : m_templates)
         for (const TemplateGroup &g : groups)
             bytes += sizeof(TemplateGroup) + g.rows.capacity() * sizeof(qint32) +

@@ -82,6 +82,9 @@ private:
         std::vector<qint32> row;   // row of each key
         std::vector<qint32> pos;   // its list position, kNone when the row takes no part
         RangeMinimum minimum;
+        // The first units of every kSampleStep-th key, packed as integers in code-unit order.
+        static constexpr std::size_t kSampleStep = 16;
+        std::vector<quint64> samples;
 
         std::size_t size() const { return row.size(); }
         // Order of key k against the text; with prefix only its first text.size() units count.
