@@ -314,7 +314,7 @@ void PaintThenSearch(benchmark::State &state, Searcher s, int scale)
         return;
     }
     ProductListModel model;
-    model.setProductList(list);
+    model.setProductList(list, [](int, Qt::SortOrder) {});
     QTreeView view;
     view.setUniformRowHeights(true);
     view.setModel(&model);

@@ -26,13 +26,23 @@
 
 namespace {
 
+// Reading rows never touches the search index (a painted cell once threw it away): a list gives
+// out its rows read only, and the model and every reader of the catalogue view hold it as const.
+static_assert(std::is_same_v<decltype(std::declval<ProductList &>().row(0)), const TListData &>);
+static_assert(
+    std::is_same_v<std::decay_t<decltype(std::declval<ProductListModel &>().productList())>,
+                   std::shared_ptr<const ProductList>>);
+static_assert(std::is_same_v<decltype(std::declval<CatalogueView &>().productList()),
+                             std::shared_ptr<const ProductList>>);
+
 TEST(ProductListModel, ConsistentThroughSortAndVisibility)
 {
     std::shared_ptr<ProductList> list = CatalogueFixture::list(
         {{"20", "B-2", "", "0010", 2}, {"3", "A-10", "X", "0015", 1}, {"100", "A-9"}});
     ProductListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setProductList(list);
+    model.setProductList(list,
+                         [list](int column, Qt::SortOrder order) { list->sortBy(column, order); });
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 15);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), u"Type");

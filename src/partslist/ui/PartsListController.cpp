@@ -122,12 +122,12 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
     setObjectName(QStringLiteral("PartsListController"));
     // The product list's selection and search, once the catalogue is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
-        const std::shared_ptr<ProductList> list = catalogue.productList();
+        const std::shared_ptr<const ProductList> list = catalogue.productList();
         PartsListHooks &hooks = m_state.hooks;
         hooks.selectedProducts = [&catalogue, list] {
             std::vector<const TListData *> rows;
             for (int r : catalogue.selectedRows())
-                rows.push_back(&std::as_const(*list).row(r));
+                rows.push_back(&list->row(r));
             return rows;
         };
         hooks.clearProductSelection = [&catalogue] { catalogue.clearSelection(); };
@@ -303,10 +303,10 @@ void PartsListController::buildCommands(TPartListForm &form)
     (s.ReadBool(QStringLiteral("QuickAddRB1"), true) ? quickAdd->RB1 : quickAdd->RB2)
         ->setChecked(true);
     // The dialog's example lines name products of the catalogue in use.
-    if (const std::shared_ptr<ProductList> &list = m_catalogue.productList(); list) {
+    if (const std::shared_ptr<const ProductList> &list = m_catalogue.productList(); list) {
         std::size_t k = 0;
         for (int r : list->order()) {
-            const TListData &t = std::as_const(*list).row(r);
+            const TListData &t = list->row(r);
             if (t.IsAccessory || t.IsAccCategory || !t.BTN_.isEmpty() || t.TYPE_.isEmpty())
                 continue;
             quickAdd->examplePartNos[k] = t.PARTNO_;
