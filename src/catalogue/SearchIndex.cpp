@@ -213,8 +213,14 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
     }
     // The sorts share nothing but the keys they read: two run beside this thread, which makes
     // the match codes meanwhile. Keeps the build at the first activation short.
-    std::thread partNo([&] { sortColumn(keys[PartNo], PartNo); });
-    std::thread type([&] { sortColumn(keys[Type], Type); });
+    std::thread partNo([&] {
+        sortColumn(keys[PartNo], PartNo);
+        repositionColumn(PartNo, position);
+    });
+    std::thread type([&] {
+        sortColumn(keys[Type], Type);
+        repositionColumn(Type, position);
+    });
     QString matchCodes(typeChars, Qt::Uninitialized);
     QChar *const pool = matchCodes.data();
     qsizetype used = 0;
@@ -235,12 +241,13 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
             addTemplate(code, qint32(r));
     }
     sortColumn(keys[TypeMatchCode], TypeMatchCode);
+    repositionColumn(TypeMatchCode, position);
     partNo.join();
     type.join();
     std::sort(m_headSizes.begin(), m_headSizes.end());
     m_headSizes.erase(std::unique(m_headSizes.begin(), m_headSizes.end()), m_headSizes.end());
     m_built = true;
-    reposition(position);
+    reposition(position, false);
 }
 
 void SearchIndex::sortColumn(std::span<const QStringView> keys, Column column)
@@ -315,18 +322,22 @@ void SearchIndex::addTemplate(QStringView type, qint32 r)
     it->push_back({tail, {r}});
 }
 
-void SearchIndex::reposition(std::span<const int> position)
+void SearchIndex::repositionColumn(Column column, std::span<const int> position)
+{
+    KeyColumn &col = m_columns[column];
+    col.pos.resize(col.row.size());
+    for (std::size_t k = 0; k < col.row.size(); ++k)
+        col.pos[k] =
+            takesPart(column, col.row[k]) ? position[std::size_t(col.row[k])] : RangeMinimum::kNone;
+    col.minimum.build(col.pos);
+}
+
+void SearchIndex::reposition(std::span<const int> position, bool columns)
 {
     if (!m_built)
         return;
-    for (KeyColumn &col : m_columns) {
-        const Column c = Column(&col - m_columns);
-        col.pos.resize(col.row.size());
-        for (std::size_t k = 0; k < col.row.size(); ++k)
-            col.pos[k] =
-                takesPart(c, col.row[k]) ? position[std::size_t(col.row[k])] : RangeMinimum::kNone;
-        col.minimum.build(col.pos);
-    }
+    for (int c = 0; columns && c < kColumns; ++c)
+        repositionColumn(Column(c), position);
     for (auto &groups : m_templates) {
         for (TemplateGroup &g : groups) {
             g.minPos = RangeMinimum::kNone;

@@ -47,7 +47,7 @@ public:
     void build(std::span<const TListData> rows, std::span<const int> position);
     // New list positions (after a sort or a change of accessory flags); the keys stay as they
     // are.
-    void reposition(std::span<const int> position);
+    void reposition(std::span<const int> position) { reposition(position, true); }
     // A row marked as accessory (group) or no longer; takes effect with the next reposition.
     void setAccessory(qint32 row, bool accessory);
     bool isBuilt() const { return m_built; }
@@ -108,6 +108,8 @@ private:
 
     enum Flag : quint8 { Accessory = 1, EmptyType = 2 };
     bool takesPart(Column column, qint32 row) const;
+    void reposition(std::span<const int> position, bool columns);
+    void repositionColumn(Column column, std::span<const int> position);
 
     bool m_built = false;
     std::vector<quint8> m_flags; // by row
