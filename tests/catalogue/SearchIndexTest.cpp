@@ -231,6 +231,20 @@ TEST(SearchIndex, FirstPositionOverDuplicatesAndPrefixes)
     EXPECT_EQ(list->GetDataForPartNo(u"5340")->TYPE_, u"AB") << "look-ups keep accessories";
     list->setAccessoryFlags(list->indexOfPartNo(u"5340"), false, false);
     EXPECT_EQ(first(Column::Type, "A", Match::Prefix), u"5340/AB");
+    // Code units beyond 8 bits make a column of 16-bit keys; an 8-bit column still meets them.
+    auto wide = CatalogueFixture::list({{"7", QStringLiteral("Z\u20AC-2")},
+                                        {"8", QStringLiteral("Z\u00C4")},
+                                        {"9", QStringLiteral("Z\u20AC")}});
+    auto at = [&wide](Column c, const QString &t, Match m = Match::Exact) {
+        const int r = wide->rowAt(wide->firstPosition(c, t, m));
+        return r < 0 ? QString() : wide->row(r).PARTNO_;
+    };
+    EXPECT_EQ(at(Column::Type, QStringLiteral("Z\u20AC")), u"9");
+    EXPECT_EQ(at(Column::Type, QStringLiteral("Z\u20AC"), Match::Prefix), u"7");
+    EXPECT_EQ(at(Column::Type, QStringLiteral("Z"), Match::Prefix), u"7");
+    EXPECT_EQ(at(Column::TypeMatchCode, QStringLiteral("Z\u20AC2")), u"7");
+    EXPECT_EQ(at(Column::PartNo, QStringLiteral("\u20AC")), QString());
+    EXPECT_EQ(at(Column::PartNo, QStringLiteral("8")), u"8");
 }
 
 } // namespace
