@@ -289,8 +289,10 @@ void SearchIndex::sortColumn(std::span<const QStringView> keys, Column column)
     }
     col.from[n] = quint32(at);
     col.samples.clear();
-    for (std::size_t k = 0; k < n; k += KeyColumn::kSampleStep)
-        col.samples.push_back(SortHead(keys[std::size_t(col.row[k])], col.wide).hi);
+    for (std::size_t k = 0; k < n; k += KeyColumn::kSampleStep) {
+        const SortHead h(keys[std::size_t(col.row[k])], col.wide);
+        col.samples.emplace_back(h.hi, h.lo);
+    }
 }
 
 void SearchIndex::addTemplate(QStringView type, qint32 r)
@@ -413,7 +415,8 @@ std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringVie
     // their heads, in a small array that stays in the cache.
     std::size_t lo = 0, hi = col.size();
     if (col.wide || latin1) {
-        const quint64 head = SortHead(text, col.wide).hi;
+        const SortHead h(text, col.wide);
+        const std::pair<quint64, quint64> head(h.hi, h.lo);
         std::size_t a = 0, b = col.samples.size();
         while (a < b) {
             const std::size_t j = a + (b - a) / 2;
@@ -492,7 +495,7 @@ std::size_t SearchIndex::memoryBytes() const
         bytes += std::size_t(col.narrowKeys.capacity()) +
                  std::size_t(col.wideKeys.capacity()) * sizeof(QChar) +
                  (col.from.capacity() + col.row.capacity() + col.pos.capacity()) * 4 +
-                 col.samples.capacity() * sizeof(quint64) + col.minimum.memoryBytes();
+                 col.samples.capacity() * sizeof(col.samples[0]) + col.minimum.memoryBytes();
     for (const auto &groups : m_templates)
         for (const TemplateGroup &g : groups)
             bytes += sizeof(TemplateGroup) + g.rows.capacity() * sizeof(qint32) +

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct TListData;
@@ -84,7 +85,7 @@ private:
         RangeMinimum minimum;
         // The first units of every kSampleStep-th key, packed as integers in code-unit order.
         static constexpr std::size_t kSampleStep = 16;
-        std::vector<quint64> samples;
+        std::vector<std::pair<quint64, quint64>> samples;
 
         std::size_t size() const { return row.size(); }
         // Order of key k against the text; with prefix only its first text.size() units count.
