@@ -45,12 +45,22 @@ ProductListOptions worldWide()
     return o;
 }
 
+// The first activation searches the last product as soon as the rows exist: the load ends with
+// that search, which waits for the search index made beside it.
+int firstSearch(const ProductList &list)
+{
+    MatchRequest rq;
+    rq.text = QStringLiteral("5230147");
+    return Matcher::find(list, rq).row;
+}
+
 void LoadTablesAndBuildRows(benchmark::State &state)
 {
     qsizetype rows = 0;
     for (auto _ : state) {
         ProductList list;
         list.build(Catalogue::loadEmbedded(), worldWide());
+        benchmark::DoNotOptimize(firstSearch(list));
         rows = list.size();
         benchmark::DoNotOptimize(rows);
     }
@@ -65,8 +75,8 @@ BENCHMARK(LoadTablesAndBuildRows)
 
 // The program loads the catalogue once, at its first activation, in a process that has touched
 // neither the embedded tables nor that much heap: that first run is what users feel. Each
-// iteration therefore starts this program afresh, which loads and builds once and reports the
-// time it took (the list is not torn down: the program keeps it).
+// iteration therefore starts this program afresh, which loads, builds and searches once and reports
+// the time it took (the list is not torn down: the program keeps it).
 constexpr const char *kColdChild = "--cold-load-and-build";
 
 int runColdChild()
@@ -74,6 +84,7 @@ int runColdChild()
     const auto start = std::chrono::steady_clock::now();
     auto list = std::make_unique<ProductList>();
     list->build(Catalogue::loadEmbedded(), worldWide());
+    firstSearch(*list);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
@@ -292,7 +303,8 @@ void RepositionAfterSort(benchmark::State &state, int scale)
         state.SkipWithError("no catalogue");
         return;
     }
-    ProductList sorted = *list;
+    ProductList sorted;
+    sorted.build(list->catalogue(), worldWide());
     sorted.sortBy(2, Qt::DescendingOrder);
     SearchIndex ix;
     ix.build(list->rows(), list->positions());
@@ -389,6 +401,7 @@ void MemoryHeld(benchmark::State &state)
         o.outdatedProducts = state.range(0) == 1;
         auto list = std::make_unique<ProductList>();
         list->build(Catalogue::loadEmbedded(), o);
+        benchmark::DoNotOptimize(list->searchIndexBytes()); // the index is made by now
         rows = list->size();
         heldMb = double(heapInUse() - before) / (1024.0 * 1024.0);
     }

@@ -124,6 +124,7 @@ private:
 void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
                         const ProductListOptions &options)
 {
+    waitForIndex();
     m_catalogue = std::move(catalogue);
     m_rows.clear();
     m_language = options.productTextLanguage;
@@ -184,7 +185,20 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     m_sortOrder = Qt::AscendingOrder;
     resetOrder();
     sortBy(1, Qt::AscendingOrder);
-    searchIndex();
+    // The index is made beside the UI thread; the first search, or the first change of the rows
+    // or their order, waits for what is left of it.
+    m_indexBuild = std::async(std::launch::async, [this] { m_index.build(m_rows, m_position); });
+}
+
+ProductList::~ProductList()
+{
+    waitForIndex();
+}
+
+void ProductList::waitForIndex() const
+{
+    if (m_indexBuild.valid())
+        m_indexBuild.get();
 }
 
 void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOffset,
@@ -273,6 +287,7 @@ void ProductList::addOutdatedRows(const ProductListOptions &options)
 
 qsizetype ProductList::appendRow(TListData row)
 {
+    waitForIndex();
     m_rows.push_back(std::move(row));
     if (!m_visible.empty() || !m_order.empty()) {
         // Rows added after the build (accessory hooks) go to the end of the list.
@@ -321,6 +336,7 @@ int ProductList::compareRows(const TListData &a, const TListData &b, int column)
 
 void ProductList::sortBy(int column, Qt::SortOrder order)
 {
+    waitForIndex();
     m_sortColumn = column;
     m_sortOrder = order;
     if (column == 1) {
@@ -366,6 +382,7 @@ void ProductList::setAllVisible(bool visible)
 
 const SearchIndex &ProductList::searchIndex() const
 {
+    waitForIndex();
     if (!m_index.isBuilt()) {
         m_index.build(m_rows, m_position);
         m_indexPositionsStale = false;
@@ -378,6 +395,7 @@ const SearchIndex &ProductList::searchIndex() const
 
 void ProductList::setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory)
 {
+    waitForIndex();
     TListData &row = m_rows[std::size_t(r)];
     row.IsAccCategory = isAccCategory;
     row.IsAccessory = isAccessory;
@@ -460,6 +478,7 @@ QString ProductList::cellText(const TListData &r, int column) const
 
 void ProductList::retranslate(int language)
 {
+    waitForIndex();
     if (!m_catalogue)
         return;
     m_language = language;
@@ -476,6 +495,7 @@ void ProductList::retranslate(int language)
 
 std::size_t ProductList::memoryBytes() const
 {
+    waitForIndex();
     // Row records, the order and the search index; texts taken from the tables share the
     // catalogue's storage and are counted there.
     return m_rows.capacity() * sizeof(TListData) + m_order.capacity() * sizeof(int) * 2 +

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,12 @@ struct ProductListOptions {
 class ProductList {
 public:
     static constexpr int kColumnCount = 15;
+
+    ProductList() = default;
+    // The search index may still be in the making on another thread, reading the rows.
+    ~ProductList();
+    ProductList(const ProductList &) = delete;
+    ProductList &operator=(const ProductList &) = delete;
 
     // Builds every row in one pass over the catalogue, then orders them by catalogue order.
     void build(std::shared_ptr<const Catalogue> catalogue, const ProductListOptions &options);
@@ -117,7 +124,7 @@ public:
     int rowAt(int position) const { return position < 0 ? -1 : m_order[std::size_t(position)]; }
 
     std::size_t memoryBytes() const;
-    std::size_t searchIndexBytes() const { return m_index.memoryBytes(); }
+    std::size_t searchIndexBytes() const { return searchIndex().memoryBytes(); }
 
 private:
     struct RowNumbers;
@@ -138,8 +145,12 @@ private:
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_language = 4;
-    // Made with the rows; rows appended after the build make it again on the next search.
+    void waitForIndex() const;
+
+    // Made with the rows, on another thread; rows appended after the build make it again on the
+    // next search.
     mutable SearchIndex m_index;
+    mutable std::future<void> m_indexBuild;
     // The accessory flags changed: positions are redone on the next search.
     mutable bool m_indexPositionsStale = false;
     // English designation text -> its offsets in the block, ascending (outdated rows).
