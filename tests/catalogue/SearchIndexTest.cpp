@@ -248,3 +248,26 @@ TEST(SearchIndex, FirstPositionOverDuplicatesAndPrefixes)
 }
 
 } // namespace
+
+namespace {
+
+// The index is made beside the caller: changes of the rows right after the build wait for it,
+// and a row added after the build is found once the index is made again.
+TEST(SearchIndex, ChangesRightAfterTheBuildWaitForTheIndex)
+{
+    ProductList list;
+    list.build(CatalogueFixture::release(), {});
+    list.build(CatalogueFixture::release(), {}); // a second build while the first index is made
+    TListData extra;
+    extra.PARTNO_ = QStringLiteral("123123123");
+    extra.TYPE_ = QStringLiteral("QLMB-KT-16-25-P-A");
+    const qsizetype r = list.appendRow(extra);
+    EXPECT_EQ(list.indexOfPartNo(u"123123123"), r);
+    EXPECT_NE(list.FindItemInProductList(u"QLMB-KT-16-25-P-A"), r) << "the earlier row wins";
+    list.sortBy(2, Qt::DescendingOrder);
+    EXPECT_EQ(list.FindItemInProductList(u"QLMB-KT-16-25-P-A"), r) << "first after the sort";
+    ProductList gone;
+    gone.build(CatalogueFixture::release(), {}); // destroyed while its index may be in the making
+}
+
+} // namespace
