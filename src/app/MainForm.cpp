@@ -4,6 +4,7 @@
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
+#include "ShellController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
@@ -174,18 +175,25 @@ void TMainForm::buildControllers()
     m_productInfo =
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
-    auto *copies = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
-    auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
+    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
                                           *windows().ExportFormMulit, store);
-    connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
                                            showProduct, &search->service(), c.Language, &c,
                                            [] { return windows().QuickAddForm; },
                                            [] { return windows().PartsListEditForm; },
                                            [] { return windows().PartsListFormDeleteAllItems; }});
+    m_shell = new ShellController(*this, *ui);
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
+    // The function keys and Return run what each group registered for its codes.
+    ActionRegistry &actions = m_shell->actions();
+    m_shell->registerActions();
+    m_productInfo->registerActions(actions);
+    copy->registerActions(actions);
+    copyAll->registerActions(actions);
+    m_partsList->registerActions(actions);
 }
 
 void TMainForm::RestoreGeometry()
@@ -250,6 +258,8 @@ void TMainForm::FirstActivation()
         splash->deleteLater();
         windows().SplashScreen = nullptr;
     }
+    // Return, zoom, window switches, the version check and the function-key menus.
+    m_shell->FirstActivation();
     ShowProductInformation(false);
 }
 
@@ -324,6 +334,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormClose()
 {
+    // A version check still under way is dropped, without a message.
+    if (m_shell)
+        m_shell->closing();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
     if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty())
         SaveFormStatus();
@@ -353,6 +366,8 @@ void TMainForm::FormDestroy()
         w->removeEventFilter(this);
     if (m_keyboardFilter)
         qApp->removeEventFilter(m_keyboardFilter);
+    if (m_shell)
+        m_shell->closing(); // before the store goes
     m_ctx->ApplicationINI.reset();
     ProductInfoController::releasePictures();
 }
@@ -362,6 +377,7 @@ void TMainForm::SaveFormStatus()
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
     m_partsList->SavePartsListStatus();
+    m_shell->SaveSettings(store);
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
     if (TExportForm *exportForm = windows().ExportForm)
@@ -373,11 +389,15 @@ void TMainForm::SaveFormStatus()
 void TMainForm::ActionOnFunctionKey(int n)
 {
     Q_EMIT functionKeyPressed(n);
+    if (m_firstActivationDone)
+        m_shell->ActionOnFunctionKey(n);
 }
 
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
+    if (m_firstActivationDone)
+        m_shell->RunActionOnReturn();
 }
 
 void TMainForm::ShowProductInformation(bool keepCustNo)
@@ -408,4 +428,6 @@ void TMainForm::AlignPartListWindow()
 void TMainForm::LanguageCB_Change()
 {
     m_language->LanguageCB_Change();
+    if (!m_ctx->FCreate && m_shell)
+        m_shell->languageChanged();
 }

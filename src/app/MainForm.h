@@ -12,6 +12,7 @@ class LanguageController;
 class PartsListController;
 class ProductInfoController;
 class ProductInfoPanel;
+class ShellController;
 class QComboBox;
 class QToolButton;
 
@@ -35,6 +36,7 @@ public:
     CatalogueView *catalogueView = nullptr;  // the product list and the local search
     ProductInfoPanel *productInfo = nullptr; // the detail panel
     QComboBox *LanguageCB = nullptr;         // the status bar's language box
+    ShellController *shell() const { return m_shell; }
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
@@ -80,4 +82,5 @@ private:
     ProductInfoController *m_productInfo = nullptr;
     PartsListController *m_partsList = nullptr;
     LanguageController *m_language = nullptr;
+    ShellController *m_shell = nullptr;
 };

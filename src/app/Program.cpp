@@ -1,8 +1,10 @@
 #include "Program.h"
 
+#include "AppContext.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Launcher.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -104,6 +106,7 @@ int runProgram(int argc, char **argv)
     w.MainForm->show();
     w.MainForm->activateWindow();
     const int rc = app.exec();
+    const QString restart = w.MainForm->context().restartProgram;
 
     // Windows go in the reverse order of their creation, the main window last.
     delete w.PopupForm;
@@ -117,5 +120,8 @@ int runProgram(int argc, char **argv)
     delete w.SplashScreen;
     delete w.MainForm;
     w = ProgramWindows{};
+    // After a self-update: everything is saved, the new program takes over.
+    if (!restart.isEmpty())
+        Launcher::instance().startProgram(restart, {});
     return rc;
 }

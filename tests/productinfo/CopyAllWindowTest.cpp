@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
@@ -301,7 +302,7 @@ TEST_F(CopyAllWindow, FeaturesOfTheRowsArriveAsynchronously)
 
     // Cancel: nothing is copied, late answers are dropped.
     QGuiApplication::clipboard()->clear();
-    form->ActionOnFunctionKey(90); // table line
+    form->shell()->actions().run(90); // a function key or Return with the table-line copy
     auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("FeatureProgress"));
     ASSERT_NE(progress, nullptr);
     ASSERT_NE(progress->findChild<QPushButton *>(), nullptr);

@@ -7,6 +7,7 @@
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -104,6 +105,11 @@ bool CopyAllController::runFunctionKey(int code)
     default:
         return false;
     }
+}
+
+void CopyAllController::registerActions(ActionRegistry &actions)
+{
+    actions.registerRange(89, 93, [this](int code) { runFunctionKey(code); });
 }
 
 namespace {

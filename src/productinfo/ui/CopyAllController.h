@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ActionRegistry;
 class CatalogueView;
 class CopyController;
 class FeatureRequests;
@@ -48,6 +49,8 @@ public:
     void OutlookCopyAllClick();
     // Function keys 89 to 93; false for other codes.
     bool runFunctionKey(int code);
+    // Codes 89 to 93 of the function keys and Return.
+    void registerActions(ActionRegistry &actions);
 
     // Where the top features of other rows come from; without one, the table has only the
     // shown product's features.
