@@ -1,23 +1,32 @@
-// Loading the embedded release and building the product rows, the local search, and the memory
-// held by the catalogue and its rows.
+// Loading the embedded release and building the product rows, the local search (the index and
+// the walk it replaced, at the release's size and ten times it), and the memory held by the
+// catalogue and its rows.
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "support/MatchWalk.h"
 
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QTreeView>
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -36,14 +45,13 @@ ProductListOptions worldWide()
     return o;
 }
 
-const ProductList &sharedList()
+// The first activation searches the last product as soon as the rows exist: the load ends with
+// that search, which waits for the search index made beside it.
+int firstSearch(const ProductList &list)
 {
-    static ProductList list = [] {
-        ProductList l;
-        l.build(Catalogue::loadEmbedded(), worldWide());
-        return l;
-    }();
-    return list;
+    MatchRequest rq;
+    rq.text = QStringLiteral("5230147");
+    return Matcher::find(list, rq).row;
 }
 
 void LoadTablesAndBuildRows(benchmark::State &state)
@@ -52,6 +60,7 @@ void LoadTablesAndBuildRows(benchmark::State &state)
     for (auto _ : state) {
         ProductList list;
         list.build(Catalogue::loadEmbedded(), worldWide());
+        benchmark::DoNotOptimize(firstSearch(list));
         rows = list.size();
         benchmark::DoNotOptimize(rows);
     }
@@ -66,8 +75,8 @@ BENCHMARK(LoadTablesAndBuildRows)
 
 // The program loads the catalogue once, at its first activation, in a process that has touched
 // neither the embedded tables nor that much heap: that first run is what users feel. Each
-// iteration therefore starts this program afresh, which loads and builds once and reports the
-// time it took (the list is not torn down: the program keeps it).
+// iteration therefore starts this program afresh, which loads, builds and searches once and reports
+// the time it took (the list is not torn down: the program keeps it).
 constexpr const char *kColdChild = "--cold-load-and-build";
 
 int runColdChild()
@@ -75,6 +84,7 @@ int runColdChild()
     const auto start = std::chrono::steady_clock::now();
     auto list = std::make_unique<ProductList>();
     list->build(Catalogue::loadEmbedded(), worldWide());
+    firstSearch(*list);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
@@ -141,36 +151,242 @@ BENCHMARK(LoadTablesAndBuildRowsCold)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Searches that find nothing, so every pass of their branch walks the whole list: a typed type
-// code (0), the same text copied (1, adds the stroke templates) and a number (2).
-void SearchNoHit(benchmark::State &state)
-{
-    const ProductList &list = sharedList();
-    MatchRequest rq;
-    rq.text =
-        state.range(0) == 2 ? QStringLiteral("99999999") : QStringLiteral("ZZZZ-NOT-THERE-1.5");
-    rq.FromClipboard = state.range(0) == 1;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Matcher::find(list, rq).row);
-}
-BENCHMARK(SearchNoHit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+// ---- search: the index against the walk it replaced, at the release's size and ten times it --
 
-// Typical typed hits: a part number and a type code from the middle of the list.
-void SearchTypedHit(benchmark::State &state)
+// The ten-times catalogue is written by the release generator into the build folder the first
+// time a benchmark needs it; the program never embeds it.
+std::shared_ptr<const Catalogue> tenTimesCatalogue()
 {
-    const ProductList &list = sharedList();
-    const TListData &middle = list.row(list.order()[std::size_t(list.size() / 2)]);
-    MatchRequest rq;
-    rq.text = state.range(0) == 0 ? middle.PARTNO_ : middle.TYPE_;
-    int row = -1;
-    for (auto _ : state) {
-        row = Matcher::find(list, rq).row;
-        benchmark::DoNotOptimize(row);
-    }
-    if (row < 0)
-        state.SkipWithError("no hit");
+    static std::shared_ptr<const Catalogue> catalogue = [] {
+        const QString dir = QStringLiteral(ORVANTA_RELEASE_X10_DIR);
+        if (!QFile::exists(dir + QStringLiteral("/tables/PARTNO_"))) {
+            QProcess gen;
+            gen.start(QStringLiteral(ORVANTA_RELEASE_GEN),
+                      {dir, QStringLiteral("--scale"), QStringLiteral("10")});
+            if (!gen.waitForFinished(300000) || gen.exitCode() != 0)
+                return std::shared_ptr<const Catalogue>();
+        }
+        // The bytes stay for the whole run, as the embedded tables do.
+        static QHash<QString, QByteArray> files;
+        QDir tables(dir + QStringLiteral("/tables"));
+        for (const QString &name : tables.entryList(QDir::Files)) {
+            QFile f(tables.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                files.insert(name.toUpper(), f.readAll());
+        }
+        QString error;
+        return std::shared_ptr<const Catalogue>(Catalogue::load(
+            [](QStringView name) {
+                const auto it = files.constFind(name.toString().toUpper());
+                return it == files.cend() ? QByteArrayView() : QByteArrayView(*it);
+            },
+            &error, true));
+    }();
+    return catalogue;
 }
-BENCHMARK(SearchTypedHit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The world-wide list at scale 1 or 10, built once per run.
+std::shared_ptr<ProductList> listAt(int scale)
+{
+    static std::shared_ptr<ProductList> lists[2];
+    std::shared_ptr<ProductList> &l = lists[scale == 10 ? 1 : 0];
+    if (!l) {
+        auto catalogue = scale == 10 ? tenTimesCatalogue() : Catalogue::loadEmbedded();
+        if (!catalogue)
+            return nullptr;
+        l = std::make_shared<ProductList>();
+        l->build(catalogue, worldWide());
+    }
+    return l;
+}
+
+const MatchWalk &walkAt(int scale)
+{
+    static std::unique_ptr<MatchWalk> walks[2];
+    std::unique_ptr<MatchWalk> &w = walks[scale == 10 ? 1 : 0];
+    if (!w)
+        w = std::make_unique<MatchWalk>(*listAt(scale));
+    return *w;
+}
+
+enum class Searcher { Index, Walk };
+
+MatchResult search(Searcher s, int scale, const MatchRequest &rq)
+{
+    return s == Searcher::Index ? Matcher::find(*listAt(scale), rq) : walkAt(scale).find(rq);
+}
+
+// Typed hits spread evenly over the list, so the figure covers a hit wherever it lies: a part
+// number (N1) or a type code (T1).
+std::vector<QString> hitTexts(const ProductList &list, bool partNo)
+{
+    std::vector<QString> texts;
+    constexpr int kSpread = 64;
+    for (int k = 0; k < kSpread; ++k) {
+        const TListData &row =
+            list.row(list.order()[std::size_t((2 * k + 1) * list.size() / (2 * kSpread))]);
+        texts.push_back(partNo ? row.PARTNO_ : row.TYPE_);
+    }
+    return texts;
+}
+
+void TypedHit(benchmark::State &state, Searcher s, int scale, bool partNo)
+{
+    if (!listAt(scale)) {
+        state.SkipWithError("no catalogue");
+        return;
+    }
+    const std::vector<QString> texts = hitTexts(*listAt(scale), partNo);
+    std::vector<MatchRequest> requests(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        requests[k].text = texts[k];
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const MatchResult r = search(s, scale, requests[k]);
+        if (!r.found()) {
+            state.SkipWithError("no hit");
+            break;
+        }
+        benchmark::DoNotOptimize(r.row);
+        k = (k + 1) % requests.size();
+    }
+    state.counters["rows"] = double(listAt(scale)->size());
+}
+
+// Searches that find nothing, so every pass of their branch runs: a typed type code (typed), the
+// same text copied (copied, adds the stroke templates) and a number (number).
+void NoHit(benchmark::State &state, Searcher s, int scale, int kind)
+{
+    if (!listAt(scale)) {
+        state.SkipWithError("no catalogue");
+        return;
+    }
+    MatchRequest rq;
+    rq.text = kind == 2 ? QStringLiteral("99999999") : QStringLiteral("ZZZZ-NOT-THERE-1.5");
+    rq.FromClipboard = kind == 1;
+    for (auto _ : state) {
+        const MatchResult r = search(s, scale, rq);
+        if (r.found()) {
+            state.SkipWithError("a hit");
+            break;
+        }
+        benchmark::DoNotOptimize(r.row);
+    }
+}
+
+// The index made from the rows, as at the first activation, and the heap it holds.
+void IndexBuild(benchmark::State &state, int scale)
+{
+    const auto list = listAt(scale);
+    if (!list) {
+        state.SkipWithError("no catalogue");
+        return;
+    }
+    double heldMb = 0;
+    for (auto _ : state) {
+        const auto before = heapInUse();
+        SearchIndex ix;
+        ix.build(list->rows(), list->positions());
+        heldMb = double(heapInUse() - before) / (1024.0 * 1024.0);
+        state.counters["index_MB"] = double(ix.memoryBytes()) / (1024.0 * 1024.0);
+        benchmark::DoNotOptimize(ix);
+    }
+    state.counters["heap_MB"] = heldMb;
+    state.counters["rows"] = double(list->size());
+}
+
+// New list positions after a header sort: the keys stay, only the positions are redone.
+void RepositionAfterSort(benchmark::State &state, int scale)
+{
+    const auto list = listAt(scale);
+    if (!list) {
+        state.SkipWithError("no catalogue");
+        return;
+    }
+    ProductList sorted;
+    sorted.build(list->catalogue(), worldWide());
+    sorted.sortBy(2, Qt::DescendingOrder);
+    SearchIndex ix;
+    ix.build(list->rows(), list->positions());
+    bool flip = false;
+    for (auto _ : state) {
+        ix.reposition(flip ? list->positions() : sorted.positions());
+        flip = !flip;
+    }
+}
+
+// A page of the list painted (every visible cell asks the model for its data), then a typed
+// search: reading rows must leave the index as it is. The time is the search's alone; the
+// paint's is a counter.
+void PaintThenSearch(benchmark::State &state, Searcher s, int scale)
+{
+    const auto list = listAt(scale);
+    if (!list) {
+        state.SkipWithError("no catalogue");
+        return;
+    }
+    ProductListModel model;
+    model.setProductList(list, [](int, Qt::SortOrder) {});
+    QTreeView view;
+    view.setUniformRowHeights(true);
+    view.setModel(&model);
+    view.resize(1000, 600);
+    const std::vector<QString> texts = hitTexts(*list, false);
+    if (s == Searcher::Walk)
+        walkAt(scale);
+    std::size_t k = 0;
+    double paintNs = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        view.scrollTo(model.index(int(k * std::size_t(list->size()) / texts.size()), 1));
+        QPixmap page = view.viewport()->grab();
+        benchmark::DoNotOptimize(page);
+        const auto painted = Clock::now();
+        MatchRequest rq;
+        rq.text = texts[k];
+        benchmark::DoNotOptimize(search(s, scale, rq).row);
+        const auto searched = Clock::now();
+        paintNs +=
+            double(std::chrono::duration_cast<std::chrono::nanoseconds>(painted - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(searched - painted).count());
+        k = (k + 1) % texts.size();
+    }
+    state.counters["paint_us"] =
+        paintNs / 1e3 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void registerSearchBenchmarks()
+{
+    for (const int scale : {1, 10}) {
+        const std::string x = "/x" + std::to_string(scale);
+        for (const auto &[s, name] :
+             {std::pair{Searcher::Index, "index"}, {Searcher::Walk, "walk"}}) {
+            for (const bool partNo : {true, false})
+                benchmark::RegisterBenchmark(
+                    ("TypedHit/" + std::string(partNo ? "partno/" : "type/") + name + x).c_str(),
+                    TypedHit, s, scale, partNo)
+                    ->Unit(benchmark::kMicrosecond);
+            for (const auto &[kind, what] : {std::pair{0, "typed"}, {1, "copied"}, {2, "number"}})
+                benchmark::RegisterBenchmark(
+                    ("NoHit/" + std::string(what) + "/" + name + x).c_str(), NoHit, s, scale, kind)
+                    ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark(("IndexBuild" + x).c_str(), IndexBuild, scale)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("RepositionAfterSort" + x).c_str(), RepositionAfterSort,
+                                     scale)
+            ->Unit(benchmark::kMillisecond);
+        for (const auto &[s, name] :
+             {std::pair{Searcher::Index, "index"}, {Searcher::Walk, "walk"}})
+            benchmark::RegisterBenchmark(("PaintPageThenSearch/" + std::string(name) + x).c_str(),
+                                         PaintThenSearch, s,
+                                         scale)
+                ->UseManualTime()
+                ->Iterations(300) // the paint dominates the wall time; the search is timed
+                ->Unit(benchmark::kMicrosecond);
+    }
+}
 
 // Heap held by the loaded catalogue and its rows (the tables themselves stay in the program's
 // read-only data and are not counted): world-wide (0), and with the outdated products (1).
@@ -185,6 +401,7 @@ void MemoryHeld(benchmark::State &state)
         o.outdatedProducts = state.range(0) == 1;
         auto list = std::make_unique<ProductList>();
         list->build(Catalogue::loadEmbedded(), o);
+        benchmark::DoNotOptimize(list->searchIndexBytes()); // the index is made by now
         rows = list->size();
         heldMb = double(heapInUse() - before) / (1024.0 * 1024.0);
     }
@@ -199,6 +416,11 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], kColdChild) == 0)
         return runColdChild();
+    // The paint benchmark needs widgets; they draw off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerSearchBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,11 +5,12 @@
 // The output is a pure function of the code below (a fixed-seed generator, no clock, no
 // environment), so every build and every test sees the same catalogue.
 //
-// Usage: orvanta_release_gen <output folder>
+// Usage: orvanta_release_gen <output folder> [--scale n]
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -166,14 +167,16 @@ std::string encode(const Table &t)
 
 // ---- the catalogue -----------------------------------------------------------------------------
 
-constexpr int kProducts = 35936;
-constexpr int kStrokeProducts = 1245;
+// The sizes of the release; a larger catalogue for the benchmarks multiplies them (--scale).
+int gProducts = 35936;
+int gStrokeProducts = 1245;
 constexpr int kCodes = 948;
 constexpr int kTextLanguages = 25;
 constexpr int kNodes = 2008;
 constexpr int kMaxNodeId = 2159;
-constexpr int kOutdated = 20007;
-constexpr int kMaxSortType = 36816;
+int gOutdated = 20007;
+int gMaxSortType = 36816;
+int gScale = 1;
 
 // One word a language puts in front of the English designation; English blocks stay plain.
 const std::vector<std::string> kLanguageWord = {
@@ -243,7 +246,12 @@ private:
 
 std::string Release::newPartNo(int digits)
 {
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
+        // A larger catalogue runs out of the short numbers: it takes one digit more.
+        if (gScale > 1 && attempt == 100) {
+            ++digits;
+            attempt = 0;
+        }
         int lo = 1;
         for (int i = 1; i < digits; ++i)
             lo *= 10;
@@ -487,9 +495,9 @@ void Release::makeProducts()
     for (std::size_t i = 0; i < families.size(); ++i)
         (families[i].kind == "X" ? strokeFamilies : otherFamilies).push_back(int(i));
     std::vector<int> familyOf;
-    for (int k = 0; k < kStrokeProducts; ++k)
+    for (int k = 0; k < gStrokeProducts; ++k)
         familyOf.push_back(strokeFamilies[std::size_t(k) % strokeFamilies.size()]);
-    for (int k = kStrokeProducts; k < kProducts; ++k)
+    for (int k = gStrokeProducts; k < gProducts; ++k)
         familyOf.push_back(otherFamilies[std::size_t(rng.below(int(otherFamilies.size())))]);
     std::stable_sort(familyOf.begin(), familyOf.end());
 
@@ -501,7 +509,7 @@ void Release::makeProducts()
     usedPartNos.insert("5230147");
     usedPartNos.insert("534");
     usedPartNos.insert("5340");
-    for (int k = 0; k < kProducts; ++k) {
+    for (int k = 0; k < gProducts; ++k) {
         const Family &f = families[std::size_t(familyOf[std::size_t(k)])];
         Product p;
         p.family = familyOf[std::size_t(k)];
@@ -538,23 +546,23 @@ void Release::makeProducts()
     plant(qlmb + 1, newPartNo(7), "QLMB-KT-16-25-P");
     plant(qlmb + 2, newPartNo(7), "QLMB-KT-16-25-P-A-S1");
     plant(100, "5340", products[100].type);
-    plant(kProducts - 200, "534", products[std::size_t(kProducts - 200)].type);
+    plant(gProducts - 200, "534", products[std::size_t(gProducts - 200)].type);
 }
 
 void Release::writeProductTables()
 {
     // SORTTYPE_: 1 .. 36,816, each value at most once, mostly rising with the line, with local
     // swaps so that the catalogue order is not just the line order.
-    std::vector<int> skipped = sampleSorted(kMaxSortType - 2, kMaxSortType - kProducts, rng);
-    std::vector<bool> skip(std::size_t(kMaxSortType + 1), false);
+    std::vector<int> skipped = sampleSorted(gMaxSortType - 2, gMaxSortType - gProducts, rng);
+    std::vector<bool> skip(std::size_t(gMaxSortType + 1), false);
     for (int s : skipped)
         skip[std::size_t(s + 2)] = true;
     std::vector<int> sortValues;
-    for (int v = 1; v <= kMaxSortType; ++v)
+    for (int v = 1; v <= gMaxSortType; ++v)
         if (!skip[std::size_t(v)])
             sortValues.push_back(v);
     for (int k = 0; k < 600; ++k) {
-        const int i = rng.range(1, kProducts - 3);
+        const int i = rng.range(1, gProducts - 3);
         std::swap(sortValues[std::size_t(i)], sortValues[std::size_t(i + 1)]);
     }
 
@@ -563,14 +571,14 @@ void Release::writeProductTables()
         ulvex{"ULVEXTYPE_"};
     Lines tree[5];
     pdfNames = {"PDF_"};
-    std::vector<int> withNode2 = sampleSorted(kProducts, 12900, rng);
-    std::vector<int> level(std::size_t(kProducts), 1);
+    std::vector<int> withNode2 = sampleSorted(gProducts, 12900 * gScale, rng);
+    std::vector<int> level(std::size_t(gProducts), 1);
     for (int i : withNode2)
         level[std::size_t(i)] = 2;
-    for (int extra : {1800, 411, 49}) {
+    for (int extra : {1800 * gScale, 411 * gScale, 49 * gScale}) {
         std::vector<int> pool;
         const int top = *std::max_element(level.begin(), level.end());
-        for (int i = 0; i < kProducts; ++i)
+        for (int i = 0; i < gProducts; ++i)
             if (level[std::size_t(i)] == top)
                 pool.push_back(i);
         shuffle(pool, rng);
@@ -647,7 +655,7 @@ void Release::writeLists()
         ++defaultLine;
     auto region = [this, defaultLine](int count) {
         Lines out{"PARTNO_"};
-        std::vector<int> pick = sampleSorted(kProducts - 1, count - 1, rng);
+        std::vector<int> pick = sampleSorted(gProducts - 1, count - 1, rng);
         if (!std::binary_search(pick.begin(), pick.end(), defaultLine)) {
             pick[pick[0] == defaultLine ? 1 : 0] = defaultLine;
             std::sort(pick.begin(), pick.end());
@@ -657,13 +665,13 @@ void Release::writeLists()
         out.push_back(products.back().partNo);
         return out;
     };
-    add("PARTNO_EU", Encoding::Utf8Bom, region(30677));
-    add("PARTNO_US", Encoding::Utf8Bom, region(34557));
+    add("PARTNO_EU", Encoding::Utf8Bom, region(30677 * gScale));
+    add("PARTNO_US", Encoding::Utf8Bom, region(34557 * gScale));
 
     std::vector<int> fLines, valveLines;
-    std::vector<int> anyLines(static_cast<std::size_t>(kProducts));
+    std::vector<int> anyLines(static_cast<std::size_t>(gProducts));
     std::iota(anyLines.begin(), anyLines.end(), 0);
-    for (int i = 0; i < kProducts; ++i) {
+    for (int i = 0; i < gProducts; ++i) {
         if (products[std::size_t(i)].kind == "F")
             fLines.push_back(i);
         if (families[std::size_t(products[std::size_t(i)].family)].style == Valve)
@@ -691,8 +699,8 @@ void Release::writeLists()
         shuffle(others, rng);
         std::vector<int> rel = valveLines;
         rel.insert(rel.end(), others.begin(),
-                   others.begin() + (8452 - std::ptrdiff_t(valveLines.size())));
-        add("RELDATASHEET", Encoding::EightBit, partList(rel, 8452, nullptr));
+                   others.begin() + (8452 * gScale - std::ptrdiff_t(valveLines.size())));
+        add("RELDATASHEET", Encoding::EightBit, partList(rel, 8452 * gScale, nullptr));
     }
     add("PARTNO_NPC", Encoding::EightBit, partList(fLines, 2098, nullptr));
     add("OUTDATED_CAD", Encoding::Utf8Bom, partList(anyLines, 115, nullptr));
@@ -732,7 +740,7 @@ void Release::writeLists()
 void Release::writeOutdated()
 {
     Lines lines;
-    for (int k = 0; k < kOutdated; ++k) {
+    for (int k = 0; k < gOutdated; ++k) {
         const Family &f = families[std::size_t(rng.below(int(families.size())))];
         const std::string partNo = newPartNo(rng.chance(70) ? 6 : 7);
         std::string type = typeFor(f, k) + "-OLD";
@@ -819,10 +827,18 @@ std::string embeddingSource(const std::vector<Table> &tables, const std::filesys
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: orvanta_release_gen <output folder>\n";
+    // --scale n writes only the tables of a catalogue n times as large (same layouts), for the
+    // benchmarks; the program never embeds it.
+    if (argc == 4 && std::string(argv[2]) == "--scale") {
+        gScale = std::max(1, std::atoi(argv[3]));
+    } else if (argc != 2) {
+        std::cerr << "usage: orvanta_release_gen <output folder> [--scale n]\n";
         return 2;
     }
+    gProducts *= gScale;
+    gStrokeProducts *= gScale;
+    gOutdated *= gScale;
+    gMaxSortType *= gScale;
     const std::filesystem::path out = std::filesystem::absolute(argv[1]);
     const std::filesystem::path tableDir = out / "tables";
     std::filesystem::create_directories(tableDir);
@@ -833,6 +849,8 @@ int main(int argc, char **argv)
     for (const Table &t : release.tables)
         ok = writeIfChanged(tableDir / t.name, encode(t)) && ok;
     ok = writeIfChanged(out / "PDF.txt", joinCrLf(release.pdfNames)) && ok;
+    if (gScale > 1)
+        return ok ? 0 : 1;
     ok = writeIfChanged(out / "PictureIds.txt", joinCrLf(release.pictureIds)) && ok;
     ok = writeIfChanged(out / "CatalogueTables.cpp", embeddingSource(release.tables, tableDir)) &&
          ok;

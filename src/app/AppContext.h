@@ -25,7 +25,7 @@ struct AppContext : InputState, ProductInfoFlags {
     WebClient *webClient = nullptr; // owned by the main window (a QObject child)
     // The catalogue tables and the product rows, loaded at the first activation.
     std::shared_ptr<Catalogue> catalogue;
-    std::shared_ptr<ProductList> productList;
+    std::shared_ptr<const ProductList> productList;
     InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
     std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their window state
 

@@ -5,133 +5,159 @@
 #include "catalogue/Stroke.h"
 #include "foundation/TextUtils.h"
 
+#include <algorithm>
+
+namespace {
+
+using Column = SearchIndex::Column;
+using Match = SearchIndex::Match;
+
+// Code-unit order; with `prefix` only the first text.size() units of a are compared.
+int compareUnits(QStringView a, QStringView b, bool prefix = false)
+{
+    if (prefix && a.size() > b.size())
+        a = a.first(b.size());
+    const auto c = std::lexicographical_compare_three_way(a.utf16(), a.utf16() + a.size(),
+                                                          b.utf16(), b.utf16() + b.size());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The first row (any kind) whose type code is the key's ID1.
+int rowOfKey(const ProductList &list, QStringView ID1)
+{
+    return list.rowAt(list.firstPosition(Column::Type, ID1, Match::Exact, true));
+}
+
+} // namespace
+
+FastTypeIndex::FastTypeIndex(std::span<const FastTypeKey> keys, const ProductList &list)
+{
+    std::vector<qint32> byText(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        byText[k] = qint32(k);
+        m_ID1.push_back(keys[k].ID1);
+    }
+    std::stable_sort(byText.begin(), byText.end(), [&keys](qint32 a, qint32 b) {
+        return compareUnits(keys[std::size_t(a)].CustPartNo, keys[std::size_t(b)].CustPartNo) < 0;
+    });
+    for (qint32 k : byText) {
+        m_custPartNo.push_back(keys[std::size_t(k)].CustPartNo);
+        // A key without a row passes the turn to the next one, so it never wins.
+        m_fileOrder.push_back(rowOfKey(list, keys[std::size_t(k)].ID1) >= 0 ? k
+                                                                            : RangeMinimum::kNone);
+    }
+    m_minimum.build(m_fileOrder);
+}
+
+int FastTypeIndex::firstKey(QStringView text) const
+{
+    const auto from =
+        std::partition_point(m_custPartNo.begin(), m_custPartNo.end(),
+                             [text](const QString &k) { return compareUnits(k, text) < 0; });
+    const auto to = std::partition_point(from, m_custPartNo.end(), [text](const QString &k) {
+        return compareUnits(k, text, true) <= 0;
+    });
+    const qint32 k = m_minimum.min(m_fileOrder, std::size_t(from - m_custPartNo.begin()),
+                                   std::size_t(to - m_custPartNo.begin()));
+    return k == RangeMinimum::kNone ? -1 : k;
+}
+
 namespace Matcher {
 
 namespace {
 
-quint64 prefixMask(QStringView t)
-{
-    return t.size() >= 4 ? ~quint64(0) : (quint64(1) << (16 * t.size())) - 1;
-}
-
-bool skipped(const SearchIndex &ix, std::size_t p, bool typePass)
-{
-    return (ix.flags[p] & SearchIndex::Accessory) ||
-           (typePass && (ix.flags[p] & SearchIndex::EmptyType));
-}
-
 MatchResult numberPasses(const ProductList &list, const MatchRequest &rq, const QString &text)
 {
-    const SearchIndex &ix = list.searchIndex();
     MatchResult r;
     r.typedNumber = true;
     r.KeepInput = rq.KeepInput;
-    const quint64 h = SearchColumn::pack(text);
-    const std::size_t n = ix.row.size();
 
     // Exact part number over the whole list before any prefix: 534 wins over an earlier 5340.
-    for (std::size_t p = 0; p < n; ++p) {
-        if (ix.partNo.equals(p, text, h) && !skipped(ix, p, false)) {
-            r.row = ix.row[p];
-            r.pass = MatchPass::ExactPartNo;
-            if (rq.FromClipboard) {
-                if (!rq.KeepInput) {
-                    r.EditID1 = list.row(r.row).TYPE_;
-                    r.EditID2 = QString();
-                }
-                r.Edit_X = QString();
+    r.row = list.rowAt(list.firstPosition(Column::PartNo, text));
+    if (r.found()) {
+        r.pass = MatchPass::ExactPartNo;
+        if (rq.FromClipboard) {
+            if (!rq.KeepInput) {
+                r.EditID1 = list.row(r.row).TYPE_;
+                r.EditID2 = QString();
             }
+            r.Edit_X = QString();
+        }
+        return r;
+    }
+    if (!rq.FromClipboard) {
+        r.row = list.rowAt(list.firstPosition(Column::PartNo, text, Match::Prefix));
+        if (r.found()) {
+            r.pass = MatchPass::PartNoPrefix;
             return r;
         }
     }
-    if (!rq.FromClipboard) {
-        const quint64 mask = prefixMask(text);
-        for (std::size_t p = 0; p < n; ++p) {
-            if (ix.partNo.startsWith(p, text, h & mask, mask) && !skipped(ix, p, false)) {
-                r.row = ix.row[p];
-                r.pass = MatchPass::PartNoPrefix;
-                return r;
-            }
-        }
-    }
     if (rq.ShowFastType) {
-        for (const FastTypeKey &key : rq.fastTypeKeys) {
-            if (!MatchText::StartsWith(text, key.CustPartNo))
-                continue;
-            const quint64 kh = SearchColumn::pack(key.ID1);
-            for (std::size_t p = 0; p < n; ++p) {
-                if (ix.type.equals(p, key.ID1, kh)) {
-                    r.row = ix.row[p];
-                    r.pass = MatchPass::FastType;
-                    return r;
-                }
+        if (rq.fastTypeIndex) {
+            const int key = rq.fastTypeIndex->firstKey(text);
+            if (key >= 0)
+                r.row = rowOfKey(list, rq.fastTypeIndex->ID1(key));
+        } else {
+            for (const FastTypeKey &key : rq.fastTypeKeys) {
+                if (MatchText::StartsWith(text, key.CustPartNo) &&
+                    (r.row = rowOfKey(list, key.ID1)) >= 0)
+                    break;
             }
         }
+        if (r.found())
+            r.pass = MatchPass::FastType;
     }
     return r;
 }
 
 MatchResult typePasses(const ProductList &list, const MatchRequest &rq, const QString &input)
 {
-    const SearchIndex &ix = list.searchIndex();
     MatchResult r;
     r.KeepInput = rq.KeepInput;
     const QString text = input.toUpper();
-    const QString key = TextUtils::Strip_A_to_Z_0_to_9(text);
     QString alt;
     if (text.contains(u'.'))
         alt = QString(text).replace(u'.', u',');
     else if (text.contains(u','))
         alt = QString(text).replace(u',', u'.');
-    const std::size_t n = ix.row.size();
     const bool typed = !rq.FromClipboard;
-    const SearchColumn &cmp = (typed && rq.matchCodeOption) ? ix.typeMatchCode : ix.type;
-    const quint64 th = SearchColumn::pack(text), ah = SearchColumn::pack(alt),
-                  mask = prefixMask(text);
+    const Column cmp = (typed && rq.matchCodeOption) ? Column::TypeMatchCode : Column::Type;
 
-    // Exact and prefix are tried on the same row: the first row matching either way wins.
+    // Exact and prefix count alike: the first row in list order matching either way wins.
     // Typed input matches by prefix, which covers the exact match.
-    for (std::size_t p = 0; p < n; ++p) {
-        const bool hit =
-            (typed ? cmp.startsWith(p, text, th & mask, mask) : cmp.equals(p, text, th)) ||
-            (!alt.isEmpty() && cmp.equals(p, alt, ah));
-        if (hit && !skipped(ix, p, true) && cmp.len[p] > 0) {
-            r.row = ix.row[p];
-            r.pass = MatchPass::TypeCode;
-            if (!typed)
-                r.EditID1 = list.row(r.row).TYPE_;
-            return r;
-        }
+    int pos = list.firstPosition(cmp, text, typed ? Match::Prefix : Match::Exact);
+    if (!alt.isEmpty()) {
+        const int altPos = list.firstPosition(cmp, alt);
+        if (altPos >= 0 && (pos < 0 || altPos < pos))
+            pos = altPos;
     }
-    const quint64 kh = SearchColumn::pack(key);
-    for (std::size_t p = 0; p < n; ++p) {
-        if (ix.typeMatchCode.equals(p, key, kh) && !skipped(ix, p, true)) {
-            r.row = ix.row[p];
-            r.pass = MatchPass::MatchCode;
-            const QString &type = list.row(r.row).TYPE_;
-            if (!typed && !MatchText::StartsWith(type, text))
-                r.EditID1 = type;
-            return r;
-        }
+    if (pos >= 0) {
+        r.row = list.rowAt(pos);
+        r.pass = MatchPass::TypeCode;
+        if (!typed)
+            r.EditID1 = list.row(r.row).TYPE_;
+        return r;
+    }
+    const QString key = TextUtils::Strip_A_to_Z_0_to_9(text);
+    r.row = list.rowAt(list.firstPosition(Column::TypeMatchCode, key));
+    if (r.found()) {
+        r.pass = MatchPass::MatchCode;
+        const QString &type = list.row(r.row).TYPE_;
+        if (!typed && !MatchText::StartsWith(type, text))
+            r.EditID1 = type;
+        return r;
     }
     if (typed)
         return r;
-    for (const SearchIndex::Template &t : ix.templates) {
-        if (ix.flags[t.pos] & SearchIndex::Accessory)
-            continue;
-        if (key.size() < t.head.size() + t.tail.size() || !key.startsWith(t.head) ||
-            !key.endsWith(t.tail))
-            continue;
-        const QString stroke = key.mid(t.head.size(), key.size() - t.head.size() - t.tail.size());
-        if (stroke.startsWith(u'0') || !MatchText::TryStrToInt(stroke))
-            continue;
-        r.row = ix.row[t.pos];
-        r.pass = MatchPass::StrokeTemplate;
-        r.KeepInput = false;
-        r.Edit_X = stroke;
-        r.EditID1 = Stroke::InsertStrokeLength(list.row(r.row).TYPE_, stroke);
+    const SearchIndex::TemplateHit t = list.firstTemplate(key, true);
+    if (t.position < 0)
         return r;
-    }
+    const QString stroke = key.mid(t.headSize, key.size() - t.headSize - t.tailSize);
+    r.row = list.rowAt(t.position);
+    r.pass = MatchPass::StrokeTemplate;
+    r.KeepInput = false;
+    r.Edit_X = stroke;
+    r.EditID1 = Stroke::InsertStrokeLength(list.row(r.row).TYPE_, stroke);
     return r;
 }
 
@@ -164,33 +190,22 @@ int FindMatchCodeInProductList(const ProductList &list, QString &text)
 {
     if (text.isEmpty())
         return -1;
-    const SearchIndex &ix = list.searchIndex();
     const QString key = TextUtils::Strip_A_to_Z_0_to_9(text.toUpper());
-    const quint64 kh = SearchColumn::pack(key);
-    static constexpr QStringView gap = u"-    -";
-    for (std::size_t p = 0; p < ix.row.size(); ++p) {
-        if (skipped(ix, p, true))
-            continue;
-        const TListData &row = list.row(ix.row[p]);
-        if (ix.typeMatchCode.equals(p, key, kh)) {
-            text = row.TYPE_;
-            return ix.row[p];
-        }
-        if (ix.flags[p] & SearchIndex::StrokeTemplate) {
-            // Head and tail as they stand in the template, without separators, against the text
-            // as given (not its key).
-            const QString head = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, gap, 1));
-            const QString tail = MatchText::MatchCode(TextUtils::GetToken(row.TYPE_, gap, 2));
-            if (text.size() >= head.size() + tail.size() && text.startsWith(head) &&
-                text.endsWith(tail)) {
-                const QString stroke =
-                    text.mid(head.size(), text.size() - head.size() - tail.size());
-                text = Stroke::InsertStrokeLength(row.TYPE_, stroke);
-                return ix.row[p];
-            }
-        }
+    // A row matching by match code and a template row compete by list position; the template
+    // is completed from the text as given, not from its key.
+    const int byCode = list.firstPosition(Column::TypeMatchCode, key);
+    const SearchIndex::TemplateHit t = list.firstTemplate(text, false);
+    if (t.position >= 0 && (byCode < 0 || t.position < byCode)) {
+        const int row = list.rowAt(t.position);
+        const QString stroke = text.mid(t.headSize, text.size() - t.headSize - t.tailSize);
+        text = Stroke::InsertStrokeLength(list.row(row).TYPE_, stroke);
+        return row;
     }
-    return -1;
+    if (byCode < 0)
+        return -1;
+    const int row = list.rowAt(byCode);
+    text = list.row(row).TYPE_;
+    return row;
 }
 
 } // namespace Matcher

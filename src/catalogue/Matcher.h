@@ -1,10 +1,13 @@
 #pragma once
 
+#include "catalogue/SearchIndex.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <optional>
 #include <span>
+#include <vector>
 
 class ProductList;
 
@@ -12,6 +15,24 @@ class ProductList;
 struct FastTypeKey {
     QString CustPartNo;
     QString ID1;
+};
+
+// The customer search keys sorted by customer part number, for the fast-type pass: made once
+// with the keys and the rows (which key names a row does not change; the texts of the rows never
+// do).
+class FastTypeIndex {
+public:
+    FastTypeIndex(std::span<const FastTypeKey> keys, const ProductList &list);
+    // The first key in file order whose customer part number begins with the text and whose
+    // ID1 is the type code of some row; -1 when none.
+    int firstKey(QStringView text) const;
+    const QString &ID1(int key) const { return m_ID1[std::size_t(key)]; }
+
+private:
+    std::vector<QString> m_custPartNo; // sorted by code units
+    std::vector<qint32> m_fileOrder;   // of each, RangeMinimum::kNone when it names no row
+    std::vector<QString> m_ID1;        // by file order
+    RangeMinimum m_minimum;
 };
 
 struct MatchRequest {
@@ -22,6 +43,8 @@ struct MatchRequest {
         false; // "Matchcode" setting: typed input meets the type codes' match codes
     bool ShowFastType = false;
     std::span<const FastTypeKey> fastTypeKeys;
+    // The same keys indexed; without it each key's row is looked up in turn.
+    const FastTypeIndex *fastTypeIndex = nullptr;
 };
 
 enum class MatchPass {

@@ -7,68 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-// ---- SearchColumn ------------------------------------------------------------------------------
-
-quint64 SearchColumn::pack(QStringView s)
-{
-    quint64 h = 0;
-    const qsizetype n = std::min<qsizetype>(s.size(), 4);
-    for (qsizetype i = 0; i < n; ++i)
-        h |= quint64(s[i].unicode()) << (16 * i);
-    return h;
-}
-
-void SearchColumn::prepareForWrite()
-{
-    MemoryPages::prepareForWrite(head.data(), head.capacity() * sizeof(quint64));
-    MemoryPages::prepareForWrite(len.data(), len.capacity() * sizeof(qint32));
-    MemoryPages::prepareForWrite(data.data(), data.capacity() * sizeof(const QChar *));
-}
-
-void SearchColumn::add(QStringView s)
-{
-    head.push_back(pack(s));
-    len.push_back(qint32(s.size()));
-    data.push_back(s.data());
-}
-
-void SearchIndex::addFirstPos(std::size_t pos) const
-{
-    const QStringView key(partNo.data[pos], partNo.len[pos]);
-    const std::size_t mask = firstPosByPartNo.size() - 1;
-    for (std::size_t s = qHash(key) & mask;; s = (s + 1) & mask) {
-        const qint32 at = firstPosByPartNo[s];
-        if (at < 0) {
-            firstPosByPartNo[s] = qint32(pos);
-            return;
-        }
-        if (QStringView(partNo.data[std::size_t(at)], partNo.len[std::size_t(at)]) == key)
-            return; // an earlier row has this part number
-    }
-}
-
-int SearchIndex::firstPosOf(QStringView key) const
-{
-    // Made on the first look-up: the searches walk the columns and never need it.
-    if (firstPosByPartNo.empty()) {
-        const std::size_t n = partNo.len.size();
-        std::size_t slots = 16;
-        while (slots < n + n / 2) // at most two thirds full
-            slots <<= 1;
-        firstPosByPartNo.assign(slots, -1);
-        for (std::size_t p = 0; p < n; ++p)
-            addFirstPos(p);
-    }
-    const std::size_t mask = firstPosByPartNo.size() - 1;
-    for (std::size_t s = qHash(key) & mask;; s = (s + 1) & mask) {
-        const qint32 at = firstPosByPartNo[s];
-        if (at < 0)
-            return -1;
-        if (QStringView(partNo.data[std::size_t(at)], partNo.len[std::size_t(at)]) == key)
-            return at;
-    }
-}
-
 // ---- build -------------------------------------------------------------------------------------
 
 namespace {
@@ -106,8 +44,7 @@ public:
         return m_values.size() - 1;
     }
     const QString &value(std::size_t k) const { return m_values[k]; }
-    template <class Make>
-    const QString &companion(std::size_t k, Make make)
+    template <class Make> const QString &companion(std::size_t k, Make make)
     {
         if (!m_hasCompanion[k]) {
             m_companions[k] = make(m_values[k]);
@@ -157,10 +94,11 @@ struct SharedColumn {
 struct ProductList::RowNumbers {
     explicit RowNumbers(const Catalogue &c)
         : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
-          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1),
-          tree_{TextTable::Reader(c.TreeNode[0]), TextTable::Reader(c.TreeNode[1]),
-                TextTable::Reader(c.TreeNode[2]), TextTable::Reader(c.TreeNode[3]),
-                TextTable::Reader(c.TreeNode[4])}
+          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1), tree_{TextTable::Reader(c.TreeNode[0]),
+                                                                  TextTable::Reader(c.TreeNode[1]),
+                                                                  TextTable::Reader(c.TreeNode[2]),
+                                                                  TextTable::Reader(c.TreeNode[3]),
+                                                                  TextTable::Reader(c.TreeNode[4])}
     {
     }
     void next()
@@ -186,6 +124,7 @@ private:
 void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
                         const ProductListOptions &options)
 {
+    waitForIndex();
     m_catalogue = std::move(catalogue);
     m_rows.clear();
     m_language = options.productTextLanguage;
@@ -246,7 +185,20 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     m_sortOrder = Qt::AscendingOrder;
     resetOrder();
     sortBy(1, Qt::AscendingOrder);
-    searchIndex();
+    // The index is made beside the UI thread; the first search, or the first change of the rows
+    // or their order, waits for what is left of it.
+    m_indexBuild = std::async(std::launch::async, [this] { m_index.build(m_rows, m_position); });
+}
+
+ProductList::~ProductList()
+{
+    waitForIndex();
+}
+
+void ProductList::waitForIndex() const
+{
+    if (m_indexBuild.valid())
+        m_indexBuild.get();
 }
 
 void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOffset,
@@ -335,6 +287,7 @@ void ProductList::addOutdatedRows(const ProductListOptions &options)
 
 qsizetype ProductList::appendRow(TListData row)
 {
+    waitForIndex();
     m_rows.push_back(std::move(row));
     if (!m_visible.empty() || !m_order.empty()) {
         // Rows added after the build (accessory hooks) go to the end of the list.
@@ -383,6 +336,7 @@ int ProductList::compareRows(const TListData &a, const TListData &b, int column)
 
 void ProductList::sortBy(int column, Qt::SortOrder order)
 {
+    waitForIndex();
     m_sortColumn = column;
     m_sortOrder = order;
     if (column == 1) {
@@ -403,7 +357,11 @@ void ProductList::sortBy(int column, Qt::SortOrder order)
     m_position.resize(m_order.size());
     for (std::size_t p = 0; p < m_order.size(); ++p)
         m_position[std::size_t(m_order[p])] = int(p);
-    invalidateIndex();
+    // The keys stay sorted; only their list positions change.
+    if (m_index.isBuilt()) {
+        m_index.reposition(m_position);
+        m_indexPositionsStale = false;
+    }
 }
 
 void ProductList::setVisible(qsizetype r, bool visible)
@@ -424,69 +382,43 @@ void ProductList::setAllVisible(bool visible)
 
 const SearchIndex &ProductList::searchIndex() const
 {
-    if (m_indexValid)
-        return m_index;
-    SearchIndex ix;
-    const std::size_t n = m_order.size();
-    ix.row = m_order;
-    ix.flags.reserve(n);
-    qsizetype typeChars = 0;
-    for (int r : m_order)
-        typeChars += m_rows[std::size_t(r)].TYPE_.size();
-    ix.matchCodes = QString(typeChars, Qt::Uninitialized);
-    QChar *const pool = ix.matchCodes.data();
-    qsizetype used = 0;
-    for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode}) {
-        col->head.reserve(n);
-        col->len.reserve(n);
-        col->data.reserve(n);
+    waitForIndex();
+    if (!m_index.isBuilt()) {
+        m_index.build(m_rows, m_position);
+        m_indexPositionsStale = false;
+    } else if (m_indexPositionsStale) {
+        m_index.reposition(m_position);
+        m_indexPositionsStale = false;
     }
-    for (SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
-        col->prepareForWrite();
-    MemoryPages::prepareForWrite(pool, std::size_t(typeChars) * sizeof(QChar));
-    static constexpr QStringView gap = u"-    -";
-    for (std::size_t p = 0; p < n; ++p) {
-        const TListData &r = m_rows[std::size_t(m_order[p])];
-        quint8 f = 0;
-        if (r.IsAccCategory || r.IsAccessory)
-            f |= SearchIndex::Accessory;
-        if (r.TYPE_.isEmpty())
-            f |= SearchIndex::EmptyType;
-        // The match code drops the separators; the same walk looks for a run of four blanks.
-        const qsizetype from = used;
-        int blanks = 0;
-        bool template4 = false;
-        for (QChar c : r.TYPE_) {
-            const char16_t u = c.unicode();
-            blanks = u == u' ' ? blanks + 1 : 0;
-            template4 |= blanks == 4;
-            if (u != u'-' && u != u'/' && u != u' ' && u != u'.' && u != u',')
-                pool[used++] = c;
-        }
-        // The pool was made at its largest size and is only cut, so views into it stay put.
-        ix.typeMatchCode.add(QStringView(pool + from, used - from));
-        if (template4) {
-            f |= SearchIndex::StrokeTemplate;
-            ix.templates.push_back({p, MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, gap, 1)),
-                                    MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, gap, 2))});
-        }
-        ix.flags.push_back(f);
-        ix.partNo.add(r.PARTNO_);
-        ix.type.add(r.TYPE_);
-    }
-    ix.matchCodes.truncate(used);
-    m_index = std::move(ix);
-    m_indexValid = true;
     return m_index;
+}
+
+void ProductList::setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory)
+{
+    waitForIndex();
+    TListData &row = m_rows[std::size_t(r)];
+    row.IsAccCategory = isAccCategory;
+    row.IsAccessory = isAccessory;
+    m_index.setAccessory(qint32(r), isAccCategory || isAccessory);
+    m_indexPositionsStale = true;
+}
+
+int ProductList::firstPosition(SearchIndex::Column column, QStringView text,
+                               SearchIndex::Match match, bool withAccessories) const
+{
+    return searchIndex().firstPosition(m_rows, column, text, match, withAccessories);
+}
+
+SearchIndex::TemplateHit ProductList::firstTemplate(QStringView text, bool strokeIsNumber) const
+{
+    return searchIndex().firstTemplate(text, strokeIsNumber);
 }
 
 // ---- look-ups ----------------------------------------------------------------------------------
 
 int ProductList::indexOfPartNo(QStringView partNo) const
 {
-    const SearchIndex &ix = searchIndex();
-    const int p = ix.firstPosOf(partNo);
-    return p < 0 ? -1 : ix.row[std::size_t(p)];
+    return rowAt(firstPosition(SearchIndex::PartNo, partNo, SearchIndex::Match::Exact, true));
 }
 
 const TListData *ProductList::GetDataForPartNo(QStringView partNo) const
@@ -512,20 +444,9 @@ int ProductList::FindItemInProductList(QStringView text) const
 {
     if (text.isEmpty())
         return -1;
-    const SearchIndex &ix = searchIndex();
-    const bool number = MatchText::TryStrToInt(text).has_value();
-    const QString upper = number ? text.toString() : text.toString().toUpper();
-    const SearchColumn &col = number ? ix.partNo : ix.type;
-    const quint64 h = SearchColumn::pack(upper);
-    for (std::size_t p = 0; p < ix.row.size(); ++p) {
-        if (ix.flags[p] & SearchIndex::Accessory)
-            continue;
-        if (!number && (ix.flags[p] & SearchIndex::EmptyType))
-            continue;
-        if (col.equals(p, upper, h))
-            return ix.row[p];
-    }
-    return -1;
+    if (MatchText::TryStrToInt(text))
+        return rowAt(firstPosition(SearchIndex::PartNo, text));
+    return rowAt(firstPosition(SearchIndex::Type, text.toString().toUpper()));
 }
 
 QString ProductList::IsDIZPart(const QString &partNo, int category) const
@@ -557,6 +478,7 @@ QString ProductList::cellText(const TListData &r, int column) const
 
 void ProductList::retranslate(int language)
 {
+    waitForIndex();
     if (!m_catalogue)
         return;
     m_language = language;
@@ -573,16 +495,9 @@ void ProductList::retranslate(int language)
 
 std::size_t ProductList::memoryBytes() const
 {
-    // Row records and the index arrays; texts taken from the tables share the catalogue's storage
-    // and are counted there.
-    std::size_t bytes = m_rows.capacity() * sizeof(TListData) +
-                        m_order.capacity() * sizeof(int) * 2 + m_visible.capacity() / 8;
-    const SearchIndex &ix = m_index;
-    bytes += ix.row.capacity() * sizeof(int) + ix.flags.capacity();
-    for (const SearchColumn *col : {&ix.partNo, &ix.type, &ix.typeMatchCode})
-        bytes += col->head.capacity() * 8 + col->len.capacity() * 4 +
-                 col->data.capacity() * sizeof(void *);
-    bytes += std::size_t(ix.matchCodes.capacity()) * sizeof(QChar);
-    bytes += ix.firstPosByPartNo.capacity() * sizeof(qint32);
-    return bytes;
+    waitForIndex();
+    // Row records, the order and the search index; texts taken from the tables share the
+    // catalogue's storage and are counted there.
+    return m_rows.capacity() * sizeof(TListData) + m_order.capacity() * sizeof(int) * 2 +
+           m_visible.capacity() / 8 + m_index.memoryBytes();
 }

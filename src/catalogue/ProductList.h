@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListData.h"
+#include "catalogue/SearchIndex.h"
 
 #include <QHash>
 #include <QString>
@@ -11,8 +12,10 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class ProductList;
@@ -44,78 +47,36 @@ struct ProductListOptions {
     ProductListHooks hooks;
 };
 
-// Compact columns of the rows in list order, for the matching passes: each pass is a linear walk
-// in list order, and these arrays keep that walk inside the cache.
-struct SearchColumn {
-    std::vector<quint64> head; // first four code units
-    std::vector<qint32> len;
-    std::vector<const QChar *> data;
-
-    static quint64 pack(QStringView s);
-    void add(QStringView s);
-    // Maps the reserved storage before the columns are filled.
-    void prepareForWrite();
-    // The head is compared first: it settles almost every row without touching the text.
-    bool equals(std::size_t pos, QStringView t, quint64 tHead) const
-    {
-        return head[pos] == tHead && len[pos] == t.size() && tailEquals(pos, t);
-    }
-    bool startsWith(std::size_t pos, QStringView t, quint64 tHead, quint64 mask) const
-    {
-        return (head[pos] & mask) == tHead && len[pos] >= t.size() && tailEquals(pos, t);
-    }
-
-private:
-    bool tailEquals(std::size_t pos, QStringView t) const
-    {
-        return t.size() <= 4 || std::memcmp(data[pos] + 4, t.data() + 4,
-                                            std::size_t(t.size() - 4) * sizeof(QChar)) == 0;
-    }
-};
-
-struct SearchIndex {
-    enum Flag : quint8 { Accessory = 1, EmptyType = 2, StrokeTemplate = 4 };
-    std::vector<int> row; // row at each list position
-    std::vector<quint8> flags;
-    SearchColumn partNo, type, typeMatchCode;
-    QString matchCodes; // storage behind typeMatchCode: every row's match code, one after another
-    struct Template {
-        std::size_t pos;
-        QString head; // match code of the type code before "-    -"
-        QString tail; // match code after it
-    };
-    std::vector<Template> templates; // stroke template rows in list order
-    // First list position of each part number: open addressing over the part-number column,
-    // one allocation instead of a node per row.
-    mutable std::vector<qint32> firstPosByPartNo; // -1 = free
-    void addFirstPos(std::size_t pos) const;
-    int firstPosOf(QStringView partNo) const; // -1 when absent
-};
-
 // The rows of the product list: one per product of the chosen range, plus the add-on and
 // outdated rows; their list order (the view's sort); and which of them are visible.
 class ProductList {
 public:
     static constexpr int kColumnCount = 15;
 
+    ProductList() = default;
+    // The search index may still be in the making on another thread, reading the rows.
+    ~ProductList();
+    ProductList(const ProductList &) = delete;
+    ProductList &operator=(const ProductList &) = delete;
+
     // Builds every row in one pass over the catalogue, then orders them by catalogue order.
     void build(std::shared_ptr<const Catalogue> catalogue, const ProductListOptions &options);
     const std::shared_ptr<const Catalogue> &catalogue() const { return m_catalogue; }
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
+    // Rows are read only; the few writers have their own mutators below, so that reading a row
+    // (every painted cell does) never touches the search index.
     const TListData &row(qsizetype r) const { return m_rows[std::size_t(r)]; }
-    // Writable access; the search index is rebuilt on the next search, as the texts may change.
-    TListData &row(qsizetype r)
-    {
-        invalidateIndex();
-        return m_rows[std::size_t(r)];
-    }
+    std::span<const TListData> rows() const { return m_rows; }
+    // Marks a row as accessory group and/or accessory: the searches pass over it.
+    void setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory);
     // Adds a top-level row (the add-on hooks); returns its index. The row starts visible.
     qsizetype appendRow(TListData row);
 
     // Rows in list order, and the list position of a row.
     const std::vector<int> &order() const { return m_order; }
     int positionOf(qsizetype r) const { return m_position[std::size_t(r)]; }
+    std::span<const int> positions() const { return m_position; }
     // Orders the list by a column's key; equal keys keep their relative order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
     int sortColumn() const { return m_sortColumn; }
@@ -153,8 +114,17 @@ public:
     // Rewrites the designations for another product-text language.
     void retranslate(int language);
 
-    const SearchIndex &searchIndex() const;
+    // The search look-ups over the index (built with the rows, re-positioned after a sort).
+    // The smallest list position of a matching row, -1 when none; see SearchIndex.
+    int firstPosition(SearchIndex::Column column, QStringView text,
+                      SearchIndex::Match match = SearchIndex::Match::Exact,
+                      bool withAccessories = false) const;
+    SearchIndex::TemplateHit firstTemplate(QStringView text, bool strokeIsNumber) const;
+    // The row at a list position, -1 for none.
+    int rowAt(int position) const { return position < 0 ? -1 : m_order[std::size_t(position)]; }
+
     std::size_t memoryBytes() const;
+    std::size_t searchIndexBytes() const { return searchIndex().memoryBytes(); }
 
 private:
     struct RowNumbers;
@@ -163,7 +133,8 @@ private:
     void addOutdatedRows(const ProductListOptions &options);
     QString translateOutdated(QString description, int language) const;
     void resetOrder();
-    void invalidateIndex() { m_indexValid = false; }
+    void invalidateIndex() { m_index.clear(); }
+    const SearchIndex &searchIndex() const;
 
     std::shared_ptr<const Catalogue> m_catalogue;
     std::vector<TListData> m_rows;
@@ -174,8 +145,14 @@ private:
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_language = 4;
+    void waitForIndex() const;
+
+    // Made with the rows, on another thread; rows appended after the build make it again on the
+    // next search.
     mutable SearchIndex m_index;
-    mutable bool m_indexValid = false;
+    mutable std::future<void> m_indexBuild;
+    // The accessory flags changed: positions are redone on the next search.
+    mutable bool m_indexPositionsStale = false;
     // English designation text -> its offsets in the block, ascending (outdated rows).
     mutable QHash<QStringView, std::vector<int>> m_englishOffsets;
 };

@@ -105,70 +105,16 @@ Line parseLine(const QString &line, const Options &o)
     return l;
 }
 
-ProductIndex::ProductIndex(const ProductList &list) : m_list(list)
-{
-    const SearchIndex &ix = list.searchIndex();
-    const std::size_t n = ix.row.size();
-    m_rowAt = ix.row;
-    m_partNo.reserve(qsizetype(n));
-    m_type.reserve(qsizetype(n));
-    m_matchCode.reserve(qsizetype(n));
-    auto view = [](const SearchColumn &c, std::size_t p) {
-        return QStringView(c.data[p], c.len[p]).toString();
-    };
-    // Positions ascend, so the first entry of a key is the first row in list order.
-    auto first = [](QHash<QString, int> &map, QString key, int p) {
-        if (!map.contains(key))
-            map.insert(std::move(key), p);
-    };
-    for (std::size_t p = 0; p < n; ++p) {
-        if (ix.flags[p] & SearchIndex::Accessory)
-            continue;
-        first(m_partNo, view(ix.partNo, p), int(p));
-        if (ix.flags[p] & SearchIndex::EmptyType)
-            continue;
-        first(m_type, view(ix.type, p), int(p));
-        first(m_matchCode, view(ix.typeMatchCode, p), int(p));
-    }
-    for (const SearchIndex::Template &t : ix.templates)
-        if (!(ix.flags[t.pos] & (SearchIndex::Accessory | SearchIndex::EmptyType)))
-            m_templates.push_back({int(t.pos), t.head, t.tail});
-}
+ProductIndex::ProductIndex(const ProductList &list) : m_list(list) {}
 
 int ProductIndex::findItem(QStringView text) const
 {
-    if (text.isEmpty())
-        return -1;
-    const bool number = MatchText::TryStrToInt(text).has_value();
-    const auto &map = number ? m_partNo : m_type;
-    const auto it = map.constFind(number ? text.toString() : text.toString().toUpper());
-    return it == map.cend() ? -1 : m_rowAt[std::size_t(it.value())];
+    return m_list.FindItemInProductList(text);
 }
 
 int ProductIndex::findMatchCode(QString &text) const
 {
-    if (text.isEmpty())
-        return -1;
-    const auto it = m_matchCode.constFind(TextUtils::Strip_A_to_Z_0_to_9(text.toUpper()));
-    const int codePos = it == m_matchCode.cend() ? -1 : it.value();
-    // A stroke template earlier in the list wins, as in the walk over the list.
-    for (const Template &t : m_templates) {
-        if (codePos >= 0 && t.pos > codePos)
-            break;
-        if (text.size() >= t.head.size() + t.tail.size() && text.startsWith(t.head) &&
-            text.endsWith(t.tail)) {
-            const int row = m_rowAt[std::size_t(t.pos)];
-            const QString stroke =
-                text.mid(t.head.size(), text.size() - t.head.size() - t.tail.size());
-            text = Stroke::InsertStrokeLength(m_list.row(row).TYPE_, stroke);
-            return row;
-        }
-    }
-    if (codePos < 0)
-        return -1;
-    const int row = m_rowAt[std::size_t(codePos)];
-    text = m_list.row(row).TYPE_;
-    return row;
+    return Matcher::FindMatchCodeInProductList(m_list, text);
 }
 
 QString materialAnswerPartNo(const QString &answer)

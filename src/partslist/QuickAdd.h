@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -65,6 +64,7 @@ Line parseLine(const QString &line, const Options &options);
 // made for one run, for the list order of that moment.
 class ProductIndex {
 public:
+    // The look-ups go to the list's own search index, which follows its sorts.
     explicit ProductIndex(const ProductList &list);
 
     // A whole number against the part numbers, any other text upper-cased against the type
@@ -77,13 +77,6 @@ public:
 
 private:
     const ProductList &m_list;
-    QHash<QString, int> m_partNo, m_type, m_matchCode; // key -> first list position
-    struct Template {
-        int pos;
-        QString head, tail;
-    };
-    std::vector<Template> m_templates;
-    std::vector<int> m_rowAt; // row index at each list position
 };
 
 // The part number named by a material-information answer, or empty (an answer with "ERROR").

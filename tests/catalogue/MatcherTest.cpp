@@ -135,7 +135,7 @@ TEST(Matcher, FastTypeFindsTheCustomerKeysRow)
 TEST(Matcher, AccessoryRowsAreSkipped)
 {
     auto list = CatalogueFixture::list({{"100", "ACC-1"}, {"200", "ACC-1"}});
-    list->row(0).IsAccessory = true;
+    list->setAccessoryFlags(0, false, true);
     MatchRequest rq;
     rq.text = QStringLiteral("100");
     EXPECT_FALSE(Matcher::find(*list, rq).found());

@@ -9,6 +9,7 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/CatalogueFixture.h"
+#include "support/MatchWalk.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
@@ -25,13 +26,23 @@
 
 namespace {
 
+// Reading rows never touches the search index (a painted cell once threw it away): a list gives
+// out its rows read only, and the model and every reader of the catalogue view hold it as const.
+static_assert(std::is_same_v<decltype(std::declval<ProductList &>().row(0)), const TListData &>);
+static_assert(
+    std::is_same_v<std::decay_t<decltype(std::declval<ProductListModel &>().productList())>,
+                   std::shared_ptr<const ProductList>>);
+static_assert(std::is_same_v<decltype(std::declval<CatalogueView &>().productList()),
+                             std::shared_ptr<const ProductList>>);
+
 TEST(ProductListModel, ConsistentThroughSortAndVisibility)
 {
     std::shared_ptr<ProductList> list = CatalogueFixture::list(
         {{"20", "B-2", "", "0010", 2}, {"3", "A-10", "X", "0015", 1}, {"100", "A-9"}});
     ProductListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setProductList(list);
+    model.setProductList(list,
+                         [list](int column, Qt::SortOrder order) { list->sortBy(column, order); });
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 15);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), u"Type");
@@ -217,6 +228,43 @@ TEST_F(MainWindowCatalogue, OrderIdButtonStaysWithTheProductUntilAReset)
         EXPECT_EQ(button->isVisibleTo(form.get()), !reset) << "reset " << reset;
         if (!reset) {
             EXPECT_EQ(button->text(), u"C4711");
+        }
+    }
+}
+
+// A header click reorders the list; a typed search then selects the first row in the new order,
+// as the walk over the rows does, also after the list was painted in between.
+TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
+{
+    QTreeView *pl = productListView();
+    QHeaderView *header = pl->header();
+    const auto &list = view->productList();
+    auto clickHeader = [header](int section) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                   header->height() / 2));
+    };
+    QString decimal; // a type code with "." typed with ","
+    for (int r = 0; r < list->size() && decimal.isEmpty(); ++r)
+        if (list->row(r).TYPE_.contains(u'.'))
+            decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
+    for (const int section : {2, 2, 14}) {
+        clickHeader(section);
+        ASSERT_EQ(list->sortColumn(), section);
+        const MatchWalk walk(*list);
+        for (const QString &typed : {QStringLiteral("53"), QStringLiteral("dsbc-32"), decimal}) {
+            (void)pl->viewport()->grab(); // every visible cell reads its row
+            edit("EditID1")->clear();
+            QTest::keyClicks(edit("EditID1"), typed);
+            MatchRequest rq;
+            rq.text = typed;
+            const int expected = walk.find(rq).row;
+            ASSERT_GE(expected, 0) << qPrintable(typed);
+            EXPECT_EQ(view->currentRow(), expected)
+                << qPrintable(typed) << " sorted by " << section;
+            EXPECT_EQ(pl->currentIndex().row(), list->positionOf(expected))
+                << "the whole list is shown, so the model row is the list position";
         }
     }
 }

@@ -2,13 +2,16 @@
 
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
+#include "catalogue/MatchText.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
+#include "foundation/TextUtils.h"
 #include "foundation/WebClient.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/QuickAddRunner.h"
 #include "partslist/RowEditorSession.h"
 #include "support/CatalogueFixture.h"
+#include "support/MatchWalk.h"
 #include "support/WebStandIn.h"
 
 #include <QSignalSpy>
@@ -96,16 +99,21 @@ TEST(QuickAddIndex, GivesTheSameRowsAsTheWalksOverTheList)
         keys << t.PARTNO_ << t.TYPE_ << t.TYPE_.toLower() << QString(t.TYPE_).remove(u'-')
              << t.TYPE_ + u'.' << t.PARTNO_.left(3);
     }
-    const auto &templates = list.searchIndex().templates;
-    for (std::size_t i = 0; i < templates.size(); i += 1 + templates.size() / 20)
-        keys << templates[i].head + QStringLiteral("125") + templates[i].tail
-             << templates[i].head + templates[i].tail;
+    for (qsizetype r = 0; r < list.size(); r += 97) {
+        const QString &type = list.row(r).TYPE_;
+        if (!type.contains(QStringLiteral("-    -")))
+            continue;
+        const QString head = MatchText::MatchCode(TextUtils::GetToken(type, u"-    -", 1));
+        const QString tail = MatchText::MatchCode(TextUtils::GetToken(type, u"-    -", 2));
+        keys << head + QStringLiteral("125") + tail << head + tail;
+    }
+    const MatchWalk walk(list);
     int found = 0;
     for (const QString &key : keys) {
-        ASSERT_EQ(index.findItem(key), list.FindItemInProductList(key)) << key.toStdString();
+        ASSERT_EQ(index.findItem(key), walk.FindItemInProductList(key)) << key.toStdString();
         QString a = key, b = key;
         const int ia = index.findMatchCode(a);
-        ASSERT_EQ(ia, Matcher::FindMatchCodeInProductList(list, b)) << key.toStdString();
+        ASSERT_EQ(ia, walk.FindMatchCodeInProductList(b)) << key.toStdString();
         ASSERT_EQ(a, b);
         found += ia >= 0;
     }

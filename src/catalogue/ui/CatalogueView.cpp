@@ -141,7 +141,8 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
         language->setPartNumberListSizes({int(catalogue->productCount()),
                                           int(catalogue->PARTNO_EU.count() - 1),
                                           int(catalogue->PARTNO_US.count() - 1)});
-    m_model->setProductList(m_list);
+    m_model->setProductList(
+        m_list, [this](int column, Qt::SortOrder order) { m_list->sortBy(column, order); });
     setupColumns();
     connectSearchInput();
     Q_EMIT catalogueLoaded();

@@ -73,7 +73,8 @@ public:
     QMenu *PopupMenuDetails = nullptr;
 
     const std::shared_ptr<Catalogue> &catalogue() const { return m_catalogue; }
-    const std::shared_ptr<ProductList> &productList() const { return m_list; }
+    // Read-only for every reader; only this view reorders, filters and retranslates the rows.
+    std::shared_ptr<const ProductList> productList() const { return m_list; }
     ProductListModel *model() const { return m_model; }
     // The row of the current index of the list, or -1.
     int currentRow() const;

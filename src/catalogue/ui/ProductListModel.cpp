@@ -30,10 +30,12 @@ void ProductListModel::setColumnCaption(int column, const QString &caption)
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void ProductListModel::setProductList(std::shared_ptr<ProductList> list)
+void ProductListModel::setProductList(std::shared_ptr<const ProductList> list, SortRows sortRows)
 {
+    Q_ASSERT(!list || sortRows);
     beginResetModel();
     m_list = std::move(list);
+    m_sortRows = std::move(sortRows);
     rebuildRows();
     endResetModel();
 }
@@ -146,7 +148,7 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
 
 void ProductListModel::sort(int column, Qt::SortOrder order)
 {
-    if (!m_list || column < 0 || column >= ProductList::kColumnCount)
+    if (!m_list || !m_sortRows || column < 0 || column >= ProductList::kColumnCount)
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -154,7 +156,7 @@ void ProductListModel::sort(int column, Qt::SortOrder order)
     rowsBefore.reserve(std::size_t(before.size()));
     for (const QModelIndex &i : before)
         rowsBefore.push_back(productRow(i));
-    m_list->sortBy(column, order);
+    m_sortRows(column, order);
     rebuildRows();
     QModelIndexList after;
     after.reserve(before.size());

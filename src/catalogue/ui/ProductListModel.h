@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,11 @@ public:
 
     explicit ProductListModel(QObject *parent = nullptr);
 
-    void setProductList(std::shared_ptr<ProductList> list);
-    const std::shared_ptr<ProductList> &productList() const { return m_list; }
+    // The rows are only read here (reading never touches the list's search index); a header sort
+    // goes through sortRows, given by the list's owner, which reorders the list itself.
+    using SortRows = std::function<void(int column, Qt::SortOrder order)>;
+    void setProductList(std::shared_ptr<const ProductList> list, SortRows sortRows);
+    const std::shared_ptr<const ProductList> &productList() const { return m_list; }
 
     // The model index of a ProductList row in a column; invalid when the row is hidden or absent.
     QModelIndex indexOfRow(int productRow, int column = 1) const;
@@ -48,7 +52,8 @@ public:
 private:
     void rebuildRows();
 
-    std::shared_ptr<ProductList> m_list;
+    std::shared_ptr<const ProductList> m_list;
+    SortRows m_sortRows;
     QStringList m_captions;
     QStringList m_hints;
     std::vector<int> m_rows;       // ProductList rows, visible ones in list order

@@ -49,7 +49,7 @@ AddToListInputs PartsListCommandsHost::addInputs() const
 
 const CatalogueProductLookup *PartsListCommandsHost::lookup() const
 {
-    const std::shared_ptr<ProductList> &list = m_catalogue.productList();
+    const std::shared_ptr<const ProductList> &list = m_catalogue.productList();
     if (!list)
         return nullptr;
     // The look-ups follow the product list of the moment (a new language rebuilds it).

@@ -59,6 +59,6 @@ private:
     QtClipboardAccess m_access;
     ClipboardWriter m_writer{m_access};
     mutable std::shared_ptr<CatalogueProductLookup> m_lookup;
-    mutable std::shared_ptr<ProductList> m_lookupList;
+    mutable std::shared_ptr<const ProductList> m_lookupList;
     mutable std::unique_ptr<CatalogueLinkSource> m_links;
 };

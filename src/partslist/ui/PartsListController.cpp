@@ -324,10 +324,10 @@ void PartsListController::buildCommands(TPartListForm &form)
     (s.ReadBool(QStringLiteral("QuickAddRB1"), true) ? quickAdd->RB1 : quickAdd->RB2)
         ->setChecked(true);
     // The dialog's example lines name products of the catalogue in use.
-    if (const std::shared_ptr<ProductList> &list = m_catalogue.productList(); list) {
+    if (const std::shared_ptr<const ProductList> &list = m_catalogue.productList(); list) {
         std::size_t k = 0;
         for (int r : list->order()) {
-            const TListData &t = std::as_const(*list).row(r);
+            const TListData &t = list->row(r);
             if (t.IsAccessory || t.IsAccCategory || !t.BTN_.isEmpty() || t.TYPE_.isEmpty())
                 continue;
             quickAdd->examplePartNos[k] = t.PARTNO_;

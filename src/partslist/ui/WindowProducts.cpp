@@ -33,11 +33,11 @@ WindowProducts::WindowProducts(QWidget &window, Ui::MainForm &ui, CatalogueView 
 std::vector<const TListData *> WindowProducts::selectedProducts() const
 {
     std::vector<const TListData *> rows;
-    const std::shared_ptr<ProductList> &list = m_catalogue.productList();
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     if (!list)
         return rows;
     for (int r : m_catalogue.selectedRows())
-        rows.push_back(&std::as_const(*list).row(r));
+        rows.push_back(&list->row(r));
     return rows;
 }
 

@@ -74,7 +74,7 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
 
     // The catalogue's look-ups and selection, once it is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
-        const std::shared_ptr<ProductList> &list = catalogue.productList();
+        const std::shared_ptr<const ProductList> &list = catalogue.productList();
         m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(), list);
         m_panel->focusedRow = [&catalogue, list]() -> std::optional<TListData> {
             const int r = catalogue.currentRow();

@@ -1,0 +1,504 @@
+#include "SearchIndex.h"
+
+#include "catalogue/ListData.h"
+#include "catalogue/MatchText.h"
+
+#include <algorithm>
+#include <bit>
+#include <compare>
+#include <cstring>
+#include <thread>
+
+// ---- RangeMinimum ------------------------------------------------------------------------------
+
+namespace {
+
+qint32 scanMin(std::span<const qint32> v, std::size_t from, std::size_t to)
+{
+    qint32 m = RangeMinimum::kNone;
+    for (std::size_t i = from; i < to; ++i)
+        m = std::min(m, v[i]);
+    return m;
+}
+
+} // namespace
+
+void RangeMinimum::build(std::span<const qint32> values)
+{
+    m_levels.clear();
+    const std::size_t blocks = (values.size() + kBlock - 1) / kBlock;
+    if (blocks == 0)
+        return;
+    std::vector<qint32> level(blocks);
+    for (std::size_t b = 0; b < blocks; ++b)
+        level[b] = scanMin(values, b * kBlock, std::min(values.size(), (b + 1) * kBlock));
+    m_levels.push_back(std::move(level));
+    for (std::size_t span = 2; span <= blocks; span *= 2) {
+        const std::vector<qint32> &below = m_levels.back();
+        std::vector<qint32> next(blocks - span + 1);
+        for (std::size_t b = 0; b < next.size(); ++b)
+            next[b] = std::min(below[b], below[b + span / 2]);
+        m_levels.push_back(std::move(next));
+    }
+}
+
+qint32 RangeMinimum::min(std::span<const qint32> values, std::size_t from, std::size_t to) const
+{
+    if (from >= to)
+        return kNone;
+    const std::size_t first = from / kBlock, last = (to - 1) / kBlock;
+    if (last - first <= 1)
+        return scanMin(values, from, to);
+    qint32 m =
+        std::min(scanMin(values, from, (first + 1) * kBlock), scanMin(values, last * kBlock, to));
+    const std::size_t count = last - first - 1;
+    const int level = std::bit_width(count) - 1;
+    const std::vector<qint32> &l = m_levels[std::size_t(level)];
+    return std::min({m, l[first + 1], l[last - (std::size_t(1) << level)]});
+}
+
+std::size_t RangeMinimum::memoryBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto &l : m_levels)
+        bytes += l.capacity() * sizeof(qint32);
+    return bytes;
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+namespace {
+
+// Code-unit order of a key (8- or 16-bit units) against a text.
+template <class Unit> int compareUnits(const Unit *a, qsizetype size, QStringView b)
+{
+    const qsizetype n = std::min(size, b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i], y = b[i].unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return size < b.size() ? -1 : (size > b.size() ? 1 : 0);
+}
+
+// The first code units of a key packed so that integer order is their order: sixteen 8-bit or
+// eight 16-bit units. Settles nearly every comparison of the build's sort.
+struct SortHead {
+    quint64 hi = 0, lo = 0;
+    SortHead() = default;
+    SortHead(QStringView s, bool wide)
+    {
+        const int bits = wide ? 16 : 8, units = 128 / bits;
+        for (int i = 0; i < units; ++i) {
+            const quint64 u = i < s.size() ? s[i].unicode() : 0;
+            quint64 &word = i < units / 2 ? hi : lo;
+            word = (word << bits) | u;
+        }
+    }
+    auto operator<=>(const SortHead &) const = default;
+};
+
+struct SortEntry {
+    SortHead head;
+    qint32 row;
+};
+
+// Sorts by key, equal keys in row order, comparing heads only: runs of keys whose heads are
+// equal are sorted again by the heads of their next units, until the keys end. Only such runs
+// read the key texts again; a comparison sort reading texts on every tie takes twice as long.
+void sortByHeads(std::vector<SortEntry> &entries, std::span<const QStringView> keys, bool wide)
+{
+    const qsizetype units = wide ? 8 : 16;
+    auto byHead = [](const SortEntry &x, const SortEntry &y) {
+        return x.head != y.head ? x.head < y.head : x.row < y.row;
+    };
+    struct Run {
+        std::size_t from, to;
+        qsizetype offset; // units compared so far
+    };
+    std::vector<Run> runs{{0, entries.size(), 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        const auto first = entries.begin() + std::ptrdiff_t(run.from);
+        if (run.offset > 0) {
+            for (auto e = first; e != entries.begin() + std::ptrdiff_t(run.to); ++e) {
+                const QStringView k = keys[std::size_t(e->row)];
+                e->head =
+                    SortHead(k.size() > run.offset ? k.sliced(run.offset) : QStringView(), wide);
+            }
+        }
+        std::sort(first, entries.begin() + std::ptrdiff_t(run.to), byHead);
+        const qsizetype next = run.offset + units;
+        for (std::size_t a = run.from; a < run.to;) {
+            std::size_t b = a + 1;
+            bool longer = keys[std::size_t(entries[a].row)].size() > next;
+            for (; b < run.to && entries[b].head == entries[a].head; ++b)
+                longer |= keys[std::size_t(entries[b].row)].size() > next;
+            if (b - a > 1 && longer)
+                runs.push_back({a, b, next});
+            a = b;
+        }
+    }
+}
+
+bool isSeparator(char16_t u)
+{
+    return u == u'-' || u == u'/' || u == u' ' || u == u'.' || u == u',';
+}
+
+constexpr QStringView kGap = u"-    -";
+
+} // namespace
+
+QStringView SearchIndex::key(std::span<const TListData> rows, Column column, qint32 row) const
+{
+    Q_ASSERT(column != TypeMatchCode); // the match codes are kept only in sorted order
+    return column == PartNo ? QStringView(rows[std::size_t(row)].PARTNO_)
+                            : QStringView(rows[std::size_t(row)].TYPE_);
+}
+
+int SearchIndex::KeyColumn::compare(std::size_t k, QStringView text, bool prefix) const
+{
+    const qsizetype at = from[k];
+    qsizetype size = qsizetype(from[k + 1]) - at;
+    if (prefix && size > text.size())
+        size = text.size();
+    return wide ? compareUnits(wideKeys.utf16() + at, size, text)
+                : compareUnits(reinterpret_cast<const uchar *>(narrowKeys.constData()) + at, size,
+                               text);
+}
+
+int SearchIndex::KeyColumn::compare(std::size_t k, QByteArrayView latin1, bool prefix) const
+{
+    const qsizetype at = from[k];
+    qsizetype size = qsizetype(from[k + 1]) - at;
+    if (prefix && size > latin1.size())
+        size = latin1.size();
+    const int c = std::memcmp(narrowKeys.constData() + at, latin1.data(),
+                              std::size_t(std::min(size, latin1.size())));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return size < latin1.size() ? -1 : (size > latin1.size() ? 1 : 0);
+}
+
+bool SearchIndex::takesPart(Column column, qint32 row) const
+{
+    const quint8 f = m_flags[std::size_t(row)];
+    // An empty type code has an empty match code; a row with separators only does not.
+    return !(f & Accessory) && !(column == TypeMatchCode && (f & EmptyType));
+}
+
+// ---- build -------------------------------------------------------------------------------------
+
+void SearchIndex::build(std::span<const TListData> rows, std::span<const int> position)
+{
+    clear();
+    const std::size_t n = rows.size();
+    m_flags.resize(n);
+    // One walk over the row records gathers the keys; the sorts then read only these.
+    std::vector<QStringView> keys[kColumns];
+    for (auto &k : keys)
+        k.resize(n);
+    qsizetype typeChars = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        const TListData &row = rows[r];
+        keys[PartNo][r] = row.PARTNO_;
+        keys[Type][r] = row.TYPE_;
+        typeChars += row.TYPE_.size();
+        m_flags[r] = quint8(((row.IsAccessory || row.IsAccCategory) ? Accessory : 0) |
+                            (row.TYPE_.isEmpty() ? EmptyType : 0));
+        if (m_flags[r] & Accessory)
+            m_accessoryRows.push_back(qint32(r));
+    }
+    // The sorts share nothing but the keys they read: two run beside this thread, which makes
+    // the match codes meanwhile. Keeps the build at the first activation short.
+    std::thread partNo([&] {
+        sortColumn(keys[PartNo], PartNo);
+        repositionColumn(PartNo, position);
+    });
+    std::thread type([&] {
+        sortColumn(keys[Type], Type);
+        repositionColumn(Type, position);
+    });
+    QString matchCodes(typeChars, Qt::Uninitialized);
+    QChar *const pool = matchCodes.data();
+    qsizetype used = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        const QStringView code = keys[Type][r];
+        // The match code drops the separators; the same walk looks for a run of four blanks.
+        const qsizetype from = used;
+        int blanks = 0;
+        bool strokeTemplate = false;
+        for (QChar c : code) {
+            blanks = c == u' ' ? blanks + 1 : 0;
+            strokeTemplate |= blanks == 4;
+            if (!isSeparator(c.unicode()))
+                pool[used++] = c;
+        }
+        keys[TypeMatchCode][r] = QStringView(pool + from, used - from);
+        if (strokeTemplate)
+            addTemplate(code, qint32(r));
+    }
+    sortColumn(keys[TypeMatchCode], TypeMatchCode);
+    repositionColumn(TypeMatchCode, position);
+    partNo.join();
+    type.join();
+    std::sort(m_headSizes.begin(), m_headSizes.end());
+    m_headSizes.erase(std::unique(m_headSizes.begin(), m_headSizes.end()), m_headSizes.end());
+    m_built = true;
+    reposition(position, false);
+}
+
+void SearchIndex::sortColumn(std::span<const QStringView> keys, Column column)
+{
+    const std::size_t n = keys.size();
+    KeyColumn &col = m_columns[column];
+    qsizetype units = 0;
+    char16_t widest = 0;
+    for (const QStringView k : keys) {
+        units += k.size();
+        for (QChar c : k)
+            widest |= c.unicode();
+    }
+    col.wide = widest > 0xFF;
+    std::vector<SortEntry> entries;
+    entries.reserve(n);
+    for (std::size_t r = 0; r < n; ++r)
+        entries.push_back({SortHead(keys[r], col.wide), qint32(r)});
+    sortByHeads(entries, keys, col.wide);
+    col.row.resize(n);
+    col.from.resize(n + 1);
+    if (col.wide)
+        col.wideKeys.resize(units);
+    else
+        col.narrowKeys.resize(units);
+    qsizetype at = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        col.row[k] = entries[k].row;
+        col.from[k] = quint32(at);
+        const QStringView text = keys[std::size_t(entries[k].row)];
+        if (col.wide) {
+            std::copy(text.begin(), text.end(), col.wideKeys.begin() + at);
+        } else {
+            char *out = col.narrowKeys.data() + at;
+            for (qsizetype i = 0; i < text.size(); ++i)
+                out[i] = char(text[i].unicode());
+        }
+        at += text.size();
+    }
+    col.from[n] = quint32(at);
+    col.samples.clear();
+    for (std::size_t k = 0; k < n; k += KeyColumn::kSampleStep) {
+        const SortHead h(keys[std::size_t(col.row[k])], col.wide);
+        col.samples.emplace_back(h.hi, h.lo);
+    }
+}
+
+void SearchIndex::addTemplate(QStringView type, qint32 r)
+{
+    // Head: the match code before the first "-    -"; tail: the one after it, up to a second.
+    const qsizetype gap = type.indexOf(kGap);
+    QString head, tail;
+    if (gap < 0) {
+        head = MatchText::MatchCode(type);
+    } else {
+        head = MatchText::MatchCode(type.first(gap));
+        const QStringView rest = type.mid(gap + kGap.size());
+        const qsizetype next = rest.indexOf(kGap);
+        tail = MatchText::MatchCode(next < 0 ? rest : rest.first(next));
+    }
+    auto it = m_templates.find(QStringView(head));
+    if (it == m_templates.end()) {
+        m_heads.push_back(head);
+        // The hash keys view the texts kept in m_heads, whose characters never move.
+        it = m_templates.insert(QStringView(m_heads.back()), {});
+        m_headSizes.push_back(head.size());
+    }
+    for (TemplateGroup &g : *it) {
+        if (g.tail == tail) {
+            g.rows.push_back(r);
+            return;
+        }
+    }
+    it->push_back({tail, {r}});
+}
+
+void SearchIndex::repositionColumn(Column column, std::span<const int> position)
+{
+    KeyColumn &col = m_columns[column];
+    col.pos.resize(col.row.size());
+    for (std::size_t k = 0; k < col.row.size(); ++k)
+        col.pos[k] =
+            takesPart(column, col.row[k]) ? position[std::size_t(col.row[k])] : RangeMinimum::kNone;
+    col.minimum.build(col.pos);
+}
+
+void SearchIndex::reposition(std::span<const int> position, bool columns)
+{
+    if (!m_built)
+        return;
+    for (int c = 0; columns && c < kColumns; ++c)
+        repositionColumn(Column(c), position);
+    for (auto &groups : m_templates) {
+        for (TemplateGroup &g : groups) {
+            g.minPos = RangeMinimum::kNone;
+            for (qint32 r : g.rows)
+                if (!(m_flags[std::size_t(r)] & Accessory))
+                    g.minPos = std::min(g.minPos, qint32(position[std::size_t(r)]));
+        }
+    }
+    m_accessoryPos.clear();
+    for (qint32 r : m_accessoryRows)
+        m_accessoryPos.push_back(position[std::size_t(r)]);
+}
+
+void SearchIndex::setAccessory(qint32 row, bool accessory)
+{
+    if (!m_built)
+        return;
+    quint8 &f = m_flags[std::size_t(row)];
+    if (bool(f & Accessory) == accessory)
+        return;
+    f = accessory ? (f | Accessory) : (f & ~Accessory);
+    if (accessory)
+        m_accessoryRows.push_back(row);
+    else
+        std::erase(m_accessoryRows, row);
+}
+
+// ---- look-ups ----------------------------------------------------------------------------------
+
+namespace {
+
+// [from, to) of the keys that equal the text, or begin with it: a binary search for the start,
+// then a gallop from it, as the range mostly holds a few keys.
+template <class Column, class Text>
+std::pair<std::size_t, std::size_t> keyRange(const Column &col, const Text &text, bool prefix,
+                                             std::size_t lo, std::size_t hi)
+{
+    const std::size_t n = col.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (col.compare(mid, text, false) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const std::size_t from = lo;
+    std::size_t step = 1;
+    while (lo + step <= n && col.compare(lo + step - 1, text, prefix) <= 0) {
+        lo += step;
+        step *= 2;
+    }
+    hi = std::min(n, lo + step - 1);
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (col.compare(mid, text, prefix) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return {from, lo};
+}
+
+} // namespace
+
+std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringView text,
+                                                       Match match) const
+{
+    const KeyColumn &col = m_columns[column];
+    const bool prefix = match == Match::Prefix;
+    const bool latin1 =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    // The samples narrow the start down to one step of keys; they settle most comparisons by
+    // their heads, in a small array that stays in the cache.
+    std::size_t lo = 0, hi = col.size();
+    if (col.wide || latin1) {
+        const SortHead h(text, col.wide);
+        const std::pair<quint64, quint64> head(h.hi, h.lo);
+        std::size_t a = 0, b = col.samples.size();
+        while (a < b) {
+            const std::size_t j = a + (b - a) / 2;
+            const bool before = col.samples[j] != head
+                                    ? col.samples[j] < head
+                                    : col.compare(j * KeyColumn::kSampleStep, text, false) < 0;
+            if (before)
+                a = j + 1;
+            else
+                b = j;
+        }
+        lo = a == 0 ? 0 : (a - 1) * KeyColumn::kSampleStep + 1;
+        hi = std::min(col.size(), a * KeyColumn::kSampleStep);
+    }
+    // An 8-bit column meets a text of 8-bit units byte by byte.
+    char bytes[64];
+    if (!col.wide && latin1 && text.size() <= qsizetype(sizeof bytes)) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            bytes[i] = char(text[i].unicode());
+        return keyRange(col, QByteArrayView(bytes, text.size()), prefix, lo, hi);
+    }
+    return keyRange(col, text, prefix, lo, hi);
+}
+
+int SearchIndex::firstPosition(std::span<const TListData> rows, Column column, QStringView text,
+                               Match match, bool withAccessories) const
+{
+    if (!m_built)
+        return -1;
+    const auto [from, to] = range(column, text, match);
+    const KeyColumn &col = m_columns[column];
+    qint32 best = col.minimum.min(col.pos, from, to);
+    if (withAccessories) {
+        for (std::size_t i = 0; i < m_accessoryRows.size(); ++i) {
+            const QStringView k = key(rows, column, m_accessoryRows[i]);
+            const bool hit = match == Match::Exact ? k == text : k.startsWith(text);
+            if (hit)
+                best = std::min(best, m_accessoryPos[i]);
+        }
+    }
+    // Expanded accessory children will come from their overlay here, compared by list position.
+    return best == RangeMinimum::kNone ? -1 : best;
+}
+
+SearchIndex::TemplateHit SearchIndex::firstTemplate(QStringView text, bool strokeIsNumber) const
+{
+    TemplateHit hit;
+    qint32 best = RangeMinimum::kNone;
+    for (const qsizetype headSize : m_headSizes) {
+        if (headSize > text.size())
+            break;
+        const auto it = m_templates.constFind(text.first(headSize));
+        if (it == m_templates.cend())
+            continue;
+        for (const TemplateGroup &g : *it) {
+            if (g.minPos >= best || text.size() < headSize + g.tail.size() ||
+                !text.endsWith(g.tail))
+                continue;
+            if (strokeIsNumber) {
+                const QStringView stroke =
+                    text.mid(headSize, text.size() - headSize - g.tail.size());
+                if (stroke.startsWith(u'0') || !MatchText::TryStrToInt(stroke))
+                    continue;
+            }
+            best = g.minPos;
+            hit = {best, headSize, g.tail.size()};
+        }
+    }
+    return hit;
+}
+
+std::size_t SearchIndex::memoryBytes() const
+{
+    std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8;
+    for (const KeyColumn &col : m_columns)
+        bytes += std::size_t(col.narrowKeys.capacity()) +
+                 std::size_t(col.wideKeys.capacity()) * sizeof(QChar) +
+                 (col.from.capacity() + col.row.capacity() + col.pos.capacity()) * 4 +
+                 col.samples.capacity() * sizeof(col.samples[0]) + col.minimum.memoryBytes();
+    for (const auto &groups : m_templates)
+        for (const TemplateGroup &g : groups)
+            bytes += sizeof(TemplateGroup) + g.rows.capacity() * sizeof(qint32) +
+                     std::size_t(g.tail.capacity()) * sizeof(QChar);
+    return bytes;
+}

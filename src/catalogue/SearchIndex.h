@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <utility>
+#include <vector>
+
+struct TListData;
+
+// Smallest value of any range of an array in constant time: block minima of 32 values with a
+// sparse table over the blocks; the partial blocks at the ends are scanned. A sparse table over
+// every value would cost 18 integers a row.
+class RangeMinimum {
+public:
+    static constexpr qint32 kNone = std::numeric_limits<qint32>::max();
+
+    void build(std::span<const qint32> values);
+    // Smallest of values[from, to) (the array given to build); kNone when the range is empty.
+    qint32 min(std::span<const qint32> values, std::size_t from, std::size_t to) const;
+    std::size_t memoryBytes() const;
+
+private:
+    static constexpr std::size_t kBlock = 32;
+    // Level l holds, for each block b, the minimum of blocks b .. b + 2^l - 1.
+    std::vector<std::vector<qint32>> m_levels;
+};
+
+// The searched columns of the product rows, each sorted by its code units once, with every
+// key's current list position beside it. A look-up is a binary search for the key range and a
+// range minimum over the positions: the first row in list order, with duplicates and under any
+// sort. Only the positions are redone when the list order changes; the texts never change.
+//
+// Expanded accessory children are not part of this index. When they exist they go into a small
+// overlay in list order, consulted where the base look-ups combine (see firstRow in the .cpp).
+class SearchIndex {
+public:
+    enum Column { PartNo, Type, TypeMatchCode, kColumns };
+    enum class Match { Exact, Prefix };
+
+    // Builds the columns over the rows; position[r] is row r's list position.
+    void build(std::span<const TListData> rows, std::span<const int> position);
+    // New list positions (after a sort or a change of accessory flags); the keys stay as they
+    // are.
+    void reposition(std::span<const int> position) { reposition(position, true); }
+    // A row marked as accessory (group) or no longer; takes effect with the next reposition.
+    void setAccessory(qint32 row, bool accessory);
+    bool isBuilt() const { return m_built; }
+    void clear() { *this = SearchIndex(); }
+
+    // The smallest list position of a row taking part in the searches (no accessories; for the
+    // type columns no empty type codes) whose key equals or begins with text; -1 when none.
+    // withAccessories takes every row of the column (the part-number look-ups, fast type).
+    int firstPosition(std::span<const TListData> rows, Column column, QStringView text, Match match,
+                      bool withAccessories = false) const;
+
+    // A stroke template that text (a letters-and-digits key, or a text as given) completes: text
+    // begins with the template's head and ends with its tail. With strokeIsNumber the part
+    // between them must also be a whole number without a leading "0".
+    struct TemplateHit {
+        int position = -1;
+        qsizetype headSize = 0, tailSize = 0;
+    };
+    TemplateHit firstTemplate(QStringView text, bool strokeIsNumber) const;
+
+    std::size_t memoryBytes() const;
+
+private:
+    // One searched column: its keys in sorted order, one after another, so that the last steps
+    // of a binary search read neighbouring memory. 8-bit when every code unit of the column
+    // fits (part numbers and type codes are plain ASCII), 16-bit otherwise.
+    struct KeyColumn {
+        bool wide = false;
+        QByteArray narrowKeys;
+        QString wideKeys;
+        std::vector<quint32> from; // key k is [from[k], from[k + 1])
+        std::vector<qint32> row;   // row of each key
+        std::vector<qint32> pos;   // its list position, kNone when the row takes no part
+        RangeMinimum minimum;
+        // The first units of every kSampleStep-th key, packed as integers in code-unit order.
+        static constexpr std::size_t kSampleStep = 16;
+        std::vector<std::pair<quint64, quint64>> samples;
+
+        std::size_t size() const { return row.size(); }
+        // Order of key k against the text; with prefix only its first text.size() units count.
+        int compare(std::size_t k, QStringView text, bool prefix) const;
+        // The same for an 8-bit column and a text of 8-bit units.
+        int compare(std::size_t k, QByteArrayView latin1, bool prefix) const;
+    };
+    // A stroke template's head and tail (separators removed); its rows in any order.
+    struct TemplateGroup {
+        QString tail;
+        std::vector<qint32> rows;
+        qint32 minPos = RangeMinimum::kNone;
+    };
+
+    // A row's part number or type code (the match codes exist only in sorted order).
+    QStringView key(std::span<const TListData> rows, Column column, qint32 row) const;
+    void sortColumn(std::span<const QStringView> keys, Column column);
+    void addTemplate(QStringView type, qint32 r);
+    // Key range [from, to) of the sorted column.
+    std::pair<std::size_t, std::size_t> range(Column column, QStringView text, Match match) const;
+
+    enum Flag : quint8 { Accessory = 1, EmptyType = 2 };
+    bool takesPart(Column column, qint32 row) const;
+    void reposition(std::span<const int> position, bool columns);
+    void repositionColumn(Column column, std::span<const int> position);
+
+    bool m_built = false;
+    std::vector<quint8> m_flags; // by row
+    KeyColumn m_columns[kColumns];
+    // Rows marked as accessories or accessory groups (none in a freshly built list); the
+    // look-ups with accessories check them one by one.
+    std::vector<qint32> m_accessoryRows, m_accessoryPos;
+    // Stroke templates by head; the head sizes that occur, ascending.
+    std::vector<QString> m_heads;
+    QHash<QStringView, std::vector<TemplateGroup>> m_templates;
+    std::vector<qsizetype> m_headSizes;
+};
