@@ -13,10 +13,12 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <xlsxwriter.h>
 
 namespace {
@@ -166,7 +168,8 @@ private:
     // False when the link may not become a hyperlink (unsafe, or the sheet is full of them).
     bool writeHyperlink(int sheetRow, int col, const QString &link, const QString &text,
                         quint32 fill);
-    void insertPng(int sheetRow, int col, const QByteArray &png, lxw_image_options &opt);
+    void encodePictures();
+    void placePictures();
     void writeListCell(int sheetRow, int col, const QString &text, const QString &linkTarget,
                        const std::optional<quint32> &fill, bool asNumber);
     QString listCellText(int i, const PartsListRow &row, int listColumn) const;
@@ -199,8 +202,20 @@ private:
     int m_linkCount = 0; // a sheet holds at most 65,530 hyperlinks; later ones stay text
     double m_rowHeight = 15;
     double m_headerHeight = 0;
-    // Pictures reused across rows: the same product's picture is encoded once.
-    QHash<QString, QByteArray> m_pngCache;
+    struct PictureJob {
+        int row, col;
+        QImage image; // dropped once encoded
+        qint64 key;   // the image's identity
+        QByteArray png;
+        double height; // pixels
+        int xOffset;
+        bool scaled;
+    };
+    // Placed once every row is written: their size depends on the final row height. Encoded
+    // every few rows, so that a long list never holds all of its pictures decoded at once.
+    std::vector<PictureJob> m_pictures;
+    std::size_t m_encoded = 0;
+    QHash<qint64, QByteArray> m_pngOfImage;
 };
 
 lxw_format *Writer::format(FormatKey key)
@@ -434,18 +449,6 @@ bool Writer::writeHyperlink(int sheetRow, int col, const QString &link, const QS
     return true;
 }
 
-void Writer::insertPng(int sheetRow, int col, const QByteArray &png, lxw_image_options &opt)
-{
-    // Anchored to its own cell and moved and sized with it, so sorting or filtering the sheet
-    // keeps every picture on its row.
-    opt.object_position = LXW_OBJECT_MOVE_AND_SIZE;
-    opt.description = const_cast<char *>("");
-    // A picture the library refuses leaves its cell empty; the export goes on.
-    worksheet_insert_image_buffer_opt(m_ws, lxw_row_t(sheetRow), lxw_col_t(col),
-                                      reinterpret_cast<const unsigned char *>(png.constData()),
-                                      std::size_t(png.size()), &opt);
-}
-
 void Writer::writePicture(int sheetRow, int col, const Column &c, const PartsListRow &row,
                           const TListData *product)
 {
@@ -459,28 +462,19 @@ void Writer::writePicture(int sheetRow, int col, const Column &c, const PartsLis
     }
     if (answer.image.isNull())
         return;
-    const QString cacheKey = QString::number(int(kind)) + u'\x1f' + row[PartNo] + u'\x1f' +
-                             QString::number(answer.image.cacheKey());
-    QByteArray &png = m_pngCache[cacheKey];
-    if (png.isEmpty())
-        png = ImageCodec::encodePng(answer.image);
-    if (png.isEmpty())
-        return;
     // Offsets within the cell, in pixels (a point is 4/3 of a pixel at 96 dpi).
     static constexpr int offsets[] = {8, 13, 17};
-    lxw_image_options opt{};
-    opt.x_offset = offsets[int(kind)];
-    opt.y_offset = 1;
-    const double heightPx = answer.image.height();
-    double scale = 1;
-    if (answer.scaled)
-        scale = kScaledPictureHeight * 4.0 / 3.0 / heightPx;
-    // A picture taller than its row would reach into the next row's cells.
-    const double maxPx = (m_rowHeight - 2) * 4.0 / 3.0;
-    if (heightPx * scale > maxPx)
-        scale = maxPx / heightPx;
-    opt.x_scale = opt.y_scale = scale;
-    insertPng(sheetRow, col, png, opt);
+    PictureJob job{sheetRow,
+                   col,
+                   answer.image,
+                   answer.image.cacheKey(),
+                   {},
+                   double(answer.image.height()),
+                   offsets[int(kind)],
+                   answer.scaled};
+    if (ImageCodec::sniff(answer.png) == ImageCodec::Format::Png)
+        job.png = answer.png;
+    m_pictures.push_back(std::move(job));
 }
 
 void Writer::writeLinkCell(int sheetRow, int col, const QString &link, const QString &text, bool qr)
@@ -496,17 +490,73 @@ void Writer::writeLinkCell(int sheetRow, int col, const QString &link, const QSt
     const QImage image = m_s.qrCode(link);
     if (image.isNull())
         return;
-    QByteArray &png = m_pngCache[u"qr\x1f" + link];
-    if (png.isEmpty())
-        png = ImageCodec::encodePng(image);
-    if (png.isEmpty())
-        return;
     m_rowHeight = std::max(m_rowHeight, double((3 * image.width()) / 4 + 2));
-    lxw_image_options opt{};
-    opt.x_offset = 1;
-    opt.y_offset = 1;
-    opt.x_scale = opt.y_scale = 1;
-    insertPng(sheetRow, col, png, opt);
+    m_pictures.push_back(
+        {sheetRow, col, image, image.cacheKey(), {}, double(image.height()), 1, false});
+}
+
+void Writer::encodePictures()
+{
+    // Encoding is the bulk of an export with pictures and needs nothing but the picture, so it
+    // runs on several cores; the same picture (one product on several rows) is encoded once.
+    std::vector<std::size_t> toEncode;
+    for (std::size_t k = m_encoded; k < m_pictures.size(); ++k) {
+        PictureJob &job = m_pictures[k];
+        if (!job.png.isEmpty())
+            continue;
+        const auto it = m_pngOfImage.constFind(job.key);
+        if (it != m_pngOfImage.cend())
+            job.png = *it;
+        else
+            toEncode.push_back(k);
+    }
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t n = next++; n < toEncode.size(); n = next++) {
+            PictureJob &job = m_pictures[toEncode[n]];
+            job.png = ImageCodec::encodePngFast(job.image);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && toEncode.size() > 16; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    for (std::size_t k = m_encoded; k < m_pictures.size(); ++k) {
+        PictureJob &job = m_pictures[k];
+        m_pngOfImage.insert(job.key, job.png);
+        job.image = QImage(); // only its PNG is kept from here on
+    }
+    m_encoded = m_pictures.size();
+}
+
+void Writer::placePictures()
+{
+    encodePictures();
+    // A picture taller than its row would reach into the next row's cells.
+    const double maxPx = (m_rowHeight - 2) * 4.0 / 3.0;
+    for (const PictureJob &job : m_pictures) {
+        if (job.png.isEmpty())
+            continue;
+        double scale = job.scaled ? kScaledPictureHeight * 4.0 / 3.0 / job.height : 1.0;
+        if (job.height * scale > maxPx)
+            scale = maxPx / job.height;
+        lxw_image_options opt{};
+        opt.x_offset = job.xOffset;
+        opt.y_offset = 1;
+        opt.x_scale = opt.y_scale = scale;
+        // Anchored to its own cell and moved and sized with it, so sorting or filtering the
+        // sheet keeps every picture on its row.
+        opt.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+        opt.description = const_cast<char *>("");
+        // A picture the library refuses leaves its cell empty; the export goes on.
+        worksheet_insert_image_buffer_opt(
+            m_ws, lxw_row_t(job.row), lxw_col_t(job.col),
+            reinterpret_cast<const unsigned char *>(job.png.constData()),
+            std::size_t(job.png.size()), &opt);
+    }
 }
 
 void Writer::writeRow(int i)
@@ -685,8 +735,12 @@ SpreadsheetResult Writer::run(const QString &fileName)
     collectQuickData();
     planColumns();
     writeHeader();
-    for (int i = 0; i < int(m_rows.size()); ++i)
+    for (int i = 0; i < int(m_rows.size()); ++i) {
         writeRow(i);
+        if (m_pictures.size() - m_encoded >= 256)
+            encodePictures();
+    }
+    placePictures();
     finish();
 
     const lxw_error closed = workbook_close(m_wb);

@@ -67,6 +67,7 @@ struct SpreadsheetPictureAnswer {
     QImage image;
     QString address; // the file's path or web address; empty when there is none
     bool scaled = true;
+    QByteArray png; // the picture's own PNG bytes when it has them: written as they are
 };
 
 // Where the cells come from. product and every hook used by the chosen options must be set;
