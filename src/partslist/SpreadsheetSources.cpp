@@ -4,7 +4,7 @@
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
 #include "productinfo/PictureLoader.h"
-#include "productinfo/ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 
 #include <QFileInfo>
 #include <QtEndian>

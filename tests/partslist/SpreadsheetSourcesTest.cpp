@@ -1,7 +1,7 @@
 #include "partslist/SpreadsheetSources.h"
 
 #include "productinfo/PictureLoader.h"
-#include "productinfo/ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 #include "support/PackFixtures.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "partslist/SpreadsheetExport.h"
 #include "partslist/SpreadsheetSources.h"
 #include "productinfo/PictureLoader.h"
-#include "productinfo/ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 
 #include <QCryptographicHash>
 #include <QFile>
