@@ -222,8 +222,12 @@ std::optional<QString> safeFileName(const QString &name)
 {
     QString clean = TextUtils::CleanFileName(name);
     clean.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    // No leading dot either: ".." is no name, and ".profile" would be a hidden file of the
+    // user's own that a download must never replace.
+    while (!clean.isEmpty() && (clean.front() == u'.' || clean.front().isSpace()))
+        clean.remove(0, 1);
     clean = clean.trimmed();
-    if (clean.isEmpty() || clean == u"." || clean == u"..")
+    if (clean.isEmpty())
         return std::nullopt;
     // Longer names are refused by most file systems (255 bytes).
     while (clean.toUtf8().size() > 240)

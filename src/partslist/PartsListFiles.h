@@ -63,7 +63,8 @@ std::vector<PlatformLine> platformImport(const QString &clipboardText);
 PartsListRow platformRowNotFound(const PlatformLine &line);
 
 // A file name made from list values (part numbers, customer part numbers): characters that file
-// names cannot hold are removed; nothing when no usable name is left ("", ".", "..").
+// names cannot hold and leading dots are removed; nothing when no usable name is left ("", ".",
+// "..").
 std::optional<QString> safeFileName(const QString &name);
 
 } // namespace PartsListFiles

@@ -1,10 +1,10 @@
 #include "SpreadsheetSources.h"
 
 #include "PartsListFiles.h"
+#include "catalogue/ProductLookup.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
 #include "productinfo/PictureLoader.h"
-#include "catalogue/ProductLookup.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -173,6 +173,12 @@ private:
 
 namespace SpreadsheetSourcesFactory {
 
+bool configuredDataSheet(const ProductLookup &lookup, const PartsListRow &row,
+                         const QString &partNo)
+{
+    return !row[ID1].isEmpty() && lookup.contains(ProductLookup::List::PARTNO_NPC, partNo);
+}
+
 QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &row,
              const TListData &product, const QString &piece)
 {
@@ -185,8 +191,9 @@ QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &ro
     case 1:
         return LinkBuilder::GetManualLink(lang, product.PARTNO_, piece);
     case 2:
-        return LinkBuilder::GetDatasheetLink(lang, env.hosts, product.PARTNO_, row[ID1], piece,
-                                             false, true, outdated);
+        return LinkBuilder::GetDatasheetLink(
+            lang, env.hosts, product.PARTNO_, row[ID1], piece, false,
+            configuredDataSheet(lookup, row, product.PARTNO_), outdated);
     case 3:
         return LinkBuilder::GetAccessoriesLink(lang, product.PARTNO_, piece);
     case 4:

@@ -179,9 +179,17 @@ TEST(PartsListFiles, PlatformImportBounds)
 TEST(PartsListFiles, SafeFileNames)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"../x", "..x"},  {"..", nullptr},    {".", nullptr},
-        {"", nullptr},    {"/", nullptr},     {"a/b\\c", "abc"},
-        {" 501 ", "501"}, {"a\tb\nc", "abc"}, {"K1 501 ABC/1 ENGB.pdf", "K1 501 ABC1 ENGB.pdf"},
+        {"../x", "x"},
+        {"..", nullptr},
+        {".", nullptr},
+        {"", nullptr},
+        {"/", nullptr},
+        {"a/b\\c", "abc"},
+        {" 501 ", "501"},
+        {"a\tb\nc", "abc"},
+        {".profile", "profile"},
+        {". .", nullptr},
+        {"K1 501 ABC/1 ENGB.pdf", "K1 501 ABC1 ENGB.pdf"},
     };
     for (const auto &[in, out] : cases) {
         const auto name = PartsListFiles::safeFileName(QString::fromUtf8(in));

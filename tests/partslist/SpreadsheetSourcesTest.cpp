@@ -104,7 +104,7 @@ TEST_F(SourcesFixture, LinksComeFromTheLinkBuilders)
     EXPECT_EQ(SpreadsheetSourcesFactory::link(env, 2, r, product, QStringLiteral("de_de")),
               LinkBuilder::GetDatasheetLink(env.lang, env.hosts, QStringLiteral("1000001"),
                                             QStringLiteral("DSBC-32"), QStringLiteral("de_de"),
-                                            false, true, false));
+                                            false, false, false));
     EXPECT_EQ(SpreadsheetSourcesFactory::link(env, 10, r, product, {}),
               LinkBuilder::GetEPLANLink(env.hosts, QStringLiteral("1000001")));
     for (int kind = 0; kind < 12; ++kind) {
