@@ -12,9 +12,11 @@
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
+#include "partslist/ui/PartsListExportController.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
@@ -177,6 +179,18 @@ void TMainForm::buildControllers()
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
         {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
+    PartsListExportServices exports;
+    exports.store = store;
+    exports.language = c.Language;
+    exports.listWindow = [] { return windows().PartListForm; };
+    exports.catalogueService = [search] { return &search->service(); };
+    exports.web = [&c] { return c.webClient; };
+    exports.pictures = [this]() -> PictureLoader * {
+        PicturePanels *panels = PicturePanels::find(this);
+        return panels ? panels->loader() : nullptr;
+    };
+    exports.FolderLocation = c.FolderLocation;
+    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
 }
