@@ -218,6 +218,45 @@ PartsListRow platformRowNotFound(const PlatformLine &line)
     return row;
 }
 
+std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
+                                       const PlatformRowSources &sources)
+{
+    std::vector<PartsListRow> rows;
+    for (const PlatformLine &line : lines) {
+        const std::optional<TListData> p = sources.product(line.partNo);
+        PartsListRow row = p ? PartsListRow() : platformRowNotFound(line);
+        if (p) {
+            const bool stroke = p->BTN_ == u"X" || p->BTN_ == u"L" || p->BTN_ == u"R";
+            row[Quantity] = line.quantity;
+            row[PartNo] = p->PARTNO_;
+            row[Type] = p->TYPE_;
+            row[Designation] = p->DESCRIPTION_;
+            row[ID1] = line.id1;
+            if (!stroke) {
+                row[ID2] = line.id2;
+            } else if (sources.strokeOf) {
+                // Only a number is a stroke ("." as the decimal separator).
+                const QString x = sources.strokeOf(line.id1);
+                bool ok = false;
+                x.toDouble(&ok);
+                row[Stroke] = ok ? x : QString();
+            }
+            row[DelTime] = sources.deliveryDateCaption;
+            row[AddInfo] = p->AdditionalInformation[0];
+            row[AddInfo2] = p->AdditionalInformation[1];
+            row[PU] = p->PACKINGUNIT_;
+            for (int k = 2; k < 9; ++k)
+                row[AddInfo3 + k - 2] = p->AdditionalInformation[std::size_t(k)];
+            row.links.ItemColor = p->BTN_ == u"F"                        ? 0xF7FFF0
+                                  : stroke                               ? 0xF0F7FF
+                                  : (p->SEG_ == u"A" || p->SEG_ == u"B") ? 0xFCF8F2
+                                                                         : 0xFFFFFF;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 std::optional<QString> safeFileName(const QString &name)
 {
     QString clean = TextUtils::CleanFileName(name);

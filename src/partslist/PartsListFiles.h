@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PartsListRow.h"
+#include "catalogue/ListData.h"
 #include "productinfo/BasketPage.h"
 
 #include <QByteArray>
@@ -61,6 +62,17 @@ struct PlatformLine {
 std::vector<PlatformLine> platformImport(const QString &clipboardText);
 // The grey row of a pasted part number the catalogue does not know.
 PartsListRow platformRowNotFound(const PlatformLine &line);
+// What the rows of pasted lines take from the catalogue and the main window.
+struct PlatformRowSources {
+    std::function<std::optional<TListData>(const QString &partNo)> product;
+    // The stroke a type code carries ("" when none).
+    std::function<QString(const QString &typeCode)> strokeOf;
+    QString deliveryDateCaption;
+};
+// One row per pasted line: from the catalogue product when the part number is known, else grey.
+// The list numbers them when they are added.
+std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
+                                       const PlatformRowSources &sources);
 
 // A file name made from list values (part numbers, customer part numbers): characters that file
 // names cannot hold and leading dots are removed; nothing when no usable name is left ("", ".",

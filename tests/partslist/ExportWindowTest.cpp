@@ -6,6 +6,7 @@
 #include "app/ProgramWindows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "partslist/PartsListState.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -212,6 +214,56 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
                   ->findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"))
                   ->text(),
               QStringLiteral("49/100"));
+}
+
+TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
+{
+    PartsListRow real;
+    real[Quantity] = QStringLiteral("3");
+    real[PartNo] = product.PARTNO_;
+    real[ID1] = QStringLiteral("A\tB");
+    lists().addRows(1, {real});
+    lists().setActiveTab(0);
+    int instructions = 0;
+    exports().showInstructions = [&](bool) {
+        ++instructions;
+        return true;
+    };
+    QString copied;
+    struct Recorder : ClipboardAccess {
+        QString *text;
+        bool setMimeData(std::unique_ptr<QMimeData> data) override
+        {
+            *text = data->text();
+            return data->hasFormat(QString::fromLatin1(ClipboardFormats::OwnMimeType));
+        }
+    };
+    auto recorder = std::make_unique<Recorder>();
+    recorder->text = &copied;
+    exports().setClipboardAccess(std::move(recorder));
+    command("Export_To_xQarto")->trigger();
+    EXPECT_EQ(copied, product.PARTNO_ + u"\t3\t\t\tA B\t\r\n");
+    EXPECT_EQ(instructions, 1);
+
+    exports().clipboardText = [&]() -> QString {
+        return u"PartNo\tQty\tx\ty\tID1\tID2\r\n" + product.PARTNO_ +
+               u"\tseven\t\t\tC1\tC2\r\nUNKNOWN-1\t2\t\t\tU1\tU2\r\n";
+    };
+    command("Import_From_xQarto")->trigger();
+    const auto rows = lists().model(1)->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][PartNo], product.PARTNO_);
+    EXPECT_EQ(rows[1][Type], product.TYPE_);
+    EXPECT_EQ(rows[1][Quantity], QStringLiteral("1")); // "seven" is no quantity
+    EXPECT_EQ(rows[1][LineNo], QStringLiteral("2"));
+    EXPECT_EQ(rows[2][PartNo], QStringLiteral("UNKNOWN-1"));
+    EXPECT_EQ(rows[2].links.ItemColor, 0xC0C0C0u);
+    EXPECT_EQ(windows().PartListForm->LblNoOfItemsInPartslist->text().contains(u'3'), true);
+
+    // Cancelled instructions import nothing.
+    exports().showInstructions = [](bool) { return false; };
+    command("Import_From_xQarto")->trigger();
+    EXPECT_EQ(lists().model(1)->rowCount(), 3);
 }
 
 } // namespace

@@ -176,6 +176,52 @@ TEST(PartsListFiles, PlatformImportBounds)
     EXPECT_TRUE(grey.links.isExternalProduct);
 }
 
+TEST(PartsListFiles, PlatformRowsFromTheCatalogue)
+{
+    PartsListFiles::PlatformRowSources sources;
+    sources.product = [](const QString &partNo) -> std::optional<TListData> {
+        if (partNo == u"9")
+            return std::nullopt;
+        TListData t;
+        t.PARTNO_ = partNo;
+        t.TYPE_ = u"T" + partNo;
+        t.DESCRIPTION_ = u"D" + partNo;
+        t.PACKINGUNIT_ = QStringLiteral("5");
+        t.BTN_ = partNo == u"1"   ? QStringLiteral("F")
+                 : partNo == u"2" ? QStringLiteral("X")
+                                  : QString();
+        t.SEG_ = partNo == u"3" ? QStringLiteral("A") : QStringLiteral("W");
+        t.AdditionalInformation[1] = QStringLiteral("second");
+        t.AdditionalInformation[8] = QStringLiteral("ninth");
+        return t;
+    };
+    sources.strokeOf = [](const QString &type) {
+        return type.endsWith(u"-80") ? QStringLiteral("80") : QStringLiteral("x");
+    };
+    sources.deliveryDateCaption = QStringLiteral("Shipping date");
+    const auto rows = PartsListFiles::platformRows(
+        {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("B")},
+         {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("DSNU-80"), QStringLiteral("B")},
+         {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("DSNU-AB"), {}},
+         {QStringLiteral("9"), QStringLiteral("4"), QStringLiteral("Q"), QStringLiteral("R")}},
+        sources);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0][Type], QStringLiteral("T1"));
+    EXPECT_EQ(rows[0][Designation], QStringLiteral("D1"));
+    EXPECT_EQ(rows[0][ID2], QStringLiteral("B"));
+    EXPECT_EQ(rows[0][DelTime], QStringLiteral("Shipping date"));
+    EXPECT_EQ(rows[0][AddInfo2], QStringLiteral("second"));
+    EXPECT_EQ(rows[0][AddInfo3 + 6], QStringLiteral("ninth"));
+    EXPECT_EQ(rows[0][PU], QStringLiteral("5"));
+    EXPECT_EQ(rows[0].links.ItemColor, 0xF7FFF0u);
+    EXPECT_TRUE(rows[1][ID2].isEmpty()); // a stroke product takes the stroke instead
+    EXPECT_EQ(rows[1][Stroke], QStringLiteral("80"));
+    EXPECT_EQ(rows[1].links.ItemColor, 0xF0F7FFu);
+    EXPECT_EQ(rows[2].links.ItemColor, 0xFCF8F2u);
+    EXPECT_EQ(rows[3].links.ItemColor, 0xC0C0C0u);
+    EXPECT_EQ(rows[3][Type], QStringLiteral("Q"));
+}
+
 TEST(PartsListFiles, SafeFileNames)
 {
     const std::pair<const char *, const char *> cases[] = {

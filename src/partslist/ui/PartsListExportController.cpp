@@ -19,7 +19,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -67,6 +69,25 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
         QMessageBox::warning(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, title,
                              text);
     };
+    showInstructions = [this](bool import) {
+        QMessageBox box(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window);
+        box.setWindowTitle(import ? text(158, "Insert items from xQarto basket")
+                                  : text(157, "Transfer parts list to xQarto basket"));
+        QStringList steps;
+        if (import)
+            steps << text(160, "Select the items");
+        steps << text(161, "Open menu: Choose action...");
+        steps << (import ? text(163, "and choose: Copy selected items and place on clipboard "
+                                     "[Ctrl+C]")
+                         : text(162, "and choose: Paste from clipboard [Ctrl+V]"));
+        QString body = text(159, "Please do the following in your xQarto basket:") + u"\n";
+        for (int i = 0; i < steps.size(); ++i)
+            body += u"\n" + QString::number(i + 1) + u".  " + steps[i];
+        box.setText(body);
+        box.setStandardButtons(import ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok;
+    };
+    clipboardText = [] { return QGuiApplication::clipboard()->text(); };
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
         m_lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(),
                                                             catalogue.productList());
@@ -116,8 +137,10 @@ void PartsListExportController::installInto(TPartListForm &form)
     command("MenuItemCADMultiPL", QStringLiteral("Kavro CAD Basket"),
             &PartsListExportController::CADBasketClick);
     command("ImageBasket", QStringLiteral("Basket"), &PartsListExportController::ImageBasketClick);
-    command("Export_To_xQarto", QStringLiteral("xQarto"),
+    command("Export_To_xQarto", QStringLiteral("To xQarto"),
             &PartsListExportController::Export_To_xQartoClick);
+    command("Import_From_xQarto", QStringLiteral("From xQarto"),
+            &PartsListExportController::Import_From_xQartoClick);
     ButtonDeliveryDatePartsList =
         command("ButtonDeliveryDatePartsList", QStringLiteral("Shipping date"),
                 &PartsListExportController::ButtonDeliveryDatePartsListClick);
@@ -435,6 +458,30 @@ void PartsListExportController::Export_To_xQartoClick()
         return;
     // Marked as the program's own, so that its clipboard search does not take the list up.
     m_clipboard->setMimeData(makeOwnMimeData(PartsListFiles::platformExport(model->rows()), {}));
+    showInstructions(false);
+}
+
+void PartsListExportController::Import_From_xQartoClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || m_runs.isRunning() || !showInstructions(true))
+        return;
+    const auto lines = PartsListFiles::platformImport(clipboardText());
+    if (lines.empty())
+        return;
+    WaitCursor wait;
+    PartsListFiles::PlatformRowSources sources;
+    sources.product = [this](const QString &partNo) { return m_lookup->GetDataForPartNo(partNo); };
+    sources.strokeOf = [this](const QString &type) { return m_lookup->GetXLengthFromType(type); };
+    sources.deliveryDateCaption = mainText("BtnDeliveryDate", false, {});
+    m_state.lists.addRows(m_state.lists.activeTab() + 1,
+                          PartsListFiles::platformRows(lines, sources));
+}
+
+QString PartsListExportController::text(int line, const char *fallback) const
+{
+    const QString t = m_services.language ? m_services.language->texts().line(line) : QString();
+    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
 }
 
 void PartsListExportController::ButtonDeliveryDatePartsListClick()

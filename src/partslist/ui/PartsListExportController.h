@@ -71,6 +71,7 @@ public:
     void CADBasketClick();
     void ImageBasketClick();
     void Export_To_xQartoClick();
+    void Import_From_xQartoClick();
     void ButtonDeliveryDatePartsListClick();
     void MassDownloadClick(int tag);
     void ButtonCancelClick();
@@ -85,6 +86,9 @@ public:
     std::function<QString(const QString &filter, const QString &proposed)> askSaveFile;
     std::function<QString()> askFolder;
     std::function<void(const QString &title, const QString &text)> showMessage;
+    // The steps to take in the platform's basket; for the import, true when the user pressed OK.
+    std::function<bool(bool import)> showInstructions;
+    std::function<QString()> clipboardText;
     void setClipboardAccess(std::unique_ptr<ClipboardAccess> access);
 
     // The file the last spreadsheet export wrote.
@@ -96,6 +100,7 @@ private:
     SpreadsheetTexts spreadsheetTexts() const;
     QString mainText(const char *objectName, bool hint, const QString &fallback) const;
     QString writeHandOver(const QByteArray &bytes, const QString &suffix);
+    QString text(int line, const char *fallback) const;
     void setRunning(bool running);
     void onProgress(int done, int total);
 
