@@ -9,6 +9,7 @@
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Launcher.h"
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
@@ -16,6 +17,7 @@
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/CommandLine.h"
@@ -190,6 +192,9 @@ void TMainForm::buildControllers()
         return panels ? panels->loader() : nullptr;
     };
     exports.FolderLocation = c.FolderLocation;
+    exports.openLink = [this](const QString &link) {
+        Launcher::instance().openLink(link, productInfo->browser);
+    };
     new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -264,6 +265,33 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     exports().showInstructions = [](bool) { return false; };
     command("Import_From_xQarto")->trigger();
     EXPECT_EQ(lists().model(1)->rowCount(), 3);
+}
+
+TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
+{
+    std::vector<PartsListRow> rows;
+    for (const char *partNo : {"100", "AB", "200"}) {
+        PartsListRow r;
+        r[PartNo] = QString::fromLatin1(partNo);
+        r[Type] = QStringLiteral("T");
+        rows.push_back(r);
+    }
+    lists().addRows(1, rows);
+    lists().setActiveTab(0);
+    QString message;
+    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+    command("Compare")->trigger();
+    EXPECT_EQ(message,
+              QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
+    EXPECT_TRUE(recorder->opened.isEmpty());
+
+    QTableView *view = windows().PartListForm->ListView[0];
+    view->selectAll();
+    command("Compare")->trigger();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    const QString link = recorder->opened[0].toString();
+    EXPECT_TRUE(link.contains(u"100,200") || link.contains(u"100;200")) << link.toStdString();
+    EXPECT_TRUE(link.endsWith(u"CallerID=Orvanta"));
 }
 
 } // namespace

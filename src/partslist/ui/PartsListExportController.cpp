@@ -123,6 +123,10 @@ void PartsListExportController::installInto(TPartListForm &form)
     auto command = [this, &form](const char *name, const QString &text, auto slot) {
         auto *a = new QAction(text, &form);
         a->setObjectName(QString::fromLatin1(name));
+        // The tool bar shows this label; the interface texts set captions and hints, which for
+        // some of these buttons are texts of other features (the circuit-diagram button's
+        // caption names the original product of the spare-parts comparison).
+        a->setIconText(text);
         connect(a, &QAction::triggered, this, slot);
         form.ToolBar1->addAction(a);
         m_commands.emplace_back(a);
@@ -141,6 +145,9 @@ void PartsListExportController::installInto(TPartListForm &form)
             &PartsListExportController::Export_To_xQartoClick);
     command("Import_From_xQarto", QStringLiteral("From xQarto"),
             &PartsListExportController::Import_From_xQartoClick);
+    command("Compare", QStringLiteral("Compare"), &PartsListExportController::CompareClick);
+    command("BtnSPCCompare", QStringLiteral("Spare parts"),
+            &PartsListExportController::BtnSPCCompareClick);
     ButtonDeliveryDatePartsList =
         command("ButtonDeliveryDatePartsList", QStringLiteral("Shipping date"),
                 &PartsListExportController::ButtonDeliveryDatePartsListClick);
@@ -526,6 +533,40 @@ void PartsListExportController::MassDownloadClick(int tag)
         QuickAddInProgessHeader->setText(QStringLiteral("Download"));
     setRunning(true);
     onProgress(0, model->rowCount());
+}
+
+std::vector<PartsListRow> PartsListExportController::selectedRows() const
+{
+    std::vector<PartsListRow> rows;
+    const PartsListModel *model = activeModel();
+    if (!m_form || !model)
+        return rows;
+    for (int r : m_form->selectedRows(m_state.lists.activeTab() + 1))
+        if (const PartsListRow *row = model->row(r))
+            rows.push_back(*row);
+    return rows;
+}
+
+void PartsListExportController::CompareClick()
+{
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const QString link = CompareLinks::productCompareLink(lang, selectedRows());
+    if (link.isEmpty()) {
+        showMessage(QStringLiteral("Hint"),
+                    QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
+        return;
+    }
+    if (m_services.openLink)
+        m_services.openLink(link);
+}
+
+void PartsListExportController::BtnSPCCompareClick()
+{
+    const std::vector<PartsListRow> rows = selectedRows();
+    if (rows.empty() || !m_services.openLink)
+        return;
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    m_services.openLink(CompareLinks::spcCompare(lang, rows).link);
 }
 
 void PartsListExportController::ButtonCancelClick()

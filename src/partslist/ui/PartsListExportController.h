@@ -47,6 +47,8 @@ struct PartsListExportServices {
     // The outside programs of the circuit-diagram and CAD-basket hand-overs; empty: not found.
     std::function<QString()> schemlinProgram;
     std::function<QString()> cadBasketProgram;
+    // Opens a web address in the browser chosen in the settings.
+    std::function<void(const QString &link)> openLink;
 };
 
 // The parts-list window's exports and long runs: the spreadsheet, the ordering-system file, the
@@ -75,6 +77,8 @@ public:
     void ButtonDeliveryDatePartsListClick();
     void MassDownloadClick(int tag);
     void ButtonCancelClick();
+    void CompareClick();
+    void BtnSPCCompareClick();
 
     // The options of the spreadsheet export as stored by the export options dialog.
     static SpreadsheetOptions storedOptions(const SettingsStore *store);
@@ -96,6 +100,7 @@ public:
 
 private:
     PartsListModel *activeModel() const;
+    std::vector<PartsListRow> selectedRows() const;
     QString activeListName() const;
     SpreadsheetTexts spreadsheetTexts() const;
     QString mainText(const char *objectName, bool hint, const QString &fallback) const;
