@@ -290,6 +290,24 @@ TEST_F(ExportFixture, CombinedCellQuickDataAndOverlongText)
     EXPECT_EQ(book.text("E3"), QStringLiteral("c2"));
 }
 
+TEST_F(ExportFixture, CustomerNumberColumnRepeatsTheDeliveryTime)
+{
+    options.columns = {DelTime, PartNo};
+    options.colourCodes = true;
+    texts.customerNumberVisible = true;
+    texts.customerNumber = QStringLiteral("DE 4711");
+    PartsListRow r = row(QStringLiteral("1"), QStringLiteral("1000001"), {}, {});
+    r[DelTime] = QStringLiteral("23.07.2021");
+    r.links.ItemColor = 0xF0F7FF;
+    ASSERT_TRUE(exportRows({r}).ok);
+    EXPECT_EQ(book.text("B1"), QStringLiteral("DelTime"));
+    EXPECT_EQ(book.text("C1"), QStringLiteral("DE 4711"));
+    EXPECT_EQ(book.text("B2"), QStringLiteral("23.07.2021"));
+    EXPECT_EQ(book.text("C2"), QStringLiteral("23.07.2021"));
+    EXPECT_EQ(book.text("D2"), QStringLiteral("1000001"));
+    EXPECT_EQ(book.fillColour(book.cells().value("C2").style), QStringLiteral("FFFFF7F0"));
+}
+
 TEST_F(ExportFixture, WriteErrorsAreReportedAndLeaveTheOldFile)
 {
     options.columns = {PartNo};

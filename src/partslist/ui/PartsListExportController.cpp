@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -276,6 +277,10 @@ SpreadsheetTexts PartsListExportController::spreadsheetTexts() const
             links[k].object ? mainText(links[k].object, links[k].hint, fallback) : fallback;
         t.linkCellTexts[k] = text;
         t.linkItems[k] = k == 10 ? QStringLiteral("EPLAN Data Portal") : text;
+    }
+    if (auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB"))) {
+        t.customerNumberVisible = box->isVisible();
+        t.customerNumber = box->currentText();
     }
     t.interfaceLanguageName =
         m_services.language ? m_services.language->state().name : QStringLiteral("English");
