@@ -48,6 +48,20 @@ QString customerFile(const QString &folder, const QString &partNo, const QString
     return {};
 }
 
+// True when a PNG states no resolution or the screen's 96 dpi (3,780 pixels a metre).
+bool at96Dpi(const QByteArray &png)
+{
+    const qsizetype at = png.indexOf("pHYs");
+    if (at < 0)
+        return true;
+    if (at + 13 > png.size())
+        return false;
+    const auto x = qFromBigEndian<quint32>(png.constData() + at + 4);
+    const auto y = qFromBigEndian<quint32>(png.constData() + at + 8);
+    const bool metres = png.at(at + 12) == 1;
+    return !metres || (qAbs(qint64(x) - 3780) <= 5 && qAbs(qint64(y) - 3780) <= 5);
+}
+
 class Pictures {
 public:
     explicit Pictures(const SpreadsheetEnvironment &env) : m_env(env) {}
@@ -146,7 +160,11 @@ private:
         if (!bytes)
             return std::nullopt;
         Loaded l;
-        if (ImageCodec::sniff(*bytes) == ImageCodec::Format::Png && bytes->size() > 24) {
+        // A PNG that states its own resolution would be sized by it in the sheet, not by its
+        // pixels, and could reach out of its row: such a picture is encoded anew.
+        const bool ownResolution = !at96Dpi(*bytes);
+        if (ImageCodec::sniff(*bytes) == ImageCodec::Format::Png && bytes->size() > 24 &&
+            !ownResolution) {
             // Width and height stand in the header chunk, big-endian, at bytes 16 and 20.
             const quint32 w = qFromBigEndian<quint32>(bytes->constData() + 16);
             const quint32 h = qFromBigEndian<quint32>(bytes->constData() + 20);

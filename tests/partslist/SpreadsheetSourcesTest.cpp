@@ -1,9 +1,10 @@
 #include "partslist/SpreadsheetSources.h"
 
-#include "productinfo/PictureLoader.h"
 #include "catalogue/ProductLookup.h"
+#include "productinfo/PictureLoader.h"
 #include "support/PackFixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -95,6 +96,31 @@ TEST_F(SourcesFixture, PicturesFromPackAndCustomerFolder)
     // "../x" names no file outside the folder.
     EXPECT_TRUE(answer(SpreadsheetPicture::Photo, QStringLiteral("A../x"), true).address.isEmpty());
     EXPECT_TRUE(answer(SpreadsheetPicture::Photo, QStringLiteral("../x"), false).image.isNull());
+}
+
+TEST_F(SourcesFixture, PictureOfAnotherResolutionIsEncodedAnew)
+{
+    // At 72 dpi the sheet would draw it a third larger than its pixels, out of its row.
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    PackWriter w;
+    w.setExtensions(".png;.jpg");
+    w.addMember("SI1/S1.png", png);
+    PictureSettings ps = loader.settings();
+    ps.PIC_Filename = PackFixtures::writePack(dir, QStringLiteral("72.PIC"), w);
+    loader.setSettings(ps);
+    const SpreadsheetSources s = SpreadsheetSourcesFactory::make(env);
+    const auto product = s.product(QStringLiteral("1000001"));
+    const auto drawing =
+        s.picture(SpreadsheetPicture::Drawing, row(QStringLiteral("1000001")), &*product, false);
+    EXPECT_EQ(drawing.image.size(), QSize(40, 30));
+    EXPECT_TRUE(drawing.png.isEmpty());
 }
 
 TEST_F(SourcesFixture, LinksComeFromTheLinkBuilders)
