@@ -73,6 +73,8 @@ public:
     // Opens with the desktop's handler, after "%exedir%" is resolved: http, https and mailto
     // addresses, and existing local files of document and picture types.
     LaunchResult openWithDesktop(const QString &link);
+    // Shows an existing folder (given by its absolute path) in the desktop's file manager.
+    LaunchResult openFolder(const QString &path);
     // Starts an outside tool by its absolute path with the given arguments.
     LaunchResult startProgram(const QString &program, const QStringList &arguments);
 

@@ -267,6 +267,28 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     EXPECT_EQ(lists().model(1)->rowCount(), 3);
 }
 
+TEST_F(ExportWindow, MassDownloadTakesPicturesFromThePackAndShowsTheFolder)
+{
+    PartsListRow real;
+    real[Quantity] = QStringLiteral("1");
+    real[PartNo] = product.PARTNO_;
+    PartsListRow unknown;
+    unknown[PartNo] = QStringLiteral("../../x");
+    lists().addRows(1, {real, unknown});
+    lists().setActiveTab(0);
+    QTemporaryDir target;
+    exports().askFolder = [&] { return target.path(); };
+    QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+    auto *photo = windows().PartListForm->findChild<QAction *>(QStringLiteral("DownloadPhoto"));
+    ASSERT_TRUE(photo);
+    photo->trigger();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{product.PARTNO_ + u".jpg"});
+    ASSERT_EQ(recorder->opened.size(), 1);
+    EXPECT_EQ(recorder->opened[0], QUrl::fromLocalFile(target.path()));
+}
+
 TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
 {
     std::vector<PartsListRow> rows;

@@ -98,6 +98,10 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
     connect(&m_runs, &ListRuns::progress, this, &PartsListExportController::onProgress);
     connect(&m_runs, &ListRuns::finished, this, [this](bool, const QString &error) {
         setRunning(false);
+        // A download shows its folder at the end, also after an error.
+        if (!m_downloadFolder.isEmpty())
+            Launcher::instance().openFolder(m_downloadFolder);
+        m_downloadFolder.clear();
         if (!error.isEmpty())
             showMessage(QStringLiteral("Error"), error);
     });
@@ -534,6 +538,7 @@ void PartsListExportController::MassDownloadClick(int tag)
     }
     if (!m_runs.startDownload(*model, DownloadKinds::fromTag(tag), folder, env))
         return;
+    m_downloadFolder = folder;
     if (QuickAddInProgessHeader)
         QuickAddInProgessHeader->setText(QStringLiteral("Download"));
     setRunning(true);

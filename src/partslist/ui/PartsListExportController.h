@@ -123,4 +123,5 @@ private:
     QPushButton *ButtonCancel = nullptr;
     QAction *ButtonDeliveryDatePartsList = nullptr;
     QString m_lastSpreadsheet;
+    QString m_downloadFolder; // shown when the download ends
 };
