@@ -210,6 +210,7 @@ private:
         double height; // pixels
         int xOffset;
         bool scaled;
+        std::function<QImage()> later; // makes image on an encoding thread
     };
     // Placed once every row is written: their size depends on the final row height. Encoded
     // every few rows, so that a long list never holds all of its pictures decoded at once.
@@ -460,18 +461,20 @@ void Writer::writePicture(int sheetRow, int col, const Column &c, const PartsLis
         writeText(sheetRow, col, answer.address, format({}));
         return;
     }
-    if (answer.image.isNull())
+    if (answer.image.isNull() && !answer.later)
         return;
     // Offsets within the cell, in pixels (a point is 4/3 of a pixel at 96 dpi).
     static constexpr int offsets[] = {8, 13, 17};
     PictureJob job{sheetRow,
                    col,
                    answer.image,
-                   answer.image.cacheKey(),
+                   // A picture made later has no identity to share yet.
+                   answer.image.isNull() ? -qint64(m_pictures.size()) - 1 : answer.image.cacheKey(),
                    {},
                    double(answer.image.height()),
                    offsets[int(kind)],
-                   answer.scaled};
+                   answer.scaled,
+                   answer.image.isNull() ? answer.later : std::function<QImage()>()};
     if (ImageCodec::sniff(answer.png) == ImageCodec::Format::Png)
         job.png = answer.png;
     m_pictures.push_back(std::move(job));
@@ -492,7 +495,7 @@ void Writer::writeLinkCell(int sheetRow, int col, const QString &link, const QSt
         return;
     m_rowHeight = std::max(m_rowHeight, double((3 * image.width()) / 4 + 2));
     m_pictures.push_back(
-        {sheetRow, col, image, image.cacheKey(), {}, double(image.height()), 1, false});
+        {sheetRow, col, image, image.cacheKey(), {}, double(image.height()), 1, false, {}});
 }
 
 void Writer::encodePictures()
@@ -515,6 +518,10 @@ void Writer::encodePictures()
     auto work = [&] {
         for (std::size_t n = next++; n < toEncode.size(); n = next++) {
             PictureJob &job = m_pictures[toEncode[n]];
+            if (job.later) {
+                job.image = job.later();
+                job.height = job.image.height();
+            }
             job.png = ImageCodec::encodePngFast(job.image);
         }
     };
@@ -528,6 +535,7 @@ void Writer::encodePictures()
         PictureJob &job = m_pictures[k];
         m_pngOfImage.insert(job.key, job.png);
         job.image = QImage(); // only its PNG is kept from here on
+        job.later = {};
     }
     m_encoded = m_pictures.size();
 }
@@ -538,7 +546,7 @@ void Writer::placePictures()
     // A picture taller than its row would reach into the next row's cells.
     const double maxPx = (m_rowHeight - 2) * 4.0 / 3.0;
     for (const PictureJob &job : m_pictures) {
-        if (job.png.isEmpty())
+        if (job.png.isEmpty() || job.height <= 0)
             continue;
         double scale = job.scaled ? kScaledPictureHeight * 4.0 / 3.0 / job.height : 1.0;
         if (job.height * scale > maxPx)

@@ -68,6 +68,9 @@ struct SpreadsheetPictureAnswer {
     QString address; // the file's path or web address; empty when there is none
     bool scaled = true;
     QByteArray png; // the picture's own PNG bytes when it has them: written as they are
+    // Instead of image: makes the picture when the file is written, on any thread (decoding a
+    // photo is the slow part of an export, and runs beside the others there).
+    std::function<QImage()> later;
 };
 
 // Where the cells come from. product and every hook used by the chosen options must be set;

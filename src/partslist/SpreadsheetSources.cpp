@@ -80,7 +80,7 @@ public:
             if (path.isEmpty())
                 return {};
             if (asAddress)
-                return {{}, path, true, {}};
+                return {{}, path, true, {}, {}};
         }
         PictureKind pk = PictureKind::Photo;
         QString folder, id, ext = QStringLiteral(".png");
@@ -103,22 +103,28 @@ public:
             break;
         }
         const Loaded &picture = load(pk, *product);
-        if (picture.image.isNull())
+        if (picture.image.isNull() && !picture.later)
             return {};
         if (asAddress)
             return {{},
                     id.isEmpty() ? QString()
                                  : m_env.lang.Protocol + u"cat/xqarto/data/" + folder + id + ext,
                     true,
+                    {},
                     {}};
         // A catalogue symbol keeps its own size; everything else is scaled to the row.
-        return {picture.image, {}, customer || kind != SpreadsheetPicture::Symbol, picture.png};
+        return {picture.image,
+                {},
+                customer || kind != SpreadsheetPicture::Symbol,
+                picture.png,
+                picture.later};
     }
 
 private:
     struct Loaded {
         QImage image;
-        QByteArray png; // the picture's own PNG, when it needed no scaling
+        QByteArray png;                // the picture's own PNG, when it needed no scaling
+        std::function<QImage()> later; // a pack photo, decoded when the sheet is written
     };
 
     const Loaded &load(PictureKind kind, const TListData &product)
@@ -175,11 +181,14 @@ private:
                 return l;
             }
         }
-        l.image = ImageCodec::decode(*bytes, QSize(1, kShownPictureHeight));
-        if (l.image.isNull())
+        if (ImageCodec::sniff(*bytes) == ImageCodec::Format::Unknown)
             return std::nullopt;
-        if (l.image.height() > kMaxPictureHeight)
-            l.image = l.image.scaledToHeight(kMaxPictureHeight, Qt::SmoothTransformation);
+        l.later = [encoded = *bytes] {
+            QImage image = ImageCodec::decode(encoded, QSize(1, kShownPictureHeight));
+            if (image.height() > kMaxPictureHeight)
+                image = image.scaledToHeight(kMaxPictureHeight, Qt::SmoothTransformation);
+            return image;
+        };
         return l;
     }
 

@@ -171,8 +171,10 @@ TEST_F(ExportFixture, PicturesAndQrCodesSitInTheirOwnCells)
         if (!p || r[PartNo] == u"1000002")
             return {}; // a picture that could not be had
         if (kind == SpreadsheetPicture::Symbol)
-            return {picture(30, 200), {}, false, {}}; // own size, but taller than the row
-        return {picture(120, 90), {}, true, {}};
+            return {picture(30, 200), {}, false, {}, {}}; // own size, but taller than the row
+        if (kind == SpreadsheetPicture::Drawing)          // made while the file is written
+            return {QImage(), {}, true, {}, [] { return picture(120, 90); }};
+        return {picture(120, 90), {}, true, {}, {}};
     };
     sources.qrCode = [](const QString &text) {
         return text == u"1000003" ? QImage() : picture(100, 100, qRgb(0, 0, 0));

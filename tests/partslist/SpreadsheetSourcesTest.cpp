@@ -81,9 +81,11 @@ TEST_F(SourcesFixture, PicturesFromPackAndCustomerFolder)
     EXPECT_EQ(drawing.image.size(), QSize(40, 30));
     EXPECT_TRUE(drawing.png.startsWith("\x89PNG"));
     EXPECT_TRUE(drawing.scaled);
+    // The photo is a JPEG: decoded when the sheet is written, no higher than needed.
     const auto photo = answer(SpreadsheetPicture::Photo, QStringLiteral("1000001"), false);
-    EXPECT_FALSE(photo.image.isNull());
-    EXPECT_LE(photo.image.height(), 90);
+    ASSERT_TRUE(photo.later);
+    EXPECT_FALSE(photo.later().isNull());
+    EXPECT_LE(photo.later().height(), 80);
     EXPECT_FALSE(answer(SpreadsheetPicture::Symbol, QStringLiteral("1000001"), false).scaled);
     EXPECT_EQ(answer(SpreadsheetPicture::Photo, QStringLiteral("1000001"), true).address,
               QStringLiteral("https://www.kavro.com/cat/xqarto/data/PIC/P1.jpg"));
@@ -92,6 +94,7 @@ TEST_F(SourcesFixture, PicturesFromPackAndCustomerFolder)
     EXPECT_EQ(answer(SpreadsheetPicture::Photo, QStringLiteral("A7"), true).address,
               dir.path() + u"/AdditionalPictures/A7.png");
     EXPECT_FALSE(answer(SpreadsheetPicture::Photo, QStringLiteral("A7"), false).image.isNull());
+    EXPECT_FALSE(answer(SpreadsheetPicture::Photo, QStringLiteral("A7"), false).later);
     EXPECT_TRUE(answer(SpreadsheetPicture::Symbol, QStringLiteral("A7"), true).address.isEmpty());
     // "../x" names no file outside the folder.
     EXPECT_TRUE(answer(SpreadsheetPicture::Photo, QStringLiteral("A../x"), true).address.isEmpty());
@@ -119,8 +122,9 @@ TEST_F(SourcesFixture, PictureOfAnotherResolutionIsEncodedAnew)
     const auto product = s.product(QStringLiteral("1000001"));
     const auto drawing =
         s.picture(SpreadsheetPicture::Drawing, row(QStringLiteral("1000001")), &*product, false);
-    EXPECT_EQ(drawing.image.size(), QSize(40, 30));
     EXPECT_TRUE(drawing.png.isEmpty());
+    ASSERT_TRUE(drawing.later);
+    EXPECT_EQ(drawing.later().size(), QSize(40, 30));
 }
 
 TEST_F(SourcesFixture, LinksComeFromTheLinkBuilders)
