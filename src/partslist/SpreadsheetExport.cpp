@@ -572,8 +572,11 @@ void Writer::writeRow(int i)
     const PartsListRow &row = m_rows[std::size_t(i)];
     const TListData *product = m_products[std::size_t(i)] ? &*m_products[std::size_t(i)] : nullptr;
     const int sheetRow = i + 1;
-    const std::optional<quint32> fill =
-        m_o.colourCodes ? std::optional<quint32>(row.links.ItemColor) : std::nullopt;
+    // A system colour (high byte set) names no colour of its own: such a row gets no fill.
+    const bool systemColour = (row.links.ItemColor & 0xFF000000u) != 0;
+    const std::optional<quint32> fill = m_o.colourCodes && !systemColour
+                                            ? std::optional<quint32>(row.links.ItemColor)
+                                            : std::nullopt;
     QString combined;
     bool combinedStarted = false;
     QString typeLinkTarget;
@@ -589,7 +592,8 @@ void Writer::writeRow(int i)
         case Kind::Colour:
             check(worksheet_write_blank(
                 m_ws, lxw_row_t(sheetRow), lxw_col_t(sc),
-                format({SpreadsheetExport::ExcelColor(row.links.ItemColor)})));
+                format({systemColour ? 0xFFFFFFu
+                                     : SpreadsheetExport::ExcelColor(row.links.ItemColor)})));
             break;
         case Kind::LineNo:
             writeListCell(sheetRow, sc, QString::number(i + 1), {}, std::nullopt, true);

@@ -139,10 +139,12 @@ TEST_F(ExportFixture, RowColoursLineNumbersAndFittedWidths)
         row(QStringLiteral("1"), QStringLiteral("1"), {}, QStringLiteral("short")),
         row(QStringLiteral("1"), QStringLiteral("2"), {}, QString(40, u'w')),
         row(QStringLiteral("1"), QStringLiteral("3"), {}, QStringLiteral("x")),
+        row(QStringLiteral("1"), QStringLiteral("4"), {}, QStringLiteral("y")),
     };
     rows[0].links.ItemColor = 0xF7FFF0; // configurable: light green
     rows[1].links.ItemColor = 0x000000; // black stays black
     rows[2].links.ItemColor = 0x123456;
+    rows[3].links.ItemColor = 0xFF000005; // the system's window colour
     ASSERT_TRUE(exportRows(rows).ok);
     const auto cells = book.cells();
     // Strong colour in the first column, the row's own colour behind its list cells (RGB).
@@ -151,6 +153,8 @@ TEST_F(ExportFixture, RowColoursLineNumbersAndFittedWidths)
     EXPECT_EQ(book.fillColour(cells.value("C3").style), QStringLiteral("FF000000"));
     EXPECT_EQ(book.fillColour(cells.value("A4").style), QStringLiteral("FF563412"));
     EXPECT_EQ(book.text("B4"), QStringLiteral("3"));
+    EXPECT_EQ(book.fillColour(cells.value("A5").style), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(book.fillColour(cells.value("C5").style), QString());
 
     const auto widths = book.columnWidths();
     EXPECT_EQ(int(widths.value(0)), 1); // the file stores the width with its padding
