@@ -10,15 +10,20 @@
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Launcher.h"
+#include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
 #include "partslist/ui/WindowProducts.h"
+#include "partslist/ui/PartsListExportController.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/PageCommandsController.h"
 #include "productinfo/ui/ProductInfoController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/StaffOnly.h"
 #include "shell/CommandLine.h"
@@ -191,6 +196,22 @@ void TMainForm::buildControllers()
          &c, [] { return windows().QuickAddForm; }, [] { return windows().PartsListEditForm; },
          [] { return windows().PartsListFormDeleteAllItems; }});
     m_shell = new ShellController(*this, *ui);
+    PartsListExportServices exports;
+    exports.store = store;
+    exports.language = c.Language;
+    exports.listWindow = [] { return windows().PartListForm; };
+    exports.catalogueService = [search] { return &search->service(); };
+    exports.web = [&c] { return c.webClient; };
+    exports.pictures = [this]() -> PictureLoader * {
+        PicturePanels *panels = PicturePanels::find(this);
+        return panels ? panels->loader() : nullptr;
+    };
+    exports.FolderLocation = c.FolderLocation;
+    exports.qrCode = [](const QString &text) { return QREncode::image(text); };
+    exports.openLink = [this](const QString &link) {
+        Launcher::instance().openLink(link, productInfo->browser);
+    };
+    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     // The function keys and Return run what each group registered for its codes.

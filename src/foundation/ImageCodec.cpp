@@ -1,11 +1,14 @@
 #include "ImageCodec.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace ImageCodec {
 
@@ -180,6 +183,93 @@ QByteArray encodePng(const QImage &image)
     if (!image.save(&buffer, "PNG"))
         return {};
     return bytes;
+}
+
+QByteArray encodePngFast(const QImage &source)
+{
+    if (source.isNull())
+        return {};
+    const bool grey = source.format() == QImage::Format_Grayscale8 ||
+                      source.format() == QImage::Format_Mono ||
+                      source.format() == QImage::Format_MonoLSB ||
+                      (source.format() == QImage::Format_Indexed8 && source.allGray());
+    const bool alpha = !grey && source.hasAlphaChannel();
+    const QImage image = source.convertToFormat(grey    ? QImage::Format_Grayscale8
+                                                : alpha ? QImage::Format_RGBA8888
+                                                        : QImage::Format_RGB888);
+    // Black-and-white pictures (QR codes) go in at one bit a pixel.
+    bool bilevel = grey;
+    for (int y = 0; bilevel && y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        bilevel =
+            std::all_of(line, line + image.width(), [](uchar v) { return v == 0 || v == 255; });
+    }
+    const int channels = grey ? 1 : alpha ? 4 : 3;
+    const qsizetype rowBytes =
+        bilevel ? (qsizetype(image.width()) + 7) / 8 : qsizetype(image.width()) * channels;
+
+    // Each row is preceded by its filter type, 0 (none).
+    QByteArray raw;
+    raw.reserve((rowBytes + 1) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        raw += '\0';
+        const uchar *line = image.constScanLine(y);
+        if (!bilevel) {
+            raw.append(reinterpret_cast<const char *>(line), rowBytes);
+            continue;
+        }
+        for (qsizetype b = 0; b < rowBytes; ++b) {
+            uchar bits = 0;
+            for (int k = 0; k < 8; ++k) {
+                const qsizetype x = b * 8 + k;
+                if (x < image.width() && line[x])
+                    bits |= uchar(0x80 >> k);
+            }
+            raw += char(bits);
+        }
+    }
+    // Small pictures are the common case (QR codes of a few kilobytes): a window and hash table
+    // sized to the data saves setting up zlib's full quarter megabyte for each of them.
+    int windowBits = 9;
+    while (windowBits < 15 && (qsizetype(1) << windowBits) < raw.size())
+        ++windowBits;
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, std::max(1, windowBits - 7),
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray packed(qsizetype(deflateBound(&z, uLong(raw.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(raw.data());
+    z.avail_in = uInt(raw.size());
+    z.next_out = reinterpret_cast<Bytef *>(packed.data());
+    z.avail_out = uInt(packed.size());
+    const int done = deflate(&z, Z_FINISH);
+    packed.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    if (done != Z_STREAM_END)
+        return {};
+
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&out](const char *type, const QByteArray &data) {
+        char len[4];
+        qToBigEndian(quint32(data.size()), len);
+        out.append(len, 4);
+        const QByteArray body = QByteArray(type, 4) + data;
+        out += body;
+        char crc[4];
+        qToBigEndian(
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+            crc);
+        out.append(crc, 4);
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(image.width()), header.data());
+    qToBigEndian(quint32(image.height()), header.data() + 4);
+    header[8] = bilevel ? 1 : 8;                // bits per channel
+    header[9] = char(grey ? 0 : alpha ? 6 : 2); // grey, RGBA, RGB
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
 }
 
 } // namespace ImageCodec

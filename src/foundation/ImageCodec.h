@@ -21,5 +21,8 @@ QImage decode(const QByteArray &data, QSize minSize = {});
 // A baseline JPEG of the image; empty on failure.
 QByteArray encodeJpeg(const QImage &image, int quality = 85);
 QByteArray encodePng(const QImage &image);
+// A PNG written for speed: no row filters and the fastest deflate level, for pictures that go
+// into a file that is compressed as a whole afterwards (spreadsheets). Grey pictures stay grey.
+QByteArray encodePngFast(const QImage &image);
 
 } // namespace ImageCodec

@@ -168,6 +168,15 @@ LaunchResult Launcher::openWithDesktop(const QString &link)
                                             : LaunchResult{LaunchResult::Failed, {}};
 }
 
+LaunchResult Launcher::openFolder(const QString &path)
+{
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)) || !QFileInfo(path).isDir())
+        return {LaunchResult::Refused, {}};
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    return m_starter->openWithDesktop(url) ? LaunchResult{LaunchResult::Started, {}}
+                                           : LaunchResult{LaunchResult::Failed, {}};
+}
+
 LaunchResult Launcher::startBrowser(Browser browser, const QUrl &url)
 {
     QString message;

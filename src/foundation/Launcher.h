@@ -79,6 +79,8 @@ public:
     LaunchResult composeMail(const QString &subject, const QString &body);
     static QUrl mailAddress(const QString &subject, const QString &body);
     static constexpr int MaxMailBody = 8000;
+    // Shows an existing folder (given by its absolute path) in the desktop's file manager.
+    LaunchResult openFolder(const QString &path);
     // Starts an outside tool by its absolute path with the given arguments.
     LaunchResult startProgram(const QString &program, const QStringList &arguments);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -24,6 +25,9 @@ QString TrimLeadingZeros(const QString &s);
 QString StripNonAscii(const QString &s);
 QString Strip_A_to_Z_0_to_9(QStringView s);
 QString CleanFileName(QStringView s);
+// The text in the Windows-1252 code page that hand-over files for the maker's tools use; a
+// character the code page lacks becomes "?".
+QByteArray toWindows1252(QStringView s);
 
 // Natural order: runs of digits compare by value, letters without regard to case.
 int NaturalCompare(QStringView a, QStringView b);

@@ -63,11 +63,22 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
         reply->abort();
     });
     deadline->start(m_timeoutMs);
+    if (request.maxBytes > 0) {
+        const qint64 limit = request.maxBytes;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received) {
+            if (received > limit && !reply->property("orvantaTooLarge").toBool()) {
+                reply->setProperty("orvantaTooLarge", true);
+                reply->abort();
+            }
+        });
+    }
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
         WebResponse res = toResponse(reply);
         if (reply->property("orvantaTimedOut").toBool())
             res = WebResponse{0, {}, QStringLiteral("timed out"), {}};
+        else if (reply->property("orvantaTooLarge").toBool())
+            res = WebResponse{0, {}, QStringLiteral("answer too large"), {}};
         done(res);
     });
 }

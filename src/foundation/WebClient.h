@@ -35,6 +35,8 @@ struct WebRequest {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // An answer growing beyond this many bytes is broken off as a failure; 0: no bound.
+    qint64 maxBytes = 0;
 };
 
 struct WebResponse {

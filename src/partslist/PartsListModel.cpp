@@ -4,8 +4,10 @@
 #include "PartsListCodec.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 const PartsListModel::Widths PartsListModel::kDefaultWidths = {
     96, 60, 120, 150, 10, 10, 50, 50, 50, 10, 10, 50, 10, 50, 50, 50, 50, 50, 50, 50, 25};
@@ -91,6 +93,7 @@ void PartsListModel::appendRows(std::vector<PartsListRow> rows)
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
                   std::make_move_iterator(rows.end()));
+    giveIdentities(m_rows.begin() + first, false);
     endInsertRows();
 }
 
@@ -98,12 +101,54 @@ void PartsListModel::replaceRows(std::vector<PartsListRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    giveIdentities(m_rows.begin(), true);
     endResetModel();
 }
 
 void PartsListModel::clear()
 {
     replaceRows({});
+}
+
+void PartsListModel::giveIdentities(std::vector<PartsListRow>::iterator first, bool keepKnown)
+{
+    // Identities are unique in the whole program, so that a row from another list can never
+    // pass for one that a run over this list is looking for.
+    static std::atomic<quint64> next{1};
+    QSet<quint64> seen;
+    for (auto it = first; it != m_rows.end(); ++it) {
+        // A copy of a row (the same identity twice) becomes a row of its own.
+        if (!keepKnown || it->rowId == 0 || seen.contains(it->rowId))
+            it->rowId = next++;
+        seen.insert(it->rowId);
+    }
+}
+
+int PartsListModel::indexOfRow(quint64 rowId) const
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].rowId == rowId)
+            return int(i);
+    return -1;
+}
+
+bool PartsListModel::setCell(quint64 rowId, int column, const QString &text)
+{
+    const int i = indexOfRow(rowId);
+    if (i < 0 || column < 0 || column >= PartsListColumn::Count)
+        return false;
+    m_rows[std::size_t(i)][column] = text;
+    Q_EMIT dataChanged(index(i, column), index(i, column));
+    return true;
+}
+
+void PartsListModel::clearColumn(int column)
+{
+    if (m_rows.empty() || column < 0 || column >= PartsListColumn::Count)
+        return;
+    for (PartsListRow &r : m_rows)
+        r[column].clear();
+    Q_EMIT dataChanged(index(0, column), index(int(m_rows.size()) - 1, column));
 }
 
 void PartsListModel::setColumnWidths(const Widths &widths)

@@ -63,6 +63,12 @@ public:
     // One flag per row: whether the selection touches it. Walks the ranges, so it stays fast for
     // thousands of scattered rows (the selection model's selectedRows() does not).
     static std::vector<bool> rowFlags(const QItemSelection &selection, int rowCount);
+    // The row's position by its identity, or -1 when it has gone.
+    int indexOfRow(quint64 rowId) const;
+    // Writes one cell of the row with that identity; false when the row has gone.
+    bool setCell(quint64 rowId, int column, const QString &text);
+    // Empties one column of every row.
+    void clearColumn(int column);
 
     const Widths &columnWidths() const { return m_widths; }
     // Out-of-range widths (from a damaged file) are clamped rather than applied.
@@ -76,6 +82,9 @@ Q_SIGNALS:
     void columnWidthsChanged();
 
 private:
+    // Appended rows are new rows of this list; replaced rows keep an identity they already had.
+    void giveIdentities(std::vector<PartsListRow>::iterator first, bool keepKnown);
+
     std::vector<PartsListRow> m_rows;
     Widths m_widths = kDefaultWidths;
     QStringList m_captions;

@@ -41,10 +41,14 @@ enum : int {
 struct PartsListRow {
     std::array<QString, PartsListColumn::Count> cells;
     TOnlineLinks links;
+    // Who the row is while its list is open, whatever its position: long runs over a list find
+    // their rows by it after the user has sorted, moved or deleted rows. The list gives it; it
+    // is never stored and plays no part in comparing rows.
+    quint64 rowId = 0;
 
     QString &operator[](int column) { return cells[std::size_t(column)]; }
     const QString &operator[](int column) const { return cells[std::size_t(column)]; }
-    bool operator==(const PartsListRow &) const = default;
+    bool operator==(const PartsListRow &o) const { return cells == o.cells && links == o.links; }
 };
 
 // Additional information 1 to 9 of a part number, as the catalogue knows it now. Rows read from

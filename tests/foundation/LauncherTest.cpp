@@ -129,6 +129,17 @@ TEST_F(LauncherTest, OnlyWebMailAndDocumentsAreOpened)
     }
 }
 
+TEST_F(LauncherTest, FoldersOnlyByAbsolutePathAndWhenTheyExist)
+{
+    EXPECT_TRUE(launcher->openFolder(docs.path()).ok());
+    ASSERT_EQ(starter->opened.size(), 1u);
+    EXPECT_EQ(starter->opened[0], QUrl::fromLocalFile(docs.path()));
+    EXPECT_FALSE(launcher->openFolder(QStringLiteral("relative")).ok());
+    EXPECT_FALSE(launcher->openFolder(docs.filePath(QStringLiteral("missing"))).ok());
+    EXPECT_FALSE(launcher->openFolder(makeFile(QStringLiteral("a.pdf"))).ok());
+    EXPECT_EQ(starter->opened.size(), 1u);
+}
+
 TEST_F(LauncherTest, ChosenBrowserOrItsWarning)
 {
     const QString link = QStringLiteral("https://www.kavro.com/");

@@ -361,3 +361,31 @@ TEST(ImageCodecTest, JpegIsDecodedAtTheSmallestScaleThatStillFits)
     EXPECT_TRUE(ImageCodec::decode(bad).isNull());
     (void)ImageCodec::decode(jpeg.left(jpeg.size() / 2));
 }
+
+TEST(ImageCodecTest, FastPngDecodesToTheSamePixels)
+{
+    QImage code(37, 21, QImage::Format_Grayscale8); // odd width: the last byte of a row is partial
+    for (int y = 0; y < code.height(); ++y)
+        for (int x = 0; x < code.width(); ++x)
+            code.scanLine(y)[x] = (x * 7 + y * 3) % 5 ? 255 : 0;
+    QImage grey = code.copy();
+    grey.scanLine(3)[4] = 128;
+    QImage colour(30, 20, QImage::Format_RGB32);
+    colour.fill(qRgb(10, 200, 30));
+    colour.setPixel(3, 4, qRgb(1, 2, 3));
+    QImage alpha(8, 8, QImage::Format_ARGB32);
+    alpha.fill(qRgba(200, 0, 0, 77));
+
+    for (const QImage &image : {code, grey, colour, alpha}) {
+        const QByteArray png = ImageCodec::encodePngFast(image);
+        ASSERT_EQ(ImageCodec::sniff(png), ImageCodec::Format::Png);
+        const QImage back = QImage::fromData(png, "PNG");
+        ASSERT_EQ(back.size(), image.size());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+    }
+    // A black-and-white code takes one bit a pixel.
+    EXPECT_LT(ImageCodec::encodePngFast(code).size(), ImageCodec::encodePngFast(grey).size());
+    EXPECT_TRUE(ImageCodec::encodePngFast(QImage()).isEmpty());
+}

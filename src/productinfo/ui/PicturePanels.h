@@ -105,6 +105,8 @@ public:
     const PictureAddresses &addresses() const { return m_addresses; }
     // A readable per-user picture pack was found at start-up.
     bool localPackAvailable() const { return m_loader->settings().isLocalPICAvailable; }
+    // The loader with the main window's pack and folders (the exports take their pictures here).
+    PictureLoader *loader() const { return m_loader; }
     // The full picture a picture label holds (the label may show it smaller).
     static QImage pictureOf(const QLabel *label);
     const TListData &shownRow() const { return m_row; }

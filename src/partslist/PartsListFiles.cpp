@@ -1,0 +1,277 @@
+#include "PartsListFiles.h"
+
+#include "foundation/TextUtils.h"
+#include "foundation/XmlAnswer.h"
+
+#include <QStringList>
+
+namespace {
+
+using namespace PartsListColumn;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A value a spreadsheet would read as a formula keeps its text with a leading apostrophe.
+QString asText(const QString &value)
+{
+    const QString v = PartsListFiles::oneLine(value);
+    if (!v.isEmpty() && (v.front() == u'=' || v.front() == u'+' || v.front() == u'@'))
+        return u'\'' + v;
+    return v;
+}
+
+// An attribute value: the whole value escaped, on one line.
+QString attr(const QString &value)
+{
+    return xmlEscaped(PartsListFiles::oneLine(value));
+}
+
+QString joinLines(const QStringList &lines)
+{
+    return lines.join(kCrLf) + kCrLf;
+}
+
+// Bounds of a pasted basket: a real one is a few kilobytes.
+constexpr qsizetype kMaxPlatformText = 1 << 20;
+constexpr qsizetype kMaxPlatformField = 256;
+
+bool isQuantity(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = s.toDouble(&ok); // "." as the decimal separator, whatever the locale
+    return ok && v > 0 && std::all_of(s.begin(), s.end(), [](QChar c) {
+               return (c.isDigit() && c.unicode() < 128) || c == u'.';
+           });
+}
+
+} // namespace
+
+namespace PartsListFiles {
+
+QString oneLine(const QString &value)
+{
+    QString v = value;
+    for (QChar &c : v)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return v;
+}
+
+QString makerOf(const QString &designation)
+{
+    const qsizetype open = designation.indexOf(u'[');
+    if (open < 0)
+        return QStringLiteral("Kavro");
+    const qsizetype next = designation.indexOf(u'[', open + 1);
+    QString maker = designation.mid(open + 1, next < 0 ? -1 : next - open - 1);
+    if (maker.endsWith(u']'))
+        maker.chop(1);
+    return maker;
+}
+
+QByteArray orderingSystemFile(const std::vector<PartsListRow> &rows)
+{
+    QStringList lines;
+    int position = 0;
+    for (const PartsListRow &row : rows) {
+        position += 10;
+        const bool stroke = !row[Stroke].isEmpty();
+        const QStringList fields = {
+            QStringLiteral("17"),
+            QStringLiteral("0"),
+            QString::number(position),
+            asText(row[PartNo]),
+            asText(makerOf(row[Designation])),
+            asText(row[Designation] + u' ' + row[Type]),
+            QStringLiteral("0"),
+            asText(row[Quantity]),
+            QStringLiteral("PCE"),
+            QStringLiteral("0"),
+            QString(),
+            stroke ? QStringLiteral("X") : asText(row[ID1]),
+            row[ID2].isEmpty() ? QStringLiteral("X") : asText(row[ID2]),
+            stroke ? asText(row[Stroke]) : QStringLiteral("0"),
+        };
+        lines << fields.join(u'\t');
+    }
+    return lines.isEmpty() ? QByteArray() : TextUtils::toWindows1252(joinLines(lines));
+}
+
+QByteArray circuitDiagramList(const std::vector<PartsListRow> &rows)
+{
+    QStringList lines;
+    lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    lines << QStringLiteral("<parts-list creator=\"OrvantaPro\">");
+    for (const PartsListRow &row : rows) {
+        QString line = u"<item quantity=\"" + attr(row[Quantity]) + u"\" part-no=\"" +
+                       attr(row[PartNo]) + u"\" type=\"" + attr(row[Type]) + u"\" ";
+        bool ok = false;
+        const int stroke = TextUtils::GetToken(row[ID1], u"-", 3).toInt(&ok);
+        if (ok)
+            line += u" x-stroke=\"" + QString::number(stroke) + u'"';
+        if (!row[ID1].isEmpty())
+            line += u" id1=\"" + attr(row[ID1]) + u'"';
+        if (!row[ID2].isEmpty())
+            line += u" id2=\"" + attr(row[ID2]) + u'"';
+        if (!row[CustPartNo].isEmpty())
+            line += u" cust-part-no=\"" + attr(row[CustPartNo]) + u'"';
+        lines << line + u'>' << QStringLiteral("</item>");
+    }
+    lines << QStringLiteral("</parts-list>");
+    return joinLines(lines).toUtf8();
+}
+
+QByteArray cadBasketJob(const std::vector<PartsListRow> &rows, const KindLookup &kindOf,
+                        const CadParameterQuery &cadParameters)
+{
+    QStringList lines;
+    lines << QStringLiteral("FILETYPE=CADBasket_Tool_ASCII_File");
+    for (const PartsListRow &row : rows) {
+        const std::optional<QString> kind = kindOf(row[PartNo]);
+        if (!kind)
+            continue;
+        const QString partNo = oneLine(row[PartNo]);
+        const QString type = oneLine(row[Type]);
+        QString xh, ca;
+        if (*kind == u"F") {
+            const std::optional<CadParameters> cad = cadParameters(row[PartNo], row[ID1], row[ID2]);
+            if (!cad || cad->parameters.isEmpty() || cad->isConfigured.isEmpty())
+                continue;
+            ca = oneLine(QString(cad->parameters).remove(QStringLiteral("#x26;")));
+        } else {
+            xh = oneLine(row[Stroke]);
+            ca = u"customer_number_cns=" + oneLine(row[AddInfo2]);
+        }
+        lines << QStringLiteral("START:") << u"PN:=" + partNo << u"O1:=" + oneLine(row[ID1])
+              << u"O2:=" + oneLine(row[ID2]) << u"FA:=" + type << u"TB:=" + type << u"XH:=" + xh
+              << u"CA:=" + ca << QStringLiteral("END:");
+    }
+    return TextUtils::toWindows1252(joinLines(lines));
+}
+
+QString eplanParts(const std::vector<PartsListRow> &rows)
+{
+    QString parts;
+    for (const PartsListRow &row : rows)
+        parts += row[PartNo] + u';';
+    return parts;
+}
+
+std::vector<BasketItem> basketItems(const std::vector<PartsListRow> &rows)
+{
+    std::vector<BasketItem> items;
+    items.reserve(rows.size());
+    for (const PartsListRow &row : rows)
+        items.push_back({row[PartNo], row[Quantity], row[Type], row[Designation], row[ID1],
+                         row[ID2], row[PU], row[Stroke]});
+    return items;
+}
+
+QString platformExport(const std::vector<PartsListRow> &rows)
+{
+    QStringList lines;
+    for (const PartsListRow &row : rows)
+        lines << QStringList{oneLine(row[PartNo]),   oneLine(row[Quantity]), QString(),
+                             oneLine(row[AddInfo2]), oneLine(row[ID1]),      oneLine(row[ID2])}
+                     .join(u'\t');
+    return lines.isEmpty() ? QString() : joinLines(lines);
+}
+
+std::vector<PlatformLine> platformImport(const QString &clipboardText)
+{
+    if (clipboardText.size() > kMaxPlatformText)
+        return {};
+    QStringList lines = QString(clipboardText).remove(u'\r').split(u'\n');
+    // A final line end closes the last line; it starts no new one.
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    if (lines.size() <= 1 || lines.size() >= 200)
+        return {};
+    std::vector<PlatformLine> out;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const QStringList f = lines[i].split(u'\t');
+        auto field = [&f](qsizetype n) { return f.value(n - 1).trimmed().left(kMaxPlatformField); };
+        PlatformLine line{field(1), field(2), field(5), field(6)};
+        if (line.partNo.isEmpty())
+            continue;
+        if (!isQuantity(line.quantity))
+            line.quantity = QStringLiteral("1");
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+PartsListRow platformRowNotFound(const PlatformLine &line)
+{
+    PartsListRow row;
+    row[Quantity] = line.quantity;
+    row[PartNo] = line.partNo;
+    row[Type] = line.id1;
+    row[ID1] = line.id1;
+    row[ID2] = line.id2;
+    row.links.isExternalProduct = true;
+    row.links.ItemColor = 0xC0C0C0;
+    return row;
+}
+
+std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
+                                       const PlatformRowSources &sources)
+{
+    std::vector<PartsListRow> rows;
+    for (const PlatformLine &line : lines) {
+        const std::optional<TListData> p = sources.product(line.partNo);
+        PartsListRow row = p ? PartsListRow() : platformRowNotFound(line);
+        if (p) {
+            const bool stroke = p->BTN_ == u"X" || p->BTN_ == u"L" || p->BTN_ == u"R";
+            row[Quantity] = line.quantity;
+            row[PartNo] = p->PARTNO_;
+            row[Type] = p->TYPE_;
+            row[Designation] = p->DESCRIPTION_;
+            row[ID1] = line.id1;
+            if (!stroke) {
+                row[ID2] = line.id2;
+            } else if (sources.strokeOf) {
+                // Only a number is a stroke ("." as the decimal separator).
+                const QString x = sources.strokeOf(line.id1);
+                bool ok = false;
+                x.toDouble(&ok);
+                row[Stroke] = ok ? x : QString();
+            }
+            row[DelTime] = sources.deliveryDateCaption;
+            row[AddInfo] = p->AdditionalInformation[0];
+            row[AddInfo2] = p->AdditionalInformation[1];
+            row[PU] = p->PACKINGUNIT_;
+            for (int k = 2; k < 9; ++k)
+                row[AddInfo3 + k - 2] = p->AdditionalInformation[std::size_t(k)];
+            row.links.ItemColor = p->BTN_ == u"F"                        ? 0xF7FFF0
+                                  : stroke                               ? 0xF0F7FF
+                                  : (p->SEG_ == u"A" || p->SEG_ == u"B") ? 0xFCF8F2
+                                                                         : 0xFFFFFF;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<QString> safeFileName(const QString &name)
+{
+    QString clean = TextUtils::CleanFileName(name);
+    clean.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    // No leading dot either: ".." is no name, and ".profile" would be a hidden file of the
+    // user's own that a download must never replace.
+    while (!clean.isEmpty() && (clean.front() == u'.' || clean.front().isSpace()))
+        clean.remove(0, 1);
+    clean = clean.trimmed();
+    if (clean.isEmpty())
+        return std::nullopt;
+    // Longer names are refused by most file systems (255 bytes).
+    while (clean.toUtf8().size() > 240)
+        clean.chop(1);
+    return clean;
+}
+
+} // namespace PartsListFiles

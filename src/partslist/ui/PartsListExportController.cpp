@@ -1,0 +1,604 @@
+#include "PartsListExportController.h"
+
+#include "PartListForm.h"
+#include "catalogue/CatalogueProductLookup.h"
+#include "catalogue/CatalogueService.h"
+#include "catalogue/Stroke.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "foundation/ClipboardAccess.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Launcher.h"
+#include "foundation/XmlAnswer.h"
+#include "partslist/PartsListFiles.h"
+#include "partslist/PartsListState.h"
+#include "partslist/SpreadsheetSources.h"
+#include "productinfo/BasketPage.h"
+#include "productinfo/PictureLoader.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace PartsListColumn;
+
+// The wait cursor for the length of a command.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+PartsListExportController::PartsListExportController(QMainWindow &window, PartsListState &state,
+                                                     CatalogueView &catalogue,
+                                                     PartsListExportServices services)
+    : QObject(&window), m_window(window), m_state(state), m_services(std::move(services)),
+      m_lookup(std::make_shared<ProductLookup>()),
+      m_clipboard(std::make_unique<QtClipboardAccess>())
+{
+    setObjectName(QStringLiteral("PartsListExportController"));
+    askOptions = [this]() -> std::optional<SpreadsheetOptions> {
+        return storedOptions(m_services.store);
+    };
+    askSaveFile = [this](const QString &filter, const QString &proposed) {
+        return QFileDialog::getSaveFileName(
+            m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, {}, proposed, filter);
+    };
+    askFolder = [this] {
+        return QFileDialog::getExistingDirectory(m_form ? static_cast<QWidget *>(m_form.data())
+                                                        : &m_window);
+    };
+    showMessage = [this](const QString &title, const QString &text) {
+        QMessageBox::warning(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, title,
+                             text);
+    };
+    showInstructions = [this](bool import) {
+        QMessageBox box(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window);
+        box.setWindowTitle(import ? text(158, "Insert items from xQarto basket")
+                                  : text(157, "Transfer parts list to xQarto basket"));
+        QStringList steps;
+        if (import)
+            steps << text(160, "Select the items");
+        steps << text(161, "Open menu: Choose action...");
+        steps << (import ? text(163, "and choose: Copy selected items and place on clipboard "
+                                     "[Ctrl+C]")
+                         : text(162, "and choose: Paste from clipboard [Ctrl+V]"));
+        QString body = text(159, "Please do the following in your xQarto basket:") + u"\n";
+        for (int i = 0; i < steps.size(); ++i)
+            body += u"\n" + QString::number(i + 1) + u".  " + steps[i];
+        box.setText(body);
+        box.setStandardButtons(import ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok;
+    };
+    clipboardText = [] { return QGuiApplication::clipboard()->text(); };
+    connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
+        m_lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(),
+                                                            catalogue.productList());
+        if (TPartListForm *form = m_services.listWindow ? m_services.listWindow() : nullptr)
+            installInto(*form);
+    });
+    connect(&m_runs, &ListRuns::progress, this, &PartsListExportController::onProgress);
+    connect(&m_runs, &ListRuns::finished, this, [this](bool, const QString &error) {
+        setRunning(false);
+        // A download shows its folder at the end, also after an error.
+        if (!m_downloadFolder.isEmpty())
+            Launcher::instance().openFolder(m_downloadFolder);
+        m_downloadFolder.clear();
+        if (!error.isEmpty())
+            showMessage(QStringLiteral("Error"), error);
+    });
+}
+
+PartsListExportController::~PartsListExportController() = default;
+
+PartsListExportController *PartsListExportController::of(QObject &window)
+{
+    return window.findChild<PartsListExportController *>(
+        QStringLiteral("PartsListExportController"), Qt::FindDirectChildrenOnly);
+}
+
+void PartsListExportController::setClipboardAccess(std::unique_ptr<ClipboardAccess> access)
+{
+    m_clipboard = std::move(access);
+}
+
+void PartsListExportController::installInto(TPartListForm &form)
+{
+    if (m_form == &form)
+        return;
+    m_form = &form;
+    auto command = [this, &form](const char *name, const QString &text, auto slot) {
+        auto *a = new QAction(text, &form);
+        a->setObjectName(QString::fromLatin1(name));
+        // The tool bar shows this label; the interface texts set captions and hints, which for
+        // some of these buttons are texts of other features (the circuit-diagram button's
+        // caption names the original product of the spare-parts comparison).
+        a->setIconText(text);
+        connect(a, &QAction::triggered, this, slot);
+        form.ToolBar1->addAction(a);
+        m_commands.emplace_back(a);
+        return a;
+    };
+    command("ExcelRun", QStringLiteral("Excel"), &PartsListExportController::ExcelRunClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    command("SAPXLS_Export", QStringLiteral("SAP"), &PartsListExportController::SAPXLS_ExportClick)
+        ->setToolTip(QStringLiteral("Kavro SAP Export - PS Module"));
+    command("Add2Schemlin", QStringLiteral("Schemlin"),
+            &PartsListExportController::Add2SchemlinClick);
+    command("MenuItemCADMultiPL", QStringLiteral("Kavro CAD Basket"),
+            &PartsListExportController::CADBasketClick);
+    command("ImageBasket", QStringLiteral("Basket"), &PartsListExportController::ImageBasketClick);
+    command("Export_To_xQarto", QStringLiteral("To xQarto"),
+            &PartsListExportController::Export_To_xQartoClick);
+    command("Import_From_xQarto", QStringLiteral("From xQarto"),
+            &PartsListExportController::Import_From_xQartoClick);
+    command("Compare", QStringLiteral("Compare"), &PartsListExportController::CompareClick);
+    command("BtnSPCCompare", QStringLiteral("Spare parts"),
+            &PartsListExportController::BtnSPCCompareClick);
+    ButtonDeliveryDatePartsList =
+        command("ButtonDeliveryDatePartsList", QStringLiteral("Shipping date"),
+                &PartsListExportController::ButtonDeliveryDatePartsListClick);
+    ButtonDeliveryDatePartsList->setToolTip(QStringLiteral("Shipping date"));
+
+    auto *download = new QToolButton(form.ToolBar1);
+    download->setObjectName(QStringLiteral("DownloadAllDatasheets"));
+    download->setText(QStringLiteral("Download"));
+    download->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(download);
+    menu->setObjectName(QStringLiteral("PopupMenuMassDownload"));
+    const struct {
+        const char *name, *caption;
+    } entries[] = {{"MassDownloadDataSheet", "Data sheet"},
+                   {"MassDownloadRelDataSheet", "Reliability data sheet"},
+                   {"MassDownloadData_and_RelDataSheet", "Data sheet and reliability data sheet"},
+                   {"DownloadPhoto", "Photo"},
+                   {"DownloadLineDrawing", "Line drawing"},
+                   {"DownloadSymbol", "Symbol"},
+                   {"MassDownload_Images", "Photo, line drawing and symbol"}};
+    for (int tag = 1; tag <= 7; ++tag) {
+        QAction *a = menu->addAction(QString::fromLatin1(entries[tag - 1].caption));
+        a->setObjectName(QString::fromLatin1(entries[tag - 1].name));
+        connect(a, &QAction::triggered, this, [this, tag] { MassDownloadClick(tag); });
+    }
+    download->setMenu(menu);
+    form.ToolBar1->addWidget(download);
+    m_commands.emplace_back(download);
+    for (QObject *o :
+         {static_cast<QObject *>(form.ButtonLoadPL), static_cast<QObject *>(form.ButtonSavePL)})
+        m_commands.emplace_back(o);
+
+    // The progress panel above the bottom bar: header, counter and Cancel.
+    PanelQuickAddInProgress = form.findChild<QWidget *>(QStringLiteral("PanelQuickAddInProgress"));
+    if (!PanelQuickAddInProgress) {
+        PanelQuickAddInProgress = new QWidget(&form);
+        PanelQuickAddInProgress->setObjectName(QStringLiteral("PanelQuickAddInProgress"));
+        auto *row = new QHBoxLayout(PanelQuickAddInProgress);
+        row->setContentsMargins(6, 2, 6, 2);
+        QuickAddInProgessHeader = new QLabel(PanelQuickAddInProgress);
+        QuickAddInProgessHeader->setObjectName(QStringLiteral("QuickAddInProgessHeader"));
+        QuickAddinProgressNoOfItemsProcessed = new QLabel(PanelQuickAddInProgress);
+        QuickAddinProgressNoOfItemsProcessed->setObjectName(
+            QStringLiteral("QuickAddinProgressNoOfItemsProcessed"));
+        ButtonCancel = new QPushButton(QStringLiteral("Cancel"), PanelQuickAddInProgress);
+        ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+        row->addWidget(QuickAddInProgessHeader);
+        row->addWidget(QuickAddinProgressNoOfItemsProcessed, 1);
+        row->addWidget(ButtonCancel);
+        if (auto *layout = qobject_cast<QVBoxLayout *>(form.layout()))
+            layout->insertWidget(layout->indexOf(form.PanelBottom), PanelQuickAddInProgress);
+        PanelQuickAddInProgress->hide();
+    } else {
+        QuickAddInProgessHeader =
+            form.findChild<QLabel *>(QStringLiteral("QuickAddInProgessHeader"));
+        QuickAddinProgressNoOfItemsProcessed =
+            form.findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"));
+        ButtonCancel = form.findChild<QPushButton *>(QStringLiteral("ButtonCancel"));
+    }
+    if (ButtonCancel)
+        connect(ButtonCancel, &QPushButton::clicked, this,
+                &PartsListExportController::ButtonCancelClick);
+}
+
+PartsListModel *PartsListExportController::activeModel() const
+{
+    return m_state.lists.model(m_state.lists.activeTab() + 1);
+}
+
+QString PartsListExportController::activeListName() const
+{
+    return m_state.lists.name(m_state.lists.activeTab());
+}
+
+QString PartsListExportController::mainText(const char *objectName, bool hint,
+                                            const QString &fallback) const
+{
+    const QString name = QString::fromLatin1(objectName);
+    QString text;
+    if (auto *w = m_window.findChild<QWidget *>(name)) {
+        if (hint)
+            text = w->toolTip();
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+    }
+    return text.isEmpty() ? fallback : text;
+}
+
+SpreadsheetTexts PartsListExportController::spreadsheetTexts() const
+{
+    SpreadsheetTexts t;
+    t.tabName = activeListName();
+    t.partsListCaption = m_form ? m_form->PartsListCaption : QStringLiteral("Parts List");
+    t.tabNumber = m_state.lists.activeTab() + 1;
+    if (const PartsListModel *m = activeModel())
+        for (int c = 0; c < Count; ++c)
+            t.columnCaptions[std::size_t(c)] =
+                m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    t.photo = mainText("LabelPhoto", false, QStringLiteral("Photo"));
+    t.drawing = mainText("LabelDrawing", false, QStringLiteral("Drawing"));
+    t.symbol = mainText("LabelSymbol", false, QStringLiteral("Symbol"));
+    t.productColumn1 = QStringLiteral("Type");
+    t.productColumn2 = QStringLiteral("Part no.");
+    t.quickData = QStringLiteral("data sheet values");
+    const struct {
+        const char *object;
+        bool hint;
+        const char *fallback;
+    } links[12] = {{"BtnDocumentation", true, "Documentation"},
+                   {"BtnUserManual", true, "Operating instructions"},
+                   {"BtnDataSheet", true, "Data sheet"},
+                   {"BtnAccessories", true, "Accessories"},
+                   {"BtnCAD", true, "CAD"},
+                   {"LabelPhoto", false, "Photo"},
+                   {"LabelSymbol", false, "Symbol"},
+                   {"LabelDrawing", false, "Drawing"},
+                   {"BtnSpareParts", true, "Spare parts"},
+                   {"BtnAdd2Basket", true, "Online basket"},
+                   {nullptr, false, "EPLAN"},
+                   {"BtnRelDataSheet", true, "Reliability data sheet"}};
+    for (std::size_t k = 0; k < 12; ++k) {
+        const QString fallback = QString::fromLatin1(links[k].fallback);
+        const QString text =
+            links[k].object ? mainText(links[k].object, links[k].hint, fallback) : fallback;
+        t.linkCellTexts[k] = text;
+        t.linkItems[k] = k == 10 ? QStringLiteral("EPLAN Data Portal") : text;
+    }
+    if (auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB"))) {
+        t.customerNumberVisible = box->isVisible();
+        t.customerNumber = box->currentText();
+    }
+    t.interfaceLanguageName =
+        m_services.language ? m_services.language->state().name : QStringLiteral("English");
+    return t;
+}
+
+SpreadsheetOptions PartsListExportController::storedOptions(const SettingsStore *s)
+{
+    SpreadsheetOptions o;
+    if (!s)
+        return o;
+    auto flag = [s](const char *name, bool def) {
+        return s->ReadBool(QString::fromLatin1(name), def);
+    };
+    o.photo = flag("ExpPhoto", false);
+    o.drawing = flag("ExpDrw", true);
+    o.symbol = flag("ExpSym", true);
+    o.asLinks = flag("AsLinks", false);
+    o.qrType = flag("QRCodeType", false);
+    o.qrPartNo = flag("QRCodePartNo", false);
+    o.multiLine = flag("MultiLine", false);
+    o.quickData = flag("QuickData", false);
+    o.quickDataSingleCell = flag("QuickDataSingleCell", false);
+    o.qrLinks = flag("QRCode", false);
+    o.typeLink = flag("TypeLink", true);
+    o.lineNumbers = flag("WithLineNumbers", false);
+    o.colourCodes = flag("ColourCodes", false);
+    o.columns.clear();
+    for (int pos = 0; pos < 20; ++pos) {
+        const int column = s->ReadInteger(QStringLiteral("SortExp%1").arg(pos), pos);
+        if (column >= 0 && column < LineNo &&
+            s->ReadBool(QStringLiteral("Exp%1").arg(pos), pos < 5))
+            o.columns.push_back(column);
+    }
+    for (int k = 0; k < 12; ++k)
+        o.links[std::size_t(k)] = s->ReadBool(QStringLiteral("ExpL%1").arg(k), false);
+    return o;
+}
+
+void PartsListExportController::ExcelRunClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || model->rowCount() == 0 || m_runs.isRunning())
+        return;
+    const std::optional<SpreadsheetOptions> options = askOptions();
+    if (!options)
+        return;
+    SpreadsheetEnvironment env;
+    if (m_services.language)
+        env.lang = m_services.language->state();
+    env.lookup = m_lookup.get();
+    env.pictures = m_services.pictures ? m_services.pictures() : nullptr;
+    env.FolderLocation = m_services.FolderLocation;
+    // Until the QR encoder and the top features are plugged in, their cells stay empty.
+    env.qrCode = m_services.qrCode ? m_services.qrCode : [](const QString &) { return QImage(); };
+    env.topFeatures = m_services.topFeatures ? m_services.topFeatures : [](const QString &) {
+        return QList<QPair<QString, QString>>();
+    };
+    env.AddInfoShowOnClipboard.fill(true);
+    SpreadsheetOptions o = *options;
+    if (!env.pictures)
+        o.photo = o.drawing = o.symbol = false;
+    const SpreadsheetTexts texts = spreadsheetTexts();
+    const QString name = PartsListFiles::safeFileName(SpreadsheetExport::sheetName(texts))
+                             .value_or(QStringLiteral("PartsList"));
+    const QString file = FileUtils::GetTempDir() + name + u".xlsx";
+    SpreadsheetResult result;
+    {
+        WaitCursor wait;
+        result = SpreadsheetExport::write(file, model->rows(), o, texts,
+                                          SpreadsheetSourcesFactory::make(env));
+    }
+    if (!result.ok) {
+        showMessage(QStringLiteral("Excel export"),
+                    QStringLiteral("The spreadsheet could not be written:\n%1").arg(result.error));
+        return;
+    }
+    m_lastSpreadsheet = file;
+    if (!Launcher::instance().openWithDesktop(file).ok())
+        showMessage(QStringLiteral("Excel export"),
+                    QStringLiteral("The spreadsheet was written to\n%1\nbut no program opened it.")
+                        .arg(file));
+}
+
+void PartsListExportController::SAPXLS_ExportClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || model->rowCount() == 0)
+        return;
+    QString path = askSaveFile(QStringLiteral("Kavro SAP Import File (*.xls)"), {});
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".xls", Qt::CaseInsensitive))
+        path += u".xls";
+    if (!FileUtils::writeFileAtomically(path, PartsListFiles::orderingSystemFile(model->rows()),
+                                        0644))
+        showMessage(QStringLiteral("Error"), QStringLiteral("Cannot write \"%1\".").arg(path));
+}
+
+QString PartsListExportController::writeHandOver(const QByteArray &bytes, const QString &suffix)
+{
+    const QString file = FileUtils::GetTempFile(suffix);
+    if (file.isEmpty() || !FileUtils::writeFileAtomically(file, bytes, 0600))
+        return {};
+    return file;
+}
+
+void PartsListExportController::Add2SchemlinClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || model->rowCount() == 0)
+        return;
+    const QString file =
+        writeHandOver(PartsListFiles::circuitDiagramList(model->rows()), QStringLiteral(".tmp"));
+    const QString program = m_services.schemlinProgram ? m_services.schemlinProgram() : QString();
+    if (file.isEmpty() || program.isEmpty() ||
+        !Launcher::instance().startProgram(program, {file}).ok())
+        showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start Schemlin"));
+}
+
+void PartsListExportController::CADBasketClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || model->rowCount() == 0)
+        return;
+    CatalogueService *service =
+        m_services.catalogueService ? m_services.catalogueService() : nullptr;
+    QByteArray job;
+    {
+        WaitCursor wait;
+        const auto kindOf = [this](const QString &partNo) -> std::optional<QString> {
+            const auto product = m_lookup->GetDataForPartNo(partNo);
+            return product ? std::optional<QString>(product->BTN_) : std::nullopt;
+        };
+        const auto cad =
+            [service](const QString &partNo, const QString &id1,
+                      const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
+            if (!service)
+                return std::nullopt;
+            const auto answer = service->fetchText(service->cadParametersUrl(id1, id2, partNo));
+            if (!answer)
+                return std::nullopt;
+            const QString base =
+                QStringLiteral("/xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/");
+            return PartsListFiles::CadParameters{GetXPathValue(base + u"CADParameters", *answer),
+                                                 GetXPathValue(base + u"CADIsConfigured", *answer)};
+        };
+        job = PartsListFiles::cadBasketJob(model->rows(), kindOf, cad);
+    }
+    const QString file = writeHandOver(job, QStringLiteral(".tmp"));
+    const QString program = m_services.cadBasketProgram ? m_services.cadBasketProgram() : QString();
+    if (file.isEmpty() || program.isEmpty() ||
+        !Launcher::instance().startProgram(program, {u"-job=\"" + file + u'"'}).ok())
+        showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start CADBasket.exe"));
+}
+
+void PartsListExportController::ImageBasketClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || model->rowCount() == 0)
+        return;
+    BasketPageSettings s;
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    s.title = activeListName();
+    s.hint = mainText("BtnAdd2Basket", true, QStringLiteral("Add to online basket"));
+    s.OnlineBasketURL = lang.Protocol + u"ols";
+    s.homePage = lang.Protocol;
+    s.logoURL = lang.Protocol + u"Content/images/logo-kavro.png";
+    s.basketIconURL = lang.Protocol + u"Content/images/icons/basket_24-w.svg";
+    s.quantityHint = QStringLiteral("Quantity");
+    s.partNoCaption = QStringLiteral("Part no.");
+    s.typeCaption = QStringLiteral("Type");
+    s.designationCaption = QStringLiteral("Designation");
+    const QString file = FileUtils::GetTempDir() + u"Export.html";
+    if (!FileUtils::writeFileAtomically(
+            file, BasketPage::page(s, PartsListFiles::basketItems(model->rows())), 0600)) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("Cannot write \"%1\".").arg(file));
+        return;
+    }
+    Launcher::instance().openWithDesktop(file);
+}
+
+void PartsListExportController::Export_To_xQartoClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || model->rowCount() == 0)
+        return;
+    // Marked as the program's own, so that its clipboard search does not take the list up.
+    m_clipboard->setMimeData(makeOwnMimeData(PartsListFiles::platformExport(model->rows()), {}));
+    showInstructions(false);
+}
+
+void PartsListExportController::Import_From_xQartoClick()
+{
+    PartsListModel *model = activeModel();
+    if (!model || m_runs.isRunning() || !showInstructions(true))
+        return;
+    const auto lines = PartsListFiles::platformImport(clipboardText());
+    if (lines.empty())
+        return;
+    WaitCursor wait;
+    PartsListFiles::PlatformRowSources sources;
+    sources.product = [this](const QString &partNo) { return m_lookup->GetDataForPartNo(partNo); };
+    sources.strokeOf = [](const QString &type) { return Stroke::GetXLengthFromType(type); };
+    sources.deliveryDateCaption = mainText("BtnDeliveryDate", false, {});
+    m_state.lists.addRows(m_state.lists.activeTab() + 1,
+                          PartsListFiles::platformRows(lines, sources));
+}
+
+QString PartsListExportController::text(int line, const char *fallback) const
+{
+    const QString t = m_services.language ? m_services.language->texts().line(line) : QString();
+    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
+}
+
+void PartsListExportController::ButtonDeliveryDatePartsListClick()
+{
+    PartsListModel *model = activeModel();
+    CatalogueService *service =
+        m_services.catalogueService ? m_services.catalogueService() : nullptr;
+    if (!model || !service || model->rowCount() == 0)
+        return;
+    const QString onRequest = m_services.language ? m_services.language->texts().OnRequest()
+                                                  : QStringLiteral("On request");
+    const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
+    if (!m_runs.startDeliveryDates(*model, catalogueDeliveryDates(*service, onRequest),
+                                   country && country->isVisible()))
+        return;
+    if (QuickAddInProgessHeader && ButtonDeliveryDatePartsList)
+        QuickAddInProgessHeader->setText(ButtonDeliveryDatePartsList->toolTip());
+    setRunning(true);
+    onProgress(0, model->rowCount());
+}
+
+void PartsListExportController::MassDownloadClick(int tag)
+{
+    PartsListModel *model = activeModel();
+    if (!model || model->rowCount() == 0 || m_runs.isRunning())
+        return;
+    const QString folder = askFolder();
+    if (folder.isEmpty())
+        return;
+    DownloadEnvironment env;
+    if (m_services.language)
+        env.lang = m_services.language->state();
+    env.lookup = m_lookup.get();
+    env.web = m_services.web ? m_services.web() : nullptr;
+    if (PictureLoader *pictures = m_services.pictures ? m_services.pictures() : nullptr) {
+        env.isLocalPICAvailable = pictures->settings().isLocalPICAvailable;
+        env.PIC_Filename = pictures->settings().PIC_Filename;
+    }
+    if (!m_runs.startDownload(*model, DownloadKinds::fromTag(tag), folder, env))
+        return;
+    m_downloadFolder = folder;
+    if (QuickAddInProgessHeader)
+        QuickAddInProgessHeader->setText(QStringLiteral("Download"));
+    setRunning(true);
+    onProgress(0, model->rowCount());
+}
+
+std::vector<PartsListRow> PartsListExportController::selectedRows() const
+{
+    std::vector<PartsListRow> rows;
+    const PartsListModel *model = activeModel();
+    if (!m_form || !model)
+        return rows;
+    for (int r : m_form->selectedRows(m_state.lists.activeTab() + 1))
+        if (const PartsListRow *row = model->row(r))
+            rows.push_back(*row);
+    return rows;
+}
+
+void PartsListExportController::CompareClick()
+{
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const QString link = CompareLinks::productCompareLink(lang, selectedRows());
+    if (link.isEmpty()) {
+        showMessage(QStringLiteral("Hint"),
+                    QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
+        return;
+    }
+    if (m_services.openLink)
+        m_services.openLink(link);
+}
+
+void PartsListExportController::BtnSPCCompareClick()
+{
+    const std::vector<PartsListRow> rows = selectedRows();
+    if (rows.empty() || !m_services.openLink)
+        return;
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    m_services.openLink(CompareLinks::spcCompare(lang, rows).link);
+}
+
+void PartsListExportController::ButtonCancelClick()
+{
+    m_runs.cancel();
+}
+
+void PartsListExportController::onProgress(int done, int total)
+{
+    if (QuickAddinProgressNoOfItemsProcessed)
+        QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("%1/%2").arg(done).arg(total));
+}
+
+void PartsListExportController::setRunning(bool running)
+{
+    for (const QPointer<QObject> &o : m_commands) {
+        if (auto *a = qobject_cast<QAction *>(o.data()))
+            a->setEnabled(!running);
+        else if (auto *w = qobject_cast<QWidget *>(o.data()))
+            w->setEnabled(!running);
+    }
+    if (PanelQuickAddInProgress)
+        PanelQuickAddInProgress->setVisible(running);
+}

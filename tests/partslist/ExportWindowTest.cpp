@@ -1,0 +1,319 @@
+// The parts-list exports through the real main window and parts-list window, over the real
+// catalogue: the commands sit in the list window, the spreadsheet opens with the desktop's
+// program, and a delivery-date run shows its progress and can be cancelled.
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "foundation/ClipboardAccess.h"
+#include "foundation/Launcher.h"
+#include "foundation/PackArchive.h"
+#include "partslist/PartsListState.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListExportController.h"
+#include "support/CatalogueFixture.h"
+#include "support/PackFixtures.h"
+#include "support/WebStandIn.h"
+#include "support/XlsxReadBack.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PartsListColumn;
+
+class OpenRecorder : public ProcessStarter {
+public:
+    QList<QUrl> opened;
+    bool startDetached(const QString &, const QStringList &) override { return true; }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+class ExportWindow : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    std::unique_ptr<TMainForm> main;
+    std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
+    TListData product;
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        ProductList list;
+        list.build(CatalogueFixture::release(), {});
+        const int r = list.indexOfPartNo(u"5230147");
+        ASSERT_GE(r, 0);
+        product = list.row(r);
+        const QString exeDir = dir.filePath(QStringLiteral("exe/"));
+        QDir().mkpath(exeDir);
+        ASSERT_TRUE(PackFixtures::picturePack(product.SIG_, product.SYM_, product.PIC_)
+                        .write(exeDir + "202107.PIC"));
+
+        main = std::make_unique<TMainForm>();
+        ASSERT_TRUE(main->startupError().isEmpty());
+        AppContext &c = main->context();
+        c.ExeDir = c.FolderLocation = exeDir;
+        c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
+        windows().MainForm = main.get();
+        windows().PartListForm = new TPartListForm;
+        main->show();
+        QApplication::processEvents();
+        if (!main->firstActivationDone())
+            main->FirstActivation();
+        Launcher::instance().setStarter(recorder);
+    }
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        delete windows().PartListForm;
+        windows().PartListForm = nullptr;
+        windows().MainForm = nullptr;
+        main.reset();
+        PackRegistry::FreeArchiveRegistry();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+
+    PartsListExportController &exports() { return *PartsListExportController::of(*main); }
+    QAction *command(const char *name)
+    {
+        return windows().PartListForm->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    PartsListStore &lists() { return main->context().PartsList->lists; }
+};
+
+TEST_F(ExportWindow, HostileValuesGoToTheSpreadsheetAsPlainText)
+{
+    PartsListRow real;
+    real[Quantity] = QStringLiteral("2");
+    real[PartNo] = product.PARTNO_;
+    real[Type] = product.TYPE_;
+    real[Designation] = QStringLiteral("<b>bold</b>");
+    real[ID1] = QStringLiteral("DSBC-32");
+    real[Remarks] = QStringLiteral("=HYPERLINK(\"http://evil.example\",\"click\")");
+    PartsListRow hostile;
+    hostile[Quantity] = QStringLiteral("1");
+    hostile[PartNo] = QStringLiteral("../x");
+    hostile[Designation] = QStringLiteral("tab\there");
+    hostile[ID1] = QStringLiteral("X");
+    hostile.links.isExternalProduct = true;
+    hostile.links.ExternalDocumentationLink = QStringLiteral("javascript:alert(1)");
+    lists().addRows(1, {real, hostile});
+    lists().setActiveTab(0);
+
+    exports().askOptions = [] {
+        SpreadsheetOptions o;
+        o.photo = o.drawing = o.symbol = true;
+        o.columns = {Quantity, PartNo, Designation, ID1, Remarks};
+        o.links[2] = true; // data sheet
+        return std::optional<SpreadsheetOptions>(o);
+    };
+    QString message;
+    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+    QAction *excel = command("ExcelRun");
+    ASSERT_TRUE(excel);
+    excel->trigger();
+    ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    const QString file = recorder->opened[0].toLocalFile();
+    EXPECT_EQ(file, exports().lastSpreadsheet());
+
+    XlsxReadBack book;
+    ASSERT_TRUE(book.open(file));
+    const auto cells = book.cells();
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        EXPECT_FALSE(it->formula) << it.key().toStdString();
+    // Photo, drawing, symbol, then the list columns.
+    EXPECT_EQ(book.text("D2"), QStringLiteral("2"));
+    EXPECT_EQ(book.text("F2"), QStringLiteral("<b>bold</b>"));
+    EXPECT_EQ(book.text("H2"), QStringLiteral("=HYPERLINK(\"http://evil.example\",\"click\")"));
+    EXPECT_EQ(book.text("E3"), QStringLiteral("../x"));
+    EXPECT_EQ(book.text("F3"), QStringLiteral("tab\there"));
+    EXPECT_EQ(book.text("G3"), QStringLiteral("X"));
+    QStringList targets;
+    for (const auto &l : book.links()) {
+        targets << l.ref;
+        EXPECT_TRUE(l.target.startsWith(u"https://")) << l.target.toStdString();
+    }
+    // The catalogue row's ID1 and data sheet are links; nothing of the hostile row is.
+    EXPECT_EQ(targets, (QStringList{QStringLiteral("G2"), QStringLiteral("I2")}));
+    // The known product's three pictures sit in its own row and cells.
+    int pictures = 0;
+    for (const auto &p : book.pictures()) {
+        EXPECT_EQ(p.row, 1);
+        EXPECT_EQ(p.toRow, 1);
+        EXPECT_LE(p.col, 2);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 3);
+}
+
+TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    auto *search = main->findChild<SearchInputController *>();
+    ASSERT_TRUE(search);
+    CatalogueServiceConfig config = search->service().config();
+    config.Protocol = standIn.baseAddress();
+    search->service().setConfig(config);
+    std::vector<PartsListRow> rows;
+    for (int i = 0; i < 100; ++i) {
+        PartsListRow r;
+        r[Quantity] = QStringLiteral("1");
+        r[PartNo] = QString::number(2000000 + i);
+        standIn.data().deliveryDates.insert(r[PartNo], 1626912000);
+        rows.push_back(r);
+    }
+    lists().addRows(1, rows);
+    lists().setActiveTab(0);
+
+    auto *panel =
+        windows().PartListForm->findChild<QWidget *>(QStringLiteral("PanelQuickAddInProgress"));
+    ASSERT_TRUE(panel);
+    QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+    standIn.setObserver([&](const RecordedRequest &) {
+        if (standIn.requests().size() == 50)
+            windows()
+                .PartListForm->findChild<QPushButton *>(QStringLiteral("ButtonCancel"))
+                ->click();
+    });
+    QAction *run = command("ButtonDeliveryDatePartsList");
+    ASSERT_TRUE(run);
+    run->trigger();
+    EXPECT_TRUE(panel->isVisibleTo(windows().PartListForm));
+    EXPECT_FALSE(run->isEnabled());
+    EXPECT_FALSE(command("ExcelRun")->isEnabled());
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(finished.first().at(0).toBool());
+    EXPECT_FALSE(panel->isVisibleTo(windows().PartListForm));
+    EXPECT_TRUE(run->isEnabled());
+    QTest::qWait(100);
+    const auto after = lists().model(1)->rows();
+    const QString date = QLocale().toString(QDate(2021, 7, 23), QLocale::ShortFormat);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(after[std::size_t(i)][DelTime], i < 49 ? date : QString()) << i;
+    EXPECT_EQ(windows()
+                  .PartListForm
+                  ->findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"))
+                  ->text(),
+              QStringLiteral("49/100"));
+}
+
+TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
+{
+    PartsListRow real;
+    real[Quantity] = QStringLiteral("3");
+    real[PartNo] = product.PARTNO_;
+    real[ID1] = QStringLiteral("A\tB");
+    lists().addRows(1, {real});
+    lists().setActiveTab(0);
+    int instructions = 0;
+    exports().showInstructions = [&](bool) {
+        ++instructions;
+        return true;
+    };
+    QString copied;
+    struct Recorder : ClipboardAccess {
+        QString *text;
+        bool setMimeData(std::unique_ptr<QMimeData> data) override
+        {
+            *text = data->text();
+            return data->hasFormat(QString::fromLatin1(ClipboardFormats::OwnMimeType));
+        }
+    };
+    auto recorder = std::make_unique<Recorder>();
+    recorder->text = &copied;
+    exports().setClipboardAccess(std::move(recorder));
+    command("Export_To_xQarto")->trigger();
+    EXPECT_EQ(copied, product.PARTNO_ + u"\t3\t\t\tA B\t\r\n");
+    EXPECT_EQ(instructions, 1);
+
+    exports().clipboardText = [&]() -> QString {
+        return u"PartNo\tQty\tx\ty\tID1\tID2\r\n" + product.PARTNO_ +
+               u"\tseven\t\t\tC1\tC2\r\nUNKNOWN-1\t2\t\t\tU1\tU2\r\n";
+    };
+    command("Import_From_xQarto")->trigger();
+    const auto rows = lists().model(1)->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][PartNo], product.PARTNO_);
+    EXPECT_EQ(rows[1][Type], product.TYPE_);
+    EXPECT_EQ(rows[1][Quantity], QStringLiteral("1")); // "seven" is no quantity
+    EXPECT_EQ(rows[1][LineNo], QStringLiteral("2"));
+    EXPECT_EQ(rows[2][PartNo], QStringLiteral("UNKNOWN-1"));
+    EXPECT_EQ(rows[2].links.ItemColor, 0xC0C0C0u);
+    EXPECT_EQ(windows().PartListForm->LblNoOfItemsInPartslist->text().contains(u'3'), true);
+
+    // Cancelled instructions import nothing.
+    exports().showInstructions = [](bool) { return false; };
+    command("Import_From_xQarto")->trigger();
+    EXPECT_EQ(lists().model(1)->rowCount(), 3);
+}
+
+TEST_F(ExportWindow, MassDownloadTakesPicturesFromThePackAndShowsTheFolder)
+{
+    PartsListRow real;
+    real[Quantity] = QStringLiteral("1");
+    real[PartNo] = product.PARTNO_;
+    PartsListRow unknown;
+    unknown[PartNo] = QStringLiteral("../../x");
+    lists().addRows(1, {real, unknown});
+    lists().setActiveTab(0);
+    QTemporaryDir target;
+    exports().askFolder = [&] { return target.path(); };
+    QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+    auto *photo = windows().PartListForm->findChild<QAction *>(QStringLiteral("DownloadPhoto"));
+    ASSERT_TRUE(photo);
+    photo->trigger();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{product.PARTNO_ + u".jpg"});
+    ASSERT_EQ(recorder->opened.size(), 1);
+    EXPECT_EQ(recorder->opened[0], QUrl::fromLocalFile(target.path()));
+}
+
+TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
+{
+    std::vector<PartsListRow> rows;
+    for (const char *partNo : {"100", "AB", "200"}) {
+        PartsListRow r;
+        r[PartNo] = QString::fromLatin1(partNo);
+        r[Type] = QStringLiteral("T");
+        rows.push_back(r);
+    }
+    lists().addRows(1, rows);
+    lists().setActiveTab(0);
+    QString message;
+    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+    command("Compare")->trigger();
+    EXPECT_EQ(message,
+              QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
+    EXPECT_TRUE(recorder->opened.isEmpty());
+
+    QTableView *view = windows().PartListForm->ListView[0];
+    view->selectAll();
+    command("Compare")->trigger();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    const QString link = recorder->opened[0].toString();
+    EXPECT_TRUE(link.contains(u"100,200") || link.contains(u"100;200")) << link.toStdString();
+    EXPECT_TRUE(link.endsWith(u"CallerID=Orvanta"));
+}
+
+} // namespace
