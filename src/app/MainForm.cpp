@@ -17,6 +17,8 @@
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/PicturePanels.h"
+#include "productinfo/ui/TopFeaturesController.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
@@ -177,6 +179,10 @@ void TMainForm::buildControllers()
     auto *copies = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
                                           *windows().ExportFormMulit, store);
+    auto *features = new TopFeaturesController(*this, search->service());
+    copyAll->setFeatureSource(&features->source());
+    connect(m_productInfo, &ProductInfoController::showingProduct, features,
+            &TopFeaturesController::productChanged);
     connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
@@ -236,6 +242,7 @@ void TMainForm::FirstActivation()
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders);
+    TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
     c.catalogue = catalogueView->catalogue();
     c.productList = catalogueView->productList();

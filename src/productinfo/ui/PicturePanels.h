@@ -71,6 +71,8 @@ public:
     void LoadHiResSymbol(const QString &symbolName);
     QImage LoadThumbnailPhoto(const TListData &row, int rowHeight = 0) const;
     void ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData);
+    // The enlarged photo's panel fits its labels again (their texts came later).
+    void relayoutPhotoPanel();
 
     void Image_SI0Click();
     void PanelPhotoHiResClick();

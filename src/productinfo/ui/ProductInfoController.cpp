@@ -136,6 +136,7 @@ void ProductInfoController::releasePictures()
 void ProductInfoController::ShowProductInformation(bool keepCustNo)
 {
     m_input.IsOrderIDInput = false;
+    Q_EMIT showingProduct();
     m_panel->ShowProductInformation(keepCustNo);
 }
 

@@ -47,6 +47,11 @@ public:
     void PanelPhotoHiResClick();
     void ImageSymHiResClick();
 
+Q_SIGNALS:
+    // Sent before the panel shows another product (or the same anew): answers asked for until
+    // now belong to what was shown then.
+    void showingProduct();
+
 private:
     void buildPhotoArea();
 
