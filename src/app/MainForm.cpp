@@ -12,9 +12,11 @@
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
+#include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/PicturePanels.h"
@@ -34,6 +36,7 @@
 #include <QMessageBox>
 #include <QNetworkInformation>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -183,6 +186,9 @@ void TMainForm::buildControllers()
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
+    auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
+    connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
+            &DeliveryDateController::productChanged);
     connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
@@ -245,6 +251,9 @@ void TMainForm::FirstActivation()
     TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
     c.catalogue = catalogueView->catalogue();
+    DeliveryDateController::of(*this)->setupCustomerBox(
+        c.Ulvex_Visible, c.catalogue.get(), c.FolderLocation, GetUserFromWindows(),
+        qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
     // The product list and the parts-list window exist only now: give them their texts.
@@ -371,6 +380,7 @@ void TMainForm::SaveFormStatus()
     m_partsList->SavePartsListStatus();
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
+    DeliveryDateController::of(*this)->save();
     if (TExportForm *exportForm = windows().ExportForm)
         CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
