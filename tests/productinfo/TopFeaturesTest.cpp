@@ -2,10 +2,18 @@
 
 #include "catalogue/CatalogueService.h"
 #include "productinfo/TopFeatures.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "productinfo/ui/CopyAllController.h"
+#include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/PicturePanels.h"
+#include "ui_ExportFormMulit.h"
+#include "ui_MainForm.h"
 #include "productinfo/ui/TopFeaturesController.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -163,6 +171,43 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
               QStringLiteral("Pressure\r\n1 - 10 bar"));
     EXPECT_TRUE(photo->findChild<QLabel *>(QStringLiteral("Label7"))->isHidden());
     EXPECT_TRUE(standIn.requests().back().target.endsWith(QByteArray(QByteArray("&parts=") + row.PARTNO_.toUtf8())));
+}
+
+TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
+{
+    std::vector<int> rows;
+    for (int r : list().order())
+        if (list().isVisible(r) && list().row(r).BTN_.isEmpty() && !list().row(r).IsAccCategory &&
+            rows.size() < 3)
+            rows.push_back(r);
+    ASSERT_EQ(rows.size(), 3u);
+    QTreeView *view = main->ui->ProductList;
+    auto *model = main->catalogueView->model();
+    view->selectionModel()->clearSelection();
+    for (int r : rows) {
+        standIn.data().topFeatures.insert(list().row(r).PARTNO_,
+                                          {{"Width", u"W" + list().row(r).PARTNO_}});
+        view->selectionModel()->select(model->indexOfRow(r),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    view->selectionModel()->setCurrentIndex(model->indexOfRow(rows.front()),
+                                            QItemSelectionModel::NoUpdate);
+    main->ShowProductInformation(false);
+    QGuiApplication::clipboard()->clear();
+    CopyAllController::of(*main)->execDialog = [](TExportFormMulit &d) {
+        d.ui().CB_QuickData->setChecked(true);
+        return int(mrOk);
+    };
+    main->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+            return m && m->hasHtml();
+        },
+        10000));
+    const QString text = QGuiApplication::clipboard()->mimeData()->text();
+    for (int r : rows)
+        EXPECT_TRUE(text.contains(u"W" + list().row(r).PARTNO_)) << qPrintable(text);
 }
 
 } // namespace
