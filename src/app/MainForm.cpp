@@ -9,6 +9,7 @@
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
+#include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
@@ -17,6 +18,7 @@
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/DeliveryDateController.h"
+#include "productinfo/ui/DocumentsController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/PicturePanels.h"
@@ -189,6 +191,9 @@ void TMainForm::buildControllers()
     auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
+    auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
+    connect(m_productInfo, &ProductInfoController::showingProduct, documents,
+            &DocumentsController::productChanged);
     connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
@@ -249,6 +254,13 @@ void TMainForm::FirstActivation()
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders);
     TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
+    // The release's document packs in the program's data folder; the documents pack names the
+    // products' documents.
+    const LocalPacks packs = LocalPacks::find(c.FolderLocation);
+    DocumentsController::of(*this)->setPacks(packs);
+    if (packs.isLocalCATAvailable())
+        if (const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt")))
+            catalogueView->setDataSheetNames(*names);
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
     c.catalogue = catalogueView->catalogue();
     DeliveryDateController::of(*this)->setupCustomerBox(

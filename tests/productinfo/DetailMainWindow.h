@@ -36,11 +36,14 @@ protected:
             QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
         SearchInputController::of(*main)->refreshSettings();
         main->context().IsInternetAvailable = true;
+        beforeActivation();
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         ASSERT_TRUE(main->firstActivationDone());
     }
+    // Runs before the first activation (which looks for the packs and loads the catalogue).
+    virtual void beforeActivation() {}
     void TearDown() override
     {
         main.reset();

@@ -1,0 +1,140 @@
+#include "DocumentsController.h"
+
+#include "catalogue/InputState.h"
+#include "foundation/PackArchive.h"
+#include "foundation/ui/LnkLabel.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+constexpr char controllerName[] = "DocumentsController";
+}
+
+DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &panel,
+                                         CatalogueService &service, const InputState &input)
+    : QObject(&window), m_window(window), m_panel(panel), m_documents(service), m_input(input)
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    warn = [this](const QString &caption, const QString &text) {
+        QMessageBox::warning(&m_window, caption, text);
+    };
+    // These buttons do more than open their label: the panel's plain opening is replaced.
+    const std::pair<const char *, void (DocumentsController::*)()> buttons[] = {
+        {"BtnDataSheet", &DocumentsController::BtnDataSheetClick},
+        {"BtnDocumentation", &DocumentsController::BtnDocumentationClick}};
+    for (const auto &[name, handler] : buttons)
+        if (auto *b = window.findChild<QAbstractButton *>(QString::fromLatin1(name))) {
+            disconnect(b, &QAbstractButton::clicked, &panel, nullptr);
+            connect(b, &QAbstractButton::clicked, this, handler);
+        }
+}
+
+DocumentsController *DocumentsController::of(QObject &window)
+{
+    return window.findChild<DocumentsController *>(QString::fromLatin1(controllerName),
+                                                   Qt::FindDirectChildrenOnly);
+}
+
+bool DocumentsController::openFromPack(const QString &pack, const QString &member)
+{
+    PackResult<QString> path = ExtractFileFromArchive(pack, member);
+    if (!path && path.error == PackError::WriteFailed)
+        path = ExtractFileFromArchive(pack, member); // a reader may have held the file a moment
+    if (!path)
+        return false;
+    // No reader window can be brought forward by its title here: the file is opened again.
+    m_panel.launcher->openWithDesktop(*path);
+    Q_EMIT opened(*path);
+    return true;
+}
+
+void DocumentsController::openLink(const char *labelName, const QString &link)
+{
+    TLnkLabel *label = m_panel.linkLabel(QString::fromLatin1(labelName));
+    if (!label)
+        return;
+    if (!link.isEmpty())
+        label->setLink(link);
+    m_panel.FireMyLink(label);
+    Q_EMIT opened(label->Link());
+}
+
+void DocumentsController::BtnDataSheetClick()
+{
+    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    if (!row || row->IsAccCategory)
+        return;
+    const auto *id1 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    // A configured product's data sheet is built by the web service for its ID code.
+    const bool configured =
+        m_panel.lookup->contains(ProductLookup::List::PARTNO_NPC, row->PARTNO_) && id1 &&
+        !id1->text().isEmpty();
+    if (row->BTN_ != u"A" && row->BTN_ != u"O" && m_packs.isLocalDATAvailable() && !configured &&
+        openFromPack(m_packs.DAT_Filename, row->PARTNO_ + QStringLiteral(".pdf")))
+        return;
+    // The panel built the web link for the row's kind (own link, static page, data sheet).
+    openLink("LnkLabelDatasheet");
+}
+
+void DocumentsController::BtnDocumentationClick()
+{
+    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    if (!row || row->IsAccCategory)
+        return;
+    TLnkLabel *label = m_panel.linkLabel(QStringLiteral("LnkLabelDocumentation"));
+    TLnkLabel *search = m_panel.linkLabel(QStringLiteral("LabelSearchSP"));
+    if (!label)
+        return;
+    if ((search && label->Link() == search->Link()) || row->BTN_ == u"A" || row->BTN_ == u"O") {
+        openLink("LnkLabelDocumentation");
+        return;
+    }
+    if (m_packs.isLocalCATAvailable()) {
+        if (row->PDF_.isEmpty()) {
+            warn(QStringLiteral("No PDF"), QStringLiteral("Sorry, no local PDF found."));
+            return;
+        }
+        for (const QString &member : Documents::localDocumentNames(row->PDF_))
+            if (!openFromPack(m_packs.CAT_Filename, member))
+                warn(QStringLiteral("No PDF"), QStringLiteral("Sorry, no local PDF found."));
+        return;
+    }
+    if (!m_input.IsInternetAvailable)
+        return;
+    const LanguageState &lang = m_panel.language;
+    if (lang.IS_ZEP) {
+        openLink("LnkLabelDocumentation", lang.Protocol + lang.LangZep + QStringLiteral("/a/") +
+                                              row->PARTNO_ +
+                                              QStringLiteral("/?autoShowCatPDF=true&CallerID=Orvanta"));
+        return;
+    }
+    if (m_waiting)
+        return;
+    m_waiting = true;
+    const quint64 generation = m_generation;
+    m_documents.GetDocumentList(
+        row->PARTNO_, Documents::fallbackLanguage(lang.block),
+        [this, generation, alive = QPointer(this)](const Documents::DocumentList &docs) {
+            if (!alive || generation != m_generation)
+                return;
+            m_waiting = false;
+            if (docs.first.isEmpty()) {
+                openLink("LnkLabelDocumentation"); // the catalogue documents page
+                return;
+            }
+            openLink("LnkLabelDocumentation", docs.first);
+            if (docs.second.isEmpty())
+                return;
+            QTimer::singleShot(secondDocumentDelayMs, this,
+                               [this, generation, second = docs.second] {
+                                   if (generation == m_generation)
+                                       openLink("LnkLabelDocumentation", second);
+                               });
+        });
+}
