@@ -1,6 +1,7 @@
 #include "Documents.h"
 
 #include "catalogue/CatalogueService.h"
+#include "foundation/TextUtils.h"
 #include "foundation/WebClient.h"
 #include "foundation/XmlAnswer.h"
 
@@ -55,6 +56,15 @@ QString Documents::fallbackLanguage(int languageIndex)
 {
     return languageIndex >= 62 && languageIndex <= 64 ? QStringLiteral("zhcn")
                                                       : QStringLiteral("engb");
+}
+
+QString Documents::datasheetFileName(const QString &partNoShown, const QString &id1,
+                                     const QString &designation, const QString &langxQarto,
+                                     bool outdated)
+{
+    return TextUtils::CleanFileName(QString(partNoShown + u' ' + id1 + u' ' + designation + u' ' +
+                                            langxQarto.toUpper())) +
+           (outdated ? QStringLiteral(".html") : QStringLiteral(".pdf"));
 }
 
 Documents::DocumentList Documents::readDocumentList(const QString &xml, const QString &protocol,

@@ -30,6 +30,11 @@ QStringList localDocumentNames(const QByteArray &PDF_);
 // "zhcn" for the Chinese language entries 62 to 64, else "engb".
 QString fallbackLanguage(int languageIndex);
 
+// The proposed file name of a data-sheet download. The file server's page of an outdated product
+// is HTML and is named so.
+QString datasheetFileName(const QString &partNoShown, const QString &id1,
+                          const QString &designation, const QString &langxQarto, bool outdated);
+
 struct DocumentList {
     QString first, second;
 };

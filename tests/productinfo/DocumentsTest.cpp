@@ -9,6 +9,7 @@
 #include "support/OpenRecorder.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -28,6 +29,9 @@ TEST(Documents, NamesFromAnswersStayInTheirFolder)
     EXPECT_EQ(Documents::localDocumentNames("ds_a; ds_a _add"),
               (QStringList{"ds_a.pdf", "ds_a_add.pdf"}));
     EXPECT_EQ(Documents::localDocumentNames("ds_a"), QStringList{"ds_a.pdf"});
+    EXPECT_EQ(Documents::datasheetFileName("123", "QL5", "Cylinder a/b", "engb", false),
+              "123 QL5 Cylinder ab ENGB.pdf");
+    EXPECT_TRUE(Documents::datasheetFileName("123", "", "Old", "engb", true).endsWith(".html"));
     EXPECT_EQ(Documents::fallbackLanguage(63), "zhcn");
     EXPECT_EQ(Documents::fallbackLanguage(10), "engb");
 }
@@ -128,6 +132,40 @@ TEST_F(MainWindowPackedDocuments, DataSheetAndDocumentsComeFromThePacks)
     EXPECT_EQ(QFileInfo(lastOpened()).fileName(), names.back());
     EXPECT_TRUE(standIn.requests().isEmpty() ||
                 !standIn.requests().back().target.contains("PartInfo"));
+}
+
+TEST_F(MainWindowPackedDocuments, DownloadCopiesThePackedSheet)
+{
+    auto *documents = DocumentsController::of(*main);
+    QString proposed;
+    documents->chooseFile = [&](const QString &p, const QString &) {
+        proposed = p;
+        return dir.filePath(QStringLiteral("sheet.pdf"));
+    };
+    QList<bool> outcomes;
+    documents->downloadDone = [&](bool ok, const QString &) { outcomes << ok; };
+    main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
+    ASSERT_EQ(outcomes, QList<bool>{true});
+    EXPECT_TRUE(proposed.startsWith(u"5230147 ")) << qPrintable(proposed);
+    EXPECT_TRUE(proposed.endsWith(u".pdf"));
+    QFile f(dir.filePath(QStringLiteral("sheet.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(MainWindowDocuments, FailedDownloadLeavesNoFileAndSaysSo)
+{
+    auto *documents = DocumentsController::of(*main);
+    // The sheet's address points at the stand-in, which has no such page.
+    main->productInfo->language.Protocol = standIn.baseAddress();
+    const QString target = dir.filePath(QStringLiteral("failed.pdf"));
+    documents->chooseFile = [&](const QString &, const QString &) { return target; };
+    std::optional<bool> outcome;
+    documents->downloadDone = [&](bool ok, const QString &) { outcome = ok; };
+    main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    EXPECT_FALSE(*outcome);
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)

@@ -5,7 +5,16 @@
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 
+#include "catalogue/CatalogueService.h"
+#include "foundation/FileUtils.h"
+#include "foundation/TextUtils.h"
+#include "foundation/WebClient.h"
+#include "productinfo/LinkBuilder.h"
+
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -18,7 +27,8 @@ constexpr char controllerName[] = "DocumentsController";
 
 DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &panel,
                                          CatalogueService &service, const InputState &input)
-    : QObject(&window), m_window(window), m_panel(panel), m_documents(service), m_input(input)
+    : QObject(&window), m_service(service), m_window(window), m_panel(panel), m_documents(service),
+      m_input(input)
 {
     setObjectName(QString::fromLatin1(controllerName));
     warn = [this](const QString &caption, const QString &text) {
@@ -33,6 +43,109 @@ DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &
             disconnect(b, &QAbstractButton::clicked, &panel, nullptr);
             connect(b, &QAbstractButton::clicked, this, handler);
         }
+    // The downloads sit in the buttons' menus.
+    const std::tuple<const char *, const char *, void (DocumentsController::*)()> downloads[] = {
+        {"BtnDataSheet", "DownloadDatasheet", &DocumentsController::DownloadDatasheetClick},
+        {"BtnRelDataSheet", "DownloadRelDatasheet",
+         &DocumentsController::DownloadRelDatasheetClick}};
+    for (const auto &[button, item, handler] : downloads)
+        if (auto *b = window.findChild<QToolButton *>(QString::fromLatin1(button))) {
+            QMenu *menu = b->menu();
+            if (!menu) {
+                menu = new QMenu(b);
+                b->setMenu(menu);
+                b->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+            menu->addSeparator();
+            QAction *a = menu->addAction(QStringLiteral("Download"));
+            a->setObjectName(QString::fromLatin1(item));
+            connect(a, &QAction::triggered, this, handler);
+        }
+    chooseFile = [this](const QString &proposed, const QString &filter) {
+        return QFileDialog::getSaveFileName(&m_window, QString(), proposed, filter);
+    };
+    downloadDone = [this](bool ok, const QString &text) {
+        if (ok)
+            QMessageBox::information(&m_window, QStringLiteral("Download"), text);
+        else
+            QMessageBox::warning(&m_window, QStringLiteral("Download"), text);
+    };
+}
+
+QString DocumentsController::shownText(const char *name) const
+{
+    return m_panel.state().texts.value(QString::fromLatin1(name));
+}
+
+void DocumentsController::download(const QString &link, QString file)
+{
+    m_service.client().sendAsync(
+        {"GET", QUrl(link), {}, {}},
+        [this, file, alive = QPointer(this)](const WebResponse &r) {
+            if (!alive)
+                return;
+            // Nothing is written unless the whole answer came: no empty or half file.
+            const bool ok = r.error.isEmpty() && r.status == 200 && !r.body.isEmpty() &&
+                            FileUtils::writeFileAtomically(file, r.body, 0644);
+            downloadDone(ok, ok ? file : QStringLiteral("The download failed: ") + file);
+        });
+}
+
+void DocumentsController::DownloadDatasheetClick()
+{
+    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    if (!row || row->IsAccCategory)
+        return;
+    const QString id1 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"))
+                            ? m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"))->text()
+                            : QString();
+    const LanguageState &lang = m_panel.language;
+    const bool outdated = row->BTN_ == u"O";
+    const QString proposed = Documents::datasheetFileName(
+        shownText("LabelPartNo"), id1, shownText("LabelDESCRIPTION"), lang.LangxQarto, outdated);
+    const QString hint = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))
+                             ? m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))
+                                   ->toolTip()
+                             : QString();
+    const QString file =
+        chooseFile(proposed, hint + (outdated ? QStringLiteral("(*.html)") : QStringLiteral("(*.pdf)")));
+    if (file.isEmpty())
+        return;
+    const bool configured =
+        m_panel.lookup->contains(ProductLookup::List::PARTNO_NPC, row->PARTNO_) && !id1.isEmpty();
+    if (!outdated && m_packs.isLocalDATAvailable() && !configured) {
+        if (const auto pdf =
+                LoadFileFromArchive(m_packs.DAT_Filename, row->PARTNO_ + QStringLiteral(".pdf"),
+                                    TArchiveSource::Archives)) {
+            const bool ok = FileUtils::writeFileAtomically(file, *pdf, 0644);
+            downloadDone(ok, ok ? file : QStringLiteral("The download failed: ") + file);
+            return;
+        }
+    }
+    download(LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, row->PARTNO_, id1,
+                                           lang.LangPortal, true, configured, outdated),
+             file);
+}
+
+void DocumentsController::DownloadRelDatasheetClick()
+{
+    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    if (!row || row->IsAccCategory)
+        return;
+    auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    const QString id1 = edit ? edit->text() : QString();
+    const LanguageState &lang = m_panel.language;
+    const QString proposed = TextUtils::CleanFileName(QString(
+        shownText("LabelPartNo") + u' ' + shownText("LabelTypeCode") + u' ' +
+        shownText("LabelDESCRIPTION") + u' ' + lang.LangxQarto.toUpper() + QStringLiteral(".pdf")));
+    auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"));
+    const QString file = chooseFile(proposed, (b ? b->toolTip() : QString()) + QStringLiteral("(*.pdf)"));
+    if (file.isEmpty())
+        return;
+    // The reference of a configured valve is worked out now, for what is shown now.
+    download(LinkBuilder::GetRelDatasheetLink(lang, *m_panel.lookup, row->PARTNO_, id1,
+                                              lang.LangPortal, true),
+             file);
 }
 
 DocumentsController *DocumentsController::of(QObject &window)
@@ -78,8 +191,17 @@ void DocumentsController::BtnDataSheetClick()
     if (row->BTN_ != u"A" && row->BTN_ != u"O" && m_packs.isLocalDATAvailable() && !configured &&
         openFromPack(m_packs.DAT_Filename, row->PARTNO_ + QStringLiteral(".pdf")))
         return;
-    // The panel built the web link for the row's kind (own link, static page, data sheet).
-    openLink("LnkLabelDatasheet");
+    // An additional product has its own link; a configured product (confirmed ID code) the
+    // sheet of its configuration.
+    if (row->BTN_ == u"A") {
+        openLink("LnkLabelDatasheet");
+        return;
+    }
+    const LanguageState &lang = m_panel.language;
+    openLink("LnkLabelDatasheet",
+             LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, row->PARTNO_,
+                                           id1 ? id1->text() : QString(), lang.LangPortal, false,
+                                           configured, row->BTN_ == u"O"));
 }
 
 void DocumentsController::BtnDocumentationClick()

@@ -30,9 +30,15 @@ public:
     // Messages of the buttons (caption, text); default: a warning box.
     std::function<void(const QString &, const QString &)> warn;
     int secondDocumentDelayMs = 1500;
+    // The save dialog: the chosen file, or empty when the user cancelled.
+    std::function<QString(const QString &proposed, const QString &filter)> chooseFile;
+    // The outcome of a download (caption, text); default: an information or warning box.
+    std::function<void(bool ok, const QString &)> downloadDone;
 
     void BtnDataSheetClick();
     void BtnDocumentationClick();
+    void DownloadDatasheetClick();
+    void DownloadRelDatasheetClick();
     void productChanged() { ++m_generation; m_waiting = false; }
     bool isWaiting() const { return m_waiting; }
 
@@ -44,7 +50,11 @@ private:
     // Extracts the member and opens it; false when the pack does not hold it.
     bool openFromPack(const QString &pack, const QString &member);
     void openLink(const char *labelName, const QString &link = {});
+    QString shownText(const char *name) const;
+    // Downloads into file on a 200 answer only; an existing file stays as it was otherwise.
+    void download(const QString &link, QString file);
 
+    CatalogueService &m_service;
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
     DocumentListQuery m_documents;
