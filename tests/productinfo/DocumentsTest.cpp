@@ -1,5 +1,6 @@
 #include "DetailMainWindow.h"
 
+#include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 namespace {
@@ -195,6 +197,47 @@ TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)
     for (const RecordedRequest &r : standIn.requests())
         lists += r.path().toLower().endsWith("qarto3datpartinfo.asp");
     EXPECT_EQ(lists, 1);
+}
+
+TEST_F(MainWindowDocuments, ReliabilitySheetOfTheConfiguredValveUsesTheIdCodeAtTheClick)
+{
+    // A fixture catalogue with the configurable valve and two reference types.
+    using CatalogueFixture::Product;
+    auto catalogue = CatalogueFixture::catalogue({{"517384", "QLVX-CONFIG", "F"},
+                                                  {"600001", "QLVX-L-1P3-10-M5-S"},
+                                                  {"600002", "QLVX-L-1P1-14-G18"}});
+    auto fixtureList = std::make_shared<ProductList>();
+    fixtureList->build(catalogue, {});
+    ProductInfoPanel &panel = *main->productInfo;
+    panel.lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
+    const TListData valve = fixtureList->row(fixtureList->indexOfPartNo(u"517384"));
+    panel.focusedRow = [valve] { return std::optional<TListData>(valve); };
+    auto *id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    id1->setText(QStringLiteral("QLVX-S-1H2-10-M5-S"));
+    main->ShowProductInformation(true);
+    ASSERT_EQ(panel.state().texts.value(QStringLiteral("LabelPartNo")), u"517384");
+
+    auto *documents = DocumentsController::of(*main);
+    QStringList boxes;
+    documents->inform = [&](const QString &, const QString &text) { boxes << text; };
+    documents->warn = [&](const QString &caption, const QString &text) {
+        boxes << caption + u'|' + text;
+    };
+    // The ID code is changed after the product was shown: the click uses what is typed now.
+    id1->setText(QStringLiteral("QLVX-L-1R3-14-Q6-D"));
+    click("BtnRelDataSheet");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], QStringLiteral("Reference type: \n\n600002  QLVX-L-1P1-14-G18\n\n"
+                                       "for the configured type: \n\n517384  QLVX-L-1R3-14-Q6-D"));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(lastOpened().contains(u"partno=600002")) << qPrintable(lastOpened());
+
+    id1->setText(QStringLiteral("QLVX-L-9Z9"));
+    click("BtnRelDataSheet");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1],
+              QStringLiteral("Please note|There is no reliability datasheet available for QLVX-L-9Z9"));
+    EXPECT_EQ(recorder->opened.size(), 1u);
 }
 
 TEST_F(MainWindowDocuments, HeldDocumentListNeverOpensForTheNextProduct)

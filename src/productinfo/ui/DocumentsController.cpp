@@ -1,6 +1,7 @@
 #include "DocumentsController.h"
 
 #include "catalogue/InputState.h"
+#include "catalogue/RelDataSheetReference.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/ProductInfoPanel.h"
@@ -37,7 +38,8 @@ DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &
     // These buttons do more than open their label: the panel's plain opening is replaced.
     const std::pair<const char *, void (DocumentsController::*)()> buttons[] = {
         {"BtnDataSheet", &DocumentsController::BtnDataSheetClick},
-        {"BtnDocumentation", &DocumentsController::BtnDocumentationClick}};
+        {"BtnDocumentation", &DocumentsController::BtnDocumentationClick},
+        {"BtnRelDataSheet", &DocumentsController::BtnRelDataSheetClick}};
     for (const auto &[name, handler] : buttons)
         if (auto *b = window.findChild<QAbstractButton *>(QString::fromLatin1(name))) {
             disconnect(b, &QAbstractButton::clicked, &panel, nullptr);
@@ -61,6 +63,9 @@ DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &
             a->setObjectName(QString::fromLatin1(item));
             connect(a, &QAction::triggered, this, handler);
         }
+    inform = [this](const QString &caption, const QString &text) {
+        QMessageBox::information(&m_window, caption, text);
+    };
     chooseFile = [this](const QString &proposed, const QString &filter) {
         return QFileDialog::getSaveFileName(&m_window, QString(), proposed, filter);
     };
@@ -202,6 +207,33 @@ void DocumentsController::BtnDataSheetClick()
              LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, row->PARTNO_,
                                            id1 ? id1->text() : QString(), lang.LangPortal, false,
                                            configured, row->BTN_ == u"O"));
+}
+
+void DocumentsController::BtnRelDataSheetClick()
+{
+    const QString shownPartNo = shownText("LabelPartNo");
+    if (shownPartNo != QStringView(kConfigurableValve)) {
+        openLink("LnkLabelRelDatasheet");
+        return;
+    }
+    auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    const QString id1 = edit ? edit->text() : QString();
+    const QString reference = m_panel.lookup->GetRelDataSheetReference(shownPartNo, id1);
+    if (reference.isEmpty() || reference == shownPartNo) {
+        warn(QStringLiteral("Please note"),
+             QStringLiteral("There is no reliability datasheet available for ") + id1);
+        return;
+    }
+    const std::optional<TListData> ref = m_panel.lookup->GetDataForPartNo(reference);
+    auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"));
+    inform(b ? b->toolTip() : QString(),
+           QStringLiteral("Reference type: \n\n") + reference + QStringLiteral("  ") +
+               (ref ? ref->TYPE_ : QString()) + QStringLiteral("\n\nfor the configured type: \n\n") +
+               shownPartNo + QStringLiteral("  ") + id1);
+    const LanguageState &lang = m_panel.language;
+    openLink("LnkLabelRelDatasheet",
+             LinkBuilder::GetRelDatasheetLink(lang, *m_panel.lookup, shownPartNo, id1,
+                                              lang.LangPortal, false));
 }
 
 void DocumentsController::BtnDocumentationClick()

@@ -37,6 +37,10 @@ public:
 
     void BtnDataSheetClick();
     void BtnDocumentationClick();
+    // The configurable valve's reference is worked out at the click, for the ID code shown then.
+    void BtnRelDataSheetClick();
+    // The reference box before the valve's sheet opens (caption, text); default: a message box.
+    std::function<void(const QString &, const QString &)> inform;
     void DownloadDatasheetClick();
     void DownloadRelDatasheetClick();
     void productChanged() { ++m_generation; m_waiting = false; }
