@@ -16,6 +16,7 @@
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyAllController.h"
+#include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/DocumentsController.h"
@@ -191,6 +192,11 @@ void TMainForm::buildControllers()
     auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
+    auto *configuration =
+        new ConfigurationController(*this, *productInfo, *catalogueView, search->service());
+    configuration->showProduct = showProduct;
+    connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
+            &ConfigurationController::productChanged);
     auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
