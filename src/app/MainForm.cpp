@@ -18,6 +18,7 @@
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/CopyPreviewController.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/DocumentsController.h"
 #include "productinfo/ui/ProductInfoController.h"
@@ -185,6 +186,7 @@ void TMainForm::buildControllers()
     auto *copies = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
                                           *windows().ExportFormMulit, store);
+    new CopyPreviewController(*this, *productInfo, *copies);
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
