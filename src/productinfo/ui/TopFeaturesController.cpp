@@ -49,6 +49,9 @@ QTreeWidget *TopFeaturesController::sheet()
     tree->setRootIsDecorated(false);
     tree->setWordWrap(true);
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    tree->hide(); // shown with rows
     layout->addWidget(tree);
     return tree;
 }
@@ -78,6 +81,13 @@ void TopFeaturesController::fill(const TopFeaturePlaces &places)
         for (const auto &[name, value] : places)
             if (!value.isEmpty())
                 tree->addTopLevelItem(new QTreeWidgetItem(QStringList{name, value}));
+        // As high as its rows: an empty sheet takes no room in the panel.
+        int height = 2 * tree->frameWidth();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            height += tree->sizeHintForRow(i) > 0 ? tree->sizeHintForRow(i)
+                                                  : tree->fontMetrics().height() + 4;
+        tree->setFixedHeight(height);
+        tree->setVisible(tree->topLevelItemCount() > 0);
     }
     // Other windows have labels of these names too: only those under the enlarged photo.
     auto *photo = m_window.findChild<QWidget *>(QStringLiteral("PanelPhotoHiRes"));
