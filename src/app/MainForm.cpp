@@ -23,6 +23,7 @@
 #include "productinfo/ui/DocumentsController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/TopFeaturesController.h"
 #include "shell/CommandLine.h"
@@ -187,6 +188,7 @@ void TMainForm::buildControllers()
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
                                           *windows().ExportFormMulit, store);
     new CopyPreviewController(*this, *productInfo, *copies);
+    new ProductListMenuController(*this, *productInfo, *catalogueView);
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
