@@ -612,7 +612,7 @@ void Release::writeProductTables()
                        [](unsigned char c) { return char(std::tolower(c)); });
         pdfNames.push_back(rng.chance(5) ? "ds_" + sheet + ";ds_" + sheet + "_add" : "ds_" + sheet);
         if (k < 300 || p.partNo == "5230147")
-            pictureIds.push_back(sig.back() + ";" + pic.back() + ";" + sym.back());
+            pictureIds.push_back(sig.back() + ";" + pic.back() + ";" + sym.back() + ";" + p.partNo);
     }
     add("PARTNO_", Encoding::Utf8Bom, partNo);
     add("TYPE_", Encoding::Utf8Bom, type);

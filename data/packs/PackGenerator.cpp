@@ -1,6 +1,10 @@
 // Writes the synthetic release's packs beside the program: "202107.PIC" (photos, thumbnails and
-// symbols, in several volumes), "202107.DAT" (data sheets) and "202107.CAT" ("PDF.txt" and the
-// catalogue documents).
+// symbols, in several volumes), "202107.DAT" (data sheets, "<part number>.pdf") and "202107.CAT"
+// ("PDF.txt" and the catalogue documents it names, each name + ".pdf").
+//
+// An ids line may name the product's part number as a fourth field: that product gets a data
+// sheet. --pdf FILE gives the release's "PDF.txt" (line i: the documents of product i, two names
+// separated by ";").
 //
 // Picture ids: by default product line i (1 to --products) has the photo and high-resolution
 // photo id 100000 + i and the symbol id 200 + i % 40. Given --ids FILE, each line
@@ -24,6 +28,7 @@ struct Ids {
     QString sig;
     QString pic;
     QString sym;
+    QString partNo; // has a data sheet
 };
 
 // Qt's string hash is seeded per process; the packs must come out the same on every build.
@@ -136,14 +141,15 @@ QList<Ids> readIds(const QString &fileName, int products)
                 const QList<QByteArray> parts = f.readLine().trimmed().split(';');
                 if (parts.size() >= 3)
                     ids.append({QString::fromLatin1(parts[0]), QString::fromLatin1(parts[1]),
-                                QString::fromLatin1(parts[2])});
+                                QString::fromLatin1(parts[2]),
+                                QString::fromLatin1(parts.value(3))});
             }
         }
     }
     if (ids.isEmpty())
         for (int i = 1; i <= products; ++i)
             ids.append({QString::number(100000 + i), QString::number(100000 + i),
-                        QString::number(200 + i % 40)});
+                        QString::number(200 + i % 40), QString()});
     return ids;
 }
 } // namespace
@@ -153,6 +159,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QString outDir = QStringLiteral(".");
     QString idsFile;
+    QString pdfFile;
     QString release = QStringLiteral("202107");
     int products = 300;
     int catalogueProducts = 35936; // lines of "PDF.txt": one per catalogue product
@@ -166,6 +173,8 @@ int main(int argc, char **argv)
             release = args[i + 1];
         else if (args[i] == u"--products")
             products = args[i + 1].toInt();
+        else if (args[i] == u"--pdf")
+            pdfFile = args[i + 1];
         else if (args[i] == u"--catalogue-products")
             catalogueProducts = args[i + 1].toInt();
     }
@@ -199,24 +208,43 @@ int main(int argc, char **argv)
         }
     }
 
-    // Data sheets of the first few products; "PDF.txt" names them on the products' lines
-    // (line 0 is the column's title, line i belongs to product i).
+    // Data sheets of the products the ids name; without part numbers, of the first few lines.
     PackWriter dat;
     dat.setExtensions(".pdf");
+    int sheets = 0;
+    for (const Ids &id : ids)
+        if (!id.partNo.isEmpty()) {
+            ++sheets;
+            dat.addMember(id.partNo.toLatin1() + ".pdf",
+                          minimalPdf("Data sheet of product " + id.partNo.toLatin1()));
+        }
+    if (sheets == 0)
+        for (int i = 1; i <= 12; ++i)
+            dat.addMember(QByteArray::number(1000000 + i) + ".pdf",
+                          minimalPdf("Data sheet of product " + QByteArray::number(i)));
+
+    // The catalogue documents: "PDF.txt" and every document it names.
     PackWriter cat;
     cat.setExtensions(".txt;.pdf");
-    QByteArray pdfList = "PDF\r\n";
-    for (int i = 1; i <= catalogueProducts; ++i) {
-        if (i <= 12) {
-            const QByteArray name = "DS_" + QByteArray::number(i).rightJustified(6, '0') + ".pdf";
-            dat.addMember(name, minimalPdf("Data sheet of product " + QByteArray::number(i)));
-            pdfList += name;
-        }
-        pdfList += "\r\n";
+    QByteArray pdfList;
+    if (QFile f(pdfFile); !pdfFile.isEmpty() && f.open(QIODevice::ReadOnly))
+        pdfList = f.readAll();
+    if (pdfList.isEmpty()) {
+        pdfList = "PDF_\r\n";
+        for (int i = 1; i <= catalogueProducts; ++i)
+            pdfList += (i <= 12 ? "ds_" + QByteArray::number(i) : QByteArray()) + "\r\n";
     }
     cat.addMember("PDF.txt", pdfList);
-    for (const char *doc : {"Catalogue_Overview.pdf", "Operating_Instructions.pdf"})
-        cat.addMember(doc, minimalPdf(doc));
+    QSet<QByteArray> documents;
+    const QList<QByteArray> lines = pdfList.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) // line 0 is the column's title
+        for (QByteArray name : lines[i].split(';')) {
+            name = name.simplified().replace(" ", "");
+            if (!name.isEmpty() && !documents.contains(name)) {
+                documents.insert(name);
+                cat.addMember(name + ".pdf", minimalPdf("Catalogue document " + name));
+            }
+        }
 
     // Old volumes of an earlier run must not linger beside the new ones.
     for (int v = 1; v < 100; ++v)

@@ -11,21 +11,29 @@
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
+#include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
-#include "partslist/ui/WindowProducts.h"
 #include "partslist/ui/PartsListExportController.h"
+#include "partslist/ui/WindowProducts.h"
+#include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/CopyPreviewController.h"
+#include "productinfo/ui/DeliveryDateController.h"
+#include "productinfo/ui/DocumentsController.h"
 #include "productinfo/ui/PageCommandsController.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/StaffOnly.h"
+#include "productinfo/ui/TopFeaturesController.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
@@ -41,6 +49,7 @@
 #include <QMessageBox>
 #include <QNetworkInformation>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -212,6 +221,23 @@ void TMainForm::buildControllers()
         Launcher::instance().openLink(link, productInfo->browser);
     };
     new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
+    new CopyPreviewController(*this, *productInfo, *copy);
+    new ProductListMenuController(*this, *productInfo, *catalogueView);
+    auto *features = new TopFeaturesController(*this, search->service());
+    copyAll->setFeatureSource(&features->source());
+    connect(m_productInfo, &ProductInfoController::showingProduct, features,
+            &TopFeaturesController::productChanged);
+    auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
+    connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
+            &DeliveryDateController::productChanged);
+    auto *configuration =
+        new ConfigurationController(*this, *productInfo, *catalogueView, search->service());
+    configuration->showProduct = showProduct;
+    connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
+            &ConfigurationController::productChanged);
+    auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
+    connect(m_productInfo, &ProductInfoController::showingProduct, documents,
+            &DocumentsController::productChanged);
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     // The function keys and Return run what each group registered for its codes.
@@ -272,6 +298,14 @@ void TMainForm::FirstActivation()
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders);
+    TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
+    // The release's document packs in the program's data folder; the documents pack names the
+    // products' documents.
+    const LocalPacks packs = LocalPacks::find(c.FolderLocation);
+    DocumentsController::of(*this)->setPacks(packs);
+    if (packs.isLocalCATAvailable())
+        if (const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt")))
+            catalogueView->setDataSheetNames(*names);
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
     // Every group has plugged into the search by now; a gap would be a path that does nothing.
     if (const QStringList missing = SearchInputController::of(*this)->hooks().missing();
@@ -279,6 +313,9 @@ void TMainForm::FirstActivation()
         throw std::logic_error("The search is not complete: " +
                                missing.join(QStringLiteral(", ")).toStdString());
     c.catalogue = catalogueView->catalogue();
+    DeliveryDateController::of(*this)->setupCustomerBox(
+        c.Ulvex_Visible, c.catalogue.get(), c.FolderLocation, GetUserFromWindows(),
+        qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
     // The product list and the parts-list window exist only now: give them their texts.
@@ -413,6 +450,7 @@ void TMainForm::SaveFormStatus()
     m_shell->SaveSettings(store);
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
+    DeliveryDateController::of(*this)->save();
     if (TExportForm *exportForm = windows().ExportForm)
         CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);

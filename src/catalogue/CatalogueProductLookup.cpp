@@ -1,4 +1,5 @@
 #include "CatalogueProductLookup.h"
+#include "RelDataSheetReference.h"
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductList.h"
@@ -62,4 +63,13 @@ StrokeRange CatalogueProductLookup::CheckForXLengthMinMax(const QString &partNo,
 bool CatalogueProductLookup::IsBrimoPartNo(const QString &partNo) const
 {
     return m_catalogue && m_catalogue->IsBrimoPartNo(partNo);
+}
+
+QString CatalogueProductLookup::GetRelDataSheetReference(const QString &partNo,
+                                                         const QString &id1) const
+{
+    if (partNo != QStringView(kConfigurableValve) || !m_list)
+        return {};
+    const int row = m_list->FindItemInProductList(RelDataSheetReferenceType(id1));
+    return row < 0 ? QString() : m_list->row(row).PARTNO_;
 }

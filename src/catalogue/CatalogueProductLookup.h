@@ -20,6 +20,9 @@ public:
     QString InsertStrokeLength(const QString &typeCode, const QString &stroke) const override;
     StrokeRange CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const override;
     bool IsBrimoPartNo(const QString &partNo) const override;
+    // For the configurable valve: the part number of the product list's row of the reference
+    // type (exact part number or type code), or empty.
+    QString GetRelDataSheetReference(const QString &partNo, const QString &id1) const override;
 
 private:
     std::shared_ptr<const Catalogue> m_catalogue;

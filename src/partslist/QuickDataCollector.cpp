@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueService.h"
 #include "foundation/WebClient.h"
-#include "foundation/XmlAnswer.h"
+#include "productinfo/TopFeatures.h"
 
 #include <QTimer>
 
@@ -68,17 +68,5 @@ void QuickDataCollector::finish(bool cancelled)
 
 std::array<std::pair<QString, QString>, 5> QuickDataCollector::parseTopFeatures(const QString &xml)
 {
-    std::array<std::pair<QString, QString>, 5> places;
-    const XmlAnswer answer(xml);
-    for (int k = 0; k < 5; ++k) {
-        const QString f = QStringLiteral("topFeatures/p/n/f[@no=\"%1\"]/").arg(k + 1);
-        places[std::size_t(k)] = {answer.value(f + u'n'), answer.value(f + u'v')};
-    }
-    for (std::size_t k = 0; k + 1 < places.size(); ++k) {
-        if (places[k].second.isEmpty()) {
-            places[k] = places[k + 1];
-            places[k + 1].second.clear();
-        }
-    }
-    return places;
+    return TopFeatures::parse(xml);
 }

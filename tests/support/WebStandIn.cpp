@@ -1,5 +1,8 @@
 #include "WebStandIn.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "catalogue/Catalogue.h"
 #include "catalogue/SearchInput.h"
 #include "foundation/XmlAnswer.h"
@@ -390,6 +393,30 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
                      ? QByteArray("{\"result\":\"none\"}")
                      : "{\"partNo\":\"" + it.key().toUtf8() + "\",\"deliv_DATE\":\"" +
                            QByteArray::number(*it) + "000\"}";
+        return a;
+    }
+
+    if (path == "/ebiz/json/gen/de" && r.method == "POST") {
+        const QJsonObject in = QJsonDocument::fromJson(r.body)
+                                   .object()
+                                   .value(QStringLiteral("Y_02VSI_EM_DELIVERYDATE_DATA"))
+                                   .toObject()
+                                   .value(QStringLiteral("importparam"))
+                                   .toObject();
+        const QString material = in.value(QStringLiteral("material")).toString();
+        const QString customer = in.value(QStringLiteral("customer")).toString();
+        Data::Offer offer;
+        if (const auto it = m_data.offers.constFind(customer + u'\t' + material);
+            it != m_data.offers.cend())
+            offer = *it;
+        else
+            offer.deliveryDate = m_data.deliveryDates.value(material);
+        QJsonObject out{{"net_PRICE", offer.netPrice}, {"currency", offer.currency}};
+        if (offer.deliveryDate)
+            out.insert(QStringLiteral("deliv_DATE"), offer.deliveryDate * 1000);
+        StandInAnswer a;
+        a.contentType = "application/json";
+        a.body = QJsonDocument(QJsonObject{{"outputparam", out}}).toJson(QJsonDocument::Compact);
         return a;
     }
 

@@ -84,6 +84,13 @@ public:
         QMap<QString, OrderId> orderIds;
         QMap<QString, Material> materials;
         QMap<QString, qint64> deliveryDates;                       // part number -> Unix time
+        struct Offer {
+            double netPrice = 0;
+            qint64 deliveryDate = 0; // Unix time
+            QString currency = QStringLiteral("EUR");
+        };
+        // The order system's answers, key "customer\tmaterial"; others: date of deliveryDates.
+        QMap<QString, Offer> offers;
         QMap<QString, Cad> cad;                                    // part number
         QMap<QString, QList<QPair<QString, QString>>> topFeatures; // part number -> (name, value)
         QMap<QString, QList<QPair<QString, QString>>> documents;   // part number -> (lngid, name)

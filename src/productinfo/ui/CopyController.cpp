@@ -362,6 +362,14 @@ QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
     return menu;
 }
 
+std::optional<std::pair<TextCommand, int>> CopyController::commandOfItem(QStringView item)
+{
+    for (const CopyMenuItem &entry : copyMenuItems)
+        if (item == QLatin1String(entry.item))
+            return std::pair(entry.command, entry.argument);
+    return std::nullopt;
+}
+
 QMenu *CopyController::buildCopyMenu(const QString &menuName, QWidget *parent)
 {
     QMenu *menu = nullptr;

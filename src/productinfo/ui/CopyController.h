@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class ActionRegistry;
 class ClipboardAccess;
@@ -37,6 +38,8 @@ public:
 
     ClipboardWriter &writer() { return *m_writer; }
     CopyCommands &commands() { return *m_commands; }
+    // The copy command of a label menu's item, by the item's object name.
+    static std::optional<std::pair<TextCommand, int>> commandOfItem(QStringView item);
     // Tests put a fake clipboard here.
     void setClipboardAccess(std::unique_ptr<ClipboardAccess> access);
 

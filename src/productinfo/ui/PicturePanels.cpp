@@ -350,6 +350,11 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
     LoadHiResPhoto(row, {}, finish);
 }
 
+void PicturePanels::relayoutPhotoPanel()
+{
+    placePhotoPanel(ImagePICHiRes->pixmap().isNull() ? QSize() : ImagePICHiRes->pixmap().size());
+}
+
 void PicturePanels::placePhotoPanel(QSize picture)
 {
     if (!PanelPhotoHiRes->isVisible())

@@ -85,6 +85,8 @@ public:
     // The panel shows no product: no picture, no addresses, nothing to enlarge or copy; answers
     // still on their way for the last product are dropped.
     void clearShown();
+    // The enlarged photo's panel fits its labels again (their texts came later).
+    void relayoutPhotoPanel();
 
     void Image_SI0Click();
     void PanelPhotoHiResClick();

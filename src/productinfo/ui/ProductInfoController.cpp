@@ -180,6 +180,7 @@ void ProductInfoController::releasePictures()
 void ProductInfoController::ShowProductInformation(bool keepCustNo)
 {
     m_input.IsOrderIDInput = false;
+    Q_EMIT showingProduct();
     m_panel->ShowProductInformation(keepCustNo);
 }
 

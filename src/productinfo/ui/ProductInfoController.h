@@ -53,6 +53,11 @@ public:
     void PanelPhotoHiResClick();
     void ImageSymHiResClick();
 
+Q_SIGNALS:
+    // Sent before the panel shows another product (or the same anew): answers asked for until
+    // now belong to what was shown then.
+    void showingProduct();
+
 private:
     void buildPhotoArea();
     void connectClipboardActions(ClipboardMonitorController &clipboard);

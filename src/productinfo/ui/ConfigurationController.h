@@ -1,0 +1,57 @@
+#pragma once
+
+#include "productinfo/CadParameters.h"
+
+#include <QObject>
+
+#include <functional>
+
+class CatalogueView;
+class ProductInfoPanel;
+class QMainWindow;
+
+// The configuration check of a configurable product (`BtnCheckConfiguration`), the configure
+// button's caption and colours, and the CAD parameters of the shown product. The service's
+// answer counts only for the product it was asked about; it may switch the list to another
+// product only when that part number is in the list exactly.
+class ConfigurationController : public QObject {
+    Q_OBJECT
+public:
+    ConfigurationController(QMainWindow &window, ProductInfoPanel &panel, CatalogueView &catalogue,
+                            CatalogueService &service);
+
+    static ConfigurationController *of(QObject &window);
+
+    // Shows the focused product anew (the main window's routine); default: the panel's own.
+    std::function<void(bool keepCustNo)> showProduct;
+    // The box after a check (caption, text); default: an information box.
+    std::function<void(const QString &, const QString &)> inform;
+
+    void BtnCheckConfigurationClick();
+    void SetConfigurationStatus(TConfigurationState state);
+    void UpdateConfigureCaption();
+    // Fills the CAD parameters of the focused product; done follows on the answer.
+    void RequestCADParameters(std::function<void()> done = {});
+    const QString &cadenasParameters() const { return m_cadenasParameters; }
+    TConfigurationState state() const { return m_state; }
+    bool isWaiting() const { return m_waiting; }
+    // Another product is shown: its state starts undefined and a waiting answer is dropped.
+    void productChanged();
+
+Q_SIGNALS:
+    void checked(TConfigurationState state);
+
+private:
+    QString text(const char *name) const;
+    void setText(const char *name, const QString &value);
+    bool id2Visible() const;
+
+    QMainWindow &m_window;
+    ProductInfoPanel &m_panel;
+    CatalogueView &m_catalogue;
+    CadParameterQuery m_query;
+    QString m_cadenasParameters;
+    TConfigurationState m_state = TConfigurationState::csUndefined;
+    bool m_waiting = false;
+    quint64 m_generation = 0;
+};

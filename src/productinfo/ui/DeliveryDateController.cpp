@@ -1,0 +1,164 @@
+#include "DeliveryDateController.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/InputState.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QStringConverter>
+#include <QTextStream>
+
+namespace {
+constexpr char controllerName[] = "DeliveryDateController";
+}
+
+DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoPanel &panel,
+                                               CatalogueService &service, SettingsStore *store,
+                                               const InputState &input)
+    : QObject(&window), m_window(window), m_panel(panel), m_service(service), m_store(store),
+      m_input(input)
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    if (auto *b = window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
+        connect(b, &QAbstractButton::clicked, this, &DeliveryDateController::BtnDeliveryDateClick);
+
+    m_country = new QLineEdit(&window);
+    m_country->setObjectName(QStringLiteral("EditCountry"));
+    m_country->setMaxLength(2);
+    m_country->hide();
+    m_custNo = new QComboBox(&window);
+    m_custNo->setObjectName(QStringLiteral("CBCustNo"));
+    m_custNo->setEditable(true);
+    m_custNo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    window.statusBar()->addWidget(m_custNo);
+    m_custNo->hide();
+    connect(m_custNo, &QComboBox::currentTextChanged, this,
+            &DeliveryDateController::CBCustNoChange);
+}
+
+DeliveryDateController *DeliveryDateController::of(QObject &window)
+{
+    return window.findChild<DeliveryDateController *>(QString::fromLatin1(controllerName),
+                                                      Qt::FindDirectChildrenOnly);
+}
+
+void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *catalogue,
+                                              const QString &dataFolder, const QString &userName,
+                                              const QString &computerName)
+{
+    m_staff = staffMode;
+    if (!staffMode)
+        return;
+    m_country->setText(computerName.mid(1, 2).toUpper());
+    const bool priceUser = catalogue && catalogue->PRICEUSERS.contains(userName.toUpper());
+    if (!priceUser && m_country->text() != u"PL")
+        return;
+    const QStringList files =
+        QDir(dataFolder).entryList({QStringLiteral("Customers*.txt")}, QDir::Files, QDir::Name);
+    if (!files.isEmpty()) {
+        QFile file(QDir(dataFolder).filePath(files.front()));
+        if (file.open(QIODevice::ReadOnly)) {
+            QTextStream in(&file);
+            in.setAutoDetectUnicode(true);
+            QStringList lines;
+            // A customer list is short; a damaged file must not fill the box without end.
+            while (!in.atEnd() && lines.size() < 100000)
+                lines << in.readLine();
+            m_custNo->clear();
+            m_custNo->addItems(lines);
+        }
+    }
+    m_custNo->setVisible(true);
+    m_custNo->setEditText(
+        m_store ? m_store->ReadString(QStringLiteral("EditCustNo"), QString()) : QString());
+    CBCustNoChange();
+}
+
+void DeliveryDateController::save()
+{
+    if (m_staff && m_store)
+        m_store->WriteString(QStringLiteral("EditCustNo"), m_custNo->currentText());
+}
+
+void DeliveryDateController::CBCustNoChange()
+{
+    m_panel.options.priceCustNoVisible = !m_custNo->isHidden();
+    m_panel.options.priceCustNo = m_custNo->currentText();
+    m_panel.UpdateDeliveryDateCaption();
+}
+
+DeliveryDateOptions DeliveryDateController::options() const
+{
+    DeliveryDateOptions o;
+    o.online = m_input.IsInternetAvailable;
+    const QString address =
+        m_store ? m_store->ReadString(QString::fromLatin1(kOrderSystemAddress), QString()).trimmed()
+                : QString();
+    if (!address.isEmpty())
+        o.orderSystem = QUrl(address).resolved(QUrl(QStringLiteral("ebiz/json/gen/DE")));
+    o.custNoVisible = !m_custNo->isHidden();
+    o.custNo = m_custNo->currentText();
+    o.editCountry = m_country->text();
+    o.onRequest = m_panel.text(116);
+    return o;
+}
+
+QString DeliveryDateController::fieldText(const char *name) const
+{
+    const auto *edit = m_window.findChild<QLineEdit *>(QString::fromLatin1(name));
+    return edit ? edit->text() : QString();
+}
+
+void DeliveryDateController::productChanged()
+{
+    ++m_generation;
+    m_waiting = false;
+    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"))) {
+        b->setStyleSheet(QString());
+        b->setMinimumWidth(0);
+    }
+}
+
+void DeliveryDateController::BtnDeliveryDateClick()
+{
+    // One query at a time: its answer is for the product it asked about.
+    if (m_waiting || !m_panel.focusedRow)
+        return;
+    const std::optional<TListData> row = m_panel.focusedRow();
+    if (!row || row->IsAccCategory)
+        return;
+    DeliveryDateRequest request;
+    request.quantity = fieldText("EditNo");
+    request.partNo = row->PARTNO_;
+    if (row->BTN_ == u"F") {
+        request.id1 = fieldText("EditID1");
+        request.id2 = fieldText("EditID2");
+    } else if (row->BTN_ == u"X" || row->BTN_ == u"L" || row->BTN_ == u"R") {
+        request.id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, fieldText("Edit_X"));
+    }
+    m_waiting = true;
+    const quint64 generation = m_generation;
+    m_service.GetDeliveryDate(request, options(),
+                              [this, generation, alive = QPointer(this)](const QString &result) {
+                                  if (!alive || generation != m_generation)
+                                      return;
+                                  m_waiting = false;
+                                  auto *b = m_window.findChild<QAbstractButton *>(
+                                      QStringLiteral("BtnDeliveryDate"));
+                                  if (b) {
+                                      b->setText(result);
+                                      b->setStyleSheet(QStringLiteral(
+                                          "font-weight: bold; color: #0091DC;"));
+                                      b->setMinimumWidth(
+                                          m_window.fontMetrics().horizontalAdvance(result) + 50);
+                                  }
+                                  Q_EMIT deliveryDateShown(result);
+                              });
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "productinfo/DeliveryDate.h"
+
+#include <QObject>
+#include <QPointer>
+
+class Catalogue;
+class ProductInfoPanel;
+class QComboBox;
+class QLineEdit;
+class QMainWindow;
+class SettingsStore;
+struct InputState;
+
+// The delivery-date button of the detail panel and, for staff members who may see prices, the
+// customer-number box in the bottom bar. The query runs asynchronously; a second click while one
+// waits is ignored, and an answer that comes after another product was shown is dropped.
+class DeliveryDateController : public QObject {
+    Q_OBJECT
+public:
+    // The setting with the order system's address ("http://host:7626/"); empty: no prices.
+    static constexpr const char *kOrderSystemAddress = "OrderSystemAddress";
+
+    DeliveryDateController(QMainWindow &window, ProductInfoPanel &panel, CatalogueService &service,
+                           SettingsStore *store, const InputState &input);
+
+    static DeliveryDateController *of(QObject &window);
+
+    // At the first activation, staff mode only: the country of this computer and, for price
+    // users or the country "PL", the customer box with the first "Customers*.txt" of dataFolder.
+    void setupCustomerBox(bool staffMode, const Catalogue *catalogue, const QString &dataFolder,
+                          const QString &userName, const QString &computerName);
+    // Stores the chosen customer number (staff mode).
+    void save();
+
+    void BtnDeliveryDateClick();
+    // Another product is shown: a waiting answer belongs to the one before.
+    void productChanged();
+    bool isWaiting() const { return m_waiting; }
+    QComboBox *CBCustNo() const { return m_custNo; }
+    QLineEdit *EditCountry() const { return m_country; }
+
+Q_SIGNALS:
+    void deliveryDateShown(const QString &result);
+
+private:
+    void CBCustNoChange();
+    DeliveryDateOptions options() const;
+    QString fieldText(const char *name) const;
+
+    QMainWindow &m_window;
+    ProductInfoPanel &m_panel;
+    DeliveryDateService m_service;
+    SettingsStore *m_store;
+    const InputState &m_input;
+    QComboBox *m_custNo = nullptr;
+    QLineEdit *m_country = nullptr;
+    bool m_staff = false;
+    bool m_waiting = false;
+    quint64 m_generation = 0;
+};

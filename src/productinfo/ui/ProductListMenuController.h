@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class CatalogueView;
+class ProductInfoPanel;
+class QMainWindow;
+class QMenu;
+
+// The product list's popup menu (`PopupMenuDetails`): the detail panel's commands for the
+// focused product, each shown only while its button is enabled, for one product shown (single)
+// or fewer than 100 selected rows. `DMCAD` follows `BtnDocumentation`, as the menu has always
+// had it.
+class ProductListMenuController : public QObject {
+    Q_OBJECT
+public:
+    ProductListMenuController(QMainWindow &window, ProductInfoPanel &panel,
+                              CatalogueView &catalogue);
+
+    QMenu *menu() const { return m_menu; }
+    // Sets which items are shown, as just before the menu opens.
+    void PopupMenuDetailsPopup();
+
+private:
+    QMainWindow &m_window;
+    ProductInfoPanel &m_panel;
+    CatalogueView &m_catalogue;
+    QMenu *m_menu = nullptr;
+};

@@ -1,0 +1,114 @@
+#include "TopFeaturesController.h"
+
+#include "productinfo/ui/PicturePanels.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr char controllerName[] = "TopFeaturesController";
+}
+
+TopFeaturesController::TopFeaturesController(QWidget &window, CatalogueService &service)
+    : QObject(&window), m_window(window), m_source(service)
+{
+    setObjectName(QString::fromLatin1(controllerName));
+}
+
+TopFeaturesController *TopFeaturesController::of(QObject &window)
+{
+    return window.findChild<TopFeaturesController *>(QString::fromLatin1(controllerName),
+                                                     Qt::FindDirectChildrenOnly);
+}
+
+void TopFeaturesController::attachPictures(PicturePanels *panels)
+{
+    m_pictures = panels;
+    if (panels)
+        panels->refillQuickDataSheet = [this](const TListData &row) {
+            PrepareQuickDataSheet(row.PARTNO_);
+        };
+}
+
+QTreeWidget *TopFeaturesController::sheet()
+{
+    auto *host = m_window.findChild<QWidget *>(QStringLiteral("QuickDatasheet"));
+    if (!host)
+        return nullptr;
+    if (auto *tree = host->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows")))
+        return tree;
+    // The panel keeps a plain place for the sheet; its rows are ours.
+    auto *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *tree = new QTreeWidget(host);
+    tree->setObjectName(QStringLiteral("QuickDatasheetRows"));
+    tree->setColumnCount(2);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    tree->setWordWrap(true);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    tree->hide(); // shown with rows
+    layout->addWidget(tree);
+    return tree;
+}
+
+void TopFeaturesController::productChanged()
+{
+    ++m_generation;
+    fill({});
+}
+
+void TopFeaturesController::PrepareQuickDataSheet(const QString &partNo)
+{
+    const quint64 generation = ++m_generation;
+    m_source.LoadFeatureValue(partNo, [this, generation, partNo, alive = QPointer(this)](
+                                          const TopFeaturePlaces &places) {
+        if (!alive || generation != m_generation)
+            return;
+        fill(places);
+        Q_EMIT quickDataSheetFilled(partNo);
+    });
+}
+
+void TopFeaturesController::fill(const TopFeaturePlaces &places)
+{
+    if (QTreeWidget *tree = sheet()) {
+        tree->clear();
+        for (const auto &[name, value] : places)
+            if (!value.isEmpty())
+                tree->addTopLevelItem(new QTreeWidgetItem(QStringList{name, value}));
+        // As high as its rows: an empty sheet takes no room in the panel.
+        int height = 2 * tree->frameWidth();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            height += tree->sizeHintForRow(i) > 0 ? tree->sizeHintForRow(i)
+                                                  : tree->fontMetrics().height() + 4;
+        tree->setFixedHeight(height);
+        tree->setVisible(tree->topLevelItemCount() > 0);
+    }
+    // Other windows have labels of these names too: only those under the enlarged photo.
+    auto *photo = m_window.findChild<QWidget *>(QStringLiteral("PanelPhotoHiRes"));
+    for (std::size_t k = 0; photo && k < places.size(); ++k) {
+        auto *name = photo->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 1));
+        auto *value = photo->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 2));
+        if (!name || !value)
+            continue;
+        const auto &[n, v] = places[k];
+        const bool shown = !v.isEmpty();
+        // Feature texts come from the web: never read as markup.
+        name->setTextFormat(Qt::PlainText);
+        value->setTextFormat(Qt::PlainText);
+        name->setText(shown ? u' ' + n : QString());
+        value->setText(shown ? v : QString());
+        const QString hint = shown ? n + QStringLiteral("\r\n") + v : QString();
+        name->setToolTip(hint);
+        value->setToolTip(hint);
+        name->setVisible(shown);
+        value->setVisible(shown);
+    }
+    if (m_pictures)
+        m_pictures->relayoutPhotoPanel();
+}

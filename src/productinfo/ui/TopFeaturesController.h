@@ -1,0 +1,42 @@
+#pragma once
+
+#include "productinfo/TopFeatures.h"
+
+#include <QObject>
+#include <QPointer>
+
+class CatalogueService;
+class PicturePanels;
+class QTreeWidget;
+class QWidget;
+
+// The quick data sheet: the shown part's top features as rows of `QuickDatasheet` and as the
+// label pairs Label1/Label2 to Label9/Label10 under the enlarged photo. Asked asynchronously;
+// an answer that comes after another product was shown or another request was made is dropped.
+// Also the source of top features for the copies of many rows.
+class TopFeaturesController : public QObject {
+    Q_OBJECT
+public:
+    TopFeaturesController(QWidget &window, CatalogueService &service);
+
+    static TopFeaturesController *of(QObject &window);
+    TopFeatureSource &source() { return m_source; }
+
+    void PrepareQuickDataSheet(const QString &partNo);
+    // The enlarged photo asks for a refill when it opens.
+    void attachPictures(PicturePanels *panels);
+    // What is shown belongs to the product shown before; empties the sheet.
+    void productChanged();
+
+Q_SIGNALS:
+    void quickDataSheetFilled(const QString &partNo);
+
+private:
+    void fill(const TopFeaturePlaces &places);
+    QTreeWidget *sheet();
+
+    QWidget &m_window;
+    CatalogueTopFeatures m_source;
+    QPointer<PicturePanels> m_pictures;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,153 @@
+#include "DetailMainWindow.h"
+
+#include "productinfo/CadParameters.h"
+#include "productinfo/ui/ConfigurationController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace {
+
+QString cadAnswer(const QString &inner)
+{
+    return u"<xQarto:Document><xQarto:ApplicationParameter><xQartoDocument>" + inner +
+           u"</xQartoDocument></xQarto:ApplicationParameter></xQarto:Document>";
+}
+
+TEST(CadParameters, AnswerNeedsAllFiveNodesForTheCheck)
+{
+    const QString all = cadAnswer("<CADParameters>{NB=5}</CADParameters><CADIsConfigured>X"
+                                  "</CADIsConfigured><PartNo Value=\"123\"/><IDCODE1>A&amp;#x22;B"
+                                  "</IDCODE1><IDCODE2/>");
+    const auto a = CadParameters::read(all);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->parameters, "{NB=5}");
+    EXPECT_EQ(a->partNo, "123");
+    EXPECT_EQ(a->id1, "A\"B");
+    EXPECT_EQ(a->id2, "");
+    const QString noPartNo = cadAnswer("<CADParameters>{NB=5}</CADParameters><CADIsConfigured/>"
+                                       "<IDCODE1>A</IDCODE1><IDCODE2/>");
+    EXPECT_FALSE(CadParameters::read(noPartNo));
+    ASSERT_TRUE(CadParameters::read(noPartNo, true));
+    EXPECT_EQ(CadParameters::read(noPartNo, true)->parameters, "{NB=5}");
+    EXPECT_FALSE(CadParameters::read(QStringLiteral("<broken")));
+}
+
+TEST(CadParameters, ConfigureCaptionAndCheckMessages)
+{
+    EXPECT_EQ(CadParameters::configureCaption(" Configure", "QL5", "A7B", true, "T"),
+              " Configure QL5|A7B");
+    EXPECT_EQ(CadParameters::configureCaption(" Configure", "123456", "", false, "QL5-M"),
+              " Configure QL5-M");
+    EXPECT_EQ(CadParameters::configureCaption(" Configure", "QL5", "hidden", false, "T"),
+              " Configure QL5");
+    const auto jumped = CadParameters::checkMessage("1", "a", "b", "2", "c", "d");
+    ASSERT_TRUE(jumped);
+    EXPECT_TRUE(jumped->partNoColumn);
+    EXPECT_EQ(jumped->text, QStringLiteral("\u2716 1 - a  b\n\u2714 2 - c  d"));
+    const auto codes = CadParameters::checkMessage("1", "a", "", "1", "A", "");
+    ASSERT_TRUE(codes);
+    EXPECT_FALSE(codes->partNoColumn);
+    EXPECT_EQ(codes->text, QStringLiteral("\u2716 1\na  \n\n\u2714 1\nA  "));
+    EXPECT_FALSE(CadParameters::checkMessage("1", "a", "", "1", "a", ""));
+}
+
+class MainWindowConfiguration : public DetailMainWindow {
+protected:
+    QStringList boxes;
+    ConfigurationController *check = nullptr;
+    QLineEdit *id1 = nullptr;
+    QLineEdit *id2 = nullptr;
+
+    // Shows the n-th configurable product of the list.
+    TListData showConfigurable(int n)
+    {
+        CatalogueView *view = main->findChild<CatalogueView *>();
+        for (int r : list().order())
+            if (list().isVisible(r) && list().row(r).BTN_ == u"F" && n-- == 0) {
+                view->Focus_and_Select_Node(r);
+                main->ShowProductInformation(false);
+                break;
+            }
+        check = ConfigurationController::of(*main);
+        check->inform = [this](const QString &caption, const QString &text) {
+            boxes << caption + u'|' + text;
+        };
+        id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+        id2 = main->findChild<QLineEdit *>(QStringLiteral("EditID2"));
+        return shown();
+    }
+    void runCheck()
+    {
+        QSignalSpy done(check, &ConfigurationController::checked);
+        main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"))->click();
+        ASSERT_TRUE(done.wait(5000));
+    }
+};
+
+TEST_F(MainWindowConfiguration, ServiceNamesAnotherProductOfTheList)
+{
+    const TListData other = showConfigurable(1);
+    const TListData row = showConfigurable(0);
+    ASSERT_EQ(row.BTN_, u"F");
+    standIn.data().cad.insert(row.PARTNO_, {"{NB=5}", "X", other.PARTNO_, "QLVX-NORM", ""});
+    id1->setText(QStringLiteral(" QLVX-TYPED "));
+    id2->hide();
+    id2->setText(QStringLiteral("left over")); // hidden: counts as empty
+    runCheck();
+    const RecordedRequest &r = standIn.requests().back();
+    EXPECT_EQ(r.query(QStringLiteral("IDCODE1")), QStringLiteral("QLVX-TYPED"));
+    EXPECT_EQ(r.query(QStringLiteral("IDCODE2")), QString());
+    EXPECT_EQ(r.query(QStringLiteral("PartNo")), row.PARTNO_);
+    EXPECT_EQ(shown().PARTNO_, other.PARTNO_);
+    EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
+    EXPECT_EQ(check->state(), TConfigurationState::csOK);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(u"\u2716 " + row.PARTNO_ + u" -  QLVX-TYPED ")) << qPrintable(boxes[0]);
+    EXPECT_TRUE(boxes[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM")) << qPrintable(boxes[0]);
+}
+
+TEST_F(MainWindowConfiguration, NoJumpWithoutAnExactPartNumberOfTheList)
+{
+    const TListData row = showConfigurable(0);
+    for (const QString &named : {QStringLiteral("9999999"), QString()}) {
+        standIn.data().cad.insert(row.PARTNO_, {"{NB=5}", "X", named, "QLVX-NORM", ""});
+        id1->setText(QStringLiteral("QLVX-TYPED"));
+        boxes.clear();
+        runCheck();
+        EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
+        EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
+        EXPECT_EQ(check->state(), TConfigurationState::csOK);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains(u"\u2714 " + row.PARTNO_ + u"\nQLVX-NORM"));
+    }
+    // An incomplete configuration: red, the fields as they were.
+    standIn.data().cad.insert(row.PARTNO_, {"{NB=5}", "", row.PARTNO_, "OTHER", ""});
+    id1->setText(QStringLiteral("QLVX-HALF"));
+    runCheck();
+    EXPECT_EQ(check->state(), TConfigurationState::csNOTOK);
+    EXPECT_EQ(id1->text(), QStringLiteral("QLVX-HALF"));
+}
+
+TEST_F(MainWindowConfiguration, HeldCheckNeverLandsOnTheNextProduct)
+{
+    const TListData row = showConfigurable(0);
+    standIn.hold("/cat/xqarto/");
+    auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"));
+    button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.requests().size() == 1; }, 5000));
+    button->click(); // ignored while the first waits
+    auto *quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"));
+    QTest::keyClicks(quantity, QStringLiteral("3"));
+    QTest::qWait(100);
+    EXPECT_EQ(standIn.requests().size(), 1);
+    EXPECT_TRUE(check->isWaiting());
+    main->ShowProductInformation(false);
+    EXPECT_FALSE(check->isWaiting());
+    EXPECT_EQ(check->state(), TConfigurationState::csUndefined);
+    EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "DetailMainWindow.h"
+
+#include "catalogue/CatalogueService.h"
+#include "foundation/WebClient.h"
+#include "productinfo/DeliveryDate.h"
+#include "productinfo/ui/DeliveryDateController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace {
+
+const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+
+DeliveryDateOptions ukOptions()
+{
+    DeliveryDateOptions o;
+    o.locale = uk;
+    return o;
+}
+
+TEST(DeliveryDate, DateIsTheDayAfterTheUnixTime)
+{
+    EXPECT_EQ(DeliveryDate::dateText(1626912000, uk), QStringLiteral("23/07/2021"));
+    EXPECT_EQ(DeliveryDate::dateText(1626998399, uk), QStringLiteral("23/07/2021"));
+}
+
+struct CatalogueCase {
+    const char *name;
+    WebResponse response;
+    QString expected;
+};
+class CatalogueAnswers : public ::testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(CatalogueAnswers, Read)
+{
+    EXPECT_EQ(DeliveryDate::catalogueResult(GetParam().response, ukOptions()),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CatalogueAnswers,
+    ::testing::Values(
+        // HTTP/2 sends no reason phrase: the status code decides.
+        CatalogueCase{"Http2WithoutStatusText",
+                      {200, "{\"deliv_DATE\":\"1626912000000\"}", {}, ""},
+                      "23/07/2021"},
+        CatalogueCase{"Http1", {200, "{\"deliv_DATE\":\"1626912000\"}", {}, "OK"}, "23/07/2021"},
+        CatalogueCase{"NoMarker", {200, "{\"result\":\"none\"}", {}, ""}, "On request"},
+        CatalogueCase{"NotANumber", {200, "{\"deliv_DATE\":\"soon\"}", {}, ""}, "On request"},
+        CatalogueCase{"ServerError", {500, "{\"deliv_DATE\":\"1626912000\"}", {}, "Error"},
+                      "On request"},
+        CatalogueCase{"NoAnswer", {0, {}, "Connection refused", {}}, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DeliveryDate, CustomerAndCountryFromTheBox)
+{
+    using C = DeliveryDate::Customer;
+    const auto eq = [](const C &a, const C &b) {
+        return a.customer == b.customer && a.country == b.country;
+    };
+    EXPECT_TRUE(eq(DeliveryDate::customerOf("Muster GmbH DE 123456", "AT"), C{"123456", "DE"}));
+    EXPECT_TRUE(eq(DeliveryDate::customerOf("Muster DEU 123456", "AT"), C{"123456", "AT"}));
+    EXPECT_TRUE(eq(DeliveryDate::customerOf("123456", "AT"), C{"123456", "AT"}));
+}
+
+TEST(DeliveryDate, OrderSystemBodyKeepsTheLayoutAndEscapesEveryString)
+{
+    EXPECT_EQ(DeliveryDate::orderSystemBody("QL5", "", {"123456", "DE"}, "2", "1000001"),
+              QByteArray("{\"Y_02VSI_EM_DELIVERYDATE_DATA\": {\"importparam\": {\"idcode2\": \"\","
+                         "\"idcode1\": \"QL5\",\"country\": \"DE\",\"customer\": \"123456\","
+                         "\"req_QTY\":2,\"shop_MAPUSER\": \"\",\"material\": \"1000001\"}}}"));
+    // A quote in a value cannot add a member (another customer).
+    const QByteArray body = DeliveryDate::orderSystemBody(
+        "QL5\",\"customer\": \"999", "a\\b", {"123456", "DE"}, "1", "1000001");
+    const QJsonObject in = QJsonDocument::fromJson(body)
+                               .object()["Y_02VSI_EM_DELIVERYDATE_DATA"]
+                               .toObject()["importparam"]
+                               .toObject();
+    EXPECT_EQ(in.size(), 7);
+    EXPECT_EQ(in["customer"].toString(), "123456");
+    EXPECT_EQ(in["idcode1"].toString(), "QL5\",\"customer\": \"999");
+    EXPECT_EQ(in["idcode2"].toString(), "a\\b");
+}
+
+TEST(DeliveryDate, OrderSystemAnswers)
+{
+    const auto read = [](const QByteArray &body, int status = 200) {
+        return DeliveryDate::orderSystemResult({status, body, {}, {}}, ukOptions());
+    };
+    const QString price = QStringLiteral("  ") + uk.toCurrencyString(12.5, QStringLiteral("EUR"));
+    EXPECT_EQ(read("{\"outputparam\":{\"net_PRICE\":12.5,\"currency\":\"EUR\","
+                   "\"deliv_DATE\":1626912000000}}"),
+              "23/07/2021" + price);
+    EXPECT_EQ(read("{\"outputparam\":{\"net_PRICE\":0,\"currency\":\"EUR\","
+                   "\"deliv_DATE\":1626912000000}}"),
+              "23/07/2021");
+    EXPECT_EQ(read("{\"outputparam\":{\"net_PRICE\":\"12.5\",\"currency\":\"EUR\","
+                   "\"deliv_DATE\":1626912000000}}"),
+              "23/07/2021");
+    EXPECT_EQ(read("{\"outputparam\":{\"net_PRICE\":12.5,\"currency\":\"EUR\"}}"),
+              "On request\t" + price);
+    EXPECT_EQ(read("{\"outputparam\":{\"deliv_DATE\":1626912000000}}", 500), "");
+    EXPECT_EQ(DeliveryDate::jsonPathValue("{\"a\":{\"b\":\"x\"}}", {"a", "b"}), "\"x\"");
+    EXPECT_EQ(DeliveryDate::jsonPathValue("{\"a\":{\"b\":\"x\"}}", {"a", "c"}), "");
+}
+
+// Holds every request until the test answers it.
+class HeldWeb : public WebClient {
+public:
+    QList<QPair<WebRequest, std::function<void(const WebResponse &)>>> pending;
+    void sendAsync(const WebRequest &request,
+                   std::function<void(const WebResponse &)> done) override
+    {
+        pending.append({request, std::move(done)});
+    }
+};
+
+TEST(DeliveryDateService, OrderSystemOnlyForAChosenCustomerAndADigitsQuantity)
+{
+    HeldWeb web;
+    CatalogueService service(web);
+    DeliveryDateService dates(service);
+    DeliveryDateOptions o = ukOptions();
+    o.orderSystem = QUrl(QStringLiteral("http://127.0.0.1:7626/ebiz/json/gen/DE"));
+    o.custNoVisible = true;
+    o.custNo = QStringLiteral("DE 123456");
+    o.editCountry = QStringLiteral("AT");
+    QStringList results;
+    const auto keep = [&](const QString &r) { results << r; };
+
+    dates.GetDeliveryDate({"2", "1000001", {}, {}, false}, o, keep);
+    ASSERT_EQ(web.pending.size(), 1);
+    EXPECT_EQ(web.pending[0].first.method, "POST");
+    EXPECT_EQ(web.pending[0].first.headers,
+              (QList<QPair<QByteArray, QByteArray>>{{"Content-Type", "application/json"}}));
+    // Not digits: never put bare into the body.
+    dates.GetDeliveryDate({"2,\"customer\":\"9", "1000001", {}, {}, false}, o, keep);
+    EXPECT_EQ(web.pending.size(), 1);
+    EXPECT_EQ(results, QStringList{"On request"});
+    // The parts-list run's later rows and a box without a customer use the catalogue.
+    dates.GetDeliveryDate({"2", "1000001", {}, {}, true}, o, keep);
+    o.custNo.clear();
+    dates.GetDeliveryDate({"2", "1000001", {}, {}, false}, o, keep);
+    ASSERT_EQ(web.pending.size(), 3);
+    EXPECT_EQ(web.pending[1].first.method, "GET");
+    EXPECT_EQ(web.pending[2].first.method, "GET");
+    o.online = false;
+    dates.GetDeliveryDate({"2", "1000001", {}, {}, false}, o, keep);
+    EXPECT_EQ(web.pending.size(), 3);
+    EXPECT_EQ(results.back(), "");
+}
+
+using MainWindowDeliveryDate = DetailMainWindow;
+
+QAbstractButton *deliveryButton(TMainForm &form)
+{
+    return form.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"));
+}
+
+TEST_F(MainWindowDeliveryDate, ButtonShowsTheStandInsDate)
+{
+    const TListData row = shown();
+    standIn.data().deliveryDates.insert(row.PARTNO_, 1626912000);
+    auto *controller = DeliveryDateController::of(*main);
+    QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
+    deliveryButton(*main)->click();
+    ASSERT_TRUE(shownDate.wait(5000));
+    EXPECT_EQ(deliveryButton(*main)->text(), DeliveryDate::dateText(1626912000, QLocale()));
+    const RecordedRequest &r = standIn.requests().back();
+    EXPECT_EQ(r.query(QStringLiteral("PartNoList")), row.PARTNO_);
+    EXPECT_EQ(r.query(QStringLiteral("xR")), QStringLiteral("Qarto3DatDeliveryDateV1"));
+}
+
+TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
+{
+    const TListData row = shown();
+    standIn.data().offers.insert(u"123456\t" + row.PARTNO_, {42.5, 1626912000, "EUR"});
+    standIn.data().offers.insert(u"654321\t" + row.PARTNO_, {40, 1627084800, "EUR"});
+    main->context().ApplicationINI->WriteString(
+        QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), standIn.baseAddress());
+    auto *controller = DeliveryDateController::of(*main);
+    // A staff member on a computer of the Polish subsidiary sees the customer box.
+    controller->setupCustomerBox(true, nullptr, dir.path(), QStringLiteral("someone"),
+                                 QStringLiteral("XPL0042"));
+    ASSERT_TRUE(controller->CBCustNo()->isVisibleTo(main.get()));
+    controller->CBCustNo()->setEditText(QStringLiteral("DE 123456"));
+    EXPECT_TRUE(deliveryButton(*main)->text().contains(QStringLiteral("DE 123456")));
+
+    QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
+    deliveryButton(*main)->click();
+    ASSERT_TRUE(shownDate.wait(5000));
+    EXPECT_EQ(deliveryButton(*main)->text(),
+              DeliveryDate::dateText(1626912000, QLocale()) + QStringLiteral("  ") +
+                  QLocale().toCurrencyString(42.5, QStringLiteral("EUR")));
+    const RecordedRequest &r = standIn.requests().back();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path(), "/ebiz/json/gen/DE");
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    EXPECT_TRUE(r.body.contains("\"customer\": \"123456\""));
+}
+
+TEST_F(MainWindowDeliveryDate, HeldAnswerNeverLandsOnTheNextProduct)
+{
+    standIn.hold("/cat/xqarto/");
+    auto *controller = DeliveryDateController::of(*main);
+    deliveryButton(*main)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.requests().size() == 1; }, 5000));
+    EXPECT_TRUE(controller->isWaiting());
+    // The window goes on working: a second click is ignored, typing goes on.
+    deliveryButton(*main)->click();
+    auto *quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"));
+    quantity->clear();
+    QTest::keyClicks(quantity, QStringLiteral("7"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("7"));
+    QTest::qWait(100);
+    EXPECT_EQ(standIn.requests().size(), 1);
+    const QString before = deliveryButton(*main)->text();
+    main->ShowProductInformation(false); // another product (or the same anew)
+    EXPECT_FALSE(controller->isWaiting());
+    EXPECT_EQ(deliveryButton(*main)->text(), before);
+}
+
+} // namespace

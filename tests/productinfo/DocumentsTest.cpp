@@ -1,0 +1,256 @@
+#include "DetailMainWindow.h"
+
+#include "catalogue/CatalogueProductLookup.h"
+#include "catalogue/CatalogueService.h"
+#include "foundation/Launcher.h"
+#include "foundation/PackArchive.h"
+#include "productinfo/Documents.h"
+#include "productinfo/ui/DocumentsController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "support/OpenRecorder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace {
+
+TEST(Documents, NamesFromAnswersStayInTheirFolder)
+{
+    for (const char *good : {"docs/1000001_en.pdf", "a.pdf", "x/y/z-1_2.pdf"})
+        EXPECT_TRUE(Documents::acceptableName(QString::fromLatin1(good))) << good;
+    for (const char *bad : {"", "../a.pdf", "docs/../../a.pdf", "/etc/passwd", "\\\\host\\a.pdf",
+                            "https://evil.example/a.pdf", "a.pdf?x=1", "a.pdf#p", "a\nb.pdf",
+                            "C:a.pdf"})
+        EXPECT_FALSE(Documents::acceptableName(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(Documents::ExtractUrlFileName("https://h/cat/a/b.pdf"), "b.pdf");
+    EXPECT_EQ(Documents::ExtractUrlFileName("c:\\x\\b.pdf"), "b.pdf");
+    EXPECT_EQ(Documents::ExtractUrlFileName("b.pdf"), "b.pdf");
+    EXPECT_EQ(Documents::localDocumentNames("ds_a; ds_a _add"),
+              (QStringList{"ds_a.pdf", "ds_a_add.pdf"}));
+    EXPECT_EQ(Documents::localDocumentNames("ds_a"), QStringList{"ds_a.pdf"});
+    EXPECT_EQ(Documents::datasheetFileName("123", "QL5", "Cylinder a/b", "engb", false),
+              "123 QL5 Cylinder ab ENGB.pdf");
+    EXPECT_TRUE(Documents::datasheetFileName("123", "", "Old", "engb", true).endsWith(".html"));
+    EXPECT_EQ(Documents::fallbackLanguage(63), "zhcn");
+    EXPECT_EQ(Documents::fallbackLanguage(10), "engb");
+}
+
+QString docList(const QList<QPair<QString, QString>> &docs)
+{
+    QString d;
+    for (const auto &[lng, name] : docs)
+        d += u"<doc lngid=\"" + lng + u"\" name=\"" + name + u"\"/>";
+    return u"<xQarto:Document><response><parts><part no=\"1\"><docs>" + d +
+           u"</docs></part></parts></response></xQarto:Document>";
+}
+
+TEST(Documents, DocumentListInTheUsersLanguageElseTheFallback)
+{
+    const auto read = [](const QString &xml) {
+        const auto l = Documents::readDocumentList(xml, "https://h/", "de_de", "dede", "engb");
+        return QStringList{l.first, l.second};
+    };
+    // Three in the user's language: the first and the last.
+    EXPECT_EQ(read(docList({{"DEDE", "a.pdf"}, {"engb", "e.pdf"}, {"dede", "b.pdf"},
+                            {"dede", "c.pdf"}})),
+              (QStringList{"https://h/cat/de_de/a.pdf", "https://h/cat/de_de/c.pdf"}));
+    EXPECT_EQ(read(docList({{"engb", "e1.pdf"}, {"fr", "f.pdf"}, {"engb", "e2.pdf"}})),
+              (QStringList{"https://h/cat/de_de/e1.pdf", "https://h/cat/de_de/e2.pdf"}));
+    EXPECT_EQ(read(docList({{"dede", "../x.pdf"}, {"dede", "https://evil/x.pdf"}})),
+              (QStringList{"", ""}));
+    EXPECT_EQ(read(QStringLiteral("<not xml")), (QStringList{"", ""}));
+}
+
+TEST(Documents, PacksAreFoundInTheDataFolder)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(LocalPacks::find(dir.path()).isLocalDATAvailable());
+    QFile(dir.filePath("202107.DAT")).open(QIODevice::WriteOnly);
+    const LocalPacks p = LocalPacks::find(dir.path());
+    EXPECT_EQ(p.DAT_Filename, dir.filePath("202107.DAT"));
+    EXPECT_FALSE(p.isLocalCATAvailable());
+}
+
+// The main window with a recording launcher; packs beside it only where a test puts them.
+class MainWindowDocuments : public DetailMainWindow {
+protected:
+    std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
+    Launcher launcher{recorder, BrowserLocator({QStringLiteral("/nonexistent")})};
+    bool withPacks = false;
+
+    void beforeActivation() override
+    {
+        main->productInfo->launcher = &launcher;
+        if (!withPacks)
+            return;
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../");
+        for (const char *pack : {"202107.DAT", "202107.CAT"})
+            ASSERT_TRUE(QFile::copy(built + pack, dir.filePath(pack))) << pack;
+        main->context().FolderLocation = dir.path() + u'/';
+    }
+    void TearDown() override
+    {
+        DetailMainWindow::TearDown();
+        PackRegistry::FreeArchiveRegistry();
+    }
+    void click(const char *name)
+    {
+        main->findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+    }
+    QString lastOpened() const
+    {
+        return recorder->opened.empty() ? QString() : recorder->opened.back().toString();
+    }
+};
+
+class MainWindowPackedDocuments : public MainWindowDocuments {
+protected:
+    MainWindowPackedDocuments() { withPacks = true; }
+};
+
+TEST_F(MainWindowPackedDocuments, DataSheetAndDocumentsComeFromThePacks)
+{
+    const TListData row = shown();
+    ASSERT_EQ(row.PARTNO_, QStringLiteral("5230147"));
+    click("BtnDataSheet");
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    const QUrl sheet = recorder->opened.back();
+    ASSERT_TRUE(sheet.isLocalFile()) << qPrintable(sheet.toString());
+    EXPECT_EQ(QFileInfo(sheet.toLocalFile()).fileName(), QStringLiteral("5230147.pdf"));
+    QFile pdf(sheet.toLocalFile());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("Data sheet of product 5230147"));
+    // Again, with the file still there (open in a reader): extracted and opened once more.
+    click("BtnDataSheet");
+    EXPECT_EQ(recorder->opened.size(), 2u);
+
+    ASSERT_FALSE(row.PDF_.isEmpty());
+    click("BtnDocumentation");
+    const QStringList names = Documents::localDocumentNames(row.PDF_);
+    ASSERT_EQ(recorder->opened.size(), 2u + std::size_t(names.size()));
+    EXPECT_EQ(QFileInfo(lastOpened()).fileName(), names.back());
+    EXPECT_TRUE(standIn.requests().isEmpty() ||
+                !standIn.requests().back().target.contains("PartInfo"));
+}
+
+TEST_F(MainWindowPackedDocuments, DownloadCopiesThePackedSheet)
+{
+    auto *documents = DocumentsController::of(*main);
+    QString proposed;
+    documents->chooseFile = [&](const QString &p, const QString &) {
+        proposed = p;
+        return dir.filePath(QStringLiteral("sheet.pdf"));
+    };
+    QList<bool> outcomes;
+    documents->downloadDone = [&](bool ok, const QString &) { outcomes << ok; };
+    main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
+    ASSERT_EQ(outcomes, QList<bool>{true});
+    EXPECT_TRUE(proposed.startsWith(u"5230147 ")) << qPrintable(proposed);
+    EXPECT_TRUE(proposed.endsWith(u".pdf"));
+    QFile f(dir.filePath(QStringLiteral("sheet.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(MainWindowDocuments, FailedDownloadLeavesNoFileAndSaysSo)
+{
+    auto *documents = DocumentsController::of(*main);
+    // The sheet's address points at the stand-in, which has no such page.
+    main->productInfo->language.Protocol = standIn.baseAddress();
+    const QString target = dir.filePath(QStringLiteral("failed.pdf"));
+    documents->chooseFile = [&](const QString &, const QString &) { return target; };
+    std::optional<bool> outcome;
+    documents->downloadDone = [&](bool ok, const QString &) { outcome = ok; };
+    main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    EXPECT_FALSE(*outcome);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)
+{
+    const TListData row = shown();
+    click("BtnDataSheet");
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(lastOpened().startsWith(u"http")) << qPrintable(lastOpened());
+    EXPECT_TRUE(lastOpened().contains(row.PARTNO_)) << qPrintable(lastOpened());
+
+    // Documentation of the old portal: the service names the documents.
+    main->productInfo->language.IS_ZEP = false;
+    main->productInfo->language.LangxQarto = QStringLiteral("engb");
+    standIn.data().documents.insert(row.PARTNO_, {{"engb", "docs/first.pdf"},
+                                                  {"engb", "docs/../../secret"},
+                                                  {"de", "docs/de.pdf"},
+                                                  {"engb", "docs/second.pdf"}});
+    auto *documents = DocumentsController::of(*main);
+    documents->secondDocumentDelayMs = 50;
+    QSignalSpy opened(documents, &DocumentsController::opened);
+    click("BtnDocumentation");
+    click("BtnDocumentation"); // ignored while the list is asked for
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 5000));
+    EXPECT_TRUE(opened[0][0].toString().endsWith(u"/docs/first.pdf"));
+    EXPECT_TRUE(opened[1][0].toString().endsWith(u"/docs/second.pdf"));
+    qsizetype lists = 0;
+    for (const RecordedRequest &r : standIn.requests())
+        lists += r.path().toLower().endsWith("qarto3datpartinfo.asp");
+    EXPECT_EQ(lists, 1);
+}
+
+TEST_F(MainWindowDocuments, ReliabilitySheetOfTheConfiguredValveUsesTheIdCodeAtTheClick)
+{
+    // A fixture catalogue with the configurable valve and two reference types.
+    using CatalogueFixture::Product;
+    auto catalogue = CatalogueFixture::catalogue({{"517384", "QLVX-CONFIG", "F"},
+                                                  {"600001", "QLVX-L-1P3-10-M5-S"},
+                                                  {"600002", "QLVX-L-1P1-14-G18"}});
+    auto fixtureList = std::make_shared<ProductList>();
+    fixtureList->build(catalogue, {});
+    ProductInfoPanel &panel = *main->productInfo;
+    panel.lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
+    const TListData valve = fixtureList->row(fixtureList->indexOfPartNo(u"517384"));
+    panel.focusedRow = [valve] { return std::optional<TListData>(valve); };
+    auto *id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    id1->setText(QStringLiteral("QLVX-S-1H2-10-M5-S"));
+    main->ShowProductInformation(true);
+    ASSERT_EQ(panel.state().texts.value(QStringLiteral("LabelPartNo")), u"517384");
+
+    auto *documents = DocumentsController::of(*main);
+    QStringList boxes;
+    documents->inform = [&](const QString &, const QString &text) { boxes << text; };
+    documents->warn = [&](const QString &caption, const QString &text) {
+        boxes << caption + u'|' + text;
+    };
+    // The ID code is changed after the product was shown: the click uses what is typed now.
+    id1->setText(QStringLiteral("QLVX-L-1R3-14-Q6-D"));
+    click("BtnRelDataSheet");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], QStringLiteral("Reference type: \n\n600002  QLVX-L-1P1-14-G18\n\n"
+                                       "for the configured type: \n\n517384  QLVX-L-1R3-14-Q6-D"));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(lastOpened().contains(u"partno=600002")) << qPrintable(lastOpened());
+
+    id1->setText(QStringLiteral("QLVX-L-9Z9"));
+    click("BtnRelDataSheet");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1],
+              QStringLiteral("Please note|There is no reliability datasheet available for QLVX-L-9Z9"));
+    EXPECT_EQ(recorder->opened.size(), 1u);
+}
+
+TEST_F(MainWindowDocuments, HeldDocumentListNeverOpensForTheNextProduct)
+{
+    main->productInfo->language.IS_ZEP = false;
+    standIn.hold("/cat/");
+    auto *documents = DocumentsController::of(*main);
+    click("BtnDocumentation");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.requests().size() == 1; }, 5000));
+    EXPECT_TRUE(documents->isWaiting());
+    main->ShowProductInformation(false);
+    EXPECT_FALSE(documents->isWaiting());
+    EXPECT_TRUE(recorder->opened.empty());
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "DetailMainWindow.h"
+
+#include "catalogue/CatalogueService.h"
+#include "productinfo/TopFeatures.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "productinfo/ui/CopyAllController.h"
+#include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/PicturePanels.h"
+#include "ui_ExportFormMulit.h"
+#include "ui_MainForm.h"
+#include "productinfo/ui/TopFeaturesController.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString answer(const QList<QPair<QString, QString>> &features)
+{
+    QString f;
+    int no = 0;
+    for (const auto &[n, v] : features)
+        f += u"<f no=\"" + QString::number(++no) + u"\"><n>" + n + u"</n><v>" + v + u"</v></f>";
+    return u"<?xml version=\"1.0\"?><topFeatures><p><n>" + f + u"</n></p></topFeatures>";
+}
+
+struct GapCase {
+    const char *name;
+    QList<QPair<QString, QString>> features;
+    TopFeaturePlaces expected;
+};
+
+class TopFeatureGaps : public ::testing::TestWithParam<GapCase> {};
+
+TEST_P(TopFeatureGaps, OnePassMovesLaterFeaturesUp)
+{
+    EXPECT_EQ(TopFeatures::parse(answer(GetParam().features)), GetParam().expected);
+}
+
+using P = std::pair<QString, QString>;
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TopFeatureGaps,
+    ::testing::Values(
+        GapCase{"AllFive",
+                {{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
+                {P{"A", "1"}, P{"B", "2"}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}}},
+        GapCase{"SecondWithoutValue",
+                {{"A", "1"}, {"B", ""}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
+                {P{"A", "1"}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}, P{"E", ""}}},
+        GapCase{"FirstTwoWithoutValue",
+                {{"A", ""}, {"B", ""}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
+                {P{"B", ""}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}, P{"E", ""}}},
+        GapCase{"Fewer", {{"A", "1"}}, {P{"A", "1"}, P{}, P{}, P{}, P{}}},
+        GapCase{"Unreadable", {{"<", "&"}}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+CatalogueServiceConfig serviceAt(const QString &base)
+{
+    CatalogueServiceConfig c;
+    c.Protocol = base;
+    c.LangPortal = QStringLiteral("en-gb_gb");
+    return c;
+}
+
+TEST(CatalogueTopFeatures, AsksTheServiceAndTakesOnlyA200Answer)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    WebClient client;
+    CatalogueService service(client, serviceAt(standIn.baseAddress()));
+    CatalogueTopFeatures source(service);
+
+    std::optional<FeatureList> got;
+    source.requestTopFeatures(QStringLiteral("1000001"), [&](const FeatureList &f) { got = f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    // "Stroke" has no value: shown are the two others, in order.
+    EXPECT_EQ(*got, (FeatureList{{"Size", "32"}, {"Pressure", "1 - 10 bar"}}));
+    ASSERT_EQ(standIn.requests().size(), 1);
+    EXPECT_EQ(standIn.requests().front().target,
+              "/cat/en-gb_gb/Qarto3DatTopFeatures.asp?lang=en-gb_gb&parts=1000001");
+
+    // A server error with a readable body gives nothing.
+    standIn.setRoute("/cat/en-gb_gb/qarto3dattopfeatures", [](const RecordedRequest &) {
+        return StandInAnswer{500, "Internal Server Error", "text/xml",
+                             answer({{"A", "1"}}).toUtf8()};
+    });
+    got.reset();
+    source.requestTopFeatures(QStringLiteral("1000001"), [&](const FeatureList &f) { got = f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    EXPECT_TRUE(got->isEmpty());
+}
+
+// A web client whose answers the test hands out when it likes.
+class HeldWeb : public WebClient {
+public:
+    QList<QPair<QUrl, std::function<void(const WebResponse &)>>> pending;
+    void sendAsync(const WebRequest &request,
+                   std::function<void(const WebResponse &)> done) override
+    {
+        pending.append({request.url, std::move(done)});
+    }
+    void answer(int i, const QString &body)
+    {
+        pending[i].second({200, body.toUtf8(), {}, "OK"});
+    }
+};
+
+TEST(TopFeaturesController, ResponsiveWhileWaitingAndLateAnswersDropped)
+{
+    QWidget window;
+    auto *sheet = new QWidget(&window);
+    sheet->setObjectName(QStringLiteral("QuickDatasheet"));
+    auto *edit = new QLineEdit(&window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(sheet);
+    window.layout()->addWidget(edit);
+    window.show();
+    HeldWeb web;
+    CatalogueService service(web, serviceAt(QStringLiteral("http://127.0.0.1:1/")));
+    TopFeaturesController features(window, service);
+
+    features.PrepareQuickDataSheet(QStringLiteral("A1"));
+    ASSERT_EQ(web.pending.size(), 1);
+    // The answer is held: the window goes on taking input.
+    QTest::keyClicks(edit, QStringLiteral("typed"));
+    EXPECT_EQ(edit->text(), QStringLiteral("typed"));
+
+    features.productChanged(); // another product is shown
+    features.PrepareQuickDataSheet(QStringLiteral("B2"));
+    ASSERT_EQ(web.pending.size(), 2);
+    web.answer(0, answer({{"Of A", "1"}}));
+    auto *rows = window.findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->topLevelItemCount(), 0);
+    web.answer(1, answer({{"Of B", "2"}, {"Size", "&lt;b&gt;40"}}));
+    ASSERT_EQ(rows->topLevelItemCount(), 2);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("Of B"));
+    EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("<b>40"));
+}
+
+using MainWindowTopFeatures = DetailMainWindow;
+
+TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
+{
+    const TListData row = shown();
+    standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"},
+                                                    {"Stroke", ""},
+                                                    {"Pressure", "1 - 10 bar"},
+                                                    {"Port", "G1/8"}});
+    PicturePanels *pictures = PicturePanels::find(main.get());
+    ASSERT_NE(pictures, nullptr);
+    ASSERT_TRUE(pictures->refillQuickDataSheet); // given by the program, not by this test
+    QSignalSpy filled(TopFeaturesController::of(*main), &TopFeaturesController::quickDataSheetFilled);
+    pictures->refillQuickDataSheet(row);
+    ASSERT_TRUE(filled.wait(5000));
+    auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->topLevelItemCount(), 3);
+    EXPECT_EQ(rows->topLevelItem(2)->text(0), QStringLiteral("Port"));
+    auto *photo = main->findChild<QWidget *>(QStringLiteral("PanelPhotoHiRes"));
+    EXPECT_EQ(photo->findChild<QLabel *>(QStringLiteral("Label3"))->text(),
+              QStringLiteral(" Pressure"));
+    EXPECT_EQ(photo->findChild<QLabel *>(QStringLiteral("Label4"))->toolTip(),
+              QStringLiteral("Pressure\r\n1 - 10 bar"));
+    EXPECT_TRUE(photo->findChild<QLabel *>(QStringLiteral("Label7"))->isHidden());
+    EXPECT_TRUE(standIn.requests().back().target.endsWith(QByteArray(QByteArray("&parts=") + row.PARTNO_.toUtf8())));
+}
+
+TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
+{
+    std::vector<int> rows;
+    for (int r : list().order())
+        if (list().isVisible(r) && list().row(r).BTN_.isEmpty() && !list().row(r).IsAccCategory &&
+            rows.size() < 3)
+            rows.push_back(r);
+    ASSERT_EQ(rows.size(), 3u);
+    QTreeView *view = main->ui->ProductList;
+    auto *model = main->catalogueView->model();
+    view->selectionModel()->clearSelection();
+    for (int r : rows) {
+        standIn.data().topFeatures.insert(list().row(r).PARTNO_,
+                                          {{"Width", u"W" + list().row(r).PARTNO_}});
+        view->selectionModel()->select(model->indexOfRow(r),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    view->selectionModel()->setCurrentIndex(model->indexOfRow(rows.front()),
+                                            QItemSelectionModel::NoUpdate);
+    main->ShowProductInformation(false);
+    QGuiApplication::clipboard()->clear();
+    CopyAllController::of(*main)->execDialog = [](TExportFormMulit &d) {
+        d.ui().CB_QuickData->setChecked(true);
+        return int(mrOk);
+    };
+    main->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+            return m && m->hasHtml();
+        },
+        10000));
+    const QString text = QGuiApplication::clipboard()->mimeData()->text();
+    for (int r : rows)
+        EXPECT_TRUE(text.contains(u"W" + list().row(r).PARTNO_)) << qPrintable(text);
+}
+
+} // namespace
