@@ -420,6 +420,13 @@ void ProductList::setAllVisible(bool visible)
     m_visibleCount = visible ? size() : 0;
 }
 
+void ProductList::assignVisible(std::vector<bool> visible)
+{
+    visible.resize(m_rows.size(), false);
+    m_visibleCount = std::count(visible.begin(), visible.end(), true);
+    m_visible = std::move(visible);
+}
+
 // ---- search index ------------------------------------------------------------------------------
 
 const SearchIndex &ProductList::searchIndex() const

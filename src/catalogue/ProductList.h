@@ -124,6 +124,9 @@ public:
     bool isVisible(qsizetype r) const { return m_visible[std::size_t(r)]; }
     void setVisible(qsizetype r, bool visible);
     void setAllVisible(bool visible);
+    // Replaces the visibility of every row at once (one entry per row); a filter run decides
+    // every row anyway.
+    void assignVisible(std::vector<bool> visible);
     qsizetype visibleCount() const { return m_visibleCount; }
 
     // Look-ups. "First" always means first in list order.
