@@ -5,7 +5,9 @@
 #include "LanguageController.h"
 #include "ProgramWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/HistoryController.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
@@ -28,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QNetworkInformation>
 #include <QScreen>
@@ -180,6 +183,17 @@ void TMainForm::buildControllers()
                                            [] { return windows().QuickAddForm; },
                                            [] { return windows().PartsListEditForm; },
                                            [] { return windows().PartsListFormDeleteAllItems; }});
+    browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
+    const auto shown = [this] {
+        const auto label = [this](const char *name) {
+            const auto *l = findChild<QLabel *>(QLatin1String(name));
+            return l ? l->text() : QString();
+        };
+        return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
+                            ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
+    };
+    history = new HistoryController(*this, *ui, *catalogueView, store, shown,
+                                    [this] { ShowProductInformation(false); });
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
 }
@@ -236,6 +250,9 @@ void TMainForm::FirstActivation()
     c.catalogue = catalogueView->catalogue();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
+    browse->ShowVisibleNodeCount();
+    history->history().clearMarkers();
+    history->EnableTimerHistory();
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
@@ -358,6 +375,7 @@ void TMainForm::SaveFormStatus()
     m_partsList->SavePartsListStatus();
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
+    history->save();
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }
@@ -375,6 +393,8 @@ void TMainForm::RunActionOnReturn()
 void TMainForm::ShowProductInformation(bool keepCustNo)
 {
     m_productInfo->ShowProductInformation(keepCustNo);
+    if (history)
+        history->EnableTimerHistory();
 }
 
 void TMainForm::UpdateNoOfItemsInPartsList()

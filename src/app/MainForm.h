@@ -6,7 +6,9 @@
 #include <memory>
 
 struct AppContext;
+class BrowseController;
 class CatalogueView;
+class HistoryController;
 class KeyboardFilter;
 class LanguageController;
 class PartsListController;
@@ -35,6 +37,8 @@ public:
     CatalogueView *catalogueView = nullptr;  // the product list and the local search
     ProductInfoPanel *productInfo = nullptr; // the detail panel
     QComboBox *LanguageCB = nullptr;         // the status bar's language box
+    BrowseController *browse = nullptr;      // the category tree and the list's filters
+    HistoryController *history = nullptr;    // the history button
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }

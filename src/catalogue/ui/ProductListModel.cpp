@@ -70,9 +70,8 @@ int ProductListModel::productRow(const QModelIndex &index) const
 
 void ProductListModel::visibilityChanged()
 {
-    beginResetModel();
-    rebuildRows();
-    endResetModel();
+    // A layout change, not a reset: the selection and the current row stay where they are.
+    relayout({}, [] {});
 }
 
 void ProductListModel::textsChanged()
@@ -148,18 +147,24 @@ void ProductListModel::sort(int column, Qt::SortOrder order)
 {
     if (!m_list || column < 0 || column >= ProductList::kColumnCount)
         return;
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    relayout(QAbstractItemModel::VerticalSortHint, [&] { m_list->sortBy(column, order); });
+}
+
+void ProductListModel::relayout(QAbstractItemModel::LayoutChangeHint hint,
+                                const std::function<void()> &change)
+{
+    Q_EMIT layoutAboutToBeChanged({}, hint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> rowsBefore;
     rowsBefore.reserve(std::size_t(before.size()));
     for (const QModelIndex &i : before)
         rowsBefore.push_back(productRow(i));
-    m_list->sortBy(column, order);
+    change();
     rebuildRows();
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype k = 0; k < before.size(); ++k)
         after << indexOfRow(rowsBefore[std::size_t(k)], before[k].column());
     changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT layoutChanged({}, hint);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
 
 private:
     void rebuildRows();
+    // Runs a change of order or visibility as one layout change that keeps persistent indexes.
+    void relayout(QAbstractItemModel::LayoutChangeHint hint, const std::function<void()> &change);
 
     std::shared_ptr<ProductList> m_list;
     QStringList m_captions;

@@ -1,0 +1,145 @@
+#include "app/MainForm.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/BrowseController.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/HistoryController.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrowseWindow : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    static void start(TMainForm &form)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.firstActivationDone());
+    }
+
+    QTemporaryDir m_config;
+};
+
+QString count(TMainForm &form)
+{
+    return form.findChild<QLabel *>(QStringLiteral("NoOfItemsInProductList"))->text();
+}
+
+TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    QTreeView *list = form.ui->ProductList;
+    const qsizetype total = form.catalogueView->productList()->size();
+    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
+
+    // The first main category (the all-products node comes first).
+    const QModelIndex category = tree->model()->index(1, 0);
+    tree->scrollTo(category);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
+    const int narrowed = list->model()->rowCount();
+    EXPECT_GT(narrowed, 0);
+    EXPECT_LT(narrowed, total);
+    EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(narrowed).arg(total));
+    // The first row is selected and in the first input field.
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const int currentRow = form.catalogueView->model()->productRow(current);
+    EXPECT_EQ(form.ui->EditID1->text(), form.catalogueView->productList()->row(currentRow).TYPE_);
+
+    // Typing into the type filter narrows the category further, keystroke by keystroke, and the
+    // selected row stays selected while it stays visible.
+    auto *browse = form.browse;
+    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    ASSERT_TRUE(browse->FilterByType->isVisible());
+    const QString type = form.catalogueView->productList()->row(currentRow).TYPE_;
+    const QString part = type.left(type.indexOf(u'-') + 2);
+    int before = list->model()->rowCount();
+    for (const QChar ch : part) {
+        QTest::keyClick(browse->FilterByType, ch.toLatin1());
+        const int now = list->model()->rowCount();
+        EXPECT_LE(now, before);
+        before = now;
+    }
+    EXPECT_LT(before, narrowed);
+    EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(before).arg(total));
+    for (int r = 0; r < before; ++r) {
+        const int row = form.catalogueView->model()->productRow(list->model()->index(r, 1));
+        ASSERT_TRUE(form.catalogueView->productList()->row(row).TYPE_.contains(part.toUpper()));
+    }
+    EXPECT_EQ(form.catalogueView->model()->productRow(list->currentIndex()), currentRow);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(list->currentIndex().row(), {}));
+
+    // Closing the filter brings the category back; the all-products node the whole list.
+    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    EXPECT_EQ(list->model()->rowCount(), narrowed);
+    const QModelIndex all = tree->model()->index(0, 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(all).center());
+    EXPECT_EQ(list->model()->rowCount(), total);
+    form.close();
+}
+
+TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
+{
+    QStringList types;
+    QStringList menuAtClose;
+    {
+        TMainForm form;
+        start(form);
+        auto *h = form.history;
+        h->TimerHistory->setInterval(1);
+        const auto &list = *form.catalogueView->productList();
+        for (int r : {10, 20, 30}) {
+            const QString type = list.row(r).TYPE_;
+            types << type;
+            form.ui->EditID1->setText(type);
+            ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
+            form.ShowProductInformation(false);
+            const int before = h->history().count();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return h->history().count() > before; }, 2000));
+        }
+        const QList<QAction *> actions = h->PopupMenuHistory->actions();
+        ASSERT_GE(actions.size(), 3);
+        EXPECT_TRUE(actions[0]->text().contains(types[2])); // newest first
+        EXPECT_TRUE(actions[2]->text().contains(types[0]));
+        actions[2]->trigger();
+        EXPECT_EQ(form.ui->EditID1->text(), types[0]);
+        EXPECT_EQ(form.catalogueView->currentRow(), 10);
+        // A menu dismissed without a choice does not stop the recording.
+        QTest::mouseClick(h->ButtonHistory, Qt::LeftButton);
+        EXPECT_TRUE(h->history().isHistoryMenuOpen);
+        h->PopupMenuHistory->close();
+        EXPECT_FALSE(h->history().isHistoryMenuOpen);
+        for (QAction *a : h->PopupMenuHistory->actions())
+            menuAtClose << a->text();
+        form.close();
+    }
+    TMainForm again;
+    start(again);
+    const QList<QAction *> restored = again.history->PopupMenuHistory->actions();
+    QStringList menuAfter;
+    for (QAction *a : restored)
+        menuAfter << a->text();
+    EXPECT_EQ(menuAfter, menuAtClose);
+    again.close();
+}
+
+} // namespace
