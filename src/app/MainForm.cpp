@@ -5,6 +5,7 @@
 #include "LanguageController.h"
 #include "ProgramWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/HistoryController.h"
@@ -192,6 +193,7 @@ void TMainForm::buildControllers()
         return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
                             ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
     };
+    accessories = new AccessoryController(*this, *ui, *catalogueView);
     history = new HistoryController(*this, *ui, *catalogueView, store, shown,
                                     [this] { ShowProductInformation(false); });
     m_language = new LanguageController(*this);

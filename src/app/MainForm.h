@@ -6,6 +6,7 @@
 #include <memory>
 
 struct AppContext;
+class AccessoryController;
 class BrowseController;
 class CatalogueView;
 class HistoryController;
@@ -39,6 +40,7 @@ public:
     QComboBox *LanguageCB = nullptr;         // the status bar's language box
     BrowseController *browse = nullptr;      // the category tree and the list's filters
     HistoryController *history = nullptr;    // the history button
+    AccessoryController *accessories = nullptr; // expanding rows with accessories
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }

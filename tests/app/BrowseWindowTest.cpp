@@ -1,16 +1,23 @@
+#include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/HistoryController.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
+#include "support/CatalogueFixture.h"
+#include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +147,65 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
         menuAfter << a->text();
     EXPECT_EQ(menuAfter, menuAtClose);
     again.close();
+}
+
+TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
+{
+    const auto release = CatalogueFixture::release();
+    TMainForm form;
+    start(form);
+    const auto &products = *form.catalogueView->productList();
+    int withAcc = -1;
+    for (qsizetype r = 0; r < products.size() && withAcc < 0; ++r)
+        if (products.row(r).HASACC_ && products.row(r).BTN_.isEmpty())
+            withAcc = int(r);
+    ASSERT_GE(withAcc, 0);
+    const TListData &parent = products.row(withAcc);
+    const QString a1 = products.row(1).PARTNO_, a2 = products.row(2).PARTNO_,
+                  a3 = products.row(3).PARTNO_;
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(release);
+    // The second group holds a part number that is not in the list: it is left out, the one
+    // after it still shown; the sub-grouped third group comes first.
+    data.accessories.insert(
+        parent.PARTNO_, {{QStringLiteral("Mountings"), {a1}, {}},
+                         {QStringLiteral("Fittings"), {QStringLiteral("0000000"), a2}, {}},
+                         {QStringLiteral("Recommended"), {}, {{QStringLiteral("sub"), {a3}, {}}}}});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(standIn.start());
+    form.context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    SearchInputController::of(form)->refreshSettings();
+
+    QTreeView *list = form.ui->ProductList;
+    auto *model = form.catalogueView->model();
+    const QModelIndex row = model->indexOfRow(withAcc, 0);
+    ASSERT_TRUE(model->hasChildren(row));
+    EXPECT_EQ(model->rowCount(row), 0); // no placeholder child
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    for (int expansion = 0; expansion < 2; ++expansion) {
+        list->collapse(row);
+        list->expand(row);
+        ASSERT_TRUE(done.wait(10000));
+        // A second expansion fetches again and shows one set of children.
+        ASSERT_EQ(model->rowCount(row), 3);
+    }
+    EXPECT_EQ(model->rowData(model->index(0, 0, row))->TYPE_, QStringLiteral("Recommended"));
+    EXPECT_EQ(model->rowData(model->index(1, 0, row))->TYPE_, QStringLiteral("Mountings"));
+    const QModelIndex fittings = model->index(2, 0, row);
+    ASSERT_EQ(model->rowCount(fittings), 1);
+    const TListData *acc = model->rowData(model->index(0, 0, fittings));
+    EXPECT_TRUE(acc->IsAccessory);
+    EXPECT_EQ(acc->PARTNO_, a2);
+    EXPECT_EQ(acc->PACKINGUNIT_, products.row(2).PACKINGUNIT_);
+    // The expanded row is the one shown.
+    EXPECT_EQ(form.catalogueView->currentRow(), withAcc);
+    EXPECT_TRUE(list->isExpanded(row));
+    list->collapse(row);
+    EXPECT_FALSE(list->isExpanded(row));
+    // A filter run keeps the children under their row.
+    form.browse->ProductTreeClick(false, false);
+    EXPECT_EQ(model->rowCount(model->indexOfRow(withAcc, 0)), 3);
+    form.close();
 }
 
 } // namespace
