@@ -4,12 +4,13 @@
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
-#include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/AccessoryController.h"
+#include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
-#include "catalogue/ui/HistoryController.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/HistoryController.h"
+#include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
@@ -194,6 +195,7 @@ void TMainForm::buildControllers()
                             ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
     };
     accessories = new AccessoryController(*this, *ui, *catalogueView);
+    listLayout = new ProductListLayout(*this, *ui, store);
     history = new HistoryController(*this, *ui, *catalogueView, store, shown,
                                     [this] { ShowProductInformation(false); });
     m_language = new LanguageController(*this);
@@ -252,6 +254,7 @@ void TMainForm::FirstActivation()
     c.catalogue = catalogueView->catalogue();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
+    listLayout->restore();
     browse->ShowVisibleNodeCount();
     history->history().clearMarkers();
     history->EnableTimerHistory();
@@ -378,6 +381,10 @@ void TMainForm::SaveFormStatus()
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
     history->save();
+    listLayout->save();
+    if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+        partNo && !partNo->text().isEmpty())
+        store.WriteString(QStringLiteral("LastPartNo"), partNo->text());
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }

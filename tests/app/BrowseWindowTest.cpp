@@ -5,6 +5,7 @@
 #include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/HistoryController.h"
+#include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
@@ -13,7 +14,9 @@
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +209,78 @@ TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
     // A filter run keeps the children under their row.
     form.browse->ProductTreeClick(false, false);
     EXPECT_EQ(model->rowCount(model->indexOfRow(withAcc, 0)), 3);
+    form.close();
+}
+
+void ctrlWheel(QTreeView *list, int delta)
+{
+    const QPointF at = list->viewport()->rect().center();
+    QWheelEvent e(at, list->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &e);
+}
+
+TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
+{
+    QString partNo;
+    {
+        TMainForm form;
+        start(form);
+        QTreeView *list = form.ui->ProductList;
+        const int before = list->columnWidth(1);
+        ctrlWheel(list, 120);
+        ctrlWheel(list, 120);
+        EXPECT_EQ(form.listLayout->zoom(), 14);
+        EXPECT_EQ(list->columnWidth(1), before + 18); // 9 pixels a step
+        EXPECT_EQ(list->font().pointSize(), 14);
+        ctrlWheel(list, -120);
+        EXPECT_EQ(form.listLayout->zoom(), 13);
+        // Zooming far out never drives a width below the minimum.
+        list->setColumnWidth(4, 8);
+        form.listLayout->zoomTo(ProductListLayout::kMinZoom);
+        EXPECT_GE(list->columnWidth(4), ProductListLayout::kMinColumnWidth);
+        form.listLayout->zoomTo(14);
+
+        // A copy of its own: the row's text lives in the catalogue, which goes with the window.
+        const QString &rowPartNo = form.catalogueView->productList()->row(40).PARTNO_;
+        partNo = QString(rowPartNo.constData(), rowPartNo.size());
+        ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(partNo, false, false));
+        form.ShowProductInformation(false);
+        list->setColumnWidth(3, 133);
+        QHeaderView *h = list->header();
+        h->moveSection(h->visualIndex(3), 2);
+        form.close();
+    }
+    {
+        TMainForm form;
+        start(form);
+        QTreeView *list = form.ui->ProductList;
+        EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
+                      .ReadString(QStringLiteral("LastPartNo"), {}),
+                  partNo);
+        const int current = form.catalogueView->currentRow();
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(form.catalogueView->productList()->row(current).PARTNO_, partNo);
+        EXPECT_EQ(list->columnWidth(3), 133);
+        EXPECT_EQ(list->header()->visualIndex(3), 2);
+        EXPECT_EQ(list->header()->visualIndex(14), 1);
+        EXPECT_EQ(form.listLayout->zoom(), 14);
+        EXPECT_EQ(list->font().pointSize(), 14);
+        form.close();
+    }
+    // A damaged order (two columns at one place) falls back to the default order.
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteInteger(QStringLiteral("ColPos0"), 5);
+        store.WriteInteger(QStringLiteral("ColPos5"), 5);
+        store.save();
+    }
+    TMainForm form;
+    start(form);
+    const QHeaderView *h = form.ui->ProductList->header();
+    EXPECT_EQ(h->visualIndex(0), 0);
+    EXPECT_EQ(h->visualIndex(14), 1);
+    EXPECT_EQ(h->visualIndex(3), 4);
     form.close();
 }
 
