@@ -37,6 +37,8 @@ struct AppContext : InputState, ProductInfoFlags {
     QString installationId;
     QString windowsLanguageAbbrev; // "ENU", "DEU", ...
     QString MyVersion;
+    // A self-update put a new program in place: started once the main window has closed.
+    QString restartProgram;
 
     bool FCreate = false;
     bool RoundUpPackagingUnits = false;

@@ -88,8 +88,8 @@ void LanguageController::LoadLanguageTable()
     const LanguageTable &table = c.Language->table();
     LanguageCB = new QComboBox(&m_form);
     LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
-    LanguageCB->setFixedWidth(LanguageCB->fontMetrics().horizontalAdvance(QStringLiteral("WW –")) +
-                              40);
+    // Wide enough for the longest language name: a cut name ("EN – En") is no name.
+    LanguageCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_form.statusBar()->addPermanentWidget(LanguageCB);
     connect(LanguageCB, &QComboBox::activated, this, [this] { LanguageCB_Change(); });
     LanguageCB->setMaxVisibleItems(40);

@@ -4,6 +4,7 @@
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
+#include "ShellController.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/BrowseController.h"
@@ -17,6 +18,7 @@
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -25,6 +27,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
+#include "shell/ui/WindowLayoutController.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -178,13 +181,16 @@ void TMainForm::buildControllers()
     m_productInfo =
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
-    new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
+                                          *windows().ExportFormMulit, store);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
                                            showProduct, &search->service(), c.Language, &c,
                                            [] { return windows().QuickAddForm; },
                                            [] { return windows().PartsListEditForm; },
                                            [] { return windows().PartsListFormDeleteAllItems; }});
+    m_shell = new ShellController(*this, *ui);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
     const auto shown = [this] {
         const auto label = [this](const char *name) {
@@ -196,10 +202,23 @@ void TMainForm::buildControllers()
     };
     accessories = new AccessoryController(*this, *ui, *catalogueView);
     listLayout = new ProductListLayout(*this, *ui, store);
+    connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
+        if (delta > 0)
+            m_shell->layout()->ButtonZoomPlusClick();
+        else
+            m_shell->layout()->ButtonZoomMinusClick();
+    });
     history = new HistoryController(*this, *ui, *catalogueView, store, shown,
                                     [this] { ShowProductInformation(false); });
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
+    // The function keys and Return run what each group registered for its codes.
+    ActionRegistry &actions = m_shell->actions();
+    m_shell->registerActions();
+    m_productInfo->registerActions(actions);
+    copy->registerActions(actions);
+    copyAll->registerActions(actions);
+    m_partsList->registerActions(actions);
 }
 
 void TMainForm::RestoreGeometry()
@@ -261,11 +280,15 @@ void TMainForm::FirstActivation()
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->loadExportForm(*exportForm);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
         windows().SplashScreen = nullptr;
     }
+    // Return, zoom, window switches, the version check and the function-key menus.
+    m_shell->FirstActivation();
     ShowProductInformation(false);
 }
 
@@ -340,6 +363,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormClose()
 {
+    // A version check still under way is dropped, without a message.
+    if (m_shell)
+        m_shell->closing();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
     if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty())
         SaveFormStatus();
@@ -369,6 +395,8 @@ void TMainForm::FormDestroy()
         w->removeEventFilter(this);
     if (m_keyboardFilter)
         qApp->removeEventFilter(m_keyboardFilter);
+    if (m_shell)
+        m_shell->closing(); // before the store goes
     m_ctx->ApplicationINI.reset();
     ProductInfoController::releasePictures();
 }
@@ -378,6 +406,7 @@ void TMainForm::SaveFormStatus()
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
     m_partsList->SavePartsListStatus();
+    m_shell->SaveSettings(store);
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
     history->save();
@@ -385,6 +414,8 @@ void TMainForm::SaveFormStatus()
     if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
         partNo && !partNo->text().isEmpty())
         store.WriteString(QStringLiteral("LastPartNo"), partNo->text());
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }
@@ -392,11 +423,15 @@ void TMainForm::SaveFormStatus()
 void TMainForm::ActionOnFunctionKey(int n)
 {
     Q_EMIT functionKeyPressed(n);
+    if (m_firstActivationDone)
+        m_shell->ActionOnFunctionKey(n);
 }
 
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
+    if (m_firstActivationDone)
+        m_shell->RunActionOnReturn();
 }
 
 void TMainForm::ShowProductInformation(bool keepCustNo)
@@ -429,4 +464,6 @@ void TMainForm::AlignPartListWindow()
 void TMainForm::LanguageCB_Change()
 {
     m_language->LanguageCB_Change();
+    if (!m_ctx->FCreate && m_shell)
+        m_shell->languageChanged();
 }

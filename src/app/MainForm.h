@@ -16,6 +16,7 @@ class LanguageController;
 class PartsListController;
 class ProductInfoController;
 class ProductInfoPanel;
+class ShellController;
 class QComboBox;
 class QToolButton;
 
@@ -43,6 +44,7 @@ public:
     HistoryController *history = nullptr;       // the history button
     AccessoryController *accessories = nullptr; // expanding rows with accessories
     ProductListLayout *listLayout = nullptr;    // column widths, order and zoom of the list
+    ShellController *shell() const { return m_shell; }
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
@@ -88,4 +90,5 @@ private:
     ProductInfoController *m_productInfo = nullptr;
     PartsListController *m_partsList = nullptr;
     LanguageController *m_language = nullptr;
+    ShellController *m_shell = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "Program.h"
 
+#include "AppContext.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Launcher.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -55,10 +58,13 @@ int runProgram(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kavro"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Hand-over documents of earlier runs have been opened long since.
+    FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
 
     ProgramWindows &w = windows();
     w.SplashScreen = new TSplashScreen;
-    w.SplashScreen->LabelVersion->setText(QStringLiteral("Version ") + Installation::programVersion());
+    w.SplashScreen->LabelVersion->setText(QStringLiteral("Version ") +
+                                          Installation::programVersion());
     w.SplashScreen->show();
     QCoreApplication::processEvents();
 
@@ -100,6 +106,7 @@ int runProgram(int argc, char **argv)
     w.MainForm->show();
     w.MainForm->activateWindow();
     const int rc = app.exec();
+    const QString restart = w.MainForm->context().restartProgram;
 
     // Windows go in the reverse order of their creation, the main window last.
     delete w.PopupForm;
@@ -113,5 +120,8 @@ int runProgram(int argc, char **argv)
     delete w.SplashScreen;
     delete w.MainForm;
     w = ProgramWindows{};
+    // After a self-update: everything is saved, the new program takes over.
+    if (!restart.isEmpty())
+        Launcher::instance().startProgram(restart, {});
     return rc;
 }

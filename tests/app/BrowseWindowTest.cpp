@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/BrowseController.h"
@@ -8,8 +9,10 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "shell/MainLayout.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
+#include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -237,9 +241,10 @@ TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
         EXPECT_EQ(form.listLayout->zoom(), 13);
         // Zooming far out never drives a width below the minimum.
         list->setColumnWidth(4, 8);
-        form.listLayout->zoomTo(ProductListLayout::kMinZoom);
+        form.listLayout->zoomTo(MainLayout::ZoomMin);
         EXPECT_GE(list->columnWidth(4), ProductListLayout::kMinColumnWidth);
         form.listLayout->zoomTo(14);
+        form.shell()->layout()->TrackBarZoom->setValue(14);
 
         // A copy of its own: the row's text lives in the catalogue, which goes with the window.
         const QString &rowPartNo = form.catalogueView->productList()->row(40).PARTNO_;

@@ -327,6 +327,17 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
             esc(it->partNo) + u"\"/></ROWDATA></DATAPACKET></xQartoDataset>"));
     }
 
+    if (path.startsWith("/swd/") && path.endsWith("/version/")) {
+        if (m_data.portalVersion.isEmpty())
+            return StandInAnswer{404, "Not Found", "text/plain", {}};
+        // The portal's answer: the version on the fourth line.
+        return StandInAnswer{200, "OK", "text/xml; charset=utf-8",
+                             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<VersionInfo>\r\n"
+                             "  <product>OrvantaPro</product>\r\n  <versionId>" +
+                                 m_data.portalVersion.toUtf8() +
+                                 "</versionId>\r\n</VersionInfo>\r\n"};
+    }
+
     if (path == "/cfp/kavromis/kavromis") {
         const XmlAnswer request(QString::fromUtf8(r.body));
         const QString p1 = request.value(QStringLiteral("/Envelope/Data/Ordercode/Part1"));

@@ -89,6 +89,8 @@ public:
         QMap<QString, QList<QPair<QString, QString>>> documents;   // part number -> (lngid, name)
         QMap<QString, QList<AccessoryGroup>> accessories;          // part number
         QMap<QString, QByteArray> pictures;                        // "SI1/<id>.png" -> bytes
+        // The support portal's newest version ("swd/<product>/version/"); empty: 404.
+        QString portalVersion;
         // Answers what the maps lack (see above); null: only the maps.
         std::shared_ptr<const Catalogue> release;
 

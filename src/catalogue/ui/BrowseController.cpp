@@ -48,7 +48,11 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
     tree->setModel(m_treeModel);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setUniformRowHeights(true);
-    connect(tree, &QTreeView::clicked, this, [this] { ProductTreeClick(false, true); });
+    // A click on the node (not on its expand button) also opens or closes it.
+    connect(tree, &QTreeView::clicked, this, [this, tree](const QModelIndex &index) {
+        tree->setExpanded(index, !tree->isExpanded(index));
+        ProductTreeClick(false, true);
+    });
     // Moving through the tree with the keys narrows the list at each step.
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, tree] {
         if (tree->hasFocus() && !(QApplication::mouseButtons() & Qt::LeftButton))
@@ -76,14 +80,14 @@ void BrowseController::buildFilterBar()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
 
-    ImageFilterType = filterButton(bar, "ImageFilterType", QStringLiteral("\u2AEA Type"),
+    ImageFilterType = filterButton(bar, "ImageFilterType", tr("Type\u2026"),
                                    tr("Filter by type code"));
     FilterByType = new QLineEdit(bar);
     FilterByType->setObjectName(QStringLiteral("FilterByType"));
     FilterByType->setVisible(false);
     FilterByType->setMaximumWidth(160);
     ImageFilterDesignation =
-        filterButton(bar, "ImageFilterDesignation", QStringLiteral("\u2AEA Designation"),
+        filterButton(bar, "ImageFilterDesignation", tr("Designation\u2026"),
                      tr("Filter by designation"));
     FilterByDesignation = new QLineEdit(bar);
     FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));

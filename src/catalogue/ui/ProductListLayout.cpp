@@ -1,6 +1,7 @@
 #include "ProductListLayout.h"
 
 #include "catalogue/ProductList.h"
+#include "shell/MainLayout.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -71,7 +72,6 @@ void ProductListLayout::restore()
         h->moveSection(h->visualIndex(c), p);
     }
     h->moveSection(h->visualIndex(14), 1);
-    zoomTo(s ? s->ReadInteger(QStringLiteral("ZoomFactor"), kDefaultZoom) : kDefaultZoom);
 }
 
 void ProductListLayout::save() const
@@ -86,17 +86,11 @@ void ProductListLayout::save() const
             m_store->WriteInteger(key("ColWidth", c), list->columnWidth(c));
         m_store->WriteInteger(key("ColPos", c), h->visualIndex(c));
     }
-    m_store->WriteInteger(QStringLiteral("ZoomFactor"), m_zoom);
-}
-
-QString ProductListLayout::zoomText(int position)
-{
-    return QString::number(position * 100 / 12) + u'%';
 }
 
 void ProductListLayout::zoomTo(int position)
 {
-    position = std::clamp(position, kMinZoom, kMaxZoom);
+    position = std::clamp(position, MainLayout::ZoomMin, MainLayout::ZoomMax);
     QTreeView *list = m_ui.ProductList;
     QTreeView *tree = m_ui.ProductTree;
     QFont treeFont = tree->font();
@@ -107,7 +101,6 @@ void ProductListLayout::zoomTo(int position)
     list->setFont(listFont);
     list->header()->setFont(listFont);
     const int h = rowHeightFor(listFont);
-    list->header()->setMinimumSectionSize(kMinColumnWidth);
     if (m_lastApplied != 0 && m_lastApplied != position) {
         const int grow = 9 * (position - m_lastApplied);
         for (int c = 1; c <= 13; ++c)
@@ -116,12 +109,9 @@ void ProductListLayout::zoomTo(int position)
     }
     list->setColumnWidth(14, h);
     m_lastApplied = position;
-    const bool changed = m_zoom != position;
     m_zoom = position;
     if (list->currentIndex().isValid())
         list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
-    if (changed)
-        Q_EMIT zoomChanged(position);
 }
 
 bool ProductListLayout::eventFilter(QObject *watched, QEvent *event)
@@ -129,7 +119,7 @@ bool ProductListLayout::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel && watched == m_ui.ProductList->viewport()) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            zoomTo(m_zoom + (wheel->angleDelta().y() < 1 ? -1 : 1));
+            Q_EMIT zoomStepRequested(wheel->angleDelta().y() < 1 ? -1 : 1);
             return true;
         }
     }

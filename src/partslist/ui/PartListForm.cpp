@@ -222,6 +222,19 @@ void TPartListForm::setStore(PartsListStore *store)
     SmartTabs->setActiveTab(store->activeTab());
 }
 
+void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model)
+{
+    // A shown column is never narrower than its title, whatever width was stored: a title cut to
+    // "oke leng" names nothing. Width 0 keeps a column hidden.
+    const QFontMetrics fm(view->horizontalHeader()->font());
+    for (int c = 0; c < PartsListColumn::Count; ++c) {
+        const int stored = model->columnWidths()[std::size_t(c)];
+        const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = stored > 0 ? fm.horizontalAdvance(title) + 14 : 0;
+        view->setColumnWidth(c, std::max(stored, needed));
+    }
+}
+
 void TPartListForm::buildViews(PartsListStore *store)
 {
     for (int i = 0; i < PartsListStore::kListCount; ++i) {
@@ -239,12 +252,10 @@ void TPartListForm::buildViews(PartsListStore *store)
         view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
         view->horizontalHeader()->setMinimumSectionSize(10);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
-        auto applyWidths = [view, model] {
-            for (int c = 0; c < PartsListColumn::Count; ++c)
-                view->setColumnWidth(c, model->columnWidths()[std::size_t(c)]);
-        };
+        auto applyWidths = [view, model] { applyColumnWidths(view, model); };
         applyWidths();
         connect(model, &PartsListModel::columnWidthsChanged, view, applyWidths);
+        connect(model, &QAbstractItemModel::headerDataChanged, view, applyWidths);
         connect(view->horizontalHeader(), &QHeaderView::sectionResized, model,
                 [model](int c, int, int w) { model->setColumnWidth(c, w); });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -425,6 +436,8 @@ void TPartListForm::TrackBarZoomChange(int pointSize)
         f.setPointSize(pointSize);
         v->setFont(f);
         v->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+        if (auto *model = qobject_cast<PartsListModel *>(v->model()))
+            applyColumnWidths(v, model);
     }
 }
 

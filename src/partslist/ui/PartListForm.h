@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class QStackedWidget;
+class PartsListModel;
 class QTableView;
 class QToolBar;
 class QToolButton;
@@ -70,6 +71,8 @@ public:
     void CopySelectedItemsToList(int fromList, int toList);
     // The lists' font follows the main window's zoom.
     void TrackBarZoomChange(int pointSize);
+    // The stored widths, each shown column at least as wide as its title.
+    static void applyColumnWidths(QTableView *view, PartsListModel *model);
 
     // Dialog seams, replaced in tests.
     std::function<QString(const QString &startDir)> askOpenFile;

@@ -10,11 +10,13 @@
 #include "foundation/FileUtils.h"
 #include "partslist/PartsListSettings.h"
 #include "partslist/PartsListState.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -447,4 +449,33 @@ void PartsListController::ShowPartslistClick()
     ShowPartslist->setToolTip(st.isPartsListVisible ? QStringLiteral("Hide Parts List Window")
                                                     : QStringLiteral("Show Parts List Window"));
     AlignPartListWindow();
+}
+
+void PartsListController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(1,
+                            [this](int) { AddSelectedToPartsList(m_state.lists.activeTab() + 1); });
+    // The parts-list window's commands exist once the window does.
+    actions.registerHandler(11, [this](int) {
+        if (m_commands)
+            m_commands->DelAllClick();
+    });
+    actions.registerHandler(13, [this](int) {
+        if (m_commands)
+            m_commands->PartsListCopyAllClick();
+    });
+    // Quick add from the clipboard with part numbers (18), type codes (19) or both (20).
+    actions.registerRange(18, 20, [this](int code) {
+        TQuickAddForm *quickAdd = m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr;
+        if (!m_commands || !quickAdd)
+            return;
+        const bool partNo = code != 19, type = code != 18;
+        quickAdd->QA_PartNo->setChecked(partNo);
+        quickAdd->QA_PartNo2->setChecked(partNo);
+        quickAdd->QA_Type->setChecked(type);
+        quickAdd->QA_Type2->setChecked(type);
+        quickAdd->QA_No->setChecked(false);
+        quickAdd->QA_No2->setChecked(false);
+        m_commands->ProceedQuickAdd();
+    });
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class ActionRegistry;
 class CatalogueService;
 class CatalogueView;
 class InterfaceLanguage;
@@ -65,6 +66,8 @@ public:
     void ShowPartslistClick();
     void OpenPartsListFiles(const QStringList &paths);
     void PartsListRowSelected(int listNo, int row);
+    // Code 1 of the function keys and Return: the selected products to the active list.
+    void registerActions(ActionRegistry &actions);
 
     // The parts-list window's commands, once the lists are loaded; null before.
     PartsListCommands *commands() const { return m_commands; }

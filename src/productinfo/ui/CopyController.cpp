@@ -7,6 +7,7 @@
 #include "productinfo/ProductInfoFlags.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/InterfaceLanguage.h"
 #include "ui_MainForm.h"
 
@@ -108,7 +109,6 @@ QString labelText(const QWidget &form, std::initializer_list<const char *> names
     return {};
 }
 
-
 // The tool buttons of the panel and the link menus they carry.
 struct ButtonLink {
     const char *button;
@@ -130,18 +130,12 @@ constexpr ButtonLink buttonLinks[] = {
 
 // The labels whose click opens a copy menu, and that menu.
 constexpr std::pair<const char *, const char *> labelMenus[] = {
-    {"LabelPartNo", "PopupMenuCopyPartNo"},
-    {"LabelTypeCode", "PopupMenuCopyTypeCode"},
-    {"LabelDESCRIPTION", "PopupMenuCopyDescription"},
-    {"Label_Add_Info1", "PopupMenuCopyAddInfo"},
-    {"Label_Add_Info2", "PopupMenuCopyAddInfo2"},
-    {"Label_Add_Info3", "PopupMenuCopyAddInfo3"},
-    {"Label_Add_Info4", "PopupMenuCopyAddInfo4"},
-    {"Label_Add_Info5", "PopupMenuCopyAddInfo5"},
-    {"Label_Add_Info6", "PopupMenuCopyAddInfo6"},
-    {"Label_Add_Info7", "PopupMenuCopyAddInfo7"},
-    {"Label_Add_Info8", "PopupMenuCopyAddInfo8"},
-    {"Label_Add_Info9", "PopupMenuCopyAddInfo9"},
+    {"LabelPartNo", "PopupMenuCopyPartNo"},           {"LabelTypeCode", "PopupMenuCopyTypeCode"},
+    {"LabelDESCRIPTION", "PopupMenuCopyDescription"}, {"Label_Add_Info1", "PopupMenuCopyAddInfo"},
+    {"Label_Add_Info2", "PopupMenuCopyAddInfo2"},     {"Label_Add_Info3", "PopupMenuCopyAddInfo3"},
+    {"Label_Add_Info4", "PopupMenuCopyAddInfo4"},     {"Label_Add_Info5", "PopupMenuCopyAddInfo5"},
+    {"Label_Add_Info6", "PopupMenuCopyAddInfo6"},     {"Label_Add_Info7", "PopupMenuCopyAddInfo7"},
+    {"Label_Add_Info8", "PopupMenuCopyAddInfo8"},     {"Label_Add_Info9", "PopupMenuCopyAddInfo9"},
 };
 
 // Opens a label's menu at the mouse on a plain click; a drag that selects text does not.
@@ -173,22 +167,32 @@ private:
 Browser browserOf(LinkAction action)
 {
     switch (action) {
-    case LinkAction::Firefox: return Browser::Firefox;
-    case LinkAction::Chrome: return Browser::Chrome;
-    case LinkAction::InternetExplorer: return Browser::InternetExplorer;
-    case LinkAction::Edge: return Browser::Edge;
-    default: return Browser::Default;
+    case LinkAction::Firefox:
+        return Browser::Firefox;
+    case LinkAction::Chrome:
+        return Browser::Chrome;
+    case LinkAction::InternetExplorer:
+        return Browser::InternetExplorer;
+    case LinkAction::Edge:
+        return Browser::Edge;
+    default:
+        return Browser::Default;
     }
 }
 
 LinkAction actionOf(Browser browser)
 {
     switch (browser) {
-    case Browser::Firefox: return LinkAction::Firefox;
-    case Browser::Chrome: return LinkAction::Chrome;
-    case Browser::InternetExplorer: return LinkAction::InternetExplorer;
-    case Browser::Edge: return LinkAction::Edge;
-    case Browser::Default: break;
+    case Browser::Firefox:
+        return LinkAction::Firefox;
+    case Browser::Chrome:
+        return LinkAction::Chrome;
+    case Browser::InternetExplorer:
+        return LinkAction::InternetExplorer;
+    case Browser::Edge:
+        return LinkAction::Edge;
+    case Browser::Default:
+        break;
     }
     return LinkAction::Link;
 }
@@ -220,8 +224,7 @@ CopyController::CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLangu
         QMessageBox::warning(&m_window, QStringLiteral("Error"), warning);
     };
     m_commands = std::make_unique<CopyCommands>(*m_writer, std::move(hooks));
-    for (const char *name :
-         {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
+    for (const char *name : {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
         if (auto *label = window.findChild<QLabel *>(QString::fromLatin1(name)))
             copyOnDoubleClick(label);
     connectPanel(panel, flags);
@@ -233,7 +236,7 @@ CopyController::~CopyController() = default;
 CopyController *CopyController::of(QObject &window)
 {
     return window.findChild<CopyController *>(QString::fromLatin1(controllerName),
-                                            Qt::FindDirectChildrenOnly);
+                                              Qt::FindDirectChildrenOnly);
 }
 
 void CopyController::setClipboardAccess(std::unique_ptr<ClipboardAccess> access)
@@ -350,11 +353,10 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
         DetailValues v = valuesFromWindow();
         const ProductPanelState &s = productInfo->state();
         for (int i = 1; i <= 9; ++i)
-            v.addInfo[size_t(i - 1)] =
-                s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
+            v.addInfo[size_t(i - 1)] = s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
         v.showAlternatives = flags.ShowAlternatives;
-        v.alternatives = CopyText::parseAlternatives(
-            s.texts.value(QStringLiteral("Label_Add_Info4_Helper")));
+        v.alternatives =
+            CopyText::parseAlternatives(s.texts.value(QStringLiteral("Label_Add_Info4_Helper")));
         v.heading.catalogueLink = linkOf(window, "LabelSearch");
         if (const auto row = productInfo->focusedRow ? productInfo->focusedRow() : std::nullopt)
             v.heading.rowKind = row->BTN_;
@@ -363,10 +365,14 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
     };
     hooks.link = [productInfo, window](LinkKind kind) -> QString {
         switch (kind) {
-        case LinkKind::SpareParts: return productInfo->rebuildSparePartsLink();
-        case LinkKind::ProductCompare: return productInfo->rebuildCompareLink();
-        case LinkKind::Search: return productInfo->rebuildSearchLink();
-        case LinkKind::OnlineSearchFor: return linkOf(window, "LabelSearchSP");
+        case LinkKind::SpareParts:
+            return productInfo->rebuildSparePartsLink();
+        case LinkKind::ProductCompare:
+            return productInfo->rebuildCompareLink();
+        case LinkKind::Search:
+            return productInfo->rebuildSearchLink();
+        case LinkKind::OnlineSearchFor:
+            return linkOf(window, "LabelSearchSP");
         case LinkKind::Drawing:
             if (auto *pictures = PicturePanels::find(window))
                 return pictures->addresses().Image_SI0_URL;
@@ -375,7 +381,9 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             if (auto *pictures = PicturePanels::find(window))
                 return pictures->addresses().ImagePICHiRes_URL;
             return {};
-        case LinkKind::AlternativesCompare: productInfo->MNUAlternativesCompareClick(); break;
+        case LinkKind::AlternativesCompare:
+            productInfo->MNUAlternativesCompareClick();
+            break;
         default:
             for (const ButtonLink &b : buttonLinks)
                 if (b.kind == kind)
@@ -392,7 +400,8 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
         case LinkKind::ProductCompare:
             return QString(hintOf(window, "BtnCompareMulti")).remove(u'&') + u' ' +
                    productInfo->selectedPartNumbers().join(u',');
-        case LinkKind::Search: return m_ui.EditID1->placeholderText();
+        case LinkKind::Search:
+            return m_ui.EditID1->placeholderText();
         case LinkKind::OnlineSearchFor: {
             const auto *l = m_window.findChild<QLabel *>(QStringLiteral("LabelSearchSP"));
             return l ? l->text() : QString();
@@ -419,10 +428,10 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
         }
     for (const char *name : {"LabelSearch", "LabelSearchSP"})
         if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(name))) {
-            QMenu *menu = copy->buildLinkMenu(
-                name == std::string_view("LabelSearch") ? LinkKind::Search
-                                                        : LinkKind::OnlineSearchFor,
-                label);
+            QMenu *menu = copy->buildLinkMenu(name == std::string_view("LabelSearch")
+                                                  ? LinkKind::Search
+                                                  : LinkKind::OnlineSearchFor,
+                                              label);
             label->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(label, &QWidget::customContextMenuRequested, menu,
                     [label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
@@ -432,7 +441,8 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             if (QMenu *menu = copy->buildCopyMenu(QString::fromLatin1(menuName), label))
                 new ClickMenu(label, menu);
     if (auto *quick = m_window.findChild<QWidget *>(QStringLiteral("QuickDatasheet")))
-        if (QMenu *menu = copy->buildCopyMenu(QStringLiteral("PopupMenuCopyQuickDataSheet"), quick)) {
+        if (QMenu *menu =
+                copy->buildCopyMenu(QStringLiteral("PopupMenuCopyQuickDataSheet"), quick)) {
             quick->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(quick, &QWidget::customContextMenuRequested, menu,
                     [quick, menu](const QPoint &at) { menu->popup(quick->mapToGlobal(at)); });
@@ -452,9 +462,8 @@ void CopyController::connectClipboardActions(ClipboardMonitorController &clipboa
         {A::CB_TypePartNoDesignation, TextCommand::CodePartNoDescription},
     };
     for (const auto &[action, command] : textActions)
-        clipboard.setActionHandler(action, [this, command = command] {
-            m_commands->copyText(command);
-        });
+        clipboard.setActionHandler(action,
+                                   [this, command = command] { m_commands->copyText(command); });
 
     // The pictures, from the panels as they are when the action runs.
     auto pictures = [this] { return PicturePanels::find(&m_window); };
@@ -463,12 +472,29 @@ void CopyController::connectClipboardActions(ClipboardMonitorController &clipboa
             p->Copy_Drawing();
     });
     clipboard.setActionHandler(A::CB_Photo, [pictures] {
-        if (PicturePanels *p = pictures()) {
-            p->ShowHiResPhoto(p->shownRow(), false, false);
-            p->Copy_PhotoClick();
-        }
+        if (PicturePanels *p = pictures())
+            p->CopyPhotoWhenLoaded();
     });
     clipboard.setActionHandler(A::CB_Symbol, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->Copy_Sym();
+    });
+}
+
+void CopyController::registerActions(ActionRegistry &actions)
+{
+    for (int code : {81, 82, 83, 84, 85, 94, 97, 98})
+        actions.registerHandler(code, [this](int c) { m_commands->runFunctionKey(c); });
+    auto pictures = [this] { return PicturePanels::find(&m_window); };
+    actions.registerHandler(86, [pictures](int) {
+        if (PicturePanels *p = pictures())
+            p->Copy_Drawing();
+    });
+    actions.registerHandler(87, [pictures](int) {
+        if (PicturePanels *p = pictures())
+            p->CopyPhotoWhenLoaded();
+    });
+    actions.registerHandler(88, [pictures](int) {
         if (PicturePanels *p = pictures())
             p->Copy_Sym();
     });

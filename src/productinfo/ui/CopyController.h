@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ActionRegistry;
 class ClipboardAccess;
 class ClipboardMonitorController;
 class InterfaceLanguage;
@@ -51,6 +52,10 @@ public:
     void copyOnDoubleClick(QWidget *label);
 
     DetailValues valuesFromWindow() const;
+
+    // The copy actions of the function keys and of Return: the text copies (81 to 85, 94, 97,
+    // 98) and the line drawing, photo and symbol (86 to 88).
+    void registerActions(ActionRegistry &actions);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

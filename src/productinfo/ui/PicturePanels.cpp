@@ -325,11 +325,12 @@ QImage PicturePanels::LoadThumbnailPhoto(const TListData &row, int rowHeight) co
     return m_loader->thumbnail(row, rowHeight > 0 ? QSize(rowHeight, rowHeight) : QSize());
 }
 
-void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData)
+void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData,
+                                   std::function<void()> then)
 {
     if (row.IsAccCategory)
         return;
-    auto finish = [this, row, showPanel, refillQuickData](const QImage &image) {
+    auto finish = [this, row, showPanel, refillQuickData, then](const QImage &image) {
         // The enlarged photo is cut to the width of the area it floats over.
         setPicture(ImagePICHiRes, image, QSize(std::max(1, m_host->width() - 40), 4096));
         // Without a high-resolution photo the photo control keeps the photo it has.
@@ -343,6 +344,8 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
         if (refillQuickData && refillQuickDataSheet)
             refillQuickDataSheet(row);
         placePhotoPanel(shown);
+        if (then)
+            then();
     };
     if (row.BTN_ == u"A") {
         finish(pictureOf(m_photo));
@@ -425,6 +428,11 @@ void PicturePanels::Copy_Drawing()
     const QImage photo = pictureOf(m_photo);
     if (!photo.isNull())
         copyImageToClipboard(photo);
+}
+
+void PicturePanels::CopyPhotoWhenLoaded()
+{
+    ShowHiResPhoto(m_row, false, false, [this] { Copy_PhotoClick(); });
 }
 
 void PicturePanels::Copy_PhotoClick()

@@ -70,7 +70,9 @@ public:
                         std::function<void(const QImage &)> done = {});
     void LoadHiResSymbol(const QString &symbolName);
     QImage LoadThumbnailPhoto(const TListData &row, int rowHeight = 0) const;
-    void ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData);
+    // then, when given, runs once the photo is in place (a web photo arrives later).
+    void ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData,
+                        std::function<void()> then = {});
 
     void Image_SI0Click();
     void PanelPhotoHiResClick();
@@ -79,6 +81,9 @@ public:
 
     void Copy_Drawing();
     void Copy_PhotoClick();
+    // Loads the high-resolution photo of the shown product without showing its panel and copies
+    // it when it has arrived (the copy actions of the keys, Return and the clipboard).
+    void CopyPhotoWhenLoaded();
     void Copy_Sym();
     void Copy_SymbolPhotoClick();
     void Copy_SymbolDXFClick();

@@ -10,8 +10,10 @@
 #include "productinfo/ProductInfoFlags.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/PortalGeneration.h"
+#include "shell/ReturnActions.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -173,4 +175,12 @@ void ProductInfoController::ImageSymHiResClick()
 {
     if (auto *pictures = PicturePanels::find(&m_window))
         pictures->ImageSymHiResClick();
+}
+
+void ProductInfoController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(53, [this](int) { m_panel->BtnAccessoriesClick(); });
+    actions.registerHandler(55, [this](int) { m_panel->BtnSparePartsClick(); });
+    actions.registerHandler(ReturnActions::SearchCode,
+                            [this](int) { m_panel->ButtonSearchClick(); });
 }

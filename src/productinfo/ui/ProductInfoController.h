@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class ActionRegistry;
 class CatalogueView;
 class InterfaceLanguage;
 class ProductInfoPanel;
@@ -33,6 +34,9 @@ public:
                           SearchInputController &search);
 
     ProductInfoPanel *panel() const { return m_panel; }
+    // The detail panel's actions of the function keys and Return (accessories, spare parts, the
+    // product search).
+    void registerActions(ActionRegistry &actions);
 
     // At the first activation: the picture panels, their pack and the photo and symbol labels.
     void setupPictures(WebClient *web, PictureSettings folders);

@@ -1,10 +1,15 @@
 #include "ShellWindows.h"
 
+#include "foundation/ui/LnkLabel.h"
 #include "shell/Installation.h"
 
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -80,7 +85,95 @@ TSettings::TSettings(QWidget *parent) : QDialog(parent)
     layout->addRow(CBHTTPS);
 }
 
-TNewVersiondialog::TNewVersiondialog(QWidget *parent) : QDialog(parent)
+TNewVersiondialog::TNewVersiondialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("NewVersiondialog"));
+    setWindowTitle(QStringLiteral("New version available"));
+    setModal(false);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setMinimumWidth(614);
+
+    auto label = [this](const char *name, const QString &text, bool bold = false) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setWordWrap(true);
+        if (bold) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+        return l;
+    };
+    // Versions come from a web answer: never read as markup.
+    auto plain = [](QLabel *l) {
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    Image1 = label("Image1", QString());
+    Image1->setPixmap(
+        splashPicture().scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Label_Add_Info = label("Label_Add_Info",
+                           QStringLiteral("There is a new version available for download"), true);
+    InstVers = label("InstVers", QStringLiteral("Installed version:"));
+    LabelVAlt = plain(label("LabelVAlt", QString(), true));
+    NewVers = label("NewVers", QStringLiteral("New version:"));
+    LabelVNeu = plain(label("LabelVNeu", QString(), true));
+    BtnAutoUpdate = new QPushButton(QStringLiteral("OK"), this);
+    BtnAutoUpdate->setObjectName(QStringLiteral("BtnAutoUpdate"));
+    BtnAutoUpdate->hide();
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::StyledPanel);
+    Label6 = label("Label6", QStringLiteral("Please proceed as following"), true);
+    Label2 = label("Label2", QStringLiteral("1. Download new version from"));
+    Label_Sharepoint =
+        new TLnkLabel(QStringLiteral("Kavro Support and Downloads -> Orvanta Pro"), this);
+    Label_Sharepoint->setObjectName(QStringLiteral("Label_Sharepoint"));
+    Label3 = label("Label3", QStringLiteral("2. and replace here"));
+    Label_my_File_Location = new TLnkLabel(this);
+    Label_my_File_Location->setObjectName(QStringLiteral("Label_my_File_Location"));
+    Label_my_File_Location->setTextFormat(Qt::PlainText);
+    Label5 =
+        label("Label5",
+              QStringLiteral("Note: Make sure to close Kavro Orvanta before replacing the file."));
+    Button3 = new QPushButton(QStringLiteral("OK"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    connect(Button3, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(Image1, 0, Qt::AlignTop);
+    auto *versions = new QGridLayout;
+    versions->addWidget(Label_Add_Info, 0, 0, 1, 2);
+    versions->addWidget(InstVers, 1, 0);
+    versions->addWidget(LabelVAlt, 1, 1);
+    versions->addWidget(NewVers, 2, 0);
+    versions->addWidget(LabelVNeu, 2, 1);
+    versions->setColumnStretch(1, 1);
+    head->addLayout(versions, 1);
+    head->addWidget(BtnAutoUpdate, 0, Qt::AlignBottom);
+
+    auto *manual = new QVBoxLayout(Bevel1);
+    manual->addWidget(Label6);
+    manual->addWidget(Label2);
+    manual->addWidget(Label_Sharepoint);
+    manual->addWidget(Label3);
+    manual->addWidget(Label_my_File_Location);
+    manual->addWidget(Label5);
+
+    auto *root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Bevel1);
+    root->addWidget(Button3, 0, Qt::AlignRight);
+}
+
+void TNewVersiondialog::showInstructions(bool on)
+{
+    Bevel1->setVisible(on);
+    Button3->setVisible(on);
+    adjustSize();
 }

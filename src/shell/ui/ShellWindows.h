@@ -30,8 +30,33 @@ public:
     QCheckBox *CBHTTPS = nullptr;
 };
 
+class QFrame;
+class QPushButton;
+class TLnkLabel;
+
+// The small stay-on-top window that offers a newer version: both versions, the one-click update
+// and the manual way (download page and program folder). Not modal.
 class TNewVersiondialog : public QDialog {
     Q_OBJECT
 public:
     explicit TNewVersiondialog(QWidget *parent = nullptr);
+    QLabel *Image1 = nullptr;
+    QLabel *Label_Add_Info = nullptr;
+    QLabel *InstVers = nullptr;
+    QLabel *LabelVAlt = nullptr;
+    QLabel *NewVers = nullptr;
+    QLabel *LabelVNeu = nullptr;
+    QPushButton *BtnAutoUpdate = nullptr;
+    QFrame *Bevel1 = nullptr; // the manual instructions
+    QLabel *Label6 = nullptr;
+    QLabel *Label2 = nullptr;
+    TLnkLabel *Label_Sharepoint = nullptr;
+    QLabel *Label3 = nullptr;
+    TLnkLabel *Label_my_File_Location = nullptr;
+    QLabel *Label5 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QString SuPLink; // the download page
+
+    // The short form (versions and the update button) or the whole form with the instructions.
+    void showInstructions(bool on);
 };

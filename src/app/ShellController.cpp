@@ -1,0 +1,426 @@
+#include "ShellController.h"
+
+#include "AppContext.h"
+#include "BuildInfo.h"
+#include "MainForm.h"
+#include "ProgramWindows.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/ProductListLayout.h"
+#include "foundation/Launcher.h"
+#include "partslist/ui/PartListForm.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/SelfUpdate.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/FunctionKeyController.h"
+#include "shell/ui/ReturnActionsController.h"
+#include "shell/ui/ShellWindows.h"
+#include "shell/ui/VersionCheckController.h"
+#include "shell/ui/WindowLayoutController.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+void setVisibleByName(QObject *root, const char *name, bool visible)
+{
+    if (!root)
+        return;
+    if (auto *w = root->findChild<QWidget *>(QLatin1StringView(name)))
+        w->setVisible(visible);
+    if (auto *a = root->findChild<QAction *>(QLatin1StringView(name)))
+        a->setVisible(visible);
+}
+
+// English captions for entries whose control is not part of the program yet (or has no text).
+QString fallbackCaption(const QString &name)
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("AT_ShippingDate"), QStringLiteral("Shipping date")},
+        {QStringLiteral("CB_Copybacktoclipboard"), QStringLiteral("Copy to clipboard")},
+        {QStringLiteral("CB_Designation"), QStringLiteral("Designation")},
+        {QStringLiteral("CB_FullProductinformation"), QStringLiteral("Full product information")},
+        {QStringLiteral("CB_FullProductinformationTableLine"),
+         QStringLiteral("Full product information (table line)")},
+        {QStringLiteral("CB_LineDrawing"), QStringLiteral("Line drawing")},
+        {QStringLiteral("CB_PartNo"), QStringLiteral("Part no.")},
+        {QStringLiteral("CB_PartNoType"), QStringLiteral("Part no. + type")},
+        {QStringLiteral("CB_PartNotypeDesignation"),
+         QStringLiteral("Part no. + type + designation")},
+        {QStringLiteral("CB_Photo"), QStringLiteral("Photo")},
+        {QStringLiteral("CB_Symbol"), QStringLiteral("Symbol")},
+        {QStringLiteral("CB_Type"), QStringLiteral("Type")},
+        {QStringLiteral("CB_TypePartNo"), QStringLiteral("Type + part no.")},
+        {QStringLiteral("CB_TypePartNoDesignation"),
+         QStringLiteral("Type + part no. + designation")},
+        {QStringLiteral("DO_Accessories"), QStringLiteral("Accessories")},
+        {QStringLiteral("DO_Datasheet"), QStringLiteral("Data sheet")},
+        {QStringLiteral("DO_DirectlyOpen"), QStringLiteral("Open directly")},
+        {QStringLiteral("DO_Documentation"), QStringLiteral("Documentation")},
+        {QStringLiteral("DO_LocalCAD"), QStringLiteral("Local CAD")},
+        {QStringLiteral("DO_Spareparts"), QStringLiteral("Spare parts")},
+        {QStringLiteral("GroupBox_ShopLink"), QStringLiteral("Online basket")},
+        {QStringLiteral("LabelSAPLanguage"), QStringLiteral("Language")},
+        {QStringLiteral("Label_PartsList"), QStringLiteral("Parts list")},
+        {QStringLiteral("PR_Outlookfullinfo"), QStringLiteral("Outlook (full information)")},
+        {QStringLiteral("PR_Outlookmailtableline"), QStringLiteral("Outlook (table line)")},
+        {QStringLiteral("PR_Worddocument"), QStringLiteral("Word document")},
+        {QStringLiteral("QuickAddButton"), QStringLiteral("Quick add")},
+        {QStringLiteral("RB_OLS"), QStringLiteral("Online shop")},
+        {QStringLiteral("RB_QDR"), QStringLiteral("Quick order")},
+        {QStringLiteral("RET_Add2Basket"), QStringLiteral("Add to online basket")},
+        {QStringLiteral("RET_PL"), QStringLiteral("Add to parts list")},
+        {QStringLiteral("RET_Schemlin"), QStringLiteral("Schemlin")},
+        {QStringLiteral("RET_Type"), QStringLiteral("Type")},
+        {QStringLiteral("Settings"), QStringLiteral("Settings")},
+        {QStringLiteral("BtnCADBasket"), QStringLiteral("CAD basket")},
+        {QStringLiteral("BtnUserManual"), QStringLiteral("User manual")},
+        {QStringLiteral("ButtonDeliveryDatePartsList"), QStringLiteral("Delivery dates")},
+        {QStringLiteral("Copy_Image"), QStringLiteral("Copy parts list")},
+        {QStringLiteral("DelAll"), QStringLiteral("Delete all")},
+        {QStringLiteral("DownloadAllDatasheets"), QStringLiteral("Download all data sheets")},
+        {QStringLiteral("ExcelRun"), QStringLiteral("Export to spreadsheet")},
+        {QStringLiteral("ImageBasket"), QStringLiteral("Online basket")},
+        {QStringLiteral("NoOfItemsInProductList"), QStringLiteral("Product")},
+    };
+    return texts.value(name, name);
+}
+
+QString withoutAccelerator(QString s)
+{
+    return s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+} // namespace
+
+ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
+    : QObject(&form), m_form(form), m_ui(ui), m_actions(std::make_unique<ActionRegistry>([] {
+          return QApplication::activeModalWidget() != nullptr;
+      }))
+{
+    AppContext &c = form.context();
+    SettingsStore *store = c.ApplicationINI.get();
+
+    ToolButton7 = new QToolButton(&form);
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+    ToolButton7->setText(QStringLiteral("F1-F12"));
+    ui.ToolBarMain->addWidget(ToolButton7);
+    m_keys = new FunctionKeyController(
+        {ToolButton7, store, m_actions.get(), [this] { return menuContext(); },
+         [this](FunctionKeys::CaptionPart::Kind k, const QString &n) { return caption(k, n); },
+         [&c] { return c.Language->texts().line(200); }},
+        this);
+
+    ClipboardMonitorController *clipboard = ClipboardMonitorController::of(form);
+    m_return = new ReturnActionsController({clipboard ? clipboard->RET_Enabled : nullptr, &form,
+                                            m_actions.get(), [this] { return blockers(); }},
+                                           this);
+    if (clipboard && clipboard->ButtonActionOnReturn) {
+        clipboard->ButtonActionOnReturn->setMenu(m_return->PopupMenuActionOnReturn);
+        clipboard->ButtonActionOnReturn->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+
+    // At the smallest window the product list keeps a few rows and the detail panel room for its
+    // captions: the window stops shrinking there instead of cutting them away.
+    ui.SplitterTop->setChildrenCollapsible(false);
+    ui.SplitterMain->setMinimumHeight(ui.ProductList->fontMetrics().height() * 6);
+    fitDetailPanel();
+
+    m_layout = new WindowLayoutController(form.statusBar(), this);
+    form.statusBar()->addPermanentWidget(m_layout->PanelZoomMain);
+    connect(m_layout, &WindowLayoutController::zoomChanged, this, &ShellController::applyZoom);
+
+    // The tool bar's own menu: captions on the buttons, and staying on top.
+    auto *barMenu = new QMenu(&form);
+    barMenu->setObjectName(QStringLiteral("PopupMenuToolBar"));
+    ButtonsWithText1 = barMenu->addAction(QStringLiteral("Buttons with text"));
+    ButtonsWithText1->setObjectName(QStringLiteral("ButtonsWithText1"));
+    ButtonsWithText1->setCheckable(true);
+    MNU_StayOnTop = barMenu->addAction(QStringLiteral("Stay on top"));
+    MNU_StayOnTop->setObjectName(QStringLiteral("MNU_StayOnTop"));
+    MNU_StayOnTop->setCheckable(true);
+    QAction *check = barMenu->addAction(QStringLiteral("Check for new version"));
+    check->setObjectName(QStringLiteral("MNU_CheckForNewVersion"));
+    ui.ToolBarMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.ToolBarMain, &QWidget::customContextMenuRequested, barMenu,
+            [barMenu, &ui](const QPoint &p) { barMenu->popup(ui.ToolBarMain->mapToGlobal(p)); });
+    connect(ButtonsWithText1, &QAction::triggered, this, &ShellController::ButtonsWithTextClick);
+    connect(MNU_StayOnTop, &QAction::triggered, this, &ShellController::CheckBoxStayOnTopClick);
+
+    const QString exe = QCoreApplication::applicationFilePath();
+    VersionCheckController::Parts v;
+    v.dialog = windows().NewVersiondialog;
+    v.store = store;
+    v.client = c.webClient;
+    v.productId = QString::fromLatin1(BuildInfo::SupportProductId);
+    v.protocol = [&c] { return c.Language->state().Protocol; };
+    v.MyVersion = c.MyVersion;
+    v.online = [&c] { return c.IsInternetAvailable; };
+    v.latestVersion = [&c] { return c.Language->texts().Latest_Version_String(); };
+    v.dealerEdition = [&form] {
+        auto *dealer = form.findChild<QWidget *>(QStringLiteral("ImageDealer"));
+        return dealer && !dealer->isHidden();
+    };
+    v.exeDir = c.ExeDir;
+    // Not modal: the automatic check's message must not stop the start or a key in progress.
+    v.message = [&form](const QString &m) {
+        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvanta Pro"), m,
+                                    QMessageBox::Ok, &form);
+        box->setObjectName(QStringLiteral("VersionCheckMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
+    v.update.manifestUrl = QUrl(QString::fromLatin1(BuildInfo::UpdateManifestUrl));
+    v.update.policy = SelfUpdate::Policy::builtIn(c.MyVersion);
+    v.update.installer = {exe, SelfUpdate::isPackagedInstall(exe), 30000};
+    // The new program starts only after the normal close has saved everything.
+    v.restart = [&c, &form, exe] {
+        c.restartProgram = exe;
+        form.close();
+    };
+    m_version = new VersionCheckController(v, this);
+    connect(check, &QAction::triggered, m_version,
+            &VersionCheckController::ButtonCheckforNewVersionClick);
+    if (TSettings *settings = windows().Settings)
+        if (auto *b =
+                settings->findChild<QAbstractButton *>(QStringLiteral("ButtonCheckforNewVersion")))
+            connect(b, &QAbstractButton::clicked, m_version,
+                    &VersionCheckController::ButtonCheckforNewVersionClick);
+
+    findCompanionPrograms();
+}
+
+ShellController::~ShellController() = default;
+
+void ShellController::fitDetailPanel()
+{
+    // The detail panel does not widen the window for a long product value, but its captions
+    // (links, buttons) keep their room: at least 45 characters, at most 60.
+    const int ch = m_ui.PanelDetail->fontMetrics().averageCharWidth();
+    int need = 45 * ch;
+    if (auto *panel = m_ui.PanelDetail->findChild<QWidget *>(QStringLiteral("ProductInfoPanel")))
+        if (QLayout *l = panel->layout())
+            need = std::max(need, l->minimumSize().width());
+    m_ui.PanelDetail->setMinimumWidth(std::min(need, 60 * ch));
+}
+
+void ShellController::findCompanionPrograms()
+{
+    AppContext &c = m_form.context();
+    CompanionLocator::Sources s;
+    s.user = c.ApplicationINI.get();
+    s.exeDir = c.ExeDir;
+    s.browsers = &Launcher::instance().locator();
+    m_companions = CompanionLocator(s).locate();
+    const CompanionPrograms &p = m_companions;
+    // Only what was found is offered; what a later issue adds is switched by the same names.
+    for (const char *name : {"ButtonAdd2Schemlin", "ButtonAdd2SchemlinMulti"})
+        setVisibleByName(&m_form, name, p.schemlinButtons());
+    setVisibleByName(&m_form, "BtnCADCompare", p.cadCompare);
+    setVisibleByName(&m_form, "MenuItemCADMulti", p.cadMulti());
+    setVisibleByName(&m_form, "BtnCADMulti", p.btnCadMulti());
+    for (const char *name : {"EPLANDXF", "EPLANBasket", "MenuItemEPLANDXF", "MenuItemEPLANBasket"})
+        setVisibleByName(&m_form, name, p.eplanClient);
+    const char *const entries[] = {"Search",      "OnlineSearchFor", "UserManual",
+                                   "DataSheet",   "RelDataSheet",    "SpareParts",
+                                   "Accessories", "RevAccessories",  "Documentation",
+                                   "CAD",         "Add2Basket"};
+    for (const char *entry : entries) {
+        const QByteArray e(entry);
+        setVisibleByName(&m_form, QByteArray("FF" + e).constData(), p.firefox);
+        setVisibleByName(&m_form, QByteArray("CH" + e).constData(), p.chrome);
+        setVisibleByName(&m_form, QByteArray("ED" + e).constData(), p.edge);
+    }
+}
+
+void ShellController::registerActions()
+{
+    m_actions->registerRange(FunctionKeys::FirstLanguageCode, FunctionKeys::LastLanguageCode,
+                             [this](int code) {
+                                 QComboBox *box = m_form.LanguageCB;
+                                 const int i = code - FunctionKeys::FirstLanguageCode;
+                                 if (!box || i >= box->count() || i == box->currentIndex())
+                                     return;
+                                 box->setCurrentIndex(i);
+                                 m_form.LanguageCB_Change();
+                                 m_form.ShowProductInformation(false);
+                             });
+    // The browser choice and the basket target live in the settings dialog, when it has them.
+    if (TSettings *settings = windows().Settings) {
+        if (auto *browser = settings->findChild<QComboBox *>(QStringLiteral("CBBrowser")))
+            m_actions->registerRange(501, 504,
+                                     [browser](int code) { browser->setCurrentIndex(code - 500); });
+        for (const auto &[code, name] : {std::pair{511, "RB_QDR"}, std::pair{512, "RB_OLS"}})
+            if (auto *rb = settings->findChild<QAbstractButton *>(QLatin1StringView(name)))
+                m_actions->registerHandler(code, [rb](int) { rb->setChecked(true); });
+    }
+}
+
+FunctionKeys::MenuContext ShellController::menuContext() const
+{
+    AppContext &c = m_form.context();
+    FunctionKeys::MenuContext m;
+    m.staffMode = c.Ulvex_Visible;
+    if (TSettings *settings = windows().Settings) {
+        auto *qdr = settings->findChild<QWidget *>(QStringLiteral("RB_QDR"));
+        auto *ols = settings->findChild<QWidget *>(QStringLiteral("RB_OLS"));
+        m.basketTargetsVisible = qdr && ols && !qdr->isHidden() && !ols->isHidden();
+    }
+    if (QComboBox *box = m_form.LanguageCB)
+        for (int i = 0; i < box->count(); ++i)
+            m.languages.append(box->itemText(i));
+    return m;
+}
+
+QString ShellController::caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const
+{
+    const QString text = controlCaption(kind, name);
+    return text.isEmpty() ? fallbackCaption(name) : text;
+}
+
+QString ShellController::controlCaption(FunctionKeys::CaptionPart::Kind kind,
+                                        const QString &name) const
+{
+    const bool hint = kind == FunctionKeys::CaptionPart::Hint;
+    QList<QObject *> roots = {&m_form};
+    if (windows().PartListForm)
+        roots.append(windows().PartListForm);
+    if (TSettings *settings = windows().Settings) {
+        if (name == u"Settings")
+            return settings->windowTitle();
+        roots.append(settings);
+    }
+    for (QObject *root : roots) {
+        QObject *o = root->findChild<QObject *>(name);
+        if (!o)
+            continue;
+        if (auto *a = qobject_cast<QAction *>(o))
+            return withoutAccelerator(hint ? a->toolTip() : a->text());
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        if (hint)
+            return w->toolTip();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            return withoutAccelerator(b->text());
+        if (auto *l = qobject_cast<QLabel *>(w))
+            return l->text();
+        if (auto *g = qobject_cast<QGroupBox *>(w))
+            return withoutAccelerator(g->title());
+        if (auto *m = qobject_cast<QMenu *>(w))
+            return withoutAccelerator(m->title());
+        return w->windowTitle();
+    }
+    return QString();
+}
+
+ReturnActions::Blockers ShellController::blockers() const
+{
+    AppContext &c = m_form.context();
+    ReturnActions::Blockers b;
+    b.orderIdWaiting = c.IsOrderIDInput;
+    // An open cell editor has the focus inside its list.
+    QWidget *focus = QApplication::focusWidget();
+    if (TPartListForm *list = windows().PartListForm)
+        for (QTableView *v : list->ListView) {
+            if (!v || !focus)
+                continue;
+            b.partsListFocused = b.partsListFocused || focus == v;
+            b.partsListEditing = b.partsListEditing || (focus != v && v->isAncestorOf(focus));
+        }
+    b.treeFocused = m_ui.ProductTree->hasFocus();
+    b.modalOpen = QApplication::activeModalWidget() != nullptr;
+    return b;
+}
+
+void ShellController::applyZoom(int position)
+{
+    // The product list and the category tree zoom themselves (fonts, rows, column widths).
+    if (m_form.listLayout)
+        m_form.listLayout->zoomTo(position);
+    if (TPartListForm *list = windows().PartListForm)
+        list->TrackBarZoomChange(position);
+}
+
+void ShellController::FirstActivation()
+{
+    AppContext &c = m_form.context();
+    SettingsStore &store = *c.ApplicationINI;
+    if (TNewVersiondialog *d = windows().NewVersiondialog)
+        d->SuPLink = c.Language->state().Protocol + QStringLiteral("net/") +
+                     c.Language->state().LangPortal +
+                     QStringLiteral("/SupportPortal/default.aspx?documentId=363471");
+    m_return->readSettings(store);
+    m_layout->readSettings(store);
+    MNU_StayOnTop->setChecked(store.ReadBool(QStringLiteral("CheckBoxStayOnTop"), false));
+    CheckBoxStayOnTopClick(MNU_StayOnTop->isChecked());
+    ButtonsWithText1->setChecked(store.ReadBool(QStringLiteral("CheckBoxButtonsWithText"), false));
+    CheckBoxButtonsWithTextClick(ButtonsWithText1->isChecked());
+    m_version->startAutomaticCheck(QDate::currentDate());
+    m_keys->BuildFunctionKeyMenus();
+    fitDetailPanel(); // with the language's captions
+    m_activated = true;
+}
+
+void ShellController::ActionOnFunctionKey(int key)
+{
+    m_keys->ActionOnFunctionKey(key);
+}
+
+void ShellController::RunActionOnReturn()
+{
+    m_return->RunActionOnReturn();
+}
+
+void ShellController::SaveSettings(SettingsStore &store)
+{
+    // Before the first activation nothing was read; writing would replace the stored choices.
+    if (!m_activated)
+        return;
+    m_keys->SaveFunctionKeyStatus();
+    m_return->writeSettings(store);
+    m_layout->writeSettings(store);
+    store.WriteBool(QStringLiteral("CheckBoxStayOnTop"), MNU_StayOnTop->isChecked());
+    store.WriteBool(QStringLiteral("CheckBoxButtonsWithText"), ButtonsWithText1->isChecked());
+}
+
+void ShellController::languageChanged()
+{
+    m_keys->SetFMenuCaptions();
+}
+
+void ShellController::closing()
+{
+    m_version->abort();
+}
+
+void ShellController::CheckBoxStayOnTopClick(bool on)
+{
+    MNU_StayOnTop->setChecked(on);
+    WindowLayoutController::CheckBoxStayOnTopClick(on, {&m_form, windows().PartListForm});
+}
+
+void ShellController::CheckBoxButtonsWithTextClick(bool on)
+{
+    WindowLayoutController::CheckBoxButtonsWithTextClick(on, m_form.findChildren<QToolBar *>(),
+                                                         {ButtonsWithText1});
+}
+
+void ShellController::ButtonsWithTextClick(bool on)
+{
+    // Emptied captions come back only through the language texts.
+    m_form.LanguageCB_Change();
+    CheckBoxButtonsWithTextClick(on);
+}

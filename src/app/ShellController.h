@@ -1,0 +1,79 @@
+#pragma once
+
+#include "shell/CompanionPrograms.h"
+#include "shell/FunctionKeyActions.h"
+#include "shell/ReturnActions.h"
+
+#include <QObject>
+
+#include <memory>
+
+class FunctionKeyController;
+class QAction;
+class QToolButton;
+class ReturnActionsController;
+class SettingsStore;
+class TMainForm;
+class VersionCheckController;
+class WindowLayoutController;
+
+namespace Ui {
+class MainForm;
+}
+
+// The shell's window side in the main window: the action registry behind the function keys and
+// Return, their menus, the zoom panel, stay-on-top and buttons-with-text, the version check with
+// its one-click update, and the companion programs found at start-up.
+class ShellController : public QObject {
+    Q_OBJECT
+public:
+    ShellController(TMainForm &form, Ui::MainForm &ui);
+    ~ShellController() override;
+
+    ActionRegistry &actions() { return *m_actions; }
+    FunctionKeyController *functionKeys() const { return m_keys; }
+    ReturnActionsController *returnActions() const { return m_return; }
+    VersionCheckController *versionCheck() const { return m_version; }
+    WindowLayoutController *layout() const { return m_layout; }
+    const CompanionPrograms &companions() const { return m_companions; }
+
+    QToolButton *ToolButton7 = nullptr;
+    QAction *ButtonsWithText1 = nullptr;
+    QAction *MNU_StayOnTop = nullptr;
+
+    // The actions of the shell itself (the language entries); the other groups register theirs.
+    void registerActions();
+    // At the first activation, once every group and the language are ready.
+    void FirstActivation();
+    void ActionOnFunctionKey(int key);
+    void RunActionOnReturn();
+    void SaveSettings(SettingsStore &store);
+    // After a language switch (not during start-up): the key captions.
+    void languageChanged();
+    // The main window closes: no answer of a pending version check is shown any more.
+    void closing();
+
+    void CheckBoxStayOnTopClick(bool on);
+    void CheckBoxButtonsWithTextClick(bool on);
+    // The tool bar menu's item: the language's captions again, then the choice.
+    void ButtonsWithTextClick(bool on);
+
+private:
+    void findCompanionPrograms();
+    void fitDetailPanel();
+    ReturnActions::Blockers blockers() const;
+    FunctionKeys::MenuContext menuContext() const;
+    QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
+    QString controlCaption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
+    void applyZoom(int position);
+
+    TMainForm &m_form;
+    Ui::MainForm &m_ui;
+    std::unique_ptr<ActionRegistry> m_actions;
+    FunctionKeyController *m_keys = nullptr;
+    ReturnActionsController *m_return = nullptr;
+    VersionCheckController *m_version = nullptr;
+    WindowLayoutController *m_layout = nullptr;
+    CompanionPrograms m_companions;
+    bool m_activated = false;
+};

@@ -1,0 +1,115 @@
+#include "WindowActivation.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+class NoWindowActivation : public WindowActivation {
+public:
+    bool isSupported() const override { return false; }
+    bool WinActivate(const QString &) override { return false; }
+};
+
+// Through the window manager: the managed windows are listed in _NET_CLIENT_LIST on the root
+// window, and a _NET_ACTIVE_WINDOW request restores and raises one (also a minimised one).
+class X11WindowActivation : public WindowActivation {
+public:
+    explicit X11WindowActivation(xcb_connection_t *c, xcb_window_t root) : m_c(c), m_root(root) {}
+    ~X11WindowActivation() override { xcb_disconnect(m_c); }
+
+    bool isSupported() const override { return true; }
+
+    bool WinActivate(const QString &title) override
+    {
+        const xcb_atom_t clientList = atom("_NET_CLIENT_LIST");
+        const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+        if (!clientList || !active)
+            return false;
+        const xcb_window_t window = find(clientList, title.toUtf8());
+        if (!window)
+            return false;
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = window;
+        ev.type = active;
+        ev.data.data32[0] = 2; // from a pager: window managers honour it without a user time
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        const xcb_void_cookie_t cookie = xcb_send_event_checked(
+            m_c, 0, m_root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&ev));
+        xcb_generic_error_t *error = xcb_request_check(m_c, cookie);
+        std::free(error);
+        return error == nullptr;
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        const auto cookie = xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name);
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_c, cookie, nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    }
+
+    QByteArray property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
+    {
+        const auto cookie = xcb_get_property(m_c, 0, w, prop, type, 0, 4096);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_c, cookie, nullptr);
+        QByteArray out;
+        if (reply && reply->type != XCB_ATOM_NONE)
+            out = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                             xcb_get_property_value_length(reply));
+        std::free(reply);
+        return out;
+    }
+
+    xcb_window_t find(xcb_atom_t clientList, const QByteArray &title)
+    {
+        const QByteArray list = property(m_root, clientList, XCB_ATOM_WINDOW);
+        const xcb_atom_t netName = atom("_NET_WM_NAME");
+        const xcb_atom_t utf8 = atom("UTF8_STRING");
+        const auto *ids = reinterpret_cast<const xcb_window_t *>(list.constData());
+        for (qsizetype i = 0; i < list.size() / qsizetype(sizeof(xcb_window_t)); ++i) {
+            QByteArray name = netName && utf8 ? property(ids[i], netName, utf8) : QByteArray();
+            if (name.isEmpty())
+                name = QString::fromLatin1(property(ids[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING))
+                           .toUtf8();
+            if (name == title)
+                return ids[i];
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_root;
+};
+
+} // namespace
+
+std::unique_ptr<WindowActivation> WindowActivation::create()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return std::make_unique<NoWindowActivation>();
+    int screenNo = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screenNo);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return std::make_unique<NoWindowActivation>();
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNo && it.rem; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem) {
+        xcb_disconnect(c);
+        return std::make_unique<NoWindowActivation>();
+    }
+    return std::make_unique<X11WindowActivation>(c, it.data->root);
+}

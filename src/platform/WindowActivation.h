@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// Brings another program's top-level window to the front by its exact title (a document viewer
+// that already shows a data sheet). Needs an X11 window manager that follows the desktop
+// conventions; elsewhere nothing can be activated and the answer is false.
+class WindowActivation {
+public:
+    virtual ~WindowActivation() = default;
+    virtual bool isSupported() const = 0;
+    // False when no window has exactly this title or the request could not be sent.
+    virtual bool WinActivate(const QString &title) = 0;
+
+    // The X11 layer when a display is reachable, else one that always answers false.
+    static std::unique_ptr<WindowActivation> create();
+};

@@ -1,0 +1,110 @@
+#include "FunctionKeyController.h"
+
+#include "shell/SettingsStore.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace FunctionKeys;
+
+FunctionKeyController::FunctionKeyController(Parts parts, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts))
+{
+    PopupMenuActionOnF = new QMenu(m_parts.ToolButton7);
+    PopupMenuActionOnF->setObjectName(QStringLiteral("PopupMenuActionOnF"));
+    if (m_parts.ToolButton7) {
+        m_parts.ToolButton7->setMenu(PopupMenuActionOnF);
+        m_parts.ToolButton7->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+FunctionKeyController::~FunctionKeyController() = default;
+
+void FunctionKeyController::BuildFunctionKeyMenus()
+{
+    const MenuContext context = m_parts.context();
+    m_assignments.read(*m_parts.store, context);
+    m_menu = buildKeyMenu(context, m_parts.caption);
+    PopupMenuActionOnF->clear();
+    for (int key = 1; key <= KeyCount; ++key) {
+        if (key == 5 || key == 9)
+            PopupMenuActionOnF->addSeparator();
+        QMenu *menu = PopupMenuActionOnF->addMenu(QString());
+        menu->setObjectName(QStringLiteral("F%1").arg(key));
+        menu->menuAction()->setObjectName(menu->objectName());
+        menu->menuAction()->setData(key);
+        m_keys[size_t(key - 1)] = menu;
+        m_groups[size_t(key - 1)] = nullptr;
+        // The hundreds of entries are made when a key's menu is first opened.
+        connect(menu, &QMenu::aboutToShow, this, [this, key] { fillKeyMenu(key); });
+    }
+    SetFMenuCaptions();
+}
+
+void FunctionKeyController::fillKeyMenu(int key)
+{
+    if (m_groups[size_t(key - 1)])
+        return;
+    QMenu *menu = m_keys[size_t(key - 1)];
+    auto *group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    m_groups[size_t(key - 1)] = group;
+    const int chosen = m_assignments.code(key);
+    for (const MenuGroup &g : m_menu) {
+        QMenu *sub = menu->addMenu(g.caption);
+        sub->menuAction()->setData(g.tag);
+        for (const MenuEntry &e : g.entries) {
+            if (e.separator) {
+                sub->addSeparator();
+                continue;
+            }
+            QAction *a = sub->addAction(e.caption);
+            a->setObjectName(QStringLiteral("F%1_%2").arg(key).arg(e.code));
+            a->setData(e.code);
+            a->setCheckable(true);
+            a->setChecked(e.code == chosen);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this,
+                    [this, key, code = e.code] { choose(key, code); });
+        }
+    }
+}
+
+QAction *FunctionKeyController::entry(int key, int code)
+{
+    if (key < 1 || key > KeyCount || !m_keys[size_t(key - 1)])
+        return nullptr;
+    fillKeyMenu(key);
+    return m_keys[size_t(key - 1)]->findChild<QAction *>(
+        QStringLiteral("F%1_%2").arg(key).arg(code));
+}
+
+void FunctionKeyController::choose(int key, int code)
+{
+    m_assignments.set(key, code);
+    // Clicking the chosen entry again keeps it chosen.
+    if (QAction *a = entry(key, code))
+        a->setChecked(true);
+    SetFMenuCaptions();
+}
+
+void FunctionKeyController::SetFMenuCaptions()
+{
+    const QString text = m_parts.keyText ? m_parts.keyText() : QString();
+    for (int key = 1; key <= KeyCount; ++key)
+        if (QMenu *menu = m_keys[size_t(key - 1)])
+            menu->setTitle(m_assignments.keyCaption(key, m_menu, text));
+}
+
+void FunctionKeyController::ActionOnFunctionKey(int key)
+{
+    const int code = m_assignments.code(key);
+    if (code != NoAction)
+        m_parts.registry->run(code);
+}
+
+void FunctionKeyController::SaveFunctionKeyStatus()
+{
+    m_assignments.write(*m_parts.store);
+}

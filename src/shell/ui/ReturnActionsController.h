@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/ReturnActions.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+
+class ActionRegistry;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QWidget;
+class SettingsStore;
+
+// The pop-up menu PopupMenuActionOnReturn: the actions Return runs in the main window, the copy
+// items as one radio group under RET_CopyToClip. RET_Enabled (the whole feature) belongs to the
+// tool button that toggles it; this menu shows it on top.
+class ReturnActionsController : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        QAction *RET_Enabled = nullptr;
+        QWidget *window = nullptr; // owns the menu, so the language finds its items by name
+        ActionRegistry *registry = nullptr;
+        // What keeps Return from acting right now (editing in a parts list, focus, order id).
+        std::function<ReturnActions::Blockers()> blockers;
+    };
+    explicit ReturnActionsController(Parts parts, QObject *parent = nullptr);
+    ~ReturnActionsController() override;
+
+    QMenu *PopupMenuActionOnReturn = nullptr;
+    QAction *RET_CopyToClip = nullptr;
+    QAction *RET_NoAction = nullptr;
+    QAction *item(ReturnActions::Item i) const { return m_items[size_t(i)]; }
+
+    void readSettings(const SettingsStore &store);
+    void writeSettings(SettingsStore &store) const;
+    ReturnActions::State state() const;
+
+    // Runs the checked actions in their order, unless something blocks.
+    void RunActionOnReturn();
+
+private:
+    void ActionOnClipboard();
+
+    Parts m_parts;
+    std::array<QAction *, ReturnActions::ItemCount> m_items{};
+    QActionGroup *m_copyGroup = nullptr;
+};

@@ -1,0 +1,82 @@
+// At the smallest size the main window can be stored at, every caption and column title of the
+// main window and the parts-list window can still be read whole.
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "partslist/ui/PartListForm.h"
+#include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Whole captions that do not fit their control, as "name: text".
+QStringList cutCaptions(QWidget *root)
+{
+    QStringList cut;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        const QFontMetrics fm(w->font());
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (!b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
+                cut << w->objectName() + u": " + b->text();
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            if (c->count() && c->width() < c->minimumSizeHint().width())
+                cut << w->objectName() + u": " + c->currentText();
+        } else if (auto *h = qobject_cast<QHeaderView *>(w)) {
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                    continue;
+                const QString title = h->model()->headerData(i, h->orientation()).toString();
+                const int need = fm.horizontalAdvance(title) + 8;
+                if (h->sectionSize(i) < need)
+                    cut << w->parentWidget()->objectName() + u" column: " + title;
+            }
+        }
+    }
+    return cut;
+}
+} // namespace
+
+TEST(CaptionsReadable, AtTheSmallestStoredSize)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteInteger(QStringLiteral("WindowWidth"), 1);
+        store.WriteInteger(QStringLiteral("WindowHeight"), 1);
+        store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                        SettingsDates::fromDate(QDate::currentDate()));
+    }
+    TMainForm form;
+    windows().MainForm = &form;
+    windows().PartListForm = new TPartListForm;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.resize(1, 1);
+    QTest::qWait(50);
+    EXPECT_EQ(cutCaptions(&form).join(u'\n').toStdString(), "")
+        << form.width() << "x" << form.height();
+    TPartListForm *list = windows().PartListForm;
+    ASSERT_TRUE(list);
+    list->show();
+    list->resize(1, 1);
+    QTest::qWait(50);
+    EXPECT_EQ(cutCaptions(list).join(u'\n').toStdString(), "");
+    delete list;
+    windows().PartListForm = nullptr;
+    windows().MainForm = nullptr;
+    qunsetenv("XDG_CONFIG_HOME");
+}

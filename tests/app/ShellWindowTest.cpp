@@ -1,0 +1,291 @@
+// The shell's window side through the real main window and the real catalogue: function keys,
+// Return, zoom and the window switches.
+#include "BuildInfo.h"
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "app/ShellController.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
+#include "productinfo/ui/CopyController.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/FunctionKeyController.h"
+#include "shell/ui/ReturnActionsController.h"
+#include "shell/ui/ShellWindows.h"
+#include "shell/ui/WindowLayoutController.h"
+#include "support/ClipboardFake.h"
+#include "support/WebStandIn.h"
+#include "ui_MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+class ShellWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // Checked today already: no question to the real portal from a test.
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteDate(QStringLiteral("LastUpdateChecked"),
+                       SettingsDates::fromDate(QDate::currentDate()));
+    }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    std::unique_ptr<TMainForm> start()
+    {
+        auto form = std::make_unique<TMainForm>();
+        form->context().IsInternetAvailable = true; // whatever the test machine's network says
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()) || !form->firstActivationDone())
+            return nullptr;
+        auto fake = std::make_unique<ClipboardFake>();
+        clipboard = fake.get();
+        CopyController::of(*form)->setClipboardAccess(std::move(fake));
+        return form;
+    }
+    // Types a part number of the release and waits until the detail panel shows it.
+    static QString search(TMainForm &form, qsizetype line)
+    {
+        const QString partNo = form.context().productList->row(line).PARTNO_;
+        form.ui->EditID1->setFocus();
+        form.ui->EditID1->clear();
+        QTest::keyClicks(form.ui->EditID1, partNo);
+        auto *shown = form.findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+        for (int i = 0; i < 100 && shown->text() != partNo; ++i)
+            QTest::qWait(10);
+        return shown->text() == partNo ? partNo : QString();
+    }
+    static void key(TMainForm &form, QEvent::Type type, int k)
+    {
+        QKeyEvent e(type, k, Qt::NoModifier);
+        QApplication::sendEvent(form.windowHandle(), &e);
+    }
+
+    static QList<RecordedRequest> portalRequests(const WebStandIn &standIn)
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : standIn.requests())
+            if (r.target.startsWith("/swd/"))
+                out.append(r);
+        return out;
+    }
+
+    QTemporaryDir m_config;
+    ClipboardFake *clipboard = nullptr;
+};
+} // namespace
+
+TEST_F(ShellWindow, ChoosingCopyPartNumberForF5ThenF5CopiesIt)
+{
+    {
+        auto form = start();
+        ASSERT_TRUE(form);
+        FunctionKeyController *keys = form->shell()->functionKeys();
+        EXPECT_TRUE(keys->keyMenu(5)->title().endsWith(u" F5"))
+            << qPrintable(keys->keyMenu(5)->title());
+
+        const QString partNo = search(*form, 120);
+        ASSERT_FALSE(partNo.isEmpty());
+        key(*form, QEvent::KeyPress, Qt::Key_F5);
+        key(*form, QEvent::KeyRelease, Qt::Key_F5);
+        EXPECT_EQ(clipboard->text(), QString()); // nothing chosen yet
+
+        // The user opens F5's menu and picks the part-number copy.
+        Q_EMIT keys->keyMenu(5)->aboutToShow();
+        QAction *copyPartNo = keys->entry(5, 81);
+        ASSERT_TRUE(copyPartNo);
+        copyPartNo->trigger();
+        EXPECT_TRUE(keys->keyMenu(5)->title().contains(u" > "))
+            << qPrintable(keys->keyMenu(5)->title());
+
+        key(*form, QEvent::KeyPress, Qt::Key_F5);
+        key(*form, QEvent::KeyRelease, Qt::Key_F5);
+        EXPECT_EQ(clipboard->text(), partNo + u"\r\n");
+
+        // Another product, another key press.
+        const QString other = search(*form, 4711);
+        ASSERT_FALSE(other.isEmpty());
+        key(*form, QEvent::KeyRelease, Qt::Key_F5);
+        EXPECT_EQ(clipboard->text(), other + u"\r\n");
+        form->close();
+    }
+    // The choice is kept for the next start.
+    SettingsStore store(SettingsStore::defaultPath());
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("F5L"), 0), 81);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("F6L"), 0), 200);
+    auto again = start();
+    ASSERT_TRUE(again);
+    const QString partNo = search(*again, 7);
+    key(*again, QEvent::KeyRelease, Qt::Key_F5);
+    EXPECT_EQ(clipboard->text(), partNo + u"\r\n");
+}
+
+TEST_F(ShellWindow, ReturnRunsTheChosenActionsInOrderUnlessBlocked)
+{
+    auto form = start();
+    ASSERT_TRUE(form);
+    ReturnActionsController *ret = form->shell()->returnActions();
+    // No browser from a test: the search off; the parts list and a copy on.
+    ret->item(ReturnActions::Item::RET_Search)->setChecked(false);
+    ret->item(ReturnActions::Item::RET_PL)->setChecked(true);
+    ret->item(ReturnActions::Item::RET_Type)->trigger();
+    EXPECT_TRUE(ret->RET_CopyToClip->isChecked());
+
+    const QString partNo = search(*form, 300);
+    ASSERT_FALSE(partNo.isEmpty());
+    const QString before = form->ShowPartslist->text();
+    key(*form, QEvent::KeyPress, Qt::Key_Return);
+    const QString typeCode = form->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
+    EXPECT_EQ(clipboard->text(), typeCode + u"\r\n");
+    EXPECT_NE(form->ShowPartslist->text(), before); // the count of the active list grew
+
+    // An order id waiting for Return, or Return switched off: nothing runs.
+    clipboard->last.reset();
+    form->context().IsOrderIDInput = true;
+    key(*form, QEvent::KeyPress, Qt::Key_Return);
+    form->context().IsOrderIDInput = false;
+    form->ui->ProductTree->setFocus();
+    form->RunActionOnReturn();
+    form->ui->EditID1->setFocus();
+    EXPECT_EQ(clipboard->text(), QString());
+    form->findChild<QAction *>(QStringLiteral("RET_Enabled"))->setChecked(false);
+    key(*form, QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(clipboard->text(), QString());
+}
+
+TEST_F(ShellWindow, ZoomSliderAndButtonsScaleTheListsAndAreKept)
+{
+    {
+        auto form = start();
+        ASSERT_TRUE(form);
+        WindowLayoutController *layout = form->shell()->layout();
+        EXPECT_EQ(layout->zoom(), 12);
+        EXPECT_EQ(form->ui->ProductList->font().pointSize(), 12);
+        layout->ButtonZoomPlus->click();
+        EXPECT_EQ(form->ui->ProductList->font().pointSize(), 13);
+        EXPECT_EQ(form->ui->ProductTree->font().pointSize(), 12);
+        layout->TrackBarZoom->setValue(7);
+        layout->ButtonZoomMinus->click();
+        layout->ButtonZoomMinus->click(); // the slider stops at 6
+        EXPECT_EQ(form->ui->ProductList->font().pointSize(), 6);
+        layout->ButtonZoomPlus->click();
+        EXPECT_EQ(layout->LabelZoom->text(), u"58%");
+        form->close();
+    }
+    EXPECT_EQ(
+        SettingsStore(SettingsStore::defaultPath()).ReadInteger(QStringLiteral("ZoomFactor"), 0),
+        7);
+    auto again = start();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ui->ProductList->font().pointSize(), 7);
+}
+
+TEST_F(ShellWindow, ButtonsWithTextAndStayOnTopSwitch)
+{
+    auto form = start();
+    ASSERT_TRUE(form);
+    ShellController *shell = form->shell();
+    shell->ButtonsWithText1->trigger();
+    EXPECT_TRUE(shell->ButtonsWithText1->isChecked());
+    EXPECT_EQ(form->ui->ToolBarMain->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    shell->ButtonsWithText1->trigger();
+    EXPECT_EQ(form->ui->ToolBarMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
+
+    shell->MNU_StayOnTop->trigger();
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(form->isVisible());
+    shell->MNU_StayOnTop->trigger();
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().portalVersion = QStringLiteral("2099.1");
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
+    }
+    auto form = start();
+    ASSERT_TRUE(form);
+    TNewVersiondialog *dialog = windows().NewVersiondialog;
+    ASSERT_TRUE(dialog);
+    for (int i = 0; i < 250 && !dialog->isVisible(); ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(dialog->LabelVNeu->text(), u"Orvanta Pro V. 2099.1");
+    const QList<RecordedRequest> asked = portalRequests(standIn);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().target,
+              "/swd/" + QByteArray(BuildInfo::SupportProductId) + "/version/");
+    EXPECT_EQ(asked.first().header("User-Agent"), "orvantapro");
+    EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
+                  .ReadDate(QStringLiteral("LastUpdateChecked"), 0),
+              SettingsDates::fromDate(QDate::currentDate()));
+    dialog->hide();
+}
+
+TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().portalVersion = QStringLiteral("2099.1");
+    standIn.hold("/swd/");
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        store.WriteDate(QStringLiteral("LastUpdateChecked"), 0);
+    }
+    auto form = start();
+    ASSERT_TRUE(form);
+    for (int i = 0; i < 250 && portalRequests(standIn).isEmpty(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(portalRequests(standIn).size(), 1);
+    form->close();
+    QTest::qWait(100);
+    EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == u"VersionCheckMessage");
+}
+
+TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAndWaitsForAModalWindow)
+{
+    auto form = start();
+    ASSERT_TRUE(form);
+    FunctionKeyController *keys = form->shell()->functionKeys();
+    keys->entry(2, 1)->trigger();
+    ASSERT_FALSE(search(*form, 50).isEmpty());
+    const QString before = form->ShowPartslist->text();
+    key(*form, QEvent::KeyRelease, Qt::Key_F2);
+    const QString after = form->ShowPartslist->text();
+    EXPECT_NE(after, before);
+
+    // While a modal window is open the key does nothing.
+    QDialog modal(form.get());
+    modal.setModal(true);
+    modal.show();
+    key(*form, QEvent::KeyRelease, Qt::Key_F2);
+    EXPECT_EQ(form->ShowPartslist->text(), after);
+    modal.hide();
+}

@@ -1,0 +1,180 @@
+#include "shell/ui/VersionCheckController.h"
+
+#include "foundation/WebClient.h"
+#include "foundation/ui/LnkLabel.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/ShellWindows.h"
+#include "support/UpdateSigning.h"
+#include "support/WebStandIn.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray versionAnswer(const QByteArray &version)
+{
+    return "<?xml version=\"1.0\"?>\n<a>\n<b>\n<versionId>" + version + "</versionId>\n</b>\n</a>";
+}
+
+struct VersionFixture {
+    QTemporaryDir tmp;
+    SettingsStore store{tmp.filePath(QStringLiteral("s.conf"))};
+    WebStandIn standIn;
+    WebClient client;
+    TNewVersiondialog dialog;
+    QStringList messages;
+    bool online = true;
+    int restarts = 0;
+    QByteArray answer = versionAnswer("2021.08");
+    int status = 200;
+    TestKey key;
+    QByteArray newProgram = QByteArray("new\n").repeated(3000);
+    QByteArray served = newProgram;
+    QString exe;
+    std::unique_ptr<VersionCheckController> c;
+
+    VersionFixture()
+    {
+        standIn.start();
+        standIn.setRoute("/swd/", [this](const RecordedRequest &) {
+            StandInAnswer a;
+            a.status = status;
+            a.body = answer;
+            return a;
+        });
+        standIn.setRoute("/manifest", [this](const RecordedRequest &) {
+            StandInAnswer a;
+            a.body = key.sign(json(manifestJson(standIn.baseAddress() + u"dl/p", newProgram)));
+            return a;
+        });
+        standIn.setRoute("/dl/", [this](const RecordedRequest &) {
+            StandInAnswer a;
+            a.body = served;
+            return a;
+        });
+        exe = throwAwayProgram(tmp.path(), "old");
+        VersionCheckController::Parts p;
+        p.dialog = &dialog;
+        p.store = &store;
+        p.client = &client;
+        p.productId = QStringLiteral("prod-1");
+        p.protocol = [this] { return standIn.baseAddress(); };
+        p.MyVersion = QStringLiteral("2021.07");
+        p.online = [this] { return online; };
+        p.latestVersion = [] { return QStringLiteral("You have the latest version:"); };
+        p.dealerEdition = [] { return false; };
+        p.exeDir = tmp.path() + u'/';
+        p.message = [this](const QString &m) { messages.append(m); };
+        p.update.manifestUrl = QUrl(standIn.baseAddress() + QStringLiteral("manifest"));
+        p.update.publicKey = key.publicKey();
+        p.update.policy = testPolicy();
+        p.update.policy.allowedSchemes = {QStringLiteral("http")};
+        p.update.installer = {exe, false, 5000};
+        p.restart = [this] { ++restarts; };
+        c = std::make_unique<VersionCheckController>(p);
+    }
+    bool waitForCheck()
+    {
+        QSignalSpy spy(c.get(), &VersionCheckController::checkFinished);
+        return spy.wait(5000);
+    }
+    QByteArray program() const
+    {
+        QFile f(exe);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+} // namespace
+
+TEST(VersionCheckController, AutomaticCheckEveryTwoDaysShowsTheDialogForANewerVersion)
+{
+    VersionFixture f;
+    const QDate today(2026, 12, 14);
+    f.store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                      SettingsDates::fromDate(today.addDays(-2)));
+    EXPECT_FALSE(f.c->startAutomaticCheck(today));
+    EXPECT_TRUE(f.standIn.requests().isEmpty());
+
+    f.store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                      SettingsDates::fromDate(today.addDays(-3)));
+    ASSERT_TRUE(f.c->startAutomaticCheck(today));
+    // Stored before the answer arrives.
+    EXPECT_EQ(f.store.ReadDate(QStringLiteral("LastUpdateChecked"), 0),
+              SettingsDates::fromDate(today));
+    ASSERT_TRUE(f.waitForCheck());
+    EXPECT_EQ(f.c->NewVersion(), u"2021.08");
+    EXPECT_TRUE(f.dialog.isVisible());
+    EXPECT_FALSE(f.dialog.isModal());
+    EXPECT_EQ(f.dialog.LabelVNeu->text(), u"Orvanta Pro V. 2021.08");
+    EXPECT_EQ(f.dialog.LabelVAlt->text(), u"Orvanta Pro V. 2021.07");
+    EXPECT_TRUE(f.dialog.BtnAutoUpdate->isVisibleTo(&f.dialog)); // the folder is writeable
+    EXPECT_FALSE(f.dialog.Bevel1->isVisibleTo(&f.dialog));
+    EXPECT_TRUE(f.messages.isEmpty());
+    EXPECT_EQ(f.dialog.Label_my_File_Location->text(), f.tmp.path() + u'/');
+}
+
+TEST(VersionCheckController, ManualCheckHasThreeMessagesAndClosingAbortsSilently)
+{
+    VersionFixture f;
+    f.answer = versionAnswer("2021.7");
+    f.c->ButtonCheckforNewVersionClick();
+    ASSERT_TRUE(f.waitForCheck());
+    f.status = 500;
+    f.c->ButtonCheckforNewVersionClick();
+    ASSERT_TRUE(f.waitForCheck());
+    f.online = false;
+    f.c->ButtonCheckforNewVersionClick();
+    EXPECT_EQ(f.messages, (QStringList{
+                              QStringLiteral("You have the latest version: Orvanta Pro V. 2021.07"),
+                              QStringLiteral("Sorry, unable to check for new version online."),
+                              QStringLiteral("Sorry, seems you are not connected to the internet."),
+                              QStringLiteral("Sorry, unable to check for new version online."),
+                          }));
+    EXPECT_FALSE(f.dialog.isVisible());
+
+    f.messages.clear();
+    f.online = true;
+    f.status = 200;
+    f.answer = versionAnswer("2021.09");
+    f.standIn.hold("/swd/");
+    f.c->ButtonCheckforNewVersionClick();
+    EXPECT_TRUE(f.c->isChecking());
+    f.c->abort();
+    EXPECT_FALSE(f.waitForCheck());
+    EXPECT_TRUE(f.messages.isEmpty());
+    EXPECT_FALSE(f.dialog.isVisible());
+}
+
+TEST(VersionCheckController, OneClickUpdateReplacesTheProgramOrShowsTheManualWay)
+{
+    VersionFixture f;
+    f.c->ButtonCheckforNewVersionClick();
+    ASSERT_TRUE(f.waitForCheck());
+    ASSERT_TRUE(f.dialog.BtnAutoUpdate->isVisibleTo(&f.dialog));
+
+    // A file that does not match its manifest: the program stays, the manual way opens.
+    f.served = QByteArray("evil\n").repeated(2400);
+    f.served.resize(f.newProgram.size());
+    f.dialog.BtnAutoUpdate->click();
+    for (int i = 0; i < 250 && f.messages.isEmpty(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_EQ(f.messages.first(), u"Error while downloading " + f.standIn.baseAddress() + u"dl/p");
+    EXPECT_EQ(f.program(), "old");
+    EXPECT_EQ(f.restarts, 0);
+    EXPECT_FALSE(f.dialog.BtnAutoUpdate->isVisibleTo(&f.dialog));
+    EXPECT_TRUE(f.dialog.Bevel1->isVisibleTo(&f.dialog));
+
+    f.served = f.newProgram;
+    f.dialog.BtnAutoUpdate->click();
+    for (int i = 0; i < 250 && f.restarts == 0; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(f.restarts, 1);
+    EXPECT_EQ(f.program(), f.newProgram);
+}
