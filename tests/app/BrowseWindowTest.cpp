@@ -199,6 +199,7 @@ TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
     }
     EXPECT_EQ(model->rowData(model->index(0, 0, row))->TYPE_, QStringLiteral("Recommended"));
     EXPECT_EQ(model->rowData(model->index(1, 0, row))->TYPE_, QStringLiteral("Mountings"));
+    EXPECT_TRUE(list->isExpanded(model->index(0, 0, row))); // headings open with the row
     const QModelIndex fittings = model->index(2, 0, row);
     ASSERT_EQ(model->rowCount(fittings), 1);
     const TListData *acc = model->rowData(model->index(0, 0, fittings));

@@ -24,6 +24,8 @@ AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, Cata
 
 void AccessoryController::ProductListExpanding(const QModelIndex &index)
 {
+    if (m_openingHeadings)
+        return;
     ProductListModel *model = m_view.model();
     const TListData *found = model->rowData(index);
     if (!found)
@@ -70,7 +72,14 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
                                        if (const auto groups = parseAccessoryAnswer(r.body))
                                            children = AccessoryExpander::fromGroups(
                                                *self->m_view.productList(), *groups);
-                                   self->m_view.model()->setChildren(target, std::move(children));
+                                   ProductListModel *model = self->m_view.model();
+                                   model->setChildren(target, std::move(children));
+                                   // The group headings open at once: they are only captions over
+                                   // their accessories.
+                                   self->m_openingHeadings = true;
+                                   for (int r = 0; r < model->rowCount(target); ++r)
+                                       self->m_ui.ProductList->expand(model->index(r, 0, target));
+                                   self->m_openingHeadings = false;
                                    Q_EMIT self->expansionDone();
                                });
 }

@@ -37,4 +37,5 @@ private:
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     QPersistentModelIndex m_pending; // the row whose answer is awaited
+    bool m_openingHeadings = false;
 };
