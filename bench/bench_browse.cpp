@@ -6,6 +6,7 @@
 #include "catalogue/CategoryTree.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/RowFilter.h"
+#include "catalogue/ui/ProductListModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,32 @@ void FilterKeystroke(benchmark::State &state)
     s.list.setAllVisible(true);
 }
 BENCHMARK(FilterKeystroke)->Arg(0)->Arg(1)->ArgName("designation")->Unit(benchmark::kMillisecond);
+
+// The same keystroke with the list model's layout change (the rows a view would show, the
+// selection and current row it holds kept through persistent indexes).
+void FilterKeystrokeWithModel(benchmark::State &state)
+{
+    Shared &s = shared();
+    auto list = std::shared_ptr<ProductList>(&s.list, [](ProductList *) {});
+    ProductListModel model;
+    model.setProductList(list);
+    const QPersistentModelIndex current = model.index(0, 1);
+    const QPersistentModelIndex selected = model.index(0, 0);
+    FilterState f;
+    f.typeOn = true;
+    bool longer = false;
+    for (auto _ : state) {
+        // Alternate between two texts, as typing and deleting a character do.
+        f.typeText = longer ? QStringLiteral("-32-") : QStringLiteral("-3");
+        longer = !longer;
+        s.tree.apply(-1, s.list, RowFilter(f));
+        model.visibilityChanged();
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    benchmark::DoNotOptimize(current.isValid() && selected.isValid());
+    s.list.setAllVisible(true);
+}
+BENCHMARK(FilterKeystrokeWithModel)->Unit(benchmark::kMillisecond);
 
 void TreeClickMainCategory(benchmark::State &state)
 {

@@ -91,6 +91,7 @@ RowFilter::RowFilter(const FilterState &state, std::span<const CustomerSearchKey
     : m_state(state), m_keys(keys), m_any(state.anyActive())
 {
     m_type = filterUpper(state.typeText);
+    m_typePlain = !m_type.contains(u'*') && !m_type.contains(u'?');
     m_designation = filterUpper(state.designationText);
     for (std::size_t n = 0; n < 9; ++n)
         m_addInfo[n] = filterUpper(state.addInfoText[n]);
@@ -99,7 +100,8 @@ RowFilter::RowFilter(const FilterState &state, std::span<const CustomerSearchKey
 bool RowFilter::ProductMatchesFilter(const TListData &row) const
 {
     const FilterState &s = m_state;
-    if (s.typeOn && !MatchesWildcard(row.TYPE_, m_type))
+    if (s.typeOn && !(m_typePlain ? QStringView(row.TYPE_).contains(m_type)
+                                  : MatchesWildcard(row.TYPE_, m_type)))
         return false;
     if (s.designationOn && !MatchesWildcard(row.DESCRIPTION_, m_designation, true))
         return false;

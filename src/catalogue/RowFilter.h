@@ -67,6 +67,7 @@ private:
     const FilterState &m_state;
     std::span<const CustomerSearchKey> m_keys;
     QString m_type, m_designation;
+    bool m_typePlain = false; // no wildcard in the type filter: a plain substring search
     std::array<QString, 9> m_addInfo;
     bool m_any = false;
 };
