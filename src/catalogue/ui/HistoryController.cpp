@@ -1,6 +1,7 @@
 #include "HistoryController.h"
 
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -13,7 +14,7 @@ HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, Catalogu
                                      SettingsStore *store,
                                      std::function<ShownProduct()> shownProduct,
                                      std::function<void()> showProduct)
-    : QObject(&window), m_ui(ui), m_view(view), m_store(store),
+    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_store(store),
       m_shownProduct(std::move(shownProduct)), m_showProduct(std::move(showProduct))
 {
     setObjectName(QStringLiteral("HistoryController"));
@@ -96,10 +97,13 @@ void HistoryController::HistoryItemClick(int entry)
     const THistoryItem e = m_history.items()[std::size_t(entry)];
     m_ui.EditID1->setText(e.ID1);
     m_ui.EditID2->setText(e.ID2);
-    if (!m_view.FindAndFocusItemInProductList(e.ID1, true, true) &&
-        !m_view.FindAndFocusItemInProductList(e.PARTNO_, true, true))
+    if (m_view.FindAndFocusItemInProductList(e.ID1, true, true)) {
+        m_showProduct();
         return;
-    m_showProduct();
+    }
+    // An ID code of the online tool: the search input resolves and shows it itself.
+    if (auto *search = SearchInputController::of(m_window))
+        search->input().FindAndFocusIDCodeInProductList(e.ID1 + u';' + e.ID2);
 }
 
 void HistoryController::MnuDeleteHistoryClick()

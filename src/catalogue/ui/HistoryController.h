@@ -43,6 +43,7 @@ private:
     void rebuildMenu();
     int maxItems() const;
 
+    QWidget &m_window;
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     SettingsStore *m_store;
