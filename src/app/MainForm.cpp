@@ -23,6 +23,7 @@
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/CommandLine.h"
+#include "shell/CustomerLogo.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
@@ -34,10 +35,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkInformation>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -273,6 +276,15 @@ void TMainForm::FirstActivation()
     c.catalogue = catalogueView->catalogue();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
+    // The customer's logo at the end of the tool bar, when the program folder has one.
+    if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
+        auto *button = new QToolButton(ui->ToolBarMain);
+        button->setObjectName(QStringLiteral("LOGO"));
+        button->setIcon(QIcon(QPixmap::fromImage(logo)));
+        button->setIconSize(logo.size().scaled(QSize(160, 32), Qt::KeepAspectRatio));
+        button->setToolTip(c.Language ? c.Language->state().URL_Jump : QString());
+        ui->ToolBarMain->addWidget(button);
+    }
     listLayout->restore();
     browse->ShowVisibleNodeCount();
     history->history().clearMarkers();
