@@ -65,6 +65,13 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     QTreeView *list = form.ui->ProductList;
     const qsizetype total = form.catalogueView->productList()->size();
     EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
+    // Before any tree click the tree follows the focused row to its category.
+    const int shown = form.catalogueView->currentRow();
+    ASSERT_GE(shown, 0);
+    const auto &tree0 = form.browse->tree();
+    EXPECT_EQ(tree0.node(tree->currentIndex().data(Qt::UserRole + 2).toInt()).data.Id,
+              form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    EXPECT_EQ(list->model()->rowCount(), total) << "following does not narrow the list";
 
     // The first main category (the all-products node comes first).
     const QModelIndex category = tree->model()->index(1, 0);

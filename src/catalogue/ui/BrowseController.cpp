@@ -59,6 +59,8 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
             ProductTreeClick(true, true);
     });
     connect(&view, &CatalogueView::catalogueLoaded, this, &BrowseController::BuildProductTree);
+    connect(m_ui.ProductList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &BrowseController::ProductListFocusChanged);
     if (m_language)
         connect(m_language, &InterfaceLanguage::languageChanged, this,
                 [this](const LanguageState &s) { renameTree(s.productTextNumber); });
@@ -80,15 +82,14 @@ void BrowseController::buildFilterBar()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
 
-    ImageFilterType = filterButton(bar, "ImageFilterType", tr("Type\u2026"),
-                                   tr("Filter by type code"));
+    ImageFilterType =
+        filterButton(bar, "ImageFilterType", tr("Type\u2026"), tr("Filter by type code"));
     FilterByType = new QLineEdit(bar);
     FilterByType->setObjectName(QStringLiteral("FilterByType"));
     FilterByType->setVisible(false);
     FilterByType->setMaximumWidth(160);
-    ImageFilterDesignation =
-        filterButton(bar, "ImageFilterDesignation", tr("Designation\u2026"),
-                     tr("Filter by designation"));
+    ImageFilterDesignation = filterButton(bar, "ImageFilterDesignation", tr("Designation\u2026"),
+                                          tr("Filter by designation"));
     FilterByDesignation = new QLineEdit(bar);
     FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));
     FilterByDesignation->setVisible(false);
@@ -146,7 +147,8 @@ void BrowseController::BuildProductTree()
     const int language = m_language ? m_language->state().productTextNumber : 4;
     m_tree.build(*catalogue, language, extras);
     m_treeModel->clear();
-    std::vector<QStandardItem *> items(std::size_t(m_tree.size()), nullptr);
+    std::vector<QStandardItem *> &items = m_items;
+    items.assign(std::size_t(m_tree.size()), nullptr);
     QFont bold = m_ui.ProductTree->font();
     bold.setBold(true);
     for (int i : m_tree.treeOrder()) {
@@ -174,6 +176,26 @@ void BrowseController::BuildProductTree()
     if (outdated >= 0)
         m_ui.ProductTree->setRowHidden(items[std::size_t(outdated)]->row(), {}, !hasOutdated);
     ShowVisibleNodeCount();
+}
+
+void BrowseController::ProductListFocusChanged()
+{
+    QTreeView *tree = m_ui.ProductTree;
+    if (ProductListIsFiltered || !tree->isVisible() || m_items.empty())
+        return;
+    const TListData *row = m_view.model()->rowData(m_ui.ProductList->currentIndex());
+    if (!row)
+        return;
+    tree->collapseAll();
+    const int node = row->TreeNode_[0] > 0 ? m_tree.FindTreeNodeById(row->TreeNode_[0]) : -1;
+    if (node < 0)
+        return;
+    const QModelIndex index = m_items[std::size_t(node)]->index();
+    // Only shown: the list is not narrowed by this.
+    const QSignalBlocker quiet(tree->selectionModel());
+    tree->scrollTo(index);
+    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    tree->viewport()->update();
 }
 
 void BrowseController::renameTree(int productTextLanguage)

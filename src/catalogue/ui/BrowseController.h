@@ -33,6 +33,8 @@ public:
     void ProductTreeClick(bool fromKeyboard, bool fillInput);
     void FilterChange();
     void ShowVisibleNodeCount();
+    // A row got the focus: unless a tree click narrowed the list, the tree shows its category.
+    void ProductListFocusChanged();
 
     const CategoryTree &tree() const { return m_tree; }
     const FilterState &filters() const { return m_filters; }
@@ -65,4 +67,5 @@ private:
     CategoryTree m_tree;
     FilterState m_filters;
     QStandardItemModel *m_treeModel = nullptr;
+    std::vector<class QStandardItem *> m_items; // tree node -> its item
 };
