@@ -113,6 +113,15 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     // Closing the filter brings the category back; the all-products node the whole list.
     QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
     EXPECT_EQ(list->model()->rowCount(), narrowed);
+    // The core-range button keeps only the local-focus products of the category.
+    QTest::mouseClick(browse->BtnFilterCoreRange, Qt::LeftButton);
+    const int core = list->model()->rowCount();
+    EXPECT_GT(core, 0);
+    EXPECT_LT(core, narrowed);
+    for (int r = 0; r < core; ++r)
+        ASSERT_EQ(form.catalogueView->model()->rowData(list->model()->index(r, 0))->SEG_, u"A");
+    QTest::mouseClick(browse->BtnFilterCoreRange, Qt::LeftButton);
+    EXPECT_EQ(list->model()->rowCount(), narrowed);
     const QModelIndex all = tree->model()->index(0, 0);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(all).center());
     EXPECT_EQ(list->model()->rowCount(), total);
