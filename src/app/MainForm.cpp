@@ -451,6 +451,8 @@ void TMainForm::ShowProductInformation(bool keepCustNo)
     m_productInfo->ShowProductInformation(keepCustNo);
     if (history)
         history->EnableTimerHistory();
+    if (browse) // a typed search may have shown the whole list again
+        browse->ShowVisibleNodeCount();
 }
 
 void TMainForm::UpdateNoOfItemsInPartsList()

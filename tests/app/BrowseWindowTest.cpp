@@ -125,6 +125,12 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     const QModelIndex all = tree->model()->index(0, 0);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(all).center());
     EXPECT_EQ(list->model()->rowCount(), total);
+    // A typed search shows the whole list again, and the count says so with the product.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
+    ASSERT_LT(list->model()->rowCount(), total);
+    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
+    form.ShowProductInformation(false);
+    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
     form.close();
 }
 
