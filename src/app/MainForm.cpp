@@ -5,9 +5,13 @@
 #include "LanguageController.h"
 #include "ProgramWindows.h"
 #include "ShellController.h"
+#include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/HistoryController.h"
+#include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
@@ -35,19 +39,24 @@
 #include "productinfo/ui/StaffOnly.h"
 #include "productinfo/ui/TopFeaturesController.h"
 #include "shell/CommandLine.h"
+#include "shell/CustomerLogo.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
+#include "shell/ui/WindowLayoutController.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QNetworkInformation>
+#include <QPixmap>
 #include <QScreen>
 #include <QSysInfo>
 #include <QTimer>
@@ -238,6 +247,25 @@ void TMainForm::buildControllers()
     auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
+    browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
+    const auto shown = [this] {
+        const auto label = [this](const char *name) {
+            const auto *l = findChild<QLabel *>(QLatin1String(name));
+            return l ? l->text() : QString();
+        };
+        return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
+                            ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
+    };
+    accessories = new AccessoryController(*this, *ui, *catalogueView);
+    listLayout = new ProductListLayout(*this, *ui, store);
+    connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
+        if (delta > 0)
+            m_shell->layout()->ButtonZoomPlusClick();
+        else
+            m_shell->layout()->ButtonZoomMinusClick();
+    });
+    history = new HistoryController(*this, *ui, *catalogueView, store, shown,
+                                    [this] { ShowProductInformation(false); });
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     // The function keys and Return run what each group registered for its codes.
@@ -318,6 +346,19 @@ void TMainForm::FirstActivation()
         qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
+    // The customer's logo at the end of the tool bar, when the program folder has one.
+    if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
+        auto *button = new QToolButton(ui->ToolBarMain);
+        button->setObjectName(QStringLiteral("LOGO"));
+        button->setIcon(QIcon(QPixmap::fromImage(logo)));
+        button->setIconSize(logo.size().scaled(QSize(160, 32), Qt::KeepAspectRatio));
+        button->setToolTip(c.Language ? c.Language->state().URL_Jump : QString());
+        ui->ToolBarMain->addWidget(button);
+    }
+    listLayout->restore();
+    browse->ShowVisibleNodeCount();
+    history->history().clearMarkers();
+    history->EnableTimerHistory();
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
@@ -451,6 +492,11 @@ void TMainForm::SaveFormStatus()
     ClipboardMonitorController::of(*this)->writeSettings(store);
     m_language->SaveLanguageSettings();
     DeliveryDateController::of(*this)->save();
+    history->save();
+    listLayout->save();
+    if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+        partNo && !partNo->text().isEmpty())
+        store.WriteString(QStringLiteral("LastPartNo"), partNo->text());
     if (TExportForm *exportForm = windows().ExportForm)
         CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
@@ -474,6 +520,10 @@ void TMainForm::RunActionOnReturn()
 void TMainForm::ShowProductInformation(bool keepCustNo)
 {
     m_productInfo->ShowProductInformation(keepCustNo);
+    if (history)
+        history->EnableTimerHistory();
+    if (browse) // a typed search may have shown the whole list again
+        browse->ShowVisibleNodeCount();
 }
 
 void TMainForm::UpdateNoOfItemsInPartsList()

@@ -6,7 +6,11 @@
 #include <memory>
 
 struct AppContext;
+class AccessoryController;
+class BrowseController;
 class CatalogueView;
+class HistoryController;
+class ProductListLayout;
 class KeyboardFilter;
 class LanguageController;
 class PartsListController;
@@ -33,9 +37,13 @@ public:
     AppContext &context() { return *m_ctx; }
     Ui::MainForm *ui = nullptr;
     QToolButton *ShowPartslist = nullptr;
-    CatalogueView *catalogueView = nullptr;  // the product list and the local search
-    ProductInfoPanel *productInfo = nullptr; // the detail panel
-    QComboBox *LanguageCB = nullptr;         // the status bar's language box
+    CatalogueView *catalogueView = nullptr;     // the product list and the local search
+    ProductInfoPanel *productInfo = nullptr;    // the detail panel
+    QComboBox *LanguageCB = nullptr;            // the status bar's language box
+    BrowseController *browse = nullptr;         // the category tree and the list's filters
+    HistoryController *history = nullptr;       // the history button
+    AccessoryController *accessories = nullptr; // expanding rows with accessories
+    ProductListLayout *listLayout = nullptr;    // column widths, order and zoom of the list
     ShellController *shell() const { return m_shell; }
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.

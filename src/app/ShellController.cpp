@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/ProductListLayout.h"
 #include "foundation/Launcher.h"
 #include "partslist/ui/PartListForm.h"
 #include "shell/InterfaceLanguage.h"
@@ -339,22 +340,16 @@ ReturnActions::Blockers ShellController::blockers() const
             b.partsListFocused = b.partsListFocused || focus == v;
             b.partsListEditing = b.partsListEditing || (focus != v && v->isAncestorOf(focus));
         }
-    b.treeFocused = m_ui.TreeView->hasFocus();
+    b.treeFocused = m_ui.ProductTree->hasFocus();
     b.modalOpen = QApplication::activeModalWidget() != nullptr;
     return b;
 }
 
 void ShellController::applyZoom(int position)
 {
-    // The lists follow the zoom position in points; the category tree one point smaller.
-    auto setSize = [](QWidget *w, int points) {
-        QFont f = w->font();
-        f.setPointSize(points);
-        w->setFont(f);
-    };
-    setSize(m_ui.ProductList, position);
-    setSize(m_ui.ProductList->header(), position);
-    setSize(m_ui.TreeView, position - 1);
+    // The product list and the category tree zoom themselves (fonts, rows, column widths).
+    if (m_form.listLayout)
+        m_form.listLayout->zoomTo(position);
     if (TPartListForm *list = windows().PartListForm)
         list->TrackBarZoomChange(position);
 }

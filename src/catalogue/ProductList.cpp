@@ -378,6 +378,13 @@ void ProductList::setAllVisible(bool visible)
     m_visibleCount = visible ? size() : 0;
 }
 
+void ProductList::assignVisible(std::vector<bool> visible)
+{
+    visible.resize(m_rows.size(), false);
+    m_visibleCount = std::count(visible.begin(), visible.end(), true);
+    m_visible = std::move(visible);
+}
+
 // ---- search index ------------------------------------------------------------------------------
 
 const SearchIndex &ProductList::searchIndex() const
@@ -401,6 +408,12 @@ void ProductList::setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAcce
     row.IsAccessory = isAccessory;
     m_index.setAccessory(qint32(r), isAccCategory || isAccessory);
     m_indexPositionsStale = true;
+}
+
+void ProductList::setFilterFlag(qsizetype r, int n, bool member)
+{
+    // Filter flags are not searched, so the index stays as it is.
+    m_rows[std::size_t(r)].Filter_[std::size_t(n)] = member;
 }
 
 int ProductList::firstPosition(SearchIndex::Column column, QStringView text,

@@ -70,6 +70,8 @@ public:
     std::span<const TListData> rows() const { return m_rows; }
     // Marks a row as accessory group and/or accessory: the searches pass over it.
     void setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory);
+    // Marks a row as member of product filter n (0..8), as a customer's filter file says.
+    void setFilterFlag(qsizetype r, int n, bool member);
     // Adds a top-level row (the add-on hooks); returns its index. The row starts visible.
     qsizetype appendRow(TListData row);
 
@@ -85,6 +87,9 @@ public:
     bool isVisible(qsizetype r) const { return m_visible[std::size_t(r)]; }
     void setVisible(qsizetype r, bool visible);
     void setAllVisible(bool visible);
+    // Replaces the visibility of every row at once (one entry per row); a filter run decides
+    // every row anyway.
+    void assignVisible(std::vector<bool> visible);
     qsizetype visibleCount() const { return m_visibleCount; }
 
     // Look-ups. "First" always means first in list order.

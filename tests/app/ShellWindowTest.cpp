@@ -160,7 +160,7 @@ TEST_F(ShellWindow, ReturnRunsTheChosenActionsInOrderUnlessBlocked)
     form->context().IsOrderIDInput = true;
     key(*form, QEvent::KeyPress, Qt::Key_Return);
     form->context().IsOrderIDInput = false;
-    form->ui->TreeView->setFocus();
+    form->ui->ProductTree->setFocus();
     form->RunActionOnReturn();
     form->ui->EditID1->setFocus();
     EXPECT_EQ(clipboard->text(), QString());
@@ -179,7 +179,7 @@ TEST_F(ShellWindow, ZoomSliderAndButtonsScaleTheListsAndAreKept)
         EXPECT_EQ(form->ui->ProductList->font().pointSize(), 12);
         layout->ButtonZoomPlus->click();
         EXPECT_EQ(form->ui->ProductList->font().pointSize(), 13);
-        EXPECT_EQ(form->ui->TreeView->font().pointSize(), 12);
+        EXPECT_EQ(form->ui->ProductTree->font().pointSize(), 12);
         layout->TrackBarZoom->setValue(7);
         layout->ButtonZoomMinus->click();
         layout->ButtonZoomMinus->click(); // the slider stops at 6

@@ -50,6 +50,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free)."),
                       QStringLiteral("N"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("examples"), QStringLiteral("Print resolvable inputs.")});
+    parser.addOption({QStringLiteral("accessories"),
+                      QStringLiteral("Answer accessories for every product that has them.")});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -72,7 +74,22 @@ int main(int argc, char **argv)
 
     bool portOk = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&portOk);
-    WebStandIn standIn(WebStandIn::Data::fromRelease(release));
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(release);
+    if (parser.isSet(QStringLiteral("accessories"))) {
+        // Two groups of the products that follow in the catalogue, one of them in a sub-group.
+        const qsizetype n = release->productCount();
+        for (qsizetype i = 1; i + 3 <= n; ++i) {
+            if (release->HASACC_.at(i).isEmpty())
+                continue;
+            const auto pn = [&](qsizetype k) { return release->PARTNO_.at(k).toString(); };
+            data.accessories.insert(pn(i),
+                                    {{QStringLiteral("Mountings"), {pn(i + 1), pn(i + 2)}, {}},
+                                     {QStringLiteral("Recommended"),
+                                      {},
+                                      {{QStringLiteral("Seals"), {pn(i + 3)}, {}}}}});
+        }
+    }
+    WebStandIn standIn(std::move(data));
     if (!portOk || port > 65535 || !standIn.start(quint16(port))) {
         std::fprintf(stderr, "cannot listen on port %s\n",
                      qPrintable(parser.value(QStringLiteral("port"))));

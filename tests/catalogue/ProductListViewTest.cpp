@@ -68,6 +68,47 @@ TEST(ProductListModel, ConsistentThroughSortAndVisibility)
               list->indexOfPartNo(u"20"));
 }
 
+TEST(ProductListModel, AccessoryChildrenStayWithTheirRow)
+{
+    std::shared_ptr<ProductList> list =
+        CatalogueFixture::list({{"20", "B-2"}, {"3", "A-10"}, {"100", "A-9"}},
+                               {{QStringLiteral("HASACC_"),
+                                 CatalogueFixture::utf8Table({QStringLiteral("HASACC_"),
+                                                              QStringLiteral("1"), QString(),
+                                                              QString()})}});
+    ProductListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setProductList(list,
+                         [list](int column, Qt::SortOrder order) { list->sortBy(column, order); });
+    const QModelIndex parent = model.indexOfRow(0, 0);
+    EXPECT_TRUE(model.hasChildren(parent));
+    EXPECT_FALSE(model.hasChildren(model.indexOfRow(1, 0)));
+    AccessoryNode heading;
+    heading.data.IsAccCategory = true;
+    heading.data.TYPE_ = QStringLiteral("Group");
+    heading.children.push_back({list->row(2), {}});
+    std::vector<AccessoryNode> children;
+    children.push_back(heading);
+    model.setChildren(parent, children);
+    model.setChildren(parent, children); // replaced, not added
+    ASSERT_EQ(model.rowCount(parent), 1);
+    const QModelIndex group = model.index(0, 1, parent);
+    EXPECT_EQ(group.data().toString(), u"Group");
+    const QPersistentModelIndex child = model.index(0, 1, model.index(0, 0, parent));
+    EXPECT_EQ(child.data().toString(), u"A-9");
+    EXPECT_EQ(model.productRow(child), -1);
+
+    model.sort(2, Qt::DescendingOrder);
+    EXPECT_TRUE(child.isValid());
+    EXPECT_EQ(child.parent().parent(), model.indexOfRow(0, 0));
+    list->setVisible(0, false);
+    model.visibilityChanged();
+    EXPECT_FALSE(child.isValid()) << "hidden with its row";
+    list->setVisible(0, true);
+    model.visibilityChanged();
+    EXPECT_EQ(model.rowCount(model.indexOfRow(0, 0)), 1);
+}
+
 class MainWindowCatalogue : public ::testing::Test {
 protected:
     void SetUp() override

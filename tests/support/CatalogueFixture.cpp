@@ -101,8 +101,15 @@ std::shared_ptr<Catalogue> catalogue(const std::vector<Product> &products,
 
 std::unique_ptr<ProductList> list(const std::vector<Product> &products, ProductListOptions options)
 {
+    return list(products, {}, options);
+}
+
+std::unique_ptr<ProductList> list(const std::vector<Product> &products,
+                                  const QMap<QString, QByteArray> &extra,
+                                  ProductListOptions options)
+{
     auto l = std::make_unique<ProductList>();
-    l->build(catalogue(products), options);
+    l->build(catalogue(products, extra), options);
     return l;
 }
 

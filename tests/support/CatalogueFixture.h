@@ -42,6 +42,10 @@ std::shared_ptr<Catalogue> catalogue(const std::vector<Product> &products,
 // A world-wide product list over the products.
 std::unique_ptr<ProductList> list(const std::vector<Product> &products,
                                   ProductListOptions options = {});
+// The same with tables replaced or added by name (e.g. another PACKINGUNIT_ or HASACC_ column).
+std::unique_ptr<ProductList> list(const std::vector<Product> &products,
+                                  const QMap<QString, QByteArray> &extra,
+                                  ProductListOptions options = {});
 
 // The embedded release, loaded once for all tests of a program.
 std::shared_ptr<const Catalogue> release();

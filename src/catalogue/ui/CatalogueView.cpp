@@ -227,13 +227,14 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
 
 void CatalogueView::ProductListClick()
 {
-    const int r = currentRow();
-    if (r < 0 || !m_list)
+    // Accessory rows are products too: they are read through the model.
+    const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
+    if (!current || !m_list)
         return;
     const QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
     if (selected.size() != 1)
         return;
-    const TListData &row = m_list->row(r);
+    const TListData &row = *current;
     if (row.IsAccCategory)
         return;
     Ui::MainForm &ui = m_ui;

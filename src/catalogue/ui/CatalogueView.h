@@ -75,6 +75,9 @@ public:
     const std::shared_ptr<Catalogue> &catalogue() const { return m_catalogue; }
     // Read-only for every reader; only this view reorders, filters and retranslates the rows.
     std::shared_ptr<const ProductList> productList() const { return m_list; }
+    // For the few writers of row visibility (tree and filters); readers use productList(), so
+    // painting never reaches the search index.
+    ProductList *listForVisibility() { return m_list.get(); }
     ProductListModel *model() const { return m_model; }
     // The row of the current index of the list, or -1.
     int currentRow() const;

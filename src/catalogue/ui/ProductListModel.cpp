@@ -2,22 +2,60 @@
 
 #include "catalogue/ProductList.h"
 
+#include <QColor>
+#include <QFont>
+
+namespace {
+
+// Colours of the rows (kinds, local focus, accessory groups) and the marks of column 0.
+QVariant rowBackground(const TListData &row, int column)
+{
+    const QStringView kind = row.BTN_;
+    const bool stroke = kind == u"X" || kind == u"L" || kind == u"R";
+    if (column == 0) {
+        if (kind == u"O")
+            return QColor(0xD0, 0x00, 0x19);
+        if (kind == u"F")
+            return QColor(0x00, 0x96, 0x3C);
+        if (stroke)
+            return QColor(0xFF, 0x96, 0x00);
+        if (row.SEG_ == u"A")
+            return QColor(0x00, 0x91, 0xDC);
+        if (row.IsAccCategory)
+            return QColor(0x78, 0x82, 0x8B);
+        return QColor(0x37, 0x37, 0x37);
+    }
+    if (row.IsAccCategory)
+        return QColor(0xE5, 0xE9, 0xEC);
+    if (row.SEG_ == u"A")
+        return QColor(0xF2, 0xF8, 0xFC);
+    if (stroke)
+        return QColor(0xFF, 0xF7, 0xF0);
+    if (kind == u"F")
+        return QColor(0xF0, 0xFF, 0xF7);
+    if (kind == u"O")
+        return QColor(0xFF, 0xEB, 0xF3);
+    return {};
+}
+
+} // namespace
+
 ProductListModel::ProductListModel(QObject *parent)
-    : QAbstractTableModel(parent), m_captions({QStringLiteral("\u2605"),
-                                               QStringLiteral("Type"),
-                                               QStringLiteral("PartNo"),
-                                               QStringLiteral("Description"),
-                                               QStringLiteral("PU"),
-                                               {},
-                                               {},
-                                               {},
-                                               {},
-                                               {},
-                                               {},
-                                               {},
-                                               {},
-                                               {},
-                                               {}}),
+    : QAbstractItemModel(parent), m_captions({QStringLiteral("\u2605"),
+                                              QStringLiteral("Type"),
+                                              QStringLiteral("PartNo"),
+                                              QStringLiteral("Description"),
+                                              QStringLiteral("PU"),
+                                              {},
+                                              {},
+                                              {},
+                                              {},
+                                              {},
+                                              {},
+                                              {},
+                                              {},
+                                              {},
+                                              {}}),
       m_hints(m_captions.size())
 {
 }
@@ -36,6 +74,7 @@ void ProductListModel::setProductList(std::shared_ptr<const ProductList> list, S
     beginResetModel();
     m_list = std::move(list);
     m_sortRows = std::move(sortRows);
+    m_children.clear();
     rebuildRows();
     endResetModel();
 }
@@ -65,16 +104,112 @@ QModelIndex ProductListModel::indexOfRow(int productRow, int column) const
 
 int ProductListModel::productRow(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this || std::size_t(index.row()) >= m_rows.size())
+    if (!index.isValid() || index.model() != this || node(index) ||
+        std::size_t(index.row()) >= m_rows.size())
         return -1;
     return m_rows[std::size_t(index.row())];
 }
 
+const TListData *ProductListModel::rowData(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    if (const ChildNode *n = node(index))
+        return &n->data;
+    const int r = productRow(index);
+    return r < 0 ? nullptr : &std::as_const(*m_list).row(r);
+}
+
+ProductListModel::Children *ProductListModel::childrenOf(const QModelIndex &parent)
+{
+    if (ChildNode *n = node(parent))
+        return &n->children;
+    const int r = productRow(parent);
+    return r < 0 ? nullptr : &m_children[r];
+}
+
+const ProductListModel::Children *ProductListModel::childrenOf(const QModelIndex &parent) const
+{
+    if (const ChildNode *n = node(parent))
+        return &n->children;
+    const auto it = m_children.find(productRow(parent));
+    return it == m_children.end() ? nullptr : &it->second;
+}
+
+void ProductListModel::adopt(Children &into, std::vector<AccessoryNode> &from, ChildNode *parent,
+                             int topRow)
+{
+    into.reserve(from.size());
+    for (AccessoryNode &a : from) {
+        auto n = std::make_unique<ChildNode>();
+        n->data = std::move(a.data);
+        n->parent = parent;
+        n->topRow = topRow;
+        n->rowInParent = int(into.size());
+        adopt(n->children, a.children, n.get(), topRow);
+        into.push_back(std::move(n));
+    }
+}
+
+void ProductListModel::setChildren(const QModelIndex &parent, std::vector<AccessoryNode> children)
+{
+    Children *into = parent.isValid() && parent.model() == this ? childrenOf(parent) : nullptr;
+    if (!into)
+        return;
+    const QModelIndex p = parent.sibling(parent.row(), 0);
+    if (!into->empty()) {
+        beginRemoveRows(p, 0, int(into->size()) - 1);
+        into->clear();
+        endRemoveRows();
+    }
+    if (children.empty())
+        return;
+    const ChildNode *owner = node(p);
+    const int topRow = owner ? owner->topRow : productRow(p);
+    beginInsertRows(p, 0, int(children.size()) - 1);
+    adopt(*into, children, const_cast<ChildNode *>(owner), topRow);
+    endInsertRows();
+}
+
+QModelIndex ProductListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= ProductList::kColumnCount)
+        return {};
+    if (!parent.isValid())
+        return std::size_t(row) < m_rows.size() ? createIndex(row, column) : QModelIndex();
+    const Children *c = childrenOf(parent);
+    if (!c || std::size_t(row) >= c->size())
+        return {};
+    return createIndex(row, column, (*c)[std::size_t(row)].get());
+}
+
+QModelIndex ProductListModel::parent(const QModelIndex &child) const
+{
+    const ChildNode *n = child.isValid() ? node(child) : nullptr;
+    if (!n)
+        return {};
+    if (n->parent)
+        return createIndex(n->parent->rowInParent, 0, n->parent);
+    return indexOfRow(n->topRow, 0);
+}
+
+bool ProductListModel::hasChildren(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return !m_rows.empty();
+    if (parent.column() != 0)
+        return false;
+    const Children *c = childrenOf(parent);
+    if (c && !c->empty())
+        return true;
+    const TListData *d = rowData(parent);
+    return d && d->HASACC_ && !d->IsAccCategory;
+}
+
 void ProductListModel::visibilityChanged()
 {
-    beginResetModel();
-    rebuildRows();
-    endResetModel();
+    // A layout change, not a reset: the selection and the current row stay where they are.
+    relayout({}, [] {});
 }
 
 void ProductListModel::textsChanged()
@@ -86,20 +221,25 @@ void ProductListModel::textsChanged()
 
 int ProductListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (!parent.isValid())
+        return int(m_rows.size());
+    if (parent.column() != 0)
+        return 0;
+    const Children *c = childrenOf(parent);
+    return c ? int(c->size()) : 0;
 }
 
-int ProductListModel::columnCount(const QModelIndex &parent) const
+int ProductListModel::columnCount(const QModelIndex &) const
 {
-    return parent.isValid() ? 0 : ProductList::kColumnCount;
+    return ProductList::kColumnCount;
 }
 
 QVariant ProductListModel::data(const QModelIndex &index, int role) const
 {
-    const int r = productRow(index);
-    if (r < 0)
+    const TListData *data = rowData(index);
+    if (!data)
         return {};
-    const TListData &row = m_list->row(r);
+    const TListData &row = *data;
     switch (role) {
     case Qt::DisplayRole:
         return m_list->cellText(row, index.column());
@@ -110,7 +250,20 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(Qt::AlignCenter);
         return {};
     case RowIndexRole:
-        return r;
+        return productRow(index);
+    case Qt::BackgroundRole:
+        return rowBackground(row, index.column());
+    case Qt::ForegroundRole:
+        if (row.IsAccCategory && index.column() != 0)
+            return QColor(0x00, 0x91, 0xDC);
+        return {};
+    case Qt::FontRole:
+        if (row.IsAccCategory) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
     default:
         return {};
     }
@@ -150,18 +303,29 @@ void ProductListModel::sort(int column, Qt::SortOrder order)
 {
     if (!m_list || !m_sortRows || column < 0 || column >= ProductList::kColumnCount)
         return;
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    relayout(QAbstractItemModel::VerticalSortHint, [&] { m_sortRows(column, order); });
+}
+
+void ProductListModel::relayout(QAbstractItemModel::LayoutChangeHint hint,
+                                const std::function<void()> &change)
+{
+    Q_EMIT layoutAboutToBeChanged({}, hint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> rowsBefore;
     rowsBefore.reserve(std::size_t(before.size()));
     for (const QModelIndex &i : before)
         rowsBefore.push_back(productRow(i));
-    m_sortRows(column, order);
+    change();
     rebuildRows();
     QModelIndexList after;
     after.reserve(before.size());
-    for (qsizetype k = 0; k < before.size(); ++k)
-        after << indexOfRow(rowsBefore[std::size_t(k)], before[k].column());
+    for (qsizetype k = 0; k < before.size(); ++k) {
+        // An accessory row keeps its place under its row while that row stays in the list.
+        if (const ChildNode *n = node(before[k]))
+            after << (indexOfRow(n->topRow).isValid() ? before[k] : QModelIndex());
+        else
+            after << indexOfRow(rowsBefore[std::size_t(k)], before[k].column());
+    }
     changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT layoutChanged({}, hint);
 }

@@ -1,18 +1,23 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "catalogue/Accessories.h"
+
+#include <QAbstractItemModel>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class ProductList;
 
-// The product list as a table: the visible rows of a ProductList in its list order, fifteen
-// columns. The view sorts through sort(), which reorders the ProductList itself so that the
-// matching passes walk the rows in the order the user sees.
-class ProductListModel : public QAbstractTableModel {
+// The product list: the visible rows of a ProductList in its list order, fifteen columns, and
+// under a row with accessories the accessory rows of its last expansion. A row with accessories
+// reports children before they are fetched, so the view shows its expand button. The view sorts
+// through sort(), which reorders the ProductList itself so that the matching passes walk the rows
+// in the order the user sees; children stay with their row.
+class ProductListModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     // The ProductList row behind a model row.
@@ -28,7 +33,12 @@ public:
 
     // The model index of a ProductList row in a column; invalid when the row is hidden or absent.
     QModelIndex indexOfRow(int productRow, int column = 1) const;
+    // The ProductList row of a top-level index; -1 for accessory rows and invalid indexes.
     int productRow(const QModelIndex &index) const;
+    // The record of any row, accessory rows included; null for an invalid index.
+    const TListData *rowData(const QModelIndex &index) const;
+    // Replaces the children of a row by the rows of an expansion (none: no children).
+    void setChildren(const QModelIndex &parent, std::vector<AccessoryNode> children);
 
     // Captions of the columns (the interface language replaces those of columns 1 to 4, the
     // additional information those of columns 5 to 13).
@@ -42,6 +52,9 @@ public:
     // Call after texts of the rows changed (a language switch).
     void textsChanged();
 
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -51,9 +64,29 @@ public:
 
 private:
     void rebuildRows();
+    // Runs a change of order or visibility as one layout change that keeps persistent indexes.
+    void relayout(QAbstractItemModel::LayoutChangeHint hint, const std::function<void()> &change);
+
+    struct ChildNode {
+        TListData data;
+        ChildNode *parent = nullptr; // null directly under a top-level row
+        int topRow = -1;             // the ProductList row the children hang under
+        int rowInParent = 0;
+        std::vector<std::unique_ptr<ChildNode>> children;
+    };
+    using Children = std::vector<std::unique_ptr<ChildNode>>;
+    static ChildNode *node(const QModelIndex &index)
+    {
+        return static_cast<ChildNode *>(index.internalPointer());
+    }
+    Children *childrenOf(const QModelIndex &parent);
+    const Children *childrenOf(const QModelIndex &parent) const;
+    static void adopt(Children &into, std::vector<AccessoryNode> &from, ChildNode *parent,
+                      int topRow);
 
     std::shared_ptr<const ProductList> m_list;
     SortRows m_sortRows;
+    std::unordered_map<int, Children> m_children; // ProductList row -> its accessory rows
     QStringList m_captions;
     QStringList m_hints;
     std::vector<int> m_rows;       // ProductList rows, visible ones in list order

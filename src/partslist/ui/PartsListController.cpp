@@ -300,7 +300,7 @@ void PartsListController::LoadPartsListStatus()
             m_state.dock = mode;
             PreparePartsListWindow();
         });
-        form->TrackBarZoomChange(m_ui.TreeView->font().pointSize());
+        form->TrackBarZoomChange(m_ui.ProductTree->font().pointSize());
         buildCommands(*form);
     }
     UpdateNoOfItemsInPartsList();

@@ -1,0 +1,85 @@
+#include "AccessoryController.h"
+
+#include "catalogue/Accessories.h"
+#include "catalogue/CatalogueService.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTreeView>
+
+AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view)
+    : QObject(&window), m_window(window), m_ui(ui), m_view(view)
+{
+    setObjectName(QStringLiteral("AccessoryController"));
+    QTreeView *list = m_ui.ProductList;
+    list->setRootIsDecorated(true);
+    list->setTreePosition(1);
+    connect(list, &QTreeView::expanded, this, &AccessoryController::ProductListExpanding);
+}
+
+void AccessoryController::ProductListExpanding(const QModelIndex &index)
+{
+    if (m_openingHeadings)
+        return;
+    ProductListModel *model = m_view.model();
+    const TListData *found = model->rowData(index);
+    if (!found)
+        return;
+    const TListData row = *found;
+    QTreeView *list = m_ui.ProductList;
+    const QModelIndex first = index.sibling(index.row(), 1);
+    if (list->currentIndex().sibling(list->currentIndex().row(), 1) != first) {
+        // The expanded product is also the one shown.
+        list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+        m_view.ProductListClick();
+    }
+    if (!row.HASACC_ || row.IsAccCategory)
+        return;
+    const auto &products = m_view.productList();
+    if (!AccessoryExpander::needsRequest(row)) {
+        model->setChildren(index,
+                           AccessoryExpander::fromAdditionalProduct(*products, row, searchKeys));
+        Q_EMIT expansionDone();
+        return;
+    }
+    // One answer at a time: a second expansion while one waits is ignored.
+    if (m_pending.isValid())
+        return;
+    auto *search = SearchInputController::of(m_window);
+    if (!search)
+        return;
+    CatalogueService &service = search->service();
+    m_pending = index.sibling(index.row(), 0);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QPointer<AccessoryController> self(this);
+    service.client().sendAsync(WebRequest{"GET", service.accessoriesUrl(row.PARTNO_), {}, {}},
+                               [self](const WebResponse &r) {
+                                   if (!self)
+                                       return;
+                                   QApplication::restoreOverrideCursor();
+                                   const QPersistentModelIndex target = self->m_pending;
+                                   self->m_pending = QPersistentModelIndex();
+                                   if (!target.isValid())
+                                       return; // the row left the list meanwhile
+                                   std::vector<AccessoryNode> children;
+                                   if (CatalogueService::usable(r))
+                                       if (const auto groups = parseAccessoryAnswer(r.body))
+                                           children = AccessoryExpander::fromGroups(
+                                               *self->m_view.productList(), *groups);
+                                   ProductListModel *model = self->m_view.model();
+                                   model->setChildren(target, std::move(children));
+                                   // The group headings open at once: they are only captions over
+                                   // their accessories.
+                                   self->m_openingHeadings = true;
+                                   for (int r = 0; r < model->rowCount(target); ++r)
+                                       self->m_ui.ProductList->expand(model->index(r, 0, target));
+                                   self->m_openingHeadings = false;
+                                   Q_EMIT self->expansionDone();
+                               });
+}

@@ -1,0 +1,285 @@
+#include "BrowseController.h"
+
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "shell/InterfaceLanguage.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int IdRole = Qt::UserRole + 1;
+constexpr int NodeRole = Qt::UserRole + 2;
+
+QToolButton *filterButton(QWidget *parent, const char *name, const QString &text,
+                          const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+                                   InterfaceLanguage *language)
+    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_language(language),
+      m_treeModel(new QStandardItemModel(this))
+{
+    setObjectName(QStringLiteral("BrowseController"));
+    buildFilterBar();
+    QTreeView *tree = m_ui.ProductTree;
+    tree->setModel(m_treeModel);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setUniformRowHeights(true);
+    // A click on the node (not on its expand button) also opens or closes it.
+    connect(tree, &QTreeView::clicked, this, [this, tree](const QModelIndex &index) {
+        tree->setExpanded(index, !tree->isExpanded(index));
+        ProductTreeClick(false, true);
+    });
+    // Moving through the tree with the keys narrows the list at each step.
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, tree] {
+        if (tree->hasFocus() && !(QApplication::mouseButtons() & Qt::LeftButton))
+            ProductTreeClick(true, true);
+    });
+    connect(&view, &CatalogueView::catalogueLoaded, this, &BrowseController::BuildProductTree);
+    connect(m_ui.ProductList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &BrowseController::ProductListFocusChanged);
+    if (m_language)
+        connect(m_language, &InterfaceLanguage::languageChanged, this,
+                [this](const LanguageState &s) { renameTree(s.productTextNumber); });
+}
+
+void BrowseController::buildFilterBar()
+{
+    // The filters stand over the list's header: the list moves into a panel with the bar on top.
+    QTreeView *list = m_ui.ProductList;
+    auto *splitter = qobject_cast<QSplitter *>(list->parentWidget());
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("PanelClient"));
+    auto *v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto *bar = new QWidget(panel);
+    bar->setObjectName(QStringLiteral("PanelFilters"));
+    auto *h = new QHBoxLayout(bar);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+
+    ImageFilterType =
+        filterButton(bar, "ImageFilterType", tr("Type\u2026"), tr("Filter by type code"));
+    FilterByType = new QLineEdit(bar);
+    FilterByType->setObjectName(QStringLiteral("FilterByType"));
+    FilterByType->setVisible(false);
+    FilterByType->setMaximumWidth(160);
+    ImageFilterDesignation = filterButton(bar, "ImageFilterDesignation", tr("Designation\u2026"),
+                                          tr("Filter by designation"));
+    FilterByDesignation = new QLineEdit(bar);
+    FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));
+    FilterByDesignation->setVisible(false);
+    FilterByDesignation->setMaximumWidth(200);
+    BtnFilterCoreRange = filterButton(bar, "BtnFilterCoreRange", QStringLiteral("\u2605"),
+                                      tr("Only the core range"));
+    NoOfItemsInProductList = new QLabel(bar);
+    NoOfItemsInProductList->setObjectName(QStringLiteral("NoOfItemsInProductList"));
+    h->addWidget(ImageFilterType);
+    h->addWidget(FilterByType);
+    h->addWidget(ImageFilterDesignation);
+    h->addWidget(FilterByDesignation);
+    h->addWidget(BtnFilterCoreRange);
+    h->addStretch(1);
+    h->addWidget(NoOfItemsInProductList);
+    v->addWidget(bar);
+    if (splitter) {
+        const int at = splitter->indexOf(list);
+        splitter->replaceWidget(at, panel);
+    }
+    v->addWidget(list, 1);
+
+    connect(ImageFilterType, &QToolButton::toggled, this,
+            [this] { toggleTextFilter(ImageFilterType, FilterByType); });
+    connect(ImageFilterDesignation, &QToolButton::toggled, this,
+            [this] { toggleTextFilter(ImageFilterDesignation, FilterByDesignation); });
+    connect(FilterByType, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
+    connect(FilterByDesignation, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
+    connect(BtnFilterCoreRange, &QToolButton::toggled, this, [this](bool down) {
+        m_filters.coreRange = down;
+        ProductTreeClick(false, true);
+    });
+}
+
+void BrowseController::toggleTextFilter(QToolButton *image, QLineEdit *edit)
+{
+    const bool on = image->isChecked();
+    edit->setVisible(on);
+    (image == ImageFilterType ? m_filters.typeOn : m_filters.designationOn) = on;
+    if (on) {
+        edit->setFocus(Qt::OtherFocusReason);
+        FilterChange();
+    } else {
+        ProductTreeClick(false, true);
+    }
+}
+
+void BrowseController::BuildProductTree()
+{
+    const auto &catalogue = m_view.catalogue();
+    if (!catalogue)
+        return;
+    CategoryTreeExtras extras;
+    extras.outdatedCaption = tr("Phased-out products");
+    const int language = m_language ? m_language->state().productTextNumber : 4;
+    m_tree.build(*catalogue, language, extras);
+    m_treeModel->clear();
+    std::vector<QStandardItem *> &items = m_items;
+    items.assign(std::size_t(m_tree.size()), nullptr);
+    QFont bold = m_ui.ProductTree->font();
+    bold.setBold(true);
+    for (int i : m_tree.treeOrder()) {
+        const CategoryTree::Node &n = m_tree.node(i);
+        auto *item = new QStandardItem(n.data.Name);
+        item->setData(n.data.Id, IdRole);
+        item->setData(i, NodeRole);
+        if (n.parent < 0)
+            item->setFont(bold);
+        else if (!n.data.Flag) {
+            QFont italic = m_ui.ProductTree->font();
+            italic.setItalic(true);
+            item->setFont(italic);
+        }
+        items[std::size_t(i)] = item;
+        if (n.parent < 0)
+            m_treeModel->appendRow(item);
+        else
+            items[std::size_t(n.parent)]->appendRow(item);
+    }
+    // The outdated products are shown only while the list carries them.
+    const int outdated = m_tree.FindTreeNodeById(CategoryTree::kOutdated);
+    const auto &list = m_view.productList();
+    const bool hasOutdated = list && list->size() > 0 && list->row(list->size() - 1).BTN_ == u"O";
+    if (outdated >= 0)
+        m_ui.ProductTree->setRowHidden(items[std::size_t(outdated)]->row(), {}, !hasOutdated);
+    ShowVisibleNodeCount();
+}
+
+void BrowseController::ProductListFocusChanged()
+{
+    QTreeView *tree = m_ui.ProductTree;
+    if (ProductListIsFiltered || !tree->isVisible() || m_items.empty())
+        return;
+    const TListData *row = m_view.model()->rowData(m_ui.ProductList->currentIndex());
+    if (!row)
+        return;
+    tree->collapseAll();
+    const int node = row->TreeNode_[0] > 0 ? m_tree.FindTreeNodeById(row->TreeNode_[0]) : -1;
+    if (node < 0)
+        return;
+    const QModelIndex index = m_items[std::size_t(node)]->index();
+    // Only shown: the list is not narrowed by this.
+    const QSignalBlocker quiet(tree->selectionModel());
+    tree->scrollTo(index);
+    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    tree->viewport()->update();
+}
+
+void BrowseController::renameTree(int productTextLanguage)
+{
+    const auto &catalogue = m_view.catalogue();
+    if (!catalogue || m_tree.size() == 0)
+        return;
+    m_tree.rename(*catalogue, productTextLanguage);
+    std::vector<QStandardItem *> stack;
+    for (int r = 0; r < m_treeModel->rowCount(); ++r)
+        stack.push_back(m_treeModel->item(r));
+    while (!stack.empty()) {
+        QStandardItem *item = stack.back();
+        stack.pop_back();
+        item->setText(m_tree.node(item->data(NodeRole).toInt()).data.Name);
+        for (int r = 0; r < item->rowCount(); ++r)
+            stack.push_back(item->child(r));
+    }
+}
+
+int BrowseController::focusedNode() const
+{
+    const QModelIndex current = m_ui.ProductTree->currentIndex();
+    return current.isValid() ? current.data(NodeRole).toInt() : -1;
+}
+
+void BrowseController::ProductTreeClick(bool fromKeyboard, bool fillInput)
+{
+    Q_UNUSED(fromKeyboard);
+    ProductList *list = m_view.listForVisibility();
+    if (!list)
+        return;
+    // The node is the current one; the click's own node is current by the time clicked() comes.
+    const int node = focusedNode();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RowFilter filter(m_filters, searchKeys);
+    VisibleNodeCount = m_tree.apply(node, *list, filter, searchKeys);
+    m_view.model()->visibilityChanged();
+    const int id = node >= 0 ? m_tree.node(node).data.Id : 0;
+    if (id == 0) {
+        m_ui.ProductTree->collapseAll();
+        ProductListIsFiltered = false;
+        const QModelIndex current = m_ui.ProductList->currentIndex();
+        if (current.isValid())
+            m_ui.ProductList->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    } else {
+        SelectFirstVisibleRow(fillInput);
+    }
+    QApplication::restoreOverrideCursor();
+    ShowVisibleNodeCount();
+}
+
+void BrowseController::SelectFirstVisibleRow(bool fillInput)
+{
+    ProductListModel *model = m_view.model();
+    if (model->rowCount() == 0)
+        return;
+    ProductListIsFiltered = true;
+    QTreeView *view = m_ui.ProductList;
+    QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        current = model->index(0, 1);
+    view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    view->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    if (fillInput) {
+        const int r = model->productRow(current);
+        if (r >= 0)
+            m_ui.EditID1->setText(std::as_const(*m_view.productList()).row(r).TYPE_);
+    }
+    m_view.ProductListClick();
+}
+
+void BrowseController::FilterChange()
+{
+    m_filters.typeText = FilterByType->text();
+    m_filters.designationText = FilterByDesignation->text();
+    ProductTreeClick(false, true);
+}
+
+void BrowseController::ShowVisibleNodeCount()
+{
+    const auto &list = m_view.productList();
+    const qsizetype total = list ? list->size() : 0;
+    const qsizetype visible = list ? list->visibleCount() : 0;
+    NoOfItemsInProductList->setText(QStringLiteral("%1/%2").arg(visible).arg(total));
+}

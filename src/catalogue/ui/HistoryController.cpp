@@ -1,0 +1,121 @@
+#include "HistoryController.h"
+
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
+
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+                                     SettingsStore *store,
+                                     std::function<ShownProduct()> shownProduct,
+                                     std::function<void()> showProduct)
+    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_store(store),
+      m_shownProduct(std::move(shownProduct)), m_showProduct(std::move(showProduct))
+{
+    setObjectName(QStringLiteral("HistoryController"));
+    ButtonHistory = new QToolButton(&window);
+    ButtonHistory->setObjectName(QStringLiteral("ButtonHistory"));
+    ButtonHistory->setText(tr("History"));
+    ButtonHistory->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_ui.ToolBarMain->addWidget(ButtonHistory);
+    PopupMenuHistory = new QMenu(ButtonHistory);
+    PopupMenuHistory->setObjectName(QStringLiteral("PopupMenuHistory"));
+    auto *deleteMenu = new QMenu(ButtonHistory);
+    deleteMenu->setObjectName(QStringLiteral("PopupMenuDeleteHistory"));
+    QAction *del = deleteMenu->addAction(tr("Delete history"));
+    del->setObjectName(QStringLiteral("MnuDeleteHistory"));
+    connect(del, &QAction::triggered, this, &HistoryController::MnuDeleteHistoryClick);
+    ButtonHistory->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        ButtonHistory, &QWidget::customContextMenuRequested, deleteMenu,
+        [this, deleteMenu](const QPoint &p) { deleteMenu->popup(ButtonHistory->mapToGlobal(p)); });
+    connect(ButtonHistory, &QToolButton::clicked, this, &HistoryController::ButtonHistoryClick);
+    // A menu closed without a choice must not stop the recording for good.
+    connect(PopupMenuHistory, &QMenu::aboutToHide, this,
+            [this] { m_history.isHistoryMenuOpen = false; });
+
+    TimerHistory = new QTimer(this);
+    TimerHistory->setObjectName(QStringLiteral("TimerHistory"));
+    TimerHistory->setInterval(3000);
+    connect(TimerHistory, &QTimer::timeout, this, &HistoryController::TimerHistoryTimer);
+    if (m_store)
+        m_history.load(*m_store, maxItems());
+    rebuildMenu();
+}
+
+int HistoryController::maxItems() const
+{
+    return m_store ? m_store->ReadInteger(QStringLiteral("MaxHistoryItems"), 10) : 10;
+}
+
+void HistoryController::EnableTimerHistory()
+{
+    TimerHistory->start();
+}
+
+void HistoryController::TimerHistoryTimer()
+{
+    switch (m_history.TimerHistoryTimer(m_shownProduct())) {
+    case SearchHistory::Tick::Restart:
+        TimerHistory->start();
+        break;
+    case SearchHistory::Tick::Recorded:
+        TimerHistory->stop();
+        rebuildMenu();
+        break;
+    case SearchHistory::Tick::Wait:
+        break;
+    }
+}
+
+void HistoryController::rebuildMenu()
+{
+    PopupMenuHistory->clear();
+    for (int k = 0; k < m_history.count(); ++k) {
+        const int entry = m_history.entryOfMenuLine(k);
+        QAction *a = PopupMenuHistory->addAction(SearchHistory::menuText(m_history.menuCaption(k)));
+        connect(a, &QAction::triggered, this, [this, entry] { HistoryItemClick(entry); });
+    }
+}
+
+void HistoryController::ButtonHistoryClick()
+{
+    m_history.isHistoryMenuOpen = true;
+    PopupMenuHistory->popup(ButtonHistory->mapToGlobal(QPoint(0, ButtonHistory->height())));
+}
+
+void HistoryController::HistoryItemClick(int entry)
+{
+    m_history.isHistoryMenuOpen = false;
+    if (entry < 0 || entry >= m_history.count())
+        return;
+    const THistoryItem e = m_history.items()[std::size_t(entry)];
+    m_ui.EditID1->setText(e.ID1);
+    m_ui.EditID2->setText(e.ID2);
+    if (m_view.FindAndFocusItemInProductList(e.ID1, true, true)) {
+        m_showProduct();
+        return;
+    }
+    // An ID code of the online tool: the search input resolves and shows it itself.
+    if (auto *search = SearchInputController::of(m_window))
+        search->input().FindAndFocusIDCodeInProductList(e.ID1 + u';' + e.ID2);
+}
+
+void HistoryController::MnuDeleteHistoryClick()
+{
+    TimerHistory->stop();
+    m_history.clear();
+    rebuildMenu();
+    TimerHistory->start();
+}
+
+void HistoryController::save()
+{
+    if (m_store)
+        m_history.save(*m_store, maxItems());
+}

@@ -1,0 +1,127 @@
+#include "ProductListLayout.h"
+
+#include "catalogue/ProductList.h"
+#include "shell/MainLayout.h"
+#include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kDefaultWidths[] = {6, 175, 80, 180, 30};
+
+QString key(const char *base, int i)
+{
+    return QLatin1String(base) + QString::number(i);
+}
+
+// Row height for a font: text height plus an eighth, halves to even.
+int rowHeightFor(const QFont &font)
+{
+    const int tm = QFontMetrics(font).height();
+    return int(std::nearbyint(tm + tm / 8.0));
+}
+
+} // namespace
+
+ProductListLayout::ProductListLayout(QWidget &window, Ui::MainForm &ui, SettingsStore *store)
+    : QObject(&window), m_ui(ui), m_store(store)
+{
+    setObjectName(QStringLiteral("ProductListLayout"));
+    m_ui.ProductList->viewport()->installEventFilter(this);
+}
+
+void ProductListLayout::restore()
+{
+    QTreeView *list = m_ui.ProductList;
+    QHeaderView *h = list->header();
+    // Every column is sized by the user: a stretched one would undo zoom, stored widths and
+    // auto-fit.
+    h->setStretchLastSection(false);
+    for (int c = 0; c < ProductList::kColumnCount; ++c)
+        if (c != 14)
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+    const SettingsStore *s = m_store;
+    for (int c = 0; c < 5; ++c)
+        list->setColumnWidth(
+            c, std::max(kMinColumnWidth, s ? s->ReadInteger(key("ColWidth", c), kDefaultWidths[c])
+                                           : kDefaultWidths[c]));
+    // Positions must name every column once; a damaged order falls back to the default.
+    const int n = ProductList::kColumnCount;
+    std::vector<int> position(static_cast<std::size_t>(n), 0);
+    std::vector<bool> taken(static_cast<std::size_t>(n), false);
+    bool valid = true;
+    for (int c = 0; c < n && valid; ++c) {
+        const int p = s ? s->ReadInteger(key("ColPos", c), c) : c;
+        valid = p >= 0 && p < n && !taken[std::size_t(p)];
+        if (valid) {
+            taken[std::size_t(p)] = true;
+            position[std::size_t(c)] = p;
+        }
+    }
+    for (int p = 0; p < n; ++p) {
+        const int c =
+            valid ? int(std::find(position.begin(), position.end(), p) - position.begin()) : p;
+        h->moveSection(h->visualIndex(c), p);
+    }
+    h->moveSection(h->visualIndex(14), 1);
+}
+
+void ProductListLayout::save() const
+{
+    if (!m_store)
+        return;
+    const QTreeView *list = m_ui.ProductList;
+    const QHeaderView *h = list->header();
+    for (int c = 0; c < ProductList::kColumnCount; ++c) {
+        // Additional-information columns only while they are shown.
+        if (c < 5 || (c <= 13 && !list->isColumnHidden(c)))
+            m_store->WriteInteger(key("ColWidth", c), list->columnWidth(c));
+        m_store->WriteInteger(key("ColPos", c), h->visualIndex(c));
+    }
+}
+
+void ProductListLayout::zoomTo(int position)
+{
+    position = std::clamp(position, MainLayout::ZoomMin, MainLayout::ZoomMax);
+    QTreeView *list = m_ui.ProductList;
+    QTreeView *tree = m_ui.ProductTree;
+    QFont treeFont = tree->font();
+    treeFont.setPointSize(std::max(1, position - 1));
+    tree->setFont(treeFont);
+    QFont listFont = list->font();
+    listFont.setPointSize(position);
+    list->setFont(listFont);
+    list->header()->setFont(listFont);
+    const int h = rowHeightFor(listFont);
+    if (m_lastApplied != 0 && m_lastApplied != position) {
+        const int grow = 9 * (position - m_lastApplied);
+        for (int c = 1; c <= 13; ++c)
+            if (c <= 4 || !list->isColumnHidden(c))
+                list->setColumnWidth(c, std::max(kMinColumnWidth, list->columnWidth(c) + grow));
+    }
+    list->setColumnWidth(14, h);
+    m_lastApplied = position;
+    m_zoom = position;
+    if (list->currentIndex().isValid())
+        list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+bool ProductListLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched == m_ui.ProductList->viewport()) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            Q_EMIT zoomStepRequested(wheel->angleDelta().y() < 1 ? -1 : 1);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class SettingsStore;
+class QWidget;
+
+namespace Ui {
+class MainForm;
+}
+
+// The product list's columns and zoom: widths and order kept between starts, and zoomTo() that the
+// window's zoom slider calls; Ctrl+wheel over the list asks the slider for a step.
+class ProductListLayout : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMinColumnWidth = 6;
+
+    ProductListLayout(QWidget &window, Ui::MainForm &ui, SettingsStore *store);
+
+    // Restores the stored widths and order (once the columns exist).
+    void restore();
+    // Writes widths and order.
+    void save() const;
+
+    // Zoom position P: list font size P (12 is 100 %), tree font P - 1, rows and header as high
+    // as the font needs; after the first step columns 1 to 4 change by 9 pixels per step.
+    void zoomTo(int position);
+    int zoom() const { return m_zoom; }
+
+Q_SIGNALS:
+    // Ctrl+wheel: one step in (+1) or out (-1).
+    void zoomStepRequested(int delta);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Ui::MainForm &m_ui;
+    SettingsStore *m_store;
+    int m_zoom = 12;
+    int m_lastApplied = 0; // MerkTrackBarPos: 0 before the first zoom of a run
+};

@@ -1,0 +1,315 @@
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ShellController.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/AccessoryController.h"
+#include "catalogue/ui/BrowseController.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/HistoryController.h"
+#include "catalogue/ui/ProductListLayout.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "shell/MainLayout.h"
+#include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
+#include "shell/ui/WindowLayoutController.h"
+#include "support/CatalogueFixture.h"
+#include "support/WebStandIn.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrowseWindow : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    static void start(TMainForm &form)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.firstActivationDone());
+    }
+
+    QTemporaryDir m_config;
+};
+
+QString count(TMainForm &form)
+{
+    return form.findChild<QLabel *>(QStringLiteral("NoOfItemsInProductList"))->text();
+}
+
+TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    QTreeView *list = form.ui->ProductList;
+    const qsizetype total = form.catalogueView->productList()->size();
+    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
+    // Before any tree click the tree follows the focused row to its category.
+    const int shown = form.catalogueView->currentRow();
+    ASSERT_GE(shown, 0);
+    const auto &tree0 = form.browse->tree();
+    EXPECT_EQ(tree0.node(tree->currentIndex().data(Qt::UserRole + 2).toInt()).data.Id,
+              form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    EXPECT_EQ(list->model()->rowCount(), total) << "following does not narrow the list";
+
+    // The first main category (the all-products node comes first).
+    const QModelIndex category = tree->model()->index(1, 0);
+    tree->scrollTo(category);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
+    const int narrowed = list->model()->rowCount();
+    EXPECT_GT(narrowed, 0);
+    EXPECT_LT(narrowed, total);
+    EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(narrowed).arg(total));
+    // The first row is selected and in the first input field.
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const int currentRow = form.catalogueView->model()->productRow(current);
+    EXPECT_EQ(form.ui->EditID1->text(), form.catalogueView->productList()->row(currentRow).TYPE_);
+
+    // Typing into the type filter narrows the category further, keystroke by keystroke, and the
+    // selected row stays selected while it stays visible.
+    auto *browse = form.browse;
+    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    ASSERT_TRUE(browse->FilterByType->isVisible());
+    const QString type = form.catalogueView->productList()->row(currentRow).TYPE_;
+    const QString part = type.left(type.indexOf(u'-') + 2);
+    int before = list->model()->rowCount();
+    for (const QChar ch : part) {
+        QTest::keyClick(browse->FilterByType, ch.toLatin1());
+        const int now = list->model()->rowCount();
+        EXPECT_LE(now, before);
+        before = now;
+    }
+    EXPECT_LT(before, narrowed);
+    EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(before).arg(total));
+    for (int r = 0; r < before; ++r) {
+        const int row = form.catalogueView->model()->productRow(list->model()->index(r, 1));
+        ASSERT_TRUE(form.catalogueView->productList()->row(row).TYPE_.contains(part.toUpper()));
+    }
+    EXPECT_EQ(form.catalogueView->model()->productRow(list->currentIndex()), currentRow);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(list->currentIndex().row(), {}));
+
+    // Closing the filter brings the category back; the all-products node the whole list.
+    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    EXPECT_EQ(list->model()->rowCount(), narrowed);
+    // The core-range button keeps only the local-focus products of the category.
+    QTest::mouseClick(browse->BtnFilterCoreRange, Qt::LeftButton);
+    const int core = list->model()->rowCount();
+    EXPECT_GT(core, 0);
+    EXPECT_LT(core, narrowed);
+    for (int r = 0; r < core; ++r)
+        ASSERT_EQ(form.catalogueView->model()->rowData(list->model()->index(r, 0))->SEG_, u"A");
+    QTest::mouseClick(browse->BtnFilterCoreRange, Qt::LeftButton);
+    EXPECT_EQ(list->model()->rowCount(), narrowed);
+    const QModelIndex all = tree->model()->index(0, 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(all).center());
+    EXPECT_EQ(list->model()->rowCount(), total);
+    // A typed search shows the whole list again, and the count says so with the product.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
+    ASSERT_LT(list->model()->rowCount(), total);
+    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
+    form.ShowProductInformation(false);
+    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
+    form.close();
+}
+
+TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
+{
+    QStringList types;
+    QStringList menuAtClose;
+    {
+        TMainForm form;
+        start(form);
+        auto *h = form.history;
+        h->TimerHistory->setInterval(1);
+        const auto &list = *form.catalogueView->productList();
+        for (int r : {10, 20, 30}) {
+            const QString type = list.row(r).TYPE_;
+            types << type;
+            form.ui->EditID1->setText(type);
+            ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
+            form.ShowProductInformation(false);
+            const int before = h->history().count();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return h->history().count() > before; }, 2000));
+        }
+        const QList<QAction *> actions = h->PopupMenuHistory->actions();
+        ASSERT_GE(actions.size(), 3);
+        EXPECT_TRUE(actions[0]->text().contains(types[2])); // newest first
+        EXPECT_TRUE(actions[2]->text().contains(types[0]));
+        actions[2]->trigger();
+        EXPECT_EQ(form.ui->EditID1->text(), types[0]);
+        EXPECT_EQ(form.catalogueView->currentRow(), 10);
+        // A menu dismissed without a choice does not stop the recording.
+        QTest::mouseClick(h->ButtonHistory, Qt::LeftButton);
+        EXPECT_TRUE(h->history().isHistoryMenuOpen);
+        h->PopupMenuHistory->close();
+        EXPECT_FALSE(h->history().isHistoryMenuOpen);
+        for (QAction *a : h->PopupMenuHistory->actions())
+            menuAtClose << a->text();
+        form.close();
+    }
+    TMainForm again;
+    start(again);
+    const QList<QAction *> restored = again.history->PopupMenuHistory->actions();
+    QStringList menuAfter;
+    for (QAction *a : restored)
+        menuAfter << a->text();
+    EXPECT_EQ(menuAfter, menuAtClose);
+    again.close();
+}
+
+TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
+{
+    const auto release = CatalogueFixture::release();
+    TMainForm form;
+    start(form);
+    const auto &products = *form.catalogueView->productList();
+    int withAcc = -1;
+    for (qsizetype r = 0; r < products.size() && withAcc < 0; ++r)
+        if (products.row(r).HASACC_ && products.row(r).BTN_.isEmpty())
+            withAcc = int(r);
+    ASSERT_GE(withAcc, 0);
+    const TListData &parent = products.row(withAcc);
+    const QString a1 = products.row(1).PARTNO_, a2 = products.row(2).PARTNO_,
+                  a3 = products.row(3).PARTNO_;
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(release);
+    // The second group holds a part number that is not in the list: it is left out, the one
+    // after it still shown; the sub-grouped third group comes first.
+    data.accessories.insert(
+        parent.PARTNO_, {{QStringLiteral("Mountings"), {a1}, {}},
+                         {QStringLiteral("Fittings"), {QStringLiteral("0000000"), a2}, {}},
+                         {QStringLiteral("Recommended"), {}, {{QStringLiteral("sub"), {a3}, {}}}}});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(standIn.start());
+    form.context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    SearchInputController::of(form)->refreshSettings();
+
+    QTreeView *list = form.ui->ProductList;
+    auto *model = form.catalogueView->model();
+    const QModelIndex row = model->indexOfRow(withAcc, 0);
+    ASSERT_TRUE(model->hasChildren(row));
+    EXPECT_EQ(model->rowCount(row), 0); // no placeholder child
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    for (int expansion = 0; expansion < 2; ++expansion) {
+        list->collapse(row);
+        list->expand(row);
+        ASSERT_TRUE(done.wait(10000));
+        // A second expansion fetches again and shows one set of children.
+        ASSERT_EQ(model->rowCount(row), 3);
+    }
+    EXPECT_EQ(model->rowData(model->index(0, 0, row))->TYPE_, QStringLiteral("Recommended"));
+    EXPECT_EQ(model->rowData(model->index(1, 0, row))->TYPE_, QStringLiteral("Mountings"));
+    EXPECT_TRUE(list->isExpanded(model->index(0, 0, row))); // headings open with the row
+    const QModelIndex fittings = model->index(2, 0, row);
+    ASSERT_EQ(model->rowCount(fittings), 1);
+    const TListData *acc = model->rowData(model->index(0, 0, fittings));
+    EXPECT_TRUE(acc->IsAccessory);
+    EXPECT_EQ(acc->PARTNO_, a2);
+    EXPECT_EQ(acc->PACKINGUNIT_, products.row(2).PACKINGUNIT_);
+    // The expanded row is the one shown.
+    EXPECT_EQ(form.catalogueView->currentRow(), withAcc);
+    EXPECT_TRUE(list->isExpanded(row));
+    list->collapse(row);
+    EXPECT_FALSE(list->isExpanded(row));
+    // A filter run keeps the children under their row.
+    form.browse->ProductTreeClick(false, false);
+    EXPECT_EQ(model->rowCount(model->indexOfRow(withAcc, 0)), 3);
+    form.close();
+}
+
+void ctrlWheel(QTreeView *list, int delta)
+{
+    const QPointF at = list->viewport()->rect().center();
+    QWheelEvent e(at, list->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &e);
+}
+
+TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
+{
+    QString partNo;
+    {
+        TMainForm form;
+        start(form);
+        QTreeView *list = form.ui->ProductList;
+        const int before = list->columnWidth(1);
+        ctrlWheel(list, 120);
+        ctrlWheel(list, 120);
+        EXPECT_EQ(form.listLayout->zoom(), 14);
+        EXPECT_EQ(list->columnWidth(1), before + 18); // 9 pixels a step
+        EXPECT_EQ(list->font().pointSize(), 14);
+        ctrlWheel(list, -120);
+        EXPECT_EQ(form.listLayout->zoom(), 13);
+        // Zooming far out never drives a width below the minimum.
+        list->setColumnWidth(4, 8);
+        form.listLayout->zoomTo(MainLayout::ZoomMin);
+        EXPECT_GE(list->columnWidth(4), ProductListLayout::kMinColumnWidth);
+        form.listLayout->zoomTo(14);
+        form.shell()->layout()->TrackBarZoom->setValue(14);
+
+        // A copy of its own: the row's text lives in the catalogue, which goes with the window.
+        const QString &rowPartNo = form.catalogueView->productList()->row(40).PARTNO_;
+        partNo = QString(rowPartNo.constData(), rowPartNo.size());
+        ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(partNo, false, false));
+        form.ShowProductInformation(false);
+        list->setColumnWidth(3, 133);
+        QHeaderView *h = list->header();
+        h->moveSection(h->visualIndex(3), 2);
+        form.close();
+    }
+    {
+        TMainForm form;
+        start(form);
+        QTreeView *list = form.ui->ProductList;
+        EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
+                      .ReadString(QStringLiteral("LastPartNo"), {}),
+                  partNo);
+        const int current = form.catalogueView->currentRow();
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(form.catalogueView->productList()->row(current).PARTNO_, partNo);
+        EXPECT_EQ(list->columnWidth(3), 133);
+        EXPECT_EQ(list->header()->visualIndex(3), 2);
+        EXPECT_EQ(list->header()->visualIndex(14), 1);
+        EXPECT_EQ(form.listLayout->zoom(), 14);
+        EXPECT_EQ(list->font().pointSize(), 14);
+        form.close();
+    }
+    // A damaged order (two columns at one place) falls back to the default order.
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteInteger(QStringLiteral("ColPos0"), 5);
+        store.WriteInteger(QStringLiteral("ColPos5"), 5);
+        store.save();
+    }
+    TMainForm form;
+    start(form);
+    const QHeaderView *h = form.ui->ProductList->header();
+    EXPECT_EQ(h->visualIndex(0), 0);
+    EXPECT_EQ(h->visualIndex(14), 1);
+    EXPECT_EQ(h->visualIndex(3), 4);
+    form.close();
+}
+
+} // namespace
