@@ -7,6 +7,10 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -201,6 +205,28 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int mode)
     if (!ok)
         ::unlink(temp.constData());
     return ok;
+}
+
+
+std::optional<bool> isDirWithin(const QString &path, int timeoutMs)
+{
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::optional<bool> isDir;
+    };
+    auto answer = std::make_shared<Answer>();
+    // Detached: a hung file system keeps the thread, never the caller.
+    std::thread([answer, path] {
+        const bool isDir = QFileInfo(path).isDir();
+        std::lock_guard lock(answer->mutex);
+        answer->isDir = isDir;
+        answer->ready.notify_all();
+    }).detach();
+    std::unique_lock lock(answer->mutex);
+    answer->ready.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return answer->isDir.has_value(); });
+    return answer->isDir;
 }
 
 } // namespace FileUtils

@@ -58,3 +58,11 @@ TEST(FileUtils, AtomicWriteReplacesWholeFile)
     // A folder that does not exist fails and leaves nothing behind.
     EXPECT_FALSE(FileUtils::writeFileAtomically(tmp.filePath(QStringLiteral("no/such/f")), "x"));
 }
+
+TEST(FileUtils, IsDirWithinAnswersForLocalPaths)
+{
+    QTemporaryDir tmp;
+    EXPECT_EQ(FileUtils::isDirWithin(tmp.path(), 2000), std::optional<bool>(true));
+    EXPECT_EQ(FileUtils::isDirWithin(tmp.filePath(QStringLiteral("missing")), 2000),
+              std::optional<bool>(false));
+}
