@@ -229,4 +229,17 @@ std::optional<bool> isDirWithin(const QString &path, int timeoutMs)
     return answer->isDir;
 }
 
+bool IsDirectoryWriteable(const QString &dir)
+{
+    const QString path = dir.endsWith(u'/') ? dir + QStringLiteral("chk.tmp")
+                                            : dir + QStringLiteral("/chk.tmp");
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(name.constData());
+    return true;
+}
+
 } // namespace FileUtils

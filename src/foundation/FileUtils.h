@@ -23,5 +23,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int mode =
 // Whether path is a folder, asked off the calling thread: a network folder that is offline can
 // block for minutes. nullopt when no answer came within timeoutMs (the question runs on).
 std::optional<bool> isDirWithin(const QString &path, int timeoutMs);
+// Whether a new file can be made in dir: creates "chk.tmp" there exclusively, closes and removes
+// it. An existing "chk.tmp" answers false and is left alone.
+bool IsDirectoryWriteable(const QString &dir);
 
 } // namespace FileUtils

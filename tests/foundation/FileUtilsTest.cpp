@@ -66,3 +66,17 @@ TEST(FileUtils, IsDirWithinAnswersForLocalPaths)
     EXPECT_EQ(FileUtils::isDirWithin(tmp.filePath(QStringLiteral("missing")), 2000),
               std::optional<bool>(false));
 }
+
+TEST(FileUtils, IsDirectoryWriteableLeavesAnExistingProbeAlone)
+{
+    QTemporaryDir tmp;
+    EXPECT_TRUE(FileUtils::IsDirectoryWriteable(tmp.path()));
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("chk.tmp"))));
+    QFile probe(tmp.filePath(QStringLiteral("chk.tmp")));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    probe.write("mine");
+    probe.close();
+    EXPECT_FALSE(FileUtils::IsDirectoryWriteable(tmp.path() + u'/'));
+    EXPECT_EQ(probe.size(), 4);
+    EXPECT_FALSE(FileUtils::IsDirectoryWriteable(tmp.filePath(QStringLiteral("missing"))));
+}
