@@ -44,11 +44,11 @@ void StoredCredentials::migrate(SettingsStore &store, const QString &name, const
 {
     if (value.isEmpty() || m_keyringUnavailable)
         return;
-    const CredentialStore::Status s = m_keyring.write(name, value);
-    if (s == CredentialStore::Status::Unavailable)
+    // Any refusal (no service, no session bus, a locked store) keeps the file's form for this run.
+    if (m_keyring.write(name, value) != CredentialStore::Status::Ok) {
         m_keyringUnavailable = true;
-    if (s != CredentialStore::Status::Ok)
         return;
+    }
     SettingsStore::Batch batch(store);
     for (const QString &n : fileNames)
         store.DeleteValue(n);
@@ -97,7 +97,7 @@ void StoredCredentials::put(SettingsStore &store, const QString &name, const QSt
         store.DeleteValue(name);
         return;
     }
-    m_keyringUnavailable = m_keyringUnavailable || s == CredentialStore::Status::Unavailable;
+    m_keyringUnavailable = true;
     store.WriteString(name, Aes128::EncryptStringAES(value, phrase));
 }
 

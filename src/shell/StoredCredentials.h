@@ -41,7 +41,8 @@ public:
     QString olsUser, olsPassword;     // `EditUser.Text`, `EditPass.Text`
     QString eplanUser, eplanPassword; // `EPLANUsername`, `EPLANPassword`
 
-    // No secret service answered: the values stay in the file. Said once, in the settings dialog.
+    // The secret service did not take a value: the values stay in the file. Said once, in the
+    // settings dialog.
     bool keyringUnavailable() const { return m_keyringUnavailable; }
     QStringList damaged() const { return m_damaged; }
 
