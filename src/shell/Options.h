@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Launcher.h"
+
 #include <QHash>
 #include <QObject>
 #include <QRect>
@@ -68,7 +70,6 @@ public:
 
     // Sales ranges as the radio buttons hold them; `Limited` is the hidden fourth state.
     enum class Range { EU = 0, US = 1, WW = 2, Limited = 3 };
-    enum class Browser { Default = 0, Firefox, Chrome, InternetExplorer, Edge };
 
     explicit Options(OptionsContext context = {}, QObject *parent = nullptr);
 
@@ -96,7 +97,7 @@ public:
     void setRange(Range range);
     // The limited list is a state of this run: the stored range stays what the user chose.
     void setLimitedList(bool on);
-    Browser browser() const { return Browser(integer(u"Browser")); }
+    ::Browser browser() const { return ::Browser(integer(u"Browser")); }
 
     // Where the parts-list window sits: one of "PL_TOP" ... "PL_INTEGRATED", or empty when none.
     QString partsListPlacement() const;

@@ -81,7 +81,7 @@ TEST(SettingsDialog, ValuesGoThroughTheOptions)
     dlg.ui->EditUser->clear();
     dlg.applyValues(options, credentials);
     EXPECT_EQ(options.range(), Options::Range::US);
-    EXPECT_EQ(options.browser(), Options::Browser::Chrome);
+    EXPECT_EQ(options.browser(), Browser::Chrome);
     EXPECT_EQ(options.integer(u"MaxHistoryItems"), 25);
     EXPECT_FALSE(options.flag(u"UseOLS"));
     EXPECT_EQ(options.partsListPlacement(), u"PL_NONE");
