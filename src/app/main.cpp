@@ -1,4 +1,4 @@
-#include "shell/ui/Program.h"
+#include "app/Program.h"
 
 int main(int argc, char **argv)
 {

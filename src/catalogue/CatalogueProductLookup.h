@@ -1,6 +1,6 @@
 #pragma once
 
-#include "productinfo/ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 
 #include <memory>
 

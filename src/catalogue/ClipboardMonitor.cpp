@@ -1,7 +1,6 @@
 #include "ClipboardMonitor.h"
 
 #include "foundation/TextUtils.h"
-#include "shell/AppContext.h"
 
 #include <QElapsedTimer>
 
@@ -85,8 +84,8 @@ bool ClipboardActionChecks::addToGroup() const
            c[A::AT_ShippingDate];
 }
 
-ClipboardMonitor::ClipboardMonitor(AppContext &ctx, ClipboardTries tries, Clock clock)
-    : m_ctx(ctx), m_tries(std::move(tries)), m_clock(std::move(clock))
+ClipboardMonitor::ClipboardMonitor(InputState &state, ClipboardTries tries, Clock clock)
+    : m_state(state), m_tries(std::move(tries)), m_clock(std::move(clock))
 {
     if (!m_clock) {
         auto steady = std::make_shared<QElapsedTimer>();
@@ -118,13 +117,13 @@ bool ClipboardMonitor::withinBounds(const QString &text)
 
 bool ClipboardMonitor::gateOpen()
 {
-    if (!m_ctx.ClipboardTriggered && m_timerRunning) {
+    if (!m_state.ClipboardTriggered && m_timerRunning) {
         const std::int64_t sinceStart = m_gateClosedAt - m_timerStart;
         const std::int64_t nextTick = m_timerStart + (sinceStart / gateInterval + 1) * gateInterval;
         if (now() >= nextTick)
-            m_ctx.ClipboardTriggered = true;
+            m_state.ClipboardTriggered = true;
     }
-    return m_ctx.ClipboardTriggered;
+    return m_state.ClipboardTriggered;
 }
 
 bool ClipboardMonitor::tryCustomerKeys(const QString &c)
@@ -155,9 +154,9 @@ ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSna
     // waiting for a copy of the input field that is still to come.
     if (clip.own)
         return r;
-    if (!windowEnabled || !m_monitoring || m_ctx.DontReactOnClipboardOnce ||
-        m_ctx.DontReactOnClipboard) {
-        m_ctx.DontReactOnClipboardOnce = false;
+    if (!windowEnabled || !m_monitoring || m_state.DontReactOnClipboardOnce ||
+        m_state.DontReactOnClipboard) {
+        m_state.DontReactOnClipboardOnce = false;
         return r;
     }
     r.ignored = false;
@@ -194,7 +193,7 @@ ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSna
     r.hit = r.by != Tried::None;
 
     if (r.hit && gateOpen()) {
-        m_ctx.ClipboardTriggered = false;
+        m_state.ClipboardTriggered = false;
         const std::int64_t t = now();
         if (!m_timerRunning) {
             m_timerRunning = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/InputState.h"
 #include "foundation/ClipboardAccess.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-struct AppContext;
 
 // A customer's own part number and what it stands for.
 struct CustomerKey {
@@ -108,7 +108,7 @@ public:
     // Milliseconds of a steady clock.
     using Clock = std::function<std::int64_t()>;
 
-    ClipboardMonitor(AppContext &ctx, ClipboardTries tries, Clock clock = {});
+    ClipboardMonitor(InputState &state, ClipboardTries tries, Clock clock = {});
 
     void setMonitoring(bool on) { m_monitoring = on; }
     bool monitoring() const { return m_monitoring; }
@@ -129,7 +129,7 @@ private:
     bool tryCustomerKeys(const QString &c);
     std::int64_t now() const;
 
-    AppContext &m_ctx;
+    InputState &m_state;
     ClipboardTries m_tries;
     Clock m_clock;
     bool m_monitoring = true;

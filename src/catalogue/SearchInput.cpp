@@ -1,10 +1,9 @@
 #include "SearchInput.h"
 
+#include "catalogue/CatalogueService.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 #include "foundation/XmlAnswer.h"
-#include "productinfo/CatalogueService.h"
-#include "shell/AppContext.h"
 
 #include <QRegularExpression>
 
@@ -97,9 +96,9 @@ private:
 };
 } // namespace
 
-SearchInput::SearchInput(AppContext &ctx, SearchFields &fields, CatalogueService &service,
+SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
                          SearchHooks hooks)
-    : m_ctx(ctx), m_fields(fields), m_service(service), m_hooks(std::move(hooks))
+    : m_state(state), m_fields(fields), m_service(service), m_hooks(std::move(hooks))
 {
 }
 
@@ -205,7 +204,7 @@ int SearchInput::find(const QString &text, bool fromClipboard) const
 void SearchInput::showProduct(bool fromCustPartNoSearch)
 {
     // Showing any product ends a pending order-id entry.
-    m_ctx.IsOrderIDInput = false;
+    m_state.IsOrderIDInput = false;
     if (m_hooks.showProductInformation)
         m_hooks.showProductInformation(fromCustPartNoSearch);
 }
@@ -215,16 +214,16 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
     if (autoRepeat)
         return;
     if (key == Qt::Key_Control) {
-        m_ctx.DontReactOnClipboardOnce = true;
+        m_state.DontReactOnClipboardOnce = true;
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!m_ctx.IsOrderIDInput)
+        if (!m_state.IsOrderIDInput)
             return; // the window runs the Return action instead
     } else {
         const QString t = m_fields.editID1();
         if (t.size() >= 2 && TextUtils::asciiUpper(t[0]) == u'C' && isAsciiDigit(t[1])) {
-            m_ctx.IsOrderIDInput = true; // an order id waits for Return
+            m_state.IsOrderIDInput = true; // an order id waits for Return
             return;
         }
     }
@@ -248,7 +247,7 @@ SearchKeyDownAction SearchInput::EditIDKeyDown(int key)
     case Qt::Key_Tab:
         return SearchKeyDownAction::FocusNextInput;
     case Qt::Key_Control:
-        m_ctx.DontReactOnClipboardOnce = true;
+        m_state.DontReactOnClipboardOnce = true;
         return SearchKeyDownAction::None;
     case Qt::Key_Escape:
         return SearchKeyDownAction::SelectAll;
@@ -274,7 +273,7 @@ void SearchInput::ResetEdit()
 {
     m_fields.setEditID1(QString());
     m_fields.setEditID2(QString());
-    m_ctx.FirstLoad = false;
+    m_state.FirstLoad = false;
 }
 
 bool SearchInput::InputChange(bool reset)
@@ -372,7 +371,7 @@ QString SearchInput::GetPartNoFromOrderID(const QString &orderId)
 
 bool SearchInput::FindAndFocusIDCodeInProductList(const QString &text)
 {
-    if (!m_ctx.IsInternetAvailable || !m_hooks.isIdCodePrefix ||
+    if (!m_state.IsInternetAvailable || !m_hooks.isIdCodePrefix ||
         !m_hooks.isIdCodePrefix(QStringView(text).left(2)))
         return false;
 

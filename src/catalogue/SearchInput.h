@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/InputState.h"
+
 #include <QString>
 #include <QStringView>
 #include <Qt>
@@ -7,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-struct AppContext;
 class CatalogueService;
 
 // The two input fields and the stroke field as the search sees them. The main window implements
@@ -77,7 +78,7 @@ enum class SearchKeyDownAction { None, FocusProductList, FocusNextInput, SelectA
 // online where it must. Widget-free; the window forwards keys and applies the hooks.
 class SearchInput {
 public:
-    SearchInput(AppContext &ctx, SearchFields &fields, CatalogueService &service,
+    SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
                 SearchHooks hooks = {});
 
     void setHooks(SearchHooks hooks) { m_hooks = std::move(hooks); }
@@ -121,7 +122,7 @@ private:
     int find(const QString &text, bool fromClipboard) const;
     void showProduct(bool fromCustPartNoSearch);
 
-    AppContext &m_ctx;
+    InputState &m_state;
     SearchFields &m_fields;
     CatalogueService &m_service;
     SearchHooks m_hooks;

@@ -1,6 +1,6 @@
 #include "LinkBuilder.h"
 
-#include "ProductLookup.h"
+#include "catalogue/ProductLookup.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 

@@ -1,7 +1,7 @@
 #include "ProductPanelState.h"
 
-#include "PortalGeneration.h"
-#include "ProductLookup.h"
+#include "catalogue/ProductLookup.h"
+#include "shell/PortalGeneration.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "InterfaceLanguage.h"
 
-#include "productinfo/PortalGeneration.h"
+#include "shell/PortalGeneration.h"
 
 #include <QLatin1StringView>
 

@@ -1,11 +1,11 @@
 #include "catalogue/ui/ClipboardMonitorController.h"
 
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "productinfo/ui/CopyController.h"
-#include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
-#include "shell/ui/MainForm.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 

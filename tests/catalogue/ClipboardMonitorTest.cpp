@@ -1,6 +1,6 @@
 #include "catalogue/ClipboardMonitor.h"
 
-#include "shell/AppContext.h"
+#include "catalogue/InputState.h"
 
 #include <QStringList>
 
@@ -149,7 +149,7 @@ TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
          {QStringLiteral("local:K1"), QStringLiteral("hideOrderId")}},
     };
     for (const Case &c : cases) {
-        AppContext ctx;
+        InputState ctx;
         Recorder rec;
         ClipboardMonitor monitor(ctx, rec.tries(c.scenario), [] { return std::int64_t(0); });
         const auto r = monitor.onClipboardChanged(text(c.copied), true);
@@ -174,7 +174,7 @@ TEST(ClipboardMonitor, SearchesOnlyTextOfOneTo398Characters)
         {text(QStringLiteral(" ( ) ")), false},       // nothing left after cleaning
     };
     for (const Case &c : cases) {
-        AppContext ctx;
+        InputState ctx;
         Scenario s;
         Recorder rec;
         ClipboardMonitor monitor(ctx, rec.tries(s));
@@ -185,7 +185,7 @@ TEST(ClipboardMonitor, SearchesOnlyTextOfOneTo398Characters)
 
 TEST(ClipboardMonitor, GuardsIgnoreAndOnceGuardIsClearedByTheChangeItSwallows)
 {
-    AppContext ctx;
+    InputState ctx;
     Scenario s{.localHits = {QStringLiteral("4711")}};
     Recorder rec;
     ClipboardMonitor monitor(ctx, rec.tries(s));
@@ -220,7 +220,7 @@ TEST(ClipboardMonitor, GuardsIgnoreAndOnceGuardIsClearedByTheChangeItSwallows)
 
 TEST(ClipboardMonitor, ActionsRunAtMostOncePerTickOfTheSecondTimer)
 {
-    AppContext ctx;
+    InputState ctx;
     Scenario s{.localHits = {QStringLiteral("4711")}};
     Recorder rec;
     std::int64_t now = 10'000;

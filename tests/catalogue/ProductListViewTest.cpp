@@ -1,3 +1,5 @@
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -5,9 +7,7 @@
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
-#include "shell/ui/MainForm.h"
 #include "support/CatalogueFixture.h"
 #include "ui_MainForm.h"
 

@@ -1,9 +1,9 @@
 #include "catalogue/ui/SearchInputController.h"
 
-#include "shell/AppContext.h"
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
-#include "shell/ui/MainForm.h"
 #include "support/WebStandIn.h"
 
 #include <QLineEdit>

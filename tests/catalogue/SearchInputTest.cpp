@@ -1,8 +1,8 @@
 #include "catalogue/SearchInput.h"
 
+#include "catalogue/CatalogueService.h"
+#include "catalogue/InputState.h"
 #include "foundation/XmlAnswer.h"
-#include "productinfo/CatalogueService.h"
-#include "shell/AppContext.h"
 #include "support/CatalogueFixture.h"
 #include "support/SearchTestFields.h"
 #include "support/WebStandIn.h"
@@ -144,7 +144,7 @@ protected:
     WebStandIn standIn;
     WebClient client;
     CatalogueService service{client};
-    AppContext ctx;
+    InputState ctx;
     SearchTestFields fields;
     SearchInput input{ctx, fields, service};
 
@@ -438,7 +438,7 @@ TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
     CatalogueServiceConfig config;
     config.Protocol = standIn.baseAddress();
     CatalogueService service(client, config);
-    AppContext ctx;
+    InputState ctx;
     ctx.IsInternetAvailable = true;
     SearchTestFields fields;
     QString found;

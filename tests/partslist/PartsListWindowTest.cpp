@@ -1,12 +1,12 @@
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/TrkSmartTabs.h"
-#include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/ProgramWindows.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "productinfo/ui/CopyController.h"
 
+#include "app/MainForm.h"
 #include "foundation/Launcher.h"
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/ui/MainForm.h"
 #include "support/ClipboardFake.h"
 #include "ui_MainForm.h"
 

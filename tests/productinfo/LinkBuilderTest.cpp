@@ -1,7 +1,7 @@
 #include "productinfo/LinkBuilder.h"
 
 #include "DetailFixtures.h"
-#include "productinfo/PortalGeneration.h"
+#include "shell/PortalGeneration.h"
 
 #include <functional>
 #include <gtest/gtest.h>

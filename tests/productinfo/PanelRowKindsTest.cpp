@@ -1,11 +1,11 @@
+#include "app/MainForm.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/ui/MainForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include "shell/AppContext.h"
+#include "app/AppContext.h"
 #include "shell/SettingsStore.h"
 #include <QLabel>
 #include <QMap>

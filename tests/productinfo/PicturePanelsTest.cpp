@@ -1,7 +1,6 @@
 #include "productinfo/ui/PicturePanels.h"
 
 #include "foundation/ClipboardAccess.h"
-#include "shell/AppContext.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
 
@@ -172,18 +171,18 @@ TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
 TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
 {
     QTemporaryDir dir;
-    AppContext context;
+    PictureSettings context;
     context.ExeDir = dir.filePath("exe/");
     context.APP_Pfad = dir.filePath("app/");
     context.FolderLocation = context.ExeDir;
+    context.Protocol = kProtocol;
     QDir().mkpath(context.ExeDir);
     ASSERT_TRUE(picturePack("100001", "201", "100001").write(context.ExeDir + "202107.PIC"));
     PictureFakeWeb web;
-    context.webClient = &web;
 
     QWidget window;
     auto *photo = new QLabel(&window);
-    PicturePanels *panels = PicturePanels::install(&window, &window, context, kProtocol);
+    PicturePanels *panels = PicturePanels::install(&window, &window, &web, context);
     ASSERT_EQ(PicturePanels::find(&window), panels);
     panels->attachPhoto(photo);
     panels->LoadPhoto(product("100001", "201", "100001"));

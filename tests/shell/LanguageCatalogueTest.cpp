@@ -1,4 +1,4 @@
-#include "shell/CatalogueTranslation.h"
+#include "catalogue/CatalogueTranslation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/InterfaceTexts.h"
 #include "shell/LanguageTable.h"
-#include "shell/ui/InterfaceTexts.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,18 +1,13 @@
 #include "CatalogueView.h"
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
-#include "partslist/PartsListState.h"
-#include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -32,11 +27,12 @@ constexpr QStringView kDefaultType = u"QLMB-KT-16-25-P-A";
 
 } // namespace
 
-CatalogueView::CatalogueView(TMainForm &form)
-    : QObject(&form), m_form(form), m_model(new ProductListModel(this))
+CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services)
+    : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
+      m_model(new ProductListModel(this))
 {
     setObjectName(QStringLiteral("CatalogueView"));
-    QTreeView *view = m_form.ui->ProductList;
+    QTreeView *view = m_ui.ProductList;
     m_view = view;
     view->installEventFilter(this);
     view->setModel(m_model);
@@ -49,7 +45,7 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || watched != m_view)
         return QObject::eventFilter(watched, event);
-    Ui::MainForm &ui = *m_form.ui;
+    Ui::MainForm &ui = m_ui;
     if (type == QEvent::KeyPress) {
         // Typing in the list starts a new search in the first field.
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -72,14 +68,12 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 
 ProductListOptions CatalogueView::buildOptions() const
 {
-    const AppContext &c = m_form.context();
     ProductListOptions o;
-    if (c.ApplicationINI) {
-        const int range = c.ApplicationINI->ReadInteger(QStringLiteral("ProductRange"),
-                                                        c.ProductRangeUSDefault ? 1 : 0);
+    if (const SettingsStore *store = m_services.store) {
+        const int range =
+            store->ReadInteger(QStringLiteral("ProductRange"), m_start.usRangeDefault ? 1 : 0);
         o.range = range == 0 ? SalesRange::EU : range == 1 ? SalesRange::US : SalesRange::WW;
-        o.outdatedProducts =
-            c.ApplicationINI->ReadBool(QStringLiteral("OutDatedProducts"), c.Ulvex_Visible);
+        o.outdatedProducts = store->ReadBool(QStringLiteral("OutDatedProducts"), m_start.staffMode);
     }
     o.productTextLanguage = m_productTextLanguage;
     o.region = LocalFocusProducts;
@@ -90,7 +84,7 @@ ProductListOptions CatalogueView::buildOptions() const
 
 void CatalogueView::setupColumns()
 {
-    QTreeView *view = m_form.ui->ProductList;
+    QTreeView *view = m_ui.ProductList;
     QHeaderView *h = view->header();
     h->setStretchLastSection(false);
     static constexpr int widths[] = {10, 220, 80, 180, 326};
@@ -108,15 +102,16 @@ void CatalogueView::setupColumns()
     view->sortByColumn(1, Qt::AscendingOrder);
 }
 
-void CatalogueView::FirstActivation()
+void CatalogueView::FirstActivation(const CatalogueViewStart &start)
 {
-    AppContext &c = m_form.context();
-    if (c.Language) {
+    m_start = start;
+    InterfaceLanguage *language = m_services.language;
+    if (language) {
         // Rows are built in the current language; a later switch only looks the texts up again.
-        const LanguageState &state = c.Language->state();
+        const LanguageState &state = language->state();
         m_productTextLanguage = state.productTextNumber;
         LocalFocusProducts = state.LocalFocusProducts;
-        connect(c.Language, &InterfaceLanguage::languageChanged, this,
+        connect(language, &InterfaceLanguage::languageChanged, this,
                 [this](const LanguageState &s) { setProductTextLanguage(s.productTextNumber); });
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -132,30 +127,28 @@ void CatalogueView::FirstActivation()
     list->build(catalogue, buildOptions());
     m_catalogue = catalogue;
     m_list = list;
-    if (c.Language)
-        c.Language->setPartNumberListSizes({int(catalogue->productCount()),
-                                            int(catalogue->PARTNO_EU.count() - 1),
-                                            int(catalogue->PARTNO_US.count() - 1)});
-    c.catalogue = m_catalogue;
-    c.productList = m_list;
+    if (language)
+        language->setPartNumberListSizes({int(catalogue->productCount()),
+                                          int(catalogue->PARTNO_EU.count() - 1),
+                                          int(catalogue->PARTNO_US.count() - 1)});
     m_model->setProductList(m_list);
     setupColumns();
     connectSearchInput();
-    connectNeighbours();
+    Q_EMIT catalogueLoaded();
     QApplication::restoreOverrideCursor();
 
     const QString last =
-        c.ApplicationINI
-            ? c.ApplicationINI->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
+        m_services.store
+            ? m_services.store->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
             : kDefaultPartNo.toString();
     if (!FindAndFocusItemInProductList(last, false, false) &&
         FindAndFocusItemInProductList(kDefaultPartNo.toString(), false, false))
-        m_form.ui->EditID1->setText(kDefaultType.toString());
+        m_ui.EditID1->setText(kDefaultType.toString());
 }
 
 int CatalogueView::currentRow() const
 {
-    return m_model->productRow(m_form.ui->ProductList->currentIndex());
+    return m_model->productRow(m_ui.ProductList->currentIndex());
 }
 
 bool CatalogueView::Focus_and_Select_Node(int productRow)
@@ -163,7 +156,7 @@ bool CatalogueView::Focus_and_Select_Node(int productRow)
     const QModelIndex index = m_model->indexOfRow(productRow, 1);
     if (!index.isValid())
         return false;
-    QTreeView *view = m_form.ui->ProductList;
+    QTreeView *view = m_ui.ProductList;
     view->scrollTo(index, QAbstractItemView::PositionAtCenter);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select |
                                                        QItemSelectionModel::Rows);
@@ -172,7 +165,7 @@ bool CatalogueView::Focus_and_Select_Node(int productRow)
 
 void CatalogueView::applyWrites(const MatchResult &r)
 {
-    Ui::MainForm &ui = *m_form.ui;
+    Ui::MainForm &ui = m_ui;
     if (r.EditID1)
         ui.EditID1->setText(*r.EditID1);
     if (r.EditID2)
@@ -186,7 +179,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
 {
     if (!m_list || text.isEmpty())
         return false;
-    QTreeView *view = m_form.ui->ProductList;
+    QTreeView *view = m_ui.ProductList;
     if (!FromClipboard) {
         // A typed search always searches and shows the whole list, with nothing selected.
         if (m_list->visibleCount() != m_list->size()) {
@@ -199,10 +192,9 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     rq.text = text;
     rq.FromClipboard = FromClipboard;
     rq.KeepInput = KeepInput;
-    const AppContext &c = m_form.context();
-    rq.ShowFastType = c.ShowFastType;
+    rq.ShowFastType = m_start.ShowFastType;
     rq.matchCodeOption =
-        c.ApplicationINI && c.ApplicationINI->ReadBool(QStringLiteral("Matchcode"), false);
+        m_services.store && m_services.store->ReadBool(QStringLiteral("Matchcode"), false);
     const MatchResult r = Matcher::find(*m_list, rq);
     if (!r.found()) {
         if (FromClipboard && KeepInput)
@@ -227,13 +219,13 @@ void CatalogueView::ProductListClick()
     const int r = currentRow();
     if (r < 0 || !m_list)
         return;
-    const QModelIndexList selected = m_form.ui->ProductList->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
     if (selected.size() != 1)
         return;
     const TListData &row = m_list->row(r);
     if (row.IsAccCategory)
         return;
-    Ui::MainForm &ui = *m_form.ui;
+    Ui::MainForm &ui = m_ui;
     ui.EditID1->clear();
     ui.EditID2->clear();
     ui.Edit_X->clear();
@@ -244,12 +236,12 @@ void CatalogueView::ProductListClick()
     } else {
         ui.EditID1->setText(row.TYPE_);
     }
-    m_form.ShowProductInformation(false);
+    m_services.showProductInformation(false);
 }
 
 void CatalogueView::connectSearchInput()
 {
-    SearchInputController *search = SearchInputController::of(m_form);
+    SearchInputController *search = SearchInputController::of(m_window);
     if (!search)
         return;
     SearchHooks &h = search->hooks();
@@ -277,7 +269,7 @@ std::vector<int> CatalogueView::selectedRows() const
 {
     // In list order, as the multi-selection walks them.
     std::vector<int> rows;
-    for (const QModelIndex &i : m_form.ui->ProductList->selectionModel()->selectedRows())
+    for (const QModelIndex &i : m_ui.ProductList->selectionModel()->selectedRows())
         if (const int r = m_model->productRow(i); r >= 0)
             rows.push_back(r);
     std::sort(rows.begin(), rows.end(),
@@ -285,35 +277,9 @@ std::vector<int> CatalogueView::selectedRows() const
     return rows;
 }
 
-void CatalogueView::connectNeighbours()
+void CatalogueView::clearSelection()
 {
-    if (ProductInfoPanel *panel = m_form.productInfo) {
-        panel->lookup = std::make_shared<CatalogueProductLookup>(m_catalogue, m_list);
-        panel->focusedRow = [this]() -> std::optional<TListData> {
-            const int r = currentRow();
-            return r < 0 ? std::nullopt : std::optional<TListData>(m_list->row(r));
-        };
-        panel->selectedPartNumbers = [this] {
-            QStringList partNos;
-            for (int r : selectedRows())
-                partNos << m_list->row(r).PARTNO_;
-            return partNos;
-        };
-    }
-    if (PartsListState *parts = m_form.context().PartsList.get()) {
-        parts->hooks.selectedProducts = [this] {
-            std::vector<const TListData *> rows;
-            for (int r : selectedRows())
-                rows.push_back(&std::as_const(*m_list).row(r));
-            return rows;
-        };
-        parts->hooks.clearProductSelection = [this] {
-            m_form.ui->ProductList->selectionModel()->clear();
-        };
-        parts->hooks.lookup.findItem = [this](const QString &text) {
-            return FindAndFocusItemInProductList(text, false, false);
-        };
-    }
+    m_ui.ProductList->selectionModel()->clear();
 }
 
 void CatalogueView::setProductTextLanguage(int language)

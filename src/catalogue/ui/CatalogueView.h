@@ -6,23 +6,46 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Catalogue;
+class InterfaceLanguage;
 class ProductListModel;
-class TMainForm;
+class QWidget;
+class SettingsStore;
+
+namespace Ui {
+class MainForm;
+}
+
+// What the catalogue view reads and calls outside the catalogue.
+struct CatalogueViewServices {
+    const SettingsStore *store = nullptr;  // the stored list and match options
+    InterfaceLanguage *language = nullptr; // the product-text language and the local-focus region
+    // Shows the chosen product in the detail panel (keepCustNo: false).
+    std::function<void(bool keepCustNo)> showProductInformation;
+};
+
+// Decided at start-up, before the first activation.
+struct CatalogueViewStart {
+    bool staffMode = false;      // outdated products shown unless the user chose otherwise
+    bool usRangeDefault = false; // the locale chose the US product range
+    bool ShowFastType = false;
+};
 
 // The main window's catalogue group: loads the catalogue and builds the product list at the first
-// activation, shows the rows in ProductList, and serves the search input's local search.
+// activation, shows the rows in ProductList, and serves the search input's local search. The
+// groups above the catalogue take its look-ups and selection on catalogueLoaded().
 class CatalogueView : public QObject {
     Q_OBJECT
 public:
-    explicit CatalogueView(TMainForm &form);
+    CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services);
 
     // Loads every table, builds the rows with the stored options and shows them sorted by
     // catalogue order; then focuses the last product. Throws std::runtime_error when the
     // embedded tables cannot be read.
-    void FirstActivation();
+    void FirstActivation(const CatalogueViewStart &start);
 
     // The local search with its side effects on the list: typed input shows the whole list
     // first; a hit gets its field writes and is selected, focused and centred. The caller shows
@@ -49,6 +72,14 @@ public:
     ProductListModel *model() const { return m_model; }
     // The row of the current index of the list, or -1.
     int currentRow() const;
+    // The selected rows in list order.
+    std::vector<int> selectedRows() const;
+    // Clears the list's selection.
+    void clearSelection();
+
+Q_SIGNALS:
+    // The catalogue and the rows exist; emitted once, before the last product is focused.
+    void catalogueLoaded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,11 +91,11 @@ private:
     // Puts the local search, the ID-code prefixes and the stroke routines into the search
     // input's hooks.
     void connectSearchInput();
-    // Gives the detail panel and the parts lists their catalogue look-ups and selection.
-    void connectNeighbours();
-    std::vector<int> selectedRows() const;
 
-    TMainForm &m_form;
+    QWidget &m_window;
+    Ui::MainForm &m_ui;
+    CatalogueViewServices m_services;
+    CatalogueViewStart m_start;
     // The watched list, only compared with (it may go before this object when the window is
     // destroyed).
     const QObject *m_view = nullptr;

@@ -1,11 +1,7 @@
 #include "ClipboardMonitorController.h"
 
 #include "catalogue/ui/SearchInputController.h"
-#include "productinfo/ui/CopyController.h"
-#include "productinfo/ui/PicturePanels.h"
-#include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QActionGroup>
@@ -110,28 +106,29 @@ QAction *checkable(QMenu *menu, const QString &name, const QString &caption, boo
 }
 } // namespace
 
-ClipboardMonitorController::ClipboardMonitorController(TMainForm &form)
-    : QObject(&form), m_form(form),
-      m_monitor(std::make_unique<ClipboardMonitor>(form.context(), ClipboardTries{}))
+ClipboardMonitorController::ClipboardMonitorController(QWidget &window, Ui::MainForm &ui,
+                                                       InputState &state,
+                                                       const SettingsStore *store)
+    : QObject(&window), m_window(window), m_ui(ui),
+      m_monitor(std::make_unique<ClipboardMonitor>(state, ClipboardTries{}))
 {
     setObjectName(QString::fromLatin1(controllerName));
     buildMenu();
     // Read at once, so a monitor the user switched off never reacts, not even during the start.
-    if (const SettingsStore *store = form.context().ApplicationINI.get())
+    if (store)
         readSettings(*store);
     wireSearchInput();
-    wireCopyBackActions();
     showSingleProductView = [this] {
         // Only the focused row stays selected, and the panels of a single product come back.
-        QTreeView *list = m_form.ui->ProductList;
+        QTreeView *list = m_ui.ProductList;
         if (QItemSelectionModel *selection = list->selectionModel()) {
             const QModelIndex current = list->currentIndex();
             selection->clearSelection();
             if (current.isValid())
                 selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
-        m_form.ui->ToolBarMain->setVisible(true);
-        m_form.ui->PanelInput->setVisible(true);
+        m_ui.ToolBarMain->setVisible(true);
+        m_ui.PanelInput->setVisible(true);
     };
     if (!backgroundWatchingSupported())
         qCWarning(lcClipboard) << "copies made in other programs are only seen while this window"
@@ -144,22 +141,15 @@ ClipboardMonitorController::ClipboardMonitorController(TMainForm &form)
 
 ClipboardMonitorController::~ClipboardMonitorController() = default;
 
-ClipboardMonitorController *ClipboardMonitorController::attach(TMainForm &form)
+ClipboardMonitorController *ClipboardMonitorController::of(QObject &window)
 {
-    if (ClipboardMonitorController *existing = of(form))
-        return existing;
-    return new ClipboardMonitorController(form);
-}
-
-ClipboardMonitorController *ClipboardMonitorController::of(TMainForm &form)
-{
-    return form.findChild<ClipboardMonitorController *>(QString::fromLatin1(controllerName),
-                                                        Qt::FindDirectChildrenOnly);
+    return window.findChild<ClipboardMonitorController *>(QString::fromLatin1(controllerName),
+                                                          Qt::FindDirectChildrenOnly);
 }
 
 void ClipboardMonitorController::buildMenu()
 {
-    auto *menu = new QMenu(&m_form);
+    auto *menu = new QMenu(&m_window);
     menu->setObjectName(QStringLiteral("PopupMenuActionOnClipboard"));
     PopupMenuActionOnClipboard = menu;
     ClipboardMonitoringOnOff = checkable(menu, QStringLiteral("ClipboardMonitoringOnOff"),
@@ -203,24 +193,24 @@ void ClipboardMonitorController::buildMenu()
     radio->addAction(CB_DoNothing);
     connect(CB_DoNothing, &QAction::triggered, this, [this] { ActionOnClipboard(); });
 
-    BtnClipBrdMonitoring = new QToolButton(&m_form);
+    BtnClipBrdMonitoring = new QToolButton(&m_window);
     BtnClipBrdMonitoring->setObjectName(QStringLiteral("BtnClipBrdMonitoring"));
     BtnClipBrdMonitoring->setToolTip(QStringLiteral("Clipboard monitoring on/off"));
     BtnClipBrdMonitoring->setMenu(menu);
     BtnClipBrdMonitoring->setPopupMode(QToolButton::MenuButtonPopup);
-    m_form.ui->ToolBarMain->addWidget(BtnClipBrdMonitoring);
+    m_ui.ToolBarMain->addWidget(BtnClipBrdMonitoring);
 
-    RET_Enabled = m_form.findChild<QAction *>(QStringLiteral("RET_Enabled"));
+    RET_Enabled = m_window.findChild<QAction *>(QStringLiteral("RET_Enabled"));
     if (!RET_Enabled) {
-        RET_Enabled = new QAction(QStringLiteral("Action on ENTER"), &m_form);
+        RET_Enabled = new QAction(QStringLiteral("Action on ENTER"), &m_window);
         RET_Enabled->setObjectName(QStringLiteral("RET_Enabled"));
         RET_Enabled->setCheckable(true);
         RET_Enabled->setChecked(true);
     }
-    ButtonActionOnReturn = new QToolButton(&m_form);
+    ButtonActionOnReturn = new QToolButton(&m_window);
     ButtonActionOnReturn->setObjectName(QStringLiteral("ButtonActionOnReturn"));
     ButtonActionOnReturn->setToolTip(QStringLiteral("Action on ENTER"));
-    m_form.ui->ToolBarMain->addWidget(ButtonActionOnReturn);
+    m_ui.ToolBarMain->addWidget(ButtonActionOnReturn);
 
     connect(BtnClipBrdMonitoring, &QToolButton::clicked, this, [this] {
         ClipboardMonitoringOnOff->setChecked(!ClipboardMonitoringOnOff->isChecked());
@@ -244,7 +234,7 @@ bool ClipboardMonitorController::backgroundWatchingSupported()
 
 void ClipboardMonitorController::wireSearchInput()
 {
-    SearchInputController *search = SearchInputController::of(m_form);
+    SearchInputController *search = SearchInputController::of(m_window);
     if (!search)
         return;
     SearchInput *input = &search->input();
@@ -267,8 +257,8 @@ void ClipboardMonitorController::wireSearchInput()
     };
     t.checkProductKey = [](QStringView text) { return SearchInput::CheckProductKey(text); };
     t.searchProductKey = [this, input](const QString &key) {
-        m_form.ui->EditID1->setText(key);
-        m_form.ui->EditID2->setVisible(false);
+        m_ui.EditID1->setText(key);
+        m_ui.EditID2->setVisible(false);
         input->InputChange(true);
     };
     t.orderIdPreCheck = [](QStringView text) { return SearchInput::OrderID_PreCheck(text); };
@@ -278,49 +268,9 @@ void ClipboardMonitorController::wireSearchInput()
     t.searchOrderId = [this, input](const QString &orderId, const QString &partNo) {
         if (const auto &show = input->hooks().showOrderIdButton)
             show(orderId);
-        m_form.ui->EditID1->setText(partNo);
+        m_ui.EditID1->setText(partNo);
         input->InputChange(false);
     };
-}
-
-void ClipboardMonitorController::wireCopyBackActions()
-{
-    // The copy commands are looked up when an action runs, like the pictures below.
-    auto commands = [this]() -> CopyCommands * {
-        CopyController *copy = CopyController::of(m_form);
-        return copy ? &copy->commands() : nullptr;
-    };
-    const std::pair<A, TextCommand> textActions[] = {
-        {A::CB_PartNo, TextCommand::PartNo},
-        {A::CB_PartNoType, TextCommand::PartNoAndCode},
-        {A::CB_PartNotypeDesignation, TextCommand::PartNoCodeDescription},
-        {A::CB_Designation, TextCommand::Description},
-        {A::CB_Type, TextCommand::Code},
-        {A::CB_TypePartNo, TextCommand::CodeAndPartNo},
-        {A::CB_TypePartNoDesignation, TextCommand::CodePartNoDescription},
-    };
-    for (const auto &[action, command] : textActions)
-        setActionHandler(action, [commands, command = command] {
-            if (CopyCommands *c = commands())
-                c->copyText(command);
-        });
-
-    // The pictures, from the panels as they are when the action runs.
-    auto pictures = [this] { return PicturePanels::find(&m_form); };
-    setActionHandler(A::CB_LineDrawing, [pictures] {
-        if (PicturePanels *p = pictures())
-            p->Copy_Drawing();
-    });
-    setActionHandler(A::CB_Photo, [pictures] {
-        if (PicturePanels *p = pictures()) {
-            p->ShowHiResPhoto(p->shownRow(), false, false);
-            p->Copy_PhotoClick();
-        }
-    });
-    setActionHandler(A::CB_Symbol, [pictures] {
-        if (PicturePanels *p = pictures())
-            p->Copy_Sym();
-    });
 }
 
 void ClipboardMonitorController::UpdateToggleButtonImages()
@@ -384,7 +334,7 @@ ClipboardMonitor::Result ClipboardMonitorController::WMClipboardUpdate()
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const ClipboardSnapshot clip = snapshotOf(clipboard ? clipboard->mimeData() : nullptr);
     // A modal dialog anywhere in the program counts as a disabled main window.
-    const bool enabled = m_form.isEnabled() && !QApplication::activeModalWidget();
+    const bool enabled = m_window.isEnabled() && !QApplication::activeModalWidget();
     ClipboardMonitor::Result r;
     try {
         r = m_monitor->onClipboardChanged(clip, enabled);
@@ -402,7 +352,7 @@ ClipboardMonitor::Result ClipboardMonitorController::WMClipboardUpdate()
     if (!r.hit)
         return r;
     if (MNU_WindowFlash->isChecked())
-        QApplication::alert(&m_form, 0);
+        QApplication::alert(&m_window, 0);
     if (showSingleProductView)
         showSingleProductView();
     if (r.runActions) {

@@ -11,20 +11,28 @@
 class QAction;
 class QMenu;
 class QToolButton;
+class QWidget;
 class SettingsStore;
-class TMainForm;
+struct InputState;
+
+namespace Ui {
+class MainForm;
+}
 
 // Feeds the main window's clipboard changes to the ClipboardMonitor and carries out what it
 // decides: the flash, the single-product view and the ticked actions. Owns the clipboard-action
 // menu under the tool button BtnClipBrdMonitoring and the Return toggle ButtonActionOnReturn.
 // Every decision lives in ClipboardMonitor. The tries run through the search input (the local
-// search is the catalogue's hook there); the copy-back actions through the copy commands and the
-// picture panels; the other actions are plugged in with setActionHandler().
+// search is the catalogue's hook there); the actions (copy back, open, add to) are plugged in by
+// the groups that carry them out, with setActionHandler().
 class ClipboardMonitorController : public QObject {
     Q_OBJECT
 public:
-    static ClipboardMonitorController *attach(TMainForm &form);
-    static ClipboardMonitorController *of(TMainForm &form);
+    // Built after the window's SearchInputController. store: the monitor's options, read at once.
+    ClipboardMonitorController(QWidget &window, Ui::MainForm &ui, InputState &state,
+                               const SettingsStore *store);
+    // The controller of a main window, or null.
+    static ClipboardMonitorController *of(QObject &window);
     ~ClipboardMonitorController() override;
 
     ClipboardMonitor &monitor() { return *m_monitor; }
@@ -60,13 +68,12 @@ Q_SIGNALS:
     void clipboardSearched(const QString &cleaned, bool hit);
 
 private:
-    explicit ClipboardMonitorController(TMainForm &form);
     void buildMenu();
     void wireSearchInput();
-    void wireCopyBackActions();
     void runActions();
 
-    TMainForm &m_form;
+    QWidget &m_window;
+    Ui::MainForm &m_ui;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::array<QAction *, ClipboardActionCount> m_actions{};
     std::array<std::function<void()>, ClipboardActionCount> m_handlers;

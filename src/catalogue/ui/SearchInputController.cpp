@@ -1,11 +1,9 @@
 #include "SearchInputController.h"
 
-#include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/AppContext.h"
+#include "foundation/WebClient.h"
 #include "shell/LanguageState.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
@@ -52,29 +50,21 @@ private:
 };
 } // namespace
 
-SearchInputController *SearchInputController::attach(TMainForm &form)
+SearchInputController *SearchInputController::of(QObject &window)
 {
-    if (SearchInputController *existing = of(form))
-        return existing;
-    return new SearchInputController(form);
+    return window.findChild<SearchInputController *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-SearchInputController *SearchInputController::of(TMainForm &form)
-{
-    return form.findChild<SearchInputController *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-SearchInputController::SearchInputController(TMainForm &form)
-    : QObject(&form), m_form(form), m_edit1(form.ui->EditID1), m_edit2(form.ui->EditID2),
-      m_editX(form.ui->Edit_X), m_productList(form.ui->ProductList),
+SearchInputController::SearchInputController(
+    QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
+    const SettingsStore *store, std::function<void(bool keepCustNo)> showProductInformation)
+    : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_edit1(ui.EditID1),
+      m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
       m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
-    AppContext &ctx = form.context();
-    Q_ASSERT(ctx.webClient);
-    m_service = std::make_unique<CatalogueService>(*ctx.webClient);
-    m_input = std::make_unique<SearchInput>(ctx, *m_fields, *m_service);
+    m_service = std::make_unique<CatalogueService>(web);
+    m_input = std::make_unique<SearchInput>(state, *m_fields, *m_service);
 
-    Ui::MainForm &ui = *form.ui;
     for (QLineEdit *edit : {ui.EditID1, ui.EditID2, ui.Edit_X})
         edit->installEventFilter(this);
     ui.EditID1->setValidator(new UpperCaseValidator(ui.EditID1));
@@ -83,31 +73,24 @@ SearchInputController::SearchInputController(TMainForm &form)
     ui.Edit_X->setAlignment(Qt::AlignCenter);
 
     SearchHooks &h = m_input->hooks();
-    h.showProductInformation = [this](bool keepCustNo) {
-        m_form.ShowProductInformation(keepCustNo);
-    };
+    h.showProductInformation = std::move(showProductInformation);
     h.showEmptyDetailPanel = [this] { showEmptyDetailPanel(); };
+    // The detail panel replaces this with its own, which keeps the order id on the button.
     h.showOrderIdButton = [this](const QString &orderId) {
-        // Through the detail panel, which keeps the order id (image 1) on the button when it
-        // shows the product next, and puts it into the links.
-        if (ProductInfoPanel *panel = m_form.productInfo) {
-            panel->setOrderId(orderId);
-            return;
-        }
-        if (auto *button = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
             button->setText(orderId);
             button->setVisible(!orderId.isEmpty());
         }
     };
     h.setProductKeyLinks = [this](const ProductKeyLinks &links, bool hit) {
-        if (auto *label = m_form.findChild<QLabel *>(QStringLiteral("LabelSearchSP"))) {
+        if (auto *label = m_window.findChild<QLabel *>(QStringLiteral("LabelSearchSP"))) {
             label->setText(links.searchCaption);
             label->setToolTip(links.searchLink);
         }
         if (hit)
             return;
         // The menu entries exist once the detail panel's menus are built.
-        auto *copyAll = m_form.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
+        auto *copyAll = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
         const SearchMenuCaptions c = SearchInput::searchMenuCaptions(
             links.searchCaption, copyAll ? copyAll->text() : QString(),
             m_edit1 ? m_edit1->placeholderText() : QString(), m_fields->editID1());
@@ -118,9 +101,9 @@ SearchInputController::SearchInputController(TMainForm &form)
             {"CHOnlineSearchFor", c.chrome},
             {"IEOnlineSearchFor", c.internetExplorer}};
         for (const auto &[name, caption] : entries)
-            if (auto *action = m_form.findChild<QAction *>(QString::fromLatin1(name)))
+            if (auto *action = m_window.findChild<QAction *>(QString::fromLatin1(name)))
                 action->setText(caption);
-        if (auto *button = m_form.findChild<QAbstractButton *>(QStringLiteral("RightButton")))
+        if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("RightButton")))
             button->setToolTip(c.searchButtonHint);
     };
     h.setBusy = [](bool busy) {
@@ -157,10 +140,9 @@ void SearchInputController::applyLanguage(const LanguageState &lang)
 
 void SearchInputController::refreshSettings()
 {
-    AppContext &ctx = m_form.context();
-    if (!ctx.ApplicationINI)
+    if (!m_store)
         return;
-    const SettingsStore &store = *ctx.ApplicationINI;
+    const SettingsStore &store = *m_store;
     const WebServiceSettings web = WebServiceSettings::read(store);
     CatalogueServiceConfig c = m_service->config();
     c.Protocol = web.serviceBaseAddress.isEmpty() && !m_languageProtocol.isEmpty()
@@ -201,9 +183,9 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
         switch (m_input->EditIDKeyDown(key->key())) {
         case SearchKeyDownAction::FocusNextInput: {
             // With the tool bar shown, Tab goes on to the quantity field.
-            auto *toolBar = m_form.findChild<QWidget *>(QStringLiteral("ToolBarMain"));
-            auto *quantity = m_form.findChild<QLineEdit *>(QStringLiteral("EditNo"));
-            if (toolBar && quantity && toolBar->isVisibleTo(&m_form)) {
+            auto *toolBar = m_window.findChild<QWidget *>(QStringLiteral("ToolBarMain"));
+            auto *quantity = m_window.findChild<QLineEdit *>(QStringLiteral("EditNo"));
+            if (toolBar && quantity && toolBar->isVisibleTo(&m_window)) {
                 quantity->selectAll();
                 quantity->setFocus(Qt::TabFocusReason);
                 return true;
@@ -244,7 +226,7 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
 void SearchInputController::showEmptyDetailPanel()
 {
     // The detail panel's own controls are emptied by the panel; here what the search owns.
-    Ui::MainForm &ui = *m_form.ui;
+    Ui::MainForm &ui = m_ui;
     ui.EditID2->setVisible(false);
     ui.ImagePIC->clear();
     const QString light = QStringLiteral("QLineEdit { background-color: rgb(242, 248, 252); }");

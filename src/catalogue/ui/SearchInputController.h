@@ -1,16 +1,23 @@
 #pragma once
 
+#include "catalogue/CatalogueService.h"
 #include "catalogue/SearchInput.h"
-#include "productinfo/CatalogueService.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
-class TMainForm;
 class QLineEdit;
+class SettingsStore;
+class WebClient;
+struct InputState;
 struct LanguageState;
+
+namespace Ui {
+class MainForm;
+}
 
 // Connects the main window's input fields (EditID1, EditID2, Edit_X) to the SearchInput: key
 // presses and releases, double clicks, upper-case input, and the hooks that show what was found.
@@ -18,8 +25,13 @@ struct LanguageState;
 class SearchInputController : public QObject {
     Q_OBJECT
 public:
-    static SearchInputController *attach(TMainForm &form);
-    static SearchInputController *of(TMainForm &form);
+    // state: the flags shared with the clipboard monitor; store: the web-service settings and the
+    // search options; showProductInformation: shows what was found in the detail panel.
+    SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
+                          const SettingsStore *store,
+                          std::function<void(bool keepCustNo)> showProductInformation);
+    // The controller of a main window, or null.
+    static SearchInputController *of(QObject &window);
     ~SearchInputController() override;
 
     SearchInput &input() { return *m_input; }
@@ -36,10 +48,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit SearchInputController(TMainForm &form);
     void showEmptyDetailPanel();
 
-    TMainForm &m_form;
+    QWidget &m_window;
+    Ui::MainForm &m_ui;
+    const SettingsStore *m_store;
     QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
     QPointer<QWidget> m_productList;
     std::unique_ptr<SearchFields> m_fields;

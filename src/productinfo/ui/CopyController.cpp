@@ -1,9 +1,13 @@
 #include "CopyController.h"
 
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "foundation/ClipboardAccess.h"
-#include "shell/AppContext.h"
+#include "foundation/Launcher.h"
+#include "foundation/ui/LnkLabel.h"
+#include "productinfo/ProductInfoFlags.h"
+#include "productinfo/ui/PicturePanels.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
-#include "shell/ui/MainForm.h"
 #include "ui_MainForm.h"
 
 #include <QComboBox>
@@ -12,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 const char controllerName[] = "CopyController";
@@ -94,44 +100,139 @@ constexpr CopyMenuItem copyMenuItems[] = {
     {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheetAll", TextCommand::QuickData, 0},
 };
 
-QString labelText(const TMainForm &form, std::initializer_list<const char *> names)
+QString labelText(const QWidget &form, std::initializer_list<const char *> names)
 {
     for (const char *name : names)
         if (const auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
             return label->text();
     return {};
 }
+
+
+// The tool buttons of the panel and the link menus they carry.
+struct ButtonLink {
+    const char *button;
+    LinkKind kind;
+    const char *label; // the link label the menu copies or opens
+};
+constexpr ButtonLink buttonLinks[] = {
+    {"BtnDataSheet", LinkKind::DataSheet, "LnkLabelDatasheet"},
+    {"BtnRelDataSheet", LinkKind::RelDataSheet, "LnkLabelRelDatasheet"},
+    {"BtnUserManual", LinkKind::UserManual, "LnkLabelManual"},
+    {"BtnSpareParts", LinkKind::SpareParts, "LnkLabelSpareParts"},
+    {"BtnAccessories", LinkKind::Accessories, "LnkLabelAccessories"},
+    {"BtnReverseAccessories", LinkKind::RevAccessories, "LnkLabelRevAccessories"},
+    {"BtnDocumentation", LinkKind::Documentation, "LnkLabelDocumentation"},
+    {"BtnCAD", LinkKind::CAD, "LnkLabelCAD"},
+    {"BtnAdd2Basket", LinkKind::Add2Basket, "LabelAdd2OnlineBasket"},
+    {"BtnCompareMulti", LinkKind::ProductCompare, "LnkLabelCompareMulti"},
+};
+
+// The labels whose click opens a copy menu, and that menu.
+constexpr std::pair<const char *, const char *> labelMenus[] = {
+    {"LabelPartNo", "PopupMenuCopyPartNo"},
+    {"LabelTypeCode", "PopupMenuCopyTypeCode"},
+    {"LabelDESCRIPTION", "PopupMenuCopyDescription"},
+    {"Label_Add_Info1", "PopupMenuCopyAddInfo"},
+    {"Label_Add_Info2", "PopupMenuCopyAddInfo2"},
+    {"Label_Add_Info3", "PopupMenuCopyAddInfo3"},
+    {"Label_Add_Info4", "PopupMenuCopyAddInfo4"},
+    {"Label_Add_Info5", "PopupMenuCopyAddInfo5"},
+    {"Label_Add_Info6", "PopupMenuCopyAddInfo6"},
+    {"Label_Add_Info7", "PopupMenuCopyAddInfo7"},
+    {"Label_Add_Info8", "PopupMenuCopyAddInfo8"},
+    {"Label_Add_Info9", "PopupMenuCopyAddInfo9"},
+};
+
+// Opens a label's menu at the mouse on a plain click; a drag that selects text does not.
+class ClickMenu : public QObject {
+public:
+    ClickMenu(QLabel *label, QMenu *menu) : QObject(label), m_menu(menu)
+    {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const auto *label = static_cast<QLabel *>(watched);
+            if (mouse->button() == Qt::LeftButton && !label->hasSelectedText() &&
+                !label->text().isEmpty())
+                m_menu->popup(mouse->globalPosition().toPoint());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMenu *m_menu;
+};
+
+Browser browserOf(LinkAction action)
+{
+    switch (action) {
+    case LinkAction::Firefox: return Browser::Firefox;
+    case LinkAction::Chrome: return Browser::Chrome;
+    case LinkAction::InternetExplorer: return Browser::InternetExplorer;
+    case LinkAction::Edge: return Browser::Edge;
+    default: return Browser::Default;
+    }
+}
+
+LinkAction actionOf(Browser browser)
+{
+    switch (browser) {
+    case Browser::Firefox: return LinkAction::Firefox;
+    case Browser::Chrome: return LinkAction::Chrome;
+    case Browser::InternetExplorer: return LinkAction::InternetExplorer;
+    case Browser::Edge: return LinkAction::Edge;
+    case Browser::Default: break;
+    }
+    return LinkAction::Link;
+}
+
+QString linkOf(const QWidget *root, const char *labelName)
+{
+    const auto *label = root->findChild<TLnkLabel *>(QString::fromLatin1(labelName));
+    return label ? label->Link() : QString();
+}
+
+QString hintOf(const QWidget *root, const char *name)
+{
+    const auto *w = root->findChild<QWidget *>(QString::fromLatin1(name));
+    return w ? w->toolTip() : QString();
+}
 } // namespace
 
-CopyController::CopyController(TMainForm &form)
-    : QObject(&form), m_form(form), m_access(std::make_unique<QtClipboardAccess>()),
+CopyController::CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
+                               ProductInfoPanel &panel, const ProductInfoFlags &flags,
+                               ClipboardMonitorController &clipboard)
+    : QObject(&window), m_window(window), m_ui(ui), m_language(language),
+      m_access(std::make_unique<QtClipboardAccess>()),
       m_writer(std::make_unique<ClipboardWriter>(*m_access))
 {
     setObjectName(QString::fromLatin1(controllerName));
     CopyCommands::Hooks hooks;
     hooks.values = [this] { return valuesFromWindow(); };
     hooks.showWarning = [this](const QString &warning) {
-        QMessageBox::warning(&m_form, QStringLiteral("Error"), warning);
+        QMessageBox::warning(&m_window, QStringLiteral("Error"), warning);
     };
     m_commands = std::make_unique<CopyCommands>(*m_writer, std::move(hooks));
     for (const char *name :
          {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
-        if (auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
+        if (auto *label = window.findChild<QLabel *>(QString::fromLatin1(name)))
             copyOnDoubleClick(label);
+    connectPanel(panel, flags);
+    connectClipboardActions(clipboard);
 }
 
 CopyController::~CopyController() = default;
 
-CopyController *CopyController::attach(TMainForm &form)
+CopyController *CopyController::of(QObject &window)
 {
-    if (CopyController *existing = of(form))
-        return existing;
-    return new CopyController(form);
-}
-
-CopyController *CopyController::of(TMainForm &form)
-{
-    return form.findChild<CopyController *>(QString::fromLatin1(controllerName),
+    return window.findChild<CopyController *>(QString::fromLatin1(controllerName),
                                             Qt::FindDirectChildrenOnly);
 }
 
@@ -145,19 +246,19 @@ DetailValues CopyController::valuesFromWindow() const
 {
     DetailValues v;
     ProductHeading &h = v.heading;
-    h.partNo = labelText(m_form, {"LabelPartNo"});
-    h.typeCode = labelText(m_form, {"LabelTypeCode"});
-    h.description = labelText(m_form, {"LabelDESCRIPTION"});
-    h.id1 = m_form.ui->EditID1->text();
-    h.id2 = m_form.ui->EditID2->text();
-    h.id2Visible = m_form.ui->EditID2->isVisibleTo(&m_form);
+    h.partNo = labelText(m_window, {"LabelPartNo"});
+    h.typeCode = labelText(m_window, {"LabelTypeCode"});
+    h.description = labelText(m_window, {"LabelDESCRIPTION"});
+    h.id1 = m_ui.EditID1->text();
+    h.id2 = m_ui.EditID2->text();
+    h.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
     h.strokeTypeCode = h.typeCode;
-    if (const InterfaceLanguage *language = m_form.context().Language) {
+    if (const InterfaceLanguage *language = m_language) {
         v.languageCaption = language->texts().line(12);
         v.protocol = language->state().Protocol;
     }
-    if (m_form.LanguageCB)
-        v.languageName = m_form.LanguageCB->currentText();
+    if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("LanguageCB")))
+        v.languageName = box->currentText();
     return v;
 }
 
@@ -237,4 +338,138 @@ bool CopyController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     return QObject::eventFilter(watched, event);
+}
+
+void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlags &flags)
+{
+    ProductInfoPanel *productInfo = &panel;
+    QWidget *window = &m_window;
+    CopyController *copy = this;
+    CopyCommands::Hooks &hooks = commands().hooks();
+    hooks.values = [this, productInfo, window, &flags] {
+        DetailValues v = valuesFromWindow();
+        const ProductPanelState &s = productInfo->state();
+        for (int i = 1; i <= 9; ++i)
+            v.addInfo[size_t(i - 1)] =
+                s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
+        v.showAlternatives = flags.ShowAlternatives;
+        v.alternatives = CopyText::parseAlternatives(
+            s.texts.value(QStringLiteral("Label_Add_Info4_Helper")));
+        v.heading.catalogueLink = linkOf(window, "LabelSearch");
+        if (const auto row = productInfo->focusedRow ? productInfo->focusedRow() : std::nullopt)
+            v.heading.rowKind = row->BTN_;
+        v.heading.starVisible = s.visible.value(QStringLiteral("LabelStarVoll"));
+        return v;
+    };
+    hooks.link = [productInfo, window](LinkKind kind) -> QString {
+        switch (kind) {
+        case LinkKind::SpareParts: return productInfo->rebuildSparePartsLink();
+        case LinkKind::ProductCompare: return productInfo->rebuildCompareLink();
+        case LinkKind::Search: return productInfo->rebuildSearchLink();
+        case LinkKind::OnlineSearchFor: return linkOf(window, "LabelSearchSP");
+        case LinkKind::Drawing:
+            if (auto *pictures = PicturePanels::find(window))
+                return pictures->addresses().Image_SI0_URL;
+            return {};
+        case LinkKind::HiResPhoto:
+            if (auto *pictures = PicturePanels::find(window))
+                return pictures->addresses().ImagePICHiRes_URL;
+            return {};
+        case LinkKind::AlternativesCompare: productInfo->MNUAlternativesCompareClick(); break;
+        default:
+            for (const ButtonLink &b : buttonLinks)
+                if (b.kind == kind)
+                    return linkOf(window, b.label);
+        }
+        return linkOf(window, "LnkLabelCompareMulti");
+    };
+    hooks.caption = [this, productInfo, window](LinkKind kind) -> QString {
+        switch (kind) {
+        case LinkKind::Add2Basket: {
+            const auto *l = m_window.findChild<QLabel *>(QStringLiteral("LabelAdd2OnlineBasket"));
+            return l ? l->text() : QString();
+        }
+        case LinkKind::ProductCompare:
+            return QString(hintOf(window, "BtnCompareMulti")).remove(u'&') + u' ' +
+                   productInfo->selectedPartNumbers().join(u',');
+        case LinkKind::Search: return m_ui.EditID1->placeholderText();
+        case LinkKind::OnlineSearchFor: {
+            const auto *l = m_window.findChild<QLabel *>(QStringLiteral("LabelSearchSP"));
+            return l ? l->text() : QString();
+        }
+        default:
+            for (const ButtonLink &b : buttonLinks)
+                if (b.kind == kind)
+                    return hintOf(window, b.button);
+            return {};
+        }
+    };
+    hooks.openInBrowser = [](const QString &link, LinkAction action) -> QString {
+        return Launcher::instance().openLink(link, browserOf(action)).message;
+    };
+    panel.openInChosenBrowser = [copy](TLnkLabel *label, Browser browser) {
+        copy->commands().Add_and_Copy(label->text(), label->Link(), false, actionOf(browser), {});
+    };
+
+    // The buttons open their link on a click and offer the link menu on their arrow.
+    for (const ButtonLink &b : buttonLinks)
+        if (auto *button = m_window.findChild<QToolButton *>(QString::fromLatin1(b.button))) {
+            button->setMenu(copy->buildLinkMenu(b.kind, button));
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    for (const char *name : {"LabelSearch", "LabelSearchSP"})
+        if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(name))) {
+            QMenu *menu = copy->buildLinkMenu(
+                name == std::string_view("LabelSearch") ? LinkKind::Search
+                                                        : LinkKind::OnlineSearchFor,
+                label);
+            label->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(label, &QWidget::customContextMenuRequested, menu,
+                    [label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
+        }
+    for (const auto &[labelName, menuName] : labelMenus)
+        if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(labelName)))
+            if (QMenu *menu = copy->buildCopyMenu(QString::fromLatin1(menuName), label))
+                new ClickMenu(label, menu);
+    if (auto *quick = m_window.findChild<QWidget *>(QStringLiteral("QuickDatasheet")))
+        if (QMenu *menu = copy->buildCopyMenu(QStringLiteral("PopupMenuCopyQuickDataSheet"), quick)) {
+            quick->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(quick, &QWidget::customContextMenuRequested, menu,
+                    [quick, menu](const QPoint &at) { menu->popup(quick->mapToGlobal(at)); });
+        }
+}
+
+void CopyController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    using A = ClipboardAction;
+    const std::pair<A, TextCommand> textActions[] = {
+        {A::CB_PartNo, TextCommand::PartNo},
+        {A::CB_PartNoType, TextCommand::PartNoAndCode},
+        {A::CB_PartNotypeDesignation, TextCommand::PartNoCodeDescription},
+        {A::CB_Designation, TextCommand::Description},
+        {A::CB_Type, TextCommand::Code},
+        {A::CB_TypePartNo, TextCommand::CodeAndPartNo},
+        {A::CB_TypePartNoDesignation, TextCommand::CodePartNoDescription},
+    };
+    for (const auto &[action, command] : textActions)
+        clipboard.setActionHandler(action, [this, command = command] {
+            m_commands->copyText(command);
+        });
+
+    // The pictures, from the panels as they are when the action runs.
+    auto pictures = [this] { return PicturePanels::find(&m_window); };
+    clipboard.setActionHandler(A::CB_LineDrawing, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->Copy_Drawing();
+    });
+    clipboard.setActionHandler(A::CB_Photo, [pictures] {
+        if (PicturePanels *p = pictures()) {
+            p->ShowHiResPhoto(p->shownRow(), false, false);
+            p->Copy_PhotoClick();
+        }
+    });
+    clipboard.setActionHandler(A::CB_Symbol, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->Copy_Sym();
+    });
 }

@@ -8,19 +8,29 @@
 #include <memory>
 
 class ClipboardAccess;
+class ClipboardMonitorController;
+class InterfaceLanguage;
+class ProductInfoPanel;
 class QMenu;
 class QWidget;
-class TMainForm;
+struct ProductInfoFlags;
 
-// Gives the main window its clipboard writer and its one-click copy commands, and builds the
-// link menus of the detail panel. One per main window. Until the detail panel supplies its own
-// values, the commands read the input fields and the part-number, type-code and description
-// labels of the window.
+namespace Ui {
+class MainForm;
+}
+
+// Gives the main window its clipboard writer and its one-click copy commands, builds the link
+// and copy menus of the detail panel and carries out the clipboard monitor's copy-back actions.
+// One per main window, built after the detail panel. The commands read the panel's values, the
+// input fields and the part-number, type-code and description labels of the window.
 class CopyController : public QObject {
     Q_OBJECT
 public:
-    static CopyController *attach(TMainForm &form);
-    static CopyController *of(TMainForm &form);
+    CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
+                   ProductInfoPanel &panel, const ProductInfoFlags &flags,
+                   ClipboardMonitorController &clipboard);
+    // The controller of a main window, or null.
+    static CopyController *of(QObject &window);
     ~CopyController() override;
 
     ClipboardWriter &writer() { return *m_writer; }
@@ -46,9 +56,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit CopyController(TMainForm &form);
+    // The panel's values, links and captions for the commands, and its buttons' and labels' menus.
+    void connectPanel(ProductInfoPanel &panel, const ProductInfoFlags &flags);
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
 
-    TMainForm &m_form;
+    QWidget &m_window;
+    Ui::MainForm &m_ui;
+    InterfaceLanguage *m_language;
     std::unique_ptr<ClipboardAccess> m_access;
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<CopyCommands> m_commands;

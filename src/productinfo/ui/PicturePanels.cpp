@@ -2,7 +2,6 @@
 
 #include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
-#include "shell/AppContext.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -99,21 +98,17 @@ PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader, QObject *pare
         w->installEventFilter(this);
 }
 
-PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, const AppContext &context,
-                                      const QString &protocol, const QString &fileServer,
+PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient *web,
+                                      const PictureSettings &base, const QString &fileServer,
                                       const QString &release)
 {
     const PicturePack::LocalPack pack =
-        PicturePack::prepareLocalPack(context.ExeDir, context.APP_Pfad, release);
-    PictureSettings settings;
-    settings.FolderLocation = context.FolderLocation;
-    settings.ExeDir = context.ExeDir;
+        PicturePack::prepareLocalPack(base.ExeDir, base.APP_Pfad, release);
+    PictureSettings settings = base;
     settings.isLocalPICAvailable = pack.isLocalPICAvailable;
     settings.PIC_Filename = pack.PIC_Filename;
-    settings.APP_Pfad = context.APP_Pfad;
-    settings.Protocol = protocol;
     settings.FileServer = fileServer;
-    auto *loader = new PictureLoader(context.webClient, window);
+    auto *loader = new PictureLoader(web, window);
     loader->setSettings(settings);
     return new PicturePanels(host, loader, window);
 }

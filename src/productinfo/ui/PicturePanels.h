@@ -12,7 +12,6 @@
 #include <array>
 #include <functional>
 
-struct AppContext;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -36,9 +35,10 @@ public:
 
     // Sets the pictures up for the main window at its first activation: prepares the per-user
     // picture pack from the one beside the program, and makes the loader and the panels
-    // (children of window, floating over host). protocol: LanguageState::Protocol.
-    static PicturePanels *install(QWidget *window, QWidget *host, const AppContext &context,
-                                  const QString &protocol,
+    // (children of window, floating over host). `base` gives the folders (FolderLocation, ExeDir,
+    // APP_Pfad) and the Protocol of the language; the pack fields are filled in here.
+    static PicturePanels *install(QWidget *window, QWidget *host, WebClient *web,
+                                  const PictureSettings &base,
                                   const QString &fileServer = PicturePack::defaultFileServer(),
                                   const QString &release = QStringLiteral("202107"));
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "catalogue/ProductLookup.h"
 #include "foundation/Launcher.h"
-#include "productinfo/ProductLookup.h"
 #include "productinfo/ProductPanelState.h"
 
 #include <QObject>

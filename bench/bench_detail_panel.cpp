@@ -1,7 +1,7 @@
 // The detail panel is rebuilt after every hit and every key in the stroke field; this measures
 // the state computation with all of its links, and one link builder alone.
+#include "catalogue/ProductLookup.h"
 #include "productinfo/LinkBuilder.h"
-#include "productinfo/ProductLookup.h"
 #include "productinfo/ProductPanelState.h"
 
 #include <benchmark/benchmark.h>

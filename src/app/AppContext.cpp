@@ -1,7 +1,7 @@
 #include "AppContext.h"
 
-#include "SettingsStore.h"
 #include "partslist/PartsListState.h"
+#include "shell/SettingsStore.h"
 
 AppContext::AppContext() : PartsList(std::make_unique<PartsListState>()) {}
 AppContext::~AppContext() = default;

@@ -1,4 +1,4 @@
-#include "productinfo/CatalogueService.h"
+#include "catalogue/CatalogueService.h"
 
 #include "foundation/XmlAnswer.h"
 #include "support/WebStandIn.h"

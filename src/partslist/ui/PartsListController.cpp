@@ -1,14 +1,13 @@
-// The main window's parts-list group: adding products, the captions that show a list's name or
-// count, docking the parts-list window, and the parts-list state at start-up and close.
+#include "PartsListController.h"
+
 #include "PartListForm.h"
 #include "TrkSmartTabs.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "foundation/FileUtils.h"
 #include "partslist/PartsListSettings.h"
 #include "partslist/PartsListState.h"
-#include "shell/AppContext.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/ProgramWindows.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
@@ -17,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStyle>
@@ -38,7 +38,10 @@ const char *const kDockCaptions[] = {"Integrated", "Top", "Left", "Right", "Bott
 // it are read into the active list.
 class MainWindowWatcher : public QObject {
 public:
-    explicit MainWindowWatcher(TMainForm *main) : QObject(main), m_main(main) {}
+    MainWindowWatcher(QWidget *main, PartsListController *parts)
+        : QObject(main), m_main(main), m_parts(parts)
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -47,10 +50,10 @@ public:
         switch (event->type()) {
         case QEvent::Move:
             if (m_main->isActiveWindow())
-                m_main->AlignPartListWindow();
+                m_parts->AlignPartListWindow();
             break;
         case QEvent::Resize:
-            m_main->AlignPartListWindow();
+            m_parts->AlignPartListWindow();
             break;
         case QEvent::DragEnter: {
             auto *e = static_cast<QDragEnterEvent *>(event);
@@ -67,7 +70,7 @@ public:
                 if (url.isLocalFile())
                     paths << url.toLocalFile();
             e->acceptProposedAction();
-            m_main->OpenPartsListFiles(paths);
+            m_parts->OpenPartsListFiles(paths);
             return true;
         }
         default:
@@ -77,7 +80,8 @@ public:
     }
 
 private:
-    TMainForm *m_main;
+    QWidget *m_main;
+    PartsListController *m_parts;
 };
 
 PartsListDock readDockMode(const SettingsStore &s)
@@ -105,39 +109,62 @@ QString dockCaption(PartsListDock mode)
 
 } // namespace
 
-void TMainForm::UpdateNoOfItemsInPartsList()
+PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
+                                         QToolButton &ShowPartslist, PartsListState &state,
+                                         CatalogueView &catalogue, PartsListServices services)
+    : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
+      m_services(std::move(services))
 {
-    PartsListState &st = *m_ctx->PartsList;
+    setObjectName(QStringLiteral("PartsListController"));
+    // The product list's selection and search, once the catalogue is loaded.
+    connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
+        const std::shared_ptr<ProductList> list = catalogue.productList();
+        PartsListHooks &hooks = m_state.hooks;
+        hooks.selectedProducts = [&catalogue, list] {
+            std::vector<const TListData *> rows;
+            for (int r : catalogue.selectedRows())
+                rows.push_back(&std::as_const(*list).row(r));
+            return rows;
+        };
+        hooks.clearProductSelection = [&catalogue] { catalogue.clearSelection(); };
+        hooks.lookup.findItem = [&catalogue](const QString &text) {
+            return catalogue.FindAndFocusItemInProductList(text, false, false);
+        };
+    });
+}
+
+void PartsListController::UpdateNoOfItemsInPartsList()
+{
+    PartsListState &st = m_state;
     if (!st.loaded || st.FirstTimeOpenClipBoardStrings)
         return;
     const PartsListStore &lists = st.lists;
-    if (TPartListForm *form = windows().PartListForm)
+    if (TPartListForm *form = m_services.listWindow())
         form->refreshCaptions();
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
         const QString text =
             lists.name(n - 1) + u'[' + QString::number(lists.model(n)->rowCount()) + u']';
         for (const char *item : {"PL%1", "DMAdd2Partslist%1", "DelAllPL%1"})
-            if (auto *a = findChild<QAction *>(QString::fromLatin1(item).arg(n)))
+            if (auto *a = m_window.findChild<QAction *>(QString::fromLatin1(item).arg(n)))
                 a->setText(text);
     }
     const int a = lists.activeTab();
     const QString active = lists.name(a);
     ShowPartslist->setText(active + u'[' + QString::number(lists.activeModel()->rowCount()) + u']');
     for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"}) {
-        if (auto *b = findChild<QToolButton *>(QString::fromLatin1(name))) {
+        if (auto *b = m_window.findChild<QToolButton *>(QString::fromLatin1(name))) {
             b->setText(active);
             b->setToolTip(QStringLiteral("Add to parts list: ") + active);
         }
     }
 }
 
-void TMainForm::SavePartsListStatus()
+void PartsListController::SavePartsListStatus()
 {
-    AppContext &c = *m_ctx;
-    PartsListState &st = *c.PartsList;
-    SettingsStore &s = *c.ApplicationINI;
+    PartsListState &st = m_state;
+    SettingsStore &s = *m_services.store;
     SettingsStore::Batch batch(s);
-    if (TPartListForm *form = windows().PartListForm) {
+    if (TPartListForm *form = m_services.listWindow()) {
         // Inside the main window the position means nothing; the last free one is kept.
         if (form->isWindow()) {
             s.WriteInteger(QStringLiteral("ClpBrdLeft"), form->frameGeometry().left());
@@ -153,7 +180,7 @@ void TMainForm::SavePartsListStatus()
         const int rows = st.lists.model(n)->rowCount();
         if (rows > kLargeListRows)
             QMessageBox::information(
-                this, QStringLiteral("Please Note"),
+                &m_window, QStringLiteral("Please Note"),
                 QStringLiteral("Parts list \"%1\" contains %2 items.\nThis will slow down the next "
                                "application start.")
                     .arg(st.lists.name(n - 1))
@@ -163,14 +190,13 @@ void TMainForm::SavePartsListStatus()
     PartsListSettings::save(st.lists, s);
 }
 
-void TMainForm::LoadPartsListStatus()
+void PartsListController::LoadPartsListStatus()
 {
-    AppContext &c = *m_ctx;
-    PartsListState &st = *c.PartsList;
+    PartsListState &st = m_state;
     if (st.loaded)
         return;
-    SettingsStore &s = *c.ApplicationINI;
-    TPartListForm *form = windows().PartListForm;
+    SettingsStore &s = *m_services.store;
+    TPartListForm *form = m_services.listWindow();
     st.FirstTimeOpenClipBoardStrings = true;
 
     st.dock = readDockMode(s);
@@ -179,10 +205,10 @@ void TMainForm::LoadPartsListStatus()
         form->resize(s.ReadInteger(QStringLiteral("ClpBrdWidth"), 500),
                      s.ReadInteger(QStringLiteral("ClpBrdHeight"), 350));
         if (st.dock == PartsListDock::None) {
-            const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            const int frame = m_window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
             form->move(s.ReadInteger(QStringLiteral("ClpBrdLeft"),
-                                     frameGeometry().left() - form->width() - frame),
-                       s.ReadInteger(QStringLiteral("ClpBrdTop"), frameGeometry().top()));
+                                     m_window.frameGeometry().left() - form->width() - frame),
+                       s.ReadInteger(QStringLiteral("ClpBrdTop"), m_window.frameGeometry().top()));
         }
     }
 
@@ -197,59 +223,62 @@ void TMainForm::LoadPartsListStatus()
     if (!damaged.empty()) {
         // The damaged bytes are kept beside the settings, so closing the program cannot lose them.
         QString text;
-        QDir().mkpath(c.APP_Pfad);
+        QDir().mkpath(m_services.APP_Pfad);
         for (const auto &d : damaged) {
             const QString keep =
-                c.APP_Pfad + QStringLiteral("PartsListStream%1-damaged.OV+").arg(d.listNo);
+                m_services.APP_Pfad + QStringLiteral("PartsListStream%1-damaged.OV+").arg(d.listNo);
             FileUtils::writeFileAtomically(keep, d.bytes);
             text += QStringLiteral("Parts list %1: %2 (kept as \"%3\")\n")
                         .arg(d.listNo)
                         .arg(d.error, keep);
         }
-        QMessageBox::warning(this, QStringLiteral("Error"),
+        QMessageBox::warning(&m_window, QStringLiteral("Error"),
                              QStringLiteral("Some parts lists could not be read and were left "
                                             "empty:\n") +
                                  text);
     }
 
-    if (!findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"))) {
-        auto *add = new QToolButton(this);
+    if (!m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"))) {
+        auto *add = new QToolButton(&m_window);
         add->setObjectName(QStringLiteral("BtnAddToPartsList"));
         add->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        ui->ToolBarMain->addWidget(add);
-        connect(add, &QToolButton::clicked, this, &TMainForm::Add2PartslistClick);
+        m_ui.ToolBarMain->addWidget(add);
+        connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
     }
-    connect(ShowPartslist, &QToolButton::clicked, this, &TMainForm::ShowPartslistClick,
+    connect(ShowPartslist, &QToolButton::clicked, this, &PartsListController::ShowPartslistClick,
             Qt::UniqueConnection);
-    installEventFilter(new MainWindowWatcher(this));
+    m_window.installEventFilter(new MainWindowWatcher(&m_window, this));
 
     if (form) {
-        form->startFolder = c.APP_Pfad;
+        form->startFolder = m_services.APP_Pfad;
         form->setStore(&st.lists);
-        connect(form, &TPartListForm::countsChanged, this, &TMainForm::UpdateNoOfItemsInPartsList);
-        connect(form, &TPartListForm::rowSelected, this, &TMainForm::PartsListRowSelected);
-        connect(form, &TPartListForm::moveFinished, this, &TMainForm::AlignPartListWindow);
+        connect(form, &TPartListForm::countsChanged, this,
+                &PartsListController::UpdateNoOfItemsInPartsList);
+        connect(form, &TPartListForm::rowSelected, this,
+                &PartsListController::PartsListRowSelected);
+        connect(form, &TPartListForm::moveFinished, this,
+                &PartsListController::AlignPartListWindow);
         connect(form, &TPartListForm::windowHidden, this,
                 [this] { ShowPartslist->setToolTip(QStringLiteral("Show Parts List Window")); });
         connect(form, &TPartListForm::dockModeChosen, this, [this](PartsListDock mode) {
-            m_ctx->PartsList->dock = mode;
+            m_state.dock = mode;
             PreparePartsListWindow();
         });
-        form->TrackBarZoomChange(ui->TreeView->font().pointSize());
+        form->TrackBarZoomChange(m_ui.TreeView->font().pointSize());
     }
     UpdateNoOfItemsInPartsList();
     PreparePartsListWindow();
 }
 
-void TMainForm::AddSelectedToPartsList(int listNo)
+void PartsListController::AddSelectedToPartsList(int listNo)
 {
-    PartsListState &st = *m_ctx->PartsList;
+    PartsListState &st = m_state;
     if (!PartsListStore::isListNo(listNo))
         return;
     AddToListInputs in;
-    in.EditID1 = ui->EditID1->text();
-    in.EditID2 = ui->EditID2->text();
-    in.Edit_X = ui->Edit_X->text();
+    in.EditID1 = m_ui.EditID1->text();
+    in.EditID2 = m_ui.EditID2->text();
+    in.Edit_X = m_ui.Edit_X->text();
     if (st.hooks.completeInputs)
         st.hooks.completeInputs(in);
     const std::vector<const TListData *> selected =
@@ -259,55 +288,55 @@ void TMainForm::AddSelectedToPartsList(int listNo)
     st.lists.addRows(listNo, selected.empty()
                                  ? std::vector<PartsListRow>{RowFactory::rowForTypedInput(in)}
                                  : RowFactory::rowsForSelection(selected, in));
-    if (TPartListForm *form = windows().PartListForm)
+    if (TPartListForm *form = m_services.listWindow())
         if (QTableView *view = form->ListView[std::size_t(listNo - 1)])
             view->scrollToBottom();
     UpdateNoOfItemsInPartsList();
     QApplication::restoreOverrideCursor();
 }
 
-void TMainForm::Add2PartslistClick()
+void PartsListController::Add2PartslistClick()
 {
-    AddSelectedToPartsList(m_ctx->PartsList->lists.activeTab() + 1);
-    ui->EditID1->selectAll();
+    AddSelectedToPartsList(m_state.lists.activeTab() + 1);
+    m_ui.EditID1->selectAll();
 }
 
-void TMainForm::PartsListRowSelected(int listNo, int row)
+void PartsListController::PartsListRowSelected(int listNo, int row)
 {
-    PartsListState &st = *m_ctx->PartsList;
+    PartsListState &st = m_state;
     const PartsListModel *model = st.lists.model(listNo);
     const PartsListRow *r = model ? model->row(row) : nullptr;
     if (!r)
         return;
     const PartsListRow copy = *r; // the look-ups may change the lists
-    ui->ProductList->clearSelection();
+    m_ui.ProductList->clearSelection();
     if (st.hooks.clearProductSelection)
         st.hooks.clearProductSelection();
     if (!findRowProduct(copy, st.hooks.lookup))
         return;
     using namespace PartsListColumn;
-    ui->Edit_X->setText(copy[Stroke]);
-    ui->EditID1->setText(copy[ID1]);
-    ui->EditID2->setText(copy[ID2]);
-    ShowProductInformation(false);
+    m_ui.Edit_X->setText(copy[Stroke]);
+    m_ui.EditID1->setText(copy[ID1]);
+    m_ui.EditID2->setText(copy[ID2]);
+    m_services.showProductInformation(false);
 }
 
-void TMainForm::OpenPartsListFiles(const QStringList &paths)
+void PartsListController::OpenPartsListFiles(const QStringList &paths)
 {
-    if (TPartListForm *form = windows().PartListForm)
+    if (TPartListForm *form = m_services.listWindow())
         form->readDroppedFiles(paths);
 }
 
-void TMainForm::PreparePartsListWindow()
+void PartsListController::PreparePartsListWindow()
 {
-    PartsListState &st = *m_ctx->PartsList;
-    TPartListForm *form = windows().PartListForm;
+    PartsListState &st = m_state;
+    TPartListForm *form = m_services.listWindow();
     if (!form)
         return;
-    QWidget *panel = ui->PanelPartsList;
+    QWidget *panel = m_ui.PanelPartsList;
     if (st.dock == PartsListDock::Integrated) {
         st.isPartsListVisible = true;
-        setToolWidgetVisible(ui->ToolBarMain, ShowPartslist, false);
+        setToolWidgetVisible(m_ui.ToolBarMain, ShowPartslist, false);
         if (form->parentWidget() != panel) {
             form->setParent(panel, Qt::Widget);
             panel->layout()->addWidget(form);
@@ -315,9 +344,10 @@ void TMainForm::PreparePartsListWindow()
         panel->show();
         form->show();
     } else if (st.isPartsListVisible) {
-        setToolWidgetVisible(ui->ToolBarMain, ShowPartslist, true);
+        setToolWidgetVisible(m_ui.ToolBarMain, ShowPartslist, true);
         // Stays on top exactly when the main window does.
-        const Qt::WindowFlags flags = kListWindowFlags | (windowFlags() & Qt::WindowStaysOnTopHint);
+        const Qt::WindowFlags flags =
+            kListWindowFlags | (m_window.windowFlags() & Qt::WindowStaysOnTopHint);
         if (form->parentWidget()) {
             panel->layout()->removeWidget(form);
             form->setParent(nullptr, flags);
@@ -336,21 +366,21 @@ void TMainForm::PreparePartsListWindow()
     AlignPartListWindow();
 }
 
-void TMainForm::AlignPartListWindow()
+void PartsListController::AlignPartListWindow()
 {
-    TPartListForm *form = windows().PartListForm;
+    TPartListForm *form = m_services.listWindow();
     if (!form || !form->isWindow() || !form->isVisible())
         return;
-    const QPoint to = PartsListDocking::dockedPosition(m_ctx->PartsList->dock, frameGeometry(),
+    const QPoint to = PartsListDocking::dockedPosition(m_state.dock, m_window.frameGeometry(),
                                                        form->frameGeometry());
     if (to != form->frameGeometry().topLeft())
         form->move(to);
 }
 
-void TMainForm::ShowPartslistClick()
+void PartsListController::ShowPartslistClick()
 {
-    PartsListState &st = *m_ctx->PartsList;
-    TPartListForm *form = windows().PartListForm;
+    PartsListState &st = m_state;
+    TPartListForm *form = m_services.listWindow();
     if (!form || st.dock == PartsListDock::Integrated)
         return;
     // The window may have been closed by its own close button meanwhile.

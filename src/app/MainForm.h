@@ -7,19 +7,21 @@
 
 struct AppContext;
 class CatalogueView;
+class KeyboardFilter;
+class LanguageController;
+class PartsListController;
+class ProductInfoController;
 class ProductInfoPanel;
 class QComboBox;
 class QToolButton;
-class TLnkLabel;
-class WebClient;
-class KeyboardFilter;
 
 namespace Ui {
 class MainForm;
 }
 
-// The main window. It owns the program's run-time state (AppContext) and shows it; the feature
-// groups live beside their subsystems (catalogue/ui, productinfo/ui, partslist/ui) as helpers.
+// The main window. It owns the program's run-time state (AppContext), builds the feature
+// controllers of the subsystems' ui/ folders and forwards the window's events to them; the
+// behaviour of each group lives in its controller.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,53 +32,27 @@ public:
     AppContext &context() { return *m_ctx; }
     Ui::MainForm *ui = nullptr;
     QToolButton *ShowPartslist = nullptr;
-    CatalogueView *catalogueView = nullptr; // the product list and the local search
+    CatalogueView *catalogueView = nullptr;  // the product list and the local search
+    ProductInfoPanel *productInfo = nullptr; // the detail panel
+    QComboBox *LanguageCB = nullptr;         // the status bar's language box
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
     bool firstActivationDone() const { return m_firstActivationDone; }
 
-    // Shell actions.
+    // The one-time part of the first activation: catalogue, pictures, parts lists, texts.
+    void FirstActivation();
+    void SaveFormStatus();
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
-    void SaveFormStatus();
 
-    // Product information (productinfo/ui).
-    ProductInfoPanel *productInfo = nullptr;
-    void setupProductInfo();
-    void connectProductInfo(); // once the settings, the language and the copy commands exist
-    void setupPictures();      // at the first activation
-    void releasePictures();    // at the end
-    void FireMyLink(TLnkLabel *label);
+    // Forwards to the controllers, for the groups and tests that call them by these names.
     void ShowProductInformation(bool keepCustNo);
-    void UpdateTopSplitterMinSize();
-    void SetIsZep();
-    void PanelPhotoHiResClick();
-    void ImageSymHiResClick();
-
-    // Parts list (partslist/ui).
     void UpdateNoOfItemsInPartsList();
-    void SavePartsListStatus();
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);
-    void Add2PartslistClick();
-    void PreparePartsListWindow();
     void AlignPartListWindow();
-    void ShowPartslistClick();
-    void OpenPartsListFiles(const QStringList &paths);
-    void PartsListRowSelected(int listNo, int row);
-
-    // Language (shell/ui/MainFormLanguage.cpp).
-    QComboBox *LanguageCB = nullptr;
-    void LoadLanguageTable();
-    void SaveLanguageSettings();
     void LanguageCB_Change();
-    void GetPartListWindowTranslation();
-    // Writes the main window's texts of the current language into every control that exists.
-    void ApplyMainWindowTexts();
-
-    // Catalogue: the one-time part of the first activation.
-    void FirstActivation();
 
 Q_SIGNALS:
     void functionKeyPressed(int n);
@@ -89,6 +65,7 @@ protected:
 
 private:
     void FormCreate();
+    void buildControllers();
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
@@ -100,4 +77,7 @@ private:
     bool m_firstActivationDone = false;
     bool m_closed = false;
     KeyboardFilter *m_keyboardFilter = nullptr;
+    ProductInfoController *m_productInfo = nullptr;
+    PartsListController *m_partsList = nullptr;
+    LanguageController *m_language = nullptr;
 };

@@ -1,15 +1,16 @@
-// The main window's language group: the language table at start-up and the switch of language.
+#include "LanguageController.h"
+
 #include "InterfaceTexts.h"
+#include "MainForm.h"
 #include "ProgramWindows.h"
-#include "ShellWindows.h"
+#include "app/AppContext.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
-#include "shell/AppContext.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/ShellWindows.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
@@ -74,28 +75,28 @@ struct WaitCursor {
 
 } // namespace
 
-void TMainForm::LoadLanguageTable()
+LanguageController::LanguageController(TMainForm &form)
+    : QObject(&form), m_form(form), m_writer(new InterfaceTextWriter(this))
 {
-    AppContext &c = context();
-    const LanguageTable *table = LanguageTable::embedded();
-    if (!table)
-        throw std::runtime_error("The language table of this program is damaged.");
-    c.Language = new InterfaceLanguage(table, WebServiceSettings::read(*c.ApplicationINI), this);
-    new InterfaceTextWriter(this);
+    setObjectName(QStringLiteral("LanguageController"));
+    LoadLanguageTable();
+}
 
-    if (!LanguageCB) {
-        LanguageCB = new QComboBox(this);
-        LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
-        LanguageCB->setFixedWidth(
-            LanguageCB->fontMetrics().horizontalAdvance(QStringLiteral("WW –")) + 40);
-        statusBar()->addPermanentWidget(LanguageCB);
-        connect(LanguageCB, &QComboBox::activated, this, [this] { LanguageCB_Change(); });
-    }
+void LanguageController::LoadLanguageTable()
+{
+    AppContext &c = m_form.context();
+    const LanguageTable &table = c.Language->table();
+    LanguageCB = new QComboBox(&m_form);
+    LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
+    LanguageCB->setFixedWidth(LanguageCB->fontMetrics().horizontalAdvance(QStringLiteral("WW –")) +
+                              40);
+    m_form.statusBar()->addPermanentWidget(LanguageCB);
+    connect(LanguageCB, &QComboBox::activated, this, [this] { LanguageCB_Change(); });
     LanguageCB->setMaxVisibleItems(40);
     TSettings *settings = windows().Settings;
     LanguageCB->clear();
     settings->LanguageCB_Settings->clear();
-    const QStringList names = table->names();
+    const QStringList names = table.names();
     LanguageCB->addItems(names);
     settings->LanguageCB_Settings->addItems(names);
     FitDropDownWidth(LanguageCB);
@@ -116,12 +117,12 @@ void TMainForm::LoadLanguageTable()
     connect(settings, &QDialog::finished, this, [this] { LanguageCB_Change(); });
 }
 
-void TMainForm::SaveLanguageSettings()
+void LanguageController::SaveLanguageSettings()
 {
     TSettings *settings = windows().Settings;
     if (!settings)
         return;
-    SettingsStore &store = *context().ApplicationINI;
+    SettingsStore &store = *m_form.context().ApplicationINI;
     store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"),
                     settings->OverwriteLanguage->isChecked());
     store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"),
@@ -129,21 +130,19 @@ void TMainForm::SaveLanguageSettings()
     store.WriteBool(QStringLiteral("ForceHTTPS"), settings->CBHTTPS->isChecked());
 }
 
-void TMainForm::LanguageCB_Change()
+void LanguageController::LanguageCB_Change()
 {
-    AppContext &c = context();
-    auto *writer = findChild<InterfaceTextWriter *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!c.Language || !LanguageCB || !writer)
-        return;
+    AppContext &c = m_form.context();
+    TMainForm *form = &m_form;
     ProgramWindows &w = windows();
     const WaitCursor wait;
 
     // Leave the multi-select view.
     for (const char *name : {"ListBoxMultiSelect", "PanelMultiSelect", "ToolBarMulitSelect"})
-        setVisibleByName(this, name, false);
+        setVisibleByName(form, name, false);
     for (const char *name : {"ToolBarMain", "PanelInput", "Image_SI0", "ToolBar10", "ToolBar11",
                              "PanelEditNo", "ToolBar02", "ToolBar03"})
-        setVisibleByName(this, name, true);
+        setVisibleByName(form, name, true);
 
     const bool https = !w.Settings || w.Settings->CBHTTPS->isChecked();
     c.Language->select(LanguageCB->currentIndex(), https, QDate::currentDate());
@@ -151,43 +150,40 @@ void TMainForm::LanguageCB_Change()
     const Texts &texts = c.Language->texts();
     c.IS_ZEP = state.IS_ZEP;
     c.CountryWithShop = state.CountryWithShop;
-    if (SearchInputController *search = SearchInputController::of(*this))
+    if (SearchInputController *search = SearchInputController::of(m_form))
         search->applyLanguage(state);
 
-    setVisibleByName(this, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
-    if (auto *logo = findChild<QWidget *>(QStringLiteral("LOGO")))
+    setVisibleByName(form, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
+    if (auto *logo = m_form.findChild<QWidget *>(QStringLiteral("LOGO")))
         logo->setToolTip(state.URL_Jump);
 
     ApplyMainWindowTexts();
     if (w.Settings)
         w.Settings->Latest_Version_String = texts.Latest_Version_String();
-    setVisibleByName(this, "RET_QXR41", c.Ulvex_Visible);
+    setVisibleByName(form, "RET_QXR41", c.Ulvex_Visible);
 
     // Qt mirrors the layouts: the input panel moves right and the logo toolbar left.
-    setLayoutDirection(state.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    setVisibleByName(this, "BtnAdd2Basket", state.CountryWithShop);
-    setVisibleByName(this, "BtnAdd2BasketMulti", state.CountryWithShop);
+    m_form.setLayoutDirection(state.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    setVisibleByName(form, "BtnAdd2Basket", state.CountryWithShop);
+    setVisibleByName(form, "BtnAdd2BasketMulti", state.CountryWithShop);
 
-    ShowProductInformation(false);
+    m_form.ShowProductInformation(false);
     if (!c.FCreate) {
-        UpdateNoOfItemsInPartsList();
+        m_form.UpdateNoOfItemsInPartsList();
         GetPartListWindowTranslation();
         if (QWidget *list = w.PartListForm; list && list->isVisible())
-            list->setLayoutDirection(layoutDirection());
+            list->setLayoutDirection(m_form.layoutDirection());
     }
 }
 
-namespace {
 // Writes one rule table in the current language; every window of the program that exists is
 // known to the writer, so each rule finds its target wherever it lives.
-bool applyTextRules(TMainForm &form, const std::vector<TextRule> &rules)
+bool LanguageController::applyTextRules(const std::vector<TextRule> &rules)
 {
-    AppContext &c = form.context();
-    auto *writer = form.findChild<InterfaceTextWriter *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!c.Language || !writer)
-        return false;
+    AppContext &c = m_form.context();
+    InterfaceTextWriter *writer = m_writer;
     ProgramWindows &w = windows();
-    writer->addWindow(QString(), &form);
+    writer->addWindow(QString(), &m_form);
     const std::pair<const char *, QObject *> named[] = {
         {"Settings", w.Settings},
         {"NewVersiondialog", w.NewVersiondialog},
@@ -204,15 +200,15 @@ bool applyTextRules(TMainForm &form, const std::vector<TextRule> &rules)
     writer->apply(rules, c.Language->texts(), textOptions(c, w.Settings));
     return true;
 }
-} // namespace
 
-void TMainForm::ApplyMainWindowTexts()
+void LanguageController::ApplyMainWindowTexts()
 {
-    applyTextRules(*this, mainWindowTextRules());
+    applyTextRules(mainWindowTextRules());
 }
 
-void TMainForm::GetPartListWindowTranslation()
+void LanguageController::GetPartListWindowTranslation()
 {
-    if (applyTextRules(*this, partsListWindowTextRules()))
-        setVisibleByName(windows().PartListForm, "PartListCopyForSAPStar", context().Ulvex_Visible);
+    if (applyTextRules(partsListWindowTextRules()))
+        setVisibleByName(windows().PartListForm, "PartListCopyForSAPStar",
+                         m_form.context().Ulvex_Visible);
 }

@@ -2,11 +2,11 @@
 
 #include "MainForm.h"
 #include "ProgramWindows.h"
-#include "ShellWindows.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/Installation.h"
+#include "shell/ui/ShellWindows.h"
 
 #include <QApplication>
 #include <QMessageBox>

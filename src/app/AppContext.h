@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/InputState.h"
+#include "productinfo/ProductInfoFlags.h"
+
 #include <QString>
 
 #include <memory>
@@ -11,9 +14,10 @@ class SettingsStore;
 class WebClient;
 struct PartsListState;
 
-// Run-time state of the whole program, owned once by the main window and handed to the services
-// and views that need it. Windows show this state; they do not hold it.
-struct AppContext {
+// Run-time state of the whole program, owned once by the main window. Each layer declares the
+// flags it shares (InputState, ProductInfoFlags, PartsListState) and is handed those, never this
+// whole struct. Windows show this state; they do not hold it.
+struct AppContext : InputState, ProductInfoFlags {
     AppContext();
     ~AppContext();
 
@@ -25,32 +29,23 @@ struct AppContext {
     InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
     std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their hooks
 
-    QString ExeDir;          // program folder, trailing "/"
-    QString FolderLocation;  // data folder of the customer add-on files
-    QString WindowsTempDir;  // private temporary folder
-    QString APP_Pfad;        // per-user application-data folder of the program
+    QString ExeDir;         // program folder, trailing "/"
+    QString FolderLocation; // data folder of the customer add-on files
+    QString WindowsTempDir; // private temporary folder
+    QString APP_Pfad;       // per-user application-data folder of the program
     QString UserAgentString;
     QString installationId;
     QString windowsLanguageAbbrev; // "ENU", "DEU", ...
     QString MyVersion;
 
     bool FCreate = false;
-    bool FirstLoad = false;
-    bool IsInternetAvailable = false;
-    bool ClipboardTriggered = true;
-    bool DontReactOnClipboard = false;
-    bool DontReactOnClipboardOnce = false;
-    bool IsOrderIDInput = false;
     bool RoundUpPackagingUnits = false;
-    bool ShowAlternatives = false;
-    bool IS_ZEP = false;
     bool CountryWithShop = true;
-    bool TopPanelExpanded = false;
     bool Ulvex_Visible = false;
     bool Is_DemoMode = false;
     bool ShowFastType = false;
     bool ProductRangeUSDefault = false; // the locale chose US English: the US range is the default
-    bool Ignore_AddInfo[10] = {}; // 1..9 used
+    bool Ignore_AddInfo[10] = {};       // 1..9 used
     QString AdditionalSearchDescription;
     QString AdditionalSettingsDescription;
 };

@@ -1,22 +1,27 @@
 #include "MainForm.h"
 
-#include "ui_MainForm.h"
-
-#include "ProgramWindows.h"
+#include "AppContext.h"
 #include "KeyboardFilter.h"
-#include "ShellWindows.h"
+#include "LanguageController.h"
+#include "ProgramWindows.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
+#include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListController.h"
+#include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
-#include "shell/AppContext.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/ShellWindows.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,15 +29,16 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QTimer>
 #include <QNetworkInformation>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <stdexcept>
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
 {
     ui->setupUi(this);
     ShowPartslist = new QToolButton(this);
@@ -41,8 +47,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainForm
     ShowPartslist->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ui->ToolBarMain->addWidget(ShowPartslist);
     ui->EditID2->setVisible(false);
-    catalogueView = new CatalogueView(*this);
-    setupProductInfo();
 
     try {
         FormCreate();
@@ -60,44 +64,46 @@ TMainForm::~TMainForm()
 void TMainForm::FormCreate()
 {
     AppContext &c = *m_ctx;
-    // 1. Dropped parts-list files are accepted; the window handle exists from here on.
+    // Dropped parts-list files are accepted; the window handle exists from here on.
     setAcceptDrops(true);
     (void)winId();
-    // 2. Dialog keys are seen before the focused control gets them. (Settings-change messages
-    //    need no filter here: the toolkit does not reload the locale formats on its own.)
+    // Dialog keys are seen before the focused control gets them. (Settings-change messages
+    // need no filter here: the toolkit does not reload the locale formats on its own.)
     if (QWindow *w = windowHandle())
         w->installEventFilter(this);
 
-    // 5.
+    // Nothing is rounded up and copies list no alternatives; the portal generation is set from
+    // the language further down.
     c.RoundUpPackagingUnits = false;
     c.ShowAlternatives = false;
     c.IS_ZEP = false;
 
-    // 6. F1 to F12 for every window of the program.
+    // F1 to F12 for every window of the program.
     m_keyboardFilter = new KeyboardFilter([this](int n) { ActionOnFunctionKey(n); }, this);
     qApp->installEventFilter(m_keyboardFilter);
 
-    // 7, 8.
+    // Hand-over files go to a private folder; the monitor reacts to the first clipboard change.
     c.WindowsTempDir = FileUtils::GetTempDir();
     c.ClipboardTriggered = true;
 
-    // 9. Tested once: the online look-ups are skipped for the whole run when we start offline.
+    // Tested once: the online look-ups are skipped for the whole run when we start offline.
     c.IsInternetAvailable = true;
     if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance())
         c.IsInternetAvailable = QNetworkInformation::instance()->reachability() !=
                                 QNetworkInformation::Reachability::Disconnected;
 
-    // 10, 11.
+    // The clipboard is watched from the start; the window is in its creation and the first search
+    // is still to come.
     c.DontReactOnClipboard = false;
     c.DontReactOnClipboardOnce = false;
     c.FCreate = true;
     c.FirstLoad = true;
 
-    // 13, 15.
+    // Every country has its online shop until the language says otherwise.
     c.CountryWithShop = true;
     c.AdditionalSearchDescription.clear();
 
-    // 16, 17. Staff mode and the command-line switches.
+    // Staff mode and the command-line switches.
     const StartSwitches switches = CommandLine::parse(QCoreApplication::arguments().mid(1));
     c.Ulvex_Visible = CommandLine::staffMode(qEnvironmentVariable("USERDOMAIN"), switches);
     c.ShowFastType = false;
@@ -105,12 +111,11 @@ void TMainForm::FormCreate()
     for (int n = 1; n <= 9; ++n)
         c.Ignore_AddInfo[n] = switches.Ignore_AddInfo[size_t(n)];
 
-    // 18. The settings store.
+    // The settings store; the product-information group sizes the top area from TopPanelExpanded.
     c.ApplicationINI = std::make_unique<SettingsStore>(SettingsStore::defaultPath());
     c.TopPanelExpanded = c.ApplicationINI->ReadBool(QStringLiteral("TopPanelExpanded"), false);
-    UpdateTopSplitterMinSize();
 
-    // 19. The five dialogs.
+    // The five dialogs that live as long as the main window.
     ProgramWindows &w = windows();
     w.Settings = new TSettings(this);
     w.NewVersiondialog = new TNewVersiondialog(this);
@@ -118,41 +123,62 @@ void TMainForm::FormCreate()
     w.DrillTempForm = new TDrillTempForm(this);
     w.Add2AdditionalSearchKeyForm = new TAdd2AdditionalSearchKeyForm(this);
 
-    // 20, 21. Folders.
+    // Folders.
     c.AdditionalSettingsDescription.clear();
     c.APP_Pfad = FileUtils::GetAppDataFolder() + QStringLiteral("Kavro/OrvantaPro/");
     c.ExeDir = QCoreApplication::applicationDirPath() + u'/';
     c.FolderLocation = c.ExeDir;
 
-    // 25, 28, 29.
+    // The locale's language, the version and the title.
     c.windowsLanguageAbbrev = FileUtils::WindowsLanguageAbbreviation(QLocale::system());
     w.Settings->LabelWindowsLanguageID->setText(c.windowsLanguageAbbrev);
     c.MyVersion = Installation::programVersion();
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
 
-    // 24, 27, 30, 33 to 35. The language table, the language boxes and the start-up language.
-    LoadLanguageTable();
+    // The language table; its boxes and the start-up language come with the language group.
+    const LanguageTable *table = LanguageTable::embedded();
+    if (!table)
+        throw std::runtime_error("The language table of this program is damaged.");
+    c.Language = new InterfaceLanguage(table, WebServiceSettings::read(*c.ApplicationINI), this);
 
-    // 31, 32. Installation id and User-Agent.
+    // Installation id and User-Agent.
     c.installationId = Installation::installationId(*c.ApplicationINI);
     c.UserAgentString =
         Installation::buildUserAgent(c.MyVersion, c.windowsLanguageAbbrev, c.installationId);
     c.webClient = new WebClient(this);
     c.webClient->setUserAgent(c.UserAgentString.toUtf8());
-    SearchInputController::attach(*this);
-    CopyController::attach(*this);
-    ClipboardMonitorController::attach(*this);
-    connectProductInfo();
 
-    // 36.2 The portal generation follows the language.
-    SetIsZep();
+    buildControllers();
 
-    // 38. Window geometry.
+    // The portal generation of the start-up language, the stored geometry, then the language's
+    // texts in every control.
+    m_productInfo->SetIsZep();
     RestoreGeometry();
-
-    // 39. The interface language.
     LanguageCB_Change();
+}
+
+void TMainForm::buildControllers()
+{
+    // Each group is built after the groups it plugs into: the search input serves the clipboard
+    // monitor, the detail panel takes the catalogue's look-ups and the search input's order id,
+    // the copies build on the detail panel and carry out the monitor's copy-back actions, and the
+    // language reaches every group.
+    AppContext &c = *m_ctx;
+    SettingsStore *store = c.ApplicationINI.get();
+    const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
+    catalogueView = new CatalogueView(*this, *ui, {store, c.Language, showProduct});
+    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, showProduct);
+    auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
+    m_productInfo =
+        new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
+    productInfo = m_productInfo->panel();
+    new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    m_partsList = new PartsListController(
+        *this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
+        {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
+    m_language = new LanguageController(*this);
+    LanguageCB = m_language->LanguageCB;
 }
 
 void TMainForm::RestoreGeometry()
@@ -169,9 +195,11 @@ void TMainForm::RestoreGeometry()
     resize(size);
     const int treeWidth = s.ReadInteger(QStringLiteral("TreeWidth"), 250);
     ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
-    const int subTop = s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
+    const int subTop =
+        s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
     const int partsList = s.ReadInteger(QStringLiteral("PanelPartsListHeight"), 200);
-    ui->SplitterTop->setSizes({qMax(subTop, ui->PanelSubTop->minimumHeight()), height(), partsList});
+    ui->SplitterTop->setSizes(
+        {qMax(subTop, ui->PanelSubTop->minimumHeight()), height(), partsList});
 }
 
 void TMainForm::SaveGeometry()
@@ -196,12 +224,18 @@ void TMainForm::FirstActivation()
     const SettingsStore &s = *c.ApplicationINI;
     move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
          s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
-    setupPictures();
-    catalogueView->FirstActivation();
-    LoadPartsListStatus();
+    PictureSettings folders;
+    folders.FolderLocation = c.FolderLocation;
+    folders.ExeDir = c.ExeDir;
+    folders.APP_Pfad = c.APP_Pfad;
+    m_productInfo->setupPictures(c.webClient, folders);
+    catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
+    c.catalogue = catalogueView->catalogue();
+    c.productList = catalogueView->productList();
+    m_partsList->LoadPartsListStatus();
     // The product list and the parts-list window exist only now: give them their texts.
-    ApplyMainWindowTexts();
-    GetPartListWindowTranslation();
+    m_language->ApplyMainWindowTexts();
+    m_language->GetPartListWindowTranslation();
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
@@ -261,8 +295,8 @@ bool TMainForm::handleDialogKey(int key, Qt::KeyboardModifiers modifiers)
             RunActionOnReturn();
         return false;
     case Qt::Key_Escape:
-        ImageSymHiResClick();
-        PanelPhotoHiResClick();
+        m_productInfo->ImageSymHiResClick();
+        m_productInfo->PanelPhotoHiResClick();
         return false;
     default:
         return false;
@@ -311,16 +345,16 @@ void TMainForm::FormDestroy()
     if (m_keyboardFilter)
         qApp->removeEventFilter(m_keyboardFilter);
     m_ctx->ApplicationINI.reset();
-    releasePictures();
+    ProductInfoController::releasePictures();
 }
 
 void TMainForm::SaveFormStatus()
 {
     SettingsStore &store = *m_ctx->ApplicationINI;
     SettingsStore::Batch batch(store);
-    SavePartsListStatus();
+    m_partsList->SavePartsListStatus();
     ClipboardMonitorController::of(*this)->writeSettings(store);
-    SaveLanguageSettings();
+    m_language->SaveLanguageSettings();
     store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
     SaveGeometry();
 }
@@ -333,4 +367,34 @@ void TMainForm::ActionOnFunctionKey(int n)
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
+}
+
+void TMainForm::ShowProductInformation(bool keepCustNo)
+{
+    m_productInfo->ShowProductInformation(keepCustNo);
+}
+
+void TMainForm::UpdateNoOfItemsInPartsList()
+{
+    m_partsList->UpdateNoOfItemsInPartsList();
+}
+
+void TMainForm::LoadPartsListStatus()
+{
+    m_partsList->LoadPartsListStatus();
+}
+
+void TMainForm::AddSelectedToPartsList(int listNo)
+{
+    m_partsList->AddSelectedToPartsList(listNo);
+}
+
+void TMainForm::AlignPartListWindow()
+{
+    m_partsList->AlignPartListWindow();
+}
+
+void TMainForm::LanguageCB_Change()
+{
+    m_language->LanguageCB_Change();
 }

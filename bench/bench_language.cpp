@@ -1,9 +1,9 @@
 // Switching the interface language: the state and texts of a block, the rule-driven texts of
 // every window, and the real main window's switch.
-#include "shell/AppContext.h"
-#include "shell/CatalogueTranslation.h"
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "catalogue/CatalogueTranslation.h"
 #include "shell/InterfaceLanguage.h"
-#include "shell/ui/MainForm.h"
 #include "support/LanguageTestWindows.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // What one clipboard change and one HTML copy cost before any search runs.
 #include "catalogue/ClipboardMonitor.h"
+#include "catalogue/InputState.h"
 #include "foundation/ClipboardAccess.h"
 #include "productinfo/ClipboardWriters.h"
-#include "shell/AppContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ BENCHMARK(CleanLongestText);
 
 void ChangeWithoutHit(benchmark::State &state)
 {
-    AppContext ctx;
+    InputState ctx;
     ClipboardTries tries;
     tries.findAndFocus = [](const QString &, bool, bool) { return false; };
     ClipboardMonitor monitor(ctx, tries);

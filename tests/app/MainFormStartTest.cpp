@@ -1,6 +1,6 @@
-#include "shell/AppContext.h"
+#include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "shell/SettingsStore.h"
-#include "shell/ui/MainForm.h"
 
 #include "ui_MainForm.h"
 

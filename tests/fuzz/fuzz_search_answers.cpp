@@ -1,9 +1,9 @@
 // Robustness run: mutated web answers and typed input through the search input handler. Nothing
 // may crash, hang or trip a sanitizer, whatever the service or the user sends.
+#include "catalogue/CatalogueService.h"
+#include "catalogue/InputState.h"
 #include "catalogue/SearchInput.h"
 #include "foundation/XmlAnswer.h"
-#include "productinfo/CatalogueService.h"
-#include "shell/AppContext.h"
 #include "support/SearchTestFields.h"
 
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     FakeClient client;
     CatalogueService service(client, {QStringLiteral("http://127.0.0.1:1/"), {}, {}, {}, {}, {}});
-    AppContext ctx;
+    InputState ctx;
     ctx.IsInternetAvailable = true;
     SearchTestFields fields;
     fields.id2Visible = true;

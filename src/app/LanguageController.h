@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/InterfaceTexts.h"
+
+#include <QObject>
+
+#include <vector>
+
+class QComboBox;
+class TMainForm;
+
+// The main window's language group: the language boxes of the status bar and the settings
+// dialog, the switch of language and the texts of every window of the program. Built last: the
+// switch reaches every other group.
+class LanguageController : public QObject {
+    Q_OBJECT
+public:
+    // Fills the boxes from the window's InterfaceLanguage and picks the start-up language.
+    explicit LanguageController(TMainForm &form);
+
+    QComboBox *LanguageCB = nullptr;
+
+    void SaveLanguageSettings();
+    void LanguageCB_Change();
+    // Writes the main window's texts of the current language into every control that exists.
+    void ApplyMainWindowTexts();
+    void GetPartListWindowTranslation();
+
+private:
+    void LoadLanguageTable();
+    bool applyTextRules(const std::vector<TextRule> &rules);
+
+    TMainForm &m_form;
+    InterfaceTextWriter *m_writer = nullptr;
+};

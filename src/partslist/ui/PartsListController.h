@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CatalogueView;
+class QMainWindow;
+class QToolButton;
+class SettingsStore;
+class TPartListForm;
+struct PartsListState;
+
+namespace Ui {
+class MainForm;
+}
+
+// What the parts-list group reaches outside the parts lists.
+struct PartsListServices {
+    SettingsStore *store = nullptr; // the lists, their window's place and the dock mode
+    QString APP_Pfad;               // where damaged list streams are kept
+    // The parts-list window; it is made after the main window, so it is asked for each time.
+    std::function<TPartListForm *()> listWindow;
+    // Shows the product of a chosen list row in the detail panel.
+    std::function<void(bool keepCustNo)> showProductInformation;
+};
+
+// The main window's parts-list group: adding products, the captions that show a list's name or
+// count, docking the parts-list window, and the parts-list state at start-up and close.
+class PartsListController : public QObject {
+    Q_OBJECT
+public:
+    // ShowPartslist: the main tool bar's button that shows the active list and toggles its window.
+    PartsListController(QMainWindow &window, Ui::MainForm &ui, QToolButton &ShowPartslist,
+                        PartsListState &state, CatalogueView &catalogue,
+                        PartsListServices services);
+
+    void UpdateNoOfItemsInPartsList();
+    void SavePartsListStatus();
+    void LoadPartsListStatus();
+    void AddSelectedToPartsList(int listNo);
+    void Add2PartslistClick();
+    void PreparePartsListWindow();
+    void AlignPartListWindow();
+    void ShowPartslistClick();
+    void OpenPartsListFiles(const QStringList &paths);
+    void PartsListRowSelected(int listNo, int row);
+
+private:
+    QMainWindow &m_window;
+    Ui::MainForm &m_ui;
+    QToolButton *ShowPartslist;
+    PartsListState &m_state;
+    PartsListServices m_services;
+};

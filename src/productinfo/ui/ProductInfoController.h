@@ -1,0 +1,59 @@
+#pragma once
+
+#include "catalogue/ListData.h"
+
+#include <QObject>
+
+class CatalogueView;
+class InterfaceLanguage;
+class ProductInfoPanel;
+class QMainWindow;
+class SearchInputController;
+class SettingsStore;
+class WebClient;
+struct InputState;
+struct PictureSettings;
+struct ProductInfoFlags;
+
+namespace Ui {
+class MainForm;
+}
+
+// The main window's product-information group: builds the detail panel into PanelDetail, the
+// photo and symbol beside it, and the pictures at the first activation; gives the panel the
+// interface language, the catalogue's look-ups and the order-id button of the search input.
+class ProductInfoController : public QObject {
+    Q_OBJECT
+public:
+    // Built after the catalogue view and the search input. flags: the portal generation and the
+    // input area's height are read and written here; store: the chosen browser.
+    ProductInfoController(QMainWindow &window, Ui::MainForm &ui, InputState &input,
+                          ProductInfoFlags &flags, const SettingsStore *store,
+                          InterfaceLanguage *language, CatalogueView &catalogue,
+                          SearchInputController &search);
+
+    ProductInfoPanel *panel() const { return m_panel; }
+
+    // At the first activation: the picture panels, their pack and the photo and symbol labels.
+    void setupPictures(WebClient *web, PictureSettings folders);
+    // At the end: closes the packs and deletes what was extracted from them.
+    static void releasePictures();
+
+    void ShowProductInformation(bool keepCustNo);
+    // The top area is never lower than the input rows and the detail panel need.
+    void UpdateTopSplitterMinSize();
+    // The portal generation of the panel's language block, as of today.
+    void SetIsZep();
+    void PanelPhotoHiResClick();
+    void ImageSymHiResClick();
+
+private:
+    void buildPhotoArea();
+
+    QMainWindow &m_window;
+    Ui::MainForm &m_ui;
+    InputState &m_input;
+    ProductInfoFlags &m_flags;
+    InterfaceLanguage *m_language;
+    ProductInfoPanel *m_panel = nullptr;
+};
