@@ -1,6 +1,9 @@
 #include "AppContext.h"
 
+#include "foundation/CredentialStore.h"
 #include "partslist/PartsListState.h"
+#include "shell/Options.h"
+#include "shell/StoredCredentials.h"
 #include "shell/SettingsStore.h"
 
 AppContext::AppContext() : PartsList(std::make_unique<PartsListState>()) {}

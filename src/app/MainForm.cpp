@@ -4,30 +4,45 @@
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
+#include "SettingsController.h"
+#include "catalogue/ClipboardMonitor.h"
+#include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/CredentialStore.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Launcher.h"
 #include "foundation/WebClient.h"
+#include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "shell/AdditionalSettings.h"
 #include "shell/CommandLine.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
+#include "shell/SaveFormStatus.h"
 #include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
+#include "shell/ui/QuickStartController.h"
 #include "shell/ui/ShellWindows.h"
+#include "platform/UserName.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QNetworkInformation>
 #include <QScreen>
@@ -103,9 +118,13 @@ void TMainForm::FormCreate()
     c.CountryWithShop = true;
     c.AdditionalSearchDescription.clear();
 
-    // Staff mode and the command-line switches.
+    // Staff mode, the domain and user numbers and the command-line switches.
     const StartSwitches switches = CommandLine::parse(QCoreApplication::arguments().mid(1));
-    c.Ulvex_Visible = CommandLine::staffMode(qEnvironmentVariable("USERDOMAIN"), switches);
+    const UserNumbers numbers =
+        UserNumbers::derive(UserNumbers::currentEnvironment(GetUserFromWindows()), switches);
+    c.Ulvex_Visible = numbers.Ulvex_Visible;
+    c.ShortUserDomainInt = numbers.ShortUserDomainInt;
+    c.ShortUserIDINT = numbers.ShortUserIDINT;
     c.ShowFastType = false;
     c.Is_DemoMode = switches.Is_DemoMode;
     for (int n = 1; n <= 9; ++n)
@@ -118,6 +137,7 @@ void TMainForm::FormCreate()
     // The five dialogs that live as long as the main window.
     ProgramWindows &w = windows();
     w.Settings = new TSettings(this);
+    w.Settings->LabelUserID->setText(numbers.userIdText);
     w.NewVersiondialog = new TNewVersiondialog(this);
     w.ExportFormMulit = new TExportFormMulit(this);
     w.DrillTempForm = new TDrillTempForm(this);
@@ -128,6 +148,14 @@ void TMainForm::FormCreate()
     c.APP_Pfad = FileUtils::GetAppDataFolder() + QStringLiteral("Kavro/OrvantaPro/");
     c.ExeDir = QCoreApplication::applicationDirPath() + u'/';
     c.FolderLocation = c.ExeDir;
+    // The administrator's file may move the data folder and defines the quick-start buttons. An
+    // offline network folder is given up after a short wait rather than freezing the start.
+    c.additionalSettings = AdditionalSettings::read(
+        c.ExeDir, AdditionalSettings::machineDir(), [](const QString &dir) {
+            return FileUtils::isDirWithin(dir, AdditionalSettings::kFolderTimeoutMs);
+        });
+    c.FolderLocation = c.additionalSettings.FolderLocation;
+    c.AdditionalSettingsDescription = c.additionalSettings.AdditionalSettingsDescription;
 
     // The locale's language, the version and the title.
     c.windowsLanguageAbbrev = FileUtils::WindowsLanguageAbbreviation(QLocale::system());
@@ -135,6 +163,10 @@ void TMainForm::FormCreate()
     c.MyVersion = Installation::programVersion();
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
+
+    // Every option with its default, now that the defaults' sources are known: the language guess
+    // (the US range for US English), the staff mode, the EPLAN client, the screens.
+    readOptions();
 
     // The language table; its boxes and the start-up language come with the language group.
     const LanguageTable *table = LanguageTable::embedded();
@@ -158,6 +190,68 @@ void TMainForm::FormCreate()
     LanguageCB_Change();
 }
 
+namespace {
+std::function<std::unique_ptr<CredentialStore>()> &credentialStoreFactory()
+{
+    static std::function<std::unique_ptr<CredentialStore>()> make;
+    return make;
+}
+} // namespace
+
+void TMainForm::useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make)
+{
+    credentialStoreFactory() = std::move(make);
+}
+
+void TMainForm::readOptions()
+{
+    AppContext &c = *m_ctx;
+    const SettingsStore &store = *c.ApplicationINI;
+    const LanguageChoice choice =
+        startupLanguage(store.ReadBool(QStringLiteral("OverwriteLanguage2018_03"), false),
+                        store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 6),
+                        c.windowsLanguageAbbrev);
+    c.startLanguageBlock = choice.block;
+    c.ProductRangeUSDefault = choice.usRange;
+
+    OptionsContext context;
+    context.staffMode = c.Ulvex_Visible;
+    context.eplanClientPresent =
+        QFileInfo::exists(c.ExeDir + QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    context.languageIndexGuess = choice.block;
+    context.languageCount = LanguageTable::kBlocks;
+    context.languageGuessIsUsEnglish = choice.usRange;
+    context.productListColumns = ProductList::kColumnCount;
+    context.splitterTopMinSize = ui->PanelSubTop->minimumHeight();
+    QRect desktop;
+    for (const QScreen *s : QGuiApplication::screens())
+        desktop = desktop.united(s->availableGeometry());
+    if (desktop.isValid())
+        context.desktop = desktop;
+    c.options = std::make_unique<Options>(context);
+    c.options->read(store);
+
+    // Live state that its window still writes itself at close.
+    QStringList kept = {QStringLiteral("TopPanelExpanded"), QStringLiteral("WindowPositionLeft"),
+                        QStringLiteral("WindowPositionTop"), QStringLiteral("WindowWidth"),
+                        QStringLiteral("WindowHeight"), QStringLiteral("TreeWidth"),
+                        QStringLiteral("PanelSubTop"), QStringLiteral("PanelPartsListHeight"),
+                        QStringLiteral("Show_ClipBoard"), QStringLiteral("ClipboardMonitoring"),
+                        QStringLiteral("ActionOnReturn"), QStringLiteral("MNU_WindowFlash")};
+    for (int i = 0; i < ClipboardActionCount; ++i)
+        kept << clipboardActionSettingName(ClipboardAction(i));
+    for (int m = 0; m < 6; ++m)
+        kept << PartsListDocking::settingName(PartsListDock(m));
+    c.options->setWrittenElsewhere(kept);
+
+    c.keyring = credentialStoreFactory()
+                    ? credentialStoreFactory()()
+                    : std::make_unique<KeychainCredentialStore>(QStringLiteral("Orvanta Pro"));
+    c.credentials = std::make_unique<StoredCredentials>(
+        *c.keyring, CredentialPassPhrases::read(store), context.eplanClientPresent);
+    c.credentials->load(*c.ApplicationINI);
+}
+
 void TMainForm::buildControllers()
 {
     // Each group is built after the groups it plugs into: the search input serves the clipboard
@@ -167,8 +261,10 @@ void TMainForm::buildControllers()
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
-    catalogueView = new CatalogueView(*this, *ui, {store, c.Language, showProduct});
-    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, showProduct);
+    catalogueView =
+        new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
+    auto *search =
+        new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
     m_productInfo =
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
@@ -179,6 +275,25 @@ void TMainForm::buildControllers()
         {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
+    windows().Settings->showValues(*c.options, *c.credentials);
+    m_settings = new SettingsController(
+        *this, *c.options, *c.credentials,
+        {[this] { LanguageCB_Change(); },
+         [this] { m_partsList->PreparePartsListWindow(); }});
+    m_quickStart = new QuickStartController(
+        statusBar(), Launcher::instance(),
+        [this] {
+            auto labelText = [this](const char *name) {
+                const auto *label = findChild<QLabel *>(QLatin1StringView(name));
+                return label ? label->text() : QString();
+            };
+            return QuickStartCommand::Values{labelText("LabelPartNo"), labelText("LabelTypeCode"),
+                                             ui->EditID1->text(), ui->EditID2->text(),
+                                             m_ctx->ExeDir};
+        },
+        [this] { return m_ctx->options->browser(); }, this);
+    m_quickStart->apply(c.additionalSettings);
+    connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
 }
 
 void TMainForm::RestoreGeometry()
@@ -350,12 +465,19 @@ void TMainForm::FormDestroy()
 
 void TMainForm::SaveFormStatus()
 {
-    SettingsStore &store = *m_ctx->ApplicationINI;
+    AppContext &c = *m_ctx;
+    SettingsStore &store = *c.ApplicationINI;
+    // One batch: the file is written once, after everything.
     SettingsStore::Batch batch(store);
-    m_partsList->SavePartsListStatus();
+    struct PartsLists : StatusWriter {
+        PartsListController &lists;
+        explicit PartsLists(PartsListController &l) : lists(l) {}
+        void writeStatus(SettingsStore &) override { lists.SavePartsListStatus(); }
+    } partsLists(*m_partsList);
+    ::SaveFormStatus(store, *c.options, {partsLists, nullptr, *c.credentials});
+    // The live state of the windows (see readOptions).
     ClipboardMonitorController::of(*this)->writeSettings(store);
-    m_language->SaveLanguageSettings();
-    store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
+    store.WriteBool(QStringLiteral("TopPanelExpanded"), c.TopPanelExpanded);
     SaveGeometry();
 }
 

@@ -3,11 +3,15 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct AppContext;
 class CatalogueView;
+class CredentialStore;
 class KeyboardFilter;
+class QuickStartController;
+class SettingsController;
 class LanguageController;
 class PartsListController;
 class ProductInfoController;
@@ -43,6 +47,9 @@ public:
     // The one-time part of the first activation: catalogue, pictures, parts lists, texts.
     void FirstActivation();
     void SaveFormStatus();
+    // Tests put a memory store here instead of the desktop's secret service.
+    static void useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make);
+    SettingsController *settingsController() const { return m_settings; }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
@@ -65,6 +72,7 @@ protected:
 
 private:
     void FormCreate();
+    void readOptions();
     void buildControllers();
     void FormClose();
     void FormDestroy();
@@ -80,4 +88,6 @@ private:
     ProductInfoController *m_productInfo = nullptr;
     PartsListController *m_partsList = nullptr;
     LanguageController *m_language = nullptr;
+    SettingsController *m_settings = nullptr;
+    QuickStartController *m_quickStart = nullptr;
 };

@@ -253,7 +253,8 @@ std::vector<int> Options::columnOrder(const QString &prefix, int count) const
 void Options::write(SettingsStore &store, SaveStep step) const
 {
     for (const Spec &s : m_specs) {
-        if (s.step != step || (s.staffOnly && !m_context.staffMode))
+        if (s.step != step || (s.staffOnly && !m_context.staffMode) ||
+            m_writtenElsewhere.contains(key(s.name)))
             continue;
         if (s.name == u"PanelSubTop" && integer(s.name) <= 0)
             continue;
@@ -337,6 +338,12 @@ void Options::setPartsListPlacement(const QString &name)
 {
     for (const QString &n : placementNames)
         set(n, Value(n.compare(name, Qt::CaseInsensitive) == 0));
+}
+
+void Options::setWrittenElsewhere(const QStringList &names)
+{
+    for (const QString &name : names)
+        m_writtenElsewhere.insert(key(name));
 }
 
 void Options::setAddInfoShown(int column, bool shown)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <bitset>
@@ -81,6 +82,9 @@ public:
     void read(const SettingsStore &store);
     // The values of one save step, in their order.
     void write(SettingsStore &store, SaveStep step) const;
+    // Values a window still reads and writes itself (its live state, such as the window's place):
+    // the options do not write them, so the window's value is the one kept.
+    void setWrittenElsewhere(const QStringList &names);
 
     bool flag(QStringView name) const;
     qint32 integer(QStringView name) const;
@@ -127,4 +131,5 @@ private:
     QHash<QString, Slot> m_values; // key: name folded to lower case
     Range m_range = Range::EU; // "ProductRange" keeps the user's choice, also while limited
     std::bitset<10> m_addInfoShown;
+    QSet<QString> m_writtenElsewhere; // folded to lower case
 };

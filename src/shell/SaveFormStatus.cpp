@@ -16,5 +16,6 @@ void SaveFormStatus(SettingsStore &store, const Options &options, const SaveForm
     for (Step step : {Step::Range, Step::Geometry, Step::Menus, Step::Dialog, Step::Modes,
                       Step::MultiCopy})
         options.write(store, step);
-    parts.history.writeStatus(store);
+    if (parts.history)
+        parts.history->writeStatus(store);
 }

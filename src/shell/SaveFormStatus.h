@@ -15,7 +15,7 @@ public:
 // Everything the close writes besides the options.
 struct SaveFormParts {
     StatusWriter &partsLists; // names, active tab, lists, window bounds
-    StatusWriter &history;    // written last
+    StatusWriter *history;    // written last; null while the program keeps no search history
     StoredCredentials &credentials;
 };
 

@@ -28,7 +28,7 @@ struct Fixture {
         SettingsStore store(path);
         RecordingWriter lists, history;
         lists.onWrite = history.onWrite = [](SettingsStore &) {};
-        SaveFormStatus(store, options, {lists, history, credentials});
+        SaveFormStatus(store, options, {lists, &history, credentials});
     }
 };
 } // namespace
@@ -229,7 +229,7 @@ TEST(SaveFormStatus, OneBatchPartsListsFirstHistoryLast)
         EXPECT_FALSE(QFile::exists(f.path)); // nothing written before the batch closes
         s.WriteString(QStringLiteral("HistPARTNO_0"), QStringLiteral("5230147"));
     };
-    SaveFormStatus(store, o, {lists, history, credentials});
+    SaveFormStatus(store, o, {lists, &history, credentials});
     const SettingsStore after(f.path);
     EXPECT_TRUE(after.ValueExists(QStringLiteral("HistPARTNO_0")));
     EXPECT_TRUE(after.ValueExists(QStringLiteral("ColWidth6")));  // column 2 of additional info

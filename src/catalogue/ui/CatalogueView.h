@@ -13,6 +13,7 @@ class Catalogue;
 class InterfaceLanguage;
 class ProductListModel;
 class QWidget;
+class Options;
 class SettingsStore;
 
 namespace Ui {
@@ -22,6 +23,7 @@ class MainForm;
 // What the catalogue view reads and calls outside the catalogue.
 struct CatalogueViewServices {
     const SettingsStore *store = nullptr;  // the stored list and match options
+    const Options *options = nullptr;      // range, outdated products, match code
     InterfaceLanguage *language = nullptr; // the product-text language and the local-focus region
     // Shows the chosen product in the detail panel (keepCustNo: false).
     std::function<void(bool keepCustNo)> showProductInformation;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLineEdit;
+class Options;
 class SettingsStore;
 class WebClient;
 struct InputState;
@@ -28,7 +29,7 @@ public:
     // state: the flags shared with the clipboard monitor; store: the web-service settings and the
     // search options; showProductInformation: shows what was found in the detail panel.
     SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
-                          const SettingsStore *store,
+                          const SettingsStore *store, const Options *options,
                           std::function<void(bool keepCustNo)> showProductInformation);
     // The controller of a main window, or null.
     static SearchInputController *of(QObject &window);
@@ -53,6 +54,7 @@ private:
     QWidget &m_window;
     Ui::MainForm &m_ui;
     const SettingsStore *m_store;
+    const Options *m_options = nullptr;
     QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
     QPointer<QWidget> m_productList;
     std::unique_ptr<SearchFields> m_fields;
