@@ -136,11 +136,12 @@ void TSettings::setKeyringUnavailable(bool unavailable)
 {
     const bool show = unavailable && !m_keyringNoteShown;
     ui->LabelKeyringHint->setText(
-        show ? tr("No password store of the desktop answered: the login stays enciphered in the "
-                  "settings file, readable only by you.")
+        show ? tr("No password store of the desktop answered: the login stays\n"
+                  "enciphered in the settings file, readable only by you.")
              : QString());
     ui->LabelKeyringHint->setVisible(show);
     m_keyringNoteShown = m_keyringNoteShown || show;
+    adjustSize();
 }
 
 void TSettings::setUserDomain(const QString &label)
