@@ -298,21 +298,20 @@ void TMainForm::buildControllers()
 
 void TMainForm::RestoreGeometry()
 {
-    const SettingsStore &s = *m_ctx->ApplicationINI;
-    QSize size(s.ReadInteger(QStringLiteral("WindowWidth"), 0),
-               s.ReadInteger(QStringLiteral("WindowHeight"), 0));
-    if (size.width() <= 0 || size.height() <= 0) {
+    // Sizes come bounded to the screens from the options.
+    const Options &o = *m_ctx->options;
+    QSize size(o.integer(u"WindowWidth"), o.integer(u"WindowHeight"));
+    if (!m_ctx->ApplicationINI->ValueExists(QStringLiteral("WindowWidth"))) {
         // A first start takes most of the screen (up to 1300 x 860) rather than a small box.
         const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 720, 640);
         size = QSize(qBound(720, screenArea.width() * 9 / 10, 1300),
                      qBound(640, screenArea.height() * 9 / 10, 860));
     }
     resize(size);
-    const int treeWidth = s.ReadInteger(QStringLiteral("TreeWidth"), 250);
+    const int treeWidth = o.integer(u"TreeWidth");
     ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
-    const int subTop =
-        s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
-    const int partsList = s.ReadInteger(QStringLiteral("PanelPartsListHeight"), 200);
+    const int subTop = o.integer(u"PanelSubTop");
+    const int partsList = o.integer(u"PanelPartsListHeight");
     ui->SplitterTop->setSizes(
         {qMax(subTop, ui->PanelSubTop->minimumHeight()), height(), partsList});
 }
@@ -336,9 +335,7 @@ void TMainForm::FirstActivation()
 {
     AppContext &c = *m_ctx;
     c.FCreate = false;
-    const SettingsStore &s = *c.ApplicationINI;
-    move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
-         s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
+    move(c.options->integer(u"WindowPositionLeft"), c.options->integer(u"WindowPositionTop"));
     PictureSettings folders;
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
