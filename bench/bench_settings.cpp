@@ -64,7 +64,8 @@ static void BM_LoadOneMegabyte(benchmark::State &state)
         fillTypicalValues(s);
         // Search history and parts lists make up the rest of a large file.
         for (int i = 0; i < 2000; ++i)
-            s.WriteString(QStringLiteral("HistTYPE_%1").arg(i), QStringLiteral("QLMB-KT-16-25-P-A"));
+            s.WriteString(QStringLiteral("HistTYPE_%1").arg(i),
+                          QStringLiteral("QLMB-KT-16-25-P-A"));
         s.WriteBinaryData(QStringLiteral("PartsListStream1"), QByteArray(650 * 1024, 'x'));
     }
     state.counters["bytes"] = double(QFileInfo(path).size());

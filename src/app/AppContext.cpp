@@ -3,8 +3,8 @@
 #include "foundation/CredentialStore.h"
 #include "partslist/PartsListState.h"
 #include "shell/Options.h"
-#include "shell/StoredCredentials.h"
 #include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
 
 AppContext::AppContext() : PartsList(std::make_unique<PartsListState>()) {}
 AppContext::~AppContext() = default;

@@ -18,6 +18,7 @@
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
+#include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
@@ -32,7 +33,6 @@
 #include "shell/StoredCredentials.h"
 #include "shell/ui/QuickStartController.h"
 #include "shell/ui/ShellWindows.h"
-#include "platform/UserName.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -207,10 +207,9 @@ void TMainForm::readOptions()
 {
     AppContext &c = *m_ctx;
     const SettingsStore &store = *c.ApplicationINI;
-    const LanguageChoice choice =
-        startupLanguage(store.ReadBool(QStringLiteral("OverwriteLanguage2018_03"), false),
-                        store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 6),
-                        c.windowsLanguageAbbrev);
+    const LanguageChoice choice = startupLanguage(
+        store.ReadBool(QStringLiteral("OverwriteLanguage2018_03"), false),
+        store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 6), c.windowsLanguageAbbrev);
     c.startLanguageBlock = choice.block;
     c.ProductRangeUSDefault = choice.usRange;
 
@@ -232,12 +231,12 @@ void TMainForm::readOptions()
     c.options->read(store);
 
     // Live state that its window still writes itself at close.
-    QStringList kept = {QStringLiteral("TopPanelExpanded"), QStringLiteral("WindowPositionLeft"),
+    QStringList kept = {QStringLiteral("TopPanelExpanded"),  QStringLiteral("WindowPositionLeft"),
                         QStringLiteral("WindowPositionTop"), QStringLiteral("WindowWidth"),
-                        QStringLiteral("WindowHeight"), QStringLiteral("TreeWidth"),
-                        QStringLiteral("PanelSubTop"), QStringLiteral("PanelPartsListHeight"),
-                        QStringLiteral("Show_ClipBoard"), QStringLiteral("ClipboardMonitoring"),
-                        QStringLiteral("ActionOnReturn"), QStringLiteral("MNU_WindowFlash")};
+                        QStringLiteral("WindowHeight"),      QStringLiteral("TreeWidth"),
+                        QStringLiteral("PanelSubTop"),       QStringLiteral("PanelPartsListHeight"),
+                        QStringLiteral("Show_ClipBoard"),    QStringLiteral("ClipboardMonitoring"),
+                        QStringLiteral("ActionOnReturn"),    QStringLiteral("MNU_WindowFlash")};
     for (int i = 0; i < ClipboardActionCount; ++i)
         kept << clipboardActionSettingName(ClipboardAction(i));
     for (int m = 0; m < 6; ++m)
@@ -278,8 +277,7 @@ void TMainForm::buildControllers()
     windows().Settings->showValues(*c.options, *c.credentials);
     m_settings = new SettingsController(
         *this, *c.options, *c.credentials,
-        {[this] { LanguageCB_Change(); },
-         [this] { m_partsList->PreparePartsListWindow(); }});
+        {[this] { LanguageCB_Change(); }, [this] { m_partsList->PreparePartsListWindow(); }});
     m_quickStart = new QuickStartController(
         statusBar(), Launcher::instance(),
         [this] {

@@ -44,8 +44,8 @@ SettingsController::SettingsController(TMainForm &form, Options &options,
 
     // Entries for the maker's staff only.
     const bool staff = form.context().Ulvex_Visible;
-    for (const char *name : {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode",
-                             "CrossReferenceTool", "CopyIDforSAP"})
+    for (const char *name :
+         {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode", "CrossReferenceTool", "CopyIDforSAP"})
         setVisibleByName(form, QString::fromLatin1(name), staff);
     applyOptions();
 }
@@ -68,8 +68,7 @@ void SettingsController::applyOptions()
     setVisibleByName(m_form, QStringLiteral("ImageSAP"),
                      c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
     // The inch-size filters follow the range at once; the others with the restart hint.
-    setVisibleByName(m_form, QStringLiteral("PFCylInch"),
-                     m_options.range() != Options::Range::EU);
+    setVisibleByName(m_form, QStringLiteral("PFCylInch"), m_options.range() != Options::Range::EU);
 }
 
 namespace {

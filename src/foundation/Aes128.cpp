@@ -2,10 +2,9 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
-
-#include <memory>
 
 namespace {
 QByteArray utf16le(const QString &text)
@@ -45,7 +44,8 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray &in, const QString 
     QByteArray out(in.size() + 16, Qt::Uninitialized);
     int len = 0, last = 0;
     auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(in.constData()),
+    if (EVP_CipherUpdate(ctx.get(), o, &len,
+                         reinterpret_cast<const unsigned char *>(in.constData()),
                          int(in.size())) != 1 ||
         EVP_CipherFinal_ex(ctx.get(), o + len, &last) != 1)
         return std::nullopt;

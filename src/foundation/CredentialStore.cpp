@@ -1,7 +1,6 @@
 #include "CredentialStore.h"
 
 #include <QEventLoop>
-
 #include <qt6keychain/keychain.h>
 
 CredentialStore::ReadResult MemoryCredentialStore::read(const QString &name)
@@ -31,11 +30,15 @@ namespace {
 CredentialStore::Status statusOf(QKeychain::Error error)
 {
     switch (error) {
-    case QKeychain::NoError: return CredentialStore::Status::Ok;
-    case QKeychain::EntryNotFound: return CredentialStore::Status::NotFound;
+    case QKeychain::NoError:
+        return CredentialStore::Status::Ok;
+    case QKeychain::EntryNotFound:
+        return CredentialStore::Status::NotFound;
     case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented: return CredentialStore::Status::Unavailable;
-    default: return CredentialStore::Status::Failed;
+    case QKeychain::NotImplemented:
+        return CredentialStore::Status::Unavailable;
+    default:
+        return CredentialStore::Status::Failed;
     }
 }
 

@@ -8,12 +8,12 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace FileUtils {
@@ -207,7 +207,6 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int mode)
     return ok;
 }
 
-
 std::optional<bool> isDirWithin(const QString &path, int timeoutMs)
 {
     struct Answer {
@@ -231,8 +230,8 @@ std::optional<bool> isDirWithin(const QString &path, int timeoutMs)
 
 bool IsDirectoryWriteable(const QString &dir)
 {
-    const QString path = dir.endsWith(u'/') ? dir + QStringLiteral("chk.tmp")
-                                            : dir + QStringLiteral("/chk.tmp");
+    const QString path =
+        dir.endsWith(u'/') ? dir + QStringLiteral("chk.tmp") : dir + QStringLiteral("/chk.tmp");
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)

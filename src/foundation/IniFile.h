@@ -29,7 +29,7 @@ public:
     // A whole number, 0 false and any other true; def when missing or not a number.
     bool ReadBool(const QString &section, const QString &name, bool def) const;
 
-    QStringList sections() const; // in file order, as first written
+    QStringList sections() const;                    // in file order, as first written
     QStringList names(const QString &section) const; // in file order
 
 private:

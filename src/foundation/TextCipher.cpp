@@ -44,8 +44,14 @@ void appendEncodedGroup(QByteArray &out, QByteArrayView group)
         out += alphabet[(n >> (6 * k)) & 63];
 }
 
-inline quint8 valueOf(char c) { return decodeTable.value[quint8(c)]; }
-inline quint8 valueOf(QChar c) { return c.unicode() < 256 ? decodeTable.value[c.unicode()] : 0; }
+inline quint8 valueOf(char c)
+{
+    return decodeTable.value[quint8(c)];
+}
+inline quint8 valueOf(QChar c)
+{
+    return c.unicode() < 256 ? decodeTable.value[c.unicode()] : 0;
+}
 
 qsizetype decodedSize(qsizetype chars)
 {
@@ -55,8 +61,7 @@ qsizetype decodedSize(qsizetype chars)
 
 // Groups of 2 to 4 characters become 1 to 3 bytes; a trailing single character carries no whole
 // byte. out has room for decodedSize(text.size()) bytes. Hot in the add-on files: no allocation.
-template <typename Text>
-void decodeInto(const Text &text, char *out)
+template <typename Text> void decodeInto(const Text &text, char *out)
 {
     const qsizetype size = text.size();
     qsizetype i = 0;

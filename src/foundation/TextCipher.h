@@ -60,7 +60,13 @@ constexpr ShortNumberRule userNumberRule{{5, 2, 0, 3}, 5286};
 QString shortNumberText(QStringView name, const ShortNumberRule &rule);
 qint32 shortNumber(QStringView name, const ShortNumberRule &rule);
 
-inline qint32 ShortUserDomainInt(QStringView domain) { return shortNumber(domain, domainNumberRule); }
-inline qint32 ShortUserIDINT(QStringView user) { return shortNumber(user, userNumberRule); }
+inline qint32 ShortUserDomainInt(QStringView domain)
+{
+    return shortNumber(domain, domainNumberRule);
+}
+inline qint32 ShortUserIDINT(QStringView user)
+{
+    return shortNumber(user, userNumberRule);
+}
 
 } // namespace TextCipher

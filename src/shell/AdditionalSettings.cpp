@@ -75,8 +75,8 @@ QString substitute(const QString &templ, const QuickStartCommand::Values &v, boo
 {
     const QString typeShort = v.type.section(u'-', 0, 0);
     const std::pair<QString, const QString *> placeholders[] = {
-        {QStringLiteral("%partno%"), &v.partNo},   {QStringLiteral("%typeshort%"), &typeShort},
-        {QStringLiteral("%type%"), &v.type},       {QStringLiteral("%edit1%"), &v.edit1},
+        {QStringLiteral("%partno%"), &v.partNo}, {QStringLiteral("%typeshort%"), &typeShort},
+        {QStringLiteral("%type%"), &v.type},     {QStringLiteral("%edit1%"), &v.edit1},
         {QStringLiteral("%edit2%"), &v.edit2},
     };
     auto put = [encode](const QString &value) {
@@ -134,13 +134,17 @@ QuickStartCommand::Filled QuickStartCommand::fill(const Values &values) const
     Filled f;
     f.kind = m_kind;
     switch (m_kind) {
-    case Kind::Web: f.url = QUrl(substitute(m_text, values, true)); break;
+    case Kind::Web:
+        f.url = QUrl(substitute(m_text, values, true));
+        break;
     case Kind::Program:
         for (const QString &arg : m_arguments)
             f.arguments << substitute(arg, values, false);
         f.program = f.arguments.isEmpty() ? QString() : f.arguments.takeFirst();
         break;
-    case Kind::Open: f.target = substitute(m_text, values, false); break;
+    case Kind::Open:
+        f.target = substitute(m_text, values, false);
+        break;
     }
     return f;
 }

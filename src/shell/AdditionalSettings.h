@@ -20,22 +20,23 @@ public:
         Open,    // anything else: one document, folder or address for the desktop's handler
     };
     struct Values {
-        QString partNo;  // %partno%
-        QString type;    // %type%; %typeshort% is its part before the first "-"
-        QString edit1;   // %edit1%
-        QString edit2;   // %edit2%
-        QString exeDir;  // %exedir% (any case), without a trailing "/"
+        QString partNo; // %partno%
+        QString type;   // %type%; %typeshort% is its part before the first "-"
+        QString edit1;  // %edit1%
+        QString edit2;  // %edit2%
+        QString exeDir; // %exedir% (any case), without a trailing "/"
     };
     struct Filled {
         Kind kind = Kind::Open;
-        QUrl url;             // Web
-        QString program;      // Program
+        QUrl url;        // Web
+        QString program; // Program
         QStringList arguments;
-        QString target;       // Open
+        QString target; // Open
     };
 
     // environment expands "%NAME%" of variables that are set, in the template only.
-    static QuickStartCommand parse(const QString &commandText, const QProcessEnvironment &environment);
+    static QuickStartCommand parse(const QString &commandText,
+                                   const QProcessEnvironment &environment);
     Filled fill(const Values &values) const;
     Kind kind() const { return m_kind; }
     const QStringList &argumentTemplates() const { return m_arguments; }
@@ -48,10 +49,10 @@ private:
 
 // One of the twenty buttons `SpeedButtonAdd1` to `SpeedButtonAdd20`.
 struct QuickStartButton {
-    int number = 0;     // 1..20
-    QString command;    // as written, shown as the hint
+    int number = 0;  // 1..20
+    QString command; // as written, shown as the hint
     bool closeOnStart = true;
-    QString picture;    // "QuickStart<n>.bmp" beside the file
+    QString picture; // "QuickStart<n>.bmp" beside the file
 };
 
 // "AdditionalSettings.txt": the administrator's data folder, its description for the caption and

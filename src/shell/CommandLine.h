@@ -34,13 +34,16 @@ struct UserNumbers {
     QString userIdText; // four digits, shown in `LabelUserID`
 
     // "D-" and the domain number, shown in `LabelUserDomain`.
-    QString domainLabel() const { return QStringLiteral("D-") + QString::number(ShortUserDomainInt); }
+    QString domainLabel() const
+    {
+        return QStringLiteral("D-") + QString::number(ShortUserDomainInt);
+    }
 
     struct Environment {
-        QString userDomain;      // USERDOMAIN, empty when unset
-        QString hostDomain;      // the host's DNS domain, may be empty
-        QString hostName;        // the host name, may carry its domain
-        QString userName;        // GetUserFromWindows()
+        QString userDomain; // USERDOMAIN, empty when unset
+        QString hostDomain; // the host's DNS domain, may be empty
+        QString hostName;   // the host name, may carry its domain
+        QString userName;   // GetUserFromWindows()
     };
     // USERDOMAIN is rarely set on Linux, and without it every user anywhere would share one domain
     // key: the key's domain is USERDOMAIN, else the host's domain, else the short host name. The

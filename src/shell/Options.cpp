@@ -8,9 +8,9 @@ namespace {
 using Step = Options::SaveStep;
 using Kind = Options::Kind;
 
-const QString placementNames[] = {QStringLiteral("PL_TOP"),   QStringLiteral("PL_BOTTOM"),
-                                  QStringLiteral("PL_LEFT"),  QStringLiteral("PL_RIGHT"),
-                                  QStringLiteral("PL_NONE"),  QStringLiteral("PL_INTEGRATED")};
+const QString placementNames[] = {QStringLiteral("PL_TOP"),  QStringLiteral("PL_BOTTOM"),
+                                  QStringLiteral("PL_LEFT"), QStringLiteral("PL_RIGHT"),
+                                  QStringLiteral("PL_NONE"), QStringLiteral("PL_INTEGRATED")};
 
 QString key(QStringView name)
 {
@@ -62,8 +62,8 @@ void Options::buildSpecs()
     flag(QStringLiteral("ExpPhoto"), false, Step::ExportDialog);
     flag(QStringLiteral("AsLinks"), false, Step::ExportDialog);
     flag(QStringLiteral("TypeLink"), true, Step::ExportDialog);
-    for (const char *name : {"QRCode", "QRCodeType", "QRCodePartNo", "QuickData",
-                             "QuickDataSingleCell", "MultiLine"})
+    for (const char *name :
+         {"QRCode", "QRCodeType", "QRCodePartNo", "QuickData", "QuickDataSingleCell", "MultiLine"})
         flag(QString::fromLatin1(name), false, Step::ExportDialog);
     for (int i = 1; i <= 4; ++i)
         flag(QStringLiteral("AddLinkLanguage%1").arg(i), false, Step::ExportDialog);
@@ -112,21 +112,45 @@ void Options::buildSpecs()
            qMax(c.splitterTopMinSize, d.height()), Step::Geometry);
 
     flag(QStringLiteral("MNU_WindowFlash"), true, Step::Menus);
-    for (const char *name :
-         {"CB_PartNo", "CB_PartNoType", "CB_Designation", "CB_PartNotypeDesignation", "CB_Type",
-          "CB_TypePartNo", "CB_TypePartNoDesignation", "CB_LineDrawing", "CB_Photo", "CB_Symbol",
-          "CB_FullProductinformation", "CB_FullProductinformationTableLine", "PR_Worddocument",
-          "PR_Outlookmailtableline", "PR_Outlookfullinfo", "AT_ShippingDate", "AT_Schemlin",
-          "AT_OnlineBasket", "AT_PartsList", "DO_Documentation", "DO_Accessories", "DO_Datasheet",
-          "DO_Spareparts", "DO_LocalCAD", "RET_ShippingDate"})
+    for (const char *name : {"CB_PartNo",
+                             "CB_PartNoType",
+                             "CB_Designation",
+                             "CB_PartNotypeDesignation",
+                             "CB_Type",
+                             "CB_TypePartNo",
+                             "CB_TypePartNoDesignation",
+                             "CB_LineDrawing",
+                             "CB_Photo",
+                             "CB_Symbol",
+                             "CB_FullProductinformation",
+                             "CB_FullProductinformationTableLine",
+                             "PR_Worddocument",
+                             "PR_Outlookmailtableline",
+                             "PR_Outlookfullinfo",
+                             "AT_ShippingDate",
+                             "AT_Schemlin",
+                             "AT_OnlineBasket",
+                             "AT_PartsList",
+                             "DO_Documentation",
+                             "DO_Accessories",
+                             "DO_Datasheet",
+                             "DO_Spareparts",
+                             "DO_LocalCAD",
+                             "RET_ShippingDate"})
         flag(QString::fromLatin1(name), false, Step::Menus);
     flag(QStringLiteral("RET_Search"), true, Step::Menus);
-    for (const char *name :
-         {"RET_QXR41", "RET_PDF", "RET_CAD", "RET_Accessories", "RET_Datasheet", "RET_Add2Basket",
-          "RET_SPC", "RET_PL", "RET_PDM", "RET_Schemlin", "RET_UserManual", "RET_PartNo",
-          "RET_PartNoType", "RET_PartNoTypeDes", "RET_Type", "RET_Des", "RET_Photo",
-          "RET_LineDrawing", "RET_Symbol", "RET_OutlookComplete", "RET_Complete",
-          "RET_CompleteTableLine", "RET_WordComplete", "RET_OutlookTableline"})
+    for (const char *name : {"RET_QXR41",        "RET_PDF",
+                             "RET_CAD",          "RET_Accessories",
+                             "RET_Datasheet",    "RET_Add2Basket",
+                             "RET_SPC",          "RET_PL",
+                             "RET_PDM",          "RET_Schemlin",
+                             "RET_UserManual",   "RET_PartNo",
+                             "RET_PartNoType",   "RET_PartNoTypeDes",
+                             "RET_Type",         "RET_Des",
+                             "RET_Photo",        "RET_LineDrawing",
+                             "RET_Symbol",       "RET_OutlookComplete",
+                             "RET_Complete",     "RET_CompleteTableLine",
+                             "RET_WordComplete", "RET_OutlookTableline"})
         flag(QString::fromLatin1(name), false, Step::Menus);
 
     flag(QStringLiteral("OverwriteLanguage2018_03"), false, Step::Dialog);
@@ -198,13 +222,17 @@ void Options::read(const SettingsStore &store)
         else if (s.name == u"Window3DPreviewTop")
             def = store.ReadInteger(QStringLiteral("WindowPositionTop"), 100) + 100;
         switch (s.kind) {
-        case Kind::Bool: it->value = store.ReadBool(s.name, std::get<bool>(def)); break;
+        case Kind::Bool:
+            it->value = store.ReadBool(s.name, std::get<bool>(def));
+            break;
         case Kind::Integer:
             it->value = bounded(s, store.ReadInteger(s.name, std::get<qint32>(def)));
             if (s.name == u"Window3DPreviewLeft" || s.name == u"Window3DPreviewTop")
                 it->value = bounded(s, it->value);
             break;
-        case Kind::Text: it->value = store.ReadString(s.name, std::get<QString>(def)); break;
+        case Kind::Text:
+            it->value = store.ReadString(s.name, std::get<QString>(def));
+            break;
         }
     }
     // The radio buttons of one group: a checked one unchecks the others, in the order read.
@@ -265,9 +293,15 @@ void Options::write(SettingsStore &store, SaveStep step) const
         }
         const Value &v = find(s.name)->value;
         switch (s.kind) {
-        case Kind::Bool: store.WriteBool(s.name, std::get<bool>(v)); break;
-        case Kind::Integer: store.WriteInteger(s.name, std::get<qint32>(v)); break;
-        case Kind::Text: store.WriteString(s.name, std::get<QString>(v)); break;
+        case Kind::Bool:
+            store.WriteBool(s.name, std::get<bool>(v));
+            break;
+        case Kind::Integer:
+            store.WriteInteger(s.name, std::get<qint32>(v));
+            break;
+        case Kind::Text:
+            store.WriteString(s.name, std::get<QString>(v));
+            break;
         }
     }
 }
@@ -288,7 +322,7 @@ QString Options::text(QStringView name) const
 {
     const Slot *slot = find(name);
     return slot && std::holds_alternative<QString>(slot->value) ? std::get<QString>(slot->value)
-                                                                 : QString();
+                                                                : QString();
 }
 
 void Options::set(QStringView name, const Value &value)

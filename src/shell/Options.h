@@ -16,14 +16,14 @@ class SettingsStore;
 
 // What decides defaults and gates of the options before any of them is read.
 struct OptionsContext {
-    bool staffMode = false;          // `Ulvex_Visible`
-    bool eplanClientPresent = false; // the EPLAN data-portal client beside the program
-    int languageIndexGuess = 6;      // `LanguageCB.ItemIndex` after the language guess
-    int languageCount = 65;          // entries of the language combo boxes
+    bool staffMode = false;                // `Ulvex_Visible`
+    bool eplanClientPresent = false;       // the EPLAN data-portal client beside the program
+    int languageIndexGuess = 6;            // `LanguageCB.ItemIndex` after the language guess
+    int languageCount = 65;                // entries of the language combo boxes
     bool languageGuessIsUsEnglish = false; // the guess ran and the desktop language is "ENU"
     int productListColumns = 15;
-    int exportColumns = 20;          // entries of the export dialog's column list
-    int splitterTopMinSize = 30;     // `SplitterTop.MinSize`
+    int exportColumns = 20;      // entries of the export dialog's column list
+    int splitterTopMinSize = 30; // `SplitterTop.MinSize`
     QString sapDescription = QStringLiteral("QXR - Kavro production system");
     // Where windows may be placed: the union of the screens' available areas.
     QRect desktop{0, 0, 1920, 1080};
@@ -45,12 +45,12 @@ public:
 
     // Where a value goes in the save at close; the steps run in this order.
     enum class SaveStep {
-        PartsListWindow,  // written with the parts lists
+        PartsListWindow, // written with the parts lists
         FunctionKeys,
         ColumnOrder,
         ExportDialog,
-        LastState,        // before the credentials
-        Range,            // after the credentials
+        LastState, // before the credentials
+        Range,     // after the credentials
         Geometry,
         Menus,
         Dialog,
@@ -64,8 +64,8 @@ public:
         Value def;
         qint32 min = std::numeric_limits<qint32>::min();
         qint32 max = std::numeric_limits<qint32>::max();
-        bool clamp = true;       // out of bounds: clamp (amounts) or the default (choices)
-        bool staffOnly = false;  // read and written only in staff mode
+        bool clamp = true;      // out of bounds: clamp (amounts) or the default (choices)
+        bool staffOnly = false; // read and written only in staff mode
         SaveStep step = SaveStep::LastState;
     };
 
@@ -129,7 +129,7 @@ private:
     OptionsContext m_context;
     std::vector<Spec> m_specs;
     QHash<QString, Slot> m_values; // key: name folded to lower case
-    Range m_range = Range::EU; // "ProductRange" keeps the user's choice, also while limited
+    Range m_range = Range::EU;     // "ProductRange" keeps the user's choice, also while limited
     std::bitset<10> m_addInfoShown;
     QSet<QString> m_writtenElsewhere; // folded to lower case
 };

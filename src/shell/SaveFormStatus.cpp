@@ -13,8 +13,8 @@ void SaveFormStatus(SettingsStore &store, const Options &options, const SaveForm
                       Step::ExportDialog, Step::LastState})
         options.write(store, step);
     parts.credentials.save(store);
-    for (Step step : {Step::Range, Step::Geometry, Step::Menus, Step::Dialog, Step::Modes,
-                      Step::MultiCopy})
+    for (Step step :
+         {Step::Range, Step::Geometry, Step::Menus, Step::Dialog, Step::Modes, Step::MultiCopy})
         options.write(store, step);
     if (parts.history)
         parts.history->writeStatus(store);

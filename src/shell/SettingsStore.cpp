@@ -130,8 +130,8 @@ bool parseLine(QByteArrayView line, SettingsEntry &e)
     }
     if (kind == "date" || kind == "binary") {
         e.kind = kind == "date" ? SettingsStore::Kind::Date : SettingsStore::Kind::Binary;
-        auto decoded =
-            QByteArray::fromBase64Encoding(value.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QByteArray::fromBase64Encoding(value.toByteArray(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return false;
         e.bytes = std::move(decoded.decoded);
@@ -236,10 +236,16 @@ QByteArray SettingsStore::serialize(const QMap<QString, SettingsEntry> &entries)
         out += kindName(e.kind);
         out += '\t';
         switch (e.kind) {
-        case Kind::Text: out += escape(e.text).toUtf8(); break;
-        case Kind::Integer: out += QByteArray::number(e.integer); break;
+        case Kind::Text:
+            out += escape(e.text).toUtf8();
+            break;
+        case Kind::Integer:
+            out += QByteArray::number(e.integer);
+            break;
         case Kind::Date:
-        case Kind::Binary: out += e.bytes.toBase64(); break;
+        case Kind::Binary:
+            out += e.bytes.toBase64();
+            break;
         }
         out += '\n';
     }

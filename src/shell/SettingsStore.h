@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QMap>
 #include <QSet>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The per-user store of every setting: named values of four kinds (text, 32-bit integer, date,

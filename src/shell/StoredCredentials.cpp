@@ -64,8 +64,8 @@ void StoredCredentials::load(SettingsStore &store)
     } else {
         // The older form of the shop login, in the text cipher under its fixed key.
         auto legacy = [&](const char *name) {
-            const QByteArray bytes = Codepage1252::fromUnicode(store.ReadString(
-                QString::fromLatin1(name), {}));
+            const QByteArray bytes =
+                Codepage1252::fromUnicode(store.ReadString(QString::fromLatin1(name), {}));
             return Codepage1252::toUnicode(
                 TextCipher::DecryptText(bytes, TextCipher::legacyCredentialKey));
         };

@@ -44,7 +44,8 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        TMainForm::useCredentialStore([this] { return std::make_unique<SharedKeyring>(m_keyring); });
+        TMainForm::useCredentialStore(
+            [this] { return std::make_unique<SharedKeyring>(m_keyring); });
     }
     void TearDown() override
     {
@@ -68,9 +69,9 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
     // A shop login of an older version, in the AES form in the file.
     {
         SettingsStore store(SettingsStore::defaultPath());
-        store.WriteString(QStringLiteral("OLSUSR"),
-                          Aes128::EncryptStringAES(QStringLiteral("shopper"),
-                                                   QStringLiteral("Qm7#vLt2&zW")));
+        store.WriteString(
+            QStringLiteral("OLSUSR"),
+            Aes128::EncryptStringAES(QStringLiteral("shopper"), QStringLiteral("Qm7#vLt2&zW")));
         store.WriteInteger(QStringLiteral("ProductRange"), 0);
     }
     {
@@ -79,7 +80,8 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
         activate(form);
         // Moved to the secret service once, and gone from the file.
         EXPECT_EQ(m_keyring.secrets().value(QStringLiteral("OLSUSR")), u"shopper");
-        EXPECT_FALSE(SettingsStore(SettingsStore::defaultPath()).ValueExists(QStringLiteral("OLSUSR")));
+        EXPECT_FALSE(
+            SettingsStore(SettingsStore::defaultPath()).ValueExists(QStringLiteral("OLSUSR")));
         auto *search = SearchInputController::of(form);
         EXPECT_EQ(search->service().config().xQartoUser, u"DiruvQBZY"); // Europe/Asia
 
@@ -92,7 +94,8 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
             EXPECT_TRUE(dlg->ui->LabelUserDomain->text().startsWith(u"D-"));
             EXPECT_EQ(dlg->ui->LabelUserID->text().size(), 4);
             dlg->ui->CBBrowser->setCurrentIndex(1);
-            QTest::mouseClick(dlg->ui->WW, Qt::LeftButton, {}, QPoint(6, dlg->ui->WW->height() / 2));
+            QTest::mouseClick(dlg->ui->WW, Qt::LeftButton, {},
+                              QPoint(6, dlg->ui->WW->height() / 2));
             EXPECT_TRUE(dlg->ui->LabelHint->isVisible());
             dlg->OverwriteLanguage->setChecked(true);
             dlg->LanguageCB_Settings->setCurrentIndex(4);

@@ -54,7 +54,7 @@ TEST(TextCipher, RoundTripsAndKeyStreamChains)
 
 TEST(TextCipher, TextOutside1252IsCipheredAsUtf8)
 {
-    const QString cases[] = {QStringLiteral("Ventil \u00fc\u20ac"),       // fits the code page
+    const QString cases[] = {QStringLiteral("Ventil \u00fc\u20ac"), // fits the code page
                              QStringLiteral("\u9600\u95e8 \u0420\u0443\u0441"), // does not
                              QStringLiteral("plain ascii")};
     for (const QString &s : cases)

@@ -8,21 +8,20 @@
 
 TEST(IniFile, SectionsNamesCommentsAndFirstValueWins)
 {
-    const IniFile ini = IniFile::parse(
-        "; comment\r\n"
-        "ignored=before any section\r\n"
-        "  [Settings]  \r\n"
-        "  QuickStart1 = notepad  %1 \r\n"
-        ";QuickStart2=commented\r\n"
-        "quickstart1=second\r\n"
-        "CloseOnStart1=0\r\n"
-        "Broken line\r\n"
-        "=no name\r\n"
-        "Number=12x\r\n"
-        "[other]\n"
-        "a=1\n"
-        "[SETTINGS]\n"
-        "Late=yes\n");
+    const IniFile ini = IniFile::parse("; comment\r\n"
+                                       "ignored=before any section\r\n"
+                                       "  [Settings]  \r\n"
+                                       "  QuickStart1 = notepad  %1 \r\n"
+                                       ";QuickStart2=commented\r\n"
+                                       "quickstart1=second\r\n"
+                                       "CloseOnStart1=0\r\n"
+                                       "Broken line\r\n"
+                                       "=no name\r\n"
+                                       "Number=12x\r\n"
+                                       "[other]\n"
+                                       "a=1\n"
+                                       "[SETTINGS]\n"
+                                       "Late=yes\n");
     EXPECT_EQ(ini.ReadString(QStringLiteral("settings"), QStringLiteral("QUICKSTART1"), {}),
               QStringLiteral("notepad  %1"));
     EXPECT_FALSE(ini.hasValue(QStringLiteral("Settings"), QStringLiteral("QuickStart2")));
@@ -32,7 +31,8 @@ TEST(IniFile, SectionsNamesCommentsAndFirstValueWins)
     EXPECT_EQ(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Late"), {}), u"yes");
     EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Settings"), QStringLiteral("other")}));
     EXPECT_EQ(ini.names(QStringLiteral("settings")).size(), 4);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("none"), QStringLiteral("a"), QStringLiteral("d")), u"d");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("none"), QStringLiteral("a"), QStringLiteral("d")),
+              u"d");
 }
 
 TEST(IniFile, ByteOrderMarkPicksTheEncoding)

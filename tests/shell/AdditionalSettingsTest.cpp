@@ -67,7 +67,8 @@ TEST(AdditionalSettings, FolderLocationAndItsDescriptions)
     };
     const QString exeDir = exe.path() + u'/';
     const Case cases[] = {
-        {"FolderLocation=" + data.path().toUtf8(), true, data.path() + u'/', QStringLiteral(" Shared data")},
+        {"FolderLocation=" + data.path().toUtf8(), true, data.path() + u'/',
+         QStringLiteral(" Shared data")},
         {"FolderLocation=/no/such/folder", false, exeDir, QStringLiteral(" Local copy")},
         // An offline network folder does not answer in time: the program folder serves this run.
         {"FolderLocation=/net/offline", std::nullopt, exeDir, QStringLiteral(" Local copy")},
@@ -108,9 +109,10 @@ TEST(QuickStartCommand, ValuesStayInsideTheirArgument)
         QStringLiteral("123; rm -rf ~"), QStringLiteral("QLMB-KT-16 \"x\" %edit1%"),
         QStringLiteral("a b&c=d#e"), QStringLiteral("$(reboot)"), QStringLiteral("/opt/app/")};
 
-    const auto program = QuickStartCommand::parse(
-        QStringLiteral("%TOOLS%/Brimo \"--part=%partno%\" %typeshort% -t %type% \"%EXEDIR%/x y\" %HOME_UNSET% \t"),
-        env);
+    const auto program =
+        QuickStartCommand::parse(QStringLiteral("%TOOLS%/Brimo \"--part=%partno%\" %typeshort% -t "
+                                                "%type% \"%EXEDIR%/x y\" %HOME_UNSET% \t"),
+                                 env);
     ASSERT_EQ(program.kind(), QuickStartCommand::Kind::Program);
     const auto p = program.fill(hostile);
     EXPECT_EQ(p.program, u"/opt/tools/Brimo");

@@ -1,5 +1,6 @@
-#include "foundation/TextCipher.h"
 #include "shell/CommandLine.h"
+
+#include "foundation/TextCipher.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,14 @@ TEST(CommandLine, StaffModeNeedsTheDomainAndNoParameter)
 TEST(UserNumbers, DomainKeyFallsBackToTheHostAndStaffModeOnlyToUserDomain)
 {
     using Env = UserNumbers::Environment;
-    EXPECT_EQ(UserNumbers::keyDomain(Env{QStringLiteral("ACME"), QStringLiteral("acme.example"),
-                                         QStringLiteral("pc1.acme.example"), {}}),
+    EXPECT_EQ(UserNumbers::keyDomain(Env{QStringLiteral("ACME"),
+                                         QStringLiteral("acme.example"),
+                                         QStringLiteral("pc1.acme.example"),
+                                         {}}),
               u"ACME");
-    EXPECT_EQ(UserNumbers::keyDomain(Env{{}, QStringLiteral("acme.example"), QStringLiteral("pc1"), {}}),
-              u"acme.example");
+    EXPECT_EQ(
+        UserNumbers::keyDomain(Env{{}, QStringLiteral("acme.example"), QStringLiteral("pc1"), {}}),
+        u"acme.example");
     EXPECT_EQ(UserNumbers::keyDomain(Env{{}, {}, QStringLiteral("pc1.lan"), {}}), u"pc1");
 
     const StartSwitches none = CommandLine::parse({});
@@ -43,7 +47,8 @@ TEST(UserNumbers, DomainKeyFallsBackToTheHostAndStaffModeOnlyToUserDomain)
     const UserNumbers byHost = UserNumbers::derive(
         Env{{}, CommandLine::staffDomain(), QStringLiteral("pc"), QStringLiteral("meier")}, none);
     EXPECT_FALSE(byHost.Ulvex_Visible);
-    EXPECT_EQ(byHost.ShortUserDomainInt, TextCipher::ShortUserDomainInt(CommandLine::staffDomain()));
+    EXPECT_EQ(byHost.ShortUserDomainInt,
+              TextCipher::ShortUserDomainInt(CommandLine::staffDomain()));
     EXPECT_NE(byHost.ShortUserDomainInt, TextCipher::domainNumberRule.fallback);
     const UserNumbers staff =
         UserNumbers::derive(Env{CommandLine::staffDomain(), {}, QStringLiteral("pc"), {}}, none);

@@ -1,7 +1,8 @@
+#include "shell/Options.h"
+
 #include "foundation/Aes128.h"
 #include "foundation/CredentialStore.h"
 #include "foundation/TextCipher.h"
-#include "shell/Options.h"
 #include "shell/SaveFormStatus.h"
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
@@ -46,30 +47,58 @@ TEST(Options, FirstStartGivesTheTableDefaults)
         const char *name;
         bool on;
     };
-    for (const Flag &f :
-         {Flag{"MNU_WindowFlash", true}, Flag{"RET_Search", true}, Flag{"CB_PartNo", false},
-          Flag{"ForceHTTPS", true}, Flag{"UseOLS", true}, Flag{"LiveIDSearch", true},
-          Flag{"Matchcode", false}, Flag{"OutDatedProducts", true}, Flag{"PL_INTEGRATED", true},
-          Flag{"PL_TOP", false}, Flag{"MulitSelect5", true}, Flag{"MulitSelect6", false},
-          Flag{"MulitSelect17", true}, Flag{"Exp4", true}, Flag{"Exp5", false},
-          Flag{"ExpSym", true}, Flag{"TypeLink", true}, Flag{"WithTableHeader", true},
-          Flag{"ExpPhoto", false}, Flag{"3DWindowAlligned", true}, Flag{"ClipboardMonitoring", true},
-          Flag{"ActionOnReturn", true}, Flag{"FieldSeparatorTAB", true}, Flag{"QuickAddRB1", true},
-          Flag{"TopPanelExpanded", false}, Flag{"OverwriteLanguage2018_03", false}})
+    for (const Flag &f : {Flag{"MNU_WindowFlash", true},
+                          Flag{"RET_Search", true},
+                          Flag{"CB_PartNo", false},
+                          Flag{"ForceHTTPS", true},
+                          Flag{"UseOLS", true},
+                          Flag{"LiveIDSearch", true},
+                          Flag{"Matchcode", false},
+                          Flag{"OutDatedProducts", true},
+                          Flag{"PL_INTEGRATED", true},
+                          Flag{"PL_TOP", false},
+                          Flag{"MulitSelect5", true},
+                          Flag{"MulitSelect6", false},
+                          Flag{"MulitSelect17", true},
+                          Flag{"Exp4", true},
+                          Flag{"Exp5", false},
+                          Flag{"ExpSym", true},
+                          Flag{"TypeLink", true},
+                          Flag{"WithTableHeader", true},
+                          Flag{"ExpPhoto", false},
+                          Flag{"3DWindowAlligned", true},
+                          Flag{"ClipboardMonitoring", true},
+                          Flag{"ActionOnReturn", true},
+                          Flag{"FieldSeparatorTAB", true},
+                          Flag{"QuickAddRB1", true},
+                          Flag{"TopPanelExpanded", false},
+                          Flag{"OverwriteLanguage2018_03", false}})
         EXPECT_EQ(o.flag(QString::fromLatin1(f.name)), f.on) << f.name;
     struct Number {
         const char *name;
         qint32 value;
     };
-    for (const Number &n :
-         {Number{"OverwriteLanguageIndex", 11}, Number{"MaxHistoryItems", 10}, Number{"Browser", 0},
-          Number{"ProductRange", 0}, Number{"WindowWidth", 720}, Number{"WindowHeight", 640},
-          Number{"WindowPositionLeft", 100}, Number{"TreeWidth", 250},
-          Number{"PanelPartsListHeight", 200}, Number{"PanelSubTop", 30}, Number{"ColWidth0", 6},
-          Number{"ColWidth3", 180}, Number{"ColWidth9", 50}, Number{"ColPos7", 7},
-          Number{"Window3DPreviewLeft", 200}, Number{"Window3DPreviewWidth", 450},
-          Number{"ZoomFactor", 12}, Number{"F12L", 200}, Number{"SortExp13", 13},
-          Number{"AddLinkLanguageItemIndex1", 5}, Number{"AddLinkLanguageItemIndex4", 10}})
+    for (const Number &n : {Number{"OverwriteLanguageIndex", 11},
+                            Number{"MaxHistoryItems", 10},
+                            Number{"Browser", 0},
+                            Number{"ProductRange", 0},
+                            Number{"WindowWidth", 720},
+                            Number{"WindowHeight", 640},
+                            Number{"WindowPositionLeft", 100},
+                            Number{"TreeWidth", 250},
+                            Number{"PanelPartsListHeight", 200},
+                            Number{"PanelSubTop", 30},
+                            Number{"ColWidth0", 6},
+                            Number{"ColWidth3", 180},
+                            Number{"ColWidth9", 50},
+                            Number{"ColPos7", 7},
+                            Number{"Window3DPreviewLeft", 200},
+                            Number{"Window3DPreviewWidth", 450},
+                            Number{"ZoomFactor", 12},
+                            Number{"F12L", 200},
+                            Number{"SortExp13", 13},
+                            Number{"AddLinkLanguageItemIndex1", 5},
+                            Number{"AddLinkLanguageItemIndex4", 10}})
         EXPECT_EQ(o.integer(QString::fromLatin1(n.name)), n.value) << n.name;
     EXPECT_EQ(o.text(u"SAPLanguage"), u"DE");
     EXPECT_EQ(o.text(u"WaitUntilReturn"), u"3");
@@ -97,13 +126,17 @@ TEST(Options, EveryValueRoundTripsThroughARestart)
             s.name.startsWith(u"SortExp"))
             continue;
         switch (s.kind) {
-        case Options::Kind::Bool: changed.setFlag(s.name, !std::get<bool>(s.def)); break;
+        case Options::Kind::Bool:
+            changed.setFlag(s.name, !std::get<bool>(s.def));
+            break;
         case Options::Kind::Integer: {
             const qint32 d = std::get<qint32>(s.def);
             changed.setInteger(s.name, d > s.min ? d - 1 : d + 1);
             break;
         }
-        case Options::Kind::Text: changed.setText(s.name, s.name + QStringLiteral(" \u00fc\t")); break;
+        case Options::Kind::Text:
+            changed.setText(s.name, s.name + QStringLiteral(" \u00fc\t"));
+            break;
         }
     }
     changed.setRange(Options::Range::WW);
@@ -168,7 +201,7 @@ TEST(Options, ValuesReadAreBounded)
     EXPECT_EQ(o.columnOrder(QStringLiteral("ColPos"), 15)[3], 3);
     EXPECT_EQ(o.columnOrder(QStringLiteral("SortExp"), 20)[0], 1);
     EXPECT_EQ(o.range(), Options::Range::WW);
-    EXPECT_EQ(o.integer(u"ProductRange"), 2); // written back as 2
+    EXPECT_EQ(o.integer(u"ProductRange"), 2);     // written back as 2
     EXPECT_EQ(o.partsListPlacement(), u"PL_TOP"); // one radio button of the group at most
 
     o.setInteger(u"ZoomFactor", 40);
@@ -244,12 +277,15 @@ TEST(StoredCredentials, FileValuesMoveToTheKeyringOnce)
     {
         SettingsStore store(f.path);
         SettingsStore::Batch batch(store);
-        store.WriteString(QStringLiteral("OLSUSR"),
-                          Aes128::EncryptStringAES(QStringLiteral("shopper"), QStringLiteral("Qm7#vLt2&zW")));
-        store.WriteString(QStringLiteral("OLSPW"),
-                          Aes128::EncryptStringAES(QStringLiteral("s3cret"), QStringLiteral("Hx4!kRd9%nB")));
-        store.WriteString(QStringLiteral("EPlanUserName"),
-                          Aes128::EncryptStringAES(QStringLiteral("eplan"), QStringLiteral("Tz6$wYq3")));
+        store.WriteString(
+            QStringLiteral("OLSUSR"),
+            Aes128::EncryptStringAES(QStringLiteral("shopper"), QStringLiteral("Qm7#vLt2&zW")));
+        store.WriteString(
+            QStringLiteral("OLSPW"),
+            Aes128::EncryptStringAES(QStringLiteral("s3cret"), QStringLiteral("Hx4!kRd9%nB")));
+        store.WriteString(
+            QStringLiteral("EPlanUserName"),
+            Aes128::EncryptStringAES(QStringLiteral("eplan"), QStringLiteral("Tz6$wYq3")));
     }
     SettingsStore store(f.path);
     StoredCredentials c(f.keyring, CredentialPassPhrases::read(store), true);

@@ -1,5 +1,6 @@
-#include "foundation/Launcher.h"
 #include "shell/ui/QuickStartController.h"
+
+#include "foundation/Launcher.h"
 
 #include <QFile>
 #include <QImage>
@@ -45,10 +46,16 @@ TEST(QuickStartController, ButtonsStartTheFilledCommandInTheBottomBar)
     auto starts = std::make_shared<Starts>();
     Launcher launcher(starts, BrowserLocator({dir.path()}));
     QStatusBar bar;
-    QuickStartController qs(&bar, launcher, [] {
-        return QuickStartCommand::Values{QStringLiteral("5230147"), QStringLiteral("QLMB-KT"),
-                                         QStringLiteral("a b;c"), {}, QStringLiteral("/opt/x")};
-    }, [] { return Browser::Default; });
+    QuickStartController qs(
+        &bar, launcher,
+        [] {
+            return QuickStartCommand::Values{QStringLiteral("5230147"),
+                                             QStringLiteral("QLMB-KT"),
+                                             QStringLiteral("a b;c"),
+                                             {},
+                                             QStringLiteral("/opt/x")};
+        },
+        [] { return Browser::Default; });
     qs.apply(settings);
     bar.show();
     EXPECT_TRUE(bar.findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->isVisible());
@@ -63,6 +70,7 @@ TEST(QuickStartController, ButtonsStartTheFilledCommandInTheBottomBar)
     EXPECT_EQ(close.count(), 0);
     qs.button(7)->click();
     ASSERT_EQ(starts->programs.size(), 1u);
-    EXPECT_EQ(starts->programs[0].second, (QStringList{QStringLiteral("a b;c"), QStringLiteral("QLMB-KT")}));
+    EXPECT_EQ(starts->programs[0].second,
+              (QStringList{QStringLiteral("a b;c"), QStringLiteral("QLMB-KT")}));
     EXPECT_EQ(close.count(), 1);
 }

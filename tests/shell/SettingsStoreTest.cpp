@@ -7,12 +7,11 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <future>
-#include <thread>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -98,14 +97,14 @@ TEST(SettingsStore, BadLinesCostOnlyTheirOwnValues)
     const QString path = tmp.filePath(QStringLiteral("s.conf"));
     const QByteArray damaged = "# header\n"
                                "Browser\tint\t3\r\n"
-                               "ColW20\tint\tx\n"                // not a number
+                               "ColW20\tint\tx\n" // not a number
                                "1ColW20\tint\t40\n"
                                "garbage without tabs\n"
                                "LastUpdateChecked\tdate\tAAAA\n" // a date of 3 bytes
                                "PartsListStream1\tbinary\t!!\n"
                                "Odd\tcolour\tred\n"
                                "Text\ttext\tbad \\q escape\n"
-                               "LastPartNo\ttext\t5230147";      // no final line break
+                               "LastPartNo\ttext\t5230147"; // no final line break
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

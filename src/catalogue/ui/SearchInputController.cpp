@@ -61,8 +61,7 @@ SearchInputController::SearchInputController(
     const SettingsStore *store, const Options *options,
     std::function<void(bool keepCustNo)> showProductInformation)
     : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_options(options),
-      m_edit1(ui.EditID1),
-      m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
+      m_edit1(ui.EditID1), m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
       m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
     m_service = std::make_unique<CatalogueService>(web);

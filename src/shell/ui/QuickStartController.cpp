@@ -58,8 +58,12 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
     case QuickStartCommand::Kind::Web:
         m_launcher.openLink(f.url.toString(QUrl::FullyEncoded), m_browser());
         break;
-    case QuickStartCommand::Kind::Program: m_launcher.startProgram(f.program, f.arguments); break;
-    case QuickStartCommand::Kind::Open: m_launcher.openWithDesktop(f.target); break;
+    case QuickStartCommand::Kind::Program:
+        m_launcher.startProgram(f.program, f.arguments);
+        break;
+    case QuickStartCommand::Kind::Open:
+        m_launcher.openWithDesktop(f.target);
+        break;
     }
     if (e.closeOnStart)
         Q_EMIT closeRequested();

@@ -6,10 +6,10 @@
 #include "ui_Settings.h"
 
 #include <QEvent>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -160,10 +160,18 @@ void TSettings::showValues(const Options &o, const StoredCredentials &c)
     if (language < ui->LanguageCB_Settings->count())
         ui->LanguageCB_Settings->setCurrentIndex(language);
     switch (o.range()) {
-    case Options::Range::EU: ui->EU->setChecked(true); break;
-    case Options::Range::US: ui->US->setChecked(true); break;
-    case Options::Range::WW: ui->WW->setChecked(true); break;
-    case Options::Range::Limited: ui->RBLimited->setChecked(true); break;
+    case Options::Range::EU:
+        ui->EU->setChecked(true);
+        break;
+    case Options::Range::US:
+        ui->US->setChecked(true);
+        break;
+    case Options::Range::WW:
+        ui->WW->setChecked(true);
+        break;
+    case Options::Range::Limited:
+        ui->RBLimited->setChecked(true);
+        break;
     }
     ui->CheckBoxMatchcode->setChecked(o.flag(u"Matchcode"));
     ui->CBLiveIDCodeSearch->setChecked(o.flag(u"LiveIDSearch"));
@@ -176,7 +184,8 @@ void TSettings::showValues(const Options &o, const StoredCredentials &c)
     ui->CheckBoxOutdatedProducts->setChecked(o.flag(u"OutDatedProducts"));
     ui->TRS_Copy->setChecked(o.flag(u"OTRS"));
     const QString placement = o.partsListPlacement();
-    for (QRadioButton *b : findChildren<QRadioButton *>(QRegularExpression(QStringLiteral("^PL_")))) {
+    for (QRadioButton *b :
+         findChildren<QRadioButton *>(QRegularExpression(QStringLiteral("^PL_")))) {
         b->setAutoExclusive(false); // none checked is a state of its own
         b->setChecked(b->objectName() == placement);
         b->setAutoExclusive(true);
