@@ -61,6 +61,7 @@ void SettingsController::applyOptions()
         o.matchcode = m_options.flag(u"Matchcode");
         o.olsChannel = m_options.flag(u"UseOLS");
         o.useSapConnection = m_options.flag(u"ShowSAP");
+        o.additionalSettingsDescription = c.AdditionalSettingsDescription;
         WebServiceSettings web = WebServiceSettings::read(*c.ApplicationINI);
         web.productRange = m_options.integer(u"ProductRange");
         o.xQartoUser = web.xQartoUser();
