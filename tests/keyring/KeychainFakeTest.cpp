@@ -14,7 +14,6 @@
 #include <QThread>
 
 #include <cstdio>
-
 #include <gtest/gtest.h>
 
 namespace {
