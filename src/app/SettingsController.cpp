@@ -92,8 +92,12 @@ void SettingsController::SettingsClick()
     dlg->showValues(m_options, m_credentials);
     dlg->setLayoutDirection(m_form.layoutDirection());
     dlg->exec();
-    // However the dialog was closed, what was changed applies.
+    // However the dialog was closed, what was changed applies. Logins are stored at once, so
+    // the next opening can tell whether the secret service took them.
+    const auto loginBefore = std::make_pair(m_credentials.olsUser, m_credentials.olsPassword);
     dlg->applyValues(m_options, m_credentials);
+    if (loginBefore != std::make_pair(m_credentials.olsUser, m_credentials.olsPassword))
+        m_credentials.save(*c.ApplicationINI);
 
     const bool stayOnTop = m_options.flag(u"StayOnTopNew");
     if (m_form.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != stayOnTop) {

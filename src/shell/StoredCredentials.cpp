@@ -24,11 +24,15 @@ StoredCredentials::StoredCredentials(CredentialStore &keyring, CredentialPassPhr
 
 QString StoredCredentials::take(SettingsStore &store, const QString &name, const QString &phrase)
 {
-    const CredentialStore::ReadResult r = m_keyring.read(name);
-    if (r.status == CredentialStore::Status::Ok)
-        return r.secret;
-    if (r.status == CredentialStore::Status::Unavailable)
-        m_keyringUnavailable = true;
+    // The secret service is asked only once the program has put something there: a locked
+    // keyring would otherwise ask every user to unlock it at every start.
+    if (store.ReadBool(QString::fromLatin1(kInKeyring), false)) {
+        const CredentialStore::ReadResult r = m_keyring.read(name);
+        if (r.status == CredentialStore::Status::Ok)
+            return r.secret;
+        if (r.status == CredentialStore::Status::Unavailable)
+            m_keyringUnavailable = true;
+    }
     const QString stored = store.ReadString(name, {});
     const auto plain = Aes128::DecryptStringAES(stored, phrase);
     if (!plain) {
@@ -50,6 +54,7 @@ void StoredCredentials::migrate(SettingsStore &store, const QString &name, const
         return;
     }
     SettingsStore::Batch batch(store);
+    store.WriteBool(QString::fromLatin1(kInKeyring), true);
     for (const QString &n : fileNames)
         store.DeleteValue(n);
 }
@@ -86,7 +91,7 @@ void StoredCredentials::put(SettingsStore &store, const QString &name, const QSt
                             const QString &phrase)
 {
     if (value.isEmpty()) {
-        if (!m_keyringUnavailable)
+        if (!m_keyringUnavailable && store.ReadBool(QString::fromLatin1(kInKeyring), false))
             m_keyring.remove(name);
         store.DeleteValue(name);
         return;
@@ -94,6 +99,7 @@ void StoredCredentials::put(SettingsStore &store, const QString &name, const QSt
     const CredentialStore::Status s =
         m_keyringUnavailable ? CredentialStore::Status::Unavailable : m_keyring.write(name, value);
     if (s == CredentialStore::Status::Ok) {
+        store.WriteBool(QString::fromLatin1(kInKeyring), true);
         store.DeleteValue(name);
         return;
     }

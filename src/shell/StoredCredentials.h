@@ -27,6 +27,8 @@ public:
     static constexpr const char *kOlsPassword = "OLSPW";
     static constexpr const char *kEplanUser = "EPlanUserName";
     static constexpr const char *kEplanPassword = "EPlanPassword";
+    // Set once a login went to the secret service (holds no secret).
+    static constexpr const char *kInKeyring = "CredentialsInKeyring";
 
     StoredCredentials(CredentialStore &keyring, CredentialPassPhrases phrases,
                       bool eplanClientPresent);

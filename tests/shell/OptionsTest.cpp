@@ -317,11 +317,11 @@ TEST(StoredCredentials, WithoutSecretServiceTheAesFormStaysInTheFile)
     SettingsStore store(f.path);
     StoredCredentials c(f.keyring, {}, false);
     c.load(store);
-    EXPECT_TRUE(c.keyringUnavailable());
     c.olsUser = QStringLiteral("shopper");
     c.olsPassword = QStringLiteral("pw");
     c.eplanUser = QStringLiteral("ignored without the client");
     c.save(store);
+    EXPECT_TRUE(c.keyringUnavailable());
     const SettingsStore after(f.path);
     EXPECT_EQ(after.ReadString(QStringLiteral("OLSUSR"), {}),
               Aes128::EncryptStringAES(QStringLiteral("shopper"), QStringLiteral("Qm7#vLt2&zW")));
@@ -353,4 +353,24 @@ TEST(StoredCredentials, DamagedAndLegacyValues)
     EXPECT_EQ(c.damaged(), QStringList{QStringLiteral("EPlanPassword")});
     EXPECT_EQ(f.keyring.secrets().value(QStringLiteral("OLSUSR")), u"old-user");
     EXPECT_FALSE(SettingsStore(f.path).ValueExists(QStringLiteral("OLSP")));
+}
+
+TEST(StoredCredentials, SecretServiceIsNotAskedBeforeItHoldsAnything)
+{
+    struct Refusing : CredentialStore {
+        int calls = 0;
+        ReadResult read(const QString &) override { return ++calls, ReadResult{}; }
+        Status write(const QString &, const QString &) override { return ++calls, Status::Ok; }
+        Status remove(const QString &) override { return ++calls, Status::Ok; }
+    } keyring;
+    Fixture f;
+    SettingsStore store(f.path);
+    StoredCredentials c(keyring, {}, true);
+    c.load(store); // a locked keyring would ask the user to unlock it
+    c.save(store);
+    EXPECT_EQ(keyring.calls, 0);
+    c.olsUser = QStringLiteral("shopper");
+    c.save(store);
+    EXPECT_EQ(keyring.calls, 1);
+    EXPECT_TRUE(SettingsStore(f.path).ReadBool(QStringLiteral("CredentialsInKeyring"), false));
 }
