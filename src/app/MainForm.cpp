@@ -269,9 +269,12 @@ void TMainForm::buildControllers()
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
     new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
-    m_partsList = new PartsListController(
-        *this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
-        {store, c.APP_Pfad, [] { return windows().PartListForm; }, showProduct});
+    m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
+                                          {store, c.APP_Pfad, [] { return windows().PartListForm; },
+                                           showProduct, &search->service(), c.Language, &c,
+                                           [] { return windows().QuickAddForm; },
+                                           [] { return windows().PartsListEditForm; },
+                                           [] { return windows().PartsListFormDeleteAllItems; }});
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);

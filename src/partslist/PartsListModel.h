@@ -3,6 +3,8 @@
 #include "PartsListRow.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QStringList>
 
 #include <array>
@@ -34,6 +36,33 @@ public:
     void appendRows(std::vector<PartsListRow> rows);
     void replaceRows(std::vector<PartsListRow> rows);
     void clear();
+
+    // Reorders the rows: order lists the old positions in their new order (a permutation of
+    // 0..n-1; anything else is refused). Selections and other persistent indexes follow
+    // their rows.
+    bool permute(const std::vector<int> &order);
+    // Removes the rows at the given positions (any order, duplicates and positions outside the
+    // list are ignored); returns how many went.
+    int removeRowsAt(std::vector<int> positions);
+    // Writes cells of one row (quantity changes, a refill, the row editor).
+    void setCells(int row, const std::vector<std::pair<int, QString>> &cells);
+    void setRow(int row, PartsListRow value);
+
+    // In-place editing: only the columns a stored list keeps can be edited; the typed text loses
+    // its control characters, and the row's quantity is corrected to a whole number of at
+    // least 1 when the edit ends.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    static bool isStoredColumn(int column);
+
+    enum class Move { Up, Down, ToTop, ToBottom };
+    // Moves the rows selected in selection (a selection model over this model) and selects them
+    // again at their new places. Returns the new position of the first moved row, or -1.
+    int moveSelected(QItemSelectionModel &selection, Move move);
+
+    // One flag per row: whether the selection touches it. Walks the ranges, so it stays fast for
+    // thousands of scattered rows (the selection model's selectedRows() does not).
+    static std::vector<bool> rowFlags(const QItemSelection &selection, int rowCount);
 
     const Widths &columnWidths() const { return m_widths; }
     // Out-of-range widths (from a damaged file) are clamped rather than applied.

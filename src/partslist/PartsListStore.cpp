@@ -100,3 +100,20 @@ void PartsListStore::addRows(int listNo, std::vector<PartsListRow> rows)
         row[PartsListColumn::LineNo] = QString::number(++lineNo);
     m->appendRows(std::move(rows));
 }
+
+void PartsListStore::emptyLists(const std::array<bool, kListCount> &which, bool resetNames,
+                                const QString &label)
+{
+    bool renamed = false;
+    for (int i = 0; i < kListCount; ++i) {
+        if (!which[std::size_t(i)])
+            continue;
+        m_models[std::size_t(i)]->clear();
+        if (resetNames) {
+            m_names[std::size_t(i)] = label + QString::number(i + 1);
+            renamed = true;
+        }
+    }
+    if (renamed)
+        Q_EMIT namesChanged();
+}

@@ -48,6 +48,11 @@ public:
     // Appends rows to a list; their line numbers are their positions counted from 1.
     void addRows(int listNo, std::vector<PartsListRow> rows);
 
+    // Empties every list whose flag is set (flag n - 1 for list n); with resetNames those lists
+    // are named label + their number, without a blank.
+    void emptyLists(const std::array<bool, kListCount> &which, bool resetNames,
+                    const QString &label);
+
     static QString column20Key(int listNo) { return QString::number(listNo) + u"ColW20"; }
 
 Q_SIGNALS:

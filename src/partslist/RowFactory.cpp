@@ -1,5 +1,6 @@
 #include "RowFactory.h"
 
+#include "catalogue/ProductLookup.h"
 #include "foundation/TextUtils.h"
 
 namespace {
@@ -38,11 +39,21 @@ QString custPartNoFor(const AddToListInputs &in, const TListData &t)
     return {};
 }
 
+void fillAddInfo(PartsListRow &row, const TListData &t, const AddToListInputs &in)
+{
+    using namespace PartsListColumn;
+    for (int i = 0; i < 9; ++i) {
+        const int column = i < 2 ? AddInfo + i : AddInfo3 + i - 2;
+        row[column] =
+            in.AddInfoShow[std::size_t(i)] ? t.AdditionalInformation[std::size_t(i)] : QString();
+    }
+}
+
 } // namespace
 
 namespace RowFactory {
 
-TOnlineLinks recordFor(const TListData &t, const AddToListInputs &in)
+TOnlineLinks recordFor(const TListData &t, const AddToListInputs &in, bool groupBIsLocalFocus)
 {
     TOnlineLinks r;
     if (t.BTN_ == u"A") {
@@ -61,7 +72,7 @@ TOnlineLinks recordFor(const TListData &t, const AddToListInputs &in)
         r.ItemColor = kColorConfigurable;
     } else if (isStrokeKind(t.BTN_)) {
         r.ItemColor = kColorStroke;
-    } else if (t.SEG_ == u"A") {
+    } else if (t.SEG_ == u"A" || (groupBIsLocalFocus && t.SEG_ == u"B")) {
         r.ItemColor = kColorLocalFocus;
     } else {
         r.ItemColor = kColorWhite;
@@ -127,11 +138,7 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
             row.links.isExternalProduct = true;
         }
         row[DelTime] = in.deliveryDateCaption;
-        for (int i = 0; i < 9; ++i) {
-            const int column = i < 2 ? AddInfo + i : AddInfo3 + i - 2;
-            if (in.AddInfoShow[std::size_t(i)])
-                row[column] = t.AdditionalInformation[std::size_t(i)];
-        }
+        fillAddInfo(row, t, in);
         if (in.PanelAddSearchKeyVisible) {
             if (k > 1)
                 row[CustPartNo] = custPartNoFor(in, t);
@@ -156,6 +163,73 @@ PartsListRow rowForTypedInput(const AddToListInputs &in)
     row.links.isExternalProduct = true;
     row.links.ItemColor = kColorWhite;
     return row;
+}
+
+PartsListRow rowForQuickAdd(const TListData &t, const QuickAddValues &v, const AddToListInputs &in,
+                            const ProductLookup &lookup)
+{
+    using namespace PartsListColumn;
+    PartsListRow row;
+    const PartsListCustomerKey *key = keyForType(in, t.TYPE_);
+    row[Quantity] = v.quantity;
+    row[PartNo] =
+        (in.ShowFastType && t.BTN_ == u"T") ? (key ? key->CustPartNo : QString()) : t.PARTNO_;
+    row[Type] = t.TYPE_;
+    row[Designation] = t.DESCRIPTION_;
+    if (isStrokeKind(t.BTN_)) {
+        row[ID1] = v.id1;
+        row[Stroke] = lookup.GetXLengthFromType(v.id1);
+    } else {
+        row[ID1] = v.id1.isEmpty() ? t.TYPE_ : v.id1;
+        if (lookup.contains(ProductLookup::List::ZweiZeiligerIDCode, t.PARTNO_))
+            row[ID2] = v.id2;
+    }
+    row[Remarks] = v.remark;
+    row[DelTime] = in.deliveryDateCaption;
+    fillAddInfo(row, t, in);
+    row[PU] = t.PACKINGUNIT_;
+    row.links = recordFor(t, in, true);
+    row.links.ExternalDocumentationLink.clear();
+    QString custPartNo = v.custPartNo;
+    if (in.PanelAddSearchKeyVisible && key)
+        custPartNo = key->CustPartNo;
+    if (in.PanelAddSearchKeyVisible)
+        row[CustPartNo] = custPartNo;
+    if (!custPartNo.isEmpty() && t.BTN_ != u"O")
+        row.links.ItemColor = in.custLegendColor;
+    return row;
+}
+
+PartsListRow rowForNotFound(const QString &quantity, const QString &partNo, const QString &id1,
+                            const QString &id2)
+{
+    using namespace PartsListColumn;
+    PartsListRow row;
+    row[Quantity] = quantity;
+    row[PartNo] = partNo;
+    row[Type] = id1;
+    row[ID1] = id1;
+    row[ID2] = id2;
+    row.links.isExternalProduct = true;
+    row.links.ItemColor = kColorNotFound;
+    return row;
+}
+
+void refillRow(PartsListRow &row, const TListData &t, const AddToListInputs &in)
+{
+    using namespace PartsListColumn;
+    row[PartNo] = t.PARTNO_;
+    row[Type] = t.TYPE_;
+    row[Designation] = t.DESCRIPTION_;
+    row[ID1] = t.TYPE_;
+    row[ID2].clear();
+    row[Stroke].clear();
+    row[DelTime] = in.deliveryDateCaption;
+    fillAddInfo(row, t, in);
+    row[CustPartNo].clear();
+    row[PU] = t.PACKINGUNIT_;
+    row.links = recordFor(t, in, true);
+    row.links.ExternalDocumentationLink.clear();
 }
 
 } // namespace RowFactory

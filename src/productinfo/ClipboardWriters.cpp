@@ -4,7 +4,6 @@
 #include "foundation/TextUtils.h"
 
 #include <QMimeData>
-#include <QUrl>
 
 bool ClipboardWriter::CopyTextToClipboard(const QString &text)
 {
@@ -24,11 +23,40 @@ const QString cellStyle = QStringLiteral(
 
 QString CopyBuilder::safeHref(const QString &link)
 {
-    const QUrl url(link.trimmed());
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    // Checked by hand rather than through QUrl: the list copies ask this for every icon of every
+    // row, and parsing each address made a large copy several times slower.
+    const QString t = link.trimmed();
+    qsizetype at = 0;
+    if (t.startsWith(u"http://", Qt::CaseInsensitive))
+        at = 7;
+    else if (t.startsWith(u"https://", Qt::CaseInsensitive))
+        at = 8;
+    else
         return {};
-    return link.trimmed().toHtmlEscaped();
+    qsizetype end = at;
+    while (end < t.size() && t[end] != u'/' && t[end] != u'?' && t[end] != u'#')
+        ++end;
+    QStringView host = QStringView(t).mid(at, end - at);
+    if (const qsizetype user = host.lastIndexOf(u'@'); user >= 0)
+        host = host.mid(user + 1);
+    if (!host.startsWith(u'[')) {
+        if (const qsizetype port = host.indexOf(u':'); port >= 0)
+            host = host.left(port);
+    }
+    if (host.isEmpty())
+        return {};
+    for (QChar c : host) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                        (u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'_' ||
+                        u == u'[' || u == u']' || u == u':' || u > 0x7F;
+        if (!ok)
+            return {};
+    }
+    for (QChar c : t)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return {};
+    return t.toHtmlEscaped();
 }
 
 QString CopyBuilder::iconAddress(const QString &iconFile) const

@@ -43,9 +43,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
               for (k = 1; k <= n; k++)
                 if (py[k] <= top + 6 && (best < 0 || px[k] < best)) { best = px[k]; by = py[k] }
               print best, by }")
-    [ -n "$spot" ] && break
-    sleep 0.1
+    # Click only once the label stands still: two looks in a row find it at the same spot.
+    [ -n "$spot" ] && [ "$spot" = "${last:-}" ] && break
+    last=$spot spot=""
+    sleep 0.2
   done
+  [ -n "$spot" ] || spot=${last:-}
   [ -n "$spot" ] || fail "no link label shown"
   set -- $spot
   xdotool mousemove $((X + $1 + 2)) $((Y + $2)) click 1

@@ -1,6 +1,9 @@
 #include "PartsListController.h"
 
 #include "PartListForm.h"
+#include "PartsListCommands.h"
+#include "PartsListCommandsHost.h"
+#include "PartsListWindows.h"
 #include "TrkSmartTabs.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -19,6 +22,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -113,7 +117,7 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
                                          QToolButton &ShowPartslist, PartsListState &state,
                                          CatalogueView &catalogue, PartsListServices services)
     : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
-      m_services(std::move(services))
+      m_services(std::move(services)), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartsListController"));
     // The product list's selection and search, once the catalogue is loaded.
@@ -131,6 +135,12 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
             return catalogue.FindAndFocusItemInProductList(text, false, false);
         };
     });
+}
+
+PartsListController::~PartsListController()
+{
+    // The commands use the host: they go first.
+    delete m_commands;
 }
 
 void PartsListController::UpdateNoOfItemsInPartsList()
@@ -188,6 +198,11 @@ void PartsListController::SavePartsListStatus()
     }
     st.lists.setSettings(&s);
     PartsListSettings::save(st.lists, s);
+    if (TQuickAddForm *quickAdd =
+            m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr) {
+        s.WriteBool(QStringLiteral("FieldSeparatorTAB"), quickAdd->RBTAB->isChecked());
+        s.WriteBool(QStringLiteral("QuickAddRB1"), quickAdd->RB1->isChecked());
+    }
 }
 
 void PartsListController::LoadPartsListStatus()
@@ -265,9 +280,47 @@ void PartsListController::LoadPartsListStatus()
             PreparePartsListWindow();
         });
         form->TrackBarZoomChange(m_ui.TreeView->font().pointSize());
+        buildCommands(*form);
     }
     UpdateNoOfItemsInPartsList();
     PreparePartsListWindow();
+}
+
+void PartsListController::buildCommands(TPartListForm &form)
+{
+    TQuickAddForm *quickAdd = m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr;
+    TPartsListEditForm *editor = m_services.editWindow ? m_services.editWindow() : nullptr;
+    TPartsListFormDeleteAllItems *deleteAll =
+        m_services.deleteAllWindow ? m_services.deleteAllWindow() : nullptr;
+    if (m_commands || !quickAdd || !editor || !deleteAll || !m_services.catalogueService ||
+        !m_services.input)
+        return;
+    // The two quick-add choices kept between runs of the program.
+    const SettingsStore &s = *m_services.store;
+    (s.ReadBool(QStringLiteral("FieldSeparatorTAB"), true) ? quickAdd->RBTAB
+                                                           : quickAdd->RBSemicolon)
+        ->setChecked(true);
+    (s.ReadBool(QStringLiteral("QuickAddRB1"), true) ? quickAdd->RB1 : quickAdd->RB2)
+        ->setChecked(true);
+    // The dialog's example lines name products of the catalogue in use.
+    if (const std::shared_ptr<ProductList> &list = m_catalogue.productList(); list) {
+        std::size_t k = 0;
+        for (int r : list->order()) {
+            const TListData &t = std::as_const(*list).row(r);
+            if (t.IsAccessory || t.IsAccCategory || !t.BTN_.isEmpty() || t.TYPE_.isEmpty())
+                continue;
+            quickAdd->examplePartNos[k] = t.PARTNO_;
+            if (k < quickAdd->exampleTypes.size())
+                quickAdd->exampleTypes[k] = t.TYPE_;
+            if (++k == quickAdd->examplePartNos.size())
+                break;
+        }
+    }
+    m_commandsHost = std::make_unique<PartsListCommandsHost>(
+        m_window, m_catalogue, m_state, *m_services.catalogueService, m_services.language,
+        *m_services.input, form.PartsListCaption);
+    m_commandsHost->onCountsChanged = [this] { UpdateNoOfItemsInPartsList(); };
+    m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
 }
 
 void PartsListController::AddSelectedToPartsList(int listNo)

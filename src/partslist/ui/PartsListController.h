@@ -5,9 +5,18 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class CatalogueService;
 class CatalogueView;
+class InterfaceLanguage;
+class PartsListCommands;
+class PartsListCommandsHost;
 class QMainWindow;
+class TPartsListEditForm;
+class TPartsListFormDeleteAllItems;
+class TQuickAddForm;
+struct InputState;
 class QToolButton;
 class SettingsStore;
 class TPartListForm;
@@ -25,6 +34,14 @@ struct PartsListServices {
     std::function<TPartListForm *()> listWindow;
     // Shows the product of a chosen list row in the detail panel.
     std::function<void(bool keepCustNo)> showProductInformation;
+    // The list commands: quick add's web look-ups, the language of the copies' links, whether
+    // the computer was online at start, and the three dialogs (made after the main window).
+    CatalogueService *catalogueService = nullptr;
+    InterfaceLanguage *language = nullptr;
+    const InputState *input = nullptr;
+    std::function<TQuickAddForm *()> quickAddWindow;
+    std::function<TPartsListEditForm *()> editWindow;
+    std::function<TPartsListFormDeleteAllItems *()> deleteAllWindow;
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
@@ -36,6 +53,7 @@ public:
     PartsListController(QMainWindow &window, Ui::MainForm &ui, QToolButton &ShowPartslist,
                         PartsListState &state, CatalogueView &catalogue,
                         PartsListServices services);
+    ~PartsListController() override;
 
     void UpdateNoOfItemsInPartsList();
     void SavePartsListStatus();
@@ -48,10 +66,18 @@ public:
     void OpenPartsListFiles(const QStringList &paths);
     void PartsListRowSelected(int listNo, int row);
 
+    // The parts-list window's commands, once the lists are loaded; null before.
+    PartsListCommands *commands() const { return m_commands; }
+
 private:
+    void buildCommands(TPartListForm &form);
+
     QMainWindow &m_window;
     Ui::MainForm &m_ui;
     QToolButton *ShowPartslist;
     PartsListState &m_state;
     PartsListServices m_services;
+    CatalogueView &m_catalogue;
+    std::unique_ptr<PartsListCommandsHost> m_commandsHost;
+    PartsListCommands *m_commands = nullptr;
 };

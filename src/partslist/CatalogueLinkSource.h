@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PartsListCopies.h"
+#include "productinfo/LinkBuilder.h"
+
+class ProductList;
+class ProductLookup;
+
+// The links and picture ids of parts-list rows from the catalogue and the link builders, as the
+// full copy and the exports ask for them.
+class CatalogueLinkSource : public PartsListCopies::LinkSource {
+public:
+    CatalogueLinkSource(const ProductList &list, const ProductLookup &lookup, LanguageState lang,
+                        LinkBuilder::Hosts hosts, LinkBuilder::BasketOptions basket)
+        : m_list(list), m_lookup(lookup), m_lang(std::move(lang)), m_hosts(std::move(hosts)),
+          m_basket(std::move(basket))
+    {
+    }
+
+    QString iconLink(int iconLink, const PartsListRow &row,
+                     const QString &langPiece) const override;
+    QString pictureId(PartsListCopies::Picture kind, const QString &partNo) const override;
+
+private:
+    const ProductList &m_list;
+    const ProductLookup &m_lookup;
+    LanguageState m_lang;
+    LinkBuilder::Hosts m_hosts;
+    LinkBuilder::BasketOptions m_basket;
+};

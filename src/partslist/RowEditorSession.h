@@ -1,0 +1,36 @@
+#pragma once
+
+#include "RowFactory.h"
+
+#include <array>
+
+// The data side of the row editor: the seven fields of one row, a refill from the catalogue held
+// back until OK, and the row that OK writes. Closing without OK therefore changes nothing.
+class RowEditorSession {
+public:
+    enum Field { Quantity, PartNo, Type, Designation, ID1, ID2, Remarks, kFieldCount };
+    // The row cell of each field.
+    static constexpr std::array<int, kFieldCount> kColumns = {0, 1, 2, 3, 4, 5, 7};
+
+    explicit RowEditorSession(PartsListRow row);
+
+    // The field that gets the cursor after a double-click on a column (-1: no column).
+    static Field fieldForColumn(int column);
+
+    std::array<QString, kFieldCount> fields;
+
+    // A refill from the product found for the part-number or type field: the held row takes the
+    // catalogue's cells, the product fields show them and the codes become the type. With no
+    // product nothing changes and false tells the editor to mark the field.
+    bool refill(const TListData *product, const AddToListInputs &in);
+    bool refilled() const { return m_refilled; }
+
+    // The row as OK writes it: the held row with the fields, control characters removed.
+    PartsListRow result() const;
+    // The editor's caption: part number, type and designation of the row.
+    QString caption() const;
+
+private:
+    PartsListRow m_row;
+    bool m_refilled = false;
+};

@@ -1,0 +1,769 @@
+#include "PartsListCommands.h"
+
+#include "PartListForm.h"
+#include "PartsListWindows.h"
+#include "TrkSmartTabs.h"
+#include "catalogue/ProductList.h"
+#include "partslist/PartsListModel.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/QuickDataCollector.h"
+#include "productinfo/ClipboardWriters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLargePaste = 1000; // more lines than a spreadsheet export takes
+constexpr int kQuickDataRows = 100;
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    return b;
+}
+
+QAction *menuAction(QMenu *menu, const char *name, const QString &text)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+// The cell editor open in a list, if any: the visible line edit over its viewport.
+QLineEdit *openEditor(const QTableView *v)
+{
+    if (!v)
+        return nullptr;
+    for (QLineEdit *e : v->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+PartsListCommands::PartsListCommands(TPartListForm &form, PartsListHost &host,
+                                     TQuickAddForm &quickAdd, TPartsListEditForm &editor,
+                                     TPartsListFormDeleteAllItems &deleteAll, QObject *parent)
+    : QObject(parent), m_form(form), m_host(host), m_quickAdd(quickAdd), m_editor(editor),
+      m_deleteAll(deleteAll), m_runner(std::make_unique<QuickAddRunner>())
+{
+    message = [this](QMessageBox::Icon icon, const QString &title, const QString &text,
+                     QMessageBox::StandardButtons buttons) {
+        QMessageBox box(icon, title, text, buttons, &m_form);
+        return QMessageBox::StandardButton(box.exec());
+    };
+    execDialog = [](QDialog &d) { return d.exec(); };
+    buildControls();
+    for (int n = 1; n <= PartsListStore::kListCount; ++n)
+        bindList(n, m_form.ListView[std::size_t(n - 1)]);
+    connect(m_runner.get(), &QuickAddRunner::progress, this, [this](int done, int total) {
+        QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("%1/%2").arg(done).arg(total));
+    });
+    connect(m_runner.get(), &QuickAddRunner::finished, this, &PartsListCommands::quickAddFinished);
+    connect(m_form.store(), &PartsListStore::activeTabChanged, this,
+            &PartsListCommands::updateEnabled);
+    connect(m_editor.ButtonLeft, &QToolButton::clicked, this, [this] { stepEditor(false); });
+    connect(m_editor.ButtonEditNextItem, &QToolButton::clicked, this, [this] { stepEditor(true); });
+    connect(m_editor.BtnGetDataForPartNo, &QToolButton::clicked, this,
+            [this] { refillEditor(true); });
+    connect(m_editor.BtnGetDataForType, &QToolButton::clicked, this,
+            [this] { refillEditor(false); });
+    updateEnabled();
+}
+
+PartsListCommands::~PartsListCommands() = default;
+
+void PartsListCommands::buildControls()
+{
+    QToolBar *bar = m_form.ToolBar1;
+    Cut = toolButton(bar, "Cut", QStringLiteral("\u2715"), QStringLiteral("Delete selected items"));
+    DelAll = toolButton(bar, "DelAll", QStringLiteral("\u2716\u2716"),
+                        QStringLiteral("Delete all items"));
+    Copy_Image = toolButton(bar, "Copy_Image", QStringLiteral("\u2398"), QStringLiteral("Copy"));
+    PopupMenuCopySpecial = new QMenu(Copy_Image);
+    PopupMenuCopySpecial->setObjectName(QStringLiteral("PopupMenuCopySpecial"));
+    PartListCopyForSAP =
+        menuAction(PopupMenuCopySpecial, "PartListCopyForSAP", QStringLiteral("SAP"));
+    PartListCopyForQDR =
+        menuAction(PopupMenuCopySpecial, "PartListCopyForQDR", QStringLiteral("QDR"));
+    PartListCopyForSAPStar =
+        menuAction(PopupMenuCopySpecial, "PartListCopyForSAPStar", QStringLiteral("SAP =*"));
+    Copy_Image->setMenu(PopupMenuCopySpecial);
+    Copy_Image->setPopupMode(QToolButton::MenuButtonPopup);
+    BtnConsolidate = toolButton(bar, "BtnConsolidate", QStringLiteral("\u03A3"),
+                                QStringLiteral("Consolidate same items"));
+    QuickAddButton = toolButton(bar, "QuickAddButton", QStringLiteral("Quick add.."), {});
+    for (QToolButton *b : {Cut, DelAll, Copy_Image, BtnConsolidate, QuickAddButton})
+        bar->addWidget(b);
+
+    auto *bottom = qobject_cast<QHBoxLayout *>(m_form.PanelBottom->layout());
+    SortFirst = toolButton(m_form.PanelBottom, "SortFirst", QStringLiteral("\u2912"), {});
+    BtnSortUp = toolButton(m_form.PanelBottom, "BtnSortUp", QStringLiteral("\u2191"), {});
+    BtnSortDown = toolButton(m_form.PanelBottom, "BtnSortDown", QStringLiteral("\u2193"), {});
+    SortLast = toolButton(m_form.PanelBottom, "SortLast", QStringLiteral("\u2913"), {});
+    int at = 1;
+    for (QToolButton *b : {SortFirst, BtnSortUp, BtnSortDown, SortLast}) {
+        b->setFixedSize(34, 27);
+        bottom->insertWidget(at++, b);
+    }
+    // A held button moves once at once, once after 700 ms and then every 200 ms.
+    for (QToolButton *b : {BtnSortUp, BtnSortDown}) {
+        b->setAutoRepeat(true);
+        b->setAutoRepeatDelay(700);
+        b->setAutoRepeatInterval(200);
+    }
+    ButtonAutoFit = toolButton(m_form.PanelBottom, "ButtonAutoFit", QStringLiteral("\u2194"), {});
+    bottom->insertWidget(bottom->indexOf(m_form.ButtonLoadPL), ButtonAutoFit);
+    m_form.PanelBottom->setToolTip(QStringLiteral("Really sort by"));
+
+    QMenu *menu = m_form.PopupMenuPartsList;
+    menu->addSeparator();
+    PartsListEdit = menuAction(menu, "PartsListEdit", QStringLiteral("Edit"));
+    menu->addSeparator();
+    First = menuAction(menu, "First", QStringLiteral("\u2912"));
+    SortUp = menuAction(menu, "SortUp", QStringLiteral("\u2191"));
+    SortDown = menuAction(menu, "SortDown", QStringLiteral("\u2193"));
+    Last = menuAction(menu, "Last", QStringLiteral("\u2913"));
+    menu->addSeparator();
+    CurrentSelectionQuantity = menu->addMenu(QString());
+    CurrentSelectionQuantity->menuAction()->setObjectName(
+        QStringLiteral("CurrentSelectionQuantity"));
+    const struct {
+        const char *name;
+        const char *caption;
+        int factor;
+    } factors[] = {{"MnuMulitplyQuantity", "x   2", 2},
+                   {"x31", "x   3", 3},
+                   {"x41", "x   4", 4},
+                   {"x51", "x   5", 5},
+                   {"x101", "x 10", 10}};
+    for (const auto &f : factors) {
+        QAction *a = menuAction(CurrentSelectionQuantity, f.name, QString::fromLatin1(f.caption));
+        connect(a, &QAction::triggered, this,
+                [this, factor = f.factor] { MnuMulitplyQuantityClick(factor); });
+    }
+    AdjusttoPackagingUnits =
+        menuAction(menu, "AdjusttoPackagingUnits", QStringLiteral("Quantity -> PU"));
+    ConsolidateSameItems =
+        menuAction(menu, "ConsolidateSameItems", QStringLiteral("Consolidate same items"));
+    MNUAutoFitColumnWidthPartsList =
+        menuAction(menu, "MNUAutoFitColumnWidthPartsList", QStringLiteral("Fit column widths"));
+    menu->addSeparator();
+    PartsListCopyAll = menuAction(menu, "PartsListCopyAll", QStringLiteral("Copy"));
+    PartsListCut = menuAction(menu, "PartsListCut", QStringLiteral("Delete selected items"));
+    PartsListDeleteAll = menuAction(menu, "PartsListDeleteAll", QStringLiteral("Delete all items"));
+    // Shown for the user; the keys themselves are handled by the lists (see eventFilter), so
+    // that they never reach past an open cell editor.
+    PartsListCopyAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    PartsListCut->setShortcut(QKeySequence(Qt::Key_Delete));
+    PartsListDeleteAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    for (QAction *a : {PartsListCopyAll, PartsListCut, PartsListDeleteAll})
+        a->setShortcutContext(Qt::WidgetShortcut);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        const int s = int(m_form.selectedRows(m_form.activeListNo()).size());
+        PartsListCut->setText(Cut->toolTip() + QStringLiteral(" [%1]").arg(s));
+        const PartsListModel *m = m_form.store()->activeModel();
+        CurrentSelectionQuantity->setTitle(
+            QStringLiteral("[%1] > ").arg(s) +
+            m->headerData(PartsListColumn::Quantity, Qt::Horizontal, Qt::DisplayRole).toString() +
+            QStringLiteral(".."));
+    });
+
+    PanelQuickAddInProgress = new QWidget(&m_form);
+    PanelQuickAddInProgress->setObjectName(QStringLiteral("PanelQuickAddInProgress"));
+    PanelQuickAddInProgress->setToolTip(QStringLiteral("Note: there is no undo possible"));
+    PanelQuickAddInProgress->setFixedSize(426, 200);
+    PanelQuickAddInProgress->setAutoFillBackground(true);
+    PanelQuickAddInProgress->setStyleSheet(
+        QStringLiteral("#PanelQuickAddInProgress { background: #F3F3F3; border: 1px solid gray }"));
+    auto *panel = new QVBoxLayout(PanelQuickAddInProgress);
+    QuickAddInProgessHeader = new QLabel(PanelQuickAddInProgress);
+    QuickAddInProgessHeader->setObjectName(QStringLiteral("QuickAddInProgessHeader"));
+    QuickAddinProgressNoOfItemsProcessed = new QLabel(PanelQuickAddInProgress);
+    QuickAddinProgressNoOfItemsProcessed->setObjectName(
+        QStringLiteral("QuickAddinProgressNoOfItemsProcessed"));
+    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), PanelQuickAddInProgress);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QLabel *l : {QuickAddInProgessHeader, QuickAddinProgressNoOfItemsProcessed})
+        l->setAlignment(Qt::AlignCenter);
+    panel->addWidget(QuickAddInProgessHeader);
+    panel->addWidget(QuickAddinProgressNoOfItemsProcessed);
+    panel->addWidget(ButtonCancel, 0, Qt::AlignCenter);
+    PanelQuickAddInProgress->hide();
+
+    connect(Cut, &QToolButton::clicked, this, &PartsListCommands::DeleteSelectedClick);
+    connect(PartsListCut, &QAction::triggered, this, &PartsListCommands::DeleteSelectedClick);
+    connect(DelAll, &QToolButton::clicked, this, &PartsListCommands::DelAllClick);
+    connect(PartsListDeleteAll, &QAction::triggered, this, &PartsListCommands::DelAllClick);
+    connect(Copy_Image, &QToolButton::clicked, this, &PartsListCommands::PartsListCopyAllClick);
+    connect(PartsListCopyAll, &QAction::triggered, this, &PartsListCommands::PartsListCopyAllClick);
+    connect(PartListCopyForSAP, &QAction::triggered, this, [this] { PartListCopyQuickClick(1); });
+    connect(PartListCopyForQDR, &QAction::triggered, this, [this] { PartListCopyQuickClick(2); });
+    connect(PartListCopyForSAPStar, &QAction::triggered, this,
+            &PartsListCommands::PartListCopyForSAPStarClick);
+    connect(BtnConsolidate, &QToolButton::clicked, this, &PartsListCommands::BtnConsolidateClick);
+    connect(ConsolidateSameItems, &QAction::triggered, this,
+            &PartsListCommands::BtnConsolidateClick);
+    connect(QuickAddButton, &QToolButton::clicked, this, &PartsListCommands::ProceedQuickAdd);
+    connect(SortFirst, &QToolButton::clicked, this, &PartsListCommands::SortFirstClick);
+    connect(First, &QAction::triggered, this, &PartsListCommands::SortFirstClick);
+    connect(BtnSortUp, &QToolButton::clicked, this, &PartsListCommands::SortUpClick);
+    connect(SortUp, &QAction::triggered, this, &PartsListCommands::SortUpClick);
+    connect(BtnSortDown, &QToolButton::clicked, this, &PartsListCommands::SortDownClick);
+    connect(SortDown, &QAction::triggered, this, &PartsListCommands::SortDownClick);
+    connect(SortLast, &QToolButton::clicked, this, &PartsListCommands::SortLastClick);
+    connect(Last, &QAction::triggered, this, &PartsListCommands::SortLastClick);
+    connect(AdjusttoPackagingUnits, &QAction::triggered, this,
+            &PartsListCommands::AdjusttoPackagingUnitsClick);
+    connect(ButtonAutoFit, &QToolButton::clicked, this, &PartsListCommands::ButtonAutoFitClick);
+    connect(MNUAutoFitColumnWidthPartsList, &QAction::triggered, this,
+            &PartsListCommands::ButtonAutoFitClick);
+    connect(PartsListEdit, &QAction::triggered, this, &PartsListCommands::PartsListEditClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &PartsListCommands::ButtonCancelClick);
+}
+
+void PartsListCommands::bindList(int listNo, QTableView *view)
+{
+    if (!view)
+        return;
+    view->installEventFilter(this);
+    QHeaderView *header = view->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this, listNo](int column) { ListViewColumnClick(listNo, column); });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PartsListCommands::updateEnabled);
+    // The in-place editor opens over the cell under the point where the menu was asked for.
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menuPos = pos; });
+    connect(view, &QTableView::doubleClicked, this, [this, listNo](const QModelIndex &index) {
+        m_editorColumn = index.column();
+        ListViewDblClick(listNo, {});
+    });
+}
+
+bool PartsListCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *view = qobject_cast<QTableView *>(watched);
+    if (!view || event->type() != QEvent::KeyPress)
+        return false;
+    // Keys reach the list itself only while no cell editor is open: an open editor has the
+    // focus and takes Delete and Ctrl+X for its own text.
+    const auto *k = static_cast<QKeyEvent *>(event);
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    if (k->key() == Qt::Key_Delete && !ctrl) {
+        DeleteSelectedClick();
+        return true;
+    }
+    if (ctrl && k->key() == Qt::Key_A) {
+        SelectAll();
+        return true;
+    }
+    if (ctrl && k->key() == Qt::Key_X) {
+        DelAllClick();
+        return true;
+    }
+    if (ctrl && k->key() == Qt::Key_C) {
+        PartsListCopyAllClick();
+        return true;
+    }
+    return false;
+}
+
+void PartsListCommands::updateEnabled()
+{
+    const bool selected = !m_form.selectedRows(m_form.activeListNo()).isEmpty();
+    const bool on = m_commandsEnabled;
+    for (QToolButton *b : {Cut, SortFirst, BtnSortUp, BtnSortDown, SortLast})
+        b->setEnabled(on && selected);
+    for (QAction *a : {PartsListCut, First, SortUp, SortDown, Last, PartsListEdit,
+                       CurrentSelectionQuantity->menuAction()})
+        a->setEnabled(on && selected);
+    for (QToolButton *b : {DelAll, Copy_Image, BtnConsolidate, QuickAddButton, ButtonAutoFit})
+        b->setEnabled(on);
+    for (QAction *a : {PartsListDeleteAll, PartsListCopyAll, ConsolidateSameItems,
+                       AdjusttoPackagingUnits, MNUAutoFitColumnWidthPartsList})
+        a->setEnabled(on);
+}
+
+void PartsListCommands::setListCommandsEnabled(bool enabled)
+{
+    m_commandsEnabled = enabled;
+    updateEnabled();
+}
+
+void PartsListCommands::ListViewColumnClick(int listNo, int column)
+{
+    PartsListModel *model = m_form.store()->model(listNo);
+    QTableView *view =
+        PartsListStore::isListNo(listNo) ? m_form.ListView[std::size_t(listNo - 1)] : nullptr;
+    if (!model || !view || !m_commandsEnabled)
+        return;
+    QHeaderView *header = view->horizontalHeader();
+    const QString caption = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString text = m_form.PanelBottom->toolTip() + QStringLiteral(" >") + caption +
+                         QStringLiteral("<\r\n\r\n") + PanelQuickAddInProgress->toolTip();
+    const auto before =
+        std::make_pair(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    if (message(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes) {
+        header->setSortIndicator(before.first, before.second);
+        return;
+    }
+    const bool descending = m_sort.click(column);
+    model->permute(ListOperations::sortOrder(model->rows(), column, descending));
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_form.ListViewClick(); // the selected row has a new position
+}
+
+void PartsListCommands::moveSelected(int move)
+{
+    QTableView *view = m_form.activeList();
+    if (!view || !m_commandsEnabled || !view->selectionModel()->hasSelection())
+        return;
+    auto *model = static_cast<PartsListModel *>(view->model());
+    const auto kind = PartsListModel::Move(move);
+    const int first = model->moveSelected(*view->selectionModel(), kind);
+    if (first < 0)
+        return;
+    if (kind == PartsListModel::Move::ToTop)
+        view->scrollTo(model->index(0, 0));
+    else if (kind == PartsListModel::Move::ToBottom)
+        view->scrollTo(model->index(model->rowCount() - 1, 0));
+    else if (view->selectionModel()->selectedRows().size() < 2)
+        view->scrollTo(model->index(first, 0));
+    m_form.ListViewClick();
+}
+
+void PartsListCommands::SortUpClick()
+{
+    moveSelected(int(PartsListModel::Move::Up));
+}
+
+void PartsListCommands::SortDownClick()
+{
+    moveSelected(int(PartsListModel::Move::Down));
+}
+
+void PartsListCommands::SortFirstClick()
+{
+    moveSelected(int(PartsListModel::Move::ToTop));
+}
+
+void PartsListCommands::SortLastClick()
+{
+    moveSelected(int(PartsListModel::Move::ToBottom));
+}
+
+void PartsListCommands::MnuMulitplyQuantityClick(int factor)
+{
+    PartsListModel *model = m_form.store()->activeModel();
+    if (!m_commandsEnabled)
+        return;
+    const QList<int> selected = m_form.selectedRows(m_form.activeListNo());
+    const std::vector<int> rows(selected.begin(), selected.end());
+    for (const auto &c : ListOperations::multiplyQuantities(model->rows(), rows, factor))
+        model->setCells(c.row, {{PartsListColumn::Quantity, c.quantity}});
+}
+
+void PartsListCommands::AdjusttoPackagingUnitsClick()
+{
+    PartsListModel *model = m_form.store()->activeModel();
+    if (!m_commandsEnabled)
+        return;
+    for (const auto &c : ListOperations::roundToPackingUnits(model->rows()))
+        model->setCells(c.row, {{PartsListColumn::Quantity, c.quantity}});
+}
+
+void PartsListCommands::BtnConsolidateClick()
+{
+    if (!m_commandsEnabled)
+        return;
+    if (message(QMessageBox::Question, QString(), BtnConsolidate->toolTip() + u'?',
+                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    PartsListModel *model = m_form.store()->activeModel();
+    if (model->rowCount() == 0)
+        return;
+    ListOperations::ConsolidateResult r = ListOperations::consolidate(model->rows());
+    if (!r.ok) {
+        message(QMessageBox::Critical, QStringLiteral("Error"), r.error, QMessageBox::Ok);
+        return;
+    }
+    if (r.rows != model->rows())
+        model->replaceRows(std::move(r.rows));
+    m_host.countsChanged();
+}
+
+void PartsListCommands::ButtonAutoFitClick()
+{
+    QTableView *view = m_form.activeList();
+    if (!view)
+        return;
+    WaitCursor wait;
+    // The line-number column keeps its width.
+    for (int c = 0; c < PartsListColumn::LineNo; ++c)
+        view->resizeColumnToContents(c);
+}
+
+QTableView *PartsListCommands::openEditorList() const
+{
+    for (QTableView *v : m_form.ListView)
+        if (openEditor(v))
+            return v;
+    return nullptr;
+}
+
+void PartsListCommands::DeleteSelectedClick()
+{
+    if (QLineEdit *e = openEditor(openEditorList())) {
+        // The command acts on the open editor's text, never on rows behind it.
+        e->clear();
+        return;
+    }
+    QTableView *view = m_form.activeList();
+    if (!view || !m_commandsEnabled)
+        return;
+    const QList<int> selected = m_form.selectedRows(m_form.activeListNo());
+    if (selected.isEmpty())
+        return;
+    auto *model = static_cast<PartsListModel *>(view->model());
+    model->removeRowsAt(std::vector<int>(selected.begin(), selected.end()));
+    m_host.countsChanged();
+    const int next = ListOperations::selectionAfterDelete(selected.first(), model->rowCount());
+    if (next >= 0) {
+        view->selectionModel()->setCurrentIndex(
+            model->index(next, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(model->index(next, 0));
+    }
+    updateEnabled();
+}
+
+void PartsListCommands::DelAllClick()
+{
+    if (!m_commandsEnabled)
+        return;
+    // An open editor writes its text into its cell first.
+    for (QTableView *v : m_form.ListView)
+        if (openEditor(v))
+            v->setFocus();
+    PartsListStore &store = *m_form.store();
+    const QString question = DelAll->toolTip() + u'?';
+    m_deleteAll.setWindowTitle(question);
+    m_deleteAll.GroupBoxDeleteAll->setTitle(question);
+    m_deleteAll.ButtonCancel->setText(ButtonCancel->text());
+    for (int n = 1; n <= PartsListStore::kListCount; ++n) {
+        QCheckBox *b = m_deleteAll.CBPartslist[std::size_t(n - 1)];
+        b->setText(store.name(n - 1) + u'[' + QString::number(store.model(n)->rowCount()) + u']');
+        b->setChecked(n - 1 == store.activeTab());
+    }
+    if (execDialog(m_deleteAll) != QDialog::Accepted)
+        return;
+    std::array<bool, PartsListStore::kListCount> which{};
+    for (int n = 0; n < PartsListStore::kListCount; ++n)
+        which[std::size_t(n)] = m_deleteAll.CBPartslist[std::size_t(n)]->isChecked();
+    store.emptyLists(which, m_deleteAll.CheckBoxResetSelectedNames->isChecked(),
+                     m_host.partsListLabel());
+    updateEnabled();
+    m_host.countsChanged();
+}
+
+void PartsListCommands::SelectAll()
+{
+    if (QTableView *v = m_form.activeList())
+        v->selectAll();
+}
+
+void PartsListCommands::PartListCopyQuickClick(int tag)
+{
+    const auto &rows = m_form.store()->activeModel()->rows();
+    if (rows.empty())
+        return;
+    m_host.clipboard().CopyHTMLToClipBoard(
+        PartsListCopies::quickCopy(rows, tag == 1 ? QStringView(u"\t") : QStringView(u", ")), {});
+}
+
+void PartsListCommands::PartListCopyForSAPStarClick()
+{
+    const auto &rows = m_form.store()->activeModel()->rows();
+    if (rows.empty())
+        return;
+    m_host.clipboard().CopyHTMLToClipBoard(
+        PartsListCopies::orderingCopy(rows, m_host.partNoHeading(), m_host.quantityHint()), {});
+}
+
+void PartsListCommands::PartsListCopyAllClick()
+{
+    QTableView *view = m_form.activeList();
+    const PartsListModel *model = m_form.store()->activeModel();
+    if (!view || model->rowCount() == 0 || !m_commandsEnabled)
+        return;
+    const std::vector<bool> selected =
+        PartsListModel::rowFlags(view->selectionModel()->selection(), model->rowCount());
+    const int selectedCount = int(std::count(selected.begin(), selected.end(), true));
+    std::optional<FullCopyRequest> request = m_host.askFullCopy(model->rowCount(), selectedCount);
+    if (!request)
+        return;
+    CatalogueService *service = m_host.catalogueService();
+    if (!request->quickData || !service || model->rowCount() >= kQuickDataRows) {
+        runFullCopy(*request, selected);
+        return;
+    }
+    // Quick data comes from the web, row by row, while the window stays usable.
+    std::vector<std::pair<int, QString>> rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (!request->options.selectedOnly || selected[std::size_t(r)])
+            rows.emplace_back(r + 1, model->rows()[std::size_t(r)][PartsListColumn::PartNo]);
+    m_quickData = std::make_unique<QuickDataCollector>(*service);
+    connect(m_quickData.get(), &QuickDataCollector::progress, this, [this](int done, int total) {
+        QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("%1/%2").arg(done).arg(total));
+    });
+    connect(m_quickData.get(), &QuickDataCollector::finished, this,
+            [this, request = *request, selected](bool cancelled) {
+                PanelQuickAddInProgress->hide();
+                setListCommandsEnabled(true);
+                if (!cancelled)
+                    runFullCopy(request, selected);
+            });
+    QuickAddInProgessHeader->setText(Copy_Image->toolTip());
+    QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("0/%1").arg(rows.size()));
+    PanelQuickAddInProgress->move((m_form.width() - PanelQuickAddInProgress->width()) / 2,
+                                  (m_form.height() - PanelQuickAddInProgress->height()) / 2);
+    PanelQuickAddInProgress->show();
+    PanelQuickAddInProgress->raise();
+    setListCommandsEnabled(false);
+    m_quickData->start(std::move(rows));
+}
+
+void PartsListCommands::runFullCopy(const FullCopyRequest &request,
+                                    const std::vector<bool> &selected)
+{
+    const PartsListModel *model = m_form.store()->activeModel();
+    WaitCursor wait;
+    PartsListCopies::FullCopyOptions options = request.options;
+    options.columnCaptions.clear();
+    for (int c = 0; c < PartsListColumn::Count; ++c)
+        options.columnCaptions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const PartsListCopies::CopyOutput out = PartsListCopies::fullCopy(
+        model->rows(), selected, options, m_host.linkSource(),
+        m_quickData && request.quickData ? &m_quickData->table() : nullptr);
+    m_host.clipboard().CopyHTMLToClipBoard(out.text, out.html);
+    if (request.destination == 4 || request.destination == 12) {
+        const QString title =
+            request.options.selectedOnly
+                ? QString::number(std::count(selected.begin(), selected.end(), true))
+                : m_form.store()->name(m_form.store()->activeTab());
+        m_host.handOnFullCopy(request.destination, title);
+    }
+}
+
+bool PartsListCommands::quickAddRunning() const
+{
+    return m_runner->isRunning();
+}
+
+void PartsListCommands::ProceedQuickAdd()
+{
+    if (m_runner->isRunning() || !m_commandsEnabled)
+        return;
+    PartsListStore &store = *m_form.store();
+    PartsListModel *target = store.activeModel();
+    auto title = [target](int c) {
+        return target->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    TQuickAddForm &d = m_quickAdd;
+    d.QA_No->setText(title(PartsListColumn::Quantity));
+    d.QC_No->setText(title(PartsListColumn::Quantity));
+    d.QA_PartNo->setText(title(PartsListColumn::PartNo));
+    d.QA_Type->setText(title(PartsListColumn::Type) + QStringLiteral(" / ID"));
+    d.QA_No2->setText(d.QA_No->text());
+    d.QA_PartNo2->setText(d.QA_PartNo->text());
+    d.QA_Type2->setText(d.QA_Type->text());
+    if (!m_firstQuickAdd)
+        d.move(m_form.x() + d.width() / 2, m_form.y() + 80);
+    m_firstQuickAdd = false;
+    d.RBChange();
+    d.QuickAddMemo->clear();
+    const QuickAdd::Limits limits;
+    const QString clip = m_host.clipboardText();
+    if (!clip.isEmpty())
+        d.QuickAddMemo->setPlainText(clip.left(limits.maxTextChars));
+    if (execDialog(d) != QDialog::Accepted)
+        return;
+
+    bool truncated = false;
+    const QStringList lines =
+        QuickAdd::splitLines(d.QuickAddMemo->toPlainText(), limits, &truncated);
+    if (lines.size() > kLargePaste)
+        message(
+            QMessageBox::Information, QString(),
+            QStringLiteral("You are about to add %1 items to the parts list.").arg(lines.size()) +
+                QStringLiteral("\r\n\r\nNote: Due to limitations of Excel, only 1000 lines can "
+                               "be exported to Excel."),
+            QMessageBox::Ok);
+    if (truncated)
+        message(
+            QMessageBox::Information, QString(),
+            QStringLiteral("The pasted text is longer than quick add takes (%1 lines of at most "
+                           "%2 characters); the rest was left out.")
+                .arg(limits.maxLines)
+                .arg(limits.maxLineChars),
+            QMessageBox::Ok);
+    QuickAddInProgessHeader->setText(QuickAddButton->text());
+    QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("0/%1").arg(lines.size()));
+    PanelQuickAddInProgress->move((m_form.width() - PanelQuickAddInProgress->width()) / 2,
+                                  (m_form.height() - PanelQuickAddInProgress->height()) / 2);
+    PanelQuickAddInProgress->show();
+    PanelQuickAddInProgress->raise();
+    // The rows go to the list active now, whatever tab the user opens meanwhile; commands that
+    // change lists wait for the end of the run.
+    setListCommandsEnabled(false);
+    if (!m_runner->start(m_host.quickAddContext(), d.options(), lines, target)) {
+        PanelQuickAddInProgress->hide();
+        setListCommandsEnabled(true);
+    }
+}
+
+void PartsListCommands::quickAddFinished(const QuickAddSummary &summary)
+{
+    PanelQuickAddInProgress->hide();
+    setListCommandsEnabled(true);
+    m_host.countsChanged();
+    if (summary.transportErrors > 0)
+        message(QMessageBox::Warning, QString(),
+                QStringLiteral("%1 look-ups could not be answered by the catalogue service. Their "
+                               "lines were added as grey rows (or without accessories).")
+                    .arg(summary.transportErrors),
+                QMessageBox::Ok);
+}
+
+void PartsListCommands::ButtonCancelClick()
+{
+    PanelQuickAddInProgress->hide();
+    m_runner->cancel();
+    if (m_quickData)
+        m_quickData->cancel();
+}
+
+void PartsListCommands::PartsListEditClick()
+{
+    QTableView *view = m_form.activeList();
+    if (!view || !m_commandsEnabled || !view->selectionModel()->hasSelection())
+        return;
+    const QModelIndex index = view->indexAt(m_menuPos);
+    if (index.isValid())
+        view->edit(index);
+}
+
+int PartsListCommands::editedRow() const
+{
+    const QList<int> selected = m_form.selectedRows(m_form.activeListNo());
+    return selected.isEmpty() ? -1 : selected.first();
+}
+
+void PartsListCommands::ListViewDblClick(int listNo, const QPoint &)
+{
+    if (listNo != m_form.activeListNo() || !m_commandsEnabled)
+        return;
+    const int row = editedRow();
+    if (row < 0)
+        return;
+    m_host.makeRoomForEditor(m_editor);
+    loadEditor(row);
+    const bool ok = execDialog(m_editor) == QDialog::Accepted;
+    // Closing the editor without OK leaves the row as it was, a refill included.
+    if (ok)
+        applyEditor();
+    m_session.reset();
+}
+
+void PartsListCommands::loadEditor(int row)
+{
+    const PartsListRow *r = m_form.store()->activeModel()->row(row);
+    if (!r)
+        return;
+    m_session = std::make_unique<RowEditorSession>(*r);
+    for (std::size_t f = 0; f < m_editor.fields.size(); ++f) {
+        m_editor.fields[f]->setText(m_session->fields[f]);
+        m_editor.markNotFound(m_editor.fields[f], false);
+    }
+    m_editor.BtnGetDataForPartNo->setEnabled(false);
+    m_editor.BtnGetDataForType->setEnabled(false);
+    QLineEdit *focus = m_editor.fields[RowEditorSession::fieldForColumn(m_editorColumn)];
+    focus->setFocus();
+    focus->selectAll();
+    m_editor.setWindowTitle(m_session->caption());
+}
+
+void PartsListCommands::applyEditor()
+{
+    const int row = editedRow();
+    if (!m_session || row < 0)
+        return;
+    for (std::size_t f = 0; f < m_editor.fields.size(); ++f)
+        m_session->fields[f] = m_editor.fields[f]->text();
+    m_form.store()->activeModel()->setRow(row, m_session->result());
+}
+
+void PartsListCommands::stepEditor(bool forward)
+{
+    QTableView *view = m_form.activeList();
+    const int row = editedRow();
+    const int count = m_form.store()->activeModel()->rowCount();
+    if (!view || row < 0 || (forward ? row >= count - 1 : row <= 0))
+        return;
+    applyEditor();
+    const int next = forward ? row + 1 : row - 1;
+    const QModelIndex ix = view->model()->index(next, 0);
+    view->selectionModel()->setCurrentIndex(ix, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+    view->scrollTo(ix);
+    loadEditor(next);
+}
+
+void PartsListCommands::refillEditor(bool byPartNo)
+{
+    if (!m_session)
+        return;
+    for (std::size_t f = 0; f < m_editor.fields.size(); ++f)
+        m_session->fields[f] = m_editor.fields[f]->text();
+    QLineEdit *field = byPartNo ? m_editor.EditTableLinePTN : m_editor.EditTableLineTYP;
+    const ProductList *list = m_host.quickAddContext().list;
+    const int r = list ? list->FindItemInProductList(field->text()) : -1;
+    if (!m_session->refill(r >= 0 ? &list->row(r) : nullptr, m_host.addInputs())) {
+        m_editor.markNotFound(field, true);
+        return;
+    }
+    for (int f : {RowEditorSession::PartNo, RowEditorSession::Type, RowEditorSession::Designation,
+                  RowEditorSession::ID1, RowEditorSession::ID2})
+        m_editor.fields[std::size_t(f)]->setText(m_session->fields[std::size_t(f)]);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "partslist/ListOperations.h"
+#include "partslist/PartsListCopies.h"
+#include "partslist/QuickAddRunner.h"
+#include "partslist/RowEditorSession.h"
+
+#include <QMessageBox>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClipboardWriter;
+class ProductList;
+class QAction;
+class QMenu;
+class QTableView;
+class QToolButton;
+class QuickDataCollector;
+class TPartListForm;
+class TPartsListEditForm;
+class TPartsListFormDeleteAllItems;
+class TQuickAddForm;
+
+// A full copy as the export options give it: the options and where it goes after the clipboard.
+struct FullCopyRequest {
+    PartsListCopies::FullCopyOptions options;
+    bool quickData = false; // fetch the rows' quick data first
+    int destination = 1;    // 1 clipboard only, 4 on into Word, 12 on into Outlook
+};
+
+// What the parts-list commands need of the rest of the program. The composition implements it.
+class PartsListHost {
+public:
+    virtual ~PartsListHost() = default;
+    // The part-number heading of the product list and the quantity field's hint (the ordering
+    // copy's header), and the parts-list word (default list names).
+    virtual QString partNoHeading() const = 0;
+    virtual QString quantityHint() const = 0;
+    virtual QString partsListLabel() const = 0;
+    // The main window's values that new and refilled rows take.
+    virtual AddToListInputs addInputs() const = 0;
+    // The catalogue, look-ups and web clients of a quick-add run.
+    virtual QuickAddRunner::Context quickAddContext() const = 0;
+    virtual const PartsListCopies::LinkSource &linkSource() const = 0;
+    // The export options for a full copy of rows rows with selected of them selected; nothing
+    // when the user cancels.
+    virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected) = 0;
+    // Hands a finished full copy on to Word or Outlook (destination 4 or 12).
+    virtual void handOnFullCopy(int destination, const QString &title) = 0;
+    // Fetching quick data needs the catalogue service; null when there is none.
+    virtual class CatalogueService *catalogueService() = 0;
+    virtual ClipboardWriter &clipboard() = 0;
+    virtual QString clipboardText() const = 0;
+    // Every caption that shows a list's name or row count.
+    virtual void countsChanged() = 0;
+    // Before the row editor opens: a list docked inside the main window is made high enough to
+    // work in, and the editor placed over it.
+    virtual void makeRoomForEditor(QWidget &editor) = 0;
+};
+
+// The commands of the parts-list window: the toolbar and bottom buttons, the context menu, the
+// keys of the lists, sorting by a column, moving, multiplying, rounding, merging, deleting,
+// the copies, quick add and the row editor. It adds its controls to the window and enables
+// them by the selection; the list data is changed only through the models.
+class PartsListCommands : public QObject {
+    Q_OBJECT
+public:
+    PartsListCommands(TPartListForm &form, PartsListHost &host, TQuickAddForm &quickAdd,
+                      TPartsListEditForm &editor, TPartsListFormDeleteAllItems &deleteAll,
+                      QObject *parent = nullptr);
+    ~PartsListCommands() override;
+
+    // The commands, by the names of their controls.
+    void ListViewColumnClick(int listNo, int column);
+    void SortUpClick();
+    void SortDownClick();
+    void SortFirstClick();
+    void SortLastClick();
+    void MnuMulitplyQuantityClick(int factor);
+    void AdjusttoPackagingUnitsClick();
+    void BtnConsolidateClick();
+    void ButtonAutoFitClick();
+    void DeleteSelectedClick();
+    void DelAllClick();
+    void PartListCopyQuickClick(int tag);
+    void PartListCopyForSAPStarClick();
+    void PartsListCopyAllClick();
+    void ProceedQuickAdd();
+    void ButtonCancelClick();
+    void PartsListEditClick();
+    void ListViewDblClick(int listNo, const QPoint &viewportPos);
+    void SelectAll();
+
+    bool quickAddRunning() const;
+    const QuickAddRunner &quickAddRunner() const { return *m_runner; }
+
+    // Seams replaced in tests: message boxes (the answer given) and the point where the context
+    // menu was opened.
+    std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString &title,
+                                              const QString &text, QMessageBox::StandardButtons)>
+        message;
+    // Runs a modal dialog; returns its result.
+    std::function<int(QDialog &)> execDialog;
+
+    // The controls this controller adds.
+    QToolButton *Cut = nullptr, *DelAll = nullptr, *Copy_Image = nullptr, *BtnConsolidate = nullptr,
+                *QuickAddButton = nullptr;
+    QToolButton *SortFirst = nullptr, *BtnSortUp = nullptr, *BtnSortDown = nullptr,
+                *SortLast = nullptr, *ButtonAutoFit = nullptr;
+    QMenu *PopupMenuCopySpecial = nullptr;
+    QAction *PartListCopyForSAP = nullptr, *PartListCopyForQDR = nullptr,
+            *PartListCopyForSAPStar = nullptr;
+    QAction *PartsListCut = nullptr, *PartsListDeleteAll = nullptr, *PartsListCopyAll = nullptr,
+            *ConsolidateSameItems = nullptr, *First = nullptr, *SortUp = nullptr,
+            *SortDown = nullptr, *Last = nullptr, *AdjusttoPackagingUnits = nullptr,
+            *PartsListEdit = nullptr, *MNUAutoFitColumnWidthPartsList = nullptr;
+    QMenu *CurrentSelectionQuantity = nullptr;
+    QWidget *PanelQuickAddInProgress = nullptr;
+    class QLabel *QuickAddInProgessHeader = nullptr,
+                 *QuickAddinProgressNoOfItemsProcessed = nullptr;
+    class QPushButton *ButtonCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void bindList(int listNo, QTableView *view);
+    void updateEnabled();
+    void setListCommandsEnabled(bool enabled);
+    void moveSelected(int move);
+    QTableView *openEditorList() const;
+    void quickAddFinished(const QuickAddSummary &summary);
+    void runFullCopy(const FullCopyRequest &request, const std::vector<bool> &selected);
+    // Row editor.
+    void loadEditor(int row);
+    void applyEditor();
+    void stepEditor(bool forward);
+    void refillEditor(bool byPartNo);
+    int editedRow() const;
+
+    TPartListForm &m_form;
+    PartsListHost &m_host;
+    TQuickAddForm &m_quickAdd;
+    TPartsListEditForm &m_editor;
+    TPartsListFormDeleteAllItems &m_deleteAll;
+    ListOperations::SortState m_sort;
+    std::unique_ptr<QuickAddRunner> m_runner;
+    std::unique_ptr<QuickDataCollector> m_quickData;
+    std::unique_ptr<RowEditorSession> m_session;
+    int m_editorColumn = -1; // the column double-clicked last
+    QPoint m_menuPos;        // where the context menu was opened, in viewport coordinates
+    bool m_commandsEnabled = true;
+    bool m_firstQuickAdd = true;
+};

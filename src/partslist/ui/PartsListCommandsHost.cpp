@@ -1,0 +1,147 @@
+#include "PartsListCommandsHost.h"
+
+#include "catalogue/CatalogueProductLookup.h"
+#include "catalogue/CatalogueService.h"
+#include "catalogue/InputState.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "partslist/CatalogueLinkSource.h"
+#include "partslist/PartsListState.h"
+#include "shell/InterfaceLanguage.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSplitter>
+
+PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
+                                             PartsListState &state, CatalogueService &service,
+                                             InterfaceLanguage *language, const InputState &input,
+                                             QString partsListCaption)
+    : m_window(window), m_catalogue(catalogue), m_state(state), m_service(service),
+      m_language(language), m_input(input), m_partsListCaption(std::move(partsListCaption))
+{
+}
+
+PartsListCommandsHost::~PartsListCommandsHost() = default;
+
+QString PartsListCommandsHost::partNoHeading() const
+{
+    const auto *list = m_window.findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    const QString title =
+        list && list->model() ? list->model()->headerData(2, Qt::Horizontal).toString() : QString();
+    return title.isEmpty() ? QStringLiteral("Part no.") : title;
+}
+
+QString PartsListCommandsHost::quantityHint() const
+{
+    const auto *editNo = m_window.findChild<QWidget *>(QStringLiteral("EditNo"));
+    return editNo && !editNo->toolTip().isEmpty() ? editNo->toolTip() : QStringLiteral("Quantity");
+}
+
+AddToListInputs PartsListCommandsHost::addInputs() const
+{
+    AddToListInputs in;
+    if (const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
+        in.deliveryDateCaption = b->text();
+    if (m_state.hooks.completeInputs)
+        m_state.hooks.completeInputs(in);
+    return in;
+}
+
+const CatalogueProductLookup *PartsListCommandsHost::lookup() const
+{
+    const std::shared_ptr<ProductList> &list = m_catalogue.productList();
+    if (!list)
+        return nullptr;
+    // The look-ups follow the product list of the moment (a new language rebuilds it).
+    if (!m_lookup || m_lookupList != list) {
+        m_lookup = std::make_shared<CatalogueProductLookup>(m_catalogue.catalogue(), list);
+        m_lookupList = list;
+    }
+    return m_lookup.get();
+}
+
+QuickAddRunner::Context PartsListCommandsHost::quickAddContext() const
+{
+    QuickAddRunner::Context c;
+    c.list = m_catalogue.productList().get();
+    c.lookup = lookup();
+    c.service = &m_service;
+    c.IsInternetAvailable = m_input.IsInternetAvailable;
+    c.inputs = addInputs();
+    return c;
+}
+
+const PartsListCopies::LinkSource &PartsListCommandsHost::linkSource() const
+{
+    static const ProductList none;
+    static const ProductLookup noLookup;
+    const ProductList *list = m_catalogue.productList().get();
+    const ProductLookup *look = lookup();
+    LanguageState lang = m_language ? m_language->state() : LanguageState();
+    if (!m_service.config().Protocol.isEmpty())
+        lang.Protocol = m_service.config().Protocol;
+    m_links =
+        std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup, lang,
+                                              LinkBuilder::Hosts{}, LinkBuilder::BasketOptions{});
+    return *m_links;
+}
+
+std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int, int)
+{
+    // The export options dialog is not built yet: the copy takes the columns a list shows
+    // first, with a header, on the clipboard only.
+    FullCopyRequest r;
+    const LanguageState lang = m_language ? m_language->state() : LanguageState();
+    r.options.Protocol =
+        m_service.config().Protocol.isEmpty() ? lang.Protocol : m_service.config().Protocol;
+    r.options.LangPortal = lang.LangPortal;
+    using namespace PartsListColumn;
+    r.options.columns = {Quantity, PartNo, Type, Designation, ID1, ID2, Stroke, Remarks};
+    return r;
+}
+
+void PartsListCommandsHost::handOnFullCopy(int, const QString &)
+{
+    // askFullCopy offers the clipboard only until the export options dialog offers Word and
+    // Outlook.
+}
+
+QString PartsListCommandsHost::clipboardText() const
+{
+    const QClipboard *c = QGuiApplication::clipboard();
+    return c ? c->text() : QString();
+}
+
+void PartsListCommandsHost::countsChanged()
+{
+    if (onCountsChanged)
+        onCountsChanged();
+}
+
+void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
+{
+    constexpr int kEditorRoom = 300;
+    auto *panel = m_window.findChild<QWidget *>(QStringLiteral("PanelPartsList"));
+    auto *splitter = m_window.findChild<QSplitter *>(QStringLiteral("SplitterTop"));
+    if (m_state.dock != PartsListDock::Integrated || !panel || !splitter ||
+        panel->height() >= kEditorRoom)
+        return;
+    const int at = splitter->indexOf(panel);
+    if (at < 0)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int grow = kEditorRoom - sizes[at];
+    sizes[at] = kEditorRoom;
+    // The room comes from the largest other part of the window.
+    int largest = at == 0 ? 1 : 0;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != at && sizes[i] > sizes[largest])
+            largest = i;
+    if (largest < sizes.size() && largest != at)
+        sizes[largest] = std::max(0, sizes[largest] - grow);
+    splitter->setSizes(sizes);
+    editor.move(panel->mapToGlobal(QPoint(20, 20)));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "PartsListCommands.h"
+#include "foundation/ClipboardAccess.h"
+#include "productinfo/ClipboardWriters.h"
+
+#include <memory>
+
+class CatalogueLinkSource;
+class CatalogueProductLookup;
+class CatalogueService;
+class CatalogueView;
+class InterfaceLanguage;
+class ProductList;
+class QWidget;
+struct InputState;
+struct PartsListState;
+
+// The main window's side of the parts-list commands: the catalogue and its look-ups, the web
+// service, the clipboard, the language and the detail panel's values.
+class PartsListCommandsHost : public PartsListHost {
+public:
+    PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, PartsListState &state,
+                          CatalogueService &service, InterfaceLanguage *language,
+                          const InputState &input, QString partsListCaption);
+    ~PartsListCommandsHost() override;
+
+    QString partNoHeading() const override;
+    QString quantityHint() const override;
+    QString partsListLabel() const override { return m_partsListCaption; }
+    AddToListInputs addInputs() const override;
+    QuickAddRunner::Context quickAddContext() const override;
+    const PartsListCopies::LinkSource &linkSource() const override;
+    std::optional<FullCopyRequest> askFullCopy(int rows, int selected) override;
+    void handOnFullCopy(int destination, const QString &title) override;
+    CatalogueService *catalogueService() override { return &m_service; }
+    ClipboardWriter &clipboard() override { return m_writer; }
+    QString clipboardText() const override;
+    void countsChanged() override;
+    void makeRoomForEditor(QWidget &editor) override;
+
+    std::function<void()> onCountsChanged;
+
+private:
+    const CatalogueProductLookup *lookup() const;
+
+    QWidget &m_window;
+    CatalogueView &m_catalogue;
+    PartsListState &m_state;
+    CatalogueService &m_service;
+    InterfaceLanguage *m_language;
+    const InputState &m_input;
+    QString m_partsListCaption;
+    QtClipboardAccess m_access;
+    ClipboardWriter m_writer{m_access};
+    mutable std::shared_ptr<CatalogueProductLookup> m_lookup;
+    mutable std::shared_ptr<ProductList> m_lookupList;
+    mutable std::unique_ptr<CatalogueLinkSource> m_links;
+};

@@ -1,0 +1,207 @@
+// The parts-list commands through the real main window, its parts-list window and dialogs and the
+// real catalogue: the lists the user builds, quick add with the web stand-in, and the clipboard.
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "foundation/ClipboardAccess.h"
+#include "partslist/PartsListState.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListCommands.h"
+#include "partslist/ui/PartsListWindows.h"
+#include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
+#include "support/CatalogueFixture.h"
+#include "support/WebStandIn.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PartsListColumn;
+
+class PartsListMainWindow : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> main;
+    PartsListCommands *commands = nullptr;
+    PartsListStore *store = nullptr;
+    QStringList messages;
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        main = std::make_unique<TMainForm>();
+        ASSERT_TRUE(main->startupError().isEmpty());
+        ProgramWindows &w = windows();
+        w.MainForm = main.get();
+        w.PartListForm = new TPartListForm;
+        w.QuickAddForm = new TQuickAddForm;
+        w.PartsListEditForm = new TPartsListEditForm;
+        w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(main->firstActivationDone());
+        commands = main->findChild<PartsListCommands *>();
+        ASSERT_NE(commands, nullptr);
+        store = &main->context().PartsList->lists;
+        commands->message = [this](QMessageBox::Icon, const QString &, const QString &text,
+                                   QMessageBox::StandardButtons buttons) {
+            messages << text;
+            return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        };
+        commands->execDialog = [](QDialog &) { return int(QDialog::Accepted); };
+    }
+    void TearDown() override
+    {
+        ProgramWindows &w = windows();
+        // The list window sits inside the main window: it goes first, as at the program's end.
+        delete w.PartListForm;
+        main.reset();
+        delete w.QuickAddForm;
+        delete w.PartsListEditForm;
+        delete w.PartsListFormDeleteAllItems;
+        w = ProgramWindows{};
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    const ProductList &list() { return *main->findChild<CatalogueView *>()->productList(); }
+    const TListData &product(int position)
+    {
+        return list().row(list().order()[std::size_t(position)]);
+    }
+    PartsListModel &model() { return *store->activeModel(); }
+    QTableView &view() { return *windows().PartListForm->activeList(); }
+    QStringList column(int c)
+    {
+        QStringList s;
+        for (const auto &r : model().rows())
+            s << r[c];
+        return s;
+    }
+};
+
+TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
+{
+    // Quick add of part numbers builds the list; one product twice, one typed code unknown.
+    const TListData &a = product(5), &b = product(6), &c = product(7);
+    QGuiApplication::clipboard()->setText("3\t" + a.PARTNO_ + "\n10\tX-UNKNOWN\n1\t" + b.PARTNO_ +
+                                          "\n4\t" + a.PARTNO_ + "\n7\t" + c.PARTNO_);
+    windows().QuickAddForm->QA_Type->setChecked(false);
+    QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    commands->QuickAddButton->click();
+    ASSERT_TRUE(done.wait(5000));
+    ASSERT_EQ(model().rowCount(), 5);
+
+    // Sort by quantity: numbers in numeric order; again: descending.
+    view().horizontalHeader()->sectionClicked(Quantity);
+    EXPECT_EQ(column(Quantity), QStringList({"1", "3", "4", "7", "10"}));
+    view().horizontalHeader()->sectionClicked(Quantity);
+    EXPECT_EQ(column(Quantity), QStringList({"10", "7", "4", "3", "1"}));
+
+    // Merge: the two rows of a go together, the others stay.
+    commands->BtnConsolidate->click();
+    ASSERT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(column(PartNo).count(a.PARTNO_), 1);
+    const int rowA = int(column(PartNo).indexOf(a.PARTNO_));
+    EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "7");
+
+    // Multiply the selected row by 10, then round every row up to its packing unit.
+    view().selectRow(rowA);
+    windows().PartListForm->findChild<QAction *>("x101")->trigger();
+    EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "70");
+    model().setCells(rowA, {{PU, QStringLiteral("25")}});
+    windows().PartListForm->findChild<QAction *>("AdjusttoPackagingUnits")->trigger();
+    EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "75");
+
+    // A double-click opens the row editor; a list docked inside the main window is first made
+    // high enough for it.
+    QWidget *panel = main->findChild<QWidget *>(QStringLiteral("PanelPartsList"));
+    ASSERT_LT(panel->height(), 300);
+    int editorPanelHeight = 0;
+    commands->execDialog = [&](QDialog &) {
+        editorPanelHeight = panel->height();
+        return int(QDialog::Rejected);
+    };
+    view().doubleClicked(model().index(rowA, Remarks));
+    EXPECT_GE(editorPanelHeight, 300);
+
+    // The quick-add choices are kept for the next start.
+    windows().QuickAddForm->RBSemicolon->setChecked(true);
+    windows().QuickAddForm->RB2->setChecked(true);
+    main->SaveFormStatus();
+    const SettingsStore saved(SettingsStore::defaultPath());
+    EXPECT_FALSE(saved.ReadBool(QStringLiteral("FieldSeparatorTAB"), true));
+    EXPECT_FALSE(saved.ReadBool(QStringLiteral("QuickAddRB1"), true));
+}
+
+TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
+{
+    WebStandIn standIn{WebStandIn::Data::fromRelease(CatalogueFixture::release())};
+    ASSERT_TRUE(standIn.start());
+    main->context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    SearchInputController::of(*main)->refreshSettings();
+    main->context().IsInternetAvailable = true;
+
+    const TListData &known = product(12);
+    const QString idCode = WebStandIn::releaseIdCode(9);
+    const QString online = CatalogueFixture::release()->PARTNO_.at(9).toString();
+    QGuiApplication::clipboard()->setText("2\t" + known.PARTNO_ + "\t\n" + "1\t\tNOT-A-PRODUCT\n" +
+                                          "5\t\t" + idCode + "\tZZ\n");
+    QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    commands->QuickAddButton->click();
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_EQ(model().rowCount(), 3);
+    const auto &rows = model().rows();
+    EXPECT_EQ(rows[0][PartNo], known.PARTNO_);
+    EXPECT_EQ(rows[0][Designation], known.DESCRIPTION_);
+    EXPECT_NE(rows[0].links.ItemColor, 0xC0C0C0u);
+    EXPECT_EQ(rows[1][ID1], "NOT-A-PRODUCT");
+    EXPECT_EQ(rows[1].links.ItemColor, 0xC0C0C0u); // grey
+    EXPECT_EQ(rows[2][PartNo], online);
+    EXPECT_EQ(rows[2][Quantity], "5");
+    EXPECT_EQ(windows().PartListForm->ListView[0]->model()->data(
+                  windows().PartListForm->ListView[0]->model()->index(1, 0), Qt::BackgroundRole),
+              QVariant(QColor(0xC0, 0xC0, 0xC0)));
+}
+
+TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
+{
+    PartsListRow r;
+    r[Quantity] = QStringLiteral("2");
+    r[PartNo] = product(3).PARTNO_;
+    r[Type] = product(3).TYPE_;
+    r[ID1] = product(3).TYPE_;
+    r[Remarks] = QStringLiteral("a < b & c\td");
+    store->addRows(store->activeTab() + 1, {r});
+
+    commands->PartListCopyForSAP->trigger();
+    const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(m->text(), r[PartNo] + "\t2\r\n");
+    EXPECT_TRUE(m->hasFormat(ClipboardFormats::OwnMimeType)); // our monitor leaves it alone
+
+    commands->Copy_Image->click();
+    m = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(m->text().contains("\ta < b & c d\t\r\n")) << m->text().toStdString();
+    const QString html = QString::fromUtf8(m->data("text/html"));
+    EXPECT_TRUE(html.contains("a &lt; b &amp; c\td")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<tbody><tr>"));
+}
+
+} // namespace
