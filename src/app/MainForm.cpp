@@ -236,7 +236,8 @@ void TMainForm::readOptions()
                         QStringLiteral("WindowHeight"),      QStringLiteral("TreeWidth"),
                         QStringLiteral("PanelSubTop"),       QStringLiteral("PanelPartsListHeight"),
                         QStringLiteral("Show_ClipBoard"),    QStringLiteral("ClipboardMonitoring"),
-                        QStringLiteral("ActionOnReturn"),    QStringLiteral("MNU_WindowFlash")};
+                        QStringLiteral("ActionOnReturn"),    QStringLiteral("MNU_WindowFlash"),
+                        QStringLiteral("FieldSeparatorTAB"), QStringLiteral("QuickAddRB1")};
     for (int i = 0; i < ClipboardActionCount; ++i)
         kept << clipboardActionSettingName(ClipboardAction(i));
     for (int m = 0; m < 6; ++m)

@@ -251,6 +251,27 @@ void Options::read(const SettingsStore &store)
     valueRef(u"ProductRange") = qint32(m_range);
     boundPermutation(QStringLiteral("ColPos"), m_context.productListColumns);
     boundPermutation(QStringLiteral("SortExp"), m_context.exportColumns);
+
+    // A stored value that had to be bounded is written back as it is now used.
+    m_changedThisRun.clear();
+    for (const Slot &slot : std::as_const(m_values)) {
+        const Spec &s = m_specs[slot.spec];
+        if (!store.ValueExists(s.name) || (s.staffOnly && !m_context.staffMode))
+            continue;
+        const bool same = std::visit(
+            [&](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    return store.ReadBool(s.name, !v) == v;
+                else if constexpr (std::is_same_v<T, qint32>)
+                    return store.ReadInteger(s.name, v == 0 ? 1 : 0) == v;
+                else
+                    return store.ReadString(s.name, {}) == v;
+            },
+            slot.value);
+        if (!same)
+            m_changedThisRun.insert(key(s.name));
+    }
 }
 
 void Options::boundPermutation(const QString &prefix, int count)
@@ -283,6 +304,10 @@ void Options::write(SettingsStore &store, SaveStep step) const
     for (const Spec &s : m_specs) {
         if (s.step != step || (s.staffOnly && !m_context.staffMode) ||
             m_writtenElsewhere.contains(key(s.name)))
+            continue;
+        // What this run left as it was stays as the file has it, so another running copy's
+        // change of the same value is not undone by a stale one.
+        if (!m_changedThisRun.contains(key(s.name)) && store.ValueExists(s.name))
             continue;
         if (s.name == u"PanelSubTop" && integer(s.name) <= 0)
             continue;
@@ -335,6 +360,7 @@ void Options::set(QStringView name, const Value &value)
     if (v == it->value)
         return;
     it->value = v;
+    m_changedThisRun.insert(key(s.name));
     Q_EMIT changed(s.name);
 }
 
@@ -347,6 +373,7 @@ void Options::setRange(Range range)
     const bool differs = m_range != range || integer(u"ProductRange") != qint32(range);
     m_range = range;
     valueRef(u"ProductRange") = qint32(range);
+    m_changedThisRun.insert(key(u"ProductRange"));
     if (differs)
         Q_EMIT changed(QStringLiteral("ProductRange"));
 }

@@ -80,7 +80,8 @@ public:
 
     // Every value from the store (missing or bad values take their defaults, then bounds apply).
     void read(const SettingsStore &store);
-    // The values of one save step, in their order.
+    // The values of one save step, in their order: those set in this run, bounded when read, or
+    // not in the store yet.
     void write(SettingsStore &store, SaveStep step) const;
     // Values a window still reads and writes itself (its live state, such as the window's place):
     // the options do not write them, so the window's value is the one kept.
@@ -132,4 +133,5 @@ private:
     Range m_range = Range::EU;     // "ProductRange" keeps the user's choice, also while limited
     std::bitset<10> m_addInfoShown;
     QSet<QString> m_writtenElsewhere; // folded to lower case
+    QSet<QString> m_changedThisRun;   // set, or bounded when read; folded to lower case
 };

@@ -374,3 +374,26 @@ TEST(StoredCredentials, SecretServiceIsNotAskedBeforeItHoldsAnything)
     EXPECT_GE(keyring.calls, 1); // the user name, then whatever may be stored beside it
     EXPECT_TRUE(SettingsStore(f.path).ReadBool(QStringLiteral("CredentialsInKeyring"), false));
 }
+
+TEST(Options, TwoRunningCopiesKeepEachOthersChanges)
+{
+    Fixture f;
+    {
+        SettingsStore store(f.path);
+        store.WriteInteger(QStringLiteral("Browser"), 1);
+        store.WriteString(QStringLiteral("ProductRange"), QStringLiteral("7"));
+    }
+    Options a, b;
+    a.read(SettingsStore(f.path));
+    b.read(SettingsStore(f.path));
+    StoredCredentials credentials(f.keyring, {}, false);
+    a.setInteger(u"Browser", 2);
+    f.save(a, credentials);
+    b.setFlag(u"Matchcode", true);
+    f.save(b, credentials); // b never touched the browser
+    const SettingsStore after(f.path);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("Browser"), 0), 2);
+    EXPECT_TRUE(after.ReadBool(QStringLiteral("Matchcode"), false));
+    EXPECT_EQ(after.ReadString(QStringLiteral("ProductRange"), {}), u"2"); // bounded when read
+    EXPECT_TRUE(after.ValueExists(QStringLiteral("MulitSelect25"))); // a first save writes all
+}
