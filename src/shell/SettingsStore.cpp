@@ -108,8 +108,9 @@ struct ParsedFile {
     QStringList badNames;
 };
 
-// One line "name<TAB>kind<TAB>value"; false for a line that is not in that form.
-bool parseLine(QByteArrayView line, SettingsEntry &e)
+// One line "name<TAB>kind<TAB>value"; false for a line that is not in that form. The value of a
+// name in `skip` is not read (a save replaces it anyway).
+bool parseLine(QByteArrayView line, SettingsEntry &e, const QSet<QString> *skip)
 {
     const qsizetype t1 = line.indexOf('\t');
     const qsizetype t2 = t1 < 0 ? -1 : line.sliced(t1 + 1).indexOf('\t');
@@ -118,6 +119,8 @@ bool parseLine(QByteArrayView line, SettingsEntry &e)
     const QByteArrayView kind = line.sliced(t1 + 1, t2), value = line.sliced(t1 + 2 + t2);
     if (!unescape(QString::fromUtf8(line.first(t1)), e.name) || e.name.isEmpty())
         return false;
+    if (skip && skip->contains(keyOf(e.name)))
+        return true;
     if (kind == "text") {
         e.kind = SettingsStore::Kind::Text;
         return unescape(QString::fromUtf8(value), e.text);
@@ -147,7 +150,7 @@ QString nameOfBadLine(QByteArrayView line)
     return tab > 0 ? QString::fromUtf8(line.first(qMin<qsizetype>(tab, 64))) : QString();
 }
 
-ParsedFile parseFile(const QString &path)
+ParsedFile parseFile(const QString &path, const QSet<QString> *skip = nullptr)
 {
     ParsedFile out;
     QFile file(path);
@@ -173,7 +176,7 @@ ParsedFile parseFile(const QString &path)
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         SettingsEntry e;
-        if (!parseLine(line, e)) {
+        if (!parseLine(line, e, skip)) {
             ++out.badLines;
             if (out.badNames.size() < 20)
                 out.badNames << nameOfBadLine(line);
@@ -269,7 +272,7 @@ bool SettingsStore::save()
     if (unchanged) {
         merged = m_entries;
     } else {
-        ParsedFile current = parseFile(m_path);
+        ParsedFile current = parseFile(m_path, &m_written);
         merged = current.readable ? std::move(current.entries) : m_entries;
     }
     for (const QString &key : std::as_const(m_written)) {
