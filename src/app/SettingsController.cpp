@@ -47,6 +47,11 @@ SettingsController::SettingsController(TMainForm &form, Options &options,
     for (const char *name :
          {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode", "CrossReferenceTool", "CopyIDforSAP"})
         setVisibleByName(form, QString::fromLatin1(name), staff);
+    // At start the range decides all four inch-size filters.
+    if (options.range() != Options::Range::Limited)
+        for (const char *name : {"PFRodlessInch", "PFTubingInch", "PFFittingsInch"})
+            setVisibleByName(form, QString::fromLatin1(name),
+                             options.range() != Options::Range::EU);
     applyOptions();
 }
 
@@ -68,8 +73,10 @@ void SettingsController::applyOptions()
     }
     setVisibleByName(m_form, QStringLiteral("ImageSAP"),
                      c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
-    // The inch-size filters follow the range at once; the others with the restart hint.
-    setVisibleByName(m_form, QStringLiteral("PFCylInch"), m_options.range() != Options::Range::EU);
+    // The inch-size cylinder filter follows the range at once, the others with the restart.
+    if (m_options.range() != Options::Range::Limited)
+        setVisibleByName(m_form, QStringLiteral("PFCylInch"),
+                         m_options.range() != Options::Range::EU);
 }
 
 namespace {
