@@ -52,7 +52,19 @@ SettingsController::SettingsController(TMainForm &form, Options &options,
         for (const char *name : {"PFRodlessInch", "PFTubingInch", "PFFittingsInch"})
             setVisibleByName(form, QString::fromLatin1(name),
                              options.range() != Options::Range::EU);
+    applyStayOnTop();
     applyOptions();
+}
+
+void SettingsController::applyStayOnTop()
+{
+    const bool stayOnTop = m_options.flag(u"StayOnTopNew");
+    if (m_form.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == stayOnTop)
+        return;
+    const bool shown = m_form.isVisible();
+    m_form.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    if (shown) // a change of flags hides a shown window
+        m_form.show();
 }
 
 void SettingsController::applyOptions()
@@ -106,11 +118,7 @@ void SettingsController::SettingsClick()
     if (loginBefore != std::make_pair(m_credentials.olsUser, m_credentials.olsPassword))
         m_credentials.save(*c.ApplicationINI);
 
-    const bool stayOnTop = m_options.flag(u"StayOnTopNew");
-    if (m_form.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != stayOnTop) {
-        m_form.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
-        m_form.show();
-    }
+    applyStayOnTop();
     if (m_options.flag(u"OverwriteLanguage2018_03") && m_form.LanguageCB)
         m_form.LanguageCB->setCurrentIndex(dlg->LanguageCB_Settings->currentIndex());
     applyOptions();

@@ -28,6 +28,7 @@ public:
     void SettingsClick();
     // The options that the main window's parts hold themselves, from the options.
     void applyOptions();
+    void applyStayOnTop();
 
 private:
     TMainForm &m_form;

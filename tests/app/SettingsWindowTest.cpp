@@ -100,6 +100,7 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
             dlg->OverwriteLanguage->setChecked(true);
             dlg->LanguageCB_Settings->setCurrentIndex(4);
             dlg->ui->EditPass->setText(QStringLiteral("pw"));
+            dlg->ui->CheckBoxStayOnTop->setChecked(true);
             dlg->close(); // the close box applies like OK
         });
         form.settingsController()->BtnSettings->click();
@@ -110,6 +111,8 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
         EXPECT_EQ(form.context().Language->state().LangPortal, u"de_de");
         EXPECT_EQ(search->service().config().xQartoUser, u"DiruvQAZX"); // world-wide at once
         EXPECT_EQ(form.productInfo->options.xQartoUser, u"DiruvQAZX");
+        EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(form.isVisible());
         form.close();
     }
     const SettingsStore store(SettingsStore::defaultPath());
@@ -128,6 +131,7 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
     activate(again);
     EXPECT_EQ(again.LanguageCB->currentIndex(), 4);
     EXPECT_EQ(again.productInfo->browser, Browser::Firefox);
+    EXPECT_TRUE(again.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(again.context().credentials->olsPassword, u"pw");
     EXPECT_EQ(SearchInputController::of(again)->service().config().xQartoUser, u"DiruvQAZX");
     again.close();
