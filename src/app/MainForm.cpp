@@ -20,6 +20,7 @@
 #include "partslist/ui/PartsListController.h"
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -269,7 +270,10 @@ void TMainForm::buildControllers()
     m_productInfo =
         new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
-    new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copies = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
+                                          *windows().ExportFormMulit, store);
+    connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
                                            showProduct, &search->service(), c.Language, &c,
@@ -350,6 +354,8 @@ void TMainForm::FirstActivation()
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->loadExportForm(*exportForm);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
@@ -476,6 +482,8 @@ void TMainForm::SaveFormStatus()
     ::SaveFormStatus(store, *c.options, {partsLists, nullptr, *c.credentials});
     // The live state of the windows (see readOptions).
     ClipboardMonitorController::of(*this)->writeSettings(store);
+    if (TExportForm *exportForm = windows().ExportForm)
+        CopyAllController::of(*this)->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), c.TopPanelExpanded);
     SaveGeometry();
 }

@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 #include "ProgramWindows.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -55,10 +56,13 @@ int runProgram(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kavro"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Hand-over documents of earlier runs have been opened long since.
+    FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
 
     ProgramWindows &w = windows();
     w.SplashScreen = new TSplashScreen;
-    w.SplashScreen->LabelVersion->setText(QStringLiteral("Version ") + Installation::programVersion());
+    w.SplashScreen->LabelVersion->setText(QStringLiteral("Version ") +
+                                          Installation::programVersion());
     w.SplashScreen->show();
     QCoreApplication::processEvents();
 

@@ -50,7 +50,8 @@ QString GetTempDir()
         if (ensurePrivateDir(QFile::encodeName(candidate)))
             return candidate + u'/';
         // Someone else holds the name: take a fresh private folder instead.
-        QByteArray templ = QFile::encodeName(QDir::tempPath() + QStringLiteral("/orvanta-pro-XXXXXX"));
+        QByteArray templ =
+            QFile::encodeName(QDir::tempPath() + QStringLiteral("/orvanta-pro-XXXXXX"));
         if (::mkdtemp(templ.data()))
             return QFile::decodeName(templ) + u'/';
         return QString();
@@ -68,6 +69,20 @@ QString GetTempFile(const QString &suffix)
     if (!file.open())
         return {};
     return file.fileName();
+}
+
+int RemoveOldTempFiles(const QDateTime &before)
+{
+    const QString dir = GetTempDir();
+    if (dir.isEmpty())
+        return 0;
+    int removed = 0;
+    const QFileInfoList files =
+        QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QFileInfo &f : files)
+        if (f.lastModified() < before && QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    return removed;
 }
 
 QString GetAppDataFolder()

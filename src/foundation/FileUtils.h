@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -14,6 +15,9 @@ QString ExpandExeDir(const QString &s, const QString &exeDir);
 QString GetTempDir();
 // A new, empty file named "~…" in the private temporary folder; empty when none can be made.
 QString GetTempFile(const QString &suffix = {});
+// Removes the files of the private temporary folder last changed before `before` (hand-over
+// documents of earlier runs); returns how many went.
+int RemoveOldTempFiles(const QDateTime &before);
 // The per-user application-data folder with a trailing "/" (the XDG data home).
 QString GetAppDataFolder();
 // Three-letter abbreviation of a locale's language as the maker's peers know it ("ENU", "DEU").

@@ -126,6 +126,34 @@ std::optional<QUrl> Launcher::safeDocument(const QString &path)
     return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
+QUrl Launcher::mailAddress(const QString &subject, const QString &body)
+{
+    const auto enc = [](const QString &s) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(s));
+    };
+    QString text = body;
+    if (text.size() > MaxMailBody) {
+        text.truncate(MaxMailBody);
+        // never cut a surrogate pair in two
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\n', QStringLiteral("\r\n"));
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setQuery(QStringLiteral("subject=") + enc(subject) + QStringLiteral("&body=") + enc(text),
+                 QUrl::StrictMode);
+    return url;
+}
+
+LaunchResult Launcher::composeMail(const QString &subject, const QString &body)
+{
+    return m_starter->openWithDesktop(mailAddress(subject, body))
+               ? LaunchResult{LaunchResult::Started, {}}
+               : LaunchResult{LaunchResult::Failed, {}};
+}
+
 LaunchResult Launcher::openWithDesktop(const QString &link)
 {
     if (link.isEmpty())

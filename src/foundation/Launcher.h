@@ -73,6 +73,12 @@ public:
     // Opens with the desktop's handler, after "%exedir%" is resolved: http, https and mailto
     // addresses, and existing local files of document and picture types.
     LaunchResult openWithDesktop(const QString &link);
+    // A new mail in the desktop's mail program with the subject and the plain body filled in (a
+    // mailto: address; both are percent-encoded, so neither can add a header or a recipient).
+    // Long bodies are cut: mail programs refuse very long addresses.
+    LaunchResult composeMail(const QString &subject, const QString &body);
+    static QUrl mailAddress(const QString &subject, const QString &body);
+    static constexpr int MaxMailBody = 8000;
     // Starts an outside tool by its absolute path with the given arguments.
     LaunchResult startProgram(const QString &program, const QStringList &arguments);
 

@@ -1,0 +1,71 @@
+#include "OfficeHandOver.h"
+
+#include "foundation/FileUtils.h"
+
+#include <QFile>
+
+namespace OfficeHandOver {
+
+QString mailSubject(const SubjectInput &in)
+{
+    QString s;
+    if (in.withDetails) {
+        if (!in.subject.isEmpty())
+            s = in.subject + QStringLiteral(": ");
+        const ProductHeading &h = in.heading;
+        s += h.description + u' ' + h.typeCode + u' ' + h.partNo + u' ';
+        if (in.ticketSystemCopy) {
+            for (std::size_t i = 0; i < 4; ++i)
+                if (in.addInfoOnClipboard[i])
+                    s += in.addInfoCaptions[i] + (i == 0 ? QStringLiteral(" ") : QString());
+        }
+    } else {
+        s = in.subject;
+    }
+    // A subject is one line.
+    s.replace(u'\r', u' ').replace(u'\n', u' ');
+    return s;
+}
+
+QByteArray wordDocument(const QString &htmlFragment, const QString &title)
+{
+    return QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
+           title.toHtmlEscaped().toUtf8() + QByteArrayLiteral("</title></head>\n<body>") +
+           htmlFragment.toUtf8() + QByteArrayLiteral("</body></html>\n");
+}
+
+QString writeWordDocument(const QString &htmlFragment, const QString &title)
+{
+    const QString path = FileUtils::GetTempFile(QStringLiteral(".html"));
+    if (path.isEmpty())
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(wordDocument(htmlFragment, title)) < 0 || !f.flush()) {
+        f.remove();
+        return {};
+    }
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+Result handOver(Launcher &launcher, Target target, const QString &subject,
+                const QString &htmlFragment, const QString &text)
+{
+    const QString failed = QStringLiteral("Could not start Outlook or Word Task\r\n");
+    if (target == Target::Word) {
+        const QString path = writeWordDocument(htmlFragment, subject);
+        if (path.isEmpty())
+            return {false, failed + QStringLiteral("The document could not be written.")};
+        const LaunchResult r = launcher.openWithDesktop(path);
+        if (!r.ok())
+            return {false, failed + QStringLiteral("No program opens ") + path};
+        return {true, {}};
+    }
+    const LaunchResult r = launcher.composeMail(subject, text);
+    if (!r.ok())
+        return {false, failed + QStringLiteral("No mail program is set up.")};
+    return {true, {}};
+}
+
+} // namespace OfficeHandOver

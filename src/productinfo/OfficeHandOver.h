@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ClipboardWriters.h"
+#include "foundation/Launcher.h"
+
+#include <QString>
+
+#include <array>
+
+// The hand-over of a copy to a word processor or a mail program. There is no automation of
+// office programs here: "Word" writes the HTML document into the private temporary folder and
+// opens it with the desktop's handler; "Outlook" opens a new mail with subject and plain body
+// through a mailto: address, and the formatted copy stays on the clipboard to paste.
+namespace OfficeHandOver {
+
+enum class Target { Word, Outlook };
+
+struct SubjectInput {
+    QString subject;          // given by the caller; may be empty
+    bool withDetails = false; // add the product's description, type code and part number
+    bool ticketSystemCopy = false;
+    ProductHeading heading;
+    // Captions of additional information 1 to 4 and whether each goes onto the clipboard.
+    std::array<QString, 4> addInfoCaptions;
+    std::array<bool, 4> addInfoOnClipboard{};
+};
+QString mailSubject(const SubjectInput &in);
+
+// A complete HTML page around the copied fragment.
+QByteArray wordDocument(const QString &htmlFragment, const QString &title);
+// Writes the page under a new name (mode 0600) in the private folder; empty on failure.
+QString writeWordDocument(const QString &htmlFragment, const QString &title);
+
+struct Result {
+    bool ok = false;
+    QString message; // the error to show, "Could not start Outlook or Word Task\r\n" + detail
+};
+Result handOver(Launcher &launcher, Target target, const QString &subject,
+                const QString &htmlFragment, const QString &text);
+
+} // namespace OfficeHandOver

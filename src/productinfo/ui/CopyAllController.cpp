@@ -1,0 +1,516 @@
+#include "CopyAllController.h"
+
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "productinfo/FeatureRequests.h"
+#include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QToolButton>
+
+namespace {
+
+const char controllerName[] = "CopyAllController";
+
+// Shows the hourglass while a copy is built, and the normal cursor again whatever happens.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductInfoPanel &panel,
+                                     CatalogueView &catalogue, CopyController &copies,
+                                     TExportFormMulit &dialog, SettingsStore *store)
+    : QObject(&window), m_window(window), m_ui(ui), m_panel(panel), m_catalogue(catalogue),
+      m_copies(copies), m_dialog(dialog), m_store(store)
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    if (m_store)
+        m_options.load(*m_store);
+    if (auto *button = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
+        // The copy button's menu: the sheet into a mail, and the table line without the dialog.
+        auto *menu = new QMenu(button);
+        menu->setObjectName(QStringLiteral("PopupMenuCopyAll"));
+        const auto add = [&](const char *name, const char *caption, auto run) {
+            QAction *a = menu->addAction(QString::fromLatin1(caption));
+            a->setObjectName(QString::fromLatin1(name));
+            connect(a, &QAction::triggered, this, run);
+        };
+        add("OutlookCopyAll", "Copy -> Outlook [Full product information]",
+            [this] { OutlookCopyAllClick(); });
+        add("CopyTableLine", "Copy [Table line]",
+            [this] { CopyAllToClipboard(Mode::ccTableLine, false); });
+        add("CopyOutlookTableLine", "Copy -> Outlook [Table line]",
+            [this] { CopyAllToClipboard(Mode::ccOutlook, false); });
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    // The link menus' "Outlook" items: the block is on the clipboard already.
+    copies.commands().hooks().outlook = [this](const QString &subject, bool withDetails) {
+        OfficeHandOver::SubjectInput in;
+        in.subject = subject;
+        in.withDetails = withDetails;
+        in.heading = m_copies.valuesFromWindow().heading;
+        const auto r = OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
+                                                OfficeHandOver::mailSubject(in), {},
+                                                m_copies.commands().lastBlock().TXTString);
+        if (!r.ok)
+            QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
+    };
+}
+
+CopyAllController::~CopyAllController() = default;
+
+CopyAllController *CopyAllController::of(QObject &window)
+{
+    return window.findChild<CopyAllController *>(QString::fromLatin1(controllerName),
+                                                 Qt::FindDirectChildrenOnly);
+}
+
+bool CopyAllController::runFunctionKey(int code)
+{
+    switch (code) {
+    case 89:
+        CopyAllToClipboard(Mode::ccFullInfo, true);
+        return true;
+    case 90:
+        CopyAllToClipboard(Mode::ccTableLine, true);
+        return true;
+    case 91:
+        CopyAllToClipboard(Mode::ccWord, true);
+        return true;
+    case 92:
+        CopyAllToClipboard(Mode::ccOutlook, true);
+        return true;
+    case 93:
+        OutlookCopyAllClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+QString hintOf(const QWidget &window, const char *name)
+{
+    if (!name)
+        return {};
+    const auto *w = window.findChild<QWidget *>(QString::fromLatin1(name));
+    return w ? w->toolTip() : QString();
+}
+QString textOf(const QWidget &window, const char *name)
+{
+    if (const auto *l = window.findChild<QLabel *>(QString::fromLatin1(name)))
+        return l->text();
+    if (const auto *e = window.findChild<QLineEdit *>(QString::fromLatin1(name)))
+        return e->text();
+    return {};
+}
+} // namespace
+
+ProductSheetInput CopyAllController::sheetInput() const
+{
+    ProductSheetInput in;
+    const ProductPanelState &state = m_panel.state();
+    in.protocol = m_panel.language.Protocol;
+    in.ticketSystemCopy = m_store && m_store->ReadBool(QStringLiteral("OTRS"), false);
+    in.heading = m_copies.valuesFromWindow().heading;
+    in.heading.catalogueLink = state.links.value(QStringLiteral("LabelSearch"));
+    const int r = m_catalogue.currentRow();
+    const auto &list = m_catalogue.productList();
+    if (r >= 0 && list) {
+        const TListData &row = list->row(r);
+        in.pictureId = row.PIC_;
+        in.symbolId = row.SYM_;
+        in.heading.rowKind = row.BTN_;
+        in.packagingUnit = row.PACKINGUNIT_;
+        for (std::size_t i = 0; i < 9; ++i)
+            in.addInfoValues[i] = row.AdditionalInformation[i];
+    }
+    if (const QString typed = textOf(m_window, "EditNo"); !typed.isEmpty())
+        in.packagingUnit = typed;
+    const QAbstractItemModel *model = m_catalogue.model();
+    in.partNoCaption = model ? model->headerData(2, Qt::Horizontal).toString() : QString();
+    in.packagingUnitCaption = model ? model->headerData(4, Qt::Horizontal).toString() : QString();
+    const PanelOptions &o = m_panel.options;
+    for (std::size_t i = 0; i < 9; ++i)
+        in.addInfoColumns[i] = {o.addInfoShow[i], false, o.addInfoDescription[i],
+                                o.addInfoEmptyValue[i]};
+    if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+        box && o.custKeyPanelVisible && box->currentIndex() >= 0 &&
+        box->currentIndex() < o.custKeys.size()) {
+        in.customerKeyChosen = true;
+        in.customerKeyCaption = o.additionalSearchDescription;
+        in.customerPartNo = o.custKeys.at(box->currentIndex()).CustPartNo;
+    }
+    const auto link = [&](SheetLink kind, const char *button, const char *label,
+                          QString caption = {}) {
+        in.links[std::size_t(kind)] = {caption.isEmpty() ? hintOf(m_window, button) : caption,
+                                       state.links.value(QString::fromLatin1(label)), true};
+    };
+    link(SheetLink::Doku, "BtnDocumentation", "LnkLabelDocumentation");
+    link(SheetLink::Manual, "BtnUserManual", "LnkLabelManual");
+    link(SheetLink::DataSheet, "BtnDataSheet", "LnkLabelDatasheet");
+    link(SheetLink::RelDataSheet, "BtnRelDataSheet", "LnkLabelRelDatasheet");
+    link(SheetLink::EPLAN, nullptr, "LnkLabelEPLAN", QStringLiteral("EPLAN Data Portal"));
+    link(SheetLink::Acc, "BtnAccessories", "LnkLabelAccessories");
+    link(SheetLink::CAD, "BtnCAD", "LnkLabelCAD", hintOf(m_window, "BtnCAD") + u"/Eplan");
+    link(SheetLink::Spare, "BtnSpareParts", "LnkLabelSpareParts");
+    link(SheetLink::Add2Basket, nullptr, "LabelAdd2OnlineBasket",
+         textOf(m_window, "LabelAdd2OnlineBasket"));
+    const auto shown = [&](const char *name) {
+        const auto *w = m_window.findChild<QWidget *>(QString::fromLatin1(name));
+        return w && w->isVisibleTo(&m_window);
+    };
+    in.links[std::size_t(SheetLink::RelDataSheet)].available = shown("ToolBarRelDataSheet");
+    in.links[std::size_t(SheetLink::Add2Basket)].available = shown("BtnAdd2Basket");
+    return in;
+}
+
+TableCopyContext CopyAllController::tableContext() const
+{
+    TableCopyContext c;
+    const TextLookup &text = m_panel.text;
+    c.protocol = m_panel.language.Protocol;
+    c.langPortal = m_panel.language.LangPortal;
+    c.photoCaption = text(21);
+    c.symbolCaption = text(23);
+    if (const QAbstractItemModel *model = m_catalogue.model()) {
+        c.typeCaption = model->headerData(1, Qt::Horizontal).toString();
+        c.partNoCaption = model->headerData(2, Qt::Horizontal).toString();
+        c.descriptionCaption = model->headerData(3, Qt::Horizontal).toString();
+        c.packingUnitCaption = model->headerData(4, Qt::Horizontal).toString();
+    }
+    c.linksCaption = text(177);
+    const PanelOptions &o = m_panel.options;
+    for (std::size_t i = 0; i < 9; ++i) {
+        c.addInfoColumns[i] = {o.addInfoShow[i], false, o.addInfoDescription[i],
+                               o.addInfoEmptyValue[i]};
+        c.addInfoOffered[i] = o.addInfoShow[i];
+    }
+    for (std::size_t g = 0; g < 8; ++g) {
+        c.addProductColours[g] =
+            o.clAdditionalPart[g].isValid() ? o.clAdditionalPart[g] : QColor(0x00, 0xA8, 0xA8);
+        c.legendGroups[g] = o.additionalProductsDescription[g];
+    }
+    c.legendCore = text(138);
+    c.legendOutdated = text(182);
+    c.legendConfigurable = text(141);
+    c.legendStroke = text(140);
+    return c;
+}
+
+TableLinkContext CopyAllController::linkContext() const
+{
+    TableLinkContext c;
+    c.lang = &m_panel.language;
+    c.hosts = &m_panel.options.hosts;
+    c.lookup = m_panel.lookup.get();
+    c.basket.olsChannel = m_panel.options.olsChannel;
+    const int r = m_catalogue.currentRow();
+    if (r >= 0 && m_catalogue.productList()) {
+        const TListData &row = m_catalogue.productList()->row(r);
+        c.focused.partNo = row.PARTNO_;
+        c.focused.typeCode = row.TYPE_;
+        c.focused.kind = row.BTN_;
+        c.focused.quantity = row.PACKINGUNIT_;
+    }
+    c.focused.id1 = m_ui.EditID1->text();
+    c.focused.id2 = m_ui.EditID2->text();
+    c.focused.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
+    c.focused.stroke = m_ui.Edit_X->text();
+    c.focused.strokeShown = m_ui.Edit_X->isVisibleTo(&m_window);
+    if (const QString typed = textOf(m_window, "EditNo"); !typed.isEmpty())
+        c.focused.quantity = typed;
+    return c;
+}
+
+void CopyAllController::prepareDialog(int selectedRows, bool single)
+{
+    TExportFormMulit::RunSetup s;
+    const TextLookup &text = m_panel.text;
+    s.selectedRows = selectedRows;
+    s.singleProduct = single;
+    s.copyCaption = text(28);
+    s.linksCaption = text(177);
+    s.photoCaption = text(21);
+    s.symbolCaption = text(23);
+    if (const QAbstractItemModel *model = m_catalogue.model()) {
+        s.typeCaption = model->headerData(1, Qt::Horizontal).toString();
+        s.partNoCaption = model->headerData(2, Qt::Horizontal).toString();
+        s.descriptionCaption = model->headerData(3, Qt::Horizontal).toString();
+        s.packingUnitCaption = model->headerData(4, Qt::Horizontal).toString();
+    }
+    s.addInfoCaptions = m_panel.options.addInfoDescription;
+    s.addInfoShown = m_panel.options.addInfoShow;
+    s.docCaption = hintOf(m_window, "BtnDocumentation");
+    s.manualCaption = hintOf(m_window, "BtnUserManual");
+    s.dataSheetCaption = hintOf(m_window, "BtnDataSheet");
+    s.relDataSheetCaption = hintOf(m_window, "BtnRelDataSheet");
+    s.accCaption = hintOf(m_window, "BtnAccessories");
+    s.cadCaption = hintOf(m_window, "BtnCAD") + u"/Eplan";
+    s.spareCaption = hintOf(m_window, "BtnSpareParts");
+    s.basketCaption = hintOf(m_window, "BtnAdd2Basket");
+    s.quickDataCaption = text(184);
+    s.lineNumbersCaption = text(185);
+    m_dialog.setOptions(m_options);
+    m_dialog.prepare(s);
+    // horizontally centred on the main window, top edge at its top
+    const QRect frame = m_window.frameGeometry();
+    m_dialog.move(frame.x() + (frame.width() - m_dialog.width()) / 2, frame.y());
+}
+
+int CopyAllController::showDialog()
+{
+    const int result = execDialog ? execDialog(m_dialog) : m_dialog.exec();
+    // The choices are the user's whichever way the dialog closed; what a run forced is not.
+    m_options = m_dialog.options();
+    if (m_store)
+        m_options.save(*m_store);
+    return result;
+}
+
+void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
+{
+    const std::vector<int> selected = m_catalogue.selectedRows();
+    const int focused = m_catalogue.currentRow();
+    const auto &list = m_catalogue.productList();
+    const bool single = selected.size() == 1 && mode == Mode::ccFullInfo;
+    prepareDialog(int(selected.size()), single);
+    if (focused < 0 || !list)
+        return;
+
+    using Target = OfficeHandOver::Target;
+    if (single) {
+        const QString id1 = m_ui.EditID1->text();
+        const QString id2 = m_ui.EditID2->isVisibleTo(&m_window) ? m_ui.EditID2->text() : QString();
+        if (!id1.isEmpty() || !id2.isEmpty()) {
+            m_last = {{}, id1 + id2};
+            m_copies.writer().CopyTextToClipboard(id1 + id2);
+            return;
+        }
+        std::optional<Target> target;
+        if (!skipDialog) {
+            const int result = showDialog();
+            // The close box or Esc copies nothing.
+            if (result == mrCancel)
+                return;
+            if (result == mrWord)
+                target = Target::Word;
+            else if (result == mrOutlook)
+                target = Target::Outlook;
+        }
+        const TListData &row = list->row(focused);
+        if (row.IsAccCategory || row.BTN_ == u"A" || row.BTN_ == u"O")
+            return;
+        copySheet(target ? &*target : nullptr);
+        return;
+    }
+
+    std::optional<Target> target;
+    if (mode == Mode::ccFullInfo) {
+        const int result = skipDialog ? mrOk : showDialog();
+        if (result == mrWord)
+            target = Target::Word;
+        else if (result == mrOutlook)
+            target = Target::Outlook;
+        else if (result != mrOk)
+            return;
+    } else if (mode == Mode::ccWord) {
+        target = Target::Word;
+    } else if (mode == Mode::ccOutlook) {
+        target = Target::Outlook;
+    }
+    copyTable(selected.empty() ? std::vector<int>{focused} : selected,
+              m_options.forRun(int(selected.size()), false), target ? &*target : nullptr);
+}
+
+void CopyAllController::OutlookCopyAllClick()
+{
+    const int focused = m_catalogue.currentRow();
+    const auto &list = m_catalogue.productList();
+    if (focused < 0 || !list)
+        return;
+    const TListData &row = list->row(focused);
+    if (row.IsAccCategory || row.BTN_ == u"A" || row.BTN_ == u"O")
+        return;
+    OfficeHandOver::Target outlook = OfficeHandOver::Target::Outlook;
+    copySheet(&outlook);
+}
+
+void CopyAllController::copySheet(OfficeHandOver::Target *target)
+{
+    const CopyOptions run = m_options.forRun(1, true);
+    ProductSheetInput in = sheetInput();
+    const auto finish = [this, run, target = target ? std::optional(*target) : std::nullopt](
+                            ProductSheetInput input) {
+        const BusyCursor busy;
+        m_last = ProductSheet::build(input, run);
+        m_copies.writer().CopyHTMLToClipBoard(m_last.text, m_last.html);
+        if (target)
+            handOver(*target, true);
+    };
+    if (!run.CB_QuickData || !m_features) {
+        finish(in);
+        return;
+    }
+    m_requests = new FeatureRequests(*m_features, {in.heading.partNo}, 1, this);
+    connect(m_requests, &FeatureRequests::finished, this,
+            [this, in, finish](bool cancelled) mutable {
+                FeatureRequests *done = m_requests;
+                if (!cancelled) {
+                    in.quickData = done->features(in.heading.partNo);
+                    finish(in);
+                }
+                done->deleteLater();
+            });
+    m_requests->start();
+}
+
+void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOptions &run,
+                                  OfficeHandOver::Target *target)
+{
+    const auto &list = m_catalogue.productList();
+    const ProductLookup &lookup = *m_panel.lookup;
+    const TableLinkContext links = linkContext();
+    std::vector<TableCopyRow> out;
+    QStringList partNos;
+    int number = 0;
+    for (int r : rows) {
+        ++number;
+        const TListData &data = list->row(r);
+        // Accessory categories are no products; the following rows keep their numbers.
+        if (data.IsAccCategory)
+            continue;
+        out.push_back(TableCopy::rowFrom(data, number, lookup));
+        TableCopy::buildLinks(out.back(), links, run);
+        partNos << data.PARTNO_;
+    }
+    const std::optional<OfficeHandOver::Target> to = target ? std::optional(*target) : std::nullopt;
+    if (!run.CB_QuickData || !m_features || partNos.isEmpty()) {
+        finishTable(out, run, target);
+        return;
+    }
+    // The features of up to 100 rows come from the web service, a few at a time.
+    m_requests = new FeatureRequests(*m_features, partNos, 4, this);
+    auto *progress = new QProgressDialog(m_panel.text(184), QStringLiteral("Cancel"), 0,
+                                         m_requests->total(), &m_window);
+    progress->setObjectName(QStringLiteral("FeatureProgress"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    connect(m_requests, &FeatureRequests::progress, progress, &QProgressDialog::setValue);
+    connect(progress, &QProgressDialog::canceled, m_requests, &FeatureRequests::cancel);
+    connect(m_requests, &FeatureRequests::finished, this,
+            [this, out, run, to, progress](bool cancelled) mutable {
+                FeatureRequests *done = m_requests;
+                // gone from view at once; deleted once the signal that got here has returned
+                progress->hide();
+                progress->setObjectName(QString());
+                progress->deleteLater();
+                if (!cancelled) {
+                    for (TableCopyRow &row : out)
+                        row.quickData = done->features(row.partNo);
+                    OfficeHandOver::Target t = to.value_or(OfficeHandOver::Target::Word);
+                    finishTable(out, run, to ? &t : nullptr);
+                }
+                done->deleteLater();
+            });
+    m_requests->start();
+}
+
+void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const CopyOptions &run,
+                                    OfficeHandOver::Target *target)
+{
+    const BusyCursor busy;
+    m_last = TableCopy::build(rows, tableContext(), run);
+    m_copies.writer().CopyHTMLToClipBoard(m_last.text, m_last.html);
+    if (target)
+        handOver(*target, false);
+}
+
+void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails)
+{
+    OfficeHandOver::SubjectInput in;
+    in.withDetails = withDetails;
+    in.heading = m_copies.valuesFromWindow().heading;
+    in.ticketSystemCopy = m_store && m_store->ReadBool(QStringLiteral("OTRS"), false);
+    for (std::size_t i = 0; i < 4; ++i)
+        in.addInfoCaptions[i] = textOf(
+            m_window, QByteArray("Label_Add_Info" + QByteArray::number(int(i) + 1)).constData());
+    const auto r = OfficeHandOver::handOver(
+        *m_panel.launcher, target, OfficeHandOver::mailSubject(in), m_last.html, m_last.text);
+    if (!r.ok)
+        QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
+}
+
+void CopyAllController::loadExportForm(TExportForm &form)
+{
+    const TextLookup &text = m_panel.text;
+    const PanelOptions &o = m_panel.options;
+    const QAbstractItemModel *model = m_catalogue.model();
+    const auto header = [&](int column) {
+        return model ? model->headerData(column, Qt::Horizontal).toString() : QString();
+    };
+    const auto info = [&](std::size_t i) {
+        return o.addInfoShow[i] ? o.addInfoDescription[i] : QString();
+    };
+    std::array<QString, ExportOptions::ColumnCount> columns = {text(15),
+                                                               header(2),
+                                                               header(1),
+                                                               header(3),
+                                                               QStringLiteral("ID1"),
+                                                               QStringLiteral("ID2"),
+                                                               textOf(m_window, "xStroke"),
+                                                               text(206),
+                                                               text(117),
+                                                               info(0),
+                                                               info(1),
+                                                               o.additionalSearchDescription,
+                                                               header(4)};
+    for (std::size_t i = 2; i < 9; ++i)
+        columns[11 + i] = info(i);
+    const auto star = [&](const char *button) -> QString {
+        return hintOf(m_window, button) + u'*';
+    };
+    const std::array<QString, ExportOptions::LinkKindCount> links = {
+        star("BtnDocumentation"),
+        star("BtnUserManual"),
+        star("BtnDataSheet"),
+        star("BtnAccessories"),
+        hintOf(m_window, "BtnCAD") + u"/Eplan",
+        textOf(m_window, "LabelPhoto"),
+        textOf(m_window, "LabelSymbol"),
+        textOf(m_window, "LabelDrawing"),
+        star("BtnSpareParts"),
+        textOf(m_window, "LabelAdd2OnlineBasket"),
+        QStringLiteral("EPLAN Data Portal"),
+        star("BtnRelDataSheet")};
+    form.options().setColumnCaptions(columns);
+    if (m_store)
+        form.options().load(*m_store);
+    form.setLinkCaptions(links);
+    m_exportLoaded = true;
+}
+
+void CopyAllController::saveExportForm(TExportForm &form) const
+{
+    // A run that never built the lists has nothing of its own to write.
+    if (m_exportLoaded && m_store)
+        form.options().save(*m_store);
+}
