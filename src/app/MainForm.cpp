@@ -272,7 +272,7 @@ void TMainForm::buildControllers()
     productInfo = m_productInfo->panel();
     auto *copies = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,
-                                          *windows().ExportFormMulit, store);
+                                          *windows().ExportFormMulit, store, c.options.get());
     connect(this, &TMainForm::functionKeyPressed, copyAll, &CopyAllController::runFunctionKey);
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *catalogueView,
                                           {store, c.APP_Pfad, [] { return windows().PartListForm; },
