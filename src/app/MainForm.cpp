@@ -268,7 +268,7 @@ void TMainForm::buildControllers()
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
     m_productInfo =
-        new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView, *search);
+        new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView, *search);
     productInfo = m_productInfo->panel();
     auto *copies = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copies,

@@ -26,11 +26,10 @@ class ProductInfoController : public QObject {
     Q_OBJECT
 public:
     // Built after the catalogue view and the search input. flags: the portal generation and the
-    // input area's height are read and written here; store: the chosen browser.
+    // input area's height are read and written here.
     ProductInfoController(QMainWindow &window, Ui::MainForm &ui, InputState &input,
-                          ProductInfoFlags &flags, const SettingsStore *store,
-                          InterfaceLanguage *language, CatalogueView &catalogue,
-                          SearchInputController &search);
+                          ProductInfoFlags &flags, InterfaceLanguage *language,
+                          CatalogueView &catalogue, SearchInputController &search);
 
     ProductInfoPanel *panel() const { return m_panel; }
 
