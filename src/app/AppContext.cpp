@@ -1,7 +1,10 @@
 #include "AppContext.h"
 
+#include "foundation/CredentialStore.h"
 #include "partslist/PartsListState.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
 
 AppContext::AppContext() : PartsList(std::make_unique<PartsListState>()) {}
 AppContext::~AppContext() = default;

@@ -2,12 +2,16 @@
 
 #include "catalogue/InputState.h"
 #include "productinfo/ProductInfoFlags.h"
+#include "shell/AdditionalSettings.h"
 
 #include <QString>
 
 #include <memory>
 
 class Catalogue;
+class CredentialStore;
+class Options;
+class StoredCredentials;
 class ProductList;
 class InterfaceLanguage;
 class SettingsStore;
@@ -22,6 +26,11 @@ struct AppContext : InputState, ProductInfoFlags {
     ~AppContext();
 
     std::unique_ptr<SettingsStore> ApplicationINI;
+    // Every option of the store, read once at start, edited by the settings dialog, written at
+    // close; the logins in the desktop's secret service.
+    std::unique_ptr<Options> options;
+    std::unique_ptr<CredentialStore> keyring;
+    std::unique_ptr<StoredCredentials> credentials;
     WebClient *webClient = nullptr; // owned by the main window (a QObject child)
     // The catalogue tables and the product rows, loaded at the first activation.
     std::shared_ptr<Catalogue> catalogue;
@@ -44,10 +53,14 @@ struct AppContext : InputState, ProductInfoFlags {
     bool RoundUpPackagingUnits = false;
     bool CountryWithShop = true;
     bool Ulvex_Visible = false;
+    qint32 ShortUserDomainInt = 0; // keys of customer files enciphered for one domain
+    qint32 ShortUserIDINT = 0;     // ... or for one user
+    int startLanguageBlock = 0;    // the language guess or the stored choice
     bool Is_DemoMode = false;
     bool ShowFastType = false;
     bool ProductRangeUSDefault = false; // the locale chose US English: the US range is the default
     bool Ignore_AddInfo[10] = {};       // 1..9 used
     QString AdditionalSearchDescription;
     QString AdditionalSettingsDescription;
+    AdditionalSettings additionalSettings; // "AdditionalSettings.txt" as read at start
 };

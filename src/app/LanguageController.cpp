@@ -102,33 +102,8 @@ void LanguageController::LoadLanguageTable()
     settings->LanguageCB_Settings->addItems(names);
     FitDropDownWidth(LanguageCB);
 
-    const SettingsStore &store = *c.ApplicationINI;
-    const bool overwrite = store.ReadBool(QStringLiteral("OverwriteLanguage2018_03"), false);
-    settings->OverwriteLanguage->setChecked(overwrite);
-    const LanguageChoice choice =
-        startupLanguage(overwrite, store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 6),
-                        c.windowsLanguageAbbrev);
-    LanguageCB->setCurrentIndex(choice.block);
-    c.ProductRangeUSDefault = choice.usRange;
-    settings->CBHTTPS->setChecked(store.ReadBool(QStringLiteral("ForceHTTPS"), true));
-    const int startIn = store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), choice.block);
-    settings->LanguageCB_Settings->setCurrentIndex(
-        startIn >= 0 && startIn < LanguageTable::kBlocks ? startIn : choice.block);
-    // However the settings dialog is closed, its https option and texts apply at once.
-    connect(settings, &QDialog::finished, this, [this] { LanguageCB_Change(); });
-}
-
-void LanguageController::SaveLanguageSettings()
-{
-    TSettings *settings = windows().Settings;
-    if (!settings)
-        return;
-    SettingsStore &store = *m_form.context().ApplicationINI;
-    store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"),
-                    settings->OverwriteLanguage->isChecked());
-    store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"),
-                       settings->LanguageCB_Settings->currentIndex());
-    store.WriteBool(QStringLiteral("ForceHTTPS"), settings->CBHTTPS->isChecked());
+    // The start-up block was chosen with the options; the dialog's box shows the options.
+    LanguageCB->setCurrentIndex(c.startLanguageBlock);
 }
 
 void LanguageController::LanguageCB_Change()

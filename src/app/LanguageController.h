@@ -20,7 +20,6 @@ public:
 
     QComboBox *LanguageCB = nullptr;
 
-    void SaveLanguageSettings();
     void LanguageCB_Change();
     // Writes the main window's texts of the current language into every control that exists.
     void ApplyMainWindowTexts();

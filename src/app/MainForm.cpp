@@ -4,7 +4,10 @@
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
+#include "SettingsController.h"
 #include "ShellController.h"
+#include "catalogue/ClipboardMonitor.h"
+#include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/BrowseController.h"
@@ -13,11 +16,13 @@
 #include "catalogue/ui/HistoryController.h"
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/CredentialStore.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
+#include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
 #include "partslist/ui/PartsListExportController.h"
@@ -38,11 +43,16 @@
 #include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/StaffOnly.h"
 #include "productinfo/ui/TopFeaturesController.h"
+#include "shell/AdditionalSettings.h"
 #include "shell/CommandLine.h"
 #include "shell/CustomerLogo.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
+#include "shell/SaveFormStatus.h"
 #include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
+#include "shell/ui/QuickStartController.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "ui_MainForm.h"
@@ -51,6 +61,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -131,9 +143,13 @@ void TMainForm::FormCreate()
     c.CountryWithShop = true;
     c.AdditionalSearchDescription.clear();
 
-    // Staff mode and the command-line switches.
+    // Staff mode, the domain and user numbers and the command-line switches.
     const StartSwitches switches = CommandLine::parse(QCoreApplication::arguments().mid(1));
-    c.Ulvex_Visible = CommandLine::staffMode(qEnvironmentVariable("USERDOMAIN"), switches);
+    const UserNumbers numbers =
+        UserNumbers::derive(UserNumbers::currentEnvironment(GetUserFromWindows()), switches);
+    c.Ulvex_Visible = numbers.Ulvex_Visible;
+    c.ShortUserDomainInt = numbers.ShortUserDomainInt;
+    c.ShortUserIDINT = numbers.ShortUserIDINT;
     c.ShowFastType = false;
     c.Is_DemoMode = switches.Is_DemoMode;
     for (int n = 1; n <= 9; ++n)
@@ -146,6 +162,7 @@ void TMainForm::FormCreate()
     // The five dialogs that live as long as the main window.
     ProgramWindows &w = windows();
     w.Settings = new TSettings(this);
+    w.Settings->LabelUserID->setText(numbers.userIdText);
     w.NewVersiondialog = new TNewVersiondialog(this);
     w.ExportFormMulit = new TExportFormMulit(this);
     w.DrillTempForm = new TDrillTempForm(this);
@@ -156,6 +173,14 @@ void TMainForm::FormCreate()
     c.APP_Pfad = FileUtils::GetAppDataFolder() + QStringLiteral("Kavro/OrvantaPro/");
     c.ExeDir = QCoreApplication::applicationDirPath() + u'/';
     c.FolderLocation = c.ExeDir;
+    // The administrator's file may move the data folder and defines the quick-start buttons. An
+    // offline network folder is given up after a short wait rather than freezing the start.
+    c.additionalSettings = AdditionalSettings::read(
+        c.ExeDir, AdditionalSettings::machineDir(), [](const QString &dir) {
+            return FileUtils::isDirWithin(dir, AdditionalSettings::kFolderTimeoutMs);
+        });
+    c.FolderLocation = c.additionalSettings.FolderLocation;
+    c.AdditionalSettingsDescription = c.additionalSettings.AdditionalSettingsDescription;
 
     // The locale's language, the version and the title.
     c.windowsLanguageAbbrev = FileUtils::WindowsLanguageAbbreviation(QLocale::system());
@@ -163,6 +188,10 @@ void TMainForm::FormCreate()
     c.MyVersion = Installation::programVersion();
     w.Settings->MyVersion = c.MyVersion;
     setWindowTitle(QStringLiteral("Orvanta Pro"));
+
+    // Every option with its default, now that the defaults' sources are known: the language guess
+    // (the US range for US English), the staff mode, the EPLAN client, the screens.
+    readOptions();
 
     // The language table; its boxes and the start-up language come with the language group.
     const LanguageTable *table = LanguageTable::embedded();
@@ -186,6 +215,68 @@ void TMainForm::FormCreate()
     LanguageCB_Change();
 }
 
+namespace {
+std::function<std::unique_ptr<CredentialStore>()> &credentialStoreFactory()
+{
+    static std::function<std::unique_ptr<CredentialStore>()> make;
+    return make;
+}
+} // namespace
+
+void TMainForm::useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make)
+{
+    credentialStoreFactory() = std::move(make);
+}
+
+void TMainForm::readOptions()
+{
+    AppContext &c = *m_ctx;
+    const SettingsStore &store = *c.ApplicationINI;
+    const LanguageChoice choice = startupLanguage(
+        store.ReadBool(QStringLiteral("OverwriteLanguage2018_03"), false),
+        store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 6), c.windowsLanguageAbbrev);
+    c.startLanguageBlock = choice.block;
+    c.ProductRangeUSDefault = choice.usRange;
+
+    OptionsContext context;
+    context.staffMode = c.Ulvex_Visible;
+    context.eplanClientPresent =
+        QFileInfo::exists(c.ExeDir + QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    context.languageIndexGuess = choice.block;
+    context.languageCount = LanguageTable::kBlocks;
+    context.languageGuessIsUsEnglish = choice.usRange;
+    context.productListColumns = ProductList::kColumnCount;
+    context.splitterTopMinSize = ui->PanelSubTop->minimumHeight();
+    QRect desktop;
+    for (const QScreen *s : QGuiApplication::screens())
+        desktop = desktop.united(s->availableGeometry());
+    if (desktop.isValid())
+        context.desktop = desktop;
+    c.options = std::make_unique<Options>(context);
+    c.options->read(store);
+
+    // Live state that its window still writes itself at close.
+    QStringList kept = {QStringLiteral("TopPanelExpanded"),  QStringLiteral("WindowPositionLeft"),
+                        QStringLiteral("WindowPositionTop"), QStringLiteral("WindowWidth"),
+                        QStringLiteral("WindowHeight"),      QStringLiteral("TreeWidth"),
+                        QStringLiteral("PanelSubTop"),       QStringLiteral("PanelPartsListHeight"),
+                        QStringLiteral("Show_ClipBoard"),    QStringLiteral("ClipboardMonitoring"),
+                        QStringLiteral("ActionOnReturn"),    QStringLiteral("MNU_WindowFlash"),
+                        QStringLiteral("FieldSeparatorTAB"), QStringLiteral("QuickAddRB1")};
+    for (int i = 0; i < ClipboardActionCount; ++i)
+        kept << clipboardActionSettingName(ClipboardAction(i));
+    for (int m = 0; m < 6; ++m)
+        kept << PartsListDocking::settingName(PartsListDock(m));
+    c.options->setWrittenElsewhere(kept);
+
+    c.keyring = credentialStoreFactory()
+                    ? credentialStoreFactory()()
+                    : std::make_unique<KeychainCredentialStore>(QStringLiteral("Orvanta Pro"));
+    c.credentials = std::make_unique<StoredCredentials>(
+        *c.keyring, CredentialPassPhrases::read(store), context.eplanClientPresent);
+    c.credentials->load(*c.ApplicationINI);
+}
+
 void TMainForm::buildControllers()
 {
     // Each group is built after the groups it plugs into: the search input serves the clipboard
@@ -195,17 +286,18 @@ void TMainForm::buildControllers()
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
-    catalogueView = new CatalogueView(*this, *ui, {store, c.Language, showProduct});
+    catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
     auto *search =
-        new SearchInputController(*this, *ui, c, *c.webClient, store, c.Language, showProduct);
+        new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
+                                  c.Language, showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
-    m_productInfo = new ProductInfoController(*this, *ui, c, c, store, c.Language, *catalogueView,
-                                              *search, *clipboard);
+    m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView, *search,
+                                              *clipboard);
     productInfo = m_productInfo->panel();
     new PageCommandsController(*this, *ui, *productInfo, store);
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
-                                          *windows().ExportFormMulit, store);
+                                          *windows().ExportFormMulit, store, c.options.get());
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
@@ -268,6 +360,24 @@ void TMainForm::buildControllers()
                                     [this] { ShowProductInformation(false); });
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
+    windows().Settings->showValues(*c.options, *c.credentials);
+    m_settings = new SettingsController(
+        *this, *c.options, *c.credentials,
+        {[this] { LanguageCB_Change(); }, [this] { m_partsList->PreparePartsListWindow(); }});
+    m_quickStart = new QuickStartController(
+        statusBar(), Launcher::instance(),
+        [this] {
+            auto labelText = [this](const char *name) {
+                const auto *label = findChild<QLabel *>(QLatin1StringView(name));
+                return label ? label->text() : QString();
+            };
+            return QuickStartCommand::Values{labelText("LabelPartNo"), labelText("LabelTypeCode"),
+                                             ui->EditID1->text(), ui->EditID2->text(),
+                                             m_ctx->ExeDir};
+        },
+        [this] { return m_ctx->options->browser(); }, this);
+    m_quickStart->apply(c.additionalSettings);
+    connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
     // The function keys and Return run what each group registered for its codes.
     ActionRegistry &actions = m_shell->actions();
     m_shell->registerActions();
@@ -280,21 +390,20 @@ void TMainForm::buildControllers()
 
 void TMainForm::RestoreGeometry()
 {
-    const SettingsStore &s = *m_ctx->ApplicationINI;
-    QSize size(s.ReadInteger(QStringLiteral("WindowWidth"), 0),
-               s.ReadInteger(QStringLiteral("WindowHeight"), 0));
-    if (size.width() <= 0 || size.height() <= 0) {
+    // Sizes come bounded to the screens from the options.
+    const Options &o = *m_ctx->options;
+    QSize size(o.integer(u"WindowWidth"), o.integer(u"WindowHeight"));
+    if (!m_ctx->ApplicationINI->ValueExists(QStringLiteral("WindowWidth"))) {
         // A first start takes most of the screen (up to 1300 x 860) rather than a small box.
         const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 720, 640);
         size = QSize(qBound(720, screenArea.width() * 9 / 10, 1300),
                      qBound(640, screenArea.height() * 9 / 10, 860));
     }
     resize(size);
-    const int treeWidth = s.ReadInteger(QStringLiteral("TreeWidth"), 250);
+    const int treeWidth = o.integer(u"TreeWidth");
     ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
-    const int subTop =
-        s.ReadInteger(QStringLiteral("PanelSubTop"), ui->PanelSubTop->minimumHeight());
-    const int partsList = s.ReadInteger(QStringLiteral("PanelPartsListHeight"), 200);
+    const int subTop = o.integer(u"PanelSubTop");
+    const int partsList = o.integer(u"PanelPartsListHeight");
     ui->SplitterTop->setSizes(
         {qMax(subTop, ui->PanelSubTop->minimumHeight()), height(), partsList});
 }
@@ -318,9 +427,7 @@ void TMainForm::FirstActivation()
 {
     AppContext &c = *m_ctx;
     c.FCreate = false;
-    const SettingsStore &s = *c.ApplicationINI;
-    move(s.ReadInteger(QStringLiteral("WindowPositionLeft"), 100),
-         s.ReadInteger(QStringLiteral("WindowPositionTop"), 100));
+    move(c.options->integer(u"WindowPositionLeft"), c.options->integer(u"WindowPositionTop"));
     PictureSettings folders;
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
@@ -485,21 +592,29 @@ void TMainForm::FormDestroy()
 
 void TMainForm::SaveFormStatus()
 {
-    SettingsStore &store = *m_ctx->ApplicationINI;
+    AppContext &c = *m_ctx;
+    SettingsStore &store = *c.ApplicationINI;
+    // One batch: the file is written once, after everything.
     SettingsStore::Batch batch(store);
-    m_partsList->SavePartsListStatus();
-    m_shell->SaveSettings(store);
+    struct PartsLists : StatusWriter {
+        PartsListController &lists;
+        explicit PartsLists(PartsListController &l) : lists(l) {}
+        void writeStatus(SettingsStore &) override { lists.SavePartsListStatus(); }
+    } partsLists(*m_partsList);
+    ::SaveFormStatus(store, *c.options, {partsLists, nullptr, *c.credentials});
+    // The live state of the windows (see readOptions).
     ClipboardMonitorController::of(*this)->writeSettings(store);
-    m_language->SaveLanguageSettings();
+    m_shell->SaveSettings(store);
     DeliveryDateController::of(*this)->save();
-    history->save();
     listLayout->save();
     if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
         partNo && !partNo->text().isEmpty())
         store.WriteString(QStringLiteral("LastPartNo"), partNo->text());
+    // The search history goes last.
+    history->save();
     if (TExportForm *exportForm = windows().ExportForm)
         CopyAllController::of(*this)->saveExportForm(*exportForm);
-    store.WriteBool(QStringLiteral("TopPanelExpanded"), m_ctx->TopPanelExpanded);
+    store.WriteBool(QStringLiteral("TopPanelExpanded"), c.TopPanelExpanded);
     SaveGeometry();
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct AppContext;
@@ -11,7 +12,10 @@ class BrowseController;
 class CatalogueView;
 class HistoryController;
 class ProductListLayout;
+class CredentialStore;
 class KeyboardFilter;
+class QuickStartController;
+class SettingsController;
 class LanguageController;
 class PartsListController;
 class ProductInfoController;
@@ -53,6 +57,9 @@ public:
     // The one-time part of the first activation: catalogue, pictures, parts lists, texts.
     void FirstActivation();
     void SaveFormStatus();
+    // Tests put a memory store here instead of the desktop's secret service.
+    static void useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make);
+    SettingsController *settingsController() const { return m_settings; }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
@@ -75,6 +82,7 @@ protected:
 
 private:
     void FormCreate();
+    void readOptions();
     void buildControllers();
     void FormClose();
     void FormDestroy();
@@ -91,4 +99,6 @@ private:
     PartsListController *m_partsList = nullptr;
     LanguageController *m_language = nullptr;
     ShellController *m_shell = nullptr;
+    SettingsController *m_settings = nullptr;
+    QuickStartController *m_quickStart = nullptr;
 };

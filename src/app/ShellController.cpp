@@ -1,5 +1,7 @@
 #include "ShellController.h"
 
+#include "shell/Options.h"
+
 #include "AppContext.h"
 #include "BuildInfo.h"
 #include "MainForm.h"
@@ -9,6 +11,7 @@
 #include "foundation/Launcher.h"
 #include "partslist/ui/PartListForm.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
 #include "shell/SelfUpdate.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/FunctionKeyController.h"
@@ -364,9 +367,10 @@ void ShellController::FirstActivation()
                      QStringLiteral("/SupportPortal/default.aspx?documentId=363471");
     m_return->readSettings(store);
     m_layout->readSettings(store);
-    MNU_StayOnTop->setChecked(store.ReadBool(QStringLiteral("CheckBoxStayOnTop"), false));
+    // Both choices are options of the settings dialog too; the options hold them.
+    MNU_StayOnTop->setChecked(c.options->flag(u"StayOnTopNew"));
     CheckBoxStayOnTopClick(MNU_StayOnTop->isChecked());
-    ButtonsWithText1->setChecked(store.ReadBool(QStringLiteral("CheckBoxButtonsWithText"), false));
+    ButtonsWithText1->setChecked(c.options->flag(u"ButtonsWithText"));
     CheckBoxButtonsWithTextClick(ButtonsWithText1->isChecked());
     m_version->startAutomaticCheck(QDate::currentDate());
     m_keys->BuildFunctionKeyMenus();
@@ -392,8 +396,6 @@ void ShellController::SaveSettings(SettingsStore &store)
     m_keys->SaveFunctionKeyStatus();
     m_return->writeSettings(store);
     m_layout->writeSettings(store);
-    store.WriteBool(QStringLiteral("CheckBoxStayOnTop"), MNU_StayOnTop->isChecked());
-    store.WriteBool(QStringLiteral("CheckBoxButtonsWithText"), ButtonsWithText1->isChecked());
 }
 
 void ShellController::languageChanged()
@@ -409,11 +411,14 @@ void ShellController::closing()
 void ShellController::CheckBoxStayOnTopClick(bool on)
 {
     MNU_StayOnTop->setChecked(on);
+    m_form.context().options->setFlag(u"StayOnTopNew", on);
     WindowLayoutController::CheckBoxStayOnTopClick(on, {&m_form, windows().PartListForm});
 }
 
 void ShellController::CheckBoxButtonsWithTextClick(bool on)
 {
+    ButtonsWithText1->setChecked(on);
+    m_form.context().options->setFlag(u"ButtonsWithText", on);
     WindowLayoutController::CheckBoxButtonsWithTextClick(on, m_form.findChildren<QToolBar *>(),
                                                          {ButtonsWithText1});
 }

@@ -7,9 +7,13 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace FileUtils {
@@ -216,6 +220,40 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int mode)
     if (!ok)
         ::unlink(temp.constData());
     return ok;
+}
+
+std::optional<bool> isDirWithin(const QString &path, int timeoutMs)
+{
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::optional<bool> isDir;
+    };
+    auto answer = std::make_shared<Answer>();
+    // Detached: a hung file system keeps the thread, never the caller.
+    std::thread([answer, path] {
+        const bool isDir = QFileInfo(path).isDir();
+        std::lock_guard lock(answer->mutex);
+        answer->isDir = isDir;
+        answer->ready.notify_all();
+    }).detach();
+    std::unique_lock lock(answer->mutex);
+    answer->ready.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return answer->isDir.has_value(); });
+    return answer->isDir;
+}
+
+bool IsDirectoryWriteable(const QString &dir)
+{
+    const QString path =
+        dir.endsWith(u'/') ? dir + QStringLiteral("chk.tmp") : dir + QStringLiteral("/chk.tmp");
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(name.constData());
+    return true;
 }
 
 } // namespace FileUtils

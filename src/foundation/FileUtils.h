@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace FileUtils {
 
 // Replaces every "%exedir%" (any case) by exeDir, which carries its trailing separator.
@@ -22,5 +24,11 @@ QString GetAppDataFolder();
 QString WindowsLanguageAbbreviation(const QLocale &locale);
 // Atomically replaces path with data (temp file, fsync, rename); the file gets mode `mode`.
 bool writeFileAtomically(const QString &path, const QByteArray &data, int mode = 0600);
+// Whether path is a folder, asked off the calling thread: a network folder that is offline can
+// block for minutes. nullopt when no answer came within timeoutMs (the question runs on).
+std::optional<bool> isDirWithin(const QString &path, int timeoutMs);
+// Whether a new file can be made in dir: creates "chk.tmp" there exclusively, closes and removes
+// it. An existing "chk.tmp" answers false and is left alone.
+bool IsDirectoryWriteable(const QString &dir);
 
 } // namespace FileUtils

@@ -1,5 +1,10 @@
 #include "CommandLine.h"
 
+#include "foundation/TextCipher.h"
+
+#include <QHostInfo>
+#include <QSysInfo>
+
 namespace CommandLine {
 
 StartSwitches parse(const QStringList &args)
@@ -24,3 +29,28 @@ bool staffMode(const QString &userDomain, const StartSwitches &switches)
 }
 
 } // namespace CommandLine
+
+QString UserNumbers::keyDomain(const Environment &env)
+{
+    if (!env.userDomain.isEmpty())
+        return env.userDomain;
+    if (!env.hostDomain.isEmpty())
+        return env.hostDomain;
+    return env.hostName.section(u'.', 0, 0);
+}
+
+UserNumbers UserNumbers::derive(const Environment &env, const StartSwitches &switches)
+{
+    UserNumbers n;
+    n.Ulvex_Visible = CommandLine::staffMode(env.userDomain, switches);
+    n.ShortUserDomainInt = TextCipher::ShortUserDomainInt(keyDomain(env));
+    n.userIdText = TextCipher::shortNumberText(env.userName, TextCipher::userNumberRule);
+    n.ShortUserIDINT = n.userIdText.toInt();
+    return n;
+}
+
+UserNumbers::Environment UserNumbers::currentEnvironment(const QString &userName)
+{
+    return {qEnvironmentVariable("USERDOMAIN"), QHostInfo::localDomainName(),
+            QSysInfo::machineHostName(), userName};
+}

@@ -24,3 +24,32 @@ inline const QString &staffDomain()
     return name;
 }
 } // namespace CommandLine
+
+// The staff mode and the two numbers that key customer files enciphered for one domain or one
+// user, decided once at start.
+struct UserNumbers {
+    bool Ulvex_Visible = false;
+    qint32 ShortUserDomainInt = 0;
+    qint32 ShortUserIDINT = 0;
+    QString userIdText; // four digits, shown in `LabelUserID`
+
+    // "D-" and the domain number, shown in `LabelUserDomain`.
+    QString domainLabel() const
+    {
+        return QStringLiteral("D-") + QString::number(ShortUserDomainInt);
+    }
+
+    struct Environment {
+        QString userDomain; // USERDOMAIN, empty when unset
+        QString hostDomain; // the host's DNS domain, may be empty
+        QString hostName;   // the host name, may carry its domain
+        QString userName;   // GetUserFromWindows()
+    };
+    // USERDOMAIN is rarely set on Linux, and without it every user anywhere would share one domain
+    // key: the key's domain is USERDOMAIN, else the host's domain, else the short host name. The
+    // staff mode looks at USERDOMAIN only.
+    static QString keyDomain(const Environment &env);
+    static UserNumbers derive(const Environment &env, const StartSwitches &switches);
+    // userName: GetUserFromWindows().
+    static Environment currentEnvironment(const QString &userName);
+};

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QtEndian>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 QString keyOf(const QString &name)
@@ -88,86 +90,214 @@ SettingsStore::Batch::~Batch()
         m_store.save();
 }
 
+namespace {
+// Identifies one version of the file: every save renames a new file into place.
+SettingsStore::FileStamp stampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec)};
+}
+
+struct ParsedFile {
+    bool readable = false; // a missing file reads as empty
+    QMap<QString, SettingsEntry> entries;
+    int badLines = 0;
+    QStringList badNames;
+};
+
+// One line "name<TAB>kind<TAB>value"; false for a line that is not in that form. The value of a
+// name in `skip` is not read (a save replaces it anyway).
+bool parseLine(QByteArrayView line, SettingsEntry &e, const QSet<QString> *skip)
+{
+    const qsizetype t1 = line.indexOf('\t');
+    const qsizetype t2 = t1 < 0 ? -1 : line.sliced(t1 + 1).indexOf('\t');
+    if (t1 <= 0 || t2 < 0)
+        return false;
+    const QByteArrayView kind = line.sliced(t1 + 1, t2), value = line.sliced(t1 + 2 + t2);
+    if (!unescape(QString::fromUtf8(line.first(t1)), e.name) || e.name.isEmpty())
+        return false;
+    if (skip && skip->contains(keyOf(e.name)))
+        return true;
+    if (kind == "text") {
+        e.kind = SettingsStore::Kind::Text;
+        return unescape(QString::fromUtf8(value), e.text);
+    }
+    if (kind == "int") {
+        bool ok = false;
+        e.kind = SettingsStore::Kind::Integer;
+        e.integer = value.toInt(&ok);
+        return ok;
+    }
+    if (kind == "date" || kind == "binary") {
+        e.kind = kind == "date" ? SettingsStore::Kind::Date : SettingsStore::Kind::Binary;
+        auto decoded = QByteArray::fromBase64Encoding(value.toByteArray(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return false;
+        e.bytes = std::move(decoded.decoded);
+        return e.kind == SettingsStore::Kind::Binary || e.bytes.size() == 8;
+    }
+    return false;
+}
+
+// The name a bad line meant, for the report; empty when it cannot be told.
+QString nameOfBadLine(QByteArrayView line)
+{
+    const qsizetype tab = line.indexOf('\t');
+    return tab > 0 ? QString::fromUtf8(line.first(qMin<qsizetype>(tab, 64))) : QString();
+}
+
+ParsedFile parseFile(const QString &path, const QSet<QString> *skip = nullptr)
+{
+    ParsedFile out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.readable = !file.exists();
+        return out;
+    }
+    if (file.size() > maxFileSize)
+        return out;
+    const QByteArray content = file.read(maxFileSize + 1);
+    if (content.size() > maxFileSize)
+        return out;
+    out.readable = true;
+    qsizetype pos = 0;
+    while (pos < content.size()) {
+        qsizetype end = content.indexOf('\n', pos);
+        if (end < 0)
+            end = content.size();
+        QByteArrayView line(content.constData() + pos, end - pos);
+        pos = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        SettingsEntry e;
+        if (!parseLine(line, e, skip)) {
+            ++out.badLines;
+            if (out.badNames.size() < 20)
+                out.badNames << nameOfBadLine(line);
+            continue;
+        }
+        out.entries.insert(keyOf(e.name), std::move(e));
+    }
+    return out;
+}
+} // namespace
+
 void SettingsStore::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    m_stamp = stampOf(m_path);
+    ParsedFile parsed = parseFile(m_path);
+    m_entries = std::move(parsed.entries);
+    m_damagedLines = parsed.badLines;
+    m_damagedNames = parsed.badNames;
+    m_damaged = !parsed.readable || parsed.badLines > 0;
+    if (!m_damaged)
         return;
-    bool ok = file.open(QIODevice::ReadOnly) && file.size() <= maxFileSize;
-    QMap<QString, SettingsEntry> entries;
-    if (ok) {
-        const QString content = QString::fromUtf8(file.readAll());
-        const auto lines = QStringView(content).split(u'\n');
-        for (QStringView line : lines) {
-            if (line.isEmpty() || line.startsWith(u'#'))
-                continue;
-            const auto parts = line.split(u'\t');
-            if (parts.size() != 3 || parts[0].isEmpty()) {
-                ok = false;
-                break;
-            }
-            SettingsEntry e;
-            if (!unescape(parts[0], e.name)) {
-                ok = false;
-                break;
-            }
-            const QStringView kind = parts[1], value = parts[2];
-            if (kind == u"text") {
-                e.kind = Kind::Text;
-                ok = unescape(value, e.text);
-            } else if (kind == u"int") {
-                e.kind = Kind::Integer;
-                e.integer = value.toInt(&ok);
-            } else if (kind == u"date" || kind == u"binary") {
-                e.kind = kind == u"date" ? Kind::Date : Kind::Binary;
-                const auto decoded = QByteArray::fromBase64Encoding(
-                    value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-                ok = bool(decoded);
-                e.bytes = *decoded;
-                if (e.kind == Kind::Date && e.bytes.size() != 8)
-                    ok = false;
-            } else {
-                ok = false;
-            }
-            if (!ok)
-                break;
-            entries.insert(keyOf(e.name), e);
+    keepCopy();
+    if (parsed.readable)
+        qWarning("Settings: %d damaged line(s) in %s fell back to their defaults; the file was "
+                 "kept as %s",
+                 m_damagedLines, qPrintable(m_path), qPrintable(m_keptCopy));
+    else
+        qWarning("Settings: %s cannot be read; starting from the defaults (kept as %s)",
+                 qPrintable(m_path), qPrintable(m_keptCopy));
+}
+
+void SettingsStore::keepCopy()
+{
+    // A name of its own for every damaged start: copying never replaces an existing file.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = m_path + QStringLiteral(".damaged-") + stamp +
+                              (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        if (QFileInfo::exists(aside))
+            continue;
+        if (QFile::copy(m_path, aside)) {
+            QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
+            m_keptCopy = aside;
         }
-    }
-    file.close();
-    if (ok) {
-        m_entries = std::move(entries);
         return;
     }
-    // Keep the unreadable file for the user or support, and start from the defaults.
-    m_damaged = true;
-    const QString aside = m_path + QStringLiteral(".damaged");
-    QFile::remove(aside);
-    QFile::rename(m_path, aside);
 }
 
 QByteArray SettingsStore::serialize(const QMap<QString, SettingsEntry> &entries)
 {
-    QByteArray out(header);
+    qsizetype size = sizeof header;
+    for (const SettingsEntry &e : entries)
+        size += e.name.size() * 3 + e.text.size() * 3 + (e.bytes.size() + 2) / 3 * 4 + 24;
+    QByteArray out;
+    out.reserve(size);
+    out += header;
     for (const SettingsEntry &e : entries) {
-        QString value;
+        out += escape(e.name).toUtf8();
+        out += '\t';
+        out += kindName(e.kind);
+        out += '\t';
         switch (e.kind) {
-        case Kind::Text: value = escape(e.text); break;
-        case Kind::Integer: value = QString::number(e.integer); break;
+        case Kind::Text:
+            out += escape(e.text).toUtf8();
+            break;
+        case Kind::Integer:
+            out += QByteArray::number(e.integer);
+            break;
         case Kind::Date:
-        case Kind::Binary: value = QString::fromLatin1(e.bytes.toBase64()); break;
+        case Kind::Binary:
+            out += e.bytes.toBase64();
+            break;
         }
-        out += escape(e.name).toUtf8() + '\t' + kindName(e.kind) + '\t' + value.toUtf8() + '\n';
+        out += '\n';
     }
     return out;
 }
 
 bool SettingsStore::save()
 {
-    m_dirty = false;
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
-    return FileUtils::writeFileAtomically(m_path, serialize(m_entries), 0600);
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    // Another copy holds the lock only while it writes; a crashed one's lock goes stale.
+    lock.setStaleLockTime(10'000);
+    if (!lock.tryLock(5'000))
+        return false;
+    // What other running copies saved since we read stays; only our own writes and deletions
+    // are applied. A file that cannot be read now is not merged with (it would be lost). When
+    // the file is still the one we read or wrote last, our view already is the merge.
+    QMap<QString, SettingsEntry> merged;
+    const bool unchanged = m_stamp.valid && m_stamp == stampOf(m_path);
+    if (unchanged) {
+        merged = m_entries;
+    } else {
+        ParsedFile current = parseFile(m_path, &m_written);
+        merged = current.readable ? std::move(current.entries) : m_entries;
+    }
+    for (const QString &key : std::as_const(m_written)) {
+        const auto it = m_entries.constFind(key);
+        if (it != m_entries.cend())
+            merged.insert(key, *it);
+    }
+    for (const QString &key : std::as_const(m_deleted))
+        merged.remove(key);
+    if (!FileUtils::writeFileAtomically(m_path, serialize(merged), 0600))
+        return false;
+    m_entries = std::move(merged);
+    m_stamp = stampOf(m_path);
+    m_written.clear();
+    m_deleted.clear();
+    m_dirty = false;
+    return true;
+}
+
+void SettingsStore::noteWritten(const QString &name)
+{
+    const QString key = keyOf(name);
+    m_deleted.remove(key);
+    m_written.insert(key);
+    changed();
 }
 
 void SettingsStore::changed()
@@ -233,7 +363,7 @@ bool SettingsStore::ReadBinaryData(const QString &name, QByteArray &out) const
 namespace {
 SettingsEntry &entryFor(QMap<QString, SettingsEntry> &entries, const QString &name)
 {
-    SettingsEntry &e = entries[name.toLower()];
+    SettingsEntry &e = entries[keyOf(name)];
     if (e.name.isEmpty())
         e.name = name;
     return e;
@@ -246,7 +376,7 @@ void SettingsStore::WriteString(const QString &name, const QString &value)
     e.kind = Kind::Text;
     e.text = value;
     e.bytes.clear();
-    changed();
+    noteWritten(name);
 }
 
 void SettingsStore::WriteInteger(const QString &name, qint32 value)
@@ -261,7 +391,7 @@ void SettingsStore::WriteInteger(const QString &name, qint32 value)
         e.text.clear();
     }
     e.bytes.clear();
-    changed();
+    noteWritten(name);
 }
 
 void SettingsStore::WriteBool(const QString &name, bool value)
@@ -278,7 +408,7 @@ void SettingsStore::WriteDate(const QString &name, double value)
     e.bytes.resize(8);
     qToLittleEndian(bits, e.bytes.data());
     e.text.clear();
-    changed();
+    noteWritten(name);
 }
 
 void SettingsStore::WriteBinaryData(const QString &name, const QByteArray &value)
@@ -287,7 +417,7 @@ void SettingsStore::WriteBinaryData(const QString &name, const QByteArray &value
     e.kind = Kind::Binary;
     e.bytes = value;
     e.text.clear();
-    changed();
+    noteWritten(name);
 }
 
 bool SettingsStore::ValueExists(const QString &name) const
@@ -297,8 +427,11 @@ bool SettingsStore::ValueExists(const QString &name) const
 
 void SettingsStore::DeleteValue(const QString &name)
 {
-    if (m_entries.remove(keyOf(name)) > 0)
-        changed();
+    const QString key = keyOf(name);
+    m_entries.remove(key);
+    m_written.remove(key);
+    m_deleted.insert(key);
+    changed();
 }
 
 QStringList SettingsStore::valueNames() const

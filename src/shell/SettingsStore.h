@@ -3,13 +3,21 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The per-user store of every setting: named values of four kinds (text, 32-bit integer, date,
 // binary) whose names match without regard to case. The file is plain text, one value a line,
-// rewritten atomically with mode 0600. A file that cannot be read is kept aside and the defaults
-// apply, so a damaged store never stops the program or silently loses the old file.
+// rewritten atomically with mode 0600.
+//
+// A damaged line costs only its own value (the reader's default applies); the file as it was is
+// copied under a name of its own first, so a second damaged start never overwrites the first
+// copy. Only a file that cannot be read at all starts from the defaults.
+//
+// Several running copies share the file as they shared one registry key: a save takes a lock,
+// reads the file again, applies only what this run wrote or deleted, and writes the result.
 class SettingsStore {
 public:
     enum class Kind { Text, Integer, Date, Binary };
@@ -20,7 +28,12 @@ public:
     static QString defaultPath();
 
     QString path() const { return m_path; }
+    // The file had bad lines or could not be read.
     bool wasDamaged() const { return m_damaged; }
+    // Names of the values whose lines were bad (the first 20), and where the file was copied.
+    const QStringList &damagedNames() const { return m_damagedNames; }
+    int damagedLineCount() const { return m_damagedLines; }
+    QString keptCopyPath() const { return m_keptCopy; }
 
     QString ReadString(const QString &name, const QString &def) const;
     qint32 ReadInteger(const QString &name, qint32 def) const;
@@ -51,21 +64,37 @@ public:
     private:
         SettingsStore &m_store;
     };
-    // Saves now; false when the file could not be written (the previous file is then intact).
+    // Saves this run's writes and deletions into the file as it is now; false when the file could
+    // not be locked or written (the previous file is then intact and the changes stay pending).
     bool save();
+
+    struct FileStamp {
+        bool valid = false;
+        quint64 inode = 0;
+        qint64 size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
 
     // Serialised form, for tests and for keeping a damaged file aside.
     static QByteArray serialize(const QMap<QString, struct SettingsEntry> &entries);
 
 private:
     void load();
+    void keepCopy();
+    void noteWritten(const QString &name);
     void changed();
 
     QString m_path;
     QMap<QString, struct SettingsEntry> m_entries; // key: name folded to lower case
+    QSet<QString> m_written;                       // keys written by this run, not yet saved
+    QSet<QString> m_deleted;                       // keys deleted by this run, not yet saved
     int m_batchDepth = 0;
     bool m_dirty = false;
     bool m_damaged = false;
+    int m_damagedLines = 0;
+    QStringList m_damagedNames;
+    QString m_keptCopy;
+    FileStamp m_stamp; // the file as last read or written by this store
 };
 
 struct SettingsEntry {

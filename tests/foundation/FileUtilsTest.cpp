@@ -58,3 +58,25 @@ TEST(FileUtils, AtomicWriteReplacesWholeFile)
     // A folder that does not exist fails and leaves nothing behind.
     EXPECT_FALSE(FileUtils::writeFileAtomically(tmp.filePath(QStringLiteral("no/such/f")), "x"));
 }
+
+TEST(FileUtils, IsDirWithinAnswersForLocalPaths)
+{
+    QTemporaryDir tmp;
+    EXPECT_EQ(FileUtils::isDirWithin(tmp.path(), 2000), std::optional<bool>(true));
+    EXPECT_EQ(FileUtils::isDirWithin(tmp.filePath(QStringLiteral("missing")), 2000),
+              std::optional<bool>(false));
+}
+
+TEST(FileUtils, IsDirectoryWriteableLeavesAnExistingProbeAlone)
+{
+    QTemporaryDir tmp;
+    EXPECT_TRUE(FileUtils::IsDirectoryWriteable(tmp.path()));
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("chk.tmp"))));
+    QFile probe(tmp.filePath(QStringLiteral("chk.tmp")));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    probe.write("mine");
+    probe.close();
+    EXPECT_FALSE(FileUtils::IsDirectoryWriteable(tmp.path() + u'/'));
+    EXPECT_EQ(probe.size(), 4);
+    EXPECT_FALSE(FileUtils::IsDirectoryWriteable(tmp.filePath(QStringLiteral("missing"))));
+}

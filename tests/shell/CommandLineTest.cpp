@@ -1,5 +1,7 @@
 #include "shell/CommandLine.h"
 
+#include "foundation/TextCipher.h"
+
 #include <gtest/gtest.h>
 
 TEST(CommandLine, Switches)
@@ -25,4 +27,37 @@ TEST(CommandLine, StaffModeNeedsTheDomainAndNoParameter)
     EXPECT_FALSE(CommandLine::staffMode(domain, CommandLine::parse({QStringLiteral("list.OV+")})));
     EXPECT_FALSE(CommandLine::staffMode(domain.toLower(), CommandLine::parse({})));
     EXPECT_FALSE(CommandLine::staffMode(QString(), CommandLine::parse({})));
+}
+
+TEST(UserNumbers, DomainKeyFallsBackToTheHostAndStaffModeOnlyToUserDomain)
+{
+    using Env = UserNumbers::Environment;
+    EXPECT_EQ(UserNumbers::keyDomain(Env{QStringLiteral("ACME"),
+                                         QStringLiteral("acme.example"),
+                                         QStringLiteral("pc1.acme.example"),
+                                         {}}),
+              u"ACME");
+    EXPECT_EQ(
+        UserNumbers::keyDomain(Env{{}, QStringLiteral("acme.example"), QStringLiteral("pc1"), {}}),
+        u"acme.example");
+    EXPECT_EQ(UserNumbers::keyDomain(Env{{}, {}, QStringLiteral("pc1.lan"), {}}), u"pc1");
+
+    const StartSwitches none = CommandLine::parse({});
+    // The maker's domain as host domain keys files but unlocks nothing.
+    const UserNumbers byHost = UserNumbers::derive(
+        Env{{}, CommandLine::staffDomain(), QStringLiteral("pc"), QStringLiteral("meier")}, none);
+    EXPECT_FALSE(byHost.Ulvex_Visible);
+    EXPECT_EQ(byHost.ShortUserDomainInt,
+              TextCipher::ShortUserDomainInt(CommandLine::staffDomain()));
+    EXPECT_NE(byHost.ShortUserDomainInt, TextCipher::domainNumberRule.fallback);
+    const UserNumbers staff =
+        UserNumbers::derive(Env{CommandLine::staffDomain(), {}, QStringLiteral("pc"), {}}, none);
+    EXPECT_TRUE(staff.Ulvex_Visible);
+    EXPECT_EQ(staff.domainLabel(), QStringLiteral("D-%1").arg(staff.ShortUserDomainInt));
+
+    // A one-letter user gets the fall-back number, shown with its four digits.
+    const UserNumbers shortName = UserNumbers::derive(Env{{}, {}, {}, QStringLiteral("q")}, none);
+    EXPECT_EQ(shortName.userIdText, u"5286");
+    EXPECT_EQ(shortName.ShortUserIDINT, 5286);
+    EXPECT_EQ(shortName.ShortUserDomainInt, TextCipher::domainNumberRule.fallback);
 }

@@ -1,13 +1,17 @@
 #include "shell/SettingsStore.h"
 
+#include "foundation/FileUtils.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <future>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -74,26 +78,135 @@ TEST(SettingsStore, NamesMatchWithoutCaseAndTextKeepsItsKind)
     EXPECT_EQ(s.ReadInteger(QStringLiteral("Browser"), 0), 4);
 }
 
-TEST(SettingsStore, BatchWritesOnceAndDamagedFileIsKeptAside)
+TEST(SettingsStore, BatchWritesOnce)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("s.conf"));
+    SettingsStore s(path);
+    {
+        SettingsStore::Batch batch(s);
+        s.WriteInteger(QStringLiteral("A"), 1);
+        EXPECT_FALSE(QFile::exists(path)); // nothing is written until the batch closes
+    }
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(SettingsStore, BadLinesCostOnlyTheirOwnValues)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("s.conf"));
+    const QByteArray damaged = "# header\n"
+                               "Browser\tint\t3\r\n"
+                               "ColW20\tint\tx\n" // not a number
+                               "1ColW20\tint\t40\n"
+                               "garbage without tabs\n"
+                               "LastUpdateChecked\tdate\tAAAA\n" // a date of 3 bytes
+                               "PartsListStream1\tbinary\t!!\n"
+                               "Odd\tcolour\tred\n"
+                               "Text\ttext\tbad \\q escape\n"
+                               "LastPartNo\ttext\t5230147"; // no final line break
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    const SettingsStore s(path);
+    EXPECT_TRUE(s.wasDamaged());
+    EXPECT_EQ(s.damagedLineCount(), 6);
+    EXPECT_TRUE(s.damagedNames().contains(QStringLiteral("ColW20")));
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("Browser"), 0), 3);
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("1ColW20"), 0), 40);
+    EXPECT_EQ(s.ReadString(QStringLiteral("LastPartNo"), {}), u"5230147");
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("ColW20"), 17), 17);
+    EXPECT_EQ(s.ReadDate(QStringLiteral("LastUpdateChecked"), 1.5), 1.5);
+    EXPECT_EQ(fileBytes(s.keptCopyPath()), damaged);
+
+    // A second damaged start keeps a copy of its own; the first one stays as it was.
+    const SettingsStore again(path);
+    ASSERT_FALSE(again.keptCopyPath().isEmpty());
+    EXPECT_NE(again.keptCopyPath(), s.keptCopyPath());
+    EXPECT_EQ(fileBytes(s.keptCopyPath()), damaged);
+    EXPECT_EQ(QFileInfo(again.keptCopyPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              0);
+}
+
+TEST(SettingsStore, OnlyAnUnreadableFileStartsFromDefaults)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("s.conf"));
+    {
+        SettingsStore s(path);
+        s.WriteInteger(QStringLiteral("Browser"), 2);
+    }
+    // Beyond any size a settings file reaches (sparse, so the test stays cheap).
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(qint64(65) * 1024 * 1024));
+    f.close();
+    SettingsStore s(path);
+    EXPECT_TRUE(s.wasDamaged());
+    EXPECT_EQ(s.damagedLineCount(), 0);
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("Browser"), 0), 0);
+    EXPECT_FALSE(s.keptCopyPath().isEmpty());
+    // The next save starts a sound file from this run's values, not from the unreadable one.
+    s.WriteInteger(QStringLiteral("ZoomFactor"), 9);
+    EXPECT_EQ(SettingsStore(path).ReadInteger(QStringLiteral("ZoomFactor"), 0), 9);
+}
+
+TEST(SettingsStore, TwoCopiesSavingInTurnKeepBothChanges)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("s.conf"));
     {
         SettingsStore s(path);
         SettingsStore::Batch batch(s);
-        s.WriteInteger(QStringLiteral("A"), 1);
-        EXPECT_FALSE(QFile::exists(path)); // nothing is written until the batch closes
+        s.WriteInteger(QStringLiteral("Browser"), 1);
+        s.WriteString(QStringLiteral("LastID1"), QStringLiteral("old"));
+        s.WriteString(QStringLiteral("HistPARTNO_9"), QStringLiteral("123"));
     }
-    EXPECT_TRUE(QFile::exists(path));
+    SettingsStore first(path), second(path);
+    {
+        SettingsStore::Batch batch(first);
+        first.WriteInteger(QStringLiteral("ZoomFactor"), 14);
+        first.DeleteValue(QStringLiteral("HistPARTNO_9"));
+    }
+    {
+        SettingsStore::Batch batch(second);
+        second.WriteInteger(QStringLiteral("browser"), 4); // same value, other case
+        second.WriteString(QStringLiteral("LastID2"), QStringLiteral("new"));
+    }
+    const SettingsStore after(path);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("ZoomFactor"), 0), 14);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("Browser"), 0), 4);
+    EXPECT_EQ(after.ReadString(QStringLiteral("LastID1"), {}), u"old");
+    EXPECT_EQ(after.ReadString(QStringLiteral("LastID2"), {}), u"new");
+    EXPECT_FALSE(after.ValueExists(QStringLiteral("HistPARTNO_9")));
+    // The saving copy sees what the other one saved.
+    EXPECT_EQ(second.ReadInteger(QStringLiteral("ZoomFactor"), 0), 14);
+}
 
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("A\tint\tnot-a-number\n");
-    f.close();
+TEST(SettingsStore, SaveWaitsForTheOtherCopysLock)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("s.conf"));
     SettingsStore s(path);
-    EXPECT_TRUE(s.wasDamaged());
-    EXPECT_EQ(s.ReadInteger(QStringLiteral("A"), 9), 9);
-    EXPECT_EQ(fileBytes(path + QStringLiteral(".damaged")), QByteArray("A\tint\tnot-a-number\n"));
+    std::promise<void> locked, release;
+    // The other copy: holds the lock while it writes a value of its own.
+    std::thread other([&] {
+        QLockFile lock(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.tryLock(0));
+        locked.set_value();
+        release.get_future().wait();
+        FileUtils::writeFileAtomically(path, "Other\tint\t7\n");
+    });
+    locked.get_future().wait();
+    std::thread saver([&] { s.WriteInteger(QStringLiteral("A"), 1); });
+    release.set_value();
+    other.join();
+    saver.join();
+    const SettingsStore after(path);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("A"), 0), 1);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("Other"), 0), 7);
 }
 
 TEST(SettingsStore, InterruptedWriteNeverLeavesADamagedFile)

@@ -7,6 +7,7 @@
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -78,11 +79,14 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 ProductListOptions CatalogueView::buildOptions() const
 {
     ProductListOptions o;
-    if (const SettingsStore *store = m_services.store) {
-        const int range =
-            store->ReadInteger(QStringLiteral("ProductRange"), m_start.usRangeDefault ? 1 : 0);
+    if (const Options *options = m_services.options) {
+        // The limited list keeps the user's range for what it does not decide itself.
+        const int range = options->integer(u"ProductRange");
         o.range = range == 0 ? SalesRange::EU : range == 1 ? SalesRange::US : SalesRange::WW;
-        o.outdatedProducts = store->ReadBool(QStringLiteral("OutDatedProducts"), m_start.staffMode);
+        o.outdatedProducts = options->flag(u"OutDatedProducts");
+    } else {
+        o.range = m_start.usRangeDefault ? SalesRange::US : SalesRange::EU;
+        o.outdatedProducts = m_start.staffMode;
     }
     o.productTextLanguage = m_productTextLanguage;
     o.region = LocalFocusProducts;
@@ -204,8 +208,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     rq.FromClipboard = FromClipboard;
     rq.KeepInput = KeepInput;
     rq.ShowFastType = m_start.ShowFastType;
-    rq.matchCodeOption =
-        m_services.store && m_services.store->ReadBool(QStringLiteral("Matchcode"), false);
+    rq.matchCodeOption = m_services.options && m_services.options->flag(u"Matchcode");
     const MatchResult r = Matcher::find(*m_list, rq);
     if (!r.found()) {
         if (FromClipboard && KeepInput)

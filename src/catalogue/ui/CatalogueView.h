@@ -14,6 +14,7 @@ class InterfaceLanguage;
 class ProductListModel;
 class QMenu;
 class QWidget;
+class Options;
 class SettingsStore;
 
 namespace Ui {
@@ -23,6 +24,7 @@ class MainForm;
 // What the catalogue view reads and calls outside the catalogue.
 struct CatalogueViewServices {
     const SettingsStore *store = nullptr;  // the stored list and match options
+    const Options *options = nullptr;      // range, outdated products, match code
     InterfaceLanguage *language = nullptr; // the product-text language and the local-focus region
     // Shows the chosen product in the detail panel (keepCustNo: false).
     std::function<void(bool keepCustNo)> showProductInformation;

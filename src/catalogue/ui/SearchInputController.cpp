@@ -4,6 +4,7 @@
 #include "foundation/WebClient.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/LanguageState.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "ui_MainForm.h"
@@ -60,10 +61,10 @@ SearchInputController *SearchInputController::of(QObject &window)
 
 SearchInputController::SearchInputController(
     QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
-    const SettingsStore *store, const InterfaceLanguage *language,
+    const SettingsStore *store, const Options *options, const InterfaceLanguage *language,
     std::function<void(bool keepCustNo)> showProductInformation)
-    : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_edit1(ui.EditID1),
-      m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
+    : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_options(options),
+      m_edit1(ui.EditID1), m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
       m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
     m_service = std::make_unique<CatalogueService>(web);
@@ -119,7 +120,13 @@ void SearchInputController::refreshSettings()
     if (!m_store)
         return;
     const SettingsStore &store = *m_store;
-    const WebServiceSettings web = WebServiceSettings::read(store);
+    WebServiceSettings web = WebServiceSettings::read(store);
+    if (m_options) {
+        // The options decide the range and the scheme, so the guest user follows the dialog at
+        // once and agrees with the product list on the default range.
+        web.productRange = m_options->integer(u"ProductRange");
+        web.forceHttps = m_options->flag(u"ForceHTTPS");
+    }
     CatalogueServiceConfig c = m_service->config();
     c.Protocol = web.serviceBaseAddress.isEmpty() && !m_languageProtocol.isEmpty()
                      ? m_languageProtocol
@@ -130,8 +137,8 @@ void SearchInputController::refreshSettings()
     m_service->setConfig(c);
 
     SearchOptions o = m_input->options();
-    o.matchCode = store.ReadBool(QStringLiteral("Matchcode"), false);
-    o.liveIdCodeSearch = store.ReadBool(QStringLiteral("LiveIDSearch"), true);
+    o.matchCode = m_options && m_options->flag(u"Matchcode");
+    o.liveIdCodeSearch = !m_options || m_options->flag(u"LiveIDSearch");
     m_input->setOptions(o);
 }
 

@@ -12,6 +12,7 @@
 class InterfaceLanguage;
 class QKeyEvent;
 class QLineEdit;
+class Options;
 class SettingsStore;
 class WebClient;
 struct InputState;
@@ -31,7 +32,8 @@ public:
     // search options; language: the link pieces until the window applies its language;
     // showProductInformation: shows what was found in the detail panel.
     SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
-                          const SettingsStore *store, const InterfaceLanguage *language,
+                          const SettingsStore *store, const Options *options,
+                          const InterfaceLanguage *language,
                           std::function<void(bool keepCustNo)> showProductInformation);
     // The controller of a main window, or null.
     static SearchInputController *of(QObject &window);
@@ -58,6 +60,7 @@ private:
     QWidget &m_window;
     Ui::MainForm &m_ui;
     const SettingsStore *m_store;
+    const Options *m_options = nullptr;
     QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
     QPointer<QWidget> m_productList;
     std::unique_ptr<SearchFields> m_fields;

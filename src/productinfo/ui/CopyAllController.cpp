@@ -9,6 +9,7 @@
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/FunctionKeyActions.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -36,9 +37,10 @@ struct BusyCursor {
 
 CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductInfoPanel &panel,
                                      CatalogueView &catalogue, CopyController &copies,
-                                     TExportFormMulit &dialog, SettingsStore *store)
+                                     TExportFormMulit &dialog, SettingsStore *store,
+                                     const Options *options)
     : QObject(&window), m_window(window), m_ui(ui), m_panel(panel), m_catalogue(catalogue),
-      m_copies(copies), m_dialog(dialog), m_store(store)
+      m_copies(copies), m_dialog(dialog), m_store(store), m_settingsOptions(options)
 {
     setObjectName(QString::fromLatin1(controllerName));
     if (m_store)
@@ -150,7 +152,7 @@ ProductSheetInput CopyAllController::sheetInput() const
     ProductSheetInput in;
     const ProductPanelState &state = m_panel.state();
     in.protocol = m_panel.language.Protocol;
-    in.ticketSystemCopy = m_store && m_store->ReadBool(QStringLiteral("OTRS"), false);
+    in.ticketSystemCopy = m_settingsOptions && m_settingsOptions->flag(u"OTRS");
     in.heading = m_copies.valuesFromWindow().heading;
     in.heading.catalogueLink = state.links.value(QStringLiteral("LabelSearch"));
     const int r = m_catalogue.currentRow();
@@ -470,7 +472,7 @@ void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails
     OfficeHandOver::SubjectInput in;
     in.withDetails = withDetails;
     in.heading = m_copies.valuesFromWindow().heading;
-    in.ticketSystemCopy = m_store && m_store->ReadBool(QStringLiteral("OTRS"), false);
+    in.ticketSystemCopy = m_settingsOptions && m_settingsOptions->flag(u"OTRS");
     for (std::size_t i = 0; i < 4; ++i)
         in.addInfoCaptions[i] = textOf(
             m_window, QByteArray("Label_Add_Info" + QByteArray::number(int(i) + 1)).constData());

@@ -20,6 +20,7 @@ class FeatureRequests;
 class ProductInfoPanel;
 class QProgressDialog;
 class QWidget;
+class Options;
 class SettingsStore;
 class TExportForm;
 class TExportFormMulit;
@@ -40,7 +41,7 @@ public:
 
     CopyAllController(QWidget &window, Ui::MainForm &ui, ProductInfoPanel &panel,
                       CatalogueView &catalogue, CopyController &copies, TExportFormMulit &dialog,
-                      SettingsStore *store);
+                      SettingsStore *store, const Options *options);
     ~CopyAllController() override;
     static CopyAllController *of(QObject &window);
 
@@ -91,6 +92,7 @@ private:
     CopyController &m_copies;
     TExportFormMulit &m_dialog;
     SettingsStore *m_store;
+    const Options *m_settingsOptions; // the settings dialog's "TRS Copy"
     TopFeatureSource *m_features = nullptr;
     CopyOptions m_options;
     CopyOutput m_last;

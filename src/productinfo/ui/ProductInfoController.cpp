@@ -28,7 +28,6 @@
 
 ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
                                              InputState &input, ProductInfoFlags &flags,
-                                             const SettingsStore *store,
                                              InterfaceLanguage *language, CatalogueView &catalogue,
                                              SearchInputController &search,
                                              ClipboardMonitorController &clipboard)
@@ -43,9 +42,7 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
     ui.PanelSubTop->setMaximumHeight(320);
     buildPhotoArea();
 
-    ProductInfoPanel &panel = *m_panel;
-    if (store)
-        panel.browser = Browser(qBound(0, store->ReadInteger(QStringLiteral("Browser"), 0), 4));
+    // The chosen browser and the other options come from the settings (SettingsController).
     if (language) {
         // The panel speaks the interface language; the window's texts follow right after.
         connect(language, &InterfaceLanguage::languageChanged, m_panel,

@@ -28,12 +28,12 @@ class ProductInfoController : public QObject {
     Q_OBJECT
 public:
     // Built after the catalogue view, the search input and the clipboard monitor. flags: the
-    // portal generation and the input area's height are read and written here; store: the chosen
-    // browser; clipboard: the monitor's "show" and "add to online basket" actions run here.
+    // portal generation and the input area's height are read and written here; clipboard: the
+    // monitor's "show" and "add to online basket" actions run here.
     ProductInfoController(QMainWindow &window, Ui::MainForm &ui, InputState &input,
-                          ProductInfoFlags &flags, const SettingsStore *store,
-                          InterfaceLanguage *language, CatalogueView &catalogue,
-                          SearchInputController &search, ClipboardMonitorController &clipboard);
+                          ProductInfoFlags &flags, InterfaceLanguage *language,
+                          CatalogueView &catalogue, SearchInputController &search,
+                          ClipboardMonitorController &clipboard);
 
     ProductInfoPanel *panel() const { return m_panel; }
     // The detail panel's actions of the function keys and Return (accessories, spare parts, the

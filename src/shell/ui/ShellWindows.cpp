@@ -2,7 +2,11 @@
 
 #include "foundation/ui/LnkLabel.h"
 #include "shell/Installation.h"
+#include "shell/Options.h"
+#include "shell/StoredCredentials.h"
+#include "ui_Settings.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -64,25 +70,168 @@ TSplashScreen::TSplashScreen(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TSettings::TSettings(QWidget *parent) : QDialog(parent)
+TSettings::TSettings(QWidget *parent) : QDialog(parent), ui(new Ui::TSettings)
 {
-    setObjectName(QStringLiteral("Settings"));
-    auto *layout = new QFormLayout(this);
-    LabelWindowsLanguageID = new QLabel(this);
-    LabelWindowsLanguageID->setObjectName(QStringLiteral("LabelWindowsLanguageID"));
-    LabelUserID = new QLabel(this);
-    LabelUserID->setObjectName(QStringLiteral("LabelUserID"));
-    layout->addRow(LabelWindowsLanguageID);
-    layout->addRow(LabelUserID);
-    OverwriteLanguage = new QCheckBox(this);
-    OverwriteLanguage->setObjectName(QStringLiteral("OverwriteLanguage"));
-    LanguageCB_Settings = new QComboBox(this);
-    LanguageCB_Settings->setObjectName(QStringLiteral("LanguageCB_Settings"));
-    CBHTTPS = new QCheckBox(QStringLiteral("HTTPS"), this);
-    CBHTTPS->setObjectName(QStringLiteral("CBHTTPS"));
-    CBHTTPS->setChecked(true);
-    layout->addRow(OverwriteLanguage, LanguageCB_Settings);
-    layout->addRow(CBHTTPS);
+    ui->setupUi(this);
+    LabelWindowsLanguageID = ui->LabelWindowsLanguageID;
+    LabelUserID = ui->LabelUserID;
+    LanguageCB_Settings = ui->LanguageCB_Settings;
+    OverwriteLanguage = ui->OverwriteLanguage;
+    CBHTTPS = ui->CBHTTPS;
+    connect(ui->ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->UseSAPConnection, &QCheckBox::toggled, this, &TSettings::UseSAPConnectionClick);
+    connect(ui->OverwriteLanguage, &QCheckBox::toggled, this, &TSettings::OverwriteLanguageClick);
+    for (QRadioButton *range : {ui->US, ui->EU, ui->WW})
+        range->installEventFilter(this);
+}
+
+TSettings::~TSettings()
+{
+    delete ui;
+}
+
+bool TSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    // Any press on a range button, also on the one already checked: the part-number table
+    // changes only with a restart.
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == ui->US || watched == ui->EU || watched == ui->WW))
+        ui->LabelHint->show();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSettings::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TSettings::FormShow()
+{
+    UseSAPConnectionClick();
+    OverwriteLanguageClick();
+}
+
+void TSettings::UseSAPConnectionClick()
+{
+    const bool on = ui->UseSAPConnection->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->LabelSAPLanguage, ui->EditSAPLanguage, ui->Label6, ui->ComboBoxSAPTransaction,
+             ui->Label11, ui->EditWaitUntilReturn, ui->Label12, ui->Image1, ui->EditSAPDescription})
+        w->setVisible(on);
+}
+
+void TSettings::OverwriteLanguageClick()
+{
+    ui->LanguageCB_Settings->setEnabled(ui->OverwriteLanguage->isChecked());
+}
+
+void TSettings::fitTo(bool staffMode, bool isZep, bool basketHidden)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->GroupBoxSAPConnection, ui->Image1, ui->LabelSAPLanguage, ui->EditSAPLanguage,
+             ui->EditSAPDescription, ui->Label6, ui->ComboBoxSAPTransaction, ui->UseSAPConnection})
+        w->setVisible(staffMode);
+    if (staffMode)
+        UseSAPConnectionClick();
+    ui->GroupBox_ShopLink->setVisible(!basketHidden && (staffMode || !isZep));
+    adjustSize();
+}
+
+void TSettings::setKeyringUnavailable(bool unavailable)
+{
+    const bool show = unavailable && !m_keyringNoteShown;
+    ui->LabelKeyringHint->setText(
+        show ? tr("No password store of the desktop answered: the login stays\n"
+                  "enciphered in the settings file, readable only by you.")
+             : QString());
+    ui->LabelKeyringHint->setVisible(show);
+    m_keyringNoteShown = m_keyringNoteShown || show;
+    adjustSize();
+}
+
+void TSettings::setUserDomain(const QString &label)
+{
+    ui->LabelUserDomain->setText(label);
+}
+
+void TSettings::showValues(const Options &o, const StoredCredentials &c)
+{
+    ui->CheckBoxStayOnTop->setChecked(o.flag(u"StayOnTopNew"));
+    (o.flag(u"UseOLS") ? ui->RB_OLS : ui->RB_QDR)->setChecked(true);
+    ui->EditUser->setText(c.olsUser);
+    ui->EditPass->setText(c.olsPassword);
+    ui->OverwriteLanguage->setChecked(o.flag(u"OverwriteLanguage2018_03"));
+    const int language = o.integer(u"OverwriteLanguageIndex");
+    if (language < ui->LanguageCB_Settings->count())
+        ui->LanguageCB_Settings->setCurrentIndex(language);
+    switch (o.range()) {
+    case Options::Range::EU:
+        ui->EU->setChecked(true);
+        break;
+    case Options::Range::US:
+        ui->US->setChecked(true);
+        break;
+    case Options::Range::WW:
+        ui->WW->setChecked(true);
+        break;
+    case Options::Range::Limited:
+        ui->RBLimited->setChecked(true);
+        break;
+    }
+    ui->CheckBoxMatchcode->setChecked(o.flag(u"Matchcode"));
+    ui->CBLiveIDCodeSearch->setChecked(o.flag(u"LiveIDSearch"));
+    ui->UseSAPConnection->setChecked(o.flag(u"ShowSAP"));
+    ui->EditSAPLanguage->setText(o.text(u"SAPLanguage"));
+    ui->EditWaitUntilReturn->setText(o.text(u"WaitUntilReturn"));
+    ui->EditSAPDescription->setText(o.text(u"SAPDescription"));
+    ui->CBHTTPS->setChecked(o.flag(u"ForceHTTPS"));
+    ui->CheckBoxButtonsWithText->setChecked(o.flag(u"ButtonsWithText"));
+    ui->CheckBoxOutdatedProducts->setChecked(o.flag(u"OutDatedProducts"));
+    ui->TRS_Copy->setChecked(o.flag(u"OTRS"));
+    const QString placement = o.partsListPlacement();
+    for (QRadioButton *b :
+         findChildren<QRadioButton *>(QRegularExpression(QStringLiteral("^PL_")))) {
+        b->setAutoExclusive(false); // none checked is a state of its own
+        b->setChecked(b->objectName() == placement);
+        b->setAutoExclusive(true);
+    }
+    ui->SpinEditMaxHistoryItems->setValue(o.integer(u"MaxHistoryItems"));
+    ui->CBBrowser->setCurrentIndex(o.integer(u"Browser"));
+    ui->LabelHint->hide();
+}
+
+void TSettings::applyValues(Options &o, StoredCredentials &c) const
+{
+    o.setFlag(u"StayOnTopNew", ui->CheckBoxStayOnTop->isChecked());
+    o.setFlag(u"UseOLS", ui->RB_OLS->isChecked());
+    c.olsUser = ui->EditUser->text();
+    c.olsPassword = ui->EditPass->text();
+    o.setFlag(u"OverwriteLanguage2018_03", ui->OverwriteLanguage->isChecked());
+    o.setInteger(u"OverwriteLanguageIndex", ui->LanguageCB_Settings->currentIndex());
+    if (ui->EU->isChecked())
+        o.setRange(Options::Range::EU);
+    else if (ui->US->isChecked())
+        o.setRange(Options::Range::US);
+    else if (ui->WW->isChecked())
+        o.setRange(Options::Range::WW);
+    o.setFlag(u"Matchcode", ui->CheckBoxMatchcode->isChecked());
+    o.setFlag(u"LiveIDSearch", ui->CBLiveIDCodeSearch->isChecked());
+    o.setFlag(u"ShowSAP", ui->UseSAPConnection->isChecked());
+    o.setText(u"SAPLanguage", ui->EditSAPLanguage->text());
+    o.setText(u"WaitUntilReturn", ui->EditWaitUntilReturn->text());
+    o.setText(u"SAPDescription", ui->EditSAPDescription->text());
+    o.setFlag(u"ForceHTTPS", ui->CBHTTPS->isChecked());
+    o.setFlag(u"ButtonsWithText", ui->CheckBoxButtonsWithText->isChecked());
+    o.setFlag(u"OutDatedProducts", ui->CheckBoxOutdatedProducts->isChecked());
+    o.setFlag(u"OTRS", ui->TRS_Copy->isChecked());
+    QString placement;
+    for (QRadioButton *b : findChildren<QRadioButton *>(QRegularExpression(QStringLiteral("^PL_"))))
+        if (b->isChecked())
+            placement = b->objectName();
+    o.setPartsListPlacement(placement);
+    o.setInteger(u"MaxHistoryItems", ui->SpinEditMaxHistoryItems->value());
+    o.setInteger(u"Browser", ui->CBBrowser->currentIndex());
 }
 
 TNewVersiondialog::TNewVersiondialog(QWidget *parent)

@@ -15,19 +15,51 @@ public:
     QLabel *LabelTest = nullptr;
 };
 
-// The settings dialog. It also carries the program's version texts.
+namespace Ui {
+class TSettings;
+}
+class Options;
+class StoredCredentials;
+
+// The settings dialog (form "Settings"). The options live in `Options` and the logins in
+// `StoredCredentials`; the dialog shows them when it opens and writes them back when it closes,
+// however it is closed. It also carries the program's version texts.
 class TSettings : public QDialog {
     Q_OBJECT
 public:
     explicit TSettings(QWidget *parent = nullptr);
+    ~TSettings() override;
+
+    Ui::TSettings *ui = nullptr;
     QString MyVersion;
     QString NewVersion = QStringLiteral("-1");
     QString Latest_Version_String;
+    // Controls other parts of the program reach by name.
     QLabel *LabelWindowsLanguageID = nullptr;
     QLabel *LabelUserID = nullptr;
     QComboBox *LanguageCB_Settings = nullptr; // the block to start in when OverwriteLanguage is set
     QCheckBox *OverwriteLanguage = nullptr;
     QCheckBox *CBHTTPS = nullptr;
+
+    void showValues(const Options &options, const StoredCredentials &credentials);
+    void applyValues(Options &options, StoredCredentials &credentials) const;
+    // Staff-only parts shown exactly in staff mode; the shop-link group hidden for a language of
+    // the new portal (outside staff mode) and whenever the basket button is hidden.
+    void fitTo(bool staffMode, bool isZep, bool basketHidden);
+    // Without a secret service the logins stay in the settings file; the dialog says so once.
+    void setKeyringUnavailable(bool unavailable);
+    void setUserDomain(const QString &label); // "D-" and the domain number
+
+    void FormShow();
+    void UseSAPConnectionClick();
+    void OverwriteLanguageClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_keyringNoteShown = false;
 };
 
 class QFrame;

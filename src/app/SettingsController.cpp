@@ -1,0 +1,134 @@
+#include "SettingsController.h"
+
+#include "AppContext.h"
+#include "MainForm.h"
+#include "ProgramWindows.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "partslist/PartsListDocking.h"
+#include "partslist/PartsListState.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
+#include "shell/StoredCredentials.h"
+#include "shell/WebServiceSettings.h"
+#include "shell/ui/ShellWindows.h"
+#include "ui_MainForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+void setVisibleByName(QObject &window, const QString &name, bool visible)
+{
+    if (auto *w = window.findChild<QWidget *>(name))
+        w->setVisible(visible);
+    for (QAction *a : window.findChildren<QAction *>(name))
+        a->setVisible(visible);
+}
+} // namespace
+
+SettingsController::SettingsController(TMainForm &form, Options &options,
+                                       StoredCredentials &credentials, Neighbours neighbours)
+    : QObject(&form), m_form(form), m_options(options), m_credentials(credentials),
+      m_neighbours(std::move(neighbours))
+{
+    setObjectName(QStringLiteral("SettingsController"));
+    BtnSettings = new QToolButton(&form);
+    BtnSettings->setObjectName(QStringLiteral("BtnSettings"));
+    BtnSettings->setIcon(form.style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    form.ui->ToolBarMain->addWidget(BtnSettings);
+    connect(BtnSettings, &QToolButton::clicked, this, &SettingsController::SettingsClick);
+
+    // Entries for the maker's staff only.
+    const bool staff = form.context().Ulvex_Visible;
+    for (const char *name :
+         {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode", "CrossReferenceTool", "CopyIDforSAP"})
+        setVisibleByName(form, QString::fromLatin1(name), staff);
+    // At start the range decides all four inch-size filters.
+    if (options.range() != Options::Range::Limited)
+        for (const char *name : {"PFRodlessInch", "PFTubingInch", "PFFittingsInch"})
+            setVisibleByName(form, QString::fromLatin1(name),
+                             options.range() != Options::Range::EU);
+    applyStayOnTop();
+    applyOptions();
+}
+
+void SettingsController::applyStayOnTop()
+{
+    const bool stayOnTop = m_options.flag(u"StayOnTopNew");
+    if (m_form.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == stayOnTop)
+        return;
+    const bool shown = m_form.isVisible();
+    m_form.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    if (shown) // a change of flags hides a shown window
+        m_form.show();
+}
+
+void SettingsController::applyOptions()
+{
+    AppContext &c = m_form.context();
+    if (ProductInfoPanel *panel = m_form.productInfo) {
+        panel->browser = m_options.browser();
+        panel->shopUser = m_credentials.olsUser;
+        PanelOptions &o = panel->options;
+        o.staff = c.Ulvex_Visible;
+        o.matchcode = m_options.flag(u"Matchcode");
+        o.olsChannel = m_options.flag(u"UseOLS");
+        o.useSapConnection = m_options.flag(u"ShowSAP");
+        o.additionalSettingsDescription = c.AdditionalSettingsDescription;
+        WebServiceSettings web = WebServiceSettings::read(*c.ApplicationINI);
+        web.productRange = m_options.integer(u"ProductRange");
+        o.xQartoUser = web.xQartoUser();
+    }
+    setVisibleByName(m_form, QStringLiteral("ImageSAP"),
+                     c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
+    // The inch-size cylinder filter follows the range at once, the others with the restart.
+    if (m_options.range() != Options::Range::Limited)
+        setVisibleByName(m_form, QStringLiteral("PFCylInch"),
+                         m_options.range() != Options::Range::EU);
+}
+
+namespace {
+void fitDialog(TSettings &dlg, const AppContext &c, QObject &form)
+{
+    const auto *basket = form.findChild<QWidget *>(QStringLiteral("BtnAdd2Basket"));
+    dlg.fitTo(c.Ulvex_Visible, c.IS_ZEP, basket && basket->isHidden());
+    dlg.setUserDomain(QStringLiteral("D-") + QString::number(c.ShortUserDomainInt));
+}
+} // namespace
+
+void SettingsController::SettingsClick()
+{
+    AppContext &c = m_form.context();
+    TSettings *dlg = windows().Settings;
+    if (!dlg)
+        return;
+    fitDialog(*dlg, c, m_form);
+    dlg->setKeyringUnavailable(m_credentials.keyringUnavailable());
+    dlg->showValues(m_options, m_credentials);
+    dlg->setLayoutDirection(m_form.layoutDirection());
+    dlg->exec();
+    // However the dialog was closed, what was changed applies. Logins are stored at once, so
+    // the next opening can tell whether the secret service took them.
+    const auto loginBefore = std::make_pair(m_credentials.olsUser, m_credentials.olsPassword);
+    dlg->applyValues(m_options, m_credentials);
+    if (loginBefore != std::make_pair(m_credentials.olsUser, m_credentials.olsPassword))
+        m_credentials.save(*c.ApplicationINI);
+
+    applyStayOnTop();
+    if (m_options.flag(u"OverwriteLanguage2018_03") && m_form.LanguageCB)
+        m_form.LanguageCB->setCurrentIndex(dlg->LanguageCB_Settings->currentIndex());
+    applyOptions();
+    // The parts-list window moves to its new place.
+    const QString placement = m_options.partsListPlacement();
+    for (int m = 0; m < 6; ++m)
+        if (PartsListDocking::settingName(PartsListDock(m)) == placement)
+            c.PartsList->dock = PartsListDock(m);
+    // The language step also renews the search's guest user and scheme and shows the product
+    // again, so photo and symbol are loaded anew.
+    m_neighbours.languageChange();
+    m_neighbours.preparePartsListWindow();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// Where the program keeps login secrets: the desktop's secret service, or a memory store in tests.
+// Calls are synchronous; they run on the user-interface thread and take milliseconds.
+class CredentialStore {
+public:
+    enum class Status {
+        Ok,
+        NotFound,    // read or remove of a secret that is not stored
+        Unavailable, // no secret service on this desktop
+        Failed,      // the service refused or broke off
+    };
+    struct ReadResult {
+        Status status = Status::NotFound;
+        QString secret;
+    };
+
+    virtual ~CredentialStore() = default;
+    virtual ReadResult read(const QString &name) = 0;
+    virtual Status write(const QString &name, const QString &secret) = 0;
+    virtual Status remove(const QString &name) = 0;
+};
+
+// Holds the secrets in memory; can play a desktop without a secret service.
+class MemoryCredentialStore final : public CredentialStore {
+public:
+    ReadResult read(const QString &name) override;
+    Status write(const QString &name, const QString &secret) override;
+    Status remove(const QString &name) override;
+
+    void setAvailable(bool available) { m_available = available; }
+    const QHash<QString, QString> &secrets() const { return m_secrets; }
+
+private:
+    QHash<QString, QString> m_secrets;
+    bool m_available = true;
+};
+
+// The desktop's secret service (through QtKeychain), under the given service name.
+class KeychainCredentialStore final : public CredentialStore {
+public:
+    explicit KeychainCredentialStore(QString service);
+    ReadResult read(const QString &name) override;
+    Status write(const QString &name, const QString &secret) override;
+    Status remove(const QString &name) override;
+
+private:
+    QString m_service;
+};

@@ -1,0 +1,109 @@
+#include "IniFile.h"
+
+#include "Codepage1252.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+QString IniFile::decode(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.sliced(2));
+    return Codepage1252::toUnicode(bytes);
+}
+
+IniFile IniFile::parse(QByteArrayView bytes)
+{
+    IniFile ini;
+    const QString text = decode(bytes);
+    Section *current = nullptr;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            const QString name = line.sliced(1, line.size() - 2).trimmed().toString();
+            const QString key = name.toLower();
+            auto it = ini.m_index.constFind(key);
+            if (it == ini.m_index.cend()) {
+                it = ini.m_index.insert(key, ini.m_sections.size());
+                ini.m_sections.append(Section{name, {}, {}});
+            }
+            current = &ini.m_sections[*it];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!current || eq <= 0)
+            continue;
+        const QString name = line.first(eq).trimmed().toString();
+        const QString key = name.toLower();
+        if (name.isEmpty() || current->values.contains(key))
+            continue;
+        current->order.append(name);
+        current->values.insert(key, line.sliced(eq + 1).trimmed().toString());
+    }
+    return ini;
+}
+
+std::optional<IniFile> IniFile::load(const QString &path, qint64 maxSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize)
+        return std::nullopt;
+    // The size may grow between the check and the read; read no more than allowed.
+    const QByteArray bytes = file.read(maxSize + 1);
+    if (bytes.size() > maxSize)
+        return std::nullopt;
+    return parse(bytes);
+}
+
+const IniFile::Section *IniFile::find(const QString &section) const
+{
+    const auto it = m_index.constFind(section.toLower());
+    return it == m_index.cend() ? nullptr : &m_sections[*it];
+}
+
+bool IniFile::hasValue(const QString &section, const QString &name) const
+{
+    const Section *s = find(section);
+    return s && s->values.contains(name.toLower());
+}
+
+QString IniFile::ReadString(const QString &section, const QString &name, const QString &def) const
+{
+    const Section *s = find(section);
+    if (!s)
+        return def;
+    const auto it = s->values.constFind(name.toLower());
+    return it == s->values.cend() ? def : *it;
+}
+
+qint32 IniFile::ReadInteger(const QString &section, const QString &name, qint32 def) const
+{
+    bool ok = false;
+    const qint32 v = ReadString(section, name, {}).toInt(&ok);
+    return ok ? v : def;
+}
+
+bool IniFile::ReadBool(const QString &section, const QString &name, bool def) const
+{
+    return ReadInteger(section, name, def ? 1 : 0) != 0;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const Section &s : m_sections)
+        out << s.name;
+    return out;
+}
+
+QStringList IniFile::names(const QString &section) const
+{
+    const Section *s = find(section);
+    return s ? s->order : QStringList();
+}

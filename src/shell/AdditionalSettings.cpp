@@ -1,0 +1,199 @@
+#include "AdditionalSettings.h"
+
+#include "foundation/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+namespace {
+QString withSlash(const QString &dir)
+{
+    return dir.endsWith(u'/') || dir.endsWith(u'\\') ? dir : dir + u'/';
+}
+
+// Trailing blanks and control characters go, as the command was always trimmed.
+QString trimmedEnd(QString s)
+{
+    while (!s.isEmpty() && s.back().unicode() <= 32)
+        s.chop(1);
+    return s;
+}
+
+QString expandEnvironment(const QString &text, const QProcessEnvironment &env)
+{
+    static const QRegularExpression ref(QStringLiteral("%([A-Za-z_][A-Za-z0-9_]*)%"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = ref.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1);
+        if (!env.contains(name))
+            continue;
+        out += QStringView(text).sliced(last, m.capturedStart() - last);
+        out += env.value(name);
+        last = m.capturedEnd();
+    }
+    return out + QStringView(text).sliced(last);
+}
+
+// Windows-style splitting: blanks separate, double quotes group, "" inside quotes is a quote.
+QStringList splitArguments(const QString &text)
+{
+    QStringList args;
+    QString current;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == u'"') {
+                current += u'"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            any = true;
+        } else if (!quoted && c.isSpace()) {
+            if (any)
+                args << current;
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (any)
+        args << current;
+    return args;
+}
+
+// One pass over the template: a value put in is never searched for placeholders again.
+QString substitute(const QString &templ, const QuickStartCommand::Values &v, bool encode)
+{
+    const QString typeShort = v.type.section(u'-', 0, 0);
+    const std::pair<QString, const QString *> placeholders[] = {
+        {QStringLiteral("%partno%"), &v.partNo}, {QStringLiteral("%typeshort%"), &typeShort},
+        {QStringLiteral("%type%"), &v.type},     {QStringLiteral("%edit1%"), &v.edit1},
+        {QStringLiteral("%edit2%"), &v.edit2},
+    };
+    auto put = [encode](const QString &value) {
+        return encode ? QString::fromLatin1(QUrl::toPercentEncoding(value)) : value;
+    };
+    QString out;
+    for (qsizetype i = 0; i < templ.size();) {
+        bool hit = false;
+        if (templ[i] == u'%') {
+            for (const auto &[name, value] : placeholders) {
+                if (QStringView(templ).sliced(i).startsWith(name)) {
+                    out += put(*value);
+                    i += name.size();
+                    hit = true;
+                    break;
+                }
+            }
+            if (!hit && QStringView(templ).sliced(i).startsWith(u"%exedir%", Qt::CaseInsensitive)) {
+                QString dir = v.exeDir;
+                while (dir.endsWith(u'/'))
+                    dir.chop(1);
+                out += put(dir);
+                i += 8;
+                hit = true;
+            }
+        }
+        if (!hit)
+            out += templ[i++];
+    }
+    return out;
+}
+} // namespace
+
+QuickStartCommand QuickStartCommand::parse(const QString &commandText,
+                                           const QProcessEnvironment &environment)
+{
+    QuickStartCommand c;
+    c.m_text = trimmedEnd(expandEnvironment(commandText, environment)).trimmed();
+    if (c.m_text.startsWith(u"http", Qt::CaseInsensitive)) {
+        c.m_kind = Kind::Web;
+        return c;
+    }
+    const QStringList args = splitArguments(c.m_text);
+    const QFileInfo program(args.value(0));
+    if (c.m_text.contains(u"Brimo") ||
+        (program.isAbsolute() && program.isFile() && program.isExecutable())) {
+        c.m_kind = Kind::Program;
+        c.m_arguments = args;
+    }
+    return c;
+}
+
+QuickStartCommand::Filled QuickStartCommand::fill(const Values &values) const
+{
+    Filled f;
+    f.kind = m_kind;
+    switch (m_kind) {
+    case Kind::Web:
+        f.url = QUrl(substitute(m_text, values, true));
+        break;
+    case Kind::Program:
+        for (const QString &arg : m_arguments)
+            f.arguments << substitute(arg, values, false);
+        f.program = f.arguments.isEmpty() ? QString() : f.arguments.takeFirst();
+        break;
+    case Kind::Open:
+        f.target = substitute(m_text, values, false);
+        break;
+    }
+    return f;
+}
+
+AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString &machineDir,
+                                            const FolderProbe &isDir)
+{
+    AdditionalSettings s;
+    s.FolderLocation = withSlash(exeDir);
+    for (const QString &dir : {withSlash(exeDir), withSlash(machineDir)}) {
+        if (QFileInfo::exists(dir + QLatin1String(kFileName))) {
+            s.file = dir + QLatin1String(kFileName);
+            break;
+        }
+    }
+    if (s.file.isEmpty())
+        return s;
+    const auto ini = IniFile::load(s.file, 1024 * 1024);
+    if (!ini)
+        return s;
+    const QString section = QStringLiteral("Settings");
+    const QString fileDir = QFileInfo(s.file).path() + u'/';
+
+    // Commands start programs: only from a file that only its owner can change.
+    const QFileInfo info(s.file);
+    s.quickStartRefused = info.permissions() & (QFile::WriteGroup | QFile::WriteOther);
+    for (int n = 1; n <= 20 && !s.quickStartRefused; ++n) {
+        QuickStartButton b;
+        b.number = n;
+        b.command = ini->ReadString(section, QStringLiteral("QuickStart%1").arg(n), {});
+        b.picture = fileDir + QStringLiteral("QuickStart%1.bmp").arg(n);
+        // A missing or unreadable picture leaves the button hidden; start-up goes on.
+        if (b.command.isEmpty() || QImageReader(b.picture).read().isNull())
+            continue;
+        b.closeOnStart = ini->ReadBool(section, QStringLiteral("CloseOnStart%1").arg(n), true);
+        s.buttons.push_back(b);
+    }
+
+    const QString folder = ini->ReadString(section, QStringLiteral("FolderLocation"), {});
+    if (folder.isEmpty())
+        return s;
+    const QString location = withSlash(folder);
+    if (isDir(location).value_or(false)) {
+        s.FolderLocation = location;
+        s.AdditionalSettingsDescription =
+            u' ' + ini->ReadString(section, QStringLiteral("Description"), {});
+    } else {
+        s.AdditionalSettingsDescription =
+            u' ' + ini->ReadString(section, QStringLiteral("DescriptionLocalUsage"), {});
+    }
+    return s;
+}

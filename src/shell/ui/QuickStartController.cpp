@@ -1,0 +1,70 @@
+#include "QuickStartController.h"
+
+#include "foundation/Launcher.h"
+
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QToolButton>
+
+QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher, ValuesSource values,
+                                           BrowserSource browser, QObject *parent)
+    : QObject(parent), m_launcher(launcher), m_values(std::move(values)),
+      m_browser(std::move(browser))
+{
+    Q_ASSERT(m_values && m_browser);
+    auto *statusBar = qobject_cast<QStatusBar *>(bar);
+    for (int n = 1; n <= 20; ++n) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(QStringLiteral("SpeedButtonAdd%1").arg(n));
+        b->setAutoRaise(true);
+        b->setVisible(false);
+        if (statusBar)
+            statusBar->addPermanentWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, n] { SpeedButtonAdd1Click(n); });
+        m_buttons[size_t(n - 1)] = b;
+    }
+}
+
+void QuickStartController::apply(const AdditionalSettings &settings,
+                                 const QProcessEnvironment &environment)
+{
+    for (QToolButton *b : m_buttons)
+        b->setVisible(false);
+    for (const QuickStartButton &qs : settings.buttons) {
+        // The reader checked the picture; one that goes bad since only hides its button.
+        const QPixmap glyph = QPixmap::fromImage(QImageReader(qs.picture).read());
+        if (glyph.isNull() || qs.number < 1 || qs.number > 20)
+            continue;
+        QToolButton *b = button(qs.number);
+        m_entries[size_t(qs.number - 1)] = {QuickStartCommand::parse(qs.command, environment),
+                                            qs.closeOnStart};
+        b->setIcon(QIcon(glyph));
+        b->setIconSize(glyph.size());
+        b->setToolTip(qs.command);
+        b->setVisible(true);
+    }
+}
+
+void QuickStartController::SpeedButtonAdd1Click(int n)
+{
+    if (n < 1 || n > 20 || !button(n)->isVisible())
+        return;
+    const Entry &e = m_entries[size_t(n - 1)];
+    const QuickStartCommand::Filled f = e.command.fill(m_values());
+    // Failures are not reported: the administrator's command is the user's own tool.
+    switch (f.kind) {
+    case QuickStartCommand::Kind::Web:
+        m_launcher.openLink(f.url.toString(QUrl::FullyEncoded), m_browser());
+        break;
+    case QuickStartCommand::Kind::Program:
+        m_launcher.startProgram(f.program, f.arguments);
+        break;
+    case QuickStartCommand::Kind::Open:
+        m_launcher.openWithDesktop(f.target);
+        break;
+    }
+    if (e.closeOnStart)
+        Q_EMIT closeRequested();
+}

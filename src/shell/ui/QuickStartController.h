@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/AdditionalSettings.h"
+
+#include <QObject>
+#include <QProcessEnvironment>
+
+#include <array>
+#include <functional>
+
+class Launcher;
+class QToolButton;
+class QWidget;
+enum class Browser;
+
+// The quick-start buttons `SpeedButtonAdd1` to `SpeedButtonAdd20` of the bottom bar: made from
+// the additional settings file, filled with the product shown when clicked.
+class QuickStartController : public QObject {
+    Q_OBJECT
+public:
+    // What the main window shows now: part number, type code, the two input fields.
+    using ValuesSource = std::function<QuickStartCommand::Values()>;
+    using BrowserSource = std::function<Browser()>;
+
+    // Adds the twenty hidden buttons to bar (a status bar gets them as permanent widgets).
+    QuickStartController(QWidget *bar, Launcher &launcher, ValuesSource values,
+                         BrowserSource browser, QObject *parent = nullptr);
+
+    void apply(const AdditionalSettings &settings,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    QToolButton *button(int n) const { return m_buttons.at(size_t(n - 1)); }
+    void SpeedButtonAdd1Click(int n);
+
+Q_SIGNALS:
+    // A button with its close-on-start flag started its command.
+    void closeRequested();
+
+private:
+    struct Entry {
+        QuickStartCommand command;
+        bool closeOnStart = true;
+    };
+    Launcher &m_launcher;
+    ValuesSource m_values;
+    BrowserSource m_browser;
+    std::array<QToolButton *, 20> m_buttons{};
+    std::array<Entry, 20> m_entries{};
+};

@@ -1,0 +1,138 @@
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "app/SettingsController.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "foundation/Aes128.h"
+#include "foundation/CredentialStore.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
+#include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
+#include "shell/ui/ShellWindows.h"
+#include "ui_Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+// A memory store that outlives the windows, standing in for the desktop's secret service.
+class SharedKeyring : public CredentialStore {
+public:
+    explicit SharedKeyring(MemoryCredentialStore &store) : m_store(store) {}
+    ReadResult read(const QString &name) override { return m_store.read(name); }
+    Status write(const QString &name, const QString &s) override { return m_store.write(name, s); }
+    Status remove(const QString &name) override { return m_store.remove(name); }
+
+private:
+    MemoryCredentialStore &m_store;
+};
+
+class SettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        TMainForm::useCredentialStore(
+            [this] { return std::make_unique<SharedKeyring>(m_keyring); });
+    }
+    void TearDown() override
+    {
+        TMainForm::useCredentialStore({});
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    static void activate(TMainForm &form)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.firstActivationDone());
+    }
+    QTemporaryDir m_config;
+    MemoryCredentialStore m_keyring;
+};
+} // namespace
+
+TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
+{
+    // A shop login of an older version, in the AES form in the file.
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(
+            QStringLiteral("OLSUSR"),
+            Aes128::EncryptStringAES(QStringLiteral("shopper"), QStringLiteral("Qm7#vLt2&zW")));
+        store.WriteInteger(QStringLiteral("ProductRange"), 0);
+    }
+    {
+        TMainForm form;
+        ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+        activate(form);
+        // Moved to the secret service once, and gone from the file.
+        EXPECT_EQ(m_keyring.secrets().value(QStringLiteral("OLSUSR")), u"shopper");
+        EXPECT_FALSE(
+            SettingsStore(SettingsStore::defaultPath()).ValueExists(QStringLiteral("OLSUSR")));
+        auto *search = SearchInputController::of(form);
+        EXPECT_EQ(search->service().config().xQartoUser, u"DiruvQBZY"); // Europe/Asia
+
+        TSettings *dlg = windows().Settings;
+        bool sawDialog = false;
+        QTimer::singleShot(0, dlg, [&] {
+            sawDialog = dlg->isVisible();
+            EXPECT_EQ(dlg->ui->EditUser->text(), u"shopper");
+            EXPECT_FALSE(dlg->ui->GroupBoxSAPConnection->isVisible()); // not staff
+            EXPECT_TRUE(dlg->ui->LabelUserDomain->text().startsWith(u"D-"));
+            EXPECT_EQ(dlg->ui->LabelUserID->text().size(), 4);
+            dlg->ui->CBBrowser->setCurrentIndex(1);
+            QTest::mouseClick(dlg->ui->WW, Qt::LeftButton, {},
+                              QPoint(6, dlg->ui->WW->height() / 2));
+            EXPECT_TRUE(dlg->ui->LabelHint->isVisible());
+            dlg->OverwriteLanguage->setChecked(true);
+            dlg->LanguageCB_Settings->setCurrentIndex(4);
+            dlg->ui->EditPass->setText(QStringLiteral("pw"));
+            dlg->ui->CheckBoxStayOnTop->setChecked(true);
+            dlg->close(); // the close box applies like OK
+        });
+        form.settingsController()->BtnSettings->click();
+        ASSERT_TRUE(sawDialog);
+
+        EXPECT_EQ(form.productInfo->browser, Browser::Firefox);
+        EXPECT_EQ(form.LanguageCB->currentIndex(), 4);
+        EXPECT_EQ(form.context().Language->state().LangPortal, u"de_de");
+        EXPECT_EQ(search->service().config().xQartoUser, u"DiruvQAZX"); // world-wide at once
+        EXPECT_EQ(form.productInfo->options.xQartoUser, u"DiruvQAZX");
+        EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(form.isVisible());
+        form.close();
+    }
+    const SettingsStore store(SettingsStore::defaultPath());
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("Browser"), 0), 1);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("ProductRange"), 0), 2);
+    EXPECT_TRUE(store.ReadBool(QStringLiteral("OverwriteLanguage2018_03"), false));
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("OverwriteLanguageIndex"), 0), 4);
+    EXPECT_FALSE(store.ValueExists(QStringLiteral("OLSPW")));
+    EXPECT_EQ(m_keyring.secrets().value(QStringLiteral("OLSPW")), u"pw");
+    QFile file(SettingsStore::defaultPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("shopper"));
+
+    // The next start begins where the dialog left off.
+    TMainForm again;
+    activate(again);
+    EXPECT_EQ(again.LanguageCB->currentIndex(), 4);
+    EXPECT_EQ(again.productInfo->browser, Browser::Firefox);
+    EXPECT_TRUE(again.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(again.context().credentials->olsPassword, u"pw");
+    EXPECT_EQ(SearchInputController::of(again)->service().config().xQartoUser, u"DiruvQAZX");
+    again.close();
+}
