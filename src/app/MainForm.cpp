@@ -8,6 +8,7 @@
 #include "catalogue/ClipboardMonitor.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/AddOnController.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
@@ -263,6 +264,7 @@ void TMainForm::buildControllers()
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
     catalogueView =
         new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
+    addOnFiles = new AddOnController(*this, *catalogueView);
     auto *search =
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
@@ -343,6 +345,15 @@ void TMainForm::FirstActivation()
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders);
+    AddOn::LoadOptions addOn;
+    addOn.folder = c.FolderLocation;
+    addOn.keys.staffMode = c.Ulvex_Visible;
+    addOn.keys.userKey = c.ShortUserIDINT;
+    addOn.keys.domainKey = c.ShortUserDomainInt;
+    std::copy(std::begin(c.Ignore_AddInfo), std::end(c.Ignore_AddInfo), addOn.ignoreAddInfo.begin());
+    addOn.demoMode = c.Is_DemoMode;
+    addOnFiles->load(addOn);
+    c.ShowFastType = addOnFiles->data()->searchKeys && addOnFiles->data()->searchKeys->ShowFastType;
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
     c.catalogue = catalogueView->catalogue();
     c.productList = catalogueView->productList();

@@ -7,6 +7,7 @@
 #include <memory>
 
 struct AppContext;
+class AddOnController;
 class CatalogueView;
 class CredentialStore;
 class KeyboardFilter;
@@ -37,6 +38,7 @@ public:
     Ui::MainForm *ui = nullptr;
     QToolButton *ShowPartslist = nullptr;
     CatalogueView *catalogueView = nullptr;  // the product list and the local search
+    AddOnController *addOnFiles = nullptr;   // the customer add-on files of the data folder
     ProductInfoPanel *productInfo = nullptr; // the detail panel
     QComboBox *LanguageCB = nullptr;         // the status bar's language box
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/ProductLookup.h"
 
 #include <memory>
@@ -11,7 +12,8 @@ class ProductList;
 class CatalogueProductLookup : public ProductLookup {
 public:
     CatalogueProductLookup(std::shared_ptr<const Catalogue> catalogue,
-                           std::shared_ptr<const ProductList> list);
+                           std::shared_ptr<const ProductList> list,
+                           std::shared_ptr<const AddOn::Data> addOn = nullptr);
 
     std::optional<TListData> GetDataForPartNo(const QString &partNo) const override;
     bool contains(List list, const QString &partNo) const override;
@@ -23,8 +25,10 @@ public:
     // invalid when the part has no range.
     QColor CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const override;
     bool IsBrimoPartNo(const QString &partNo) const override;
+    QString GetAddInfoForPartNo(const QString &partNo, int n) const override;
 
 private:
     std::shared_ptr<const Catalogue> m_catalogue;
     std::shared_ptr<const ProductList> m_list;
+    std::shared_ptr<const AddOn::Data> m_addOn;
 };

@@ -239,9 +239,9 @@ TEST(AddOnFiles, DemoFolderSettings)
     EXPECT_EQ(s.CustNoColWidth1, 120);
     EXPECT_EQ(s.CustNoColWidth2, 320);
     ASSERT_EQ(s.keys.size(), 2u); // sorted; the line without "=" skipped
-    EXPECT_EQ(s.keys[0].CustPartNo, "A-100");
-    EXPECT_EQ(s.keys[0].AddInfo4, "a;b");
-    EXPECT_EQ(s.keys[1].boxItem(), "B-200 | DSNU-50-110-K2");
+    EXPECT_EQ(s.keys[1].CustPartNo, "A-100");
+    EXPECT_EQ(s.keys[1].AddInfo4, "a;b");
+    EXPECT_EQ(s.keys[0].boxItem(), "99000202 | DSNU-32-230-A");
 
     EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 0), QStringLiteral("Ask for a price \u2013 Stra\u00DFe"));
     EXPECT_EQ(d.messageLink(*d.messageFor("1296324")), "https://example.com/messages");

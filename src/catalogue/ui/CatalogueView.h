@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
 
@@ -66,6 +67,9 @@ public:
     TLFPState LocalFocusProducts = TLFPState::lfpEMEA;
     // the add-on rows (customer files),
     ProductListHooks addOnHooks;
+    // and the customer add-on files (additional-information columns, fast type keys).
+    void setAddOnData(std::shared_ptr<const AddOn::Data> data);
+    const std::shared_ptr<const AddOn::Data> &addOnData() const { return m_addOn; }
     // and "PDF.txt" of the catalogue-documents pack when the pack is present.
     void setDataSheetNames(const QByteArray &pdfTxt) { m_dataSheetNames = pdfTxt; }
 
@@ -106,4 +110,6 @@ private:
     ProductListModel *m_model = nullptr;
     int m_productTextLanguage = 4;
     QByteArray m_dataSheetNames;
+    std::shared_ptr<const AddOn::Data> m_addOn;
+    std::vector<FastTypeKey> m_fastTypeKeys;
 };

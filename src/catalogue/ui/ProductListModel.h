@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
     // Captions of the columns (the interface language replaces those of columns 1 to 4, the
     // additional information those of columns 5 to 13).
     void setColumnCaption(int column, const QString &caption);
+    // Alignment of a column's cells and header (the additional information chooses its own).
+    void setColumnAlignment(int column, Qt::Alignment alignment);
     // Captions (display role) and hints (tool-tip role) written by the interface texts.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<ProductList> m_list;
     QStringList m_captions;
     QStringList m_hints;
+    QHash<int, Qt::Alignment> m_alignment; // columns with their own alignment
     std::vector<int> m_rows;       // ProductList rows, visible ones in list order
     std::vector<int> m_modelRowOf; // ProductList row -> model row, -1 when hidden
 };

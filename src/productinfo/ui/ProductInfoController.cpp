@@ -60,7 +60,8 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
     // The catalogue's look-ups and selection, once it is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
         const std::shared_ptr<ProductList> &list = catalogue.productList();
-        m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(), list);
+        m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(), list,
+                                                                   catalogue.addOnData());
         m_panel->focusedRow = [&catalogue, list]() -> std::optional<TListData> {
             const int r = catalogue.currentRow();
             return r < 0 ? std::nullopt : std::optional<TListData>(list->row(r));

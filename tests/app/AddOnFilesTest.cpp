@@ -1,0 +1,75 @@
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+
+#include "ui_MainForm.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+class AddOnFilesWindow : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    QTemporaryDir m_config;
+};
+} // namespace
+
+// The demo data folder through the real window: the additional-information columns show with
+// their captions, hints and alignment, and a customer part number typed into the input finds
+// the product of its key.
+TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
+{
+    TMainForm form;
+    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+    form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+    form.context().ShortUserIDINT = 1234;
+    form.context().ShortUserDomainInt = 4321;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.firstActivationDone());
+
+    QTreeView *view = form.findChild<QTreeView *>(QStringLiteral("ProductList"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel *model = view->model();
+    EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), "Stock");
+    EXPECT_TRUE(model->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString().endsWith(" Stock"));
+    EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), "Location");
+    EXPECT_FALSE(view->isColumnHidden(5));
+    EXPECT_FALSE(view->isColumnHidden(11)); // file 7
+    EXPECT_TRUE(view->isColumnHidden(12));  // no file 8
+    EXPECT_EQ(view->columnWidth(5), 50);
+
+    QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("99000202"));
+    const int row = form.catalogueView->currentRow();
+    const ProductList &list = *form.catalogueView->productList();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.row(row).PARTNO_, "935359");
+    const QModelIndex current = view->currentIndex();
+    EXPECT_EQ(model->index(current.row(), 5).data().toString(), "12");
+    EXPECT_EQ(model->index(current.row(), 6).data().toString(), QStringLiteral("Location of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(model->index(current.row(), 5).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(model->index(current.row(), 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+
+    // The additional products of the folder are rows of their own.
+    bool added = false;
+    for (qsizetype r = 0; r < list.size(); ++r)
+        added = added || (list.row(r).PARTNO_ == u"900001" && list.row(r).BTN_ == u"A");
+    EXPECT_TRUE(added);
+    form.close();
+}
