@@ -61,6 +61,13 @@ bool startsWithCase(const QString &name, const QString &prefix)
 }
 } // namespace
 
+QColor toColor(quint32 value)
+{
+    if (value > 0x00FFFFFFu)
+        return {};
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 std::optional<AddOnText> AddOnText::parse(QByteArrayView bytes, QString *error)

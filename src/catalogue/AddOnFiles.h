@@ -3,6 +3,7 @@
 #include "catalogue/ListData.h"
 #include "foundation/IniFile.h"
 
+#include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -23,6 +24,9 @@ namespace AddOn {
 // memory.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 constexpr qsizetype kMaxLineLength = 1024 * 1024;
+
+// A colour as the files write it ($00BBGGRR); system colours and "none" give an invalid colour.
+QColor toColor(quint32 value);
 
 // One add-on text: data sections as their lines in file order (blanks around the first "=" of a
 // line dropped), settings read with the program's INI rules.

@@ -13,6 +13,12 @@ CatalogueProductLookup::CatalogueProductLookup(std::shared_ptr<const Catalogue> 
 {
 }
 
+QString CatalogueProductLookup::GetAddMessageLink(const QString &partNo) const
+{
+    const AddOn::TAddInfo *e = m_addOn ? m_addOn->messageFor(partNo) : nullptr;
+    return e ? m_addOn->messageLink(*e) : QString();
+}
+
 QString CatalogueProductLookup::GetAddInfoForPartNo(const QString &partNo, int n) const
 {
     return m_addOn ? m_addOn->GetAddInfoForPartNo(partNo, n) : QString();

@@ -26,6 +26,7 @@ public:
     QColor CheckForXLengthMinMax(const QString &partNo, const QString &stroke) const override;
     bool IsBrimoPartNo(const QString &partNo) const override;
     QString GetAddInfoForPartNo(const QString &partNo, int n) const override;
+    QString GetAddMessageLink(const QString &partNo) const override;
 
 private:
     std::shared_ptr<const Catalogue> m_catalogue;

@@ -3,6 +3,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "foundation/ui/LnkLabel.h"
 
 #include "ui_MainForm.h"
 
@@ -65,6 +66,12 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
               Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(model->index(current.row(), 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
+
+    // The part's message, with its link.
+    auto *message = form.findChild<TLnkLabel *>(QStringLiteral("Label_Add_Message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "Phased out at year end");
+    EXPECT_EQ(message->Link(), "https://example.com/935359");
 
     // The additional products of the folder are rows of their own.
     bool added = false;

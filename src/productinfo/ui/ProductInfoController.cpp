@@ -62,6 +62,8 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
         const std::shared_ptr<ProductList> &list = catalogue.productList();
         m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(), list,
                                                                    catalogue.addOnData());
+        if (catalogue.addOnData())
+            takeAddOnOptions(*catalogue.addOnData());
         m_panel->focusedRow = [&catalogue, list]() -> std::optional<TListData> {
             const int r = catalogue.currentRow();
             return r < 0 ? std::nullopt : std::optional<TListData>(list->row(r));
@@ -174,4 +176,29 @@ void ProductInfoController::ImageSymHiResClick()
 {
     if (auto *pictures = PicturePanels::find(&m_window))
         pictures->ImageSymHiResClick();
+}
+
+void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
+{
+    PanelOptions &o = m_panel->options;
+    o.addMessageShow = d.messages.has_value();
+    for (int n = 1; n <= 9; ++n) {
+        const auto &file = d.addInfo[std::size_t(n)];
+        const std::size_t i = std::size_t(n - 1);
+        o.addInfoShow[i] = file.has_value();
+        if (!file)
+            continue;
+        o.addInfoDescription[i] = file->AdditionalInformationDescription;
+        o.addInfoEmptyValue[i] = file->EmptyValueAdditionalInformation;
+        o.addInfoColour[i] = AddOn::toColor(file->clAddInfo);
+    }
+    o.showAlternatives = d.ShowAlternatives;
+    if (d.products)
+        for (std::size_t g = 0; g < 10; ++g)
+            o.additionalProductsDescription[g] = d.products->Description[g];
+    o.custKeyPanelVisible = d.searchKeys.has_value();
+    o.custKeys.clear();
+    if (d.searchKeys)
+        for (const AddOn::TAddSearchKey &k : d.searchKeys->keys)
+            o.custKeys.append({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/ListData.h"
 
 #include <QObject>
@@ -48,6 +49,8 @@ public:
     void ImageSymHiResClick();
 
 private:
+    // The customer files decide which additional texts the panel shows.
+    void takeAddOnOptions(const AddOn::Data &data);
     void buildPhotoArea();
 
     QMainWindow &m_window;
