@@ -9,6 +9,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/AddOnController.h"
+#include "catalogue/ui/SearchKeyPanel.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/SearchInputController.h"
@@ -264,7 +265,8 @@ void TMainForm::buildControllers()
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
     catalogueView =
         new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
-    addOnFiles = new AddOnController(*this, *catalogueView);
+    addOnFiles = new AddOnController(
+        *this, *catalogueView, *new SearchKeyPanel(*this, *ui, *catalogueView, showProduct));
     auto *search =
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);

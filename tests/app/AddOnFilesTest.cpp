@@ -7,7 +7,9 @@
 
 #include "ui_MainForm.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +74,23 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), "Phased out at year end");
     EXPECT_EQ(message->Link(), "https://example.com/935359");
+
+    // The search-key panel and its box; choosing a key shows its product.
+    QWidget *panel = form.findChild<QWidget *>(QStringLiteral("PanelAddSearchKey"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    auto *box = form.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), "99000202 | DSNU-32-230-A");
+    EXPECT_EQ(box->itemText(1), "A-100 | DSNU-10-160-A-A | X2");
+    box->setCurrentIndex(1);
+    Q_EMIT box->activated(1);
+    EXPECT_EQ(list.row(form.catalogueView->currentRow()).PARTNO_, "733554");
+    EXPECT_EQ(edit->text(), "DSNU-10-160-A-A");
+    auto *docs = form.findChild<QPushButton *>(QStringLiteral("BtnAdditionalSearchDocumentation"));
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->text(), "ACME docs");
 
     // The additional products of the folder are rows of their own.
     bool added = false;

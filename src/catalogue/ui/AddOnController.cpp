@@ -2,12 +2,14 @@
 
 #include "catalogue/AddOnRows.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchKeyPanel.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
-AddOnController::AddOnController(QWidget &window, CatalogueView &catalogue)
-    : QObject(&window), m_window(window), m_catalogue(catalogue)
+AddOnController::AddOnController(QWidget &window, CatalogueView &catalogue,
+                                 SearchKeyPanel &searchKeys)
+    : QObject(&window), m_window(window), m_catalogue(catalogue), m_searchKeys(searchKeys)
 {
     setObjectName(QStringLiteral("AddOnController"));
     // Not modal: a notice at start must not hold up the window behind it.
@@ -29,6 +31,7 @@ void AddOnController::load(const AddOn::LoadOptions &options)
     m_data = data;
     m_catalogue.setAddOnData(data);
     m_catalogue.addOnHooks = AddOn::makeProductListHooks(data, data->searchKeys.has_value());
+    m_searchKeys.setup(*data);
     for (const AddOn::Notice &n : data->notices)
         if (showNotice)
             showNotice(n);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CatalogueView;
+class SearchKeyPanel;
 class QWidget;
 
 // The customer add-on files in the main window: read at the first activation before the product
@@ -16,7 +17,7 @@ class QWidget;
 class AddOnController : public QObject {
     Q_OBJECT
 public:
-    AddOnController(QWidget &window, CatalogueView &catalogue);
+    AddOnController(QWidget &window, CatalogueView &catalogue, SearchKeyPanel &searchKeys);
 
     // Reads the data folder and hands the result to the catalogue view; notices (expired files,
     // damaged files) are shown without stopping the start.
@@ -29,5 +30,6 @@ public:
 private:
     QWidget &m_window;
     CatalogueView &m_catalogue;
+    SearchKeyPanel &m_searchKeys;
     std::shared_ptr<const AddOn::Data> m_data;
 };
