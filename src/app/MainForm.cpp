@@ -265,8 +265,9 @@ void TMainForm::buildControllers()
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
     catalogueView =
         new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
-    addOnFiles = new AddOnController(
-        *this, *catalogueView, *new SearchKeyPanel(*this, *ui, *catalogueView, showProduct));
+    auto *searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, showProduct);
+    searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
+    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     auto *search =
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);

@@ -3,11 +3,17 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/SearchKeyPanel.h"
+#include "catalogue/AddOnFiles.h"
+#include "foundation/ui/OwnerDrawComboBox.h"
 #include "foundation/ui/LnkLabel.h"
 
 #include "ui_MainForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QLineEdit>
@@ -97,5 +103,67 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     for (qsizetype r = 0; r < list.size(); ++r)
         added = added || (list.row(r).PARTNO_ == u"900001" && list.row(r).BTN_ == u"A");
     EXPECT_TRUE(added);
+    form.close();
+}
+
+// The search-key dialog through the real window, on a copy of the demo folder: a new key is added,
+// an existing key edited in place, a filter untick written, and the files read back.
+TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + u'/';
+    const QString demo = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+    for (const QString &n : QDir(demo).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(demo + n, folder + n));
+    TMainForm form;
+    form.context().FolderLocation = folder;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ASSERT_NE(panel, nullptr);
+
+    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList("733554", false, false));
+    panel->CustNoCB->setCurrentIndex(-1); // no key chosen: a new one
+    bool filterShown = false;
+    panel->runDialog = [&](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        EXPECT_EQ(f.EditKavroPartNo->text(), "733554");
+        EXPECT_EQ(f.EditCustPartNo->text(), "");
+        filterShown = !f.Filter[0]->isHidden() && f.Filter[1]->isHidden(); // only filter 1 allows edits
+        EXPECT_TRUE(f.Filter[0]->isChecked());
+        QTest::keyClicks(f.EditCustPartNo, "c-300");
+        EXPECT_TRUE(f.ButtonAdd->isEnabled());
+        f.Filter[0]->click();
+        return int(QDialog::Accepted);
+    };
+    panel->BtnAddToAddSearchKeyClick();
+    EXPECT_TRUE(filterShown);
+
+    // Editing the key of the box's first item replaces its line.
+    panel->CustNoCB->setCurrentIndex(0);
+    Q_EMIT panel->CustNoCB->activated(0);
+    panel->runDialog = [&](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        EXPECT_EQ(f.EditCustPartNo->text(), "99000202");
+        f.EditCustDocURL->setText("https://example.com/new;one");
+        return int(QDialog::Accepted);
+    };
+    QStringList errors;
+    panel->showError = [&](const QString &e) { errors << e; };
+    panel->BtnAddToAddSearchKeyClick();
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+
+    AddOn::LoadOptions o;
+    o.folder = folder;
+    const AddOn::Data back = AddOn::load(o);
+    ASSERT_TRUE(back.searchKeys);
+    ASSERT_EQ(back.searchKeys->keys.size(), 3u);
+    EXPECT_EQ(back.searchKeys->keys[0].DocuLink, "https://example.com/new%3Bone");
+    EXPECT_EQ(back.searchKeys->keys[0].PartNo, "935359");
+    EXPECT_EQ(back.searchKeys->keys[2].CustPartNo, "C-300");
+    EXPECT_EQ(back.searchKeys->keys[2].PartNo, "733554");
+    EXPECT_FALSE(back.filters[1]->members.contains("733554"));
+    EXPECT_TRUE(back.filters[1]->members.contains("935359"));
     form.close();
 }

@@ -31,7 +31,7 @@ void AddOnController::load(const AddOn::LoadOptions &options)
     m_data = data;
     m_catalogue.setAddOnData(data);
     m_catalogue.addOnHooks = AddOn::makeProductListHooks(data, data->searchKeys.has_value());
-    m_searchKeys.setup(*data);
+    m_searchKeys.setup(data, options.folder);
     for (const AddOn::Notice &n : data->notices)
         if (showNotice)
             showNotice(n);
