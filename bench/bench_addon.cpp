@@ -1,5 +1,13 @@
 #include "catalogue/AddOnFiles.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
+#include "foundation/ui/OwnerDrawComboBox.h"
+
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QMainWindow>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,8 +59,12 @@ static void BM_LoadNineAddInfoFiles(benchmark::State &state)
 {
     Folder &f = folder();
     for (auto _ : state) {
-        AddOn::Data d = AddOn::load(f.options);
-        benchmark::DoNotOptimize(d.addInfo[9]->table.entries.size());
+        auto d = std::make_unique<AddOn::Data>(AddOn::load(f.options));
+        benchmark::DoNotOptimize(d->addInfo[9]->table.entries.size());
+        // The program keeps what it loaded until it ends; freeing it is not part of the start.
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadNineAddInfoFiles)->Unit(benchmark::kMillisecond);
@@ -75,5 +87,30 @@ static void BM_ListBuildLookups(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ListBuildLookups)->Unit(benchmark::kMillisecond);
+
+// The search-key panel of a file with 10,000 keys, on the real main-window form.
+static void BM_KeyBoxFill(benchmark::State &state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_addon";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    QMainWindow window;
+    Ui::MainForm ui;
+    ui.setupUi(&window);
+    CatalogueView catalogue(window, ui, {});
+    SearchKeyPanel panel(window, ui, catalogue, {});
+    auto data = std::make_shared<AddOn::Data>();
+    data->searchKeys.emplace();
+    for (int i = 0; i < 10000; ++i)
+        data->searchKeys->keys.push_back(*AddOn::TAddSearchKey::fromLine(
+            QStringLiteral("CUST-%1=%2;TYPE-%1;ID2-%1").arg(i).arg(partNo(i))));
+    for (auto _ : state) {
+        panel.setup(data, QString());
+        benchmark::DoNotOptimize(panel.CustNoCB->count());
+    }
+}
+BENCHMARK(BM_KeyBoxFill)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -286,8 +286,10 @@ std::optional<TAddSearchKey> TAddSearchKey::fromLine(const QString &line)
 void AddInfoTable::add(TAddInfo info)
 {
     const int index = int(entries.size());
-    if (!byPartNo.contains(info.PartNo))
-        byPartNo.insert(info.PartNo, index);
+    // One look-up: a repeated part number keeps its first entry.
+    auto it = byPartNo.find(info.PartNo);
+    if (it == byPartNo.end())
+        byPartNo.emplace(info.PartNo, index);
     entries.push_back(std::move(info));
 }
 
@@ -546,19 +548,19 @@ Data load(const LoadOptions &o)
 void Data::buildRowIndex()
 {
     rowIndex.clear();
+    qsizetype largest = 0;
+    for (std::size_t n = 1; n <= 9; ++n)
+        if (addInfo[n])
+            largest = qMax(largest, qsizetype(addInfo[n]->table.entries.size()));
+    rowIndex.reserve(largest);
     for (std::size_t n = 1; n <= 9; ++n) {
         if (!addInfo[n])
             continue;
-        const AddInfoTable &t = addInfo[n]->table;
-        rowIndex.reserve(t.byPartNo.size());
-        for (auto it = t.byPartNo.cbegin(); it != t.byPartNo.cend(); ++it) {
-            auto slot = rowIndex.find(it.key());
-            if (slot == rowIndex.end()) {
-                std::array<qint32, 9> none;
-                none.fill(-1);
-                slot = rowIndex.insert(it.key(), none);
-            }
-            (*slot)[n - 1] = it.value();
+        const std::vector<TAddInfo> &entries = addInfo[n]->table.entries;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            qint32 &slot = rowIndex[entries[i].PartNo][n - 1];
+            if (slot == 0) // a repeated part number keeps its first entry
+                slot = qint32(i) + 1;
         }
     }
 }
@@ -574,9 +576,9 @@ void Data::fillAdditionalInformation(const QString &partNo, AdditionalInformatio
     for (std::size_t n = 1; n <= 9; ++n) {
         if (!addInfo[n])
             continue;
-        const qint32 i = it == rowIndex.cend() ? -1 : (*it)[n - 1];
-        texts[n - 1] = i < 0 ? addInfo[n]->EmptyValueAdditionalInformation
-                             : addInfo[n]->table.entries[std::size_t(i)].Data;
+        const qint32 i = it == rowIndex.cend() ? 0 : (*it)[n - 1];
+        texts[n - 1] = i == 0 ? addInfo[n]->EmptyValueAdditionalInformation
+                              : addInfo[n]->table.entries[std::size_t(i - 1)].Data;
     }
 }
 

@@ -216,7 +216,8 @@ struct Data {
     // Additional information 1 to 9 of a row in one look-up (the list build asks for every row).
     void fillAdditionalInformation(const QString &partNo, AdditionalInformationTexts &texts) const;
     void buildRowIndex();
-    QHash<QString, std::array<qint32, 9>> rowIndex; // part number -> entry of file n, or -1
+    // Part number -> entry of file n plus one, 0 for none (so that a new slot needs no filling).
+    QHash<QString, std::array<qint32, 9>> rowIndex;
 };
 
 // Each loader reads one kind of file; nullopt (with a notice where the file was damaged) leaves

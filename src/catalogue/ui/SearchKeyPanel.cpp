@@ -111,9 +111,12 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
     setBackground(LabelCustNoLegendSmall, AddOn::toColor(s.Color));
     BtnAdditionalSearchDocumentation->setText(s.Documentation);
     BtnAdditionalSearchDocumentation->setVisible(!s.Documentation.isEmpty());
-    CustNoCB->clear();
+    QStringList items;
+    items.reserve(qsizetype(m_keys.size()));
     for (const AddOn::TAddSearchKey &k : m_keys)
-        CustNoCB->addItem(k.boxItem());
+        items << k.boxItem();
+    CustNoCB->clear();
+    CustNoCB->addItems(items);
     CustNoCB->setCurrentIndex(-1);
     CustNoCB->setPlaceholderText(s.AdditionalSearchDescription);
     PanelAddSearchKey->show();
