@@ -88,6 +88,7 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     auto *box = form.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentIndex(), 0); // the key of the shown product is marked
     EXPECT_EQ(box->itemText(0), "99000202 | DSNU-32-230-A");
     EXPECT_EQ(box->itemText(1), "A-100 | DSNU-10-160-A-A | X2");
     box->setCurrentIndex(1);

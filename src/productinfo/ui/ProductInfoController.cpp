@@ -198,6 +198,12 @@ void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
             o.additionalProductsDescription[g] = d.products->Description[g];
     o.custKeyPanelVisible = d.searchKeys.has_value();
     o.custKeys.clear();
+    if (d.searchKeys) {
+        o.showFastType = d.searchKeys->ShowFastType;
+        o.additionalSearchDescription = d.searchKeys->AdditionalSearchDescription;
+        if (const QColor c = AddOn::toColor(d.searchKeys->BackColor); c.isValid())
+            o.custNoLegendColour = c;
+    }
     if (d.searchKeys)
         for (const AddOn::TAddSearchKey &k : d.searchKeys->keys)
             o.custKeys.append({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
