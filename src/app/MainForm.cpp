@@ -9,6 +9,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/AddOnController.h"
+#include "catalogue/ui/EncipherCommands.h"
 #include "catalogue/ui/SearchKeyPanel.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
@@ -268,6 +269,7 @@ void TMainForm::buildControllers()
     auto *searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, showProduct);
     searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
+    new EncipherCommands(*this);
     auto *search =
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);

@@ -4,6 +4,7 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/EncipherCommands.h"
 #include "catalogue/ui/SearchKeyPanel.h"
 #include "catalogue/AddOnFiles.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
@@ -11,7 +12,9 @@
 
 #include "ui_MainForm.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -167,4 +170,49 @@ TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
     EXPECT_FALSE(back.filters[1]->members.contains("733554"));
     EXPECT_TRUE(back.filters[1]->members.contains("935359"));
     form.close();
+}
+
+// The encipher commands through the window: a typed number out of range gets a message; a file
+// enciphered for a user reads back with that user's key; a second run is refused.
+TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
+{
+    QTemporaryDir data;
+    const QString path = data.filePath("AdditionalInformation1.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANTA_ADDON_DATA_DIR "/plain/AdditionalInformation3.txt"), path));
+    {
+        QFile f(path);
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll().replace("DCrypted=1\r\n", "");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    TMainForm form;
+    auto *commands = form.findChild<EncipherCommands *>(QStringLiteral("EncipherCommands"));
+    ASSERT_NE(commands, nullptr);
+    QStringList messages;
+    QString typed = "12345";
+    commands->askNumber = [&](const QString &, const QString &) { return std::optional<QString>(typed); };
+    commands->askFile = [&](const QString &) { return path; };
+    commands->showMessage = [&](const QString &m) { messages << m; };
+    QAction *encode = commands->PopupMenuEncrypt->findChild<QAction *>(QStringLiteral("MenuItemEncode"));
+    ASSERT_NE(encode, nullptr);
+    encode->trigger();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(path + ".plain"));
+
+    typed = "1234";
+    encode->trigger();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(QFile::exists(path + ".plain"));
+    encode->trigger(); // already enciphered
+    EXPECT_EQ(messages.size(), 2);
+
+    AddOn::LoadOptions o;
+    o.folder = data.path() + u'/';
+    o.keys.userKey = 1234;
+    const AddOn::Data d = AddOn::load(o);
+    EXPECT_EQ(d.GetAddInfoForPartNo("935359", 1), QStringLiteral("Supplier of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 1), "Supplier; 1296324");
 }
