@@ -11,6 +11,9 @@
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/BrowseController.h"
+#include "catalogue/ui/AddOnController.h"
+#include "catalogue/ui/EncipherCommands.h"
+#include "catalogue/ui/SearchKeyPanel.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/HistoryController.h"
@@ -286,7 +289,12 @@ void TMainForm::buildControllers()
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
-    catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
+    catalogueView =
+        new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
+    auto *searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, showProduct);
+    searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
+    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
+    new EncipherCommands(*this);
     auto *search =
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
                                   c.Language, showProduct);
@@ -441,6 +449,15 @@ void TMainForm::FirstActivation()
     if (packs.isLocalCATAvailable())
         if (const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt")))
             catalogueView->setDataSheetNames(*names);
+    AddOn::LoadOptions addOn;
+    addOn.folder = c.FolderLocation;
+    addOn.keys.staffMode = c.Ulvex_Visible;
+    addOn.keys.userKey = c.ShortUserIDINT;
+    addOn.keys.domainKey = c.ShortUserDomainInt;
+    std::copy(std::begin(c.Ignore_AddInfo), std::end(c.Ignore_AddInfo), addOn.ignoreAddInfo.begin());
+    addOn.demoMode = c.Is_DemoMode;
+    addOnFiles->load(addOn);
+    c.ShowFastType = addOnFiles->data()->searchKeys && addOnFiles->data()->searchKeys->ShowFastType;
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
     // Every group has plugged into the search by now; a gap would be a path that does nothing.
     if (const QStringList missing = SearchInputController::of(*this)->hooks().missing();

@@ -9,6 +9,7 @@
 struct AppContext;
 class AccessoryController;
 class BrowseController;
+class AddOnController;
 class CatalogueView;
 class HistoryController;
 class ProductListLayout;
@@ -49,6 +50,7 @@ public:
     AccessoryController *accessories = nullptr; // expanding rows with accessories
     ProductListLayout *listLayout = nullptr;    // column widths, order and zoom of the list
     ShellController *shell() const { return m_shell; }
+    AddOnController *addOnFiles = nullptr;       // the customer add-on files of the data folder
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }

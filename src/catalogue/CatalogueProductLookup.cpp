@@ -6,9 +6,21 @@
 #include "catalogue/Stroke.h"
 
 CatalogueProductLookup::CatalogueProductLookup(std::shared_ptr<const Catalogue> catalogue,
-                                               std::shared_ptr<const ProductList> list)
-    : m_catalogue(std::move(catalogue)), m_list(std::move(list))
+                                               std::shared_ptr<const ProductList> list,
+                                               std::shared_ptr<const AddOn::Data> addOn)
+    : m_catalogue(std::move(catalogue)), m_list(std::move(list)), m_addOn(std::move(addOn))
 {
+}
+
+QString CatalogueProductLookup::GetAddMessageLink(const QString &partNo) const
+{
+    const AddOn::TAddInfo *e = m_addOn ? m_addOn->messageFor(partNo) : nullptr;
+    return e ? m_addOn->messageLink(*e) : QString();
+}
+
+QString CatalogueProductLookup::GetAddInfoForPartNo(const QString &partNo, int n) const
+{
+    return m_addOn ? m_addOn->GetAddInfoForPartNo(partNo, n) : QString();
 }
 
 std::optional<TListData> CatalogueProductLookup::GetDataForPartNo(const QString &partNo) const

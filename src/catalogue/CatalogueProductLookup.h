@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/ProductLookup.h"
 
 #include <memory>
@@ -11,7 +12,8 @@ class ProductList;
 class CatalogueProductLookup : public ProductLookup {
 public:
     CatalogueProductLookup(std::shared_ptr<const Catalogue> catalogue,
-                           std::shared_ptr<const ProductList> list);
+                           std::shared_ptr<const ProductList> list,
+                           std::shared_ptr<const AddOn::Data> addOn = nullptr);
 
     std::optional<TListData> GetDataForPartNo(const QString &partNo) const override;
     bool contains(List list, const QString &partNo) const override;
@@ -23,8 +25,11 @@ public:
     // For the configurable valve: the part number of the product list's row of the reference
     // type (exact part number or type code), or empty.
     QString GetRelDataSheetReference(const QString &partNo, const QString &id1) const override;
+    QString GetAddInfoForPartNo(const QString &partNo, int n) const override;
+    QString GetAddMessageLink(const QString &partNo) const override;
 
 private:
     std::shared_ptr<const Catalogue> m_catalogue;
     std::shared_ptr<const ProductList> m_list;
+    std::shared_ptr<const AddOn::Data> m_addOn;
 };

@@ -10,6 +10,11 @@ bool ProductLookup::contains(List, const QString &) const
     return false;
 }
 
+QString ProductLookup::GetAddMessageLink(const QString &) const
+{
+    return {};
+}
+
 QString ProductLookup::GetAddInfoForPartNo(const QString &, int) const
 {
     return {};

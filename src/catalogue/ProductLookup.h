@@ -27,6 +27,9 @@ public:
     virtual bool contains(List list, const QString &partNo) const;
     // n = 0: the additional message; 1 to 9: additional-information column n.
     virtual QString GetAddInfoForPartNo(const QString &partNo, int n) const;
+    // The link of the part's additional message (the message file's own link when the entry has
+    // none); empty without a message.
+    virtual QString GetAddMessageLink(const QString &partNo) const;
     // The part number as the panel shows it (cross-reference rows differ).
     virtual QString IsDIZPart(const QString &partNo, int firstNode) const;
     virtual QString GetPartNoDisplayText(const TListData &row) const;

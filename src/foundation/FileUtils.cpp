@@ -256,4 +256,52 @@ bool IsDirectoryWriteable(const QString &dir)
     return true;
 }
 
+void HashBytes(quint32 &hash, QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        hash = ((hash & 0x01FFFFFFu) << 6) ^ hash ^ quint8(c);
+}
+
+namespace {
+struct HashResult {
+    quint32 hash = 5381;
+    bool openFailed = false;
+    bool dataSeen = false;
+};
+
+HashResult HashFileData(const QString &path, bool fromTheEnd)
+{
+    constexpr qint64 kBlock = 65536;
+    HashResult r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.openFailed = true;
+        return r;
+    }
+    if (fromTheEnd && f.size() >= kBlock)
+        f.seek(f.size() - kBlock);
+    QByteArray buffer(kBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(buffer.data(), kBlock);
+        if (n < 0) {
+            r.openFailed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        r.dataSeen = true;
+        HashBytes(r.hash, QByteArrayView(buffer.constData(), n));
+    }
+    return r;
+}
+} // namespace
+
+quint32 FileHash(const QString &path)
+{
+    HashResult r = HashFileData(path, true);
+    if (!r.openFailed && r.hash < 10000)
+        r = HashFileData(path, false);
+    return r.openFailed || !r.dataSeen ? 0 : r.hash;
+}
+
 } // namespace FileUtils

@@ -31,4 +31,10 @@ std::optional<bool> isDirWithin(const QString &path, int timeoutMs);
 // it. An existing "chk.tmp" answers false and is left alone.
 bool IsDirectoryWriteable(const QString &dir);
 
+// A cheap fingerprint of a large pack: a 32-bit shift-xor hash over its last 64 KiB (the whole
+// file when that hash is below 10,000, as for short files). 0 when the file cannot be read or is
+// empty. Every release stores the value of its own pack, so the rule must never change.
+quint32 FileHash(const QString &path);
+void HashBytes(quint32 &hash, QByteArrayView bytes);
+
 } // namespace FileUtils

@@ -1,6 +1,6 @@
 #include "PartsListCodec.h"
 
-#include "ColorText.h"
+#include "foundation/ColorText.h"
 
 #include <QtEndian>
 

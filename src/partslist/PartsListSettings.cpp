@@ -1,6 +1,6 @@
 #include "PartsListSettings.h"
 
-#include "ColorText.h"
+#include "foundation/ColorText.h"
 #include "PartsListCodec.h"
 #include "PartsListStore.h"
 #include "shell/SettingsStore.h"

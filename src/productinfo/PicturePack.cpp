@@ -4,7 +4,6 @@
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,13 +16,12 @@ namespace {
 // magic, L1, close flag, L2, the 1024-byte extension area and the index size.
 constexpr qint64 kMinPackSize = 4 + 4 + 4 + 4 + 1024 + 8;
 
-QByteArray fileHash(const QString &path)
+// Hashing both packs whole at every start read hundreds of megabytes; the tail hash and the size
+// tell a changed pack just as well (a new release rewrites its index at the end).
+bool sameFile(const QString &a, const QString &b)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return hash.addData(&f) ? hash.result() : QByteArray();
+    const quint32 hash = FileUtils::FileHash(a);
+    return hash != 0 && QFileInfo(a).size() == QFileInfo(b).size() && hash == FileUtils::FileHash(b);
 }
 
 // A pack whose index was read and whose members all point into volume files that exist.
@@ -71,7 +69,7 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
     const QString name = release + QStringLiteral(".PIC");
     const QString source = exeDir + name;
     const QString copy = appDir + name;
-    if (QFileInfo(source).isFile() && fileHash(source) != fileHash(copy)) {
+    if (QFileInfo(source).isFile() && !sameFile(source, copy)) {
         // Copy the volumes first and the main file last: until the main file is replaced the
         // old copy stays whole, and a failed copy is removed rather than counted as current.
         QDir().mkpath(appDir);
@@ -82,7 +80,7 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
         for (int stale = v; QFileInfo(VolumeFileName(copy, stale)).isFile(); ++stale)
             QFile::remove(VolumeFileName(copy, stale));
         const QString temp = copy + QStringLiteral(".copy");
-        ok = ok && copyFile(source, temp) && fileHash(temp) == fileHash(source) &&
+        ok = ok && copyFile(source, temp) && sameFile(temp, source) &&
              replaceFile(temp, copy);
         if (!ok) {
             QFile::remove(temp);

@@ -347,6 +347,8 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
 
         s.texts[QStringLiteral("Label_Add_Message")] =
             o.addMessageShow ? lookup.GetAddInfoForPartNo(P, 0) : QString();
+        if (o.addMessageShow && !s.texts[QStringLiteral("Label_Add_Message")].isEmpty())
+            s.links[QStringLiteral("Label_Add_Message")] = lookup.GetAddMessageLink(P);
         QString partNoShown = lookup.IsDIZPart(P, r.TreeNode_[0]);
 
         // Customer search keys: mark the key of the shown product in the customer-number box.

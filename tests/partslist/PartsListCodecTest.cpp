@@ -1,6 +1,6 @@
 #include "partslist/PartsListCodec.h"
 
-#include "partslist/ColorText.h"
+#include "foundation/ColorText.h"
 #include "partslist/PartsListStore.h"
 
 #include <QAbstractItemModelTester>

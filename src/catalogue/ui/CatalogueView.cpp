@@ -1,5 +1,7 @@
 #include "CatalogueView.h"
 
+#include "catalogue/AddOnRows.h"
+
 #include "catalogue/Catalogue.h"
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
@@ -95,6 +97,14 @@ ProductListOptions CatalogueView::buildOptions() const
     return o;
 }
 
+void CatalogueView::setAddOnData(std::shared_ptr<const AddOn::Data> data)
+{
+    m_addOn = std::move(data);
+    m_fastTypeKeys = m_addOn ? AddOn::fastTypeKeys(*m_addOn) : std::vector<FastTypeKey>();
+    if (m_addOn && m_addOn->searchKeys)
+        m_start.ShowFastType = m_addOn->searchKeys->ShowFastType;
+}
+
 void CatalogueView::setupColumns()
 {
     QTreeView *view = m_ui.ProductList;
@@ -107,8 +117,24 @@ void CatalogueView::setupColumns()
     // so the part number and the designation are never pushed out.
     h->setSectionResizeMode(4, QHeaderView::Stretch);
     for (int col = 5; col <= 13; ++col) {
-        view->setColumnWidth(col, col == 8 ? 24 : 10);
-        view->setColumnHidden(col, true);
+        const int n = col - 4;
+        if (!m_addOn || !m_addOn->AddInfoShow(n)) {
+            view->setColumnWidth(col, col == 8 ? 24 : 10);
+            view->setColumnHidden(col, true);
+            continue;
+        }
+        const AddOn::AddInfoFile *file = &*m_addOn->addInfo[std::size_t(n)];
+        const QString caption = file->AdditionalInformationDescription;
+        m_model->setColumnCaption(col, caption);
+        m_model->setHeaderData(col, Qt::Horizontal, QString(QStringLiteral("Click to sort by ") + caption),
+                               Qt::ToolTipRole);
+        m_model->setColumnAlignment(col, (file->alignLeft ? Qt::AlignLeft : Qt::AlignRight) |
+                                             Qt::AlignVCenter);
+        const int width = m_services.store ? m_services.store->ReadInteger(
+                                                 QStringLiteral("ColWidth") + QString::number(col), 50)
+                                           : 50;
+        view->setColumnWidth(col, width);
+        view->setColumnHidden(col, false);
     }
     h->setSectionResizeMode(14, QHeaderView::Fixed);
     view->setColumnWidth(14, 24);
@@ -208,6 +234,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     rq.FromClipboard = FromClipboard;
     rq.KeepInput = KeepInput;
     rq.ShowFastType = m_start.ShowFastType;
+    rq.fastTypeKeys = m_fastTypeKeys;
     rq.matchCodeOption = m_services.options && m_services.options->flag(u"Matchcode");
     const MatchResult r = Matcher::find(*m_list, rq);
     if (!r.found()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
 
@@ -67,6 +68,9 @@ public:
     TLFPState LocalFocusProducts = TLFPState::lfpEMEA;
     // the add-on rows (customer files),
     ProductListHooks addOnHooks;
+    // and the customer add-on files (additional-information columns, fast type keys).
+    void setAddOnData(std::shared_ptr<const AddOn::Data> data);
+    const std::shared_ptr<const AddOn::Data> &addOnData() const { return m_addOn; }
     // and "PDF.txt" of the catalogue-documents pack when the pack is present.
     void setDataSheetNames(const QByteArray &pdfTxt) { m_dataSheetNames = pdfTxt; }
 
@@ -77,8 +81,8 @@ public:
     const std::shared_ptr<Catalogue> &catalogue() const { return m_catalogue; }
     // Read-only for every reader; only this view reorders, filters and retranslates the rows.
     std::shared_ptr<const ProductList> productList() const { return m_list; }
-    // For the few writers of row visibility (tree and filters); readers use productList(), so
-    // painting never reaches the search index.
+    // For the few writers of row visibility and filter flags (tree, filters, the search-key
+    // dialog); readers use productList(), so painting never reaches the search index.
     ProductList *listForVisibility() { return m_list.get(); }
     ProductListModel *model() const { return m_model; }
     // The row of the current index of the list, or -1.
@@ -115,4 +119,6 @@ private:
     ProductListModel *m_model = nullptr;
     int m_productTextLanguage = 4;
     QByteArray m_dataSheetNames;
+    std::shared_ptr<const AddOn::Data> m_addOn;
+    std::vector<FastTypeKey> m_fastTypeKeys;
 };

@@ -60,6 +60,12 @@ ProductListModel::ProductListModel(QObject *parent)
 {
 }
 
+void ProductListModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    m_alignment.insert(column, alignment);
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void ProductListModel::setColumnCaption(int column, const QString &caption)
 {
     if (column < 0 || column >= m_captions.size() || m_captions[column] == caption)
@@ -244,6 +250,8 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return m_list->cellText(row, index.column());
     case Qt::TextAlignmentRole:
+        if (const auto it = m_alignment.constFind(index.column()); it != m_alignment.cend())
+            return QVariant::fromValue(*it);
         if (index.column() == 2 || index.column() == 4)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         if (index.column() == 0)
@@ -294,6 +302,8 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
         return m_captions[section];
     if (role == Qt::ToolTipRole)
         return m_hints[section].isEmpty() ? QVariant() : QVariant(m_hints[section]);
+    if (role == Qt::TextAlignmentRole && m_alignment.contains(section))
+        return QVariant::fromValue(m_alignment.value(section));
     if (role == Qt::TextAlignmentRole && (section == 2 || section == 4))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -3,6 +3,7 @@
 #include "catalogue/Accessories.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     // Captions of the columns (the interface language replaces those of columns 1 to 4, the
     // additional information those of columns 5 to 13).
     void setColumnCaption(int column, const QString &caption);
+    // Alignment of a column's cells and header (the additional information chooses its own).
+    void setColumnAlignment(int column, Qt::Alignment alignment);
     // Captions (display role) and hints (tool-tip role) written by the interface texts.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
@@ -89,6 +92,7 @@ private:
     std::unordered_map<int, Children> m_children; // ProductList row -> its accessory rows
     QStringList m_captions;
     QStringList m_hints;
+    QHash<int, Qt::Alignment> m_alignment; // columns with their own alignment
     std::vector<int> m_rows;       // ProductList rows, visible ones in list order
     std::vector<int> m_modelRowOf; // ProductList row -> model row, -1 when hidden
 };

@@ -54,7 +54,8 @@ const CatalogueProductLookup *PartsListCommandsHost::lookup() const
         return nullptr;
     // The look-ups follow the product list of the moment (a new language rebuilds it).
     if (!m_lookup || m_lookupList != list) {
-        m_lookup = std::make_shared<CatalogueProductLookup>(m_catalogue.catalogue(), list);
+        m_lookup = std::make_shared<CatalogueProductLookup>(m_catalogue.catalogue(), list,
+                                                             m_catalogue.addOnData());
         m_lookupList = list;
     }
     return m_lookup.get();

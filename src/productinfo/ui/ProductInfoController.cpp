@@ -71,8 +71,11 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
 
     // The catalogue's look-ups and selection, once it is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
-        const std::shared_ptr<const ProductList> &list = catalogue.productList();
-        m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(), list);
+        const std::shared_ptr<const ProductList> list = catalogue.productList();
+        m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(), list,
+                                                                   catalogue.addOnData());
+        if (catalogue.addOnData())
+            takeAddOnOptions(*catalogue.addOnData());
         m_panel->focusedRow = [&catalogue, list]() -> std::optional<TListData> {
             const int r = catalogue.currentRow();
             return r < 0 ? std::nullopt : std::optional<TListData>(list->row(r));
@@ -223,4 +226,35 @@ void ProductInfoController::registerActions(ActionRegistry &actions)
     actions.registerHandler(55, [this](int) { m_panel->BtnSparePartsClick(); });
     actions.registerHandler(ReturnActions::SearchCode,
                             [this](int) { m_panel->ButtonSearchClick(); });
+}
+
+void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
+{
+    PanelOptions &o = m_panel->options;
+    o.addMessageShow = d.messages.has_value();
+    for (int n = 1; n <= 9; ++n) {
+        const auto &file = d.addInfo[std::size_t(n)];
+        const std::size_t i = std::size_t(n - 1);
+        o.addInfoShow[i] = file.has_value();
+        if (!file)
+            continue;
+        o.addInfoDescription[i] = file->AdditionalInformationDescription;
+        o.addInfoEmptyValue[i] = file->EmptyValueAdditionalInformation;
+        o.addInfoColour[i] = AddOn::toColor(file->clAddInfo);
+    }
+    o.showAlternatives = d.ShowAlternatives;
+    if (d.products)
+        for (std::size_t g = 0; g < 10; ++g)
+            o.additionalProductsDescription[g] = d.products->Description[g];
+    o.custKeyPanelVisible = d.searchKeys.has_value();
+    o.custKeys.clear();
+    if (d.searchKeys) {
+        o.showFastType = d.searchKeys->ShowFastType;
+        o.additionalSearchDescription = d.searchKeys->AdditionalSearchDescription;
+        if (const QColor c = AddOn::toColor(d.searchKeys->BackColor); c.isValid())
+            o.custNoLegendColour = c;
+    }
+    if (d.searchKeys)
+        for (const AddOn::TAddSearchKey &k : d.searchKeys->keys)
+            o.custKeys.append({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/ListData.h"
 
 #include <QObject>
@@ -59,6 +60,8 @@ Q_SIGNALS:
     void showingProduct();
 
 private:
+    // The customer files decide which additional texts the panel shows.
+    void takeAddOnOptions(const AddOn::Data &data);
     void buildPhotoArea();
     void connectClipboardActions(ClipboardMonitorController &clipboard);
 

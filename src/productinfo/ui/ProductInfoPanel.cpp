@@ -196,7 +196,7 @@ void ProductInfoPanel::build(QWidget *host)
 
     addLabel(single, col, "LabelTypeCode")->setFont(bold);
     addLabel(single, col, "LabelDESCRIPTION")->setWordWrap(true);
-    addLabel(single, col, "Label_Add_Message");
+    addLink(single, col, "Label_Add_Message"); // the message's link opens on a click
     addLabel(single, col, "PanelOutdatedProducts", false)->setAutoFillBackground(true);
     auto *xPanel = new QWidget(single);
     xPanel->setObjectName(QStringLiteral("Panel_XLength"));

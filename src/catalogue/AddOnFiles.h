@@ -1,0 +1,236 @@
+#pragma once
+
+#include "catalogue/ListData.h"
+#include "foundation/IniFile.h"
+
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The customer add-on files of the data folder: text files with a "[Settings]" section and data
+// sections, read once at start. Every file is parsed into a new object; a file that cannot be read
+// leaves its feature off and never stops the others.
+namespace AddOn {
+
+// Bounds of one add-on text: far above any real file (the largest customer files hold a few
+// hundred thousand short lines), low enough that a wrong file chosen by mistake cannot exhaust
+// memory.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+constexpr qsizetype kMaxLineLength = 1024 * 1024;
+
+// A colour as the files write it ($00BBGGRR); system colours and "none" give an invalid colour.
+QColor toColor(quint32 value);
+
+// One add-on text: data sections as their lines in file order (blanks around the first "=" of a
+// line dropped), settings read with the program's INI rules.
+class AddOnText {
+public:
+    // nullopt with *error set when the text breaks a bound.
+    static std::optional<AddOnText> parse(QByteArrayView bytes, QString *error = nullptr);
+    static std::optional<AddOnText> load(const QString &path, QString *error = nullptr);
+
+    const QStringList &lines(QStringView section) const;
+    bool hasSection(QStringView section) const;
+    const IniFile &settings() const { return m_settings; }
+    QString text(const QString &name, const QString &def = {}) const
+    {
+        return m_settings.ReadString(QStringLiteral("Settings"), name, def);
+    }
+    bool flag(const QString &name, bool def = false) const
+    {
+        return m_settings.ReadBool(QStringLiteral("Settings"), name, def);
+    }
+    int integer(const QString &name, int def) const
+    {
+        return m_settings.ReadInteger(QStringLiteral("Settings"), name, def);
+    }
+    // "$00BBGGRR", a decimal number or a colour name; def when the text is none of them.
+    quint32 color(const QString &name, quint32 def) const;
+
+private:
+    QHash<QString, QStringList> m_sections; // name folded to lower case
+    IniFile m_settings;
+};
+
+// The data folder's file names matching a mask ("*" and "?"), without case, sorted without case,
+// so that "the first file" is the same on every file system.
+QStringList ListFolderFiles(const QString &folder, const QString &mask);
+// The first listed name that exists in folder; empty when none.
+QString firstExisting(const QString &folder, const QStringList &names);
+// Additional-information file n (1 to 9) of the listing of "AdditionalInformation*.txt"; the
+// prefix with its number is compared with case, as older versions did.
+QString addInfoFileName(const QStringList &listing, int n);
+// The product-filter files of filter n (1 to 9) in listing order; the last one that loads counts.
+QStringList productFilterFileNames(const QStringList &listing, int n);
+
+// "dd-mm-yyyy"; nullopt when the text is no such date.
+std::optional<QDate> parseDate(QStringView text);
+
+struct Notice {
+    enum class Kind { Expired, PointOverflow, Damaged };
+    Kind kind;
+    QString title;
+    QString text;
+};
+
+// The expiry notice of a file; nothing when no valid date is given or the date has not passed.
+std::optional<Notice> CheckExpiration(const QString &folder, const QString &fileName,
+                                      const QString &dateText, const QString &message,
+                                      const QString &title, const QDate &today);
+
+// Keys of the enciphered files, decided once at start.
+struct Keys {
+    bool staffMode = false;
+    bool dealerEdition = false;
+    qint32 dealerKey = 0;
+    qint32 userKey = 0;   // ShortUserIDINT
+    qint32 domainKey = 0; // ShortUserDomainInt
+};
+
+struct CipherFlags {
+    bool crypted = false, cryptedX = false, dCrypted = false, dCryptedX = false;
+    bool fCrypted = false, fCryptedX = false; // as honoured
+    bool any() const { return crypted || cryptedX || dCrypted || dCryptedX || fCrypted || fCryptedX; }
+};
+
+// The value of one entry: the text after the "=" at index eq of line, deciphered as the flags say.
+QString DecodeAddInfoValue(qsizetype eq, QStringView partNo, QStringView line,
+                           const CipherFlags &flags, const Keys &keys);
+
+struct TAddSearchKey {
+    QString PartNo, CustPartNo, ID1, ID2, DocuLink, PicFileName, SymFileName;
+    QString AddInfo1, AddInfo2, AddInfo3, AddInfo4;
+    // The item of the search-key box: up to three fields separated by " | ".
+    QString boxItem() const;
+    // From a line "CustPartNo=fields"; nullopt for a line without "=".
+    static std::optional<TAddSearchKey> fromLine(const QString &line);
+};
+
+struct TAddInfo {
+    QString PartNo, Data, Link;
+};
+
+// Entries of a message or additional-information file with their look-up by part number. Where a
+// part number repeats, the first entry counts.
+struct AddInfoTable {
+    std::vector<TAddInfo> entries;
+    QHash<QString, int> byPartNo;
+    void add(TAddInfo info);
+    const TAddInfo *find(const QString &partNo) const;
+};
+
+struct SearchKeyFile {
+    QString fileName;
+    QString AdditionalSearchDescription;
+    bool ShowFastType = false;
+    bool ShowInTree = true;
+    QString Documentation;
+    quint32 Color = 0x0000FFFF;
+    quint32 BackColor = 0x00CEFFFF;
+    int CustNoColWidth1 = 150;
+    int CustNoColWidth2 = 400; // right edge of the second column
+    std::vector<TAddSearchKey> keys; // sorted by line without case
+};
+
+struct MessageFile {
+    QString fileName;
+    QString Add_Message_Link;
+    AddInfoTable table;
+};
+
+struct AddInfoFile {
+    QString fileName;
+    bool AddInfoShowOnClipboard = true;
+    QString AdditionalInformationDescription;
+    QString EmptyValueAdditionalInformation;
+    quint32 clAddInfo = 0x00FFFFFF;
+    bool alignLeft = false;
+    bool showFilterPanel = false;
+    bool showAlternatives = false; // file 4 only
+    CipherFlags flags;
+    AddInfoTable table;
+};
+
+struct ProductFilterFile {
+    QString fileName;
+    QString FilterDescriptionShort = QStringLiteral("ERROR");
+    QString FilterDescriptionLong;
+    quint32 color = 0x0080FFFF;
+    bool ShowInTree = true;
+    bool AllowEdit = false;
+    QSet<QString> members;
+};
+
+struct AdditionalProductsFile {
+    QString fileName;
+    bool ShowInTree = true;
+    bool SortOnTop = false;
+    std::array<QString, 10> Description;
+    std::array<quint32, 10> ColorBack{};
+    std::array<quint32, 10> ColorFont{};
+    QStringList lines; // deciphered
+};
+
+struct TreeNodesFile {
+    quint32 color = 0x00FF901E;
+    QStringList nodes; // "TreeNodes": the root caption, then outline key "=" caption
+    QHash<QString, QStringList> members; // outline key -> bare part numbers
+};
+
+struct LoadOptions {
+    QString folder; // FolderLocation, with a trailing "/"
+    Keys keys;
+    std::array<bool, 10> ignoreAddInfo{}; // index 1..9
+    bool demoMode = false;                // no additional-information file at all
+    QDate today = QDate::currentDate();
+};
+
+struct Data {
+    std::optional<SearchKeyFile> searchKeys;
+    std::optional<MessageFile> messages;
+    std::array<std::optional<AddInfoFile>, 10> addInfo; // index 1..9
+    bool ShowAlternatives = false;
+    std::array<std::optional<ProductFilterFile>, 10> filters; // index 1..9
+    std::optional<AdditionalProductsFile> products;
+    std::optional<QStringList> partNumbers; // "VisiblePartNumbers" of "PartNumbers.txt"
+    std::optional<TreeNodesFile> treeNodes;
+    QStringList customers; // staff mode
+    std::vector<Notice> notices; // in load order, for the window to show
+
+    bool AddInfoShow(int n) const { return n >= 1 && n <= 9 && addInfo[std::size_t(n)].has_value(); }
+    // n = 0: the message of the part (empty when none); 1 to 9: additional information n, or the
+    // file's empty value.
+    QString GetAddInfoForPartNo(const QString &partNo, int n) const;
+    // The message entry of a part number with its link (the file's default link when the entry
+    // has none); nullptr when none.
+    const TAddInfo *messageFor(const QString &partNo) const;
+    QString messageLink(const TAddInfo &entry) const;
+
+    // Additional information 1 to 9 of a row in one look-up (the list build asks for every row).
+    void fillAdditionalInformation(const QString &partNo, AdditionalInformationTexts &texts) const;
+    void buildRowIndex();
+    // Part number -> entry of file n plus one, 0 for none (so that a new slot needs no filling).
+    QHash<QString, std::array<qint32, 9>> rowIndex;
+};
+
+// Each loader reads one kind of file; nullopt (with a notice where the file was damaged) leaves
+// the feature off.
+std::optional<SearchKeyFile> loadSearchKeys(const LoadOptions &o, std::vector<Notice> &notices);
+std::optional<MessageFile> loadMessages(const LoadOptions &o, std::vector<Notice> &notices);
+std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o, const QStringList &listing,
+                                                     int n, std::vector<Notice> &notices);
+std::optional<ProductFilterFile> loadProductFilter(const LoadOptions &o, const QStringList &listing,
+                                                   int n, std::vector<Notice> &notices);
+std::optional<AdditionalProductsFile> loadAdditionalProducts(const LoadOptions &o,
+                                                             std::vector<Notice> &notices);
+
+Data load(const LoadOptions &options);
+
+} // namespace AddOn

@@ -1,0 +1,38 @@
+#include "AddOnController.h"
+
+#include "catalogue/AddOnRows.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchKeyPanel.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+AddOnController::AddOnController(QWidget &window, CatalogueView &catalogue,
+                                 SearchKeyPanel &searchKeys)
+    : QObject(&window), m_window(window), m_catalogue(catalogue), m_searchKeys(searchKeys)
+{
+    setObjectName(QStringLiteral("AddOnController"));
+    // Not modal: a notice at start must not hold up the window behind it.
+    showNotice = [this](const AddOn::Notice &n) {
+        auto *box = new QMessageBox(n.kind == AddOn::Notice::Kind::PointOverflow
+                                        ? QMessageBox::Question
+                                        : QMessageBox::Information,
+                                    n.title, n.text, QMessageBox::Ok, &m_window);
+        if (n.kind == AddOn::Notice::Kind::PointOverflow)
+            box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+}
+
+void AddOnController::load(const AddOn::LoadOptions &options)
+{
+    auto data = std::make_shared<AddOn::Data>(AddOn::load(options));
+    m_data = data;
+    m_catalogue.setAddOnData(data);
+    m_catalogue.addOnHooks = AddOn::makeProductListHooks(data, data->searchKeys.has_value());
+    m_searchKeys.setup(data, options.folder);
+    for (const AddOn::Notice &n : data->notices)
+        if (showNotice)
+            showNotice(n);
+}

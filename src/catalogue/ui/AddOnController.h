@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalogue/AddOnFiles.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class CatalogueView;
+class SearchKeyPanel;
+class QWidget;
+
+// The customer add-on files in the main window: read at the first activation before the product
+// list is built, they give the list its add-on rows and additional-information columns and the
+// search its customer part numbers.
+class AddOnController : public QObject {
+    Q_OBJECT
+public:
+    AddOnController(QWidget &window, CatalogueView &catalogue, SearchKeyPanel &searchKeys);
+
+    // Reads the data folder and hands the result to the catalogue view; notices (expired files,
+    // damaged files) are shown without stopping the start.
+    void load(const AddOn::LoadOptions &options);
+    const std::shared_ptr<const AddOn::Data> &data() const { return m_data; }
+
+    // Replaceable for tests: shows one notice.
+    std::function<void(const AddOn::Notice &)> showNotice;
+
+private:
+    QWidget &m_window;
+    CatalogueView &m_catalogue;
+    SearchKeyPanel &m_searchKeys;
+    std::shared_ptr<const AddOn::Data> m_data;
+};

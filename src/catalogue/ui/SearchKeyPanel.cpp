@@ -1,0 +1,252 @@
+#include "SearchKeyPanel.h"
+
+#include "catalogue/AddOnWriter.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "foundation/TextUtils.h"
+#include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/OwnerDrawComboBox.h"
+
+#include "ui_MainForm.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+void setBackground(QWidget *w, const QColor &c)
+{
+    if (!c.isValid())
+        return;
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), c);
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+} // namespace
+
+SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
+                               std::function<void(bool)> showProduct)
+    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_showProduct(std::move(showProduct))
+{
+    setObjectName(QStringLiteral("SearchKeyPanel"));
+    PanelAddSearchKey = new QWidget(ui.PanelSubTop);
+    PanelAddSearchKey->setObjectName(QStringLiteral("PanelAddSearchKey"));
+    auto *column = new QVBoxLayout(PanelAddSearchKey);
+    column->setContentsMargins(2, 2, 2, 2);
+    LabelCustNoLegend = new QLabel(PanelAddSearchKey);
+    LabelCustNoLegend->setObjectName(QStringLiteral("LabelCustNoLegend"));
+    LabelCustNoLegendSmall = new QLabel(PanelAddSearchKey);
+    LabelCustNoLegendSmall->setObjectName(QStringLiteral("LabelCustNoLegendSmall"));
+    for (QLabel *l : {LabelCustNoLegend, LabelCustNoLegendSmall})
+        l->setFixedHeight(22);
+    auto *row = new QHBoxLayout;
+    CustNoCB = new TComboBox(PanelAddSearchKey);
+    CustNoCB->setObjectName(QStringLiteral("CustNoCB"));
+    CustNoCB->setMinimumWidth(220);
+    BtnAddToAddSearchKey = new QToolButton(PanelAddSearchKey);
+    BtnAddToAddSearchKey->setObjectName(QStringLiteral("BtnAddToAddSearchKey"));
+    BtnAddToAddSearchKey->setText(QStringLiteral("+"));
+    BtnAdditionalSearchDocumentation = new QPushButton(PanelAddSearchKey);
+    BtnAdditionalSearchDocumentation->setObjectName(QStringLiteral("BtnAdditionalSearchDocumentation"));
+    row->addWidget(CustNoCB, 1);
+    row->addWidget(BtnAddToAddSearchKey);
+    row->addWidget(BtnAdditionalSearchDocumentation);
+    column->addWidget(LabelCustNoLegend);
+    column->addLayout(row);
+    column->addWidget(LabelCustNoLegendSmall);
+    column->addStretch();
+    if (auto *layout = qobject_cast<QBoxLayout *>(ui.PanelSubTop->layout()))
+        layout->insertWidget(1, PanelAddSearchKey);
+    PanelAddSearchKey->hide();
+
+    // Three columns split at "|", with a line after the first two.
+    CustNoCB->setOnDrawItem([this](QPainter *p, const QStyleOptionViewItem &opt,
+                                   const QModelIndex &index) {
+        const QRect r = opt.rect;
+        p->fillRect(r, opt.state & QStyle::State_Selected ? opt.palette.highlight()
+                                                          : opt.palette.base());
+        const QString text = index.data().toString();
+        const int edges[] = {0, m_colWidth1, m_colWidth2, 2000};
+        for (int f = 0; f < 3; ++f) {
+            const QRect cell(r.left() + edges[f] + 2, r.top(), edges[f + 1] - edges[f] - 4, r.height());
+            p->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                        TextUtils::GetToken(text, u"|", f + 1).trimmed());
+            if (f < 2)
+                p->drawLine(r.left() + edges[f + 1], r.top(), r.left() + edges[f + 1], r.bottom());
+        }
+    });
+    connect(CustNoCB, &QComboBox::activated, this, &SearchKeyPanel::CustNoCBChange);
+    connect(BtnAdditionalSearchDocumentation, &QPushButton::clicked, this,
+            &SearchKeyPanel::BtnAdditionalSearchDocumentationClick);
+    connect(BtnAddToAddSearchKey, &QToolButton::clicked, this,
+            &SearchKeyPanel::BtnAddToAddSearchKeyClick);
+    runDialog = [](QDialog &d) { return d.exec(); };
+    showError = [this](const QString &text) {
+        QMessageBox::warning(PanelAddSearchKey->window(), QStringLiteral("Information"), text);
+    };
+}
+
+void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QString &folder)
+{
+    m_data = std::move(data);
+    m_folder = folder;
+    if (!m_data || !m_data->searchKeys) {
+        PanelAddSearchKey->hide();
+        return;
+    }
+    const AddOn::SearchKeyFile &s = *m_data->searchKeys;
+    m_keys = s.keys;
+    m_colWidth1 = s.CustNoColWidth1;
+    m_colWidth2 = s.CustNoColWidth2;
+    LabelCustNoLegend->setText(u' ' + s.AdditionalSearchDescription);
+    setBackground(LabelCustNoLegend, AddOn::toColor(s.BackColor));
+    setBackground(LabelCustNoLegendSmall, AddOn::toColor(s.Color));
+    BtnAdditionalSearchDocumentation->setText(s.Documentation);
+    BtnAdditionalSearchDocumentation->setVisible(!s.Documentation.isEmpty());
+    QStringList items;
+    items.reserve(qsizetype(m_keys.size()));
+    for (const AddOn::TAddSearchKey &k : m_keys)
+        items << k.boxItem();
+    CustNoCB->clear();
+    CustNoCB->addItems(items);
+    CustNoCB->setCurrentIndex(-1);
+    CustNoCB->setPlaceholderText(s.AdditionalSearchDescription);
+    PanelAddSearchKey->show();
+}
+
+void SearchKeyPanel::CustNoCBChange(int index)
+{
+    if (index < 0 || index >= int(m_keys.size()))
+        return;
+    const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
+    if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
+        m_ui.EditID1->setText(k.ID1);
+        if (m_showProduct)
+            m_showProduct(true);
+        CustNoCB->setCurrentIndex(index);
+        return;
+    }
+    m_ui.EditID1->setText(k.ID1.isEmpty() ? m_ui.EditID1->text() : k.ID1);
+    m_ui.EditID2->setText(k.ID2);
+    if (m_showProduct)
+        m_showProduct(true);
+}
+
+void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
+{
+    const int i = CustNoCB->currentIndex();
+    if (i < 0 || i >= int(m_keys.size()))
+        return;
+    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(QStringLiteral("LnkLabelAddSearchKeyDocu"));
+    if (!label)
+        return;
+    label->setLink({});
+    label->setLink(m_keys[std::size_t(i)].DocuLink);
+    if (!label->Link().isEmpty())
+        label->Execute();
+}
+
+void SearchKeyPanel::BtnAddToAddSearchKeyClick()
+{
+    TAdd2AdditionalSearchKeyForm *form = dialog ? dialog() : nullptr;
+    const int r = m_catalogue.currentRow();
+    if (!form || !m_data || r < 0)
+        return;
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
+    const TListData row = list->row(r);
+    TAdd2AdditionalSearchKeyForm &f = *form;
+    const int index = CustNoCB->currentIndex();
+    const bool editing = index >= 0 && index < int(m_keys.size());
+    const AddOn::TAddSearchKey k = editing ? m_keys[std::size_t(index)] : AddOn::TAddSearchKey();
+    f.EditCustDocURL->setText(k.DocuLink);
+    f.EditCustPartNo->setText(k.CustPartNo);
+    for (int n = 0; n < 4; ++n)
+        f.EditAddInfo[std::size_t(n)]->setText(
+            QStringList{k.AddInfo1, k.AddInfo2, k.AddInfo3, k.AddInfo4}[n]);
+    f.EditPathToPhoto->setText(k.PicFileName);
+    f.EditPathToSymbol->setText(k.SymFileName);
+    f.ButtonTestURL->setEnabled(editing && !k.DocuLink.isEmpty());
+
+    const bool configurable = row.BTN_ == u"F";
+    const QWidget *stroke = PanelAddSearchKey->window()->findChild<QWidget *>(QStringLiteral("Panel_XLength"));
+    const bool special = configurable || (stroke && stroke->isVisible());
+    for (int n = 0; n < 4; ++n) {
+        const auto &file = m_data->addInfo[std::size_t(n + 1)];
+        f.LabelAddInfo[std::size_t(n)]->setText(file ? file->AdditionalInformationDescription : QString());
+        f.LabelAddInfo[std::size_t(n)]->setVisible(file && special);
+        f.EditAddInfo[std::size_t(n)]->setVisible(file && special);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{f.LabelPhoto, f.LabelSymbol, f.EditPathToPhoto, f.EditPathToSymbol})
+        w->setVisible(special);
+    f.EditKavroPartNo->setText(row.PARTNO_);
+    f.EditCustID1->setText(configurable ? m_ui.EditID1->text() : row.TYPE_);
+    f.EditCustID2->setText(m_ui.EditID2->isVisible() ? m_ui.EditID2->text() : QString());
+    f.EditCustID2->setVisible(m_ui.EditID2->isVisible());
+    f.LabelCustID2->setVisible(m_ui.EditID2->isVisible());
+    const QString description = m_data->searchKeys ? m_data->searchKeys->AdditionalSearchDescription : QString();
+    f.LabelCustPartNo->setText(description);
+    f.setWindowTitle(f.ButtonAdd->text() + u' ' + description);
+    for (int n = 1; n <= 9; ++n) {
+        const auto &filter = m_data->filters[std::size_t(n)];
+        const bool editable = filter && filter->AllowEdit;
+        QCheckBox *box = f.Filter[std::size_t(n - 1)];
+        QLabel *label = f.LabelFilter[std::size_t(n - 1)];
+        box->setVisible(editable);
+        label->setVisible(editable);
+        if (!editable)
+            continue;
+        label->setText(filter->FilterDescriptionShort);
+        QPalette p = label->palette();
+        if (const QColor c = AddOn::toColor(filter->color); c.isValid())
+            p.setColor(QPalette::WindowText, c);
+        label->setPalette(p);
+        box->setToolTip(filter->FilterDescriptionLong);
+        label->setToolTip(filter->FilterDescriptionLong);
+        box->setChecked(row.Filter_[std::size_t(n - 1)]);
+    }
+    f.ButtonAdd->setEnabled(false);
+
+    if (runDialog(f) != QDialog::Accepted)
+        return;
+    const QString keyFile = m_data->searchKeys ? m_folder + m_data->searchKeys->fileName : QString();
+    if (!f.EditCustPartNo->text().isEmpty() && !keyFile.isEmpty() && QFileInfo(keyFile).isFile()) {
+        AddOn::TAddSearchKey out;
+        out.CustPartNo = f.EditCustPartNo->text();
+        out.PartNo = f.EditKavroPartNo->text();
+        out.ID1 = f.EditCustID1->text();
+        out.ID2 = f.EditCustID2->text();
+        out.DocuLink = f.EditCustDocURL->text();
+        out.PicFileName = f.EditPathToPhoto->text();
+        out.SymFileName = f.EditPathToSymbol->text();
+        out.AddInfo1 = f.EditAddInfo[0]->text();
+        out.AddInfo2 = f.EditAddInfo[1]->text();
+        out.AddInfo3 = f.EditAddInfo[2]->text();
+        out.AddInfo4 = f.EditAddInfo[3]->text();
+        const AddOn::WriteResult w = AddOn::writeSearchKey(
+            keyFile, out, editing ? std::optional<QString>(k.CustPartNo) : std::nullopt);
+        if (!w.ok && showError)
+            showError(w.error);
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const auto &filter = m_data->filters[std::size_t(n)];
+        const bool checked = f.Filter[std::size_t(n - 1)]->isChecked();
+        if (!filter || !filter->AllowEdit || checked == row.Filter_[std::size_t(n - 1)])
+            continue;
+        const QString path = m_folder + filter->fileName;
+        if (!QFileInfo(path).isFile())
+            continue;
+        const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
+        if (w.ok)
+            m_catalogue.listForVisibility()->setFilterFlag(r, n - 1, checked);
+        else if (showError)
+            showError(w.error);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "catalogue/AddOnFiles.h"
+
+#include <QObject>
+
+#include <functional>
+
+class CatalogueView;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TComboBox;
+class TAdd2AdditionalSearchKeyForm;
+class QDialog;
+
+namespace Ui {
+class MainForm;
+}
+
+// The customer search-key panel beside the input: the legend, the key box in three columns, the
+// button of the search-key dialog and the documentation button. Shown only when a search-key
+// file was read.
+class SearchKeyPanel : public QObject {
+    Q_OBJECT
+public:
+    SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
+                   std::function<void(bool keepCustNo)> showProduct);
+
+    // Builds the panel for the loaded files of folder; without a key file the panel stays hidden.
+    void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
+    // Shows the product of key i.
+    void CustNoCBChange(int index);
+    void BtnAdditionalSearchDocumentationClick();
+    // The search-key dialog for the focused product; OK writes the key and the filter ticks.
+    void BtnAddToAddSearchKeyClick();
+
+    std::function<TAdd2AdditionalSearchKeyForm *()> dialog;
+    // Replaceable for tests: runs the dialog modally, and shows a failed write.
+    std::function<int(QDialog &)> runDialog;
+    std::function<void(const QString &)> showError;
+
+    QWidget *PanelAddSearchKey = nullptr;
+    TComboBox *CustNoCB = nullptr;
+    QLabel *LabelCustNoLegend = nullptr;
+    QLabel *LabelCustNoLegendSmall = nullptr;
+    QToolButton *BtnAddToAddSearchKey = nullptr;
+    QPushButton *BtnAdditionalSearchDocumentation = nullptr;
+
+private:
+    Ui::MainForm &m_ui;
+    CatalogueView &m_catalogue;
+    std::function<void(bool)> m_showProduct;
+    std::vector<AddOn::TAddSearchKey> m_keys;
+    std::shared_ptr<const AddOn::Data> m_data;
+    QString m_folder;
+    int m_colWidth1 = 150, m_colWidth2 = 400;
+};

@@ -1,0 +1,218 @@
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/EncipherCommands.h"
+#include "catalogue/ui/SearchKeyPanel.h"
+#include "catalogue/AddOnFiles.h"
+#include "foundation/ui/OwnerDrawComboBox.h"
+#include "foundation/ui/LnkLabel.h"
+
+#include "ui_MainForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+class AddOnFilesWindow : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    QTemporaryDir m_config;
+};
+} // namespace
+
+// The demo data folder through the real window: the additional-information columns show with
+// their captions, hints and alignment, and a customer part number typed into the input finds
+// the product of its key.
+TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
+{
+    TMainForm form;
+    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+    form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+    form.context().ShortUserIDINT = 1234;
+    form.context().ShortUserDomainInt = 4321;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.firstActivationDone());
+
+    QTreeView *view = form.findChild<QTreeView *>(QStringLiteral("ProductList"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel *model = view->model();
+    EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), "Stock");
+    EXPECT_TRUE(model->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString().endsWith(" Stock"));
+    EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), "Location");
+    EXPECT_FALSE(view->isColumnHidden(5));
+    EXPECT_FALSE(view->isColumnHidden(11)); // file 7
+    EXPECT_TRUE(view->isColumnHidden(12));  // no file 8
+    EXPECT_EQ(view->columnWidth(5), 50);
+
+    QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("99000202"));
+    const int row = form.catalogueView->currentRow();
+    const ProductList &list = *form.catalogueView->productList();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.row(row).PARTNO_, "935359");
+    const QModelIndex current = view->currentIndex();
+    EXPECT_EQ(model->index(current.row(), 5).data().toString(), "12");
+    EXPECT_EQ(model->index(current.row(), 6).data().toString(), QStringLiteral("Location of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(model->index(current.row(), 5).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(model->index(current.row(), 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+
+    // The part's message, with its link.
+    auto *message = form.findChild<TLnkLabel *>(QStringLiteral("Label_Add_Message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "Phased out at year end");
+    EXPECT_EQ(message->Link(), "https://example.com/935359");
+
+    // The search-key panel and its box; choosing a key shows its product.
+    QWidget *panel = form.findChild<QWidget *>(QStringLiteral("PanelAddSearchKey"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    auto *box = form.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentIndex(), 0); // the key of the shown product is marked
+    EXPECT_EQ(box->itemText(0), "99000202 | DSNU-32-230-A");
+    EXPECT_EQ(box->itemText(1), "A-100 | DSNU-10-160-A-A | X2");
+    box->setCurrentIndex(1);
+    Q_EMIT box->activated(1);
+    EXPECT_EQ(list.row(form.catalogueView->currentRow()).PARTNO_, "733554");
+    EXPECT_EQ(edit->text(), "DSNU-10-160-A-A");
+    auto *docs = form.findChild<QPushButton *>(QStringLiteral("BtnAdditionalSearchDocumentation"));
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->text(), "ACME docs");
+
+    // The additional products of the folder are rows of their own.
+    bool added = false;
+    for (qsizetype r = 0; r < list.size(); ++r)
+        added = added || (list.row(r).PARTNO_ == u"900001" && list.row(r).BTN_ == u"A");
+    EXPECT_TRUE(added);
+    form.close();
+}
+
+// The search-key dialog through the real window, on a copy of the demo folder: a new key is added,
+// an existing key edited in place, a filter untick written, and the files read back.
+TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + u'/';
+    const QString demo = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+    for (const QString &n : QDir(demo).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(demo + n, folder + n));
+    TMainForm form;
+    form.context().FolderLocation = folder;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ASSERT_NE(panel, nullptr);
+
+    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList("733554", false, false));
+    panel->CustNoCB->setCurrentIndex(-1); // no key chosen: a new one
+    bool filterShown = false;
+    panel->runDialog = [&](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        EXPECT_EQ(f.EditKavroPartNo->text(), "733554");
+        EXPECT_EQ(f.EditCustPartNo->text(), "");
+        filterShown = !f.Filter[0]->isHidden() && f.Filter[1]->isHidden(); // only filter 1 allows edits
+        EXPECT_TRUE(f.Filter[0]->isChecked());
+        QTest::keyClicks(f.EditCustPartNo, "c-300");
+        EXPECT_TRUE(f.ButtonAdd->isEnabled());
+        f.Filter[0]->click();
+        return int(QDialog::Accepted);
+    };
+    panel->BtnAddToAddSearchKeyClick();
+    EXPECT_TRUE(filterShown);
+
+    // Editing the key of the box's first item replaces its line.
+    panel->CustNoCB->setCurrentIndex(0);
+    Q_EMIT panel->CustNoCB->activated(0);
+    panel->runDialog = [&](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        EXPECT_EQ(f.EditCustPartNo->text(), "99000202");
+        f.EditCustDocURL->setText("https://example.com/new;one");
+        return int(QDialog::Accepted);
+    };
+    QStringList errors;
+    panel->showError = [&](const QString &e) { errors << e; };
+    panel->BtnAddToAddSearchKeyClick();
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+
+    AddOn::LoadOptions o;
+    o.folder = folder;
+    const AddOn::Data back = AddOn::load(o);
+    ASSERT_TRUE(back.searchKeys);
+    ASSERT_EQ(back.searchKeys->keys.size(), 3u);
+    EXPECT_EQ(back.searchKeys->keys[0].DocuLink, "https://example.com/new%3Bone");
+    EXPECT_EQ(back.searchKeys->keys[0].PartNo, "935359");
+    EXPECT_EQ(back.searchKeys->keys[2].CustPartNo, "C-300");
+    EXPECT_EQ(back.searchKeys->keys[2].PartNo, "733554");
+    EXPECT_FALSE(back.filters[1]->members.contains("733554"));
+    EXPECT_TRUE(back.filters[1]->members.contains("935359"));
+    form.close();
+}
+
+// The encipher commands through the window: a typed number out of range gets a message; a file
+// enciphered for a user reads back with that user's key; a second run is refused.
+TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
+{
+    QTemporaryDir data;
+    const QString path = data.filePath("AdditionalInformation1.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANTA_ADDON_DATA_DIR "/plain/AdditionalInformation3.txt"), path));
+    {
+        QFile f(path);
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll().replace("DCrypted=1\r\n", "");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    TMainForm form;
+    auto *commands = form.findChild<EncipherCommands *>(QStringLiteral("EncipherCommands"));
+    ASSERT_NE(commands, nullptr);
+    QStringList messages;
+    QString typed = "12345";
+    commands->askNumber = [&](const QString &, const QString &) { return std::optional<QString>(typed); };
+    commands->askFile = [&](const QString &) { return path; };
+    commands->showMessage = [&](const QString &m) { messages << m; };
+    QAction *encode = commands->PopupMenuEncrypt->findChild<QAction *>(QStringLiteral("MenuItemEncode"));
+    ASSERT_NE(encode, nullptr);
+    encode->trigger();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(path + ".plain"));
+
+    typed = "1234";
+    encode->trigger();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(QFile::exists(path + ".plain"));
+    encode->trigger(); // already enciphered
+    EXPECT_EQ(messages.size(), 2);
+
+    AddOn::LoadOptions o;
+    o.folder = data.path() + u'/';
+    o.keys.userKey = 1234;
+    const AddOn::Data d = AddOn::load(o);
+    EXPECT_EQ(d.GetAddInfoForPartNo("935359", 1), QStringLiteral("Supplier of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 1), "Supplier; 1296324");
+}
