@@ -42,6 +42,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     fail "the clipboard does not hold the program copy"
 
   head -c 399 /dev/zero | tr "\0" "8" | xclip -selection clipboard -i
+  # Each change is read when its event is handled: a second copy right behind the first would be
+  # what both events read, and be counted twice.
+  sleep 1
   head -c 398 /dev/zero | tr "\0" "9" | xclip -selection clipboard -i
   waitfor "searched 9999" 1 || fail "398 characters were not searched"
   grep -q "searched 8888" "$log" && fail "399 characters were searched"
