@@ -3,6 +3,20 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ProductLookup.h"
 
+LinkBuilder::Product linkProductOfRow(const PartsListRow &row)
+{
+    using namespace PartsListColumn;
+    LinkBuilder::Product p;
+    p.partNo = row[PartNo];
+    p.id1 = row[ID1];
+    p.id2 = row[ID2];
+    p.id2Visible = !row[ID2].isEmpty();
+    p.stroke = row[Stroke];
+    p.strokeShown = !row[Stroke].isEmpty();
+    p.quantity = row[Quantity];
+    return p;
+}
+
 QString CatalogueLinkSource::iconLink(int iconLink, const PartsListRow &row,
                                       const QString &langPiece) const
 {
@@ -14,14 +28,7 @@ QString CatalogueLinkSource::iconLink(int iconLink, const PartsListRow &row,
         return c && c->IsOutDatedPartNo(partNo);
     };
     auto product = [&] {
-        Product p;
-        p.partNo = partNo;
-        p.id1 = row[ID1];
-        p.id2 = row[ID2];
-        p.id2Visible = !row[ID2].isEmpty();
-        p.stroke = row[Stroke];
-        p.strokeShown = !row[Stroke].isEmpty();
-        p.quantity = row[Quantity];
+        Product p = linkProductOfRow(row);
         p.kind = m_list.GetBTNForPartNo(partNo);
         p.outdated = outdated();
         return p;

@@ -6,6 +6,10 @@
 class ProductList;
 class ProductLookup;
 
+// The link builders' view of a parts-list row: its codes, stroke and quantity. The caller adds
+// what the catalogue knows (kind, type code, outdated).
+LinkBuilder::Product linkProductOfRow(const PartsListRow &row);
+
 // The links and picture ids of parts-list rows from the catalogue and the link builders, as the
 // full copy and the exports ask for them.
 class CatalogueLinkSource : public PartsListCopies::LinkSource {

@@ -1,5 +1,6 @@
 #include "SpreadsheetSources.h"
 
+#include "CatalogueLinkSource.h"
 #include "PartsListFiles.h"
 #include "catalogue/ProductLookup.h"
 #include "foundation/ImageCodec.h"
@@ -20,16 +21,9 @@ constexpr int kShownPictureHeight = 54;
 
 LinkBuilder::Product rowProduct(const PartsListRow &row, const TListData &product)
 {
-    LinkBuilder::Product p;
-    p.partNo = row[PartNo];
+    LinkBuilder::Product p = linkProductOfRow(row);
     p.typeCode = product.TYPE_;
     p.kind = product.BTN_;
-    p.id1 = row[ID1];
-    p.id2 = row[ID2];
-    p.id2Visible = !row[ID2].isEmpty();
-    p.stroke = row[Stroke];
-    p.strokeShown = !row[Stroke].isEmpty();
-    p.quantity = row[Quantity];
     p.outdated = product.BTN_ == u"O";
     return p;
 }
