@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -111,7 +112,8 @@ protected:
         QTextStream(&f) << "[Settings]\nAdditionalInformationDescription=Alternative\n"
                            "ShowAlternatives=1\n[Additional_Information]\n"
                            "935359=733554;DSNU-10 & more;1296324;" << QString(300, u'L')
-                        << ";X-9;QLV\n";
+                        << ";X-9;QLV\n"
+                           "5013431=11;DSBC-32-    -PPVA;12;ADN-25-X\n";
         f.close();
         main->context().FolderLocation = folder.path() + u'/';
     }
@@ -175,6 +177,23 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
     for (const char *name : {"MNUAlternativesCompare", "MNUAlternativesCAD1",
                              "MenuItemCopyPNAlternative1", "MenuItemCopyAllAlternative1"})
         EXPECT_FALSE(item(menu, name)->isVisible()) << name;
+}
+
+TEST_F(MainWindowAlternatives, EnteredStrokeGoesIntoTheAlternatives)
+{
+    ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("5013431", false, false));
+    main->ShowProductInformation(false);
+    auto *stroke = main->findChild<QLineEdit *>(QStringLiteral("Edit_X"));
+    ASSERT_NE(stroke, nullptr);
+    ASSERT_TRUE(stroke->isVisibleTo(main.get()));
+    QTest::keyClicks(stroke, QStringLiteral("100"));
+    EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Label_Add_Info4"))->text(),
+              "Alternative 1: DSBC-32-100-PPVA\nAlternative 2: ADN-25-X100");
+    QMenu *menu = open("PopupMenuCopyAddInfo4");
+    item(menu, "MenuItemCopyAllAlternative1")->trigger();
+    EXPECT_EQ(copied(), "11 DSBC-32-100-PPVA");
+    EXPECT_EQ(item(menu, "MenuItemCopyAllAlternative1")->text(),
+              hint() + u": '11 DSBC-32-100-PPVA'");
 }
 
 } // namespace
