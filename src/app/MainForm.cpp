@@ -35,6 +35,7 @@
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/AlternativesController.h"
 #include "productinfo/ui/CopyPreviewController.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/DocumentsController.h"
@@ -331,6 +332,7 @@ void TMainForm::buildControllers()
     };
     new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     new CopyPreviewController(*this, *productInfo, *copy);
+    new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());

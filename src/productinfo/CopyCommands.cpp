@@ -50,6 +50,22 @@ std::array<DetailValues::Alternative, 4> parseAlternatives(const QString &text)
     return result;
 }
 
+QString alternativesCaption(const std::array<DetailValues::Alternative, 4> &alternatives,
+                            const QString &description)
+{
+    const auto &[p1, t1] = alternatives[0];
+    if (p1.isEmpty())
+        return {};
+    if (alternatives[1].partNo.isEmpty())
+        return description + QStringLiteral(": ") + t1;
+    QString caption = description + QStringLiteral(" 1: ") + t1 + u'\n' + description +
+                      QStringLiteral(" 2: ") + alternatives[1].typeCode;
+    for (int k = 3; k <= 4; ++k)
+        if (!alternatives[size_t(k - 1)].partNo.isEmpty())
+            caption += QStringLiteral(" %1:").arg(k) + alternatives[size_t(k - 1)].typeCode;
+    return caption;
+}
+
 QString textFor(TextCommand command, const DetailValues &v, int argument)
 {
     const ProductHeading &h = v.heading;

@@ -89,6 +89,10 @@ QString textFor(TextCommand command, const DetailValues &v, int argument = 0);
 QString sapLines(const QString &id1, const QString &id2, bool id2Visible);
 // Part numbers and type codes of the alternatives text "pn1;tc1;pn2;tc2;..." (at most four).
 std::array<DetailValues::Alternative, 4> parseAlternatives(const QString &text);
+// The caption of the alternatives label: one line for a single alternative, otherwise two lines
+// with the third and fourth appended to the second. Empty without a first alternative.
+QString alternativesCaption(const std::array<DetailValues::Alternative, 4> &alternatives,
+                            const QString &description);
 } // namespace CopyText
 
 // The copy and link commands of the detail panel, free of widgets: the window gives them the

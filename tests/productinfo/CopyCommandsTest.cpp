@@ -26,6 +26,26 @@ DetailValues product()
 }
 } // namespace
 
+TEST(CopyCommands, AlternativesCaptionByNumberOfPairs)
+{
+    const struct {
+        const char *value;
+        QString caption;
+    } cases[] = {
+        {"", QString()},
+        {";ADN-20", QString()}, // no first part number: no caption
+        {"12;ADN-20", QStringLiteral("Alt: ADN-20")},
+        {"12;ADN-20;13;ADN-25", QStringLiteral("Alt 1: ADN-20\nAlt 2: ADN-25")},
+        {"12;A;13;B;14;C;15;D", QStringLiteral("Alt 1: A\nAlt 2: B 3:C 4:D")},
+        {"12;A;13;B;;;15;D", QStringLiteral("Alt 1: A\nAlt 2: B 4:D")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CopyText::alternativesCaption(
+                      CopyText::parseAlternatives(QString::fromLatin1(c.value)), "Alt"),
+                  c.caption)
+            << c.value;
+}
+
 TEST(CopyCommands, CodeIsTheLongerOfTypeCodeAndIdCode)
 {
     struct Case {

@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -95,6 +98,102 @@ TEST_F(MainWindowCopyPreview, QuickDataSheetItemsFollowItsRows)
     EXPECT_EQ(item(menu, "CopyQuickDataSheetAll")->text(), hint() + u" 1..2");
     item(menu, "CopyQuickDataSheet2")->trigger();
     EXPECT_EQ(copied(), QStringLiteral("Port : G1/8 & more"));
+}
+
+// Column 4 of a customer's add-on folder lists alternatives: the label and the label's menu show
+// them, and every copy item shows exactly what it copies.
+class MainWindowAlternatives : public MainWindowCopyPreview {
+protected:
+    QTemporaryDir folder;
+    void beforeActivation() override
+    {
+        QFile f(folder.filePath(QStringLiteral("AdditionalInformation4.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QTextStream(&f) << "[Settings]\nAdditionalInformationDescription=Alternative\n"
+                           "ShowAlternatives=1\n[Additional_Information]\n"
+                           "935359=733554;DSNU-10 & more;1296324;" << QString(300, u'L')
+                        << ";X-9;QLV\n"
+                           "5013431=11;DSBC-32-    -PPVA;12;ADN-25-X\n";
+        f.close();
+        main->context().FolderLocation = folder.path() + u'/';
+    }
+};
+
+TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
+{
+    ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("935359", false, false));
+    main->ShowProductInformation(false);
+    auto *label = main->findChild<QLabel *>(QStringLiteral("Label_Add_Info4"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisibleTo(main.get()));
+    EXPECT_EQ(label->text(), u"Alternative 1: DSNU-10 & more\nAlternative 2: " + QString(300, u'L') +
+                                 u" 3:QLV");
+    EXPECT_TRUE(label->font().underline());
+
+    QMenu *menu = open("PopupMenuCopyAddInfo4");
+    ASSERT_NE(menu, nullptr);
+    int checked = 0;
+    for (QAction *a : menu->actions()) {
+        if (!a->objectName().startsWith(u"MenuItemCopy") || !a->isVisible())
+            continue;
+        a->trigger();
+        const QString copiedText = copied();
+        QString prefix = hint() + u": '";
+        if (a->objectName() == u"MenuItemCopyAddInfo4" ||
+            a->objectName().startsWith(u"MenuItemCopyAlternative"))
+            prefix = QStringLiteral("Alternative %1: ").arg(a->objectName().right(1) == u"4" &&
+                                                                    a->objectName().endsWith(u"Info4")
+                                                                ? 1
+                                                                : a->objectName().right(1).toInt());
+        const QString expected =
+            prefix + copiedText + (prefix.endsWith(u'\'') ? QStringLiteral("'") : QString());
+        EXPECT_EQ(a->text(), CopyPreviewController::menuCaption(expected, *menu))
+            << qPrintable(a->objectName());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 9); // three alternatives: type code, part number, both
+    EXPECT_EQ(item(menu, "MenuItemCopyAllAlternative1")->text(),
+              hint() + u": '733554 DSNU-10 && more'");
+    // A part number that is no whole number: tag 0, shown all the same.
+    EXPECT_TRUE(item(menu, "MenuItemCopyPNAlternative3")->isVisible());
+    EXPECT_EQ(item(menu, "MenuItemCopyPNAlternative3")->data().toInt(), 0);
+    EXPECT_EQ(item(menu, "MenuItemCopyPNAlternative2")->data().toInt(), 1296324);
+    EXPECT_FALSE(item(menu, "MenuItemCopyPNAlternative4")->isVisible());
+    for (const char *name : {"MNUAlternativesCompare", "MNUAlternativesCompareCOPY",
+                             "MNUAlternativesCAD1", "MNUAlternativesCAD3"})
+        EXPECT_TRUE(item(menu, name)->isVisible()) << name;
+    EXPECT_FALSE(item(menu, "MNUAlternativesCAD4")->isVisible());
+    EXPECT_TRUE(item(menu, "MNUAlternativesCAD3")->text().endsWith(u"\U0001F504 QLV"));
+    // The long type code is shortened in the caption, not in the copy.
+    item(menu, "MenuItemCopyAlternative2")->trigger();
+    EXPECT_EQ(copied(), QString(300, u'L'));
+    EXPECT_LT(item(menu, "MenuItemCopyAlternative2")->text().size(), 200);
+
+    // A product without alternatives hides the label.
+    ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("733554", false, false));
+    main->ShowProductInformation(false);
+    EXPECT_FALSE(label->isVisibleTo(main.get()));
+    menu = open("PopupMenuCopyAddInfo4");
+    for (const char *name : {"MNUAlternativesCompare", "MNUAlternativesCAD1",
+                             "MenuItemCopyPNAlternative1", "MenuItemCopyAllAlternative1"})
+        EXPECT_FALSE(item(menu, name)->isVisible()) << name;
+}
+
+TEST_F(MainWindowAlternatives, EnteredStrokeGoesIntoTheAlternatives)
+{
+    ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("5013431", false, false));
+    main->ShowProductInformation(false);
+    auto *stroke = main->findChild<QLineEdit *>(QStringLiteral("Edit_X"));
+    ASSERT_NE(stroke, nullptr);
+    ASSERT_TRUE(stroke->isVisibleTo(main.get()));
+    QTest::keyClicks(stroke, QStringLiteral("100"));
+    EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Label_Add_Info4"))->text(),
+              "Alternative 1: DSBC-32-100-PPVA\nAlternative 2: ADN-25-X100");
+    QMenu *menu = open("PopupMenuCopyAddInfo4");
+    item(menu, "MenuItemCopyAllAlternative1")->trigger();
+    EXPECT_EQ(copied(), "11 DSBC-32-100-PPVA");
+    EXPECT_EQ(item(menu, "MenuItemCopyAllAlternative1")->text(),
+              hint() + u": '11 DSBC-32-100-PPVA'");
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "support/OpenRecorder.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolBar>
 
 namespace {
 
@@ -43,6 +45,53 @@ TEST_F(MainWindowProductListMenu, ItemsFollowTheButtonsOfTheShownProduct)
     menu->findChild<QAction *>(QStringLiteral("DMDatasheet"))->trigger();
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(recorder->opened.size(), 1u);
+}
+
+// Entries for companion programs appear only where the window offers their commands; the dealer
+// edition has no basket entry.
+TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
+{
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
+    ASSERT_NE(menu, nullptr);
+    const auto item = [&](const char *name) {
+        Q_EMIT menu->aboutToShow();
+        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    ASSERT_TRUE(main->findChild<QAbstractButton *>(QStringLiteral("BtnCAD"))->isEnabled());
+    for (const char *name : {"DMPDM", "MNU_EPlan", "MnuCADBasket"})
+        EXPECT_FALSE(item(name)->isVisible()) << name;
+
+    auto *pdm = new QAction(QStringLiteral("PARTdataManager"), main.get());
+    pdm->setObjectName(QStringLiteral("MenuItem6"));
+    QSignalSpy ran(pdm, &QAction::triggered);
+    auto *dxf = new QAction(QStringLiteral("DXF"), main.get());
+    dxf->setObjectName(QStringLiteral("EPLANDXF"));
+    auto *basket = new QAction(QStringLiteral("CAD basket"), main.get());
+    basket->setObjectName(QStringLiteral("MenuItemCADMulti"));
+    EXPECT_TRUE(item("DMPDM")->isVisible());
+    item("DMPDM")->trigger();
+    EXPECT_EQ(ran.size(), 1);
+    QAction *eplan = item("MNU_EPlan");
+    EXPECT_TRUE(eplan->isVisible());
+    ASSERT_NE(eplan->menu(), nullptr);
+    EXPECT_EQ(eplan->menu()->actions(), QList<QAction *>{dxf});
+    EXPECT_FALSE(item("MnuCADBasket")->isVisible()); // one product shown
+    dxf->setVisible(false); // no EPLAN client
+    EXPECT_FALSE(item("MNU_EPlan")->isVisible());
+
+    auto *add = main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"));
+    add->setEnabled(true);
+    EXPECT_TRUE(item("DMAdd2Basket")->isVisible());
+    auto *dealer = main->findChild<QWidget *>(QStringLiteral("ImageDealer"));
+    ASSERT_NE(dealer, nullptr);
+    // The dealer edition shows its logo in the tool bar.
+    auto *bar = qobject_cast<QToolBar *>(dealer->parentWidget());
+    ASSERT_NE(bar, nullptr);
+    for (QAction *a : bar->actions())
+        if (bar->widgetForAction(a) == dealer)
+            a->setVisible(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dealer->isHidden(); }, 2000));
+    EXPECT_FALSE(item("DMAdd2Basket")->isVisible());
 }
 
 } // namespace

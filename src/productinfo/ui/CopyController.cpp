@@ -432,9 +432,9 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
         const ProductPanelState &s = productInfo->state();
         for (int i = 1; i <= 9; ++i)
             v.addInfo[size_t(i - 1)] = s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
-        v.showAlternatives = flags.ShowAlternatives;
-        v.alternatives =
-            CopyText::parseAlternatives(s.texts.value(QStringLiteral("Label_Add_Info4_Helper")));
+        // The add-on file of column 4 turns it into alternatives.
+        v.showAlternatives = flags.ShowAlternatives || productInfo->options.showAlternatives;
+        v.alternatives = productInfo->alternatives();
         v.heading.catalogueLink = linkOf(window, "LabelSearch");
         if (const auto row = productInfo->focusedRow ? productInfo->focusedRow() : std::nullopt)
             v.heading.rowKind = row->BTN_;

@@ -401,6 +401,19 @@ void ProductInfoPanel::show(const PanelInput &in)
         strokeField->setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
     if (loadPictures)
         loadPictures(m_state.loadPictures ? m_row : std::nullopt);
+    if (refreshed)
+        refreshed();
+}
+
+std::array<DetailValues::Alternative, 4> ProductInfoPanel::alternatives() const
+{
+    auto result =
+        CopyText::parseAlternatives(m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper")));
+    const auto *strokePanel = m_root->findChild<QWidget *>(QStringLiteral("Edit_X"));
+    if (strokePanel && m_state.visible.value(QStringLiteral("Panel_XLength")))
+        for (auto &a : result)
+            a.typeCode = lookup->InsertStrokeLength(a.typeCode, fieldText("Edit_X"));
+    return result;
 }
 
 void ProductInfoPanel::applyPart(ProductPanelState part)
@@ -436,6 +449,8 @@ std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
     part.texts[QStringLiteral("LabelTypeCode")] = typeShown;
     setStrokeRange(part, lookup->CheckForXLengthMinMax(m_row->PARTNO_, stroke));
     applyPart(std::move(part));
+    if (refreshed)
+        refreshed();
     return typeShown;
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductLookup.h"
 #include "foundation/Launcher.h"
+#include "productinfo/CopyCommands.h"
 #include "productinfo/ProductPanelState.h"
 
 #include <QObject>
@@ -40,6 +41,8 @@ public:
     std::function<void(const QString &)> warn; // default: a message box
     // The panel needs a different height: its buttons wrap into more or fewer rows.
     std::function<void()> heightChanged;
+    // The panel shows another product or stroke (the alternatives follow both).
+    std::function<void()> refreshed;
     TextLookup text = englishPanelText;
     LanguageState language;
     PanelOptions options;
@@ -64,6 +67,8 @@ public:
     // returns that type code, or nothing when no product is shown.
     std::optional<QString> Edit_XKeyUp(const QString &stroke);
     const ProductPanelState &state() const { return m_state; }
+    // The alternatives of column 4, their type codes carrying the stroke while it is entered.
+    std::array<DetailValues::Alternative, 4> alternatives() const;
     // Captions and hints of the panel's own controls in the current language.
     void retranslate();
     // The delivery-date caption, after the price customer number changed.

@@ -8,33 +8,63 @@
 #include <QMainWindow>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 struct DetailItem {
     const char *item;
-    const char *button;  // enabled: a condition; clicked: the command (null: none)
-    bool needsButton;    // shown only while the button is enabled
+    const char *button;  // enabled: a condition (null: none)
     bool single;         // only with one product shown
     bool underHundred;   // only with fewer than 100 selected rows
     bool notSingle;      // only with several products selected
+    // What a click runs: a button's click or an entry of the window (a menu of entries is
+    // opened as a submenu). Null: the button's click. Hidden while the window has none of it.
+    const char *command = nullptr;
 };
 constexpr DetailItem detailItems[] = {
-    {"DMSchemlin", "ButtonAdd2Schemlin", true, false, true, false},
-    {"DMAdd2Basket", "BtnAdd2Basket", true, false, true, false},
-    {"DMCopy", "BtnCopyAll", true, false, false, false},
+    {"DMSchemlin", "ButtonAdd2Schemlin", false, true, false},
+    {"DMAdd2Basket", "BtnAdd2Basket", false, true, false},
+    {"DMCopy", "BtnCopyAll", false, false, false},
     // Shown with the documentation button, and runs the CAD command.
-    {"DMCAD", "BtnDocumentation", true, true, false, false},
-    {"DMDocumenation", "BtnDocumentation", true, true, false, false},
-    {"DMDatasheet", "BtnDataSheet", true, true, false, false},
-    {"DMManual", "BtnUserManual", true, true, false, false},
-    {"DMSpareparts", "BtnSpareParts", true, true, false, false},
-    {"DMAccessories", "BtnAccessories", true, true, false, false},
-    {"DMRevAccessories", "BtnReverseAccessories", true, true, false, false},
-    {"DMCompare", "BtnCompareMulti", false, false, true, true},
+    {"DMCAD", "BtnDocumentation", true, false, false, "BtnCAD"},
+    {"DMPDM", "BtnCAD", true, false, false, "MenuItem6"},
+    {"MNU_EPlan", nullptr, true, false, false, "EPLANDXF EPLANBasket"},
+    {"DMDocumenation", "BtnDocumentation", true, false, false},
+    {"DMDatasheet", "BtnDataSheet", true, false, false},
+    {"DMManual", "BtnUserManual", true, false, false},
+    {"DMSpareparts", "BtnSpareParts", true, false, false},
+    {"DMAccessories", "BtnAccessories", true, false, false},
+    {"DMRevAccessories", "BtnReverseAccessories", true, false, false},
+    {"DMCompare", nullptr, false, true, true, "BtnCompareMulti"},
+    {"MnuCADBasket", nullptr, false, false, true, "MenuItemCADMulti"},
 };
-// The command an item runs: its button's click.
-const char *commandButton(const DetailItem &d)
+
+// The entries of the window a command name stands for (several names: a submenu of them).
+QList<QAction *> commandEntries(const QWidget &window, const char *command)
 {
-    return d.item == std::string_view("DMCAD") ? "BtnCAD" : d.button;
+    QList<QAction *> entries;
+    for (const QString &name : QString::fromLatin1(command).split(u' '))
+        if (auto *a = window.findChild<QAction *>(name))
+            entries.append(a);
+    return entries;
+}
+
+// Whether the window offers the item's command now.
+bool commandAvailable(const QWidget &window, const DetailItem &d)
+{
+    const char *command = d.command ? d.command : d.button;
+    if (window.findChild<QAbstractButton *>(QString::fromLatin1(command)))
+        return true;
+    const QList<QAction *> entries = commandEntries(window, command);
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [](const QAction *a) { return a->isVisible() && a->isEnabled(); });
+}
+
+// The dealer edition orders through its dealer, never through the online basket.
+bool dealerEdition(const QWidget &window)
+{
+    const auto *dealer = window.findChild<QWidget *>(QStringLiteral("ImageDealer"));
+    return dealer && !dealer->isHidden();
 }
 } // namespace
 
@@ -50,11 +80,23 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Produc
         auto *a = new QAction(QString::fromLatin1(d.item), m_menu);
         a->setObjectName(QString::fromLatin1(d.item));
         m_menu->insertAction(before, a);
-        connect(a, &QAction::triggered, this, [this, button = commandButton(d)] {
-            if (auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(button)))
+        const char *command = d.command ? d.command : d.button;
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(command))) {
                 if (b->isEnabled())
                     b->click();
+                return;
+            }
+            const QList<QAction *> entries = commandEntries(m_window, command);
+            if (entries.size() == 1 && entries.front()->isEnabled())
+                entries.front()->trigger();
         });
+        // Several entries: the item opens them as a submenu.
+        if (QString::fromLatin1(command).contains(u' ')) {
+            auto *sub = new QMenu(&m_window);
+            sub->setObjectName(QString::fromLatin1(d.item) + QStringLiteral("Menu"));
+            a->setMenu(sub);
+        }
     }
     connect(m_menu, &QMenu::aboutToShow, this, &ProductListMenuController::PopupMenuDetailsPopup);
 }
@@ -67,10 +109,19 @@ void ProductListMenuController::PopupMenuDetailsPopup()
         QAction *a = m_menu->findChild<QAction *>(QString::fromLatin1(d.item));
         if (!a)
             continue;
-        const auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(d.button));
-        bool show = !d.needsButton || (b && b->isEnabled());
+        const auto *b = d.button ? m_window.findChild<QAbstractButton *>(QString::fromLatin1(d.button))
+                                 : nullptr;
+        bool show = !d.button || (b && b->isEnabled());
         show = show && (!d.single || single) && (!d.notSingle || !single) &&
-               (!d.underHundred || underHundred);
+               (!d.underHundred || underHundred) && commandAvailable(m_window, d);
+        if (a->objectName() == u"DMAdd2Basket")
+            show = show && !dealerEdition(m_window);
+        if (QMenu *sub = a->menu()) {
+            sub->clear();
+            for (QAction *entry : commandEntries(m_window, d.command))
+                if (entry->isVisible())
+                    sub->addAction(entry);
+        }
         a->setVisible(show);
     }
 }
