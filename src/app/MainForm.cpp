@@ -329,11 +329,13 @@ void TMainForm::buildControllers()
     exports.openLink = [this](const QString &link) {
         Launcher::instance().openLink(link, productInfo->browser);
     };
-    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
+    exports.optionsDialog = [] { return windows().ExportForm; };
     new CopyPreviewController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
+    exports.featureSource = &features->source();
+    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
     auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
