@@ -13,7 +13,10 @@
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/PartsListExportController.h"
+#include "productinfo/DeliveryDate.h"
+#include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/ExportForms.h"
+#include "shell/SettingsStore.h"
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
 #include "support/WebStandIn.h"
@@ -107,6 +110,15 @@ protected:
     }
     PartsListStore &lists() { return main->context().PartsList->lists; }
 
+    // The catalogue web service goes to the stand-in.
+    void askTheStandIn(const WebStandIn &standIn)
+    {
+        auto *search = main->findChild<SearchInputController *>();
+        ASSERT_TRUE(search);
+        CatalogueServiceConfig config = search->service().config();
+        config.Protocol = standIn.baseAddress();
+        search->service().setConfig(config);
+    }
     // The export options dialog as the spreadsheet export shows it; `answer` acts on it once it
     // is up (and must close it).
     TExportForm &optionsDialog()
@@ -211,11 +223,7 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    auto *search = main->findChild<SearchInputController *>();
-    ASSERT_TRUE(search);
-    CatalogueServiceConfig config = search->service().config();
-    config.Protocol = standIn.baseAddress();
-    search->service().setConfig(config);
+    askTheStandIn(standIn);
     std::vector<PartsListRow> rows;
     for (int i = 0; i < 100; ++i) {
         PartsListRow r;
@@ -257,6 +265,54 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
                   ->findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"))
                   ->text(),
               QStringLiteral("49/100"));
+}
+
+// The run asks each row as the detail panel's button would: the order system with the chosen
+// customer while its address is set, the catalogue's dates otherwise.
+TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddress)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    askTheStandIn(standIn);
+    std::vector<PartsListRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        PartsListRow r;
+        r[Quantity] = QStringLiteral("2");
+        r[PartNo] = QString::number(3000000 + i);
+        standIn.data().deliveryDates.insert(r[PartNo], 1626912000);
+        standIn.data().offers.insert(u"123456\t" + r[PartNo], {42.5, 1627084800, "EUR"});
+        rows.push_back(r);
+    }
+    lists().addRows(1, rows);
+    lists().setActiveTab(0);
+    auto *delivery = DeliveryDateController::of(*main);
+    delivery->setupCustomerBox(true, nullptr, dir.path(), QStringLiteral("someone"),
+                               QStringLiteral("XPL0042"));
+    delivery->CBCustNo()->setEditText(QStringLiteral("DE 123456"));
+    const QString catalogueDate = DeliveryDate::dateText(1626912000, QLocale());
+    const QString offer = DeliveryDate::dateText(1627084800, QLocale()) + QStringLiteral("  ") +
+                          QLocale().toCurrencyString(42.5, QStringLiteral("EUR"));
+
+    struct Case {
+        QString address;
+        QString expected;
+        QByteArray method;
+    };
+    for (const Case &c : {Case{QString(), catalogueDate, "GET"},
+                          Case{standIn.baseAddress(), offer, "POST"}}) {
+        main->context().ApplicationINI->WriteString(
+            QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), c.address);
+        const auto asked = standIn.requests().size();
+        QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+        command("ButtonDeliveryDatePartsList")->trigger();
+        ASSERT_TRUE(finished.wait(10000));
+        const auto after = lists().model(1)->rows();
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(after[i][DelTime], c.expected) << c.method.constData() << i;
+        ASSERT_EQ(standIn.requests().size(), asked + 3);
+        for (auto i = asked; i < asked + 3; ++i)
+            EXPECT_EQ(standIn.requests()[i].method, c.method);
+    }
 }
 
 TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
@@ -433,11 +489,7 @@ TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
     ASSERT_TRUE(standIn.start());
     standIn.data().topFeatures.insert(product.PARTNO_,
                                       {{QStringLiteral("Stroke"), QStringLiteral("100 mm")}});
-    auto *search = main->findChild<SearchInputController *>();
-    ASSERT_TRUE(search);
-    CatalogueServiceConfig config = search->service().config();
-    config.Protocol = standIn.baseAddress();
-    search->service().setConfig(config);
+    askTheStandIn(standIn);
     PartsListRow row;
     row[Quantity] = QStringLiteral("1");
     row[PartNo] = product.PARTNO_;

@@ -617,7 +617,10 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
     const QString onRequest = m_services.language ? m_services.language->texts().OnRequest()
                                                   : QStringLiteral("On request");
     const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
-    if (!m_runs.startDeliveryDates(*model, catalogueDeliveryDates(*service, onRequest),
+    if (!m_runs.startDeliveryDates(*model,
+                                   m_services.deliveryDates
+                                       ? m_services.deliveryDates
+                                       : catalogueDeliveryDates(*service, onRequest),
                                    country && country->isVisible()))
         return;
     if (QuickAddInProgessHeader && ButtonDeliveryDatePartsList)

@@ -40,6 +40,9 @@ struct PartsListExportServices {
     std::function<TPartListForm *()> listWindow;
     // The catalogue service (delivery dates), configured by the search input.
     std::function<CatalogueService *()> catalogueService;
+    // The detail panel's delivery-date query (order system included); none: the catalogue's
+    // dates only.
+    DeliveryDateSource deliveryDates;
     std::function<WebClient *()> web;
     // The picture loader of the main window's pictures, once they are set up.
     std::function<PictureLoader *()> pictures;
