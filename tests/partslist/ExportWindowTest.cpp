@@ -84,6 +84,8 @@ protected:
         c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
         windows().MainForm = main.get();
         windows().PartListForm = new TPartListForm;
+        // Before the first activation, which gives the options dialog its captions and choices.
+        windows().ExportForm = new TExportForm;
         main->show();
         QApplication::processEvents();
         if (!main->firstActivationDone())
@@ -121,12 +123,7 @@ protected:
     }
     // The export options dialog as the spreadsheet export shows it; `answer` acts on it once it
     // is up (and must close it).
-    TExportForm &optionsDialog()
-    {
-        if (!windows().ExportForm)
-            windows().ExportForm = new TExportForm;
-        return *windows().ExportForm;
-    }
+    TExportForm &optionsDialog() { return *windows().ExportForm; }
     // Runs the spreadsheet export; false when the dialog never came up.
     bool exportThroughDialog(const std::function<void(TExportForm &)> &answer)
     {
