@@ -330,15 +330,24 @@ void TMainForm::buildControllers()
     exports.openLink = [this](const QString &link) {
         Launcher::instance().openLink(link, productInfo->browser);
     };
-    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
+    exports.optionsDialog = [] { return windows().ExportForm; };
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
+    exports.featureSource = &features->source();
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
     auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
+    exports.deliveryDates = [delivery = QPointer(delivery)](
+                                const DeliveryDateQuery &q,
+                                std::function<void(const QString &)> done) {
+        if (!delivery)
+            return done(QString());
+        delivery->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
+    };
+    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     auto *configuration =

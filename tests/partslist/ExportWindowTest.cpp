@@ -13,6 +13,10 @@
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/PartsListExportController.h"
+#include "productinfo/DeliveryDate.h"
+#include "productinfo/ui/DeliveryDateController.h"
+#include "productinfo/ui/ExportForms.h"
+#include "shell/SettingsStore.h"
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
 #include "support/WebStandIn.h"
@@ -28,8 +32,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#define ZX_USE_UTF8 1 // text() as UTF-8
+#include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
+
+#include "ui_ExportForm.h"
 
 namespace {
 
@@ -74,6 +84,8 @@ protected:
         c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
         windows().MainForm = main.get();
         windows().PartListForm = new TPartListForm;
+        // Before the first activation, which gives the options dialog its captions and choices.
+        windows().ExportForm = new TExportForm;
         main->show();
         QApplication::processEvents();
         if (!main->firstActivationDone())
@@ -83,6 +95,8 @@ protected:
     void TearDown() override
     {
         Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        delete windows().ExportForm;
+        windows().ExportForm = nullptr;
         delete windows().PartListForm;
         windows().PartListForm = nullptr;
         windows().MainForm = nullptr;
@@ -97,7 +111,44 @@ protected:
         return windows().PartListForm->findChild<QAction *>(QString::fromLatin1(name));
     }
     PartsListStore &lists() { return main->context().PartsList->lists; }
+
+    // The catalogue web service goes to the stand-in.
+    void askTheStandIn(const WebStandIn &standIn)
+    {
+        auto *search = main->findChild<SearchInputController *>();
+        ASSERT_TRUE(search);
+        CatalogueServiceConfig config = search->service().config();
+        config.Protocol = standIn.baseAddress();
+        search->service().setConfig(config);
+    }
+    // The export options dialog as the spreadsheet export shows it; `answer` acts on it once it
+    // is up (and must close it).
+    TExportForm &optionsDialog() { return *windows().ExportForm; }
+    // Runs the spreadsheet export; false when the dialog never came up.
+    bool exportThroughDialog(const std::function<void(TExportForm &)> &answer)
+    {
+        TExportForm &dialog = optionsDialog();
+        bool shown = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = dialog.isVisible();
+            answer(dialog);
+        });
+        command("ExcelRun")->trigger();
+        return shown;
+    }
 };
+
+QString decodeQr(const QByteArray &png)
+{
+    const QImage gray = QImage::fromData(png).convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                                ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return r.isValid() ? QString::fromStdString(r.text()) : QString();
+}
 
 TEST_F(ExportWindow, HostileValuesGoToTheSpreadsheetAsPlainText)
 {
@@ -169,11 +220,7 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    auto *search = main->findChild<SearchInputController *>();
-    ASSERT_TRUE(search);
-    CatalogueServiceConfig config = search->service().config();
-    config.Protocol = standIn.baseAddress();
-    search->service().setConfig(config);
+    askTheStandIn(standIn);
     std::vector<PartsListRow> rows;
     for (int i = 0; i < 100; ++i) {
         PartsListRow r;
@@ -215,6 +262,54 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
                   ->findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"))
                   ->text(),
               QStringLiteral("49/100"));
+}
+
+// The run asks each row as the detail panel's button would: the order system with the chosen
+// customer while its address is set, the catalogue's dates otherwise.
+TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddress)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    askTheStandIn(standIn);
+    std::vector<PartsListRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        PartsListRow r;
+        r[Quantity] = QStringLiteral("2");
+        r[PartNo] = QString::number(3000000 + i);
+        standIn.data().deliveryDates.insert(r[PartNo], 1626912000);
+        standIn.data().offers.insert(u"123456\t" + r[PartNo], {42.5, 1627084800, "EUR"});
+        rows.push_back(r);
+    }
+    lists().addRows(1, rows);
+    lists().setActiveTab(0);
+    auto *delivery = DeliveryDateController::of(*main);
+    delivery->setupCustomerBox(true, nullptr, dir.path(), QStringLiteral("someone"),
+                               QStringLiteral("XPL0042"));
+    delivery->CBCustNo()->setEditText(QStringLiteral("DE 123456"));
+    const QString catalogueDate = DeliveryDate::dateText(1626912000, QLocale());
+    const QString offer = DeliveryDate::dateText(1627084800, QLocale()) + QStringLiteral("  ") +
+                          QLocale().toCurrencyString(42.5, QStringLiteral("EUR"));
+
+    struct Case {
+        QString address;
+        QString expected;
+        QByteArray method;
+    };
+    for (const Case &c : {Case{QString(), catalogueDate, "GET"},
+                          Case{standIn.baseAddress(), offer, "POST"}}) {
+        main->context().ApplicationINI->WriteString(
+            QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), c.address);
+        const auto asked = standIn.requests().size();
+        QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+        command("ButtonDeliveryDatePartsList")->trigger();
+        ASSERT_TRUE(finished.wait(10000));
+        const auto after = lists().model(1)->rows();
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(after[i][DelTime], c.expected) << c.method.constData() << i;
+        ASSERT_EQ(standIn.requests().size(), asked + 3);
+        for (auto i = asked; i < asked + 3; ++i)
+            EXPECT_EQ(standIn.requests()[i].method, c.method);
+    }
 }
 
 TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
@@ -314,6 +409,113 @@ TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
     const QString link = recorder->opened[0].toString();
     EXPECT_TRUE(link.contains(u"100,200") || link.contains(u"100;200")) << link.toStdString();
     EXPECT_TRUE(link.endsWith(u"CallerID=Orvanta"));
+}
+
+TEST_F(ExportWindow, QrCodesOfTheOptionsDialogDecodeToTheRowsLinks)
+{
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("1");
+    row[PartNo] = product.PARTNO_;
+    row[ID1] = QStringLiteral("DSBC-32");
+    PartsListRow unknown;
+    unknown[Quantity] = QStringLiteral("1");
+    unknown[PartNo] = QStringLiteral("NO-SUCH-PART");
+    lists().addRows(1, {row, unknown});
+    lists().setActiveTab(0);
+    ExportOptions &o = optionsDialog().options();
+    o.CB_Photo = o.CB_Drawing = o.CB_Symbol = false;
+    o.CBQRCodeLinksWanted = false;
+    o.CBTypeLink = false; // the ID1 cell's own link has no QR form
+    o.links = {};
+    o.links[2] = true; // data sheet
+    o.links[4] = true; // CAD
+    QString message;
+    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+
+    // As links first: the addresses the QR codes must carry.
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) {
+        EXPECT_FALSE(d.ui().ButtonWord->isVisible());
+        EXPECT_FALSE(d.ui().ButtonOutlook->isVisible());
+        EXPECT_TRUE(d.ui().CBQRCodeLinksWanted->isVisible());
+        d.ui().ButtonOK->click();
+    }));
+    ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    XlsxReadBack links;
+    ASSERT_TRUE(links.open(recorder->opened[0].toLocalFile()));
+    QMap<QString, QString> expected;
+    for (const auto &l : links.links())
+        if (!l.target.isEmpty() && l.ref.endsWith(u'2') && l.ref.size() == 2)
+            expected.insert(l.ref, l.target);
+    ASSERT_EQ(expected.size(), 2) << "one link per ticked kind in the product's row";
+
+    // Then the same export with the QR box ticked in the dialog.
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) {
+        d.ui().CBQRCodeLinksWanted->click();
+        d.ui().ButtonOK->click();
+    }));
+    ASSERT_EQ(recorder->opened.size(), 2);
+    XlsxReadBack qr;
+    ASSERT_TRUE(qr.open(recorder->opened[1].toLocalFile()));
+    QMap<QString, QString> decoded;
+    for (const auto &p : qr.pictures()) {
+        EXPECT_EQ(p.row, 1) << "no QR code for the row without a product";
+        decoded.insert(XlsxReadBack::ref(p.col, p.row), decodeQr(p.bytes));
+    }
+    EXPECT_EQ(decoded, expected);
+    EXPECT_TRUE(optionsDialog().options().CBQRCodeLinksWanted);
+}
+
+TEST_F(ExportWindow, ClosingTheOptionsDialogCancelsTheExport)
+{
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("1");
+    row[PartNo] = product.PARTNO_;
+    lists().addRows(1, {row});
+    lists().setActiveTab(0);
+    ASSERT_TRUE(exportThroughDialog(
+        [](TExportForm &d) { QTest::keyClick(&d, Qt::Key_Escape); }));
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.close(); }));
+    EXPECT_TRUE(recorder->opened.isEmpty());
+    EXPECT_TRUE(exports().lastSpreadsheet().isEmpty());
+}
+
+TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().topFeatures.insert(product.PARTNO_,
+                                      {{QStringLiteral("Stroke"), QStringLiteral("100 mm")}});
+    askTheStandIn(standIn);
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("1");
+    row[PartNo] = product.PARTNO_;
+    lists().addRows(1, {row});
+    lists().setActiveTab(0);
+    ExportOptions &o = optionsDialog().options();
+    o.CB_Photo = o.CB_Drawing = o.CB_Symbol = false;
+    o.links = {};
+    o.setQuickData(true);
+
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.ui().ButtonOK->click(); }));
+    // The features come from the web: the window goes on meanwhile, with the export's commands
+    // held back.
+    EXPECT_TRUE(recorder->opened.isEmpty());
+    EXPECT_FALSE(command("ExcelRun")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->opened.size(), 1, 10000);
+    EXPECT_TRUE(command("ExcelRun")->isEnabled());
+    XlsxReadBack book;
+    ASSERT_TRUE(book.open(recorder->opened[0].toLocalFile()));
+    QStringList header, values;
+    const auto cells = book.cells();
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (it.key().endsWith(u'1') && it.key().size() == 2)
+            header << it->text;
+        if (it.key().endsWith(u'2') && it.key().size() == 2)
+            values << it->text;
+    }
+    EXPECT_TRUE(header.contains(QStringLiteral("Stroke"))) << header.join(u'|').toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("100 mm"))) << values.join(u'|').toStdString();
 }
 
 } // namespace

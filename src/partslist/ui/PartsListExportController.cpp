@@ -13,6 +13,9 @@
 #include "partslist/PartsListState.h"
 #include "partslist/SpreadsheetSources.h"
 #include "productinfo/BasketPage.h"
+#include "productinfo/ExportOptions.h"
+#include "productinfo/FeatureRequests.h"
+#include "productinfo/ui/ExportForms.h"
 #include "productinfo/PictureLoader.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
@@ -36,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui_ExportForm.h"
+
 namespace {
 
 using namespace PartsListColumn;
@@ -57,6 +62,8 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
 {
     setObjectName(QStringLiteral("PartsListExportController"));
     askOptions = [this]() -> std::optional<SpreadsheetOptions> {
+        if (m_services.optionsDialog && m_services.optionsDialog())
+            return showOptionsDialog();
         return storedOptions(m_services.store);
     };
     askSaveFile = [this](const QString &filter, const QString &proposed) {
@@ -325,37 +332,136 @@ SpreadsheetOptions PartsListExportController::storedOptions(const SettingsStore 
     return o;
 }
 
+SpreadsheetOptions PartsListExportController::optionsFrom(const ExportOptions &e)
+{
+    SpreadsheetOptions o;
+    o.colourCodes = e.CB_ColourCodes;
+    o.lineNumbers = e.CBWithLineNumbers;
+    o.photo = e.CB_Photo;
+    o.drawing = e.CB_Drawing;
+    o.symbol = e.CB_Symbol;
+    o.asLinks = e.CB_AsLinks;
+    o.columns.clear();
+    for (int column : e.checkedColumns())
+        if (column >= 0 && column < LineNo)
+            o.columns.push_back(column);
+    o.multiLine = e.CBMultiLine;
+    o.typeLink = e.CBTypeLink;
+    o.qrType = e.CBQRCodeTypeWanted;
+    o.qrPartNo = e.CBQRCodePartNoWanted;
+    o.quickDataSingleCell = e.CB_QuickData_SingleCell;
+    o.quickData = e.CB_QuickData;
+    o.links = e.links;
+    o.qrLinks = e.CBQRCodeLinksWanted;
+    for (int row = 0; row < ExportOptions::ExtraLanguages; ++row) {
+        if (!e.addLanguage[std::size_t(row)])
+            continue;
+        const int index = e.language(row);
+        o.extraLanguages.push_back(
+            {ExportOptions::languageEntry(index).trimmed(), ExportOptions::languagePortal(index)});
+    }
+    return o;
+}
+
+std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
+{
+    TExportForm &dialog = *m_services.optionsDialog();
+    Ui::ExportForm &u = dialog.ui();
+    // The spreadsheet variant of the dialog: no Word or Outlook, the header row always written,
+    // and the choices only the spreadsheet knows.
+    u.ButtonOutlook->hide();
+    u.ButtonWord->hide();
+    u.CBWithTableHeader->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             u.CBTypeLink, u.ImageQRCode, u.CB_QuickData_SingleCell, u.ImageNew,
+             u.CBQRCodeLinksWanted, u.CBQRCodeTypeWanted, u.CBQRCodePartNoWanted, u.Image1,
+             u.CBMultiLine})
+        w->show();
+    u.ButtonOK->move(124, u.ButtonOK->y());
+    if (m_form)
+        if (auto *excel = m_form->findChild<QAction *>(QStringLiteral("ExcelRun")))
+            dialog.setWindowTitle(excel->toolTip());
+    u.CB_Photo->setText(mainText("LabelPhoto", false, u.CB_Photo->text()));
+    u.CB_Drawing->setText(mainText("LabelDrawing", false, u.CB_Drawing->text()));
+    u.CB_Symbol->setText(mainText("LabelSymbol", false, u.CB_Symbol->text()));
+    dialog.refresh();
+    if (m_form) {
+        const QRect list = m_form->frameGeometry();
+        static_cast<QWidget &>(dialog).move(list.left() + list.width() / 2 - dialog.width() / 2,
+                                             list.top() + 80);
+    }
+    // Esc and the close box give a result other than OK: no export.
+    if (dialog.exec() != mrOk)
+        return std::nullopt;
+    return optionsFrom(dialog.options());
+}
+
 void PartsListExportController::ExcelRunClick()
 {
     PartsListModel *model = activeModel();
-    if (!model || model->rowCount() == 0 || m_runs.isRunning())
+    if (!model || model->rowCount() == 0 || m_runs.isRunning() || m_featureRequests)
         return;
     const std::optional<SpreadsheetOptions> options = askOptions();
     if (!options)
         return;
+    // The sheet shows the list as it was when the user chose to export it.
+    const std::vector<PartsListRow> rows = model->rows();
+    const SpreadsheetTexts texts = spreadsheetTexts();
+    const bool quickData = options->quickData || options->quickDataSingleCell;
+    if (!quickData || m_services.topFeatures || !m_services.featureSource) {
+        writeSpreadsheet(rows, *options, texts, m_services.topFeatures);
+        return;
+    }
+    QStringList partNos;
+    for (const PartsListRow &row : rows)
+        partNos << row[PartNo];
+    partNos.removeDuplicates();
+    partNos.removeAll(QString());
+    auto *requests = new FeatureRequests(*m_services.featureSource, partNos, 4, this);
+    m_featureRequests = requests;
+    if (QuickAddInProgessHeader && m_form)
+        if (auto *excel = m_form->findChild<QAction *>(QStringLiteral("ExcelRun")))
+            QuickAddInProgessHeader->setText(excel->toolTip());
+    connect(requests, &FeatureRequests::progress, this, &PartsListExportController::onProgress);
+    connect(requests, &FeatureRequests::finished, this,
+            [this, requests, rows, o = *options, texts](bool cancelled) {
+                setRunning(false);
+                requests->deleteLater();
+                if (cancelled)
+                    return;
+                writeSpreadsheet(rows, o, texts, [requests](const QString &partNo) {
+                    return requests->features(partNo);
+                });
+            });
+    setRunning(true);
+    onProgress(0, int(partNos.size()));
+    requests->start();
+}
+
+void PartsListExportController::writeSpreadsheet(
+    const std::vector<PartsListRow> &rows, SpreadsheetOptions o, const SpreadsheetTexts &texts,
+    std::function<QList<QPair<QString, QString>>(const QString &)> features)
+{
     SpreadsheetEnvironment env;
     if (m_services.language)
         env.lang = m_services.language->state();
     env.lookup = m_lookup.get();
     env.pictures = m_services.pictures ? m_services.pictures() : nullptr;
     env.FolderLocation = m_services.FolderLocation;
-    // Until the QR encoder and the top features are plugged in, their cells stay empty.
     env.qrCode = m_services.qrCode ? m_services.qrCode : [](const QString &) { return QImage(); };
-    env.topFeatures = m_services.topFeatures ? m_services.topFeatures : [](const QString &) {
+    env.topFeatures = features ? std::move(features) : [](const QString &) {
         return QList<QPair<QString, QString>>();
     };
     env.AddInfoShowOnClipboard.fill(true);
-    SpreadsheetOptions o = *options;
     if (!env.pictures)
         o.photo = o.drawing = o.symbol = false;
-    const SpreadsheetTexts texts = spreadsheetTexts();
     const QString name = PartsListFiles::safeFileName(SpreadsheetExport::sheetName(texts))
                              .value_or(QStringLiteral("PartsList"));
     const QString file = FileUtils::GetTempDir() + name + u".xlsx";
     SpreadsheetResult result;
     {
         WaitCursor wait;
-        result = SpreadsheetExport::write(file, model->rows(), o, texts,
+        result = SpreadsheetExport::write(file, rows, o, texts,
                                           SpreadsheetSourcesFactory::make(env));
     }
     if (!result.ok) {
@@ -511,7 +617,10 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
     const QString onRequest = m_services.language ? m_services.language->texts().OnRequest()
                                                   : QStringLiteral("On request");
     const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
-    if (!m_runs.startDeliveryDates(*model, catalogueDeliveryDates(*service, onRequest),
+    if (!m_runs.startDeliveryDates(*model,
+                                   m_services.deliveryDates
+                                       ? m_services.deliveryDates
+                                       : catalogueDeliveryDates(*service, onRequest),
                                    country && country->isVisible()))
         return;
     if (QuickAddInProgessHeader && ButtonDeliveryDatePartsList)
@@ -582,6 +691,8 @@ void PartsListExportController::BtnSPCCompareClick()
 
 void PartsListExportController::ButtonCancelClick()
 {
+    if (m_featureRequests)
+        m_featureRequests->cancel();
     m_runs.cancel();
 }
 

@@ -15,6 +15,10 @@
 class CatalogueService;
 class CatalogueView;
 class ClipboardAccess;
+class ExportOptions;
+class FeatureRequests;
+class TExportForm;
+class TopFeatureSource;
 class InterfaceLanguage;
 class PictureLoader;
 class ProductLookup;
@@ -36,14 +40,21 @@ struct PartsListExportServices {
     std::function<TPartListForm *()> listWindow;
     // The catalogue service (delivery dates), configured by the search input.
     std::function<CatalogueService *()> catalogueService;
+    // The detail panel's delivery-date query (order system included); none: the catalogue's
+    // dates only.
+    DeliveryDateSource deliveryDates;
     std::function<WebClient *()> web;
     // The picture loader of the main window's pictures, once they are set up.
     std::function<PictureLoader *()> pictures;
     QString FolderLocation;
-    // Neighbours still to come elsewhere: the QR encoder and the top features. Without them QR
-    // cells and quick data stay empty.
+    // The QR encoder; without it QR cells stay empty.
     std::function<QImage(const QString &)> qrCode;
+    // The quick data: asked of the source for all rows before the sheet is written, so that no
+    // web request waits on the user-interface thread. A set function is used as it is instead.
+    TopFeatureSource *featureSource = nullptr;
     std::function<QList<QPair<QString, QString>>(const QString &partNo)> topFeatures;
+    // The export options dialog, shown before each spreadsheet export; none: stored options.
+    std::function<TExportForm *()> optionsDialog;
     // The outside programs of the circuit-diagram and CAD-basket hand-overs; empty: not found.
     std::function<QString()> schemlinProgram;
     std::function<QString()> cadBasketProgram;
@@ -82,6 +93,8 @@ public:
 
     // The options of the spreadsheet export as stored by the export options dialog.
     static SpreadsheetOptions storedOptions(const SettingsStore *store);
+    // The spreadsheet options the export options dialog's choices stand for.
+    static SpreadsheetOptions optionsFrom(const ExportOptions &options);
 
     ListRuns &runs() { return m_runs; }
 
@@ -106,6 +119,10 @@ private:
     QString mainText(const char *objectName, bool hint, const QString &fallback) const;
     QString writeHandOver(const QByteArray &bytes, const QString &suffix);
     QString text(int line, const char *fallback) const;
+    std::optional<SpreadsheetOptions> showOptionsDialog();
+    void writeSpreadsheet(const std::vector<PartsListRow> &rows, SpreadsheetOptions o,
+                          const SpreadsheetTexts &texts,
+                          std::function<QList<QPair<QString, QString>>(const QString &)> features);
     void setRunning(bool running);
     void onProgress(int done, int total);
 
@@ -124,4 +141,5 @@ private:
     QAction *ButtonDeliveryDatePartsList = nullptr;
     QString m_lastSpreadsheet;
     QString m_downloadFolder; // shown when the download ends
+    QPointer<FeatureRequests> m_featureRequests; // the quick data of a spreadsheet export
 };

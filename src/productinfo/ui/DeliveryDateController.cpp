@@ -126,6 +126,12 @@ void DeliveryDateController::productChanged()
     }
 }
 
+void DeliveryDateController::ask(const DeliveryDateRequest &request,
+                                 std::function<void(const QString &)> done)
+{
+    m_service.GetDeliveryDate(request, options(), std::move(done));
+}
+
 void DeliveryDateController::BtnDeliveryDateClick()
 {
     // One query at a time: its answer is for the product it asked about.

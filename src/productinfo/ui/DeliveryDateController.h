@@ -35,6 +35,9 @@ public:
     void save();
 
     void BtnDeliveryDateClick();
+    // The query of the button for any product, with the window's current options (online state,
+    // order system and customer); the parts-list run asks its rows through it.
+    void ask(const DeliveryDateRequest &request, std::function<void(const QString &)> done);
     // Another product is shown: a waiting answer belongs to the one before.
     void productChanged();
     bool isWaiting() const { return m_waiting; }
