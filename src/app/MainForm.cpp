@@ -41,6 +41,7 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/ProductListMenuController.h"
+#include "productinfo/ui/SchemlinController.h"
 #include "productinfo/ui/StaffOnly.h"
 #include "productinfo/ui/TopFeaturesController.h"
 #include "shell/AdditionalSettings.h"
@@ -318,12 +319,17 @@ void TMainForm::buildControllers()
     };
     exports.FolderLocation = c.FolderLocation;
     exports.qrCode = [](const QString &text) { return QREncode::image(text); };
+    exports.schemlinProgram = [shell = m_shell] { return shell->companions().SchemlinStartFileName; };
+    exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
     exports.openLink = [this](const QString &link) {
         Launcher::instance().openLink(link, productInfo->browser);
     };
-    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
+    auto *partsListExports =
+        new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     new CopyPreviewController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
+    auto *schemlin = new SchemlinController(*this, *productInfo, *catalogueView,
+                                            {m_shell->companions(), {}});
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
@@ -385,6 +391,11 @@ void TMainForm::buildControllers()
     copy->registerActions(actions);
     copyAll->registerActions(actions);
     m_partsList->registerActions(actions);
+    schemlin->registerActions(actions);
+    // The parts list's hand-over from a key always takes the professional edition.
+    actions.registerHandler(24, [this, partsListExports](int) {
+        partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);
+    });
     applyStaffMode(*this, c.Ulvex_Visible);
 }
 

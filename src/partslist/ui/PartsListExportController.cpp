@@ -395,12 +395,16 @@ QString PartsListExportController::writeHandOver(const QByteArray &bytes, const 
 
 void PartsListExportController::Add2SchemlinClick()
 {
+    Add2Schemlin(m_services.schemlinProgram ? m_services.schemlinProgram() : QString());
+}
+
+void PartsListExportController::Add2Schemlin(const QString &program)
+{
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
     const QString file =
         writeHandOver(PartsListFiles::circuitDiagramList(model->rows()), QStringLiteral(".tmp"));
-    const QString program = m_services.schemlinProgram ? m_services.schemlinProgram() : QString();
     if (file.isEmpty() || program.isEmpty() ||
         !Launcher::instance().startProgram(program, {file}).ok())
         showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start Schemlin"));
