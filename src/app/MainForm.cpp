@@ -40,6 +40,7 @@
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/CadController.h"
 #include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/SchemlinController.h"
 #include "productinfo/ui/StaffOnly.h"
@@ -330,6 +331,8 @@ void TMainForm::buildControllers()
     new ProductListMenuController(*this, *productInfo, *catalogueView);
     auto *schemlin = new SchemlinController(*this, *productInfo, *catalogueView,
                                             {m_shell->companions(), {}});
+    auto *cad = new CadController(*this, *productInfo, *catalogueView,
+                                  {m_shell->companions(), &search->service()});
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
@@ -392,6 +395,7 @@ void TMainForm::buildControllers()
     copyAll->registerActions(actions);
     m_partsList->registerActions(actions);
     schemlin->registerActions(actions);
+    cad->registerActions(actions);
     // The parts list's hand-over from a key always takes the professional edition.
     actions.registerHandler(24, [this, partsListExports](int) {
         partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);

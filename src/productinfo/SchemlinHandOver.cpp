@@ -68,10 +68,7 @@ QByteArray partsList(const QStringList &itemLines)
 
 QString writeFile(const QByteArray &list)
 {
-    const QString path = FileUtils::GetTempFile(QStringLiteral(".tmp"));
-    if (path.isEmpty() || !FileUtils::writeFileAtomically(path, list, 0600))
-        return {};
-    return path;
+    return FileUtils::WriteTempFile(list, QStringLiteral(".tmp"));
 }
 
 Result handOver(Launcher &launcher, const QString &program, const QByteArray &list)

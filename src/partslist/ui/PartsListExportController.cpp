@@ -10,6 +10,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
 #include "partslist/PartsListFiles.h"
+#include "productinfo/CadHandOver.h"
 #include "partslist/PartsListState.h"
 #include "partslist/SpreadsheetSources.h"
 #include "productinfo/BasketPage.h"
@@ -387,10 +388,7 @@ void PartsListExportController::SAPXLS_ExportClick()
 
 QString PartsListExportController::writeHandOver(const QByteArray &bytes, const QString &suffix)
 {
-    const QString file = FileUtils::GetTempFile(suffix);
-    if (file.isEmpty() || !FileUtils::writeFileAtomically(file, bytes, 0600))
-        return {};
-    return file;
+    return FileUtils::WriteTempFile(bytes, suffix);
 }
 
 void PartsListExportController::Add2SchemlinClick()
@@ -442,7 +440,7 @@ void PartsListExportController::CADBasketClick()
     const QString file = writeHandOver(job, QStringLiteral(".tmp"));
     const QString program = m_services.cadBasketProgram ? m_services.cadBasketProgram() : QString();
     if (file.isEmpty() || program.isEmpty() ||
-        !Launcher::instance().startProgram(program, {u"-job=\"" + file + u'"'}).ok())
+        !Launcher::instance().startProgram(program, {CadHandOver::basketArgument(file)}).ok())
         showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start CADBasket.exe"));
 }
 

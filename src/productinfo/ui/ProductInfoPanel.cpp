@@ -626,3 +626,25 @@ void ProductInfoPanel::ButtonSearchClick()
     rebuildSearchLink();
     open("LabelSearch");
 }
+
+std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
+{
+    if (!options.custKeyPanelVisible)
+        return std::nullopt;
+    const auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    if (!box || box->currentIndex() < 0 || box->currentIndex() >= options.custKeys.size())
+        return std::nullopt;
+    return options.custKeys.at(box->currentIndex()).CustPartNo;
+}
+
+QString controlText(const QWidget &root, const char *name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (const auto *e = root.findChild<QLineEdit *>(n))
+        return e->text();
+    if (const auto *l = root.findChild<QLabel *>(n))
+        return l->text();
+    if (const auto *b = root.findChild<QComboBox *>(n))
+        return b->currentText();
+    return {};
+}

@@ -21,6 +21,9 @@ class TLnkLabel;
 // this window does not have are skipped.
 void applyProductPanelState(QWidget *root, const ProductPanelState &state);
 
+// The text of the line edit, label or combo box named `name` under `root`; empty when none.
+QString controlText(const QWidget &root, const char *name);
+
 // The detail panel of the main window: its controls (built into a host widget), the state of
 // the shown product, the link labels and the buttons that open them. The catalogue, the language
 // and the pictures are plugged in from outside.
@@ -64,6 +67,8 @@ public:
     // returns that type code, or nothing when no product is shown.
     std::optional<QString> Edit_XKeyUp(const QString &stroke);
     const ProductPanelState &state() const { return m_state; }
+    // The customer part number chosen in CustNoCB while the customer keys are shown.
+    std::optional<QString> chosenCustPartNo() const;
     // Captions and hints of the panel's own controls in the current language.
     void retranslate();
     // The delivery-date caption, after the price customer number changed.

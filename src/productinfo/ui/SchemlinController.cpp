@@ -15,22 +15,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace {
-
-QString textOf(const QWidget &root, const char *name)
-{
-    const QString n = QString::fromLatin1(name);
-    if (const auto *e = root.findChild<QLineEdit *>(n))
-        return e->text();
-    if (const auto *l = root.findChild<QLabel *>(n))
-        return l->text();
-    if (const auto *b = root.findChild<QComboBox *>(n))
-        return b->currentText();
-    return {};
-}
-
-} // namespace
-
 SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
                                        CatalogueView &catalogue, Services services)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
@@ -87,19 +71,15 @@ std::optional<QStringList> SchemlinController::items() const
         if (excluded(d))
             return std::nullopt;
         SchemlinHandOver::ShownProduct p;
-        p.quantity = textOf(m_window, "EditNo");
-        p.partNo = textOf(m_window, "LabelPartNo");
-        p.typeCode = textOf(m_window, "LabelTypeCode");
+        p.quantity = controlText(m_window, "EditNo");
+        p.partNo = controlText(m_window, "LabelPartNo");
+        p.typeCode = controlText(m_window, "LabelTypeCode");
         p.symbol = d.SYM_;
         p.kind = d.BTN_;
-        p.stroke = textOf(m_window, "Edit_X");
-        p.id1 = textOf(m_window, "EditID1");
-        p.id2 = textOf(m_window, "EditID2");
-        if (options.custKeyPanelVisible)
-            if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
-                box && box->currentIndex() >= 0 &&
-                box->currentIndex() < options.custKeys.size())
-                p.custPartNo = options.custKeys.at(box->currentIndex()).CustPartNo;
+        p.stroke = controlText(m_window, "Edit_X");
+        p.id1 = controlText(m_window, "EditID1");
+        p.id2 = controlText(m_window, "EditID2");
+        p.custPartNo = m_panel.chosenCustPartNo();
         return QStringList{SchemlinHandOver::shownItem(p)};
     }
     QStringList lines;
