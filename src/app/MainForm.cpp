@@ -29,6 +29,7 @@
 #include "partslist/ui/WindowProducts.h"
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CadController.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
@@ -40,7 +41,6 @@
 #include "productinfo/ui/ProductInfoController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
-#include "productinfo/ui/CadController.h"
 #include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/SchemlinController.h"
 #include "productinfo/ui/StaffOnly.h"
@@ -288,10 +288,10 @@ void TMainForm::buildControllers()
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
-    catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
-    auto *search =
-        new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
-                                  c.Language, showProduct);
+    catalogueView =
+        new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
+    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
+                                             c.Language, showProduct);
     auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView, *search,
                                               *clipboard);
@@ -320,7 +320,9 @@ void TMainForm::buildControllers()
     };
     exports.FolderLocation = c.FolderLocation;
     exports.qrCode = [](const QString &text) { return QREncode::image(text); };
-    exports.schemlinProgram = [shell = m_shell] { return shell->companions().SchemlinStartFileName; };
+    exports.schemlinProgram = [shell = m_shell] {
+        return shell->companions().SchemlinStartFileName;
+    };
     exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
     exports.openLink = [this](const QString &link) {
         Launcher::instance().openLink(link, productInfo->browser);
@@ -329,8 +331,8 @@ void TMainForm::buildControllers()
         new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     new CopyPreviewController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
-    auto *schemlin = new SchemlinController(*this, *productInfo, *catalogueView,
-                                            {m_shell->companions(), {}});
+    auto *schemlin =
+        new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions(), {}});
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
     auto *features = new TopFeaturesController(*this, search->service());

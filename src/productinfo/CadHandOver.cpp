@@ -19,7 +19,8 @@ QString withoutControls(const QString &value)
 {
     QString v = value;
     for (QChar &c : v)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0))
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f ||
+            (c.unicode() >= 0x80 && c.unicode() < 0xa0))
             c = u' ';
     return v;
 }
@@ -41,10 +42,10 @@ QString withoutScript(const QString &parameters)
 QString language(const QString &langCode)
 {
     static const std::pair<const char *, const char *> names[] = {
-        {"zhcn", "chinese"}, {"cs", "czech"},     {"nlbe", "dutch"},      {"de", "german"},
-        {"fr", "french"},    {"hu", "hungarian"}, {"it", "italian"},      {"es", "spanish"},
-        {"tr", "turkish"},   {"ja", "japanese"},  {"no", "norwegian"},    {"pl", "polish"},
-        {"ptbr", "portuguese"}, {"ru", "russian"}, {"sk", "slovak"},      {"sl", "slovanian"},
+        {"zhcn", "chinese"},    {"cs", "czech"},     {"nlbe", "dutch"},   {"de", "german"},
+        {"fr", "french"},       {"hu", "hungarian"}, {"it", "italian"},   {"es", "spanish"},
+        {"tr", "turkish"},      {"ja", "japanese"},  {"no", "norwegian"}, {"pl", "polish"},
+        {"ptbr", "portuguese"}, {"ru", "russian"},   {"sk", "slovak"},    {"sl", "slovanian"},
         {"ko", "korean"}};
     for (const auto &[code, name] : names)
         if (langCode == QLatin1StringView(code))
@@ -105,11 +106,10 @@ QString basketArgument(const QString &jobFile)
     return u"-job=\"" + jobFile + u'"';
 }
 
-QStringList compareArguments(const QString &script, const QString &partNo1,
-                             const QString &partNo2)
+QStringList compareArguments(const QString &script, const QString &partNo1, const QString &partNo2)
 {
     return {QStringLiteral("-script"), script, QStringLiteral("-TNR1"), partNo1,
-            QStringLiteral("-TNR2"), partNo2};
+            QStringLiteral("-TNR2"),   partNo2};
 }
 
 } // namespace CadHandOver

@@ -59,9 +59,9 @@ TEST(CadHandOver, EnvironmentIsTheChildsOwn)
 TEST(CadHandOver, BasketJobBytes)
 {
     EXPECT_EQ(CadHandOver::basketJob({}), "FILETYPE=CADBasket_Tool_ASCII_File\r\n");
-    const QByteArray job = CadHandOver::basketJob(
-        {{"111", "", "", QStringLiteral("T\u00fc-1"), "", ""},
-         {"222\r\nSTART:", "", "", "A\tB", "50", "x\x01y"}});
+    const QByteArray job =
+        CadHandOver::basketJob({{"111", "", "", QStringLiteral("T\u00fc-1"), "", ""},
+                                {"222\r\nSTART:", "", "", "A\tB", "50", "x\x01y"}});
     EXPECT_EQ(job, "FILETYPE=CADBasket_Tool_ASCII_File\r\n"
                    "START:\r\nPN:=111\r\nO1:=\r\nO2:=\r\nFA:=T\xfc-1\r\nTB:=T\xfc-1\r\nXH:=\r\n"
                    "CA:=\r\nEND:\r\n"

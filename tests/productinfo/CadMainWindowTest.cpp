@@ -1,16 +1,13 @@
 #include "DetailMainWindow.h"
-
 #include "app/ShellController.h"
+#include "catalogue/ui/ProductListModel.h"
 #include "foundation/TextUtils.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/ui/CadController.h"
 #include "shell/FunctionKeyActions.h"
 
-#include "catalogue/ui/ProductListModel.h"
-
 #include <QAbstractItemView>
 #include <QDir>
-#include <QItemSelectionModel>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,44 +72,20 @@ protected:
         controller().warn = [this](const QString &c, const QString &t) { boxes << c + u'|' + t; };
     }
     CadController &controller() { return *main->findChild<CadController *>(); }
-    // Selects the first visible catalogue products (kind "") and focuses the first.
-    std::vector<TListData> selectCatalogueProducts(int n)
-    {
-        CatalogueView *view = main->findChild<CatalogueView *>();
-        view->clearSelection();
-        std::vector<TListData> rows;
-        std::vector<int> picked;
-        for (int r : list().order())
-            if (int(picked.size()) < n && list().isVisible(r) && list().row(r).BTN_.isEmpty() &&
-                !list().row(r).IsAccCategory)
-                picked.push_back(r);
-        view->Focus_and_Select_Node(picked.front());
-        auto *selection = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
-        for (int r : picked) {
-            rows.push_back(list().row(r));
-            if (r != picked.front() && selection)
-                selection->selectionModel()->select(
-                    view->model()->indexOfRow(r),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        main->ShowProductInformation(false);
-        return rows;
-    }
 };
 
 TEST_F(MainWindowCad, KeyStartsThePartManagerWithTheProductInItsOwnEnvironment)
 {
     const TListData row = selectCatalogueProducts(1).front();
     QSignalSpy done(&controller(), &CadController::localCadDone);
-    EXPECT_EQ(main->findChild<ShellController *>()->actions().run(56),
-              ActionRegistry::Result::Ran);
+    EXPECT_EQ(main->findChild<ShellController *>()->actions().run(56), ActionRegistry::Result::Ran);
     ASSERT_EQ(done.size(), 1);
     EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
     const QByteArray rec = record(manager);
     EXPECT_TRUE(rec.startsWith("args:\nlang:english\n")) << rec.toStdString();
     EXPECT_TRUE(rec.contains("\nmethod:GET\n"));
-    EXPECT_TRUE(rec.contains(QByteArray("&M_PARTNO=" +
-                                        QUrl::toPercentEncoding(row.PARTNO_) + "&IDCODE1=")));
+    EXPECT_TRUE(rec.contains(
+        QByteArray("&M_PARTNO=" + QUrl::toPercentEncoding(row.PARTNO_) + "&IDCODE1=")));
     // Our own process never carries the part manager's variables.
     EXPECT_FALSE(qEnvironmentVariableIsSet("QUERY_STRING"));
     EXPECT_FALSE(qEnvironmentVariableIsSet("CADENAS_LANGUAGE"));

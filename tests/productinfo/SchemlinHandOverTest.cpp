@@ -1,10 +1,9 @@
+#include "productinfo/SchemlinHandOver.h"
+
 #include "DetailMainWindow.h"
-
 #include "app/ShellController.h"
-
 #include "catalogue/Stroke.h"
 #include "foundation/FileUtils.h"
-#include "productinfo/SchemlinHandOver.h"
 #include "productinfo/ui/SchemlinController.h"
 #include "shell/FunctionKeyActions.h"
 
@@ -115,7 +114,8 @@ TEST(SchemlinHandOver, FakeToolGetsThePrivateFileAsItsOneArgument)
     EXPECT_EQ(file.absolutePath() + u'/', FileUtils::GetTempDir());
     EXPECT_EQ(file.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ReadUser | QFileDevice::WriteUser);
-    EXPECT_EQ(QFileInfo(FileUtils::GetTempDir()).permissions() & 0x00ff, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(FileUtils::GetTempDir()).permissions() & 0x00ff,
+              QFileDevice::Permissions());
     // Each hand-over has its own file.
     EXPECT_NE(SchemlinHandOver::writeFile(list), r.file);
 
@@ -150,8 +150,7 @@ protected:
     {
         CatalogueView *view = main->findChild<CatalogueView *>();
         for (int r : list().order())
-            if (list().isVisible(r) && list().row(r).BTN_ == kind &&
-                !list().row(r).IsAccCategory) {
+            if (list().isVisible(r) && list().row(r).BTN_ == kind && !list().row(r).IsAccCategory) {
                 view->clearSelection();
                 view->Focus_and_Select_Node(r);
                 main->ShowProductInformation(false);
@@ -174,11 +173,9 @@ TEST_F(MainWindowSchemlin, ButtonHandsTheShownProductToTheFoundEdition)
     EXPECT_EQ(waitForRecord(tools.path(), "args"), file.toUtf8() + '\n');
     const QString quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"))->text();
     const QString type = main->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
-    const QByteArray expected = SchemlinHandOver::partsList(
-        {SchemlinHandOver::shownItem({quantity, row.PARTNO_, type, row.SYM_, row.BTN_, "", "", "",
-                                      std::nullopt})});
-    EXPECT_EQ(waitForRecord(tools.path(), "file.tmp").toStdString(),
-              expected.toStdString());
+    const QByteArray expected = SchemlinHandOver::partsList({SchemlinHandOver::shownItem(
+        {quantity, row.PARTNO_, type, row.SYM_, row.BTN_, "", "", "", std::nullopt})});
+    EXPECT_EQ(waitForRecord(tools.path(), "file.tmp").toStdString(), expected.toStdString());
     EXPECT_TRUE(expected.contains(QByteArray("part-no=\"" + row.PARTNO_.toUtf8() + '"')));
 }
 

@@ -449,18 +449,10 @@ void PartsListExportController::ImageBasketClick()
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    BasketPageSettings s;
     const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
-    s.title = activeListName();
-    s.hint = mainText("BtnAdd2Basket", true, QStringLiteral("Add to online basket"));
-    s.OnlineBasketURL = lang.Protocol + u"ols";
-    s.homePage = lang.Protocol;
-    s.logoURL = lang.Protocol + u"Content/images/logo-kavro.png";
-    s.basketIconURL = lang.Protocol + u"Content/images/icons/basket_24-w.svg";
-    s.quantityHint = QStringLiteral("Quantity");
-    s.partNoCaption = QStringLiteral("Part no.");
-    s.typeCaption = QStringLiteral("Type");
-    s.designationCaption = QStringLiteral("Designation");
+    const BasketPageSettings s = BasketPage::standardSettings(
+        lang.Protocol, activeListName(),
+        mainText("BtnAdd2Basket", true, QStringLiteral("Add to online basket")));
     const QString file = FileUtils::GetTempDir() + u"Export.html";
     if (!FileUtils::writeFileAtomically(
             file, BasketPage::page(s, PartsListFiles::basketItems(model->rows())), 0600)) {

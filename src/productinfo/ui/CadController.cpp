@@ -117,9 +117,9 @@ void CadController::BtnCADMultiClick()
         items.push_back({d.PARTNO_, {}, {}, d.TYPE_, {}, {}});
     }
     m_lastJob = FileUtils::WriteTempFile(CadHandOver::basketJob(items), QStringLiteral(".tmp"));
-    if (m_lastJob.isEmpty() ||
-        !m_panel.launcher
-             ->startProgram(m_s.programs.CADBasketFileName, {CadHandOver::basketArgument(m_lastJob)})
-             .ok())
+    if (m_lastJob.isEmpty() || !m_panel.launcher
+                                    ->startProgram(m_s.programs.CADBasketFileName,
+                                                   {CadHandOver::basketArgument(m_lastJob)})
+                                    .ok())
         warn(QStringLiteral("Error"), QStringLiteral("Couldn't start CADBasket.exe"));
 }

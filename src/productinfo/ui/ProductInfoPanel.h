@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +40,7 @@ public:
     std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
     std::function<std::optional<TListData>()> focusedRow; // none: nothing focused
     std::function<QStringList()> selectedPartNumbers;     // for the comparison
+    std::function<std::vector<TListData>()> selectedRows; // in list order, for the basket page
     std::function<void(const std::optional<TListData> &)> loadPictures;
     std::function<bool()> expandAccessories;   // new portal: in the list
     std::function<void(const QString &)> warn; // default: a message box
@@ -114,6 +117,7 @@ private:
     QString fieldText(const char *name) const;
     QString shownPartNo() const;
     void open(const char *labelName);
+    void writeBasketPage(const std::vector<TListData> &rows);
 
     QWidget *m_root;
     QPointer<QWidget> m_panel;

@@ -21,8 +21,8 @@ SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
       m_s(std::move(services)), m_startFile(m_s.programs.SchemlinStartFileName)
 {
     warn = [this](const QString &text) {
-            QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
-        };
+        QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
+    };
     m_editions = new QMenu(&m_window);
     m_editions->setObjectName(QStringLiteral("PopupMenuSchemlin"));
     QAction *p = m_editions->addAction(QStringLiteral("Schemlin Professional"));
