@@ -32,6 +32,7 @@
 #include "partslist/ui/WindowProducts.h"
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CadController.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
@@ -45,6 +46,7 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/ProductListMenuController.h"
+#include "productinfo/ui/SchemlinController.h"
 #include "productinfo/ui/StaffOnly.h"
 #include "productinfo/ui/TopFeaturesController.h"
 #include "shell/AdditionalSettings.h"
@@ -327,6 +329,10 @@ void TMainForm::buildControllers()
     };
     exports.FolderLocation = c.FolderLocation;
     exports.qrCode = [](const QString &text) { return QREncode::image(text); };
+    exports.schemlinProgram = [shell = m_shell] {
+        return shell->companions().SchemlinStartFileName;
+    };
+    exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
     exports.openLink = [this](const QString &link) {
         Launcher::instance().openLink(link, productInfo->browser);
     };
@@ -334,6 +340,10 @@ void TMainForm::buildControllers()
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
+    auto *schemlin =
+        new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions(), {}});
+    auto *cad = new CadController(*this, *productInfo, *catalogueView,
+                                  {m_shell->companions(), &search->service()});
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
     exports.featureSource = &features->source();
@@ -347,7 +357,8 @@ void TMainForm::buildControllers()
             return done(QString());
         delivery->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
     };
-    new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
+    auto *partsListExports =
+        new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     auto *configuration =
@@ -404,6 +415,12 @@ void TMainForm::buildControllers()
     copy->registerActions(actions);
     copyAll->registerActions(actions);
     m_partsList->registerActions(actions);
+    schemlin->registerActions(actions);
+    cad->registerActions(actions);
+    // The parts list's hand-over from a key always takes the professional edition.
+    actions.registerHandler(24, [this, partsListExports](int) {
+        partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);
+    });
     applyStaffMode(*this, c.Ulvex_Visible);
 }
 

@@ -71,6 +71,14 @@ QString GetTempFile(const QString &suffix)
     return file.fileName();
 }
 
+QString WriteTempFile(const QByteArray &data, const QString &suffix)
+{
+    const QString path = GetTempFile(suffix);
+    if (path.isEmpty() || !writeFileAtomically(path, data, 0600))
+        return {};
+    return path;
+}
+
 int RemoveOldTempFiles(const QDateTime &before)
 {
     const QString dir = GetTempDir();

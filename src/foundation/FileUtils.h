@@ -15,6 +15,9 @@ QString ExpandExeDir(const QString &s, const QString &exeDir);
 QString GetTempDir();
 // A new, empty file named "~…" in the private temporary folder; empty when none can be made.
 QString GetTempFile(const QString &suffix = {});
+// Writes a hand-over file under a new name ("~…" + suffix, mode 0600) in the private folder;
+// empty on failure.
+QString WriteTempFile(const QByteArray &data, const QString &suffix);
 // Removes the files of the private temporary folder last changed before `before` (hand-over
 // documents of earlier runs); returns how many went.
 int RemoveOldTempFiles(const QDateTime &before);

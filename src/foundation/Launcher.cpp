@@ -11,6 +11,18 @@ bool SystemProcessStarter::startDetached(const QString &program, const QStringLi
     return QProcess::startDetached(program, arguments);
 }
 
+bool SystemProcessStarter::startDetached(const QString &program, const QStringList &arguments,
+                                         const QProcessEnvironment &environment)
+{
+    if (environment.isEmpty())
+        return startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
+}
+
 bool SystemProcessStarter::openWithDesktop(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
@@ -222,14 +234,15 @@ LaunchResult Launcher::openLink(const QString &link, Browser browser)
     return openWithDesktop(link);
 }
 
-LaunchResult Launcher::startProgram(const QString &program, const QStringList &arguments)
+LaunchResult Launcher::startProgram(const QString &program, const QStringList &arguments,
+                                    const QProcessEnvironment &environment)
 {
     if (!QDir::isAbsolutePath(program) || program.contains(QChar(0)))
         return {LaunchResult::NotInstalled, {}};
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return {LaunchResult::NotInstalled, {}};
-    return m_starter->startDetached(info.absoluteFilePath(), arguments)
+    return m_starter->startDetached(info.absoluteFilePath(), arguments, environment)
                ? LaunchResult{LaunchResult::Started, {}}
                : LaunchResult{LaunchResult::Failed, {}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +19,13 @@ class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // The same with an environment of the child's own (ours stays as it is). The default serves
+    // starters that only record: an empty environment is a plain start, anything else fails.
+    virtual bool startDetached(const QString &program, const QStringList &arguments,
+                               const QProcessEnvironment &environment)
+    {
+        return environment.isEmpty() && startDetached(program, arguments);
+    }
     // The desktop's handler for the address (default browser, mail program, document viewer).
     virtual bool openWithDesktop(const QUrl &url) = 0;
 };
@@ -25,6 +33,8 @@ public:
 class SystemProcessStarter : public ProcessStarter {
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override;
+    bool startDetached(const QString &program, const QStringList &arguments,
+                       const QProcessEnvironment &environment) override;
     bool openWithDesktop(const QUrl &url) override;
 };
 
@@ -81,8 +91,10 @@ public:
     static constexpr int MaxMailBody = 8000;
     // Shows an existing folder (given by its absolute path) in the desktop's file manager.
     LaunchResult openFolder(const QString &path);
-    // Starts an outside tool by its absolute path with the given arguments.
-    LaunchResult startProgram(const QString &program, const QStringList &arguments);
+    // Starts an outside tool by its absolute path with the given arguments; `environment`, when
+    // not empty, is the child's whole environment.
+    LaunchResult startProgram(const QString &program, const QStringList &arguments,
+                              const QProcessEnvironment &environment = {});
 
     // Every "%exedir%", in any letter case, replaced by the program folder without trailing "/";
     // in a local path every backslash becomes a "/".

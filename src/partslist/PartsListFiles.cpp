@@ -1,6 +1,7 @@
 #include "PartsListFiles.h"
 
 #include "foundation/TextUtils.h"
+#include "productinfo/CadHandOver.h"
 #include "foundation/XmlAnswer.h"
 
 #include <QStringList>
@@ -126,29 +127,24 @@ QByteArray circuitDiagramList(const std::vector<PartsListRow> &rows)
 QByteArray cadBasketJob(const std::vector<PartsListRow> &rows, const KindLookup &kindOf,
                         const CadParameterQuery &cadParameters)
 {
-    QStringList lines;
-    lines << QStringLiteral("FILETYPE=CADBasket_Tool_ASCII_File");
+    std::vector<CadHandOver::JobItem> items;
     for (const PartsListRow &row : rows) {
         const std::optional<QString> kind = kindOf(row[PartNo]);
         if (!kind)
             continue;
-        const QString partNo = oneLine(row[PartNo]);
-        const QString type = oneLine(row[Type]);
         QString xh, ca;
         if (*kind == u"F") {
             const std::optional<CadParameters> cad = cadParameters(row[PartNo], row[ID1], row[ID2]);
             if (!cad || cad->parameters.isEmpty() || cad->isConfigured.isEmpty())
                 continue;
-            ca = oneLine(QString(cad->parameters).remove(QStringLiteral("#x26;")));
+            ca = QString(cad->parameters).remove(QStringLiteral("#x26;"));
         } else {
-            xh = oneLine(row[Stroke]);
-            ca = u"customer_number_cns=" + oneLine(row[AddInfo2]);
+            xh = row[Stroke];
+            ca = u"customer_number_cns=" + row[AddInfo2];
         }
-        lines << QStringLiteral("START:") << u"PN:=" + partNo << u"O1:=" + oneLine(row[ID1])
-              << u"O2:=" + oneLine(row[ID2]) << u"FA:=" + type << u"TB:=" + type << u"XH:=" + xh
-              << u"CA:=" + ca << QStringLiteral("END:");
+        items.push_back({row[PartNo], row[ID1], row[ID2], row[Type], xh, ca});
     }
-    return TextUtils::toWindows1252(joinLines(lines));
+    return CadHandOver::basketJob(items);
 }
 
 QString eplanParts(const std::vector<PartsListRow> &rows)

@@ -135,4 +135,21 @@ QByteArray page(const BasketPageSettings &s, const std::vector<BasketItem> &item
            (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+BasketPageSettings standardSettings(const QString &protocol, const QString &title,
+                                    const QString &hint)
+{
+    BasketPageSettings s;
+    s.title = title;
+    s.hint = hint;
+    s.OnlineBasketURL = protocol + u"ols";
+    s.homePage = protocol;
+    s.logoURL = protocol + u"Content/images/logo-kavro.png";
+    s.basketIconURL = protocol + u"Content/images/icons/basket_24-w.svg";
+    s.quantityHint = QStringLiteral("Quantity");
+    s.partNoCaption = QStringLiteral("Part no.");
+    s.typeCaption = QStringLiteral("Type");
+    s.designationCaption = QStringLiteral("Designation");
+    return s;
+}
+
 } // namespace BasketPage

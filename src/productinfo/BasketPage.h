@@ -34,6 +34,10 @@ namespace BasketPage {
 // The quantity rounded up to whole packing units when both are whole numbers and the unit is
 // not 0; otherwise unchanged.
 QString roundedQuantity(const QString &quantity, const QString &packingUnit);
+// The page's addresses under the maker's portal (`protocol`, with its trailing "/") and the
+// English column captions.
+BasketPageSettings standardSettings(const QString &protocol, const QString &title,
+                                    const QString &hint);
 // The page as UTF-8 with a byte-order mark, lines ended by CR LF.
 QByteArray page(const BasketPageSettings &settings, const std::vector<BasketItem> &items);
 

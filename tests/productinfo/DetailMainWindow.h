@@ -5,13 +5,16 @@
 #include "app/ProgramWindows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
 #include "support/WebStandIn.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,5 +59,28 @@ protected:
     {
         CatalogueView *view = main->findChild<CatalogueView *>();
         return list().row(view->currentRow());
+    }
+    // Selects the first visible catalogue products (kind "") and focuses the first.
+    std::vector<TListData> selectCatalogueProducts(int n)
+    {
+        CatalogueView *view = main->findChild<CatalogueView *>();
+        view->clearSelection();
+        std::vector<TListData> rows;
+        std::vector<int> picked;
+        for (int r : list().order())
+            if (int(picked.size()) < n && list().isVisible(r) && list().row(r).BTN_.isEmpty() &&
+                !list().row(r).IsAccCategory)
+                picked.push_back(r);
+        view->Focus_and_Select_Node(picked.front());
+        auto *selection = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+        for (int r : picked) {
+            rows.push_back(list().row(r));
+            if (r != picked.front() && selection)
+                selection->selectionModel()->select(view->model()->indexOfRow(r),
+                                                    QItemSelectionModel::Select |
+                                                        QItemSelectionModel::Rows);
+        }
+        main->ShowProductInformation(false);
+        return rows;
     }
 };

@@ -10,6 +10,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
 #include "partslist/PartsListFiles.h"
+#include "productinfo/CadHandOver.h"
 #include "partslist/PartsListState.h"
 #include "partslist/SpreadsheetSources.h"
 #include "productinfo/BasketPage.h"
@@ -493,20 +494,21 @@ void PartsListExportController::SAPXLS_ExportClick()
 
 QString PartsListExportController::writeHandOver(const QByteArray &bytes, const QString &suffix)
 {
-    const QString file = FileUtils::GetTempFile(suffix);
-    if (file.isEmpty() || !FileUtils::writeFileAtomically(file, bytes, 0600))
-        return {};
-    return file;
+    return FileUtils::WriteTempFile(bytes, suffix);
 }
 
 void PartsListExportController::Add2SchemlinClick()
+{
+    Add2Schemlin(m_services.schemlinProgram ? m_services.schemlinProgram() : QString());
+}
+
+void PartsListExportController::Add2Schemlin(const QString &program)
 {
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
     const QString file =
         writeHandOver(PartsListFiles::circuitDiagramList(model->rows()), QStringLiteral(".tmp"));
-    const QString program = m_services.schemlinProgram ? m_services.schemlinProgram() : QString();
     if (file.isEmpty() || program.isEmpty() ||
         !Launcher::instance().startProgram(program, {file}).ok())
         showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start Schemlin"));
@@ -544,7 +546,7 @@ void PartsListExportController::CADBasketClick()
     const QString file = writeHandOver(job, QStringLiteral(".tmp"));
     const QString program = m_services.cadBasketProgram ? m_services.cadBasketProgram() : QString();
     if (file.isEmpty() || program.isEmpty() ||
-        !Launcher::instance().startProgram(program, {u"-job=\"" + file + u'"'}).ok())
+        !Launcher::instance().startProgram(program, {CadHandOver::basketArgument(file)}).ok())
         showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start CADBasket.exe"));
 }
 
@@ -553,18 +555,10 @@ void PartsListExportController::ImageBasketClick()
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    BasketPageSettings s;
     const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
-    s.title = activeListName();
-    s.hint = mainText("BtnAdd2Basket", true, QStringLiteral("Add to online basket"));
-    s.OnlineBasketURL = lang.Protocol + u"ols";
-    s.homePage = lang.Protocol;
-    s.logoURL = lang.Protocol + u"Content/images/logo-kavro.png";
-    s.basketIconURL = lang.Protocol + u"Content/images/icons/basket_24-w.svg";
-    s.quantityHint = QStringLiteral("Quantity");
-    s.partNoCaption = QStringLiteral("Part no.");
-    s.typeCaption = QStringLiteral("Type");
-    s.designationCaption = QStringLiteral("Designation");
+    const BasketPageSettings s = BasketPage::standardSettings(
+        lang.Protocol, activeListName(),
+        mainText("BtnAdd2Basket", true, QStringLiteral("Add to online basket")));
     const QString file = FileUtils::GetTempDir() + u"Export.html";
     if (!FileUtils::writeFileAtomically(
             file, BasketPage::page(s, PartsListFiles::basketItems(model->rows())), 0600)) {

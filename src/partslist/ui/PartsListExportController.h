@@ -81,6 +81,8 @@ public:
     void ExcelRunClick();
     void SAPXLS_ExportClick();
     void Add2SchemlinClick();
+    // The hand-over to the given edition of the circuit-diagram program.
+    void Add2Schemlin(const QString &program);
     void CADBasketClick();
     void ImageBasketClick();
     void Export_To_xQartoClick();

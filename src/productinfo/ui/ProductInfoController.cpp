@@ -80,6 +80,12 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
             const int r = catalogue.currentRow();
             return r < 0 ? std::nullopt : std::optional<TListData>(list->row(r));
         };
+        m_panel->selectedRows = [&catalogue, list] {
+            std::vector<TListData> rows;
+            for (int r : catalogue.selectedRows())
+                rows.push_back(list->row(r));
+            return rows;
+        };
         m_panel->selectedPartNumbers = [&catalogue, list] {
             QStringList partNos;
             for (int r : catalogue.selectedRows())

@@ -1,7 +1,9 @@
 #include "ProductInfoPanel.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/ui/FlowLayout.h"
 #include "foundation/ui/LnkLabel.h"
+#include "productinfo/BasketPage.h"
 #include "productinfo/LinkBuilder.h"
 
 #include <QAbstractButton>
@@ -273,15 +275,16 @@ void ProductInfoPanel::build(QWidget *host)
 
 bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_panel && (event->type() == QEvent::Resize ||
-                               event->type() == QEvent::LayoutRequest)) {
+    if (watched == m_panel &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         // The wrapped button rows decide the height; the window's top area follows.
         const int needed = m_panel->layout()->heightForWidth(m_panel->width());
         if (needed > 0 && needed != m_panel->minimumHeight()) {
             m_panel->setMinimumHeight(needed);
             // Told once the layouts above have taken the new minimum in.
             if (heightChanged)
-                QMetaObject::invokeMethod(this, [this] { heightChanged(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { heightChanged(); }, Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -557,6 +560,11 @@ QString ProductInfoPanel::rebuildBasketLink()
 
 void ProductInfoPanel::BtnAdd2BasketClick()
 {
+    const std::vector<TListData> rows = selectedRows ? selectedRows() : std::vector<TListData>();
+    if (rows.size() > 1) {
+        writeBasketPage(rows);
+        return;
+    }
     rebuildBasketLink();
     open("LabelAdd2OnlineBasket");
 }
@@ -640,4 +648,51 @@ void ProductInfoPanel::ButtonSearchClick()
         return;
     rebuildSearchLink();
     open("LabelSearch");
+}
+
+std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
+{
+    if (!options.custKeyPanelVisible)
+        return std::nullopt;
+    const auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    if (!box || box->currentIndex() < 0 || box->currentIndex() >= options.custKeys.size())
+        return std::nullopt;
+    return options.custKeys.at(box->currentIndex()).CustPartNo;
+}
+
+QString controlText(const QWidget &root, const char *name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (const auto *e = root.findChild<QLineEdit *>(n))
+        return e->text();
+    if (const auto *l = root.findChild<QLabel *>(n))
+        return l->text();
+    if (const auto *b = root.findChild<QComboBox *>(n))
+        return b->currentText();
+    return {};
+}
+
+void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
+{
+    // Several products go to the basket through a local page whose form sends them all.
+    std::vector<BasketItem> items;
+    for (const TListData &d : rows)
+        if (!d.IsAccCategory)
+            items.push_back(
+                {d.PARTNO_, d.PACKINGUNIT_, d.TYPE_, d.DESCRIPTION_, {}, {}, d.PACKINGUNIT_, {}});
+    const QToolButton *button = m_panel->findChild<QToolButton *>(QStringLiteral("BtnAdd2Basket"));
+    const QString hint = button && !button->toolTip().isEmpty()
+                             ? button->toolTip()
+                             : QStringLiteral("Add to online basket");
+    const BasketPageSettings s = BasketPage::standardSettings(
+        language.Protocol, controlText(*m_root, "LabelMultiSelect"), hint);
+    const QString file = FileUtils::GetTempDir() + u"Export.html";
+    if (!FileUtils::writeFileAtomically(file, BasketPage::page(s, items), 0600)) {
+        warn(QStringLiteral("Cannot write \"%1\".").arg(file));
+        return;
+    }
+    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"))) {
+        l->setLink(file);
+        open("LnkLabelCompareMulti");
+    }
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,9 @@ class TLnkLabel;
 // Writes a panel state into the controls of `root` that carry its object names. Controls that
 // this window does not have are skipped.
 void applyProductPanelState(QWidget *root, const ProductPanelState &state);
+
+// The text of the line edit, label or combo box named `name` under `root`; empty when none.
+QString controlText(const QWidget &root, const char *name);
 
 // The detail panel of the main window: its controls (built into a host widget), the state of
 // the shown product, the link labels and the buttons that open them. The catalogue, the language
@@ -36,6 +41,7 @@ public:
     std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
     std::function<std::optional<TListData>()> focusedRow; // none: nothing focused
     std::function<QStringList()> selectedPartNumbers;     // for the comparison
+    std::function<std::vector<TListData>()> selectedRows; // in list order, for the basket page
     std::function<void(const std::optional<TListData> &)> loadPictures;
     std::function<bool()> expandAccessories;   // new portal: in the list
     std::function<void(const QString &)> warn; // default: a message box
@@ -69,6 +75,8 @@ public:
     const ProductPanelState &state() const { return m_state; }
     // The alternatives of column 4, their type codes carrying the stroke while it is entered.
     std::array<DetailValues::Alternative, 4> alternatives() const;
+    // The customer part number chosen in CustNoCB while the customer keys are shown.
+    std::optional<QString> chosenCustPartNo() const;
     // Captions and hints of the panel's own controls in the current language.
     void retranslate();
     // The delivery-date caption, after the price customer number changed.
@@ -114,6 +122,7 @@ private:
     QString fieldText(const char *name) const;
     QString shownPartNo() const;
     void open(const char *labelName);
+    void writeBasketPage(const std::vector<TListData> &rows);
 
     QWidget *m_root;
     QPointer<QWidget> m_panel;

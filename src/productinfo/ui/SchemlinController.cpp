@@ -1,0 +1,110 @@
+#include "SchemlinController.h"
+
+#include "ProductInfoPanel.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "productinfo/SchemlinHandOver.h"
+#include "shell/FunctionKeyActions.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QWidget>
+
+SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
+                                       CatalogueView &catalogue, Services services)
+    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
+      m_s(std::move(services)), m_startFile(m_s.programs.SchemlinStartFileName)
+{
+    warn = [this](const QString &text) {
+        QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
+    };
+    m_editions = new QMenu(&m_window);
+    m_editions->setObjectName(QStringLiteral("PopupMenuSchemlin"));
+    QAction *p = m_editions->addAction(QStringLiteral("Schemlin Professional"));
+    p->setObjectName(QStringLiteral("Schemlin5Professional1"));
+    connect(p, &QAction::triggered, this, [this] { chooseEdition(true); });
+    QAction *s = m_editions->addAction(QStringLiteral("Schemlin Starter"));
+    s->setObjectName(QStringLiteral("Schemlin5Starter1"));
+    connect(s, &QAction::triggered, this, [this] { chooseEdition(false); });
+    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2Schemlin")))
+        connect(b, &QAbstractButton::clicked, this, &SchemlinController::buttonClicked);
+}
+
+void SchemlinController::buttonClicked()
+{
+    if (m_s.programs.schemlinEditionMenu())
+        m_editions->popup(QCursor::pos());
+    else
+        ButtonAdd2SchemlinClick();
+}
+
+void SchemlinController::chooseEdition(bool professional)
+{
+    m_startFile = professional ? m_s.programs.SchemlinP5FileName : m_s.programs.SchemlinS5FileName;
+    ButtonAdd2SchemlinClick();
+}
+
+void SchemlinController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(3, [this](int) { handOver(m_s.programs.SchemlinP5FileName); });
+}
+
+std::optional<QStringList> SchemlinController::items() const
+{
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
+    const int focused = m_catalogue.currentRow();
+    if (!list || focused < 0)
+        return std::nullopt;
+    const bool crypted = m_s.addProductsCrypted && m_s.addProductsCrypted();
+    const auto excluded = [crypted](const TListData &d) {
+        return d.IsAccCategory || (d.BTN_ == u"A" && crypted);
+    };
+    const PanelOptions &options = m_panel.options;
+    const std::vector<int> selected = m_catalogue.selectedRows();
+    if (selected.size() == 1) {
+        const TListData &d = list->row(focused);
+        if (excluded(d))
+            return std::nullopt;
+        SchemlinHandOver::ShownProduct p;
+        p.quantity = controlText(m_window, "EditNo");
+        p.partNo = controlText(m_window, "LabelPartNo");
+        p.typeCode = controlText(m_window, "LabelTypeCode");
+        p.symbol = d.SYM_;
+        p.kind = d.BTN_;
+        p.stroke = controlText(m_window, "Edit_X");
+        p.id1 = controlText(m_window, "EditID1");
+        p.id2 = controlText(m_window, "EditID2");
+        p.custPartNo = m_panel.chosenCustPartNo();
+        return QStringList{SchemlinHandOver::shownItem(p)};
+    }
+    QStringList lines;
+    for (int r : selected) {
+        const TListData &d = list->row(r);
+        if (excluded(d) || d.BTN_ == u"O")
+            continue;
+        SchemlinHandOver::ListProduct p{d.PARTNO_, d.TYPE_, d.SYM_, std::nullopt};
+        if (options.custKeyPanelVisible)
+            for (const PanelCustomerKey &k : options.custKeys)
+                if (k.PartNo == d.PARTNO_)
+                    p.key = SchemlinHandOver::ListProduct::Key{k.ID1, k.ID2, k.CustPartNo};
+        lines << SchemlinHandOver::listItem(p);
+    }
+    return lines;
+}
+
+void SchemlinController::handOver(const QString &program)
+{
+    const std::optional<QStringList> lines = items();
+    if (!lines)
+        return;
+    const SchemlinHandOver::Result r =
+        SchemlinHandOver::handOver(*m_panel.launcher, program, SchemlinHandOver::partsList(*lines));
+    m_lastFile = r.file;
+    if (!r.ok)
+        warn(r.message);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/CompanionPrograms.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ActionRegistry;
+class CatalogueView;
+class ProductInfoPanel;
+class QMenu;
+class QWidget;
+
+// The circuit-diagram hand-over of the main window: the tool button `ButtonAdd2Schemlin` (and
+// the product list's entry that clicks it) hands over the shown product, or the selected rows
+// when several are selected. With both editions installed the button offers the edition menu;
+// the function keys and Return always use the professional edition, which they pass to the
+// hand-over without changing the edition the button uses.
+class SchemlinController : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        CompanionPrograms programs;
+        std::function<bool()> addProductsCrypted; // the customer's products file was enciphered
+    };
+    SchemlinController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
+                       Services services);
+
+    // Shows a failure; default: a warning box captioned "Error".
+    std::function<void(const QString &)> warn;
+
+    // The hand-over with the edition the button uses.
+    void ButtonAdd2SchemlinClick() { handOver(m_startFile); }
+    // Chooses an edition for this and later hand-overs of the button, then hands over.
+    void chooseEdition(bool professional);
+    // Hands over with the given program (empty: no edition chosen, which fails as a failed start).
+    void handOver(const QString &program);
+    // Codes 3 (the shown product, professional edition).
+    void registerActions(ActionRegistry &actions);
+
+    QString startFile() const { return m_startFile; }
+    // The file of the last hand-over (kept for the program), for tests.
+    QString lastFile() const { return m_lastFile; }
+
+private:
+    // The item lines; nothing when nothing is to be handed over.
+    std::optional<QStringList> items() const;
+    void buttonClicked();
+
+    QWidget &m_window;
+    ProductInfoPanel &m_panel;
+    CatalogueView &m_catalogue;
+    Services m_s;
+    QString m_startFile;
+    QString m_lastFile;
+    QMenu *m_editions = nullptr;
+};

@@ -1,0 +1,198 @@
+#include "productinfo/SchemlinHandOver.h"
+
+#include "DetailMainWindow.h"
+#include "app/ShellController.h"
+#include "catalogue/Stroke.h"
+#include "foundation/FileUtils.h"
+#include "productinfo/ui/SchemlinController.h"
+#include "shell/FunctionKeyActions.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An outside tool that writes its arguments, one a line, and a copy of the file named by its
+// first argument next to itself.
+QString fakeTool(const QString &dir)
+{
+    const QString path = dir + QStringLiteral("/schemlin");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n"
+            "d=$(dirname \"$0\")\n"
+            "printf '%s\\n' \"$@\" > \"$d/args.tmp\"\n"
+            "cp \"$1\" \"$d/file.tmp\"\n"
+            "mv \"$d/args.tmp\" \"$d/args\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// Waits for the detached tool to have run.
+QByteArray waitForRecord(const QString &dir, const char *name)
+{
+    QFile f(dir + u'/' + QLatin1StringView(name));
+    for (int i = 0; i < 200 && !QFileInfo::exists(dir + QStringLiteral("/args")); ++i)
+        QTest::qWait(20);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(SchemlinList, ShownProductItemLines)
+{
+    using SchemlinHandOver::ShownProduct;
+    struct Case {
+        const char *name;
+        ShownProduct p;
+        QString line;
+    } cases[] = {
+        {"plain catalogue product",
+         {"2", "1234", "TYPE-1", "S1", "", "", "", "", std::nullopt},
+         R"(<item quantity="2" part-no="1234" type="TYPE-1" symbol="S1" >)"},
+        {"configured: blanks leave both ID codes",
+         {"1", "55", "CFG", "S", "F", "", " A B ", "\tC D\n", std::nullopt},
+         R"(<item quantity="1" part-no="55" type="CFG" symbol="S"  id1="AB" id2="CD">)"},
+        {"stroke kind: stroke and type code with the stroke, blank before the end",
+         {"1", "77", "DSBC-32-", "S", "X", "100", "", "", std::nullopt},
+         QStringLiteral(R"(<item quantity="1" part-no="77" type="DSBC-32-" symbol="S"  )"
+                        R"(x-stroke="100" id1="%1" >)")
+             .arg(Stroke::InsertStrokeLength(QStringLiteral("DSBC-32-"), QStringLiteral("100")))},
+        {"every value escaped: no attribute or markup can be slipped in",
+         {"1\"", "1&2", "T\" onload=\"x", "<s>", "", "", "", "", QStringLiteral("C\"<&>")},
+         R"(<item quantity="1&quot;" part-no="1&amp;2" type="T&quot; onload=&quot;x" )"
+         R"(symbol="&lt;s&gt;"  cust-part-no="C&quot;&lt;&amp;&gt;">)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SchemlinHandOver::shownItem(c.p), c.line) << c.name;
+}
+
+TEST(SchemlinList, SelectionItemsAndWholeFile)
+{
+    using SchemlinHandOver::ListProduct;
+    const QString plain = SchemlinHandOver::listItem({"11", "A-1", "S", std::nullopt});
+    const QString keyed =
+        SchemlinHandOver::listItem({"12", "B\"2", "S", ListProduct::Key{"I1", "I&2", "K"}});
+    EXPECT_EQ(plain, R"(<item quantity="1" part-no="11" type="A-1" symbol="S" >)");
+    EXPECT_EQ(keyed, R"(<item quantity="1" part-no="12" type="B&quot;2" symbol="S"  )"
+                     R"(id1="I1" id2="I&amp;2" cust-part-no="K" >)");
+    const QByteArray golden = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                              "<parts-list creator=\"Orvanta Pro\">\r\n"
+                              "<item quantity=\"1\" part-no=\"11\" type=\"A-1\" symbol=\"S\" >\r\n"
+                              "</item>\r\n"
+                              "</parts-list>\r\n";
+    EXPECT_EQ(SchemlinHandOver::partsList({plain}), golden);
+    EXPECT_EQ(SchemlinHandOver::partsList({}),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+              "<parts-list creator=\"Orvanta Pro\">\r\n</parts-list>\r\n");
+    // UTF-8 without byte-order mark.
+    const QByteArray umlaut = SchemlinHandOver::partsList({QStringLiteral("\u00e4")});
+    EXPECT_TRUE(umlaut.contains("\xc3\xa4"));
+    EXPECT_TRUE(umlaut.startsWith("<?xml"));
+}
+
+TEST(SchemlinHandOver, FakeToolGetsThePrivateFileAsItsOneArgument)
+{
+    QTemporaryDir tools;
+    const QString tool = fakeTool(tools.path());
+    Launcher launcher;
+    const QByteArray list = SchemlinHandOver::partsList({QStringLiteral("<item x=\"$(id)\">")});
+    const SchemlinHandOver::Result r = SchemlinHandOver::handOver(launcher, tool, list);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(waitForRecord(tools.path(), "args"), r.file.toUtf8() + '\n');
+    EXPECT_EQ(waitForRecord(tools.path(), "file.tmp"), list);
+    const QFileInfo file(r.file);
+    EXPECT_TRUE(file.fileName().startsWith(u'~'));
+    EXPECT_TRUE(file.fileName().endsWith(u".tmp"));
+    EXPECT_EQ(file.absolutePath() + u'/', FileUtils::GetTempDir());
+    EXPECT_EQ(file.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFileInfo(FileUtils::GetTempDir()).permissions() & 0x00ff,
+              QFileDevice::Permissions());
+    // Each hand-over has its own file.
+    EXPECT_NE(SchemlinHandOver::writeFile(list), r.file);
+
+    // No edition known, or a relative name: not started, the message, the file stays.
+    for (const QString &program : {QString(), QStringLiteral("schemlin")}) {
+        const SchemlinHandOver::Result failed = SchemlinHandOver::handOver(launcher, program, list);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.message, u"Couldn't start Schemlin");
+        EXPECT_TRUE(QFileInfo::exists(failed.file));
+    }
+}
+
+// The real window: the fake tool is the starter edition found in the settings.
+class MainWindowSchemlin : public DetailMainWindow {
+protected:
+    QTemporaryDir tools;
+    QString tool;
+    QStringList warnings;
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        tool = fakeTool(tools.path());
+        {
+            SettingsStore store(SettingsStore::defaultPath());
+            store.WriteString(QStringLiteral("Schemlin/ExePath"), tool);
+        }
+        DetailMainWindow::SetUp();
+    }
+    SchemlinController &controller() { return *main->findChild<SchemlinController *>(); }
+    void showFirst(const QString &kind)
+    {
+        CatalogueView *view = main->findChild<CatalogueView *>();
+        for (int r : list().order())
+            if (list().isVisible(r) && list().row(r).BTN_ == kind && !list().row(r).IsAccCategory) {
+                view->clearSelection();
+                view->Focus_and_Select_Node(r);
+                main->ShowProductInformation(false);
+                return;
+            }
+        FAIL() << "no product of kind " << kind.toStdString();
+    }
+};
+
+TEST_F(MainWindowSchemlin, ButtonHandsTheShownProductToTheFoundEdition)
+{
+    showFirst(QString());
+    const TListData row = shown();
+    auto *button = main->findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2Schemlin"));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisibleTo(main.get()));
+    button->click();
+    const QString file = controller().lastFile();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(waitForRecord(tools.path(), "args"), file.toUtf8() + '\n');
+    const QString quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"))->text();
+    const QString type = main->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
+    const QByteArray expected = SchemlinHandOver::partsList({SchemlinHandOver::shownItem(
+        {quantity, row.PARTNO_, type, row.SYM_, row.BTN_, "", "", "", std::nullopt})});
+    EXPECT_EQ(waitForRecord(tools.path(), "file.tmp").toStdString(), expected.toStdString());
+    EXPECT_TRUE(expected.contains(QByteArray("part-no=\"" + row.PARTNO_.toUtf8() + '"')));
+}
+
+TEST_F(MainWindowSchemlin, KeyActionUsesTheProfessionalEditionAndKeepsTheButtonsEdition)
+{
+    showFirst(QString());
+    controller().warn = [this](const QString &text) { warnings << text; };
+    ActionRegistry &actions = main->findChild<ShellController *>()->actions();
+    ASSERT_TRUE(actions.hasHandler(3));
+    ASSERT_TRUE(actions.hasHandler(24));
+    // Only the starter edition is installed: the key asks for the professional one and fails.
+    EXPECT_EQ(actions.run(3), ActionRegistry::Result::Ran);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Couldn't start Schemlin")});
+    EXPECT_FALSE(QFileInfo::exists(tools.path() + QStringLiteral("/args")));
+    // The button still starts the starter edition.
+    EXPECT_EQ(controller().startFile(), tool);
+    controller().ButtonAdd2SchemlinClick();
+    EXPECT_EQ(waitForRecord(tools.path(), "args"), controller().lastFile().toUtf8() + '\n');
+    EXPECT_EQ(warnings.size(), 1);
+}
