@@ -326,8 +326,20 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
     for (qsizetype r = 0; r < list.size(); ++r)
         if (list.isVisible(r))
             EXPECT_EQ(list.row(r).BTN_, "A");
+    // Rows carry the colours of their group and of the customer's keys (the mark in column 0).
+    const QAbstractItemModel &rows = *form.catalogueView->model();
+    EXPECT_EQ(rows.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xE0, 0xE0, 0xFF));
     const QModelIndex keys = treeIndexOf(nodes, "ACME No.");
     ASSERT_TRUE(keys.isValid());
     clickTreeNode(*tree, keys);
     EXPECT_TRUE(visiblePartNumbers(list).contains("935359"));
+    int keyRows = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const TListData &row = list.row(rows.index(r, 0).data(ProductListModel::RowIndexRole).toInt());
+        if (row.IsAccCategory)
+            continue;
+        ++keyRows; // every row of the key node has a key: the key file's colour
+        EXPECT_EQ(rows.index(r, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    }
+    EXPECT_GT(keyRows, 0);
 }

@@ -210,6 +210,19 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
     if (keys)
         BtnFilterByAddSearchKey->setToolTip(tr("Filter by >%1<")
                                                 .arg(data->searchKeys->AdditionalSearchDescription));
+    AddOnRowColours colours;
+    if (keys) {
+        colours.searchKeyBack = AddOn::toColor(data->searchKeys->BackColor);
+        colours.searchKeyMark = AddOn::toColor(data->searchKeys->Color);
+        for (const CustomerSearchKey &k : searchKeys)
+            colours.keysByPartNo[k.PartNo].push_back(k);
+    }
+    if (data->products)
+        for (std::size_t g = 0; g < 10; ++g) {
+            colours.additionalBack[g] = AddOn::toColor(data->products->ColorBack[g]);
+            colours.additionalFont[g] = AddOn::toColor(data->products->ColorFont[g]);
+        }
+    m_view.model()->setAddOnColours(std::move(colours));
     for (std::size_t n = 1; n <= 9; ++n) {
         QToolButton *button = BtnFilterProductList[n - 1];
         const auto &filter = data->filters[n];
