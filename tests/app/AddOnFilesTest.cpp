@@ -291,6 +291,28 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
     QTest::mouseClick(stocked, Qt::LeftButton);
     EXPECT_EQ(list.visibleCount(), total);
 
+    // The stock file asks for its filter panel: typing narrows to the rows whose stock matches.
+    auto *stockPanel = form.findChild<QWidget *>(QStringLiteral("PanelFilterAddInfo1"));
+    ASSERT_NE(stockPanel, nullptr);
+    EXPECT_TRUE(stockPanel->isVisible());
+    EXPECT_FALSE(form.findChild<QWidget *>(QStringLiteral("PanelFilterAddInfo2"))->isVisible());
+    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")), Qt::LeftButton);
+    auto *stockEdit = form.findChild<QLineEdit *>(QStringLiteral("EditFilterAddInfo1"));
+    ASSERT_TRUE(stockEdit && stockEdit->isVisible());
+    QTest::keyClicks(stockEdit, QStringLiteral("12"));
+    EXPECT_TRUE(visiblePartNumbers(list).contains("935359"));
+    EXPECT_FALSE(visiblePartNumbers(list).contains("733554")); // stock 7
+    for (qsizetype r = 0; r < list.size(); ++r)
+        if (list.isVisible(r))
+            EXPECT_TRUE(list.row(r).AdditionalInformation[0].contains(u"12"));
+    // Off again: the rows of the focused category come back whatever their stock.
+    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")), Qt::LeftButton);
+    EXPECT_FALSE(stockEdit->isVisible());
+    bool other = false;
+    for (qsizetype r = 0; r < list.size(); ++r)
+        other |= list.isVisible(r) && !list.row(r).AdditionalInformation[0].contains(u"12");
+    EXPECT_TRUE(other);
+
     const QAbstractItemModel &nodes = *tree->model();
     struct Case {
         const char *caption;
