@@ -370,6 +370,7 @@ void TMainForm::buildControllers()
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
+    connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
     const auto shown = [this] {
         const auto label = [this](const char *name) {
             const auto *l = findChild<QLabel *>(QLatin1String(name));

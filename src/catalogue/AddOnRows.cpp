@@ -3,6 +3,10 @@
 #include "foundation/Codepage1252.h"
 #include "foundation/TextUtils.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace AddOn {
 
 namespace {
@@ -69,6 +73,91 @@ int addAdditionalProducts(const Data &d, ProductList &list, QChar sortGroup, int
 }
 } // namespace
 
+AdditionalTreeNodes additionalTreeNodes(const TreeNodesFile &file)
+{
+    AdditionalTreeNodes out;
+    if (file.nodes.isEmpty())
+        return out;
+    constexpr int root = 8000;
+    out.lines << QStringLiteral("%1;0;X").arg(root);
+    out.names << file.nodes.first();
+    out.members.emplace_back();
+    auto depthOf = [](const QString &line) {
+        const QString key = TextUtils::GetToken(line, u"=", 1);
+        return int(key.count(u'.')) + 1;
+    };
+    // The last node met at each depth: a node hangs under the last one a level up, however
+    // the outline numbers of the levels in between repeat.
+    std::array<int, 7> lastAt{root, root, root, root, root, root, root};
+    int previousParent = root;
+    for (qsizetype r = 1; r < file.nodes.size(); ++r) {
+        const QString &line = file.nodes[r];
+        const qsizetype eq = line.indexOf(u'=');
+        const QString key = eq < 0 ? line : line.left(eq);
+        const QStringList parts = key.split(u'.');
+        const bool numbers = std::all_of(parts.begin(), parts.end(), [](const QString &p) {
+            bool ok = false;
+            p.toInt(&ok);
+            return ok;
+        });
+        if (eq < 0 || !numbers) {
+            out.lines << QStringLiteral("0;0;");
+            out.names << QStringLiteral("ERROR");
+            out.members.emplace_back();
+            continue;
+        }
+        const int id = root + int(r);
+        const int d = int(parts.size());
+        int parent = previousParent;
+        if (d >= 1 && d <= 6) {
+            parent = lastAt[std::size_t(d - 1)];
+            lastAt[std::size_t(d)] = id;
+            for (int k = d + 1; k < 7; ++k)
+                lastAt[std::size_t(k)] = id; // a deeper line without its level still hangs here
+        }
+        previousParent = parent;
+        const bool hasChildren = r + 1 < file.nodes.size() && depthOf(file.nodes[r + 1]) > d;
+        out.lines << QStringLiteral("%1;%2;%3").arg(id).arg(parent).arg(hasChildren ? QStringLiteral("X") : QString());
+        out.names << line.mid(eq + 1);
+        out.members.push_back(file.members.value(key));
+    }
+    return out;
+}
+
+void markAdditionalTreeNodes(const AdditionalTreeNodes &nodes, ProductList &list)
+{
+    QHash<QString, qsizetype> first;
+    for (qsizetype r = list.size() - 1; r >= 0; --r)
+        first.insert(list.row(r).PARTNO_, r);
+    for (std::size_t k = 0; k < nodes.members.size(); ++k) {
+        const auto id = std::uint16_t(TextUtils::GetToken(nodes.lines[qsizetype(k)], u";", 1).toInt());
+        if (id == 0)
+            continue;
+        for (const QString &partNo : nodes.members[k])
+            if (const auto it = first.constFind(partNo.trimmed()); it != first.cend())
+                list.addTreeNode(*it, id);
+    }
+}
+
+CategoryTreeExtras treeExtras(const Data &d, bool searchKeyPanelShown)
+{
+    CategoryTreeExtras e;
+    if (d.treeNodes) {
+        const AdditionalTreeNodes nodes = additionalTreeNodes(*d.treeNodes);
+        e.additionalNodes = nodes.lines;
+        e.additionalNodeNames = nodes.names;
+    }
+    if (searchKeyPanelShown && d.searchKeys && d.searchKeys->ShowInTree)
+        e.searchKeyCaption = d.searchKeys->AdditionalSearchDescription;
+    for (std::size_t n = 1; n <= 9; ++n)
+        if (d.filters[n] && d.filters[n]->ShowInTree)
+            e.productFilterCaptions[n - 1] = d.filters[n]->FilterDescriptionLong;
+    if (d.products && d.products->ShowInTree)
+        for (std::size_t g = 0; g < 9; ++g)
+            e.additionalProductGroups[g] = d.products->Description[g];
+    return e;
+}
+
 ProductListHooks makeProductListHooks(std::shared_ptr<const Data> data, bool searchKeyPanelShown)
 {
     ProductListHooks h;
@@ -84,6 +173,10 @@ ProductListHooks makeProductListHooks(std::shared_ptr<const Data> data, bool sea
         h.addAdditionalProducts = [data](ProductList &list, QChar g, int s) {
             return addAdditionalProducts(*data, list, g, s);
         };
+    }
+    if (data->treeNodes) {
+        auto nodes = std::make_shared<const AdditionalTreeNodes>(additionalTreeNodes(*data->treeNodes));
+        h.finishList = [nodes](ProductList &list) { markAdditionalTreeNodes(*nodes, list); };
     }
     return h;
 }

@@ -178,6 +178,8 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
         hooks.addAdditionalProducts(*this, u'Z', 100000);
     if (options.outdatedProducts)
         addOutdatedRows(options);
+    if (hooks.finishList)
+        hooks.finishList(*this);
 
     m_visible.assign(m_rows.size(), true);
     m_visibleCount = size();
@@ -414,6 +416,18 @@ void ProductList::setFilterFlag(qsizetype r, int n, bool member)
 {
     // Filter flags are not searched, so the index stays as it is.
     m_rows[std::size_t(r)].Filter_[std::size_t(n)] = member;
+}
+
+void ProductList::addTreeNode(qsizetype r, std::uint16_t id)
+{
+    // Categories are not searched either.
+    auto &nodes = m_rows[std::size_t(r)].TreeNode_;
+    for (std::size_t k = 5; k < 9; ++k)
+        if (nodes[k] == 0) {
+            nodes[k] = id;
+            return;
+        }
+    nodes[9] = id;
 }
 
 int ProductList::firstPosition(SearchIndex::Column column, QStringView text,

@@ -33,6 +33,8 @@ struct ProductListHooks {
     std::function<void(TListData &row)> decorateRow;
     // Customer search-key rows that follow the catalogue row at index catalogueRow.
     std::function<void(ProductList &list, qsizetype catalogueRow)> addSearchKeyRows;
+    // Runs once the whole list is built (the customer's own category nodes mark their rows).
+    std::function<void(ProductList &list)> finishList;
 };
 
 struct ProductListOptions {
@@ -72,6 +74,9 @@ public:
     void setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory);
     // Marks a row as member of product filter n (0..8), as a customer's filter file says.
     void setFilterFlag(qsizetype r, int n, bool member);
+    // Puts a row into one more category: the first free of the four extra category slots, or
+    // the last slot when all are taken.
+    void addTreeNode(qsizetype r, std::uint16_t id);
     // Adds a top-level row (the add-on hooks); returns its index. The row starts visible.
     qsizetype appendRow(TListData row);
 

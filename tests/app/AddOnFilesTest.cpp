@@ -18,7 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QSet>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +35,19 @@ protected:
     void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
     QTemporaryDir m_config;
+
+    // Starts the real window on the demo data folder (its enciphered files use these keys).
+    static void startWithDemoFolder(TMainForm &form)
+    {
+        ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+        form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+        form.context().ShortUserIDINT = 1234;
+        form.context().ShortUserDomainInt = 4321;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.firstActivationDone());
+    }
 };
 } // namespace
 
@@ -41,14 +57,9 @@ protected:
 TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
 {
     TMainForm form;
-    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
-    form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
-    form.context().ShortUserIDINT = 1234;
-    form.context().ShortUserDomainInt = 4321;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_TRUE(form.firstActivationDone());
+    startWithDemoFolder(form);
+    if (HasFatalFailure())
+        return;
 
     QTreeView *view = form.findChild<QTreeView *>(QStringLiteral("ProductList"));
     ASSERT_NE(view, nullptr);
@@ -215,4 +226,142 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
     const AddOn::Data d = AddOn::load(o);
     EXPECT_EQ(d.GetAddInfoForPartNo("935359", 1), QStringLiteral("Supplier of 935359 \u00E4\u00F6"));
     EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 1), "Supplier; 1296324");
+}
+
+namespace {
+QSet<QString> visiblePartNumbers(const ProductList &list)
+{
+    QSet<QString> out;
+    for (qsizetype r = 0; r < list.size(); ++r)
+        if (list.isVisible(r))
+            out.insert(list.row(r).PARTNO_);
+    return out;
+}
+
+QModelIndex treeIndexOf(const QAbstractItemModel &model, const QString &caption)
+{
+    const QModelIndexList found = model.match(model.index(0, 0), Qt::DisplayRole, caption, 1,
+                                              Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+void clickTreeNode(QTreeView &tree, const QModelIndex &index)
+{
+    tree.expand(index.parent());
+    tree.scrollTo(index);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(index).center());
+}
+} // namespace
+
+// Browsing with the demo data folder: the product-filter buttons carry their files' captions and
+// narrow the list to their members; the customer's own tree nodes, the filter nodes and the
+// additional-product groups sit in the category tree and show their rows.
+TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    if (HasFatalFailure())
+        return;
+    const ProductList &list = *form.catalogueView->productList();
+    const qsizetype total = list.size();
+    auto *count = form.findChild<QLabel *>(QStringLiteral("NoOfItemsInProductList"));
+    ASSERT_NE(count, nullptr);
+
+    auto *favourites = form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList1"));
+    auto *stocked = form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList2"));
+    auto *third = form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList3"));
+    ASSERT_TRUE(favourites && stocked && third);
+    EXPECT_TRUE(favourites->isVisible());
+    EXPECT_EQ(favourites->text(), "Favourites");
+    EXPECT_EQ(favourites->toolTip(), "Our favourite products");
+    EXPECT_EQ(stocked->text(), "Stocked");
+    EXPECT_FALSE(third->isVisible());
+
+    // The buttons narrow the focused category; with none focused, the whole list.
+    auto *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    ASSERT_NE(tree, nullptr);
+    tree->selectionModel()->clearCurrentIndex();
+    QTest::mouseClick(favourites, Qt::LeftButton);
+    EXPECT_EQ(visiblePartNumbers(list), (QSet<QString>{"935359", "733554"}));
+    EXPECT_EQ(count->text(), QStringLiteral("%1/%2").arg(list.visibleCount()).arg(total));
+    // Two pressed filters need membership in both: the filters share no product.
+    QTest::mouseClick(stocked, Qt::LeftButton);
+    EXPECT_EQ(list.visibleCount(), 0);
+    QTest::mouseClick(favourites, Qt::LeftButton);
+    QTest::mouseClick(stocked, Qt::LeftButton);
+    EXPECT_EQ(list.visibleCount(), total);
+
+    // The stock file asks for its filter panel: typing narrows to the rows whose stock matches.
+    auto *stockPanel = form.findChild<QWidget *>(QStringLiteral("PanelFilterAddInfo1"));
+    ASSERT_NE(stockPanel, nullptr);
+    EXPECT_TRUE(stockPanel->isVisible());
+    EXPECT_FALSE(form.findChild<QWidget *>(QStringLiteral("PanelFilterAddInfo2"))->isVisible());
+    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")), Qt::LeftButton);
+    auto *stockEdit = form.findChild<QLineEdit *>(QStringLiteral("EditFilterAddInfo1"));
+    ASSERT_TRUE(stockEdit && stockEdit->isVisible());
+    QTest::keyClicks(stockEdit, QStringLiteral("12"));
+    EXPECT_TRUE(visiblePartNumbers(list).contains("935359"));
+    EXPECT_FALSE(visiblePartNumbers(list).contains("733554")); // stock 7
+    for (qsizetype r = 0; r < list.size(); ++r)
+        if (list.isVisible(r))
+            EXPECT_TRUE(list.row(r).AdditionalInformation[0].contains(u"12"));
+    // Off again: the rows of the focused category come back whatever their stock.
+    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")), Qt::LeftButton);
+    EXPECT_FALSE(stockEdit->isVisible());
+    bool other = false;
+    for (qsizetype r = 0; r < list.size(); ++r)
+        other |= list.isVisible(r) && !list.row(r).AdditionalInformation[0].contains(u"12");
+    EXPECT_TRUE(other);
+
+    const QAbstractItemModel &nodes = *tree->model();
+    struct Case {
+        const char *caption;
+        QSet<QString> parts;
+    };
+    ASSERT_TRUE(list.IsValidPartNo(u"935359") && list.IsValidPartNo(u"733554"));
+    const Case cases[] = {
+        {"ACME catalogue", {"935359", "1296324", "733554"}},
+        {"Cylinders", {"935359", "1296324", "733554"}},
+        {"Small cylinders", {"1296324", "733554"}},
+        {"Our favourite products", {"935359", "733554"}},
+        {"Stocked", {"1296324"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QModelIndex index = treeIndexOf(nodes, QString::fromUtf8(c.caption));
+        ASSERT_TRUE(index.isValid());
+        clickTreeNode(*tree, index);
+        QSet<QString> expected; // the demo files also name products this catalogue lacks
+        for (const QString &p : c.parts)
+            if (list.IsValidPartNo(p))
+                expected.insert(p);
+        EXPECT_EQ(visiblePartNumbers(list), expected);
+    }
+    EXPECT_EQ(treeIndexOf(nodes, "Cylinders").parent(), treeIndexOf(nodes, "ACME catalogue"));
+    EXPECT_EQ(treeIndexOf(nodes, "Small cylinders").parent(), treeIndexOf(nodes, "Cylinders"));
+
+    // The additional-products group holds the add-on rows, the key node the customer's products.
+    const QModelIndex group = treeIndexOf(nodes, "ACME parts");
+    ASSERT_TRUE(group.isValid());
+    clickTreeNode(*tree, group);
+    ASSERT_GT(list.visibleCount(), 0);
+    for (qsizetype r = 0; r < list.size(); ++r)
+        if (list.isVisible(r))
+            EXPECT_EQ(list.row(r).BTN_, "A");
+    // Rows carry the colours of their group and of the customer's keys (the mark in column 0).
+    const QAbstractItemModel &rows = *form.catalogueView->model();
+    EXPECT_EQ(rows.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xE0, 0xE0, 0xFF));
+    const QModelIndex keys = treeIndexOf(nodes, "ACME No.");
+    ASSERT_TRUE(keys.isValid());
+    clickTreeNode(*tree, keys);
+    EXPECT_TRUE(visiblePartNumbers(list).contains("935359"));
+    int keyRows = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const TListData &row = list.row(rows.index(r, 0).data(ProductListModel::RowIndexRole).toInt());
+        if (row.IsAccCategory)
+            continue;
+        ++keyRows; // every row of the key node has a key: the key file's colour
+        EXPECT_EQ(rows.index(r, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    }
+    EXPECT_GT(keyRows, 0);
 }

@@ -283,7 +283,7 @@ TEST(AddOnFiles, DemoFolderSettings)
     EXPECT_FALSE(d.partNumbers);
     ASSERT_TRUE(d.treeNodes);
     EXPECT_EQ(d.treeNodes->nodes.value(0), "ACME catalogue");
-    EXPECT_EQ(d.treeNodes->members.value("1.1"), QStringList{"1296324"});
+    EXPECT_EQ(d.treeNodes->members.value("1.1"), (QStringList{"1296324", "733554"}));
 }
 
 TEST(AddOnFiles, DamagedFilesGiveTheirMessagesAndTheRestLoads)

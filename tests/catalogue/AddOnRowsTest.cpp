@@ -96,3 +96,37 @@ TEST(AddOnRows, FastTypeFindsTheProductOfACustomerPartNumber)
 }
 
 } // namespace
+
+// The outline keys of the tree-node file become node lines: a node hangs under the last node one
+// level up, also when a lower level repeats its number under a new parent ("2.1" after "1.1");
+// a key that is no outline number gives an "ERROR" entry and the rest still load.
+TEST(AddOnRows, AdditionalTreeNodesFollowTheOutline)
+{
+    struct Case {
+        const char *name;
+        QStringList section;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"siblings", {"Root", "1=A", "1.1=B", "1.2=C", "2=D"},
+         {"8000;0;X", "8001;8000;X", "8002;8001;", "8003;8001;", "8004;8000;"}},
+        {"repeated lower numbers",
+         {"Root", "1=A", "1.1=B", "1.1.1=C", "2=D", "2.1=E", "2.1.1=F"},
+         {"8000;0;X", "8001;8000;X", "8002;8001;X", "8003;8002;", "8004;8000;X", "8005;8004;X",
+          "8006;8005;"}},
+        {"damaged line", {"Root", "1=A", "x.1=B", "2=C"},
+         {"8000;0;X", "8001;8000;X", "0;0;", "8003;8000;"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeNodesFile file;
+        file.nodes = c.section;
+        const AdditionalTreeNodes nodes = additionalTreeNodes(file);
+        EXPECT_EQ(nodes.lines, c.lines);
+        EXPECT_EQ(nodes.names.size(), c.lines.size());
+        EXPECT_EQ(nodes.names.first(), "Root");
+    }
+    TreeNodesFile file;
+    file.nodes = {"Root", "1=A", "x=B"};
+    EXPECT_EQ(additionalTreeNodes(file).names, (QStringList{"Root", "A", "ERROR"}));
+}

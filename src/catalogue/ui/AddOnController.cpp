@@ -32,6 +32,7 @@ void AddOnController::load(const AddOn::LoadOptions &options)
     m_catalogue.setAddOnData(data);
     m_catalogue.addOnHooks = AddOn::makeProductListHooks(data, data->searchKeys.has_value());
     m_searchKeys.setup(data, options.folder);
+    Q_EMIT loaded(m_data, data->searchKeys.has_value());
     for (const AddOn::Notice &n : data->notices)
         if (showNotice)
             showNotice(n);

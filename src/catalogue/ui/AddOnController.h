@@ -27,6 +27,10 @@ public:
     // Replaceable for tests: shows one notice.
     std::function<void(const AddOn::Notice &)> showNotice;
 
+Q_SIGNALS:
+    // The data is read and handed on; the product list is not built yet.
+    void loaded(const std::shared_ptr<const AddOn::Data> &data, bool searchKeyPanelShown);
+
 private:
     QWidget &m_window;
     CatalogueView &m_catalogue;

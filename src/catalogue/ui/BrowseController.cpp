@@ -1,5 +1,6 @@
 #include "BrowseController.h"
 
+#include "catalogue/AddOnRows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
@@ -96,6 +97,43 @@ void BrowseController::buildFilterBar()
     FilterByDesignation->setMaximumWidth(200);
     BtnFilterCoreRange = filterButton(bar, "BtnFilterCoreRange", QStringLiteral("\u2605"),
                                       tr("Only the core range"));
+    for (int n = 1; n <= 9; ++n) {
+        auto *button = filterButton(bar, "", QString(), QString());
+        button->setObjectName(QStringLiteral("BtnFilterProductList%1").arg(n));
+        button->setVisible(false);
+        BtnFilterProductList[std::size_t(n - 1)] = button;
+        connect(button, &QToolButton::toggled, this, [this, n](bool down) {
+            m_filters.productFilter[std::size_t(n - 1)] = down;
+            ProductTreeClick(false, true);
+        });
+    }
+    BtnFilterByAddSearchKey = filterButton(bar, "BtnFilterByAddSearchKey", tr("Keys"), QString());
+    BtnFilterByAddSearchKey->setVisible(false);
+    connect(BtnFilterByAddSearchKey, &QToolButton::toggled, this, [this](bool down) {
+        m_filters.searchKeys = down;
+        ProductTreeClick(false, true);
+    });
+    for (int n = 1; n <= 9; ++n) {
+        auto *panel = new QWidget(bar);
+        panel->setObjectName(QStringLiteral("PanelFilterAddInfo%1").arg(n));
+        panel->setVisible(false);
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        auto *image = filterButton(panel, "", QString::number(n), QString());
+        image->setObjectName(QStringLiteral("FilterAddInfo%1").arg(n));
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(QStringLiteral("EditFilterAddInfo%1").arg(n));
+        edit->setVisible(false);
+        edit->setMaximumWidth(82);
+        row->addWidget(image);
+        row->addWidget(edit);
+        PanelFilterAddInfo[std::size_t(n - 1)] = panel;
+        FilterAddInfo[std::size_t(n - 1)] = image;
+        EditFilterAddInfo[std::size_t(n - 1)] = edit;
+        connect(image, &QToolButton::toggled, this, [this, n] { toggleAddInfoFilter(n); });
+        connect(edit, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
+    }
     NoOfItemsInProductList = new QLabel(bar);
     NoOfItemsInProductList->setObjectName(QStringLiteral("NoOfItemsInProductList"));
     h->addWidget(ImageFilterType);
@@ -103,6 +141,11 @@ void BrowseController::buildFilterBar()
     h->addWidget(ImageFilterDesignation);
     h->addWidget(FilterByDesignation);
     h->addWidget(BtnFilterCoreRange);
+    for (QToolButton *b : BtnFilterProductList)
+        h->addWidget(b);
+    h->addWidget(BtnFilterByAddSearchKey);
+    for (QWidget *p : PanelFilterAddInfo)
+        h->addWidget(p);
     h->addStretch(1);
     h->addWidget(NoOfItemsInProductList);
     v->addWidget(bar);
@@ -137,12 +180,105 @@ void BrowseController::toggleTextFilter(QToolButton *image, QLineEdit *edit)
     }
 }
 
+void BrowseController::toggleAddInfoFilter(int n)
+{
+    const auto k = std::size_t(n - 1);
+    const bool on = FilterAddInfo[k]->isChecked();
+    m_filters.addInfoOn[k] = on;
+    EditFilterAddInfo[k]->setVisible(on);
+    if (on && m_filters.addInfoLoaded[k]) {
+        EditFilterAddInfo[k]->setFocus(Qt::OtherFocusReason);
+        FilterChange();
+    } else {
+        ProductTreeClick(false, true);
+    }
+}
+
+void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &data,
+                                    bool searchKeyPanelShown)
+{
+    m_addOn = data;
+    if (!data)
+        return;
+    m_extras = AddOn::treeExtras(*data, searchKeyPanelShown);
+    searchKeys.clear();
+    const bool keys = searchKeyPanelShown && data->searchKeys;
+    if (keys)
+        for (const AddOn::TAddSearchKey &k : data->searchKeys->keys)
+            searchKeys.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    BtnFilterByAddSearchKey->setVisible(keys);
+    if (keys)
+        BtnFilterByAddSearchKey->setToolTip(tr("Filter by >%1<")
+                                                .arg(data->searchKeys->AdditionalSearchDescription));
+    AddOnRowColours colours;
+    if (keys) {
+        colours.searchKeyBack = AddOn::toColor(data->searchKeys->BackColor);
+        colours.searchKeyMark = AddOn::toColor(data->searchKeys->Color);
+        for (const CustomerSearchKey &k : searchKeys)
+            colours.keysByPartNo[k.PartNo].push_back(k);
+    }
+    if (data->products)
+        for (std::size_t g = 0; g < 10; ++g) {
+            colours.additionalBack[g] = AddOn::toColor(data->products->ColorBack[g]);
+            colours.additionalFont[g] = AddOn::toColor(data->products->ColorFont[g]);
+        }
+    m_view.model()->setAddOnColours(std::move(colours));
+    for (std::size_t n = 1; n <= 9; ++n) {
+        QToolButton *button = BtnFilterProductList[n - 1];
+        const auto &filter = data->filters[n];
+        button->setVisible(filter.has_value());
+        if (filter) {
+            button->setText(filter->FilterDescriptionShort);
+            button->setToolTip(filter->FilterDescriptionLong);
+            if (const QColor c = AddOn::toColor(filter->color); c.isValid()) {
+                QPalette p = button->palette();
+                p.setColor(QPalette::ButtonText, c);
+                button->setPalette(p);
+            }
+        }
+        const auto &info = data->addInfo[n];
+        m_filters.addInfoLoaded[n - 1] = info.has_value();
+        PanelFilterAddInfo[n - 1]->setVisible(info && info->showFilterPanel);
+        if (info) {
+            FilterAddInfo[n - 1]->setText(info->AdditionalInformationDescription.isEmpty()
+                                              ? QString::number(n)
+                                              : info->AdditionalInformationDescription);
+            FilterAddInfo[n - 1]->setToolTip(
+                tr("Filter by %1").arg(info->AdditionalInformationDescription));
+        }
+    }
+}
+
+void BrowseController::colourAddOnNodes()
+{
+    if (!m_addOn)
+        return;
+    auto paint = [this](int id, quint32 colour) {
+        const QColor c = AddOn::toColor(colour);
+        const int node = m_tree.FindTreeNodeById(id);
+        if (node >= 0 && c.isValid())
+            m_items[std::size_t(node)]->setForeground(c);
+    };
+    if (m_addOn->treeNodes)
+        for (int i = 0; i < m_tree.size(); ++i)
+            if (const int id = m_tree.node(i).data.Id; id >= 8000 && id < CategoryTree::kSearchKeys)
+                paint(id, m_addOn->treeNodes->color);
+    if (m_addOn->searchKeys)
+        paint(CategoryTree::kSearchKeys, m_addOn->searchKeys->BackColor);
+    for (std::size_t n = 1; n <= 9; ++n)
+        if (m_addOn->filters[n])
+            paint(CategoryTree::kSearchKeys + int(n), m_addOn->filters[n]->color);
+    if (m_addOn->products)
+        for (std::size_t g = 0; g < 9; ++g)
+            paint(9000 + int(g), m_addOn->products->ColorFont[g]);
+}
+
 void BrowseController::BuildProductTree()
 {
     const auto &catalogue = m_view.catalogue();
     if (!catalogue)
         return;
-    CategoryTreeExtras extras;
+    CategoryTreeExtras extras = m_extras;
     extras.outdatedCaption = tr("Phased-out products");
     const int language = m_language ? m_language->state().productTextNumber : 4;
     m_tree.build(*catalogue, language, extras);
@@ -175,6 +311,7 @@ void BrowseController::BuildProductTree()
     const bool hasOutdated = list && list->size() > 0 && list->row(list->size() - 1).BTN_ == u"O";
     if (outdated >= 0)
         m_ui.ProductTree->setRowHidden(items[std::size_t(outdated)]->row(), {}, !hasOutdated);
+    colourAddOnNodes();
     ShowVisibleNodeCount();
 }
 
@@ -273,6 +410,8 @@ void BrowseController::FilterChange()
 {
     m_filters.typeText = FilterByType->text();
     m_filters.designationText = FilterByDesignation->text();
+    for (std::size_t n = 0; n < 9; ++n)
+        m_filters.addInfoText[n] = EditFilterAddInfo[n]->text();
     ProductTreeClick(false, true);
 }
 

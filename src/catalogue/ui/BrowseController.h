@@ -3,10 +3,16 @@
 #include "catalogue/CategoryTree.h"
 #include "catalogue/RowFilter.h"
 
+#include <array>
+#include <memory>
+
 #include <QObject>
 
 #include <vector>
 
+namespace AddOn {
+struct Data;
+}
 class CatalogueView;
 class InterfaceLanguage;
 class QLabel;
@@ -35,6 +41,9 @@ public:
     void ShowVisibleNodeCount();
     // A row got the focus: unless a tree click narrowed the list, the tree shows its category.
     void ProductListFocusChanged();
+    // The customer's add-on data: filter buttons and panels, search keys and the tree's own
+    // nodes. Comes before the list is built, so the first tree already has the nodes.
+    void setAddOnData(const std::shared_ptr<const AddOn::Data> &data, bool searchKeyPanelShown);
 
     const CategoryTree &tree() const { return m_tree; }
     const FilterState &filters() const { return m_filters; }
@@ -51,12 +60,19 @@ public:
     QToolButton *ImageFilterDesignation = nullptr;
     QToolButton *BtnFilterCoreRange = nullptr;
     QLabel *NoOfItemsInProductList = nullptr;
+    std::array<QToolButton *, 9> BtnFilterProductList{}; // filters 1 to 9, shown when defined
+    std::array<QWidget *, 9> PanelFilterAddInfo{};       // additional information 1 to 9
+    std::array<QToolButton *, 9> FilterAddInfo{};        // checked: the filter is on
+    std::array<QLineEdit *, 9> EditFilterAddInfo{};
+    QToolButton *BtnFilterByAddSearchKey = nullptr;
 
 private:
     void buildFilterBar();
     void BuildProductTree();
     void renameTree(int productTextLanguage);
     void toggleTextFilter(QToolButton *image, QLineEdit *edit);
+    void toggleAddInfoFilter(int n);
+    void colourAddOnNodes();
     void SelectFirstVisibleRow(bool fillInput);
     int focusedNode() const;
 
@@ -66,6 +82,8 @@ private:
     InterfaceLanguage *m_language;
     CategoryTree m_tree;
     FilterState m_filters;
+    CategoryTreeExtras m_extras;
+    std::shared_ptr<const AddOn::Data> m_addOn;
     QStandardItemModel *m_treeModel = nullptr;
     std::vector<class QStandardItem *> m_items; // tree node -> its item
 };

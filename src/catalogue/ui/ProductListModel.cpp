@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
 
 // Colours of the rows (kinds, local focus, accessory groups) and the marks of column 0.
@@ -260,6 +262,8 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     case RowIndexRole:
         return productRow(index);
     case Qt::BackgroundRole:
+        if (QVariant own = addOnBackground(row, index.column()); own.isValid())
+            return own;
         return rowBackground(row, index.column());
     case Qt::ForegroundRole:
         if (row.IsAccCategory && index.column() != 0)
@@ -275,6 +279,33 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QVariant ProductListModel::addOnBackground(const TListData &row, int column) const
+{
+    const AddOnRowColours &c = m_addOnColours;
+    const QStringView kind = row.BTN_;
+    if (kind == u"A") {
+        const int group = std::clamp(int(row.TreeNode_[0]) - 8999, 1, 10) - 1;
+        const QColor &colour = column == 0 || !row.XYNO_.isEmpty() ? c.additionalBack[std::size_t(group)]
+                                                                    : c.additionalFont[std::size_t(group)];
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    if (!c.searchKeyBack.isValid() || row.IsAccCategory)
+        return {};
+    if (column == 0) {
+        if (kind == u"T")
+            return c.searchKeyMark;
+        if (kind == u"O" || kind == u"F" || kind == u"X" || kind == u"L" || kind == u"R" ||
+            row.SEG_ == u"A")
+            return {};
+    }
+    const auto it = c.keysByPartNo.constFind(row.PARTNO_);
+    if (it == c.keysByPartNo.cend() ||
+        std::none_of(it->begin(), it->end(),
+                     [&](const CustomerSearchKey &k) { return k.appliesTo(row, true); }))
+        return {};
+    return column == 0 ? c.searchKeyMark : c.searchKeyBack;
 }
 
 bool ProductListModel::setHeaderData(int section, Qt::Orientation orientation,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "catalogue/Accessories.h"
+#include "catalogue/RowFilter.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -18,6 +21,14 @@ class ProductList;
 // reports children before they are fetched, so the view shows its expand button. The view sorts
 // through sort(), which reorders the ProductList itself so that the matching passes walk the rows
 // in the order the user sees; children stay with their row.
+// Row colours the customer's add-on files give: rows of products with a customer search key
+// and the additional products of each group.
+struct AddOnRowColours {
+    QColor searchKeyBack, searchKeyMark;           // invalid while the key panel is not shown
+    QHash<QString, std::vector<CustomerSearchKey>> keysByPartNo;
+    std::array<QColor, 10> additionalBack, additionalFont; // groups 1 to 10
+};
+
 class ProductListModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -65,7 +76,10 @@ public:
                         int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    void setAddOnColours(AddOnRowColours colours) { m_addOnColours = std::move(colours); }
+
 private:
+    QVariant addOnBackground(const TListData &row, int column) const;
     void rebuildRows();
     // Runs a change of order or visibility as one layout change that keeps persistent indexes.
     void relayout(QAbstractItemModel::LayoutChangeHint hint, const std::function<void()> &change);
@@ -95,4 +109,5 @@ private:
     QHash<int, Qt::Alignment> m_alignment; // columns with their own alignment
     std::vector<int> m_rows;       // ProductList rows, visible ones in list order
     std::vector<int> m_modelRowOf; // ProductList row -> model row, -1 when hidden
+    AddOnRowColours m_addOnColours;
 };
