@@ -1,12 +1,21 @@
 // Browsing the catalogue: a filter keystroke over every row, a click on a category, building the
-// category tree, and expanding a row into 500 accessories.
+// category tree, expanding a row into 500 accessories, and painting and zooming the product list.
 
 #include "catalogue/Accessories.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CategoryTree.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/RowFilter.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +153,77 @@ void ExpandAccessories(benchmark::State &state)
     state.counters["children"] = double(children);
 }
 BENCHMARK(ExpandAccessories)->Unit(benchmark::kMillisecond);
+
+// The main-window form with the whole catalogue in its product list, as after the first activation.
+// The list shows no thumbnails, so a page is text, marks and colours only.
+struct ListWindow {
+    QMainWindow window;
+    Ui::MainForm ui;
+    std::unique_ptr<CatalogueView> view;
+    std::unique_ptr<ProductListLayout> layout;
+    ListWindow()
+    {
+        ui.setupUi(&window);
+        view = std::make_unique<CatalogueView>(window, ui, CatalogueViewServices{});
+        layout = std::make_unique<ProductListLayout>(window, ui, nullptr);
+        view->FirstActivation({});
+        layout->restore();
+        window.resize(1280, 900);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+ListWindow &listWindow()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_browse";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    static ListWindow w;
+    return w;
+}
+
+// One page of the list painted into an image, scrolled to a different page each time so no
+// cached layout of the previous page helps.
+void PaintListPage(benchmark::State &state)
+{
+    ListWindow &w = listWindow();
+    QTreeView *list = w.ui.ProductList;
+    QWidget *viewport = list->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar *bar = list->verticalScrollBar();
+    int page = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (state.range(0))
+            bar->setValue((page++ * bar->pageStep()) % std::max(1, bar->maximum()));
+        state.ResumeTiming();
+        viewport->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["rows"] = double(list->model()->rowCount());
+    state.counters["height"] = double(viewport->height());
+}
+BENCHMARK(PaintListPage)->Arg(1)->Arg(0)->ArgName("scrolled")->Unit(benchmark::kMillisecond);
+
+// One step of the zoom slider: fonts, row heights, column widths, and the page painted again.
+void ZoomStep(benchmark::State &state)
+{
+    ListWindow &w = listWindow();
+    QWidget *viewport = w.ui.ProductList->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    bool in = true;
+    for (auto _ : state) {
+        w.layout->zoomTo(w.layout->zoom() + (in ? 1 : -1));
+        in = !in;
+        QApplication::processEvents();
+        viewport->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(ZoomStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

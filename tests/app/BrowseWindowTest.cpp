@@ -312,4 +312,33 @@ TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
     form.close();
 }
 
+TEST_F(BrowseWindow, CtrlASelectsEveryVisibleRowAndTabGoesToTheFirstField)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    QTreeView *list = form.ui->ProductList;
+    // Narrow the list to a category: Ctrl+A takes only what is shown.
+    const QModelIndex category = tree->model()->index(1, 0);
+    tree->scrollTo(category);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
+    const int shown = list->model()->rowCount();
+    ASSERT_GT(shown, 1);
+    ASSERT_LT(shown, form.catalogueView->productList()->size());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), shown);
+    EXPECT_TRUE(list->hasFocus()) << "Ctrl+A is not a typed character";
+
+    // Tab leaves the list for the first field (holding the clicked row's type) with its text
+    // selected, to be typed over.
+    const QString typed = form.ui->EditID1->text();
+    ASSERT_FALSE(typed.isEmpty());
+    form.ui->EditID1->deselect();
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(form.ui->EditID1->hasFocus());
+    EXPECT_EQ(form.ui->EditID1->selectedText(), typed);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), shown) << "Tab keeps the selection";
+}
+
 } // namespace

@@ -28,6 +28,17 @@ namespace {
 // Built into the catalogue: focused when the stored last product is not in the list.
 constexpr QStringView kDefaultPartNo = u"5230147";
 constexpr QStringView kDefaultType = u"QLMB-KT-16-25-P-A";
+// Above this many rows a select-all leaves the multi-selection panel alone.
+constexpr qsizetype kMaxSelectAllForPanel = 10000;
+
+qsizetype selectedRowCount(const QItemSelection &selection)
+{
+    qsizetype n = 0;
+    for (const QItemSelectionRange &range : selection)
+        if (range.left() == 0)
+            n += range.height();
+    return n;
+}
 
 } // namespace
 
@@ -59,8 +70,22 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     Ui::MainForm &ui = m_ui;
     if (type == QEvent::KeyPress) {
-        // Typing in the list starts a new search in the first field.
         const auto *key = static_cast<QKeyEvent *>(event);
+        // Tab leaves the list for the first input field, ready to be typed over.
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            ui.EditID1->setFocus(Qt::TabFocusReason);
+            ui.EditID1->selectAll();
+            return true;
+        }
+        // Ctrl+A selects every visible row; the multi-selection panel follows unless the
+        // selection is too large to list.
+        if (key->matches(QKeySequence::SelectAll)) {
+            ui.ProductList->selectAll();
+            if (selectedRowCount(ui.ProductList->selectionModel()->selection()) < kMaxSelectAllForPanel)
+                ProductListClick();
+            return true;
+        }
+        // Typing in the list starts a new search in the first field.
         const QString t = key->text();
         if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() <= 126 &&
             !(key->modifiers() & Qt::ControlModifier) &&
