@@ -381,6 +381,7 @@ void TMainForm::buildControllers()
     };
     accessories = new AccessoryController(*this, *ui, *catalogueView);
     listLayout = new ProductListLayout(*this, *ui, store);
+    listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
     connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
         if (delta > 0)
             m_shell->layout()->ButtonZoomPlusClick();

@@ -17,6 +17,7 @@
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -339,6 +340,33 @@ TEST_F(BrowseWindow, CtrlASelectsEveryVisibleRowAndTabGoesToTheFirstField)
     EXPECT_TRUE(form.ui->EditID1->hasFocus());
     EXPECT_EQ(form.ui->EditID1->selectedText(), typed);
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), shown) << "Tab keeps the selection";
+}
+
+TEST_F(BrowseWindow, AutoFitWidensNarrowColumnsToTheirContents)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    for (int c = 1; c <= 4; ++c)
+        list->setColumnWidth(c, ProductListLayout::kMinColumnWidth);
+    auto *fit = form.findChild<QAction *>(QStringLiteral("MNUAutoFitColumnWidthProductList"));
+    ASSERT_NE(fit, nullptr);
+    EXPECT_TRUE(form.catalogueView->PopupMenuDetails->actions().contains(fit));
+    fit->trigger();
+    const QFontMetrics fm(form.font());
+    for (int c = 2; c <= 4; ++c) {
+        const QString caption = list->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(caption) + 20) << c;
+        const QString text = list->model()->index(0, c).data().toString();
+        EXPECT_GT(list->columnWidth(c), list->fontMetrics().horizontalAdvance(text)) << c;
+    }
+    // Fitting again changes nothing but column 1's room for the filter marks.
+    std::vector<int> widths;
+    for (int c = 2; c <= 4; ++c)
+        widths.push_back(list->columnWidth(c));
+    fit->trigger();
+    for (int c = 2; c <= 4; ++c)
+        EXPECT_EQ(list->columnWidth(c), widths[std::size_t(c - 2)]) << c;
 }
 
 } // namespace

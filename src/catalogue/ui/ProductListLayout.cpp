@@ -5,8 +5,11 @@
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -32,7 +35,7 @@ int rowHeightFor(const QFont &font)
 } // namespace
 
 ProductListLayout::ProductListLayout(QWidget &window, Ui::MainForm &ui, SettingsStore *store)
-    : QObject(&window), m_ui(ui), m_store(store)
+    : QObject(&window), m_window(window), m_ui(ui), m_store(store)
 {
     setObjectName(QStringLiteral("ProductListLayout"));
     m_ui.ProductList->viewport()->installEventFilter(this);
@@ -112,6 +115,42 @@ void ProductListLayout::zoomTo(int position)
     m_zoom = position;
     if (list->currentIndex().isValid())
         list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void ProductListLayout::fitColumnWidths()
+{
+    QTreeView *list = m_ui.ProductList;
+    const QAbstractItemModel *model = list->model();
+    if (!model)
+        return;
+    // Column 1 keeps its width apart from the filter marks; column 14 stays as high as a row.
+    for (int c = 2; c < 14; ++c)
+        if (!list->isColumnHidden(c))
+            list->resizeColumnToContents(c);
+    const QFontMetrics fm(m_window.font());
+    for (int c = 1; c < 14; ++c) {
+        const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (caption.isEmpty() || list->isColumnHidden(c))
+            continue;
+        if (c == 1) {
+            int room = 0;
+            for (const QAbstractButton *b : m_window.findChildren<QAbstractButton *>())
+                if (b->objectName().startsWith(u"BtnFilterProductList") && b->isVisible())
+                    room += fm.horizontalAdvance(b->text()) + 6;
+            list->setColumnWidth(c, list->columnWidth(c) + room);
+        } else {
+            list->setColumnWidth(c, std::max(list->columnWidth(c), fm.horizontalAdvance(caption) + 20));
+        }
+    }
+}
+
+QAction *ProductListLayout::addFitCommand(QMenu &menu)
+{
+    auto *a = new QAction(QStringLiteral("AutoFit column width"), &menu);
+    a->setObjectName(QStringLiteral("MNUAutoFitColumnWidthProductList"));
+    menu.addAction(a);
+    connect(a, &QAction::triggered, this, &ProductListLayout::fitColumnWidths);
+    return a;
 }
 
 bool ProductListLayout::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QAction;
+class QMenu;
 class SettingsStore;
 class QWidget;
 
@@ -28,6 +30,12 @@ public:
     void zoomTo(int position);
     int zoom() const { return m_zoom; }
 
+    // Fits the columns to their contents and captions; column 1 also keeps room for the marks of
+    // the shown product-filter buttons.
+    void fitColumnWidths();
+    // Adds the "AutoFit column width" command to the list's popup menu.
+    QAction *addFitCommand(QMenu &menu);
+
 Q_SIGNALS:
     // Ctrl+wheel: one step in (+1) or out (-1).
     void zoomStepRequested(int delta);
@@ -36,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget &m_window;
     Ui::MainForm &m_ui;
     SettingsStore *m_store;
     int m_zoom = 12;
