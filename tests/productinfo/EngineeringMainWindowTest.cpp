@@ -1,0 +1,121 @@
+#include "DetailMainWindow.h"
+#include "productinfo/ui/EngineeringController.h"
+#include "shell/StoredCredentials.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+// A fake outside tool that records its arguments and the EPLAN password of its environment in
+// "<path>.record".
+void writeFakeTool(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n"
+            "r=\"$0.record\"\n"
+            "{ printf 'args:%s\\n' \"$@\"\n"
+            "  printf 'password:%s\\n' \"$EPLAN_PASSWORD\"\n"
+            "} > \"$r.part\"\n"
+            "mv \"$r.part\" \"$r\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QByteArray record(const QString &tool)
+{
+    const QString path = tool + QStringLiteral(".record");
+    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i)
+        QTest::qWait(20);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The real window with fake local tools found through the settings.
+class MainWindowEngineering : public DetailMainWindow {
+protected:
+    QTemporaryDir install;
+    QString pradix, mirdo, client;
+    QStringList boxes;
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        pradix = install.filePath(QStringLiteral("xq/Tools/Pradix/Pradix.exe"));
+        mirdo = install.filePath(QStringLiteral("m3d/software/bin/x86/32/pdatamgr.exe"));
+        writeFakeTool(pradix);
+        writeFakeTool(mirdo);
+        {
+            SettingsStore store(SettingsStore::defaultPath());
+            store.WriteString(QStringLiteral("xQarto/App/BinDirectory"), install.filePath("xq"));
+            store.WriteString(QStringLiteral("Mirdo3D/Version"), QStringLiteral("10.2"));
+            store.WriteString(QStringLiteral("Mirdo3D/10.2/InstallDir"), install.filePath("m3d"));
+        }
+        DetailMainWindow::SetUp();
+        controller().warn = [this](const QString &t) { boxes << t; };
+    }
+    EngineeringController &controller() { return *main->findChild<EngineeringController *>(); }
+    QAction *entry(const char *name)
+    {
+        return controller().menu()->findChild<QAction *>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(MainWindowEngineering, InstalledLocalToolsStartByTheirPathOthersOpenTheirPage)
+{
+    // Entries without a local tool name a page; every entry of the menu has an action.
+    for (QAction *a : controller().menu()->findChildren<QAction *>())
+        if (a->data().isValid()) {
+            const auto act = controller().action(a->data().toInt());
+            ASSERT_TRUE(act) << a->objectName().toStdString();
+            EXPECT_TRUE(act->program.isEmpty() != act->link.isEmpty());
+        }
+    EXPECT_FALSE(controller().action(12));
+    EXPECT_EQ(controller().action(15)->link.right(40),
+              QStringLiteral("/SupportPortal/Details/8364/Document.aspx?CallerID=Orvanta").right(40));
+
+    entry("END_Massentr")->trigger();
+    EXPECT_EQ(record(pradix), "args:\npassword:\n");
+    entry("Mirdo3DOffline")->trigger();
+    EXPECT_EQ(record(mirdo),
+              "args:-prjfile\nargs:$CADENAS_DATA/23d-libs/kavro_mirdo/configurator/v10/"
+              "configurator.prj\npassword:\n");
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnvironment)
+{
+    const std::vector<TListData> rows = selectCatalogueProducts(2);
+    QStringList asked;
+    controller().askCredentials = [&asked](const QString &u, const QString &p) {
+        asked << u << p;
+        return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("s3cret -x")});
+    };
+    // Without the client the failure is said after the login was asked and kept.
+    controller().BtnEplanBasketClick();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
+    EXPECT_EQ(main->context().credentials->eplanPassword, QStringLiteral("s3cret -x"));
+
+    client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    writeFakeTool(client);
+    EngineeringController::Tools tools;
+    tools.eplanClient = client;
+    controller().setTools(tools);
+    controller().BtnEplanBasketClick();
+    QByteArray expected = "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-";
+    for (const TListData &r : rows)
+        expected += r.PARTNO_.toUtf8() + ';';
+    expected += "\npassword:s3cret -x\n";
+    EXPECT_EQ(record(client), expected);
+    EXPECT_EQ(asked.last(), QStringLiteral("s3cret -x"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet(EngineeringController::PasswordVariable));
+
+    controller().ImageSAPClick();
+    EXPECT_EQ(boxes.last(), QStringLiteral("Couldn't start SAP"));
+}
