@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "FakeTool.h"
 #include "productinfo/ui/EngineeringController.h"
 #include "shell/StoredCredentials.h"
 
@@ -9,31 +10,13 @@
 
 namespace {
 
-// A fake outside tool that records its arguments and the EPLAN password of its environment in
-// "<path>.record".
+// Records the EPLAN password of its environment.
 void writeFakeTool(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\n"
-            "r=\"$0.record\"\n"
-            "{ printf 'args:%s\\n' \"$@\"\n"
-            "  printf 'password:%s\\n' \"$EPLAN_PASSWORD\"\n"
-            "} > \"$r.part\"\n"
-            "mv \"$r.part\" \"$r\"\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ::writeFakeTool(path, "  printf 'password:%s\\n' \"$EPLAN_PASSWORD\"\n");
 }
 
-QByteArray record(const QString &tool)
-{
-    const QString path = tool + QStringLiteral(".record");
-    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i)
-        QTest::qWait(20);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray record(const QString &tool) { return fakeToolRecord(tool); }
 
 } // namespace
 
