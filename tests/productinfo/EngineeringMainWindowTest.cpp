@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -59,6 +60,9 @@ TEST_F(MainWindowEngineering, InstalledLocalToolsStartByTheirPathOthersOpenTheir
             ASSERT_TRUE(act) << a->objectName().toStdString();
             EXPECT_TRUE(act->program.isEmpty() != act->link.isEmpty());
         }
+    auto *dropDown = main->findChild<QToolButton *>(QStringLiteral("Engineering_DropDown"));
+    ASSERT_TRUE(dropDown);
+    EXPECT_EQ(dropDown->menu(), controller().menu());
     EXPECT_FALSE(controller().action(12));
     EXPECT_EQ(controller().action(15)->link.right(40),
               QStringLiteral("/SupportPortal/Details/8364/Document.aspx?CallerID=Orvanta").right(40));

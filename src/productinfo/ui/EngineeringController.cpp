@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcessEnvironment>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -81,10 +83,16 @@ EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &
         return std::pair{u, p};
     };
     buildMenu();
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("Engineering_DropDown")))
-        connect(b, &QAbstractButton::clicked, this, [this, b] {
-            m_menu->popup(b->mapToGlobal(QPoint(0, b->height())));
-        });
+    // The drop-down sits beside the product finder's on its bar.
+    if (auto *bar = m_window.findChild<QToolBar *>(QStringLiteral("ToolBarPF"))) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QStringLiteral("Engineering_DropDown"));
+        button->setText(QStringLiteral("Engineering"));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(m_menu);
+        bar->addWidget(button);
+    }
     if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ImageSAP")))
         connect(b, &QAbstractButton::clicked, this, &EngineeringController::ImageSAPClick);
     for (const char *name : {"EPLANBasket", "MenuItemEPLANBasket"})
