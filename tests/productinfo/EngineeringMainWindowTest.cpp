@@ -1,5 +1,6 @@
 #include "DetailMainWindow.h"
 #include "FakeTool.h"
+#include "support/OpenRecorder.h"
 #include "productinfo/ui/EngineeringController.h"
 #include "shell/StoredCredentials.h"
 
@@ -105,4 +106,22 @@ TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnviron
 
     controller().ImageSAPClick();
     EXPECT_EQ(boxes.last(), QStringLiteral("Couldn't start SAP"));
+}
+
+TEST_F(MainWindowEngineering, WebToolsAndMissingLocalToolsOpenTheirPageInTheBrowser)
+{
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    entry("ENG_Quelt")->trigger(); // not installed: its support page
+    entry("ENG_G_Win")->trigger();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 2u);
+    EXPECT_TRUE(recorder->opened[0].toString().endsWith(
+        QStringLiteral("/SupportPortal/Details/255356/Document.aspx?CallerID=Orvanta")))
+        << recorder->opened[0].toString().toStdString();
+    EXPECT_TRUE(recorder->opened[1].toString().contains(
+        QStringLiteral("cat/xqarto/Qarto3Gripper.asp?lang=")));
+    EXPECT_TRUE(recorder->opened[1].toString().endsWith(
+        QStringLiteral("&Type=Angle&CallerID=Orvanta")));
+    EXPECT_TRUE(boxes.isEmpty());
 }
