@@ -245,10 +245,11 @@ QString EngineeringController::selectedParts() const
     const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     if (!list)
         return {};
+    const bool crypted = addProductsCrypted && addProductsCrypted();
     QString parts;
     for (int r : m_catalogue.selectedRows()) {
         const TListData &d = list->row(r);
-        if (d.IsAccCategory || d.BTN_ == u"A")
+        if (d.IsAccCategory || (crypted && d.BTN_ == u"A"))
             continue;
         parts += d.PARTNO_ + u';';
     }
