@@ -33,6 +33,7 @@
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CadController.h"
+#include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
@@ -344,6 +345,15 @@ void TMainForm::buildControllers()
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions(), {}});
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
+    auto *engineering = new EngineeringController(
+        *this, *productInfo, *catalogueView, EngineeringController::Tools::locate(store, c.ExeDir));
+    engineering->eplanUser = c.credentials->eplanUser;
+    engineering->eplanPassword = c.credentials->eplanPassword;
+    engineering->storeCredentials = [credentials = c.credentials.get()](const QString &user,
+                                                                       const QString &password) {
+        credentials->eplanUser = user;
+        credentials->eplanPassword = password;
+    };
     auto *features = new TopFeaturesController(*this, search->service());
     copyAll->setFeatureSource(&features->source());
     exports.featureSource = &features->source();

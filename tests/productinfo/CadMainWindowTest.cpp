@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "FakeTool.h"
 #include "app/ShellController.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "foundation/TextUtils.h"
@@ -14,32 +15,12 @@
 
 namespace {
 
-// A fake outside tool at `path` that records its arguments, the CAD variables of its
-// environment and a copy of the job file named in its argument, in "<path>.record".
+// Records the CAD variables of its environment and a copy of the job file named in its argument.
 void writeFakeTool(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\n"
-            "r=\"$0.record\"\n"
-            "{ printf 'args:%s\\n' \"$@\"\n"
-            "  printf 'lang:%s\\nquery:%s\\nmethod:%s\\n' \"$CADENAS_LANGUAGE\" \"$QUERY_STRING\" "
-            "\"$REQUEST_METHOD\"\n"
-            "  case \"$1\" in -job=*) j=${1#-job=\\\"}; cat \"${j%\\\"}\";; esac\n"
-            "} > \"$r.part\"\n"
-            "mv \"$r.part\" \"$r\"\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-QByteArray record(const QString &tool)
-{
-    const QString path = tool + QStringLiteral(".record");
-    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i)
-        QTest::qWait(20);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    ::writeFakeTool(path, "  printf 'lang:%s\\nquery:%s\\nmethod:%s\\n' \"$CADENAS_LANGUAGE\" \"$QUERY_STRING\" "
+                        "\"$REQUEST_METHOD\"\n"
+                        "  case \"$1\" in -job=*) j=${1#-job=\\\"}; cat \"${j%\\\"}\";; esac\n");
 }
 
 } // namespace
@@ -81,7 +62,7 @@ TEST_F(MainWindowCad, KeyStartsThePartManagerWithTheProductInItsOwnEnvironment)
     EXPECT_EQ(main->findChild<ShellController *>()->actions().run(56), ActionRegistry::Result::Ran);
     ASSERT_EQ(done.size(), 1);
     EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
-    const QByteArray rec = record(manager);
+    const QByteArray rec = fakeToolRecord(manager);
     EXPECT_TRUE(rec.startsWith("args:\nlang:english\n")) << rec.toStdString();
     EXPECT_TRUE(rec.contains("\nmethod:GET\n"));
     EXPECT_TRUE(rec.contains(
@@ -101,7 +82,7 @@ TEST_F(MainWindowCad, BasketToolGetsTheJobOfTheSelectedRows)
     std::vector<CadHandOver::JobItem> items;
     for (const TListData &r : rows)
         items.push_back({r.PARTNO_, {}, {}, r.TYPE_, {}, {}});
-    const QByteArray rec = record(basket);
+    const QByteArray rec = fakeToolRecord(basket);
     EXPECT_EQ(rec.left(rec.indexOf("FILETYPE")),
               "args:-job=\"" + QFile::encodeName(job) + "\"\nlang:\nquery:\nmethod:\n");
     EXPECT_EQ(rec.mid(rec.indexOf("FILETYPE")), CadHandOver::basketJob(items));

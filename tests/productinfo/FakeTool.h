@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+// A fake outside tool at `path`: a shell script that runs `body` (shell lines that print what it
+// records) and leaves their output in "<path>.record" once complete.
+inline void writeFakeTool(const QString &path, const QByteArray &body)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n"
+            "r=\"$0.record\"\n"
+            "{ printf 'args:%s\\n' \"$@\"\n" +
+            body + "} > \"$r.part\"\nmv \"$r.part\" \"$r\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// What the fake tool recorded, waiting for it a few seconds; empty when it did not run.
+inline QByteArray fakeToolRecord(const QString &tool)
+{
+    const QString path = tool + QStringLiteral(".record");
+    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i)
+        QTest::qWait(20);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
