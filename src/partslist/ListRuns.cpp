@@ -9,6 +9,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/UrlUtils.h"
 #include "foundation/WebClient.h"
+#include "productinfo/DeliveryDate.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -290,17 +291,14 @@ DeliveryDateSource catalogueDeliveryDates(CatalogueService &service, const QStri
 
 QString deliveryDateText(const QByteArray &answer, const QString &onRequest)
 {
-    // The ten digits of the Unix time stand 13 characters after the start of the marker.
+    // The ten digits of the Unix time stand 13 characters after the start of the marker; read
+    // and shown as the detail panel's query does.
     const qsizetype at = answer.indexOf("deliv_DATE");
     if (at < 0)
         return onRequest;
-    bool ok = false;
-    const qint64 seconds = answer.mid(at + 13, 10).toLongLong(&ok);
-    if (!ok || answer.mid(at + 13, 10).size() != 10)
-        return onRequest;
-    // The service's time plus one day, read as a calendar date without time-zone shift.
-    const QDate date = QDateTime::fromSecsSinceEpoch(seconds + 86400, Qt::UTC).date();
-    return QLocale().toString(date, QLocale::ShortFormat);
+    const QString digits = QString::fromLatin1(answer.mid(at + 13, 10));
+    const auto seconds = digits.size() == 10 ? DeliveryDate::firstTenDigits(digits) : std::nullopt;
+    return seconds ? DeliveryDate::dateText(*seconds, QLocale()) : onRequest;
 }
 
 namespace CompareLinks {
