@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QUrl>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+// A one-shot receiver of a page's result on this computer. It listens on 127.0.0.1 at a port
+// the system picks and takes exactly one POST to a path holding a 128-bit random token, with a
+// Host header naming this port, of at most maxBody bytes; then it answers a short page and
+// closes. Anything else is refused and changes nothing. A listener that received nothing
+// within the time-out closes as well. Other programs of the computer (and pages in any browser)
+// can reach the port; the token keeps them from handing in a result of their own.
+class LoopbackListener : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        qint64 maxBody = 1024 * 1024;
+        int timeoutMs = 30 * 60 * 1000;
+        QByteArray answerPage = QByteArrayLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Orvanta Pro</title></head>"
+            "<body><p>Orvanta Pro has received the result. You may close this page.</p></body>"
+            "</html>");
+    };
+
+    explicit LoopbackListener(QObject *parent = nullptr);
+    LoopbackListener(Options options, QObject *parent = nullptr);
+    ~LoopbackListener() override;
+
+    bool start();
+    bool isListening() const;
+    quint16 port() const;
+    // "http://localhost:<port>/<token>": pages are told this address.
+    QUrl callbackUrl() const;
+    // True for this listener's own callback address (either host form, any letter case of the
+    // host, no query or fragment).
+    bool isCallback(const QUrl &url) const;
+    // Stops listening; nothing more is received.
+    void close();
+
+Q_SIGNALS:
+    // The one accepted POST; the listener has closed.
+    void received(const QByteArray &body);
+    // Nothing arrived in time; the listener has closed.
+    void timedOut();
+
+private:
+    void onReadyRead(QTcpSocket *socket);
+    void refuse(QTcpSocket *socket, int status, const QByteArray &reason);
+    void answer(QTcpSocket *socket, int status, const QByteArray &reason,
+                const QByteArray &contentType, const QByteArray &body);
+
+    Options m_options;
+    QTcpServer *m_server = nullptr;
+    QTimer *m_timer = nullptr;
+    QByteArray m_token;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    bool m_done = false;
+};
