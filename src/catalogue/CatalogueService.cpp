@@ -1,5 +1,6 @@
 #include "CatalogueService.h"
 
+#include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 #include "foundation/XmlAnswer.h"
 
@@ -49,6 +50,12 @@ QByteArray CatalogueService::materialInformationBody(const QString &part1, const
                          xmlEscaped(part1) + u"</Part1><Part2>" + xmlEscaped(part2) +
                          u"</Part2></Ordercode></Data><Message/></Envelope>";
     return body.toUtf8();
+}
+
+QString CatalogueService::optimalPartNo(const QString &answer)
+{
+    return TextUtils::TrimLeadingZeros(
+        TextUtils::StrReplaceAll(TextUtils::GetToken(answer, u"Optimal>", 2), u"</", u""));
 }
 
 QUrl CatalogueService::cadParametersUrl(const QString &id1, const QString &id2,

@@ -45,6 +45,11 @@ public:
     QUrl accessoriesUrl(const QString &partNo) const;
     QUrl pictureUrl(CataloguePicture kind, const QString &id) const;
 
+    // The part number a material-information answer names: the text after the first
+    // "Optimal>" up to the next one, every "</" removed, leading zeros dropped. It does not look
+    // for "ERROR"; each caller decides what that answer means to it.
+    static QString optimalPartNo(const QString &answer);
+
     // The status rule: only a 2xx answer is used, for GET and POST alike.
     static bool usable(const WebResponse &r) { return r.ok(); }
 

@@ -1,5 +1,6 @@
 #include "QuickAdd.h"
 
+#include "catalogue/CatalogueService.h"
 #include "catalogue/MatchText.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
@@ -121,8 +122,7 @@ QString materialAnswerPartNo(const QString &answer)
 {
     if (answer.contains(u"ERROR"))
         return {};
-    return TextUtils::TrimLeadingZeros(
-        TextUtils::StrReplaceAll(TextUtils::GetToken(answer, u"Optimal>", 2), u"</", u""));
+    return CatalogueService::optimalPartNo(answer);
 }
 
 std::vector<Accessory> parseAccessories(const QString &xml, bool recommended, bool further,
