@@ -35,6 +35,7 @@
 #include "productinfo/ui/CadController.h"
 #include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ConfigurationController.h"
+#include "productinfo/ui/ConfiguratorController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/AlternativesController.h"
@@ -376,6 +377,20 @@ void TMainForm::buildControllers()
     configuration->showProduct = showProduct;
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
+    ConfiguratorController::Services configurator;
+    configurator.service = &search->service();
+    configurator.web = c.webClient;
+    configurator.store = store;
+    configurator.findIdCode = [search](const QString &code) {
+        return search->input().FindAndFocusIDCodeInProductList(code);
+    };
+    configurator.searchKeyWithID1 = [searchKeys](const QString &id1) {
+        return searchKeys->hasKeyWithID1(id1);
+    };
+    configurator.browser = [this] { return productInfo->browser; };
+    configurator.showProduct = showProduct;
+    new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
+                               std::move(configurator));
     auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);

@@ -219,3 +219,64 @@ void limitTop(SettingsStore &store, int top)
 } // namespace Placement
 
 } // namespace VKOrgBrowser
+
+namespace VKOrgBrowser {
+
+bool isMakerAddress(const QStringList &makerHosts, const QUrl &url)
+{
+    if (url.scheme() != u"https" && url.scheme() != u"http")
+        return false;
+    const QString host = url.host().toLower();
+    for (const QString &h : makerHosts)
+        if (!h.isEmpty() && host == h.toLower())
+            return true;
+    return false;
+}
+
+Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool isMainFrame)
+{
+    if (rules.isCallback && rules.isCallback(url))
+        return Navigation::Load;
+    const QString text = url.toString();
+    if (text.contains(u"onloadclose.html"))
+        return Navigation::CloseNoResult;
+    // Any other local address is not our result: a page must not reach this computer's services.
+    if (text.contains(u"localhost") || url.host() == u"127.0.0.1")
+        return isMakerAddress(rules.makerHosts, url) ? Navigation::Load : Navigation::Cancel;
+    if (isMakerAddress(rules.makerHosts, url))
+        return Navigation::Load;
+    // Frames of the maker's pages may show blank and inline documents.
+    if (url.scheme() == u"about" || url.scheme() == u"data" || url.scheme() == u"blob")
+        return isMainFrame ? Navigation::Cancel : Navigation::Load;
+    if (!isMainFrame)
+        return Navigation::Cancel;
+    return url.scheme() == u"https" || url.scheme() == u"http" ? Navigation::OpenOutside
+                                                                : Navigation::Cancel;
+}
+
+bool isPdfAddress(const QUrl &url)
+{
+    return url.toString().endsWith(u"pdf");
+}
+
+std::optional<QByteArray> checkedPdf(int status, const QByteArray &body, qint64 maxBytes)
+{
+    if (status != 200 || body.size() > maxBytes || !body.startsWith("%PDF-"))
+        return std::nullopt;
+    return body;
+}
+
+QByteArray autoSubmitPage(const QUrl &configuratorUrl, const QString &parametersXml)
+{
+    const QString page =
+        u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Orvanta Pro</title></head>\n"
+        u"<body onload=\"document.forms[0].submit()\">\n"
+        u"<form method=\"post\" accept-charset=\"windows-1252\" action=\"" +
+        configuratorUrl.toString(QUrl::FullyEncoded).toHtmlEscaped() +
+        u"\">\n<input type=\"hidden\" name=\"xmlParam\" value=\"" +
+        parametersXml.toHtmlEscaped().replace(u'\r', QStringLiteral("&#13;")).replace(u'\n', QStringLiteral("&#10;")) +
+        u"\">\n<button type=\"submit\">Open the configurator</button>\n</form>\n</body></html>\n";
+    return page.toUtf8();
+}
+
+} // namespace VKOrgBrowser

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class SettingsStore;
@@ -59,5 +62,37 @@ void save(SettingsStore &store, const QRect &normal);
 // reachable on a smaller screen.
 void limitTop(SettingsStore &store, int top = 600);
 } // namespace Placement
+
+} // namespace VKOrgBrowser
+
+namespace VKOrgBrowser {
+
+// What the configurator window does with an address its page wants to go to.
+enum class Navigation {
+    Load,          // the maker's page, or our own result address, loads inside
+    Cancel,        // dropped without a word (a frame of another site, a stray local address)
+    CloseNoResult, // the configurator asks to close without a result
+    OpenOutside,   // another site: the user's browser shows it
+};
+struct NavigationRules {
+    QStringList makerHosts; // hosts whose pages load inside (compared without case)
+    // True for the result address of this run.
+    std::function<bool(const QUrl &)> isCallback;
+};
+Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool isMainFrame);
+// True when url is an http or https address on one of the maker's hosts.
+bool isMakerAddress(const QStringList &makerHosts, const QUrl &url);
+
+// A new window of the page that asks for a PDF (its address ends in "pdf").
+bool isPdfAddress(const QUrl &url);
+// The bytes of a fetched PDF, or nothing when the answer is not one: status 200, at most
+// maxBytes, beginning with "%PDF-".
+inline constexpr qint64 kMaxPdfBytes = 64 * 1024 * 1024;
+std::optional<QByteArray> checkedPdf(int status, const QByteArray &body,
+                                     qint64 maxBytes = kMaxPdfBytes);
+
+// The page that hands the Parameters XML to the configurator from the user's browser: a form
+// that submits itself (the user presses its button where scripts are off).
+QByteArray autoSubmitPage(const QUrl &configuratorUrl, const QString &parametersXml);
 
 } // namespace VKOrgBrowser

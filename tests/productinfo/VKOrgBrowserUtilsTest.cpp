@@ -181,3 +181,72 @@ TEST(ConfiguratorWindowPlacement, StoredRoundTripAndTopLimit)
     store.WriteString(QStringLiteral("VKOrgBrowser_MainFForm_wpLen"), QStringLiteral("x"));
     EXPECT_FALSE(Placement::load(store)) << "a length that is not a number: centred";
 }
+
+TEST(ConfiguratorNavigation, OnlyTheMakersPagesLoadInsideAndOnlyOurResultAddress)
+{
+    const QUrl ours(QStringLiteral("http://localhost:4711/0123456789abcdef0123456789abcdef"));
+    NavigationRules rules;
+    rules.makerHosts = {QStringLiteral("www.kavro.com"), QStringLiteral("127.0.0.1")};
+    rules.isCallback = [&](const QUrl &u) { return u == ours; };
+    using N = Navigation;
+    struct Case {
+        const char *url;
+        bool mainFrame;
+        N expected;
+    };
+    const Case cases[] = {
+        {"https://www.kavro.com/cfp/KavroCSL/KavroCSL", true, N::Load},
+        {"https://WWW.KAVRO.COM/x", true, N::Load},
+        {"http://127.0.0.1:5000/cfp/page", true, N::Load},
+        {"http://localhost:4711/0123456789abcdef0123456789abcdef", true, N::Load},
+        {"http://localhost:4711/other", true, N::Cancel},
+        {"http://localhost:631/admin", true, N::Cancel},
+        {"https://www.kavro.com/cfp/onloadclose.html", true, N::CloseNoResult},
+        {"https://www.example.org/help", true, N::OpenOutside},
+        {"https://www.kavro.com.evil.example/", true, N::OpenOutside},
+        {"https://www.example.org/tracker", false, N::Cancel},
+        {"file:///etc/passwd", true, N::Cancel},
+        {"javascript:alert(1)", true, N::Cancel},
+        {"about:blank", false, N::Load},
+        {"about:blank", true, N::Cancel},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decideNavigation(rules, QUrl(QString::fromLatin1(c.url)), c.mainFrame),
+                  c.expected)
+            << c.url << (c.mainFrame ? " (page)" : " (frame)");
+}
+
+TEST(ConfiguratorNavigation, PdfOfANewWindowCheckedBeforeItIsOpened)
+{
+    EXPECT_TRUE(isPdfAddress(QUrl(QStringLiteral("https://www.kavro.com/doc/sheet.pdf"))));
+    EXPECT_FALSE(isPdfAddress(QUrl(QStringLiteral("https://www.kavro.com/doc/sheet.PDF"))));
+    EXPECT_FALSE(isPdfAddress(QUrl(QStringLiteral("https://www.kavro.com/doc/sheet.html"))));
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"document", 200, "%PDF-1.7\n...", true},
+        {"error page", 404, "%PDF-1.7", false},
+        {"HTML instead", 200, "<html>%PDF-</html>", false},
+        {"empty", 200, "", false},
+        {"too large", 200, "%PDF-" + QByteArray(100, 'x'), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(checkedPdf(c.status, c.body, 64).has_value(), c.accepted) << c.name;
+}
+
+TEST(ConfiguratorPost, PageForTheUsersBrowserCarriesTheEscapedParameters)
+{
+    const QString xml = QStringLiteral("<P a=\"1\">x&amp;\"'</P>\r\n<Q/>");
+    const QString page = QString::fromUtf8(autoSubmitPage(
+        QUrl(QStringLiteral("https://www.kavro.com/cfp/KavroCSL/KavroCSL?a=1&b=2")), xml));
+    EXPECT_TRUE(page.contains(
+        u"action=\"https://www.kavro.com/cfp/KavroCSL/KavroCSL?a=1&amp;b=2\""));
+    EXPECT_TRUE(page.contains(u"name=\"xmlParam\" value=\"&lt;P a=&quot;1&quot;&gt;x&amp;amp;"
+                              u"&quot;'&lt;/P&gt;&#13;&#10;&lt;Q/&gt;\""))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(u"accept-charset=\"windows-1252\""));
+}

@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/SearchInput.h"
+#include "foundation/Codepage1252.h"
 #include "foundation/XmlAnswer.h"
 
 #include <QHostAddress>
@@ -305,6 +306,43 @@ void WebStandIn::onReadyRead(QTcpSocket *socket)
     socket->setProperty("buffer", buffer);
 }
 
+StandInAnswer WebStandIn::configuratorPage(const RecordedRequest &r) const
+{
+    // The form post as the configurator reads it: Windows-1252 bytes, form-encoded.
+    QByteArray posted = r.body;
+    if (posted.startsWith("xmlParam="))
+        posted = posted.mid(9);
+    const QString input = Codepage1252::toUnicode(
+        QByteArray::fromPercentEncoding(posted.replace('+', ' ')));
+    const XmlAnswer parameters(input);
+    const QString productId =
+        parameters.value(QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value"));
+    QString id1 = parameters.value(QStringLiteral("/Parameters/Product/IDCODE1"));
+    QString id2 = parameters.value(QStringLiteral("/Parameters/Product/IDCODE2"));
+    if (const auto it = m_data.configurations.find(productId); it != m_data.configurations.end()) {
+        id1 = it->first;
+        id2 = it->second;
+    }
+    const QString hook = parameters.value(
+        QStringLiteral("/Parameters/Return/Property[@Name=\"HOOKURL\"]/@Value"));
+    const QString result = u"<Parameters><Product><Property Name=\"PRODUCTID\" Value=\"" +
+                           esc(productId) + u"\"/><IDCODE1>" + esc(id1) + u"</IDCODE1><IDCODE2>" +
+                           esc(id2) + u"</IDCODE2></Product></Parameters>";
+    const QString html =
+        u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Configurator</title></head>"
+        u"<body style=\"font-family:sans-serif\"" +
+        (m_data.configuratorSubmitsAtOnce ? QStringLiteral(" onload=\"document.forms[0].submit()\"")
+                                          : QString()) +
+        u"><h2>Product configurator</h2><p>Product <b id=\"product\">" + esc(productId) +
+        u"</b></p><p>ID code <b id=\"id1\">" + esc(id1) + u"</b> <b id=\"id2\">" + esc(id2) +
+        u"</b></p><form method=\"post\" action=\"" + esc(hook) +
+        u"\"><input type=\"hidden\" name=\"xmlParam\" value=\"" + esc(result) +
+        u"\"><button type=\"submit\">Apply</button></form>"
+        u"<p><a href=\"https://www.example.org/help\">Help</a> "
+        u"<a href=\"onloadclose.html\">Cancel</a></p></body></html>";
+    return StandInAnswer{200, "OK", "text/html; charset=utf-8", html.toUtf8()};
+}
+
 StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
 {
     const QByteArray path = r.path().toLower();
@@ -339,6 +377,20 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
                              "  <product>OrvantaPro</product>\r\n  <versionId>" +
                                  m_data.portalVersion.toUtf8() +
                                  "</versionId>\r\n</VersionInfo>\r\n"};
+    }
+
+    if (path == "/cfp/kavrocsl/kavrocsl")
+        return configuratorPage(r);
+    if (path.startsWith("/eap/") && path.endsWith("/qarto3cad2preview/start.do")) {
+        const QString part = r.query(QStringLiteral("part"));
+        const QString html =
+            u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>3D " + esc(part) +
+            u"</title></head><body style=\"background:#dde6ee;font-family:sans-serif\">"
+            u"<h3 id=\"part\">" + esc(part) + u"</h3><p id=\"ids\">" +
+            esc(r.query(QStringLiteral("id1"))) + u" | " + esc(r.query(QStringLiteral("id2"))) +
+            u"</p><div style=\"margin:20px auto;width:120px;height:120px;background:#8aa;"
+            u"transform:rotate(30deg) skew(10deg)\"></div></body></html>";
+        return StandInAnswer{200, "OK", "text/html; charset=utf-8", html.toUtf8()};
     }
 
     if (path == "/cfp/kavromis/kavromis") {

@@ -96,6 +96,12 @@ public:
         QMap<QString, QList<QPair<QString, QString>>> documents;   // part number -> (lngid, name)
         QMap<QString, QList<AccessoryGroup>> accessories;          // part number
         QMap<QString, QByteArray> pictures;                        // "SI1/<id>.png" -> bytes
+        // The configurator: what it hands back for a product id (ID code 1 and 2); a product id
+        // it does not list gets its ID codes back unchanged.
+        QMap<QString, QPair<QString, QString>> configurations;
+        // The configurator's page posts its result by itself once loaded (as a user pressing
+        // "Apply" at once would); off: the page waits for the button.
+        bool configuratorSubmitsAtOnce = true;
         // The support portal's newest version ("swd/<product>/version/"); empty: 404.
         QString portalVersion;
         // Answers what the maps lack (see above); null: only the maps.
@@ -138,6 +144,9 @@ public:
 private:
     void onReadyRead(QTcpSocket *socket);
     StandInAnswer answer(const RecordedRequest &r) const;
+    // The configurator's page for a form post: it shows the product and posts the result to the
+    // HOOKURL of the Parameters XML.
+    StandInAnswer configuratorPage(const RecordedRequest &r) const;
     // The release's answers; null when the mapping names no product.
     std::optional<Data::ProductKey> releaseProductKeyAnswer(const QString &key) const;
     std::optional<Data::OrderId> releaseOrderIdAnswer(const QString &orderId) const;

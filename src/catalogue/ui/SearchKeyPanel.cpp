@@ -11,6 +11,8 @@
 #include "ui_MainForm.h"
 
 #include <QBoxLayout>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QCheckBox>
@@ -249,4 +251,12 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         else if (showError)
             showError(w.error);
     }
+}
+
+bool SearchKeyPanel::hasKeyWithID1(const QString &id1) const
+{
+    if (!PanelAddSearchKey || PanelAddSearchKey->isHidden())
+        return false;
+    return std::any_of(m_keys.begin(), m_keys.end(),
+                       [&](const AddOn::TAddSearchKey &k) { return k.ID1 == id1; });
 }

@@ -36,6 +36,9 @@ public:
     // The search-key dialog for the focused product; OK writes the key and the filter ticks.
     void BtnAddToAddSearchKeyClick();
 
+    // Whether the panel is shown and one of its keys carries this first ID code.
+    bool hasKeyWithID1(const QString &id1) const;
+
     std::function<TAdd2AdditionalSearchKeyForm *()> dialog;
     // Replaceable for tests: runs the dialog modally, and shows a failed write.
     std::function<int(QDialog &)> runDialog;

@@ -33,6 +33,7 @@ public:
     // Fills the CAD parameters of the focused product; done follows on the answer.
     void RequestCADParameters(std::function<void()> done = {});
     const QString &cadenasParameters() const { return m_cadenasParameters; }
+    void clearCadenasParameters() { m_cadenasParameters.clear(); }
     TConfigurationState state() const { return m_state; }
     bool isWaiting() const { return m_waiting; }
     // Another product is shown: its state starts undefined and a waiting answer is dropped.

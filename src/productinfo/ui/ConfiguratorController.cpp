@@ -1,0 +1,191 @@
+#include "ConfiguratorController.h"
+
+#include "catalogue/CatalogueService.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "foundation/WebClient.h"
+#include "productinfo/ui/ConfigurationController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/WebServiceSettings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+constexpr char controllerName[] = "ConfiguratorController";
+}
+
+ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel,
+                                               CatalogueView &catalogue,
+                                               ConfigurationController &configuration,
+                                               Services services)
+    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
+      m_configuration(configuration), m_services(std::move(services))
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    showException = [this](const QString &message) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Exception"), message,
+                        QMessageBox::Ok, &m_window);
+        box.exec();
+    };
+    runBrowser = [this](const ConfiguratorSite &site, const QString &url,
+                        VKOrgBrowser::Parameters parameters, VKOrgBrowser::Result &result,
+                        QString *error) {
+        return TVKOrgBrowser_MainFForm::RunVKOrgBrowser(site, url, std::move(parameters), result,
+                                                        error, &m_window);
+    };
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        ++m_generation; // a late answer is dropped
+        orderCodeAnswered(false, {});
+    });
+    if (auto *b = window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure")))
+        connect(b, &QAbstractButton::clicked, this,
+                &ConfiguratorController::ButtonRunVKOrgConfigClick);
+}
+
+ConfiguratorController *ConfiguratorController::of(QObject &window)
+{
+    return window.findChild<ConfiguratorController *>(QString::fromLatin1(controllerName),
+                                                      Qt::FindDirectChildrenOnly);
+}
+
+QString ConfiguratorController::text(const char *name) const
+{
+    return controlText(m_window, name);
+}
+
+void ConfiguratorController::setText(const char *name, const QString &value)
+{
+    if (auto *e = m_window.findChild<QLineEdit *>(QString::fromLatin1(name)))
+        e->setText(value);
+}
+
+QStringList ConfiguratorController::makerHosts() const
+{
+    QStringList hosts;
+    if (m_services.service)
+        hosts << QUrl(m_services.service->config().Protocol).host();
+    if (m_services.store) {
+        const WebServiceSettings web = WebServiceSettings::read(*m_services.store);
+        hosts << web.webSiteHost << web.webSiteHostChina;
+    } else {
+        const WebServiceSettings web;
+        hosts << web.webSiteHost << web.webSiteHostChina;
+    }
+    hosts.removeAll(QString());
+    hosts.removeDuplicates();
+    return hosts;
+}
+
+void ConfiguratorController::ButtonRunVKOrgConfigClick()
+{
+    if (m_running || !m_services.service)
+        return;
+    m_running = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_configuration.clearCadenasParameters();
+    m_id1 = text("EditID1");
+    const auto *id2 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID2"));
+    m_id2 = id2 && !id2->isHidden() ? id2->text() : QString();
+    m_language = VKOrgBrowser::configuratorLanguage(m_panel.language.LangPortal);
+    if (m_services.store)
+        VKOrgBrowser::Placement::limitTop(*m_services.store);
+
+    WebRequest request{"POST", m_services.service->materialInformationUrl(),
+                       {{"Content-Type", "text/xml"}},
+                       CatalogueService::materialInformationBody(m_id1, m_id2, true)};
+    const quint64 generation = ++m_generation;
+    m_deadline->start(orderCodeWaitMs);
+    WebClient *web = m_services.web ? m_services.web : &m_services.service->client();
+    web->sendAsync(request, [this, generation, alive = QPointer(this)](const WebResponse &r) {
+        if (!alive || generation != m_generation)
+            return;
+        m_deadline->stop();
+        // The service's status is not looked at: an error page names no part number either.
+        orderCodeAnswered(r.error != u"timed out", QString::fromUtf8(r.body));
+    });
+}
+
+void ConfiguratorController::orderCodeAnswered(bool complete, const QString &answer)
+{
+    QString partNo;
+    if (complete) {
+        if (answer.contains(u"ERROR") && !m_id1.startsWith(u'C')) {
+            m_id1.clear();
+            m_id2.clear();
+        }
+        partNo = CatalogueService::optimalPartNo(answer);
+        if (partNo.isEmpty())
+            partNo = text("LabelPartNo");
+    }
+    // Without an answer in time the configurator starts without a product id.
+    VKOrgBrowser::Parameters p;
+    p.productId = partNo;
+    p.idCode1 = m_id1;
+    p.idCode2 = m_id2;
+    p.urlBase = m_language.urlBase;
+    p.language = m_language.language;
+    p.country = m_language.country;
+    p.callerId = QStringLiteral("BSK");
+
+    ConfiguratorSite site;
+    site.makerHosts = makerHosts();
+    site.web = m_services.web ? m_services.web : &m_services.service->client();
+    site.store = m_services.store;
+    site.browser = m_services.browser ? m_services.browser() : Browser::Default;
+    site.embedded = embedded;
+    const QString url = m_services.service->config().Protocol + u"cfp/KavroCSL/KavroCSL";
+
+    // The configurator's window takes the user's input; the hourglass stays off meanwhile.
+    QApplication::restoreOverrideCursor();
+    VKOrgBrowser::Result result;
+    QString error;
+    const bool got = runBrowser(site, url, p, result, &error);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (got)
+        takeResult(result);
+    else if (!error.isEmpty())
+        showException(error);
+    end();
+}
+
+void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
+{
+    const auto showProduct = [this] {
+        if (m_services.showProduct)
+            m_services.showProduct(false);
+        else
+            m_panel.ShowProductInformation(false);
+    };
+    if (r.productId == text("LabelPartNo")) {
+        setText("EditID1", r.idCode1);
+        setText("EditID2", r.idCode2);
+        m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
+        m_configuration.UpdateConfigureCaption();
+        if (m_services.searchKeyWithID1 && m_services.searchKeyWithID1(r.idCode1) &&
+            m_catalogue.FindAndFocusItemInProductList(r.idCode1, true, true))
+            showProduct();
+        return;
+    }
+    if (m_catalogue.FindAndFocusItemInProductList(r.idCode1, false, false)) {
+        setText("EditID1", r.idCode1);
+        setText("EditID2", r.idCode2);
+        showProduct();
+        // Showing a product starts its state afresh; the configuration just taken is complete.
+        m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
+    } else if (m_services.findIdCode) {
+        m_services.findIdCode(r.idCode1 + u';' + r.idCode2);
+    }
+}
+
+void ConfiguratorController::end()
+{
+    QApplication::restoreOverrideCursor();
+    m_running = false;
+    Q_EMIT finished();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "productinfo/ui/ConfiguratorWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class CatalogueService;
+class CatalogueView;
+class ConfigurationController;
+class ProductInfoPanel;
+class QMainWindow;
+class QTimer;
+
+// The configure button (`BtnConfigure`): asks the material-information service for the part
+// number of the entered ID codes, runs the configurator with it and takes the configuration it
+// hands back into the main window. The wait for the service keeps the window working; a second
+// press meanwhile does nothing.
+class ConfiguratorController : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        CatalogueService *service = nullptr; // base address and the material-information request
+        WebClient *web = nullptr;
+        SettingsStore *store = nullptr;
+        // The two-part ID-code look-up of the search input.
+        std::function<bool(const QString &idCode)> findIdCode;
+        // Whether the customer search-key panel is shown with a key of this first ID code.
+        std::function<bool(const QString &id1)> searchKeyWithID1;
+        std::function<Browser()> browser;
+        // Shows the focused product anew (the main window's routine).
+        std::function<void(bool keepCustNo)> showProduct;
+    };
+
+    ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel, CatalogueView &catalogue,
+                           ConfigurationController &configuration, Services services);
+
+    static ConfiguratorController *of(QObject &window);
+
+    void ButtonRunVKOrgConfigClick();
+    bool isRunning() const { return m_running; }
+    // Whether the configurator runs in the embedded browser (when built in) or the user's.
+    bool embedded = true;
+    // The longest wait for the order-code answer.
+    int orderCodeWaitMs = 15000;
+    // Shows an error of the run; default: a box captioned "Exception".
+    std::function<void(const QString &)> showException;
+    // Runs the configurator; default: the configurator window.
+    std::function<bool(const ConfiguratorSite &, const QString &url, VKOrgBrowser::Parameters,
+                       VKOrgBrowser::Result &, QString *error)>
+        runBrowser;
+    // The hosts whose pages load inside the configurator window.
+    QStringList makerHosts() const;
+
+Q_SIGNALS:
+    // The run has ended (with or without a result).
+    void finished();
+
+private:
+    void orderCodeAnswered(bool complete, const QString &answer);
+    void takeResult(const VKOrgBrowser::Result &r);
+    QString text(const char *name) const;
+    void setText(const char *name, const QString &value);
+    void end();
+
+    QMainWindow &m_window;
+    ProductInfoPanel &m_panel;
+    CatalogueView &m_catalogue;
+    ConfigurationController &m_configuration;
+    Services m_services;
+    bool m_running = false;
+    quint64 m_generation = 0;
+    QString m_id1, m_id2;
+    VKOrgBrowser::Language m_language;
+    QTimer *m_deadline = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "DetailMainWindow.h"
+
+#include "foundation/Launcher.h"
+#include "foundation/XmlAnswer.h"
+#include "productinfo/VKOrgBrowserUtils.h"
+#include "productinfo/ui/ConfigurationController.h"
+#include "productinfo/ui/ConfiguratorController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+QString htmlUnescaped(QString s)
+{
+    static const std::pair<const char *, const char *> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
+        {"&#39;", "'"}, {"&#13;", "\r"}, {"&#10;", "\n"}, {"&amp;", "&"}};
+    for (const auto &[entity, text] : entities)
+        s.replace(QLatin1String(entity), QLatin1String(text));
+    return s;
+}
+
+// The user's browser as far as the configurator needs one: it opens a local page, submits its
+// one form (action and the hidden xmlParam field) and does the same with each answer page, as
+// the pages' scripts would.
+class FormPostingBrowser : public ProcessStarter {
+public:
+    std::vector<QUrl> opened;
+    QList<QUrl> posts;
+    bool startDetached(const QString &, const QStringList &) override { return false; }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened.push_back(url);
+        if (!url.isLocalFile())
+            return true;
+        QFile f(url.toLocalFile());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QString page = QString::fromUtf8(f.readAll());
+        QTimer::singleShot(0, &m_net, [this, page] { submit(page); });
+        return true;
+    }
+
+private:
+    void submit(const QString &page)
+    {
+        static const QRegularExpression action(QStringLiteral("<form[^>]*action=\"([^\"]*)\""));
+        static const QRegularExpression field(
+            QStringLiteral("name=\"xmlParam\" value=\"([^\"]*)\""));
+        const auto a = action.match(page);
+        const auto v = field.match(page);
+        if (!a.hasMatch() || !v.hasMatch())
+            return;
+        const QUrl target(htmlUnescaped(a.captured(1)));
+        posts << target;
+        QNetworkRequest request(target);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        // A form is sent in the page's character set unless the form names another.
+        const QString value = htmlUnescaped(v.captured(1));
+        const QByteArray body =
+            page.contains(u"accept-charset=\"windows-1252\"")
+                ? VKOrgBrowser::postBody(value)
+                : "xmlParam=" + QUrl::toPercentEncoding(value, " ").replace(' ', '+');
+        QNetworkReply *reply = m_net.post(request, body);
+        QObject::connect(reply, &QNetworkReply::finished, &m_net, [this, reply] {
+            reply->deleteLater();
+            submit(QString::fromUtf8(reply->readAll()));
+        });
+    }
+    QNetworkAccessManager m_net;
+};
+
+class MainWindowConfigurator : public DetailMainWindow {
+protected:
+    std::shared_ptr<FormPostingBrowser> browser = std::make_shared<FormPostingBrowser>();
+    ConfiguratorController *configurator = nullptr;
+    QLineEdit *id1 = nullptr;
+    QLineEdit *id2 = nullptr;
+
+    void beforeActivation() override { Launcher::instance().setStarter(browser); }
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        DetailMainWindow::TearDown();
+    }
+    TListData showConfigurable()
+    {
+        CatalogueView *view = main->findChild<CatalogueView *>();
+        for (int r : list().order())
+            if (list().isVisible(r) && list().row(r).BTN_ == u"F") {
+                view->Focus_and_Select_Node(r);
+                main->ShowProductInformation(false);
+                break;
+            }
+        configurator = ConfiguratorController::of(*main);
+        // No embedded browser offscreen: the user's browser (the fake above) takes the page.
+        configurator->embedded = false;
+        id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+        id2 = main->findChild<QLineEdit *>(QStringLiteral("EditID2"));
+        id2->show();
+        return shown();
+    }
+    QList<RecordedRequest> requestsTo(const QByteArray &path)
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : standIn.requests())
+            if (r.path().compare(path, Qt::CaseInsensitive) == 0)
+                out << r;
+        return out;
+    }
+    QString postedParameters(const RecordedRequest &r)
+    {
+        return VKOrgBrowser::StripXmlParamPrefix(VKOrgBrowser::DecodePostedText(r.body));
+    }
+};
+
+TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
+{
+    const TListData row = showConfigurable();
+    ASSERT_EQ(row.BTN_, u"F");
+    id1->setText(QStringLiteral("KMQ<1>"));
+    id2->setText(QStringLiteral("A&B"));
+    standIn.data().materials.insert(QStringLiteral("KMQ<1>\tA&B"),
+                                    {u"000" + row.PARTNO_, {}, {}, {}});
+    standIn.data().configurations.insert(row.PARTNO_, {QStringLiteral("KMQ-77"),
+                                                       QStringLiteral("Z\u20ac9")});
+    QSignalSpy finished(configurator, &ConfiguratorController::finished);
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    ASSERT_TRUE(finished.wait(10000));
+
+    const QList<RecordedRequest> material = requestsTo("/cfp/KavroMIS/KavroMIS");
+    ASSERT_EQ(material.size(), 1);
+    EXPECT_EQ(material[0].method, "POST");
+    const XmlAnswer envelope(QString::fromUtf8(material[0].body));
+    EXPECT_EQ(envelope.value(QStringLiteral("/Envelope/Data/Ordercode/Part1")), u"KMQ<1>");
+    EXPECT_EQ(envelope.values(QStringLiteral("/Envelope/Request/Value")),
+              (QStringList{"Materials", "Characteristics", "Ordercode"}));
+
+    // The configurator got the Parameters XML with the part number and our result address.
+    const QList<RecordedRequest> start = requestsTo("/cfp/KavroCSL/KavroCSL");
+    ASSERT_EQ(start.size(), 1);
+    const XmlAnswer parameters(postedParameters(start[0]));
+    EXPECT_EQ(parameters.value(
+                  QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value")),
+              row.PARTNO_);
+    EXPECT_EQ(parameters.value(QStringLiteral("/Parameters/Product/IDCODE2")), u"A&B");
+    EXPECT_EQ(parameters.value(
+                  QStringLiteral("/Parameters/Price/Property[@Name=\"COUNTRY\"]/@Value")),
+              VKOrgBrowser::configuratorLanguage(main->productInfo->language.LangPortal).country);
+    const QUrl hook(parameters.value(
+        QStringLiteral("/Parameters/Return/Property[@Name=\"HOOKURL\"]/@Value")));
+    EXPECT_EQ(hook.host(), u"localhost");
+    ASSERT_EQ(browser->posts.size(), 2);
+    EXPECT_EQ(browser->posts[1], hook);
+
+    // The result went into the main window for the same product.
+    EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
+    EXPECT_EQ(id1->text(), u"KMQ-77");
+    EXPECT_EQ(id2->text(), u"Z\u20ac9");
+    EXPECT_EQ(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+    EXPECT_FALSE(configurator->isRunning());
+}
+
+TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnce)
+{
+    const TListData row = showConfigurable();
+    id1->setText(QStringLiteral("KMQ1"));
+    id2->setText(QStringLiteral("AB"));
+    standIn.hold("/cfp/kavromis/");
+    // The configurator hands back the part number as ID code 1 (a product id it cannot know).
+    standIn.data().configurations.insert(QString(), {row.PARTNO_, QStringLiteral("AB")});
+    configurator->orderCodeWaitMs = 200;
+    QSignalSpy finished(configurator, &ConfiguratorController::finished);
+    auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
+    button->click();
+    EXPECT_TRUE(configurator->isRunning());
+    // Pressed again during the wait: nothing more is sent.
+    QTest::qWait(50);
+    button->click();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(requestsTo("/cfp/KavroMIS/KavroMIS").size(), 1);
+    const QList<RecordedRequest> start = requestsTo("/cfp/KavroCSL/KavroCSL");
+    ASSERT_EQ(start.size(), 1);
+    const XmlAnswer parameters(postedParameters(start[0]));
+    EXPECT_EQ(parameters.value(
+                  QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value")),
+              QString());
+    EXPECT_EQ(parameters.value(QStringLiteral("/Parameters/Product/IDCODE1")), u"KMQ1");
+    // A result without a product id: ID code 1 is looked up in the list.
+    EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
+    EXPECT_EQ(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+}
+
+} // namespace
