@@ -35,6 +35,7 @@
 #include "productinfo/ui/CadController.h"
 #include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ConfigurationController.h"
+#include "productinfo/ui/CadPreviewController.h"
 #include "productinfo/ui/ConfiguratorController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
@@ -391,6 +392,14 @@ void TMainForm::buildControllers()
     configurator.showProduct = showProduct;
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
                                std::move(configurator));
+    CadPreviewController::Services preview;
+    preview.window = [] { return windows().FormCADPreview; };
+    preview.base = [search] { return search->service().config().Protocol; };
+    preview.makerHosts = [search, store] {
+        return VKOrgBrowser::makerHosts(search->service().config().Protocol, store);
+    };
+    preview.browser = [this] { return productInfo->browser; };
+    new CadPreviewController(*this, *productInfo, std::move(preview));
     auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);

@@ -3,6 +3,7 @@
 #include "foundation/Codepage1252.h"
 #include "foundation/XmlAnswer.h"
 #include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
 
 namespace VKOrgBrowser {
 
@@ -231,6 +232,21 @@ bool isMakerAddress(const QStringList &makerHosts, const QUrl &url)
         if (!h.isEmpty() && host == h.toLower())
             return true;
     return false;
+}
+
+QStringList makerHosts(const QString &protocol, const SettingsStore *store)
+{
+    const WebServiceSettings web = store ? WebServiceSettings::read(*store) : WebServiceSettings();
+    QStringList hosts = {QUrl(protocol).host(), web.webSiteHost, web.webSiteHostChina};
+    hosts.removeAll(QString());
+    hosts.removeDuplicates();
+    return hosts;
+}
+
+void openOutside(Launcher &launcher, const QUrl &url, Browser browser)
+{
+    if (url.scheme() == u"http" || url.scheme() == u"https")
+        launcher.openLink(url.toString(QUrl::FullyEncoded), browser);
 }
 
 Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool isMainFrame)

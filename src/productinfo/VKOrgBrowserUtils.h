@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "foundation/Launcher.h"
+
 class SettingsStore;
 
 // The configurator's formats: the Parameters XML that starts it, the form post that carries it,
@@ -82,6 +84,10 @@ struct NavigationRules {
 Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool isMainFrame);
 // True when url is an http or https address on one of the maker's hosts.
 bool isMakerAddress(const QStringList &makerHosts, const QUrl &url);
+// The maker's hosts: that of the service base address and the web-site hosts of the settings.
+QStringList makerHosts(const QString &protocol, const SettingsStore *store);
+// Opens an http or https address in the chosen browser; anything else is dropped.
+void openOutside(Launcher &launcher, const QUrl &url, Browser browser);
 
 // A new window of the page that asks for a PDF (its address ends in "pdf").
 bool isPdfAddress(const QUrl &url);

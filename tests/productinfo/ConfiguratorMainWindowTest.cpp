@@ -2,6 +2,7 @@
 
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
+#include "foundation/ui/EmbeddedBrowser.h"
 #include "productinfo/VKOrgBrowserUtils.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ConfiguratorController.h"
@@ -12,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -200,3 +202,78 @@ TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnc
 }
 
 } // namespace
+
+namespace {
+
+// The same round trip in the embedded browser: the engine loads the stand-in's configurator page
+// from the form post and the page posts its result to our listener. Needs a real X server (the
+// engine does not draw offscreen); ctest runs it under Xvfb.
+TEST_F(MainWindowConfigurator, RoundTripInTheEmbeddedBrowser)
+{
+    if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
+        GTEST_SKIP() << "needs the embedded browser on X11";
+    const TListData row = showConfigurable();
+    configurator->embedded = true;
+    id1->setText(QStringLiteral("KMQ2"));
+    id2->setText(QStringLiteral("CD"));
+    standIn.data().materials.insert(QStringLiteral("KMQ2\tCD"), {row.PARTNO_, {}, {}, {}});
+    standIn.data().configurations.insert(row.PARTNO_, {QStringLiteral("KMQ-88"),
+                                                       QStringLiteral("EF")});
+    QPointer<TVKOrgBrowser_MainFForm> window;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) { window = &w; };
+    QSignalSpy finished(configurator, &ConfiguratorController::finished);
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    const bool done = finished.wait(60000);
+    TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(browser->opened.empty()) << "nothing went to the user's browser";
+    const QList<RecordedRequest> start = requestsTo("/cfp/KavroCSL/KavroCSL");
+    ASSERT_EQ(start.size(), 1);
+    EXPECT_EQ(start[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_TRUE(start[0].header("User-Agent").contains("QtWebEngine")) << "posted by the engine";
+    EXPECT_EQ(id1->text(), u"KMQ-88");
+    EXPECT_EQ(id2->text(), u"EF");
+    EXPECT_EQ(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+    EXPECT_TRUE(window.isNull()) << "the window is gone after the run";
+}
+
+// The configurator window shows the maker's page from the form post; closed by the user, it gives
+// no result and the main window keeps its ID codes.
+TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
+{
+    if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
+        GTEST_SKIP() << "needs the embedded browser on X11";
+    showConfigurable();
+    configurator->embedded = true;
+    standIn.data().configuratorSubmitsAtOnce = false;
+    id1->setText(QStringLiteral("KMQ3"));
+    id2->setText(QStringLiteral("GH"));
+    standIn.data().materials.insert(QStringLiteral("KMQ3\tGH"), {shown().PARTNO_, {}, {}, {}});
+    QString title;
+    QUrl shownUrl;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        QObject::connect(w.webBrowser(), &EmbeddedBrowser::loadFinished, &w, [&, window = &w] {
+            title = window->webBrowser()->title();
+            shownUrl = window->webBrowser()->url();
+            QTimer::singleShot(getenv("ORVANTA_SCREENSHOT_DIR") ? 1500 : 0, window, [window] {
+                if (const char *dir = getenv("ORVANTA_SCREENSHOT_DIR"))
+                    window->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) +
+                                                         u"/configurator.png");
+                window->close();
+            });
+        });
+    };
+    QSignalSpy finished(configurator, &ConfiguratorController::finished);
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    const bool done = finished.wait(60000);
+    TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(title, u"Configurator");
+    EXPECT_EQ(shownUrl.path(), u"/cfp/KavroCSL/KavroCSL");
+    EXPECT_EQ(id1->text(), u"KMQ3");
+    EXPECT_EQ(id2->text(), u"GH");
+    EXPECT_NE(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+}
+
+} // namespace
+

@@ -5,7 +5,6 @@
 #include "foundation/WebClient.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "shell/WebServiceSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,23 +64,6 @@ void ConfiguratorController::setText(const char *name, const QString &value)
         e->setText(value);
 }
 
-QStringList ConfiguratorController::makerHosts() const
-{
-    QStringList hosts;
-    if (m_services.service)
-        hosts << QUrl(m_services.service->config().Protocol).host();
-    if (m_services.store) {
-        const WebServiceSettings web = WebServiceSettings::read(*m_services.store);
-        hosts << web.webSiteHost << web.webSiteHostChina;
-    } else {
-        const WebServiceSettings web;
-        hosts << web.webSiteHost << web.webSiteHostChina;
-    }
-    hosts.removeAll(QString());
-    hosts.removeDuplicates();
-    return hosts;
-}
-
 void ConfiguratorController::ButtonRunVKOrgConfigClick()
 {
     if (m_running || !m_services.service)
@@ -134,7 +116,8 @@ void ConfiguratorController::orderCodeAnswered(bool complete, const QString &ans
     p.callerId = QStringLiteral("BSK");
 
     ConfiguratorSite site;
-    site.makerHosts = makerHosts();
+    site.makerHosts =
+        VKOrgBrowser::makerHosts(m_services.service->config().Protocol, m_services.store);
     site.web = m_services.web ? m_services.web : &m_services.service->client();
     site.store = m_services.store;
     site.browser = m_services.browser ? m_services.browser() : Browser::Default;

@@ -51,8 +51,6 @@ public:
     std::function<bool(const ConfiguratorSite &, const QString &url, VKOrgBrowser::Parameters,
                        VKOrgBrowser::Result &, QString *error)>
         runBrowser;
-    // The hosts whose pages load inside the configurator window.
-    QStringList makerHosts() const;
 
 Q_SIGNALS:
     // The run has ended (with or without a result).

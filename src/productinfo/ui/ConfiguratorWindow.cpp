@@ -142,8 +142,7 @@ bool TVKOrgBrowser_MainFForm::WebBrowserBeforeNavigate2(const QUrl &url, bool is
 
 void TVKOrgBrowser_MainFForm::openOutside(const QUrl &url)
 {
-    if (url.scheme() == u"http" || url.scheme() == u"https")
-        m_site.launcher->openLink(url.toString(QUrl::FullyEncoded), m_site.browser);
+    VKOrgBrowser::openOutside(*m_site.launcher, url, m_site.browser);
 }
 
 void TVKOrgBrowser_MainFForm::WebBrowserNewWindow(const QUrl &url)

@@ -5,10 +5,38 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <memory>
+
+class EmbeddedBrowser;
+class QPushButton;
+class QToolButton;
+
+// The 3D preview window beside the main window: the maker's preview page in the embedded browser,
+// with a button that loads the page for the product now shown and a toggle that docks the window
+// to the main window's right edge. It stays above other windows.
 class TFormCADPreview : public QWidget {
     Q_OBJECT
 public:
     explicit TFormCADPreview(QWidget *parent = nullptr);
+    ~TFormCADPreview() override;
+
+    QPushButton *ButtonUpdatePreview = nullptr;
+    QToolButton *BtnAlign3DWindow = nullptr;
+    EmbeddedBrowser *WebBrowser() const { return m_browser.get(); }
+    // Creates the browser (named "CADPreview") when there is none; false when none can be made.
+    bool WebBrowserCreate();
+    void WebBrowserFree();
+
+Q_SIGNALS:
+    void hidden();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void placeButtons();
+    std::unique_ptr<EmbeddedBrowser> m_browser;
 };
 
 class TDrillTempForm : public QDialog {

@@ -1,0 +1,181 @@
+#include "CadPreviewController.h"
+
+#include "foundation/ui/EmbeddedBrowser.h"
+#include "productinfo/VKOrgBrowserUtils.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/ProductInfoWindows.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+constexpr char controllerName[] = "CadPreviewController";
+}
+
+CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
+                                           Services services)
+    : QObject(&window), m_window(window), m_panel(panel), m_services(std::move(services))
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    // A narrow toggle on top of the detail panel's right edge, outside its layout, so that it
+    // takes no width from the panel's controls.
+    m_subTop = window.findChild<QWidget *>(QStringLiteral("PanelSubTop"));
+    ButtonCADPreview = new QToolButton(m_subTop);
+    ButtonCADPreview->setObjectName(QStringLiteral("ButtonCADPreview"));
+    ButtonCADPreview->setAutoRaise(true);
+    updateCaption();
+    m_subTop->installEventFilter(this);
+    placeToggle();
+    connect(ButtonCADPreview, &QToolButton::clicked, this,
+            &CadPreviewController::ButtonCADPreviewClick);
+    window.installEventFilter(this);
+}
+
+CadPreviewController *CadPreviewController::of(QObject &window)
+{
+    return window.findChild<CadPreviewController *>(QString::fromLatin1(controllerName),
+                                                    Qt::FindDirectChildrenOnly);
+}
+
+TFormCADPreview *CadPreviewController::form()
+{
+    if (m_form)
+        return m_form;
+    m_form = m_services.window ? m_services.window() : nullptr;
+    if (!m_form) {
+        m_ownForm = std::make_unique<TFormCADPreview>();
+        m_form = m_ownForm.get();
+    }
+    // Docked unless the user undocks it: the window then opens beside the main window.
+    m_form->BtnAlign3DWindow->setChecked(true);
+    connect(m_form->ButtonUpdatePreview, &QPushButton::clicked, this,
+            &CadPreviewController::ButtonUpdatePreviewClick);
+    connect(m_form->BtnAlign3DWindow, &QToolButton::clicked, this,
+            &CadPreviewController::BtnAlign3DWindowClick);
+    connect(m_form, &TFormCADPreview::hidden, this, &CadPreviewController::updateCaption);
+    return m_form;
+}
+
+CadPreview::Input CadPreviewController::input() const
+{
+    CadPreview::Input in;
+    in.base = m_services.base ? m_services.base() : QStringLiteral("https://www.kavro.com/");
+    in.LangReDir = m_panel.language.LangReDir;
+    in.partNo = controlText(m_window, "LabelPartNo");
+    const auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"));
+    in.vistrelVisible = vistrel && !vistrel->isHidden();
+    in.vistrelText = vistrel ? vistrel->text() : QString();
+    in.id1 = controlText(m_window, "EditID1");
+    in.id2 = controlText(m_window, "EditID2");
+    const auto *id2 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID2"));
+    in.id2Visible = id2 && !id2->isHidden();
+    return in;
+}
+
+void CadPreviewController::updateCaption()
+{
+    const bool shown = m_form && m_form->isVisible();
+    const QString arrow = shown ? QStringLiteral("\u25c4") : QStringLiteral("\u25ba");
+    ButtonCADPreview->setText(arrow + u"\r\n3D\r\n" + arrow);
+}
+
+void CadPreviewController::ButtonCADPreviewClick()
+{
+    if (!embedded || !EmbeddedBrowser::isAvailable()) {
+        // No embedded browser: the user's browser shows the page.
+        openOutside(QUrl(CadPreview::address(input())));
+        return;
+    }
+    TFormCADPreview *f = form();
+    if (f->isVisible()) {
+        f->hide();
+        updateCaption();
+        return;
+    }
+    if (!f->WebBrowser() && f->WebBrowserCreate()) {
+        f->WebBrowser()->allowNavigation = [this](const QUrl &url, bool isMainFrame) {
+            return allow(url, isMainFrame);
+        };
+        f->WebBrowser()->newWindowRequested = [this](const QUrl &url) { openOutside(url); };
+    }
+    if (f->isMinimized())
+        f->showNormal();
+    f->show();
+    // Back inside the work area of its screen when it lies outside.
+    if (const QScreen *s = f->screen()) {
+        const QRect area = s->availableGeometry();
+        if (!area.intersects(f->frameGeometry()))
+            f->move(area.topLeft());
+    }
+    updateCaption();
+    AlignCADPreviewWindow();
+    ButtonUpdatePreviewClick();
+}
+
+void CadPreviewController::ButtonUpdatePreviewClick()
+{
+    TFormCADPreview *f = form();
+    const CadPreview::Input in = input();
+    f->setWindowTitle(CadPreview::caption(in));
+    if (f->WebBrowser())
+        f->WebBrowser()->load(QUrl(CadPreview::address(in)));
+}
+
+void CadPreviewController::BtnAlign3DWindowClick()
+{
+    // The toggle flips its own state; the window follows it.
+    AlignCADPreviewWindow();
+}
+
+void CadPreviewController::AlignCADPreviewWindow()
+{
+    if (!m_form || !m_form->isVisible() || !m_form->BtnAlign3DWindow->isChecked())
+        return;
+    const QRect main = m_window.frameGeometry();
+    m_form->move(main.left() + main.width(), main.top());
+}
+
+void CadPreviewController::placeToggle()
+{
+    ButtonCADPreview->resize(ButtonCADPreview->sizeHint());
+    ButtonCADPreview->move(m_subTop->width() - ButtonCADPreview->width() - 2, 2);
+    ButtonCADPreview->raise();
+}
+
+bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_subTop && event->type() == QEvent::Resize)
+        placeToggle();
+    if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        AlignCADPreviewWindow();
+    return QObject::eventFilter(watched, event);
+}
+
+bool CadPreviewController::allow(const QUrl &url, bool isMainFrame)
+{
+    // The configurator's rules without a result address: only the maker's pages load inside.
+    VKOrgBrowser::NavigationRules rules;
+    rules.makerHosts = m_services.makerHosts ? m_services.makerHosts() : QStringList();
+    switch (VKOrgBrowser::decideNavigation(rules, url, isMainFrame)) {
+    case VKOrgBrowser::Navigation::Load:
+        return true;
+    case VKOrgBrowser::Navigation::OpenOutside:
+        openOutside(url);
+        return false;
+    case VKOrgBrowser::Navigation::CloseNoResult:
+    case VKOrgBrowser::Navigation::Cancel:
+        break;
+    }
+    return false;
+}
+
+void CadPreviewController::openOutside(const QUrl &url)
+{
+    VKOrgBrowser::openOutside(Launcher::instance(), url,
+                              m_services.browser ? m_services.browser() : Browser::Default);
+}

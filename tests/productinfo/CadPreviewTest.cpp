@@ -1,0 +1,160 @@
+#include "DetailMainWindow.h"
+
+#include "foundation/ui/EmbeddedBrowser.h"
+#include "productinfo/CadPreview.h"
+#include "productinfo/ui/CadPreviewController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/ProductInfoWindows.h"
+#include "support/OpenRecorder.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+TEST(CadPreview, AddressAndCaptionOfTheShownProduct)
+{
+    CadPreview::Input base;
+    base.base = QStringLiteral("https://www.kavro.com/");
+    base.LangReDir = QStringLiteral("en-gb_gb");
+    base.partNo = QStringLiteral("8000001");
+    base.id1 = QStringLiteral("QL5 A&B");
+    base.id2 = QStringLiteral("7+1");
+    struct Case {
+        const char *name;
+        std::function<void(CadPreview::Input &)> change;
+        const char *address, *caption;
+    };
+    const Case cases[] = {
+        {"two ID codes", [](CadPreview::Input &) {},
+         "https://www.kavro.com/eap/en-gb_gb/Qarto3CAD2Preview/start.do?part=8000001"
+         "&id1=QL5%20A%26B&id2=7%2B1&CallerID=Orvanta",
+         "8000001 | QL5 A&B | 7+1"},
+        {"second field hidden: the address still carries an empty id2",
+         [](CadPreview::Input &in) {
+             in.id2Visible = false;
+             in.id2.clear();
+         },
+         "https://www.kavro.com/eap/en-gb_gb/Qarto3CAD2Preview/start.do?part=8000001"
+         "&id1=QL5%20A%26B&id2=&CallerID=Orvanta",
+         "8000001 | QL5 A&B"},
+        {"order id shown",
+         [](CadPreview::Input &in) {
+             in.vistrelVisible = true;
+             in.vistrelText = QStringLiteral("C123-1");
+         },
+         "https://www.kavro.com/eap/en-gb_gb/Qarto3CAD2Preview/start.do?part=8000001"
+         "&id1=C123-1&CallerID=Orvanta",
+         "8000001 | C123-1"},
+        {"a customer part number cannot add keys",
+         [](CadPreview::Input &in) { in.partNo = QStringLiteral("A1&id1=x#y"); },
+         "https://www.kavro.com/eap/en-gb_gb/Qarto3CAD2Preview/start.do?part=A1%26id1%3Dx%23y"
+         "&id1=QL5%20A%26B&id2=7%2B1&CallerID=Orvanta",
+         "A1&id1=x#y | QL5 A&B | 7+1"},
+    };
+    for (const Case &c : cases) {
+        CadPreview::Input in = base;
+        c.change(in);
+        EXPECT_EQ(CadPreview::address(in).toStdString(), c.address) << c.name;
+        EXPECT_EQ(CadPreview::caption(in).toStdString(), c.caption) << c.name;
+    }
+}
+
+class MainWindowCadPreview : public DetailMainWindow {
+protected:
+    std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
+    CadPreviewController *preview = nullptr;
+    QToolButton *toggle = nullptr;
+
+    void beforeActivation() override { Launcher::instance().setStarter(recorder); }
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        DetailMainWindow::TearDown();
+    }
+    TListData showProduct()
+    {
+        const TListData row = selectCatalogueProducts(1).front();
+        main->ShowProductInformation(false);
+        preview = CadPreviewController::of(*main);
+        toggle = main->findChild<QToolButton *>(QStringLiteral("ButtonCADPreview"));
+        return row;
+    }
+    QString caption() const { return toggle->text(); }
+};
+
+const QString hiddenCaption = QStringLiteral("\u25ba\r\n3D\r\n\u25ba");
+const QString shownCaption = QStringLiteral("\u25c4\r\n3D\r\n\u25c4");
+
+TEST_F(MainWindowCadPreview, WithoutTheEmbeddedBrowserThePageOpensInTheUsersBrowser)
+{
+    const TListData row = showProduct();
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(caption(), hiddenCaption);
+    preview->embedded = false;
+    toggle->click();
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    const QUrl url = recorder->opened[0];
+    EXPECT_EQ(url.toString(QUrl::RemoveQuery), standIn.baseAddress() + u"eap/" +
+                                                   main->productInfo->language.LangReDir +
+                                                   u"/Qarto3CAD2Preview/start.do");
+    EXPECT_TRUE(url.query().startsWith(u"part=" + row.PARTNO_ + u"&id1=")) << url.toString().toStdString();
+    EXPECT_EQ(caption(), hiddenCaption);
+}
+
+// The preview window in a real X server: it opens docked beside the main window with the
+// stand-in's page loaded by the engine, follows the main window while docked and stays when not.
+TEST_F(MainWindowCadPreview, OpensDockedBesideTheMainWindowAndFollowsIt)
+{
+    if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
+        GTEST_SKIP() << "needs the embedded browser on X11";
+    const TListData row = showProduct();
+    main->move(10, 40);
+    main->resize(760, 600);
+    toggle->click();
+    TFormCADPreview *form = preview->form();
+    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(form->WebBrowser());
+    QSignalSpy loaded(form->WebBrowser(), &EmbeddedBrowser::loadFinished);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    EXPECT_EQ(caption(), shownCaption);
+    EXPECT_TRUE(form->windowTitle().startsWith(row.PARTNO_ + u" | "))
+        << form->windowTitle().toStdString();
+    EXPECT_EQ(form->WebBrowser()->title(), u"3D " + row.PARTNO_);
+    RecordedRequest page;
+    for (const RecordedRequest &r : standIn.requests())
+        if (r.path().endsWith("/Qarto3CAD2Preview/start.do"))
+            page = r;
+    EXPECT_EQ(page.query(QStringLiteral("part")), row.PARTNO_);
+    EXPECT_TRUE(page.header("User-Agent").contains("QtWebEngine")) << "loaded by the engine";
+
+    const auto besideMain = [&] {
+        const QRect m = main->frameGeometry();
+        return QPoint(m.left() + m.width(), m.top());
+    };
+    QTRY_COMPARE(form->frameGeometry().topLeft(), besideMain());
+    if (const char *dir = getenv("ORVANTA_SCREENSHOT_DIR")) {
+        QTest::qWait(1500); // the page paints after it has loaded
+        main->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + u"/cad-preview.png");
+    }
+    main->move(120, 90);
+    QTRY_COMPARE(form->frameGeometry().topLeft(), besideMain());
+
+    // Undocked, it stays where it is.
+    form->BtnAlign3DWindow->click();
+    EXPECT_FALSE(form->BtnAlign3DWindow->isChecked());
+    const QPoint kept = form->frameGeometry().topLeft();
+    main->move(10, 10);
+    QTest::qWait(200);
+    EXPECT_EQ(form->frameGeometry().topLeft(), kept);
+
+    toggle->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(caption(), hiddenCaption);
+}
+
+} // namespace
