@@ -348,6 +348,8 @@ std::vector<TextRule> buildMainWindowRules()
     r.line(213, {hint("Image_SYM")});
     r.copy(hint("Image_SI0"), hint("Image_SYM"));
     r.line(214, {hint("ButtonCADPreview")});
+    r.line(226, {hint("FormCADPreview.ButtonUpdatePreview")});
+    r.line(227, {hint("FormCADPreview.BtnAlign3DWindow")});
     r.line(216, {cap("LnkLabelRelDatasheet")});
     r.line(220, {cap("LnkLabelLocalFile")});
     r.line(225, {cap("ButtonGetLocalPIC")});

@@ -170,6 +170,7 @@ bool LanguageController::applyTextRules(const std::vector<TextRule> &rules)
         {"QuickAddForm", w.QuickAddForm},
         {"PartsListEditForm", w.PartsListEditForm},
         {"xQartoImportExport", w.xQartoImportExport},
+        {"FormCADPreview", w.FormCADPreview},
     };
     for (const auto &[name, window] : named)
         writer->addWindow(QString::fromLatin1(name), window);

@@ -399,6 +399,7 @@ void TMainForm::buildControllers()
         return VKOrgBrowser::makerHosts(search->service().config().Protocol, store);
     };
     preview.browser = [this] { return productInfo->browser; };
+    preview.options = c.options.get();
     new CadPreviewController(*this, *productInfo, std::move(preview));
     auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,

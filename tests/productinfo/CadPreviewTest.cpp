@@ -2,6 +2,7 @@
 
 #include "foundation/ui/EmbeddedBrowser.h"
 #include "productinfo/CadPreview.h"
+#include "shell/Options.h"
 #include "productinfo/ui/CadPreviewController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -151,6 +152,11 @@ TEST_F(MainWindowCadPreview, OpensDockedBesideTheMainWindowAndFollowsIt)
     main->move(10, 10);
     QTest::qWait(200);
     EXPECT_EQ(form->frameGeometry().topLeft(), kept);
+    // Docking and place are kept for the next start.
+    const Options &options = *main->context().options;
+    EXPECT_FALSE(options.flag(u"3DWindowAlligned"));
+    EXPECT_EQ(options.integer(u"Window3DPreviewLeft"), form->x());
+    EXPECT_EQ(options.integer(u"Window3DPreviewWidth"), form->width());
 
     toggle->click();
     EXPECT_FALSE(form->isVisible());

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/EmbeddedBrowser.h"
 #include "productinfo/VKOrgBrowserUtils.h"
+#include "shell/Options.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 
@@ -51,8 +52,15 @@ TFormCADPreview *CadPreviewController::form()
         m_ownForm = std::make_unique<TFormCADPreview>();
         m_form = m_ownForm.get();
     }
-    // Docked unless the user undocks it: the window then opens beside the main window.
-    m_form->BtnAlign3DWindow->setChecked(true);
+    // The stored place and docking; docked unless the user undocked it.
+    const Options *o = m_services.options;
+    m_form->BtnAlign3DWindow->setChecked(!o || o->flag(u"3DWindowAlligned"));
+    if (o) {
+        m_form->move(o->integer(u"Window3DPreviewLeft"), o->integer(u"Window3DPreviewTop"));
+        m_form->resize(qMax(50, o->integer(u"Window3DPreviewWidth")),
+                       qMax(50, o->integer(u"Window3DPreviewHeight")));
+    }
+    m_form->installEventFilter(this);
     connect(m_form->ButtonUpdatePreview, &QPushButton::clicked, this,
             &CadPreviewController::ButtonUpdatePreviewClick);
     connect(m_form->BtnAlign3DWindow, &QToolButton::clicked, this,
@@ -102,6 +110,9 @@ void CadPreviewController::ButtonCADPreviewClick()
             return allow(url, isMainFrame);
         };
         f->WebBrowser()->newWindowRequested = [this](const QUrl &url) { openOutside(url); };
+        // Keys (arrows, zoom) go to the page once it is there.
+        connect(f->WebBrowser(), &EmbeddedBrowser::loadFinished, f,
+                [f] { f->WebBrowser()->widget()->setFocus(); });
     }
     if (f->isMinimized())
         f->showNormal();
@@ -129,6 +140,8 @@ void CadPreviewController::ButtonUpdatePreviewClick()
 void CadPreviewController::BtnAlign3DWindowClick()
 {
     // The toggle flips its own state; the window follows it.
+    if (m_services.options)
+        m_services.options->setFlag(u"3DWindowAlligned", m_form->BtnAlign3DWindow->isChecked());
     AlignCADPreviewWindow();
 }
 
@@ -151,6 +164,15 @@ bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_subTop && event->type() == QEvent::Resize)
         placeToggle();
+    if (watched == m_form && m_services.options &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        m_form->isVisible()) {
+        Options &o = *m_services.options;
+        o.setInteger(u"Window3DPreviewLeft", m_form->x());
+        o.setInteger(u"Window3DPreviewTop", m_form->y());
+        o.setInteger(u"Window3DPreviewWidth", m_form->width());
+        o.setInteger(u"Window3DPreviewHeight", m_form->height());
+    }
     if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         AlignCADPreviewWindow();
     return QObject::eventFilter(watched, event);

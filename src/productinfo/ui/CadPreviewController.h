@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class Options;
 class ProductInfoPanel;
 class QMainWindow;
 class QToolButton;
@@ -29,6 +30,9 @@ public:
         // Hosts whose pages load inside.
         std::function<QStringList()> makerHosts;
         std::function<Browser()> browser;
+        // "3DWindowAlligned" and the window's place ("Window3DPreviewLeft" ...), read when the
+        // window is first set up and kept up to date while it is open; may be null.
+        Options *options = nullptr;
     };
 
     CadPreviewController(QMainWindow &window, ProductInfoPanel &panel, Services services);
