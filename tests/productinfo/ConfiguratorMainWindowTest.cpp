@@ -1,5 +1,6 @@
 #include "DetailMainWindow.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
 #include "foundation/ui/EmbeddedBrowser.h"
@@ -275,5 +276,47 @@ TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
     EXPECT_NE(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
 }
 
-} // namespace
+// New windows of the configurator's page: a PDF is fetched, checked and handed to the desktop's
+// viewer from the private folder; any other address goes to the user's browser. Neither opens
+// inside, and the configurator keeps running.
+TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideAndPdfsAreCheckedFirst)
+{
+    if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
+        GTEST_SKIP() << "needs the embedded browser on X11";
+    showConfigurable();
+    configurator->embedded = true;
+    standIn.data().configuratorSubmitsAtOnce = false;
+    const QString base = standIn.baseAddress();
+    standIn.data().configuratorOpens = {base + u"cfp/doc/sheet.pdf", base + u"cfp/doc/fake.pdf",
+                                        QStringLiteral("https://www.example.org/help")};
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        auto *poll = new QTimer(&w);
+        QObject::connect(poll, &QTimer::timeout, &w, [this, window = &w] {
+            if (browser->opened.size() >= 2 && requestsTo("/cfp/doc/fake.pdf").size() >= 2)
+                window->close();
+        });
+        poll->start(50);
+    };
+    QSignalSpy finished(configurator, &ConfiguratorController::finished);
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    const bool done = finished.wait(60000);
+    TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
+    ASSERT_TRUE(done);
+    ASSERT_EQ(browser->opened.size(), 2u);
+    QUrl pdf, page;
+    for (const QUrl &u : browser->opened)
+        (u.isLocalFile() ? pdf : page) = u;
+    EXPECT_EQ(page, QUrl(QStringLiteral("https://www.example.org/help")));
+    ASSERT_TRUE(pdf.isLocalFile());
+    EXPECT_TRUE(pdf.toLocalFile().startsWith(FileUtils::GetTempDir())) << pdf.toString().toStdString();
+    EXPECT_TRUE(pdf.toLocalFile().endsWith(u".pdf"));
+    QFile file(pdf.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    // The maker's page that only claimed to be a PDF was fetched and then shown inside, never
+    // handed to the viewer.
+    EXPECT_EQ(requestsTo("/cfp/doc/fake.pdf").size(), 2);
+}
 
+} // namespace

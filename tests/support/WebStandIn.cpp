@@ -328,11 +328,14 @@ StandInAnswer WebStandIn::configuratorPage(const RecordedRequest &r) const
     const QString result = u"<Parameters><Product><Property Name=\"PRODUCTID\" Value=\"" +
                            esc(productId) + u"\"/><IDCODE1>" + esc(id1) + u"</IDCODE1><IDCODE2>" +
                            esc(id2) + u"</IDCODE2></Product></Parameters>";
+    QString onload = m_data.configuratorSubmitsAtOnce ? QStringLiteral("document.forms[0].submit();")
+                                                      : QString();
+    for (const QString &address : m_data.configuratorOpens)
+        onload += u"window.open('" + esc(address) + u"');";
     const QString html =
         u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Configurator</title></head>"
         u"<body style=\"font-family:sans-serif\"" +
-        (m_data.configuratorSubmitsAtOnce ? QStringLiteral(" onload=\"document.forms[0].submit()\"")
-                                          : QString()) +
+        (onload.isEmpty() ? QString() : u" onload=\"" + onload + u'"') +
         u"><h2>Product configurator</h2><p>Product <b id=\"product\">" + esc(productId) +
         u"</b></p><p>ID code <b id=\"id1\">" + esc(id1) + u"</b> <b id=\"id2\">" + esc(id2) +
         u"</b></p><form method=\"post\" action=\"" + esc(hook) +
@@ -381,6 +384,10 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
 
     if (path == "/cfp/kavrocsl/kavrocsl")
         return configuratorPage(r);
+    if (path.startsWith("/cfp/doc/"))
+        return path.startsWith("/cfp/doc/sheet")
+                   ? StandInAnswer{200, "OK", "application/pdf", "%PDF-1.4\n% stand-in\n%%EOF\n"}
+                   : StandInAnswer{200, "OK", "text/html", "<html><body>Document</body></html>"};
     if (path.startsWith("/eap/") && path.endsWith("/qarto3cad2preview/start.do")) {
         const QString part = r.query(QStringLiteral("part"));
         const QString html =

@@ -102,6 +102,9 @@ public:
         // The configurator's page posts its result by itself once loaded (as a user pressing
         // "Apply" at once would); off: the page waits for the button.
         bool configuratorSubmitsAtOnce = true;
+        // Addresses the configurator's page opens in new windows once loaded (as its document
+        // links do). "cfp/doc/sheet..." serves a small PDF, any other "cfp/doc/..." a page.
+        QStringList configuratorOpens;
         // The support portal's newest version ("swd/<product>/version/"); empty: 404.
         QString portalVersion;
         // Answers what the maps lack (see above); null: only the maps.
