@@ -158,18 +158,22 @@ Result readResult(const QString &xml)
 {
     const XmlAnswer answer(xml);
     Result r;
-    r.productId = answer.value(QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value"));
+    r.productId =
+        answer.value(QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value"));
     bool items = false;
     if (r.productId.isEmpty()) {
         r.productId = answer.value(QStringLiteral("/Items/Item_Kavro/MatNo"));
         items = !r.productId.isEmpty();
     }
-    r.idCode1 = answer.value(items ? QStringLiteral("/Items/Item_Kavro/SAP_Configuration/OrderCode_01")
-                                   : QStringLiteral("/Parameters/Product/IDCODE1"));
+    r.idCode1 =
+        answer.value(items ? QStringLiteral("/Items/Item_Kavro/SAP_Configuration/OrderCode_01")
+                           : QStringLiteral("/Parameters/Product/IDCODE1"));
     if (r.idCode1.isEmpty())
-        r.idCode1 = answer.value(QStringLiteral("/Items/Item_Kavro/External_Configuration/Order_ID"));
-    r.idCode2 = answer.value(items ? QStringLiteral("/Items/Item_Kavro/SAP_Configuration/OrderCode_02")
-                                   : QStringLiteral("/Parameters/Product/IDCODE2"));
+        r.idCode1 =
+            answer.value(QStringLiteral("/Items/Item_Kavro/External_Configuration/Order_ID"));
+    r.idCode2 =
+        answer.value(items ? QStringLiteral("/Items/Item_Kavro/SAP_Configuration/OrderCode_02")
+                           : QStringLiteral("/Parameters/Product/IDCODE2"));
     return r;
 }
 
@@ -267,7 +271,7 @@ Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool 
     if (!isMainFrame)
         return Navigation::Cancel;
     return url.scheme() == u"https" || url.scheme() == u"http" ? Navigation::OpenOutside
-                                                                : Navigation::Cancel;
+                                                               : Navigation::Cancel;
 }
 
 bool isPdfAddress(const QUrl &url)
@@ -290,7 +294,9 @@ QByteArray autoSubmitPage(const QUrl &configuratorUrl, const QString &parameters
         u"<form method=\"post\" accept-charset=\"windows-1252\" action=\"" +
         configuratorUrl.toString(QUrl::FullyEncoded).toHtmlEscaped() +
         u"\">\n<input type=\"hidden\" name=\"xmlParam\" value=\"" +
-        parametersXml.toHtmlEscaped().replace(u'\r', QStringLiteral("&#13;")).replace(u'\n', QStringLiteral("&#10;")) +
+        parametersXml.toHtmlEscaped()
+            .replace(u'\r', QStringLiteral("&#13;"))
+            .replace(u'\n', QStringLiteral("&#10;")) +
         u"\">\n<button type=\"submit\">Open the configurator</button>\n</form>\n</body></html>\n";
     return page.toUtf8();
 }

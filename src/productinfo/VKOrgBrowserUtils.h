@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Launcher.h"
+
 #include <QByteArray>
 #include <QRect>
 #include <QString>
@@ -8,8 +10,6 @@
 
 #include <functional>
 #include <optional>
-
-#include "foundation/Launcher.h"
 
 class SettingsStore;
 

@@ -66,9 +66,8 @@ quint16 LoopbackListener::port() const
 
 QUrl LoopbackListener::callbackUrl() const
 {
-    return QUrl(QStringLiteral("http://localhost:%1/%2")
-                    .arg(port())
-                    .arg(QString::fromLatin1(m_token)));
+    return QUrl(
+        QStringLiteral("http://localhost:%1/%2").arg(port()).arg(QString::fromLatin1(m_token)));
 }
 
 bool LoopbackListener::isCallback(const QUrl &url) const

@@ -1,11 +1,11 @@
-#include "DetailMainWindow.h"
-
-#include "foundation/ui/EmbeddedBrowser.h"
 #include "productinfo/CadPreview.h"
-#include "shell/Options.h"
+
+#include "DetailMainWindow.h"
+#include "foundation/ui/EmbeddedBrowser.h"
 #include "productinfo/ui/CadPreviewController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "shell/Options.h"
 #include "support/OpenRecorder.h"
 
 #include <QLineEdit>
@@ -102,7 +102,8 @@ TEST_F(MainWindowCadPreview, WithoutTheEmbeddedBrowserThePageOpensInTheUsersBrow
     EXPECT_EQ(url.toString(QUrl::RemoveQuery), standIn.baseAddress() + u"eap/" +
                                                    main->productInfo->language.LangReDir +
                                                    u"/Qarto3CAD2Preview/start.do");
-    EXPECT_TRUE(url.query().startsWith(u"part=" + row.PARTNO_ + u"&id1=")) << url.toString().toStdString();
+    EXPECT_TRUE(url.query().startsWith(u"part=" + row.PARTNO_ + u"&id1="))
+        << url.toString().toStdString();
     EXPECT_EQ(caption(), hiddenCaption);
 }
 

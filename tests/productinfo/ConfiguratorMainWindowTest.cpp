@@ -1,5 +1,4 @@
 #include "DetailMainWindow.h"
-
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
@@ -23,8 +22,8 @@ namespace {
 QString htmlUnescaped(QString s)
 {
     static const std::pair<const char *, const char *> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
-        {"&#39;", "'"}, {"&#13;", "\r"}, {"&#10;", "\n"}, {"&amp;", "&"}};
+        {"&lt;", "<"},  {"&gt;", ">"},   {"&quot;", "\""}, {"&apos;", "'"},
+        {"&#39;", "'"}, {"&#13;", "\r"}, {"&#10;", "\n"},  {"&amp;", "&"}};
     for (const auto &[entity, text] : entities)
         s.replace(QLatin1String(entity), QLatin1String(text));
     return s;
@@ -133,8 +132,8 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
     id2->setText(QStringLiteral("A&B"));
     standIn.data().materials.insert(QStringLiteral("KMQ<1>\tA&B"),
                                     {u"000" + row.PARTNO_, {}, {}, {}});
-    standIn.data().configurations.insert(row.PARTNO_, {QStringLiteral("KMQ-77"),
-                                                       QStringLiteral("Z\u20ac9")});
+    standIn.data().configurations.insert(row.PARTNO_,
+                                         {QStringLiteral("KMQ-77"), QStringLiteral("Z\u20ac9")});
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
     main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
     ASSERT_TRUE(finished.wait(10000));
@@ -155,11 +154,11 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
                   QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value")),
               row.PARTNO_);
     EXPECT_EQ(parameters.value(QStringLiteral("/Parameters/Product/IDCODE2")), u"A&B");
-    EXPECT_EQ(parameters.value(
-                  QStringLiteral("/Parameters/Price/Property[@Name=\"COUNTRY\"]/@Value")),
-              VKOrgBrowser::configuratorLanguage(main->productInfo->language.LangPortal).country);
-    const QUrl hook(parameters.value(
-        QStringLiteral("/Parameters/Return/Property[@Name=\"HOOKURL\"]/@Value")));
+    EXPECT_EQ(
+        parameters.value(QStringLiteral("/Parameters/Price/Property[@Name=\"COUNTRY\"]/@Value")),
+        VKOrgBrowser::configuratorLanguage(main->productInfo->language.LangPortal).country);
+    const QUrl hook(
+        parameters.value(QStringLiteral("/Parameters/Return/Property[@Name=\"HOOKURL\"]/@Value")));
     EXPECT_EQ(hook.host(), u"localhost");
     ASSERT_EQ(browser->posts.size(), 2);
     EXPECT_EQ(browser->posts[1], hook);
@@ -218,8 +217,8 @@ TEST_F(MainWindowConfigurator, RoundTripInTheEmbeddedBrowser)
     id1->setText(QStringLiteral("KMQ2"));
     id2->setText(QStringLiteral("CD"));
     standIn.data().materials.insert(QStringLiteral("KMQ2\tCD"), {row.PARTNO_, {}, {}, {}});
-    standIn.data().configurations.insert(row.PARTNO_, {QStringLiteral("KMQ-88"),
-                                                       QStringLiteral("EF")});
+    standIn.data().configurations.insert(row.PARTNO_,
+                                         {QStringLiteral("KMQ-88"), QStringLiteral("EF")});
     QPointer<TVKOrgBrowser_MainFForm> window;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) { window = &w; };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
@@ -308,7 +307,8 @@ TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideAndPdfsAreCheckedFirst)
         (u.isLocalFile() ? pdf : page) = u;
     EXPECT_EQ(page, QUrl(QStringLiteral("https://www.example.org/help")));
     ASSERT_TRUE(pdf.isLocalFile());
-    EXPECT_TRUE(pdf.toLocalFile().startsWith(FileUtils::GetTempDir())) << pdf.toString().toStdString();
+    EXPECT_TRUE(pdf.toLocalFile().startsWith(FileUtils::GetTempDir()))
+        << pdf.toString().toStdString();
     EXPECT_TRUE(pdf.toLocalFile().endsWith(u".pdf"));
     QFile file(pdf.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
-#include "catalogue/CatalogueService.h"
 #include "productinfo/VKOrgBrowserUtils.h"
+
+#include "catalogue/CatalogueService.h"
 #include "shell/SettingsStore.h"
 
 #include <QTemporaryDir>
@@ -19,32 +20,32 @@ TEST(ConfiguratorParameters, TemplateFilledWithEscapedValuesByteForByte)
     p.country = QStringLiteral("nl\" HOOKURL=\"evil");
     p.callerId = QStringLiteral("BSK");
     p.hookUrl = QStringLiteral("http://localhost:4711/00ff");
-    const QString expected = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-        "<Parameters>\r\n"
-        "  <Product>\r\n"
-        "    <Property Name=\"PRODUCTID\" Value=\"8000001\"/>\r\n"
-        "    <IDCODE1>KM1&lt;/IDCODE1&gt;&lt;IDCODE1&gt;x</IDCODE1>\r\n"
-        "    <IDCODE2>A&amp;B \u20ac&#20013;</IDCODE2>\r\n"
-        "  </Product>\r\n"
-        "  <UserInterface>\r\n"
-        "    <Property Name=\"Qarto_URL_BASE\" Value=\"/cat/en_nl/\"/>\r\n"
-        "    <Property Name=\"LANGUAGE\" Value=\"en\"/>\r\n"
-        "    <Property Name=\"NEWWND\" Value=\"T\"/>\r\n"
-        "  </UserInterface>\r\n"
-        "  <Price>\r\n"
-        "    <Property Name=\"COUNTRY\" Value=\"nl&quot; HOOKURL=&quot;evil\"/>\r\n"
-        "    <Property Name=\"VKORG\" Value=\"\"/>\r\n"
-        "  </Price>\r\n"
-        "  <Modi>\r\n"
-        "    <Property Name=\"VISIBLE\" Value=\"T\"/>\r\n"
-        "  </Modi>\r\n"
-        "  <Return>\r\n"
-        "    <Property Name=\"CALLER_ID\" Value=\"BSK\"/>\r\n"
-        "    <Property Name=\"HOOKURL\" Value=\"http://localhost:4711/00ff\"/>\r\n"
-        "    <Property Name=\"HOOKTARGET\" Value=\"_self\"/>\r\n"
-        "  </Return>\r\n"
-        "</Parameters>");
+    const QString expected =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                       "<Parameters>\r\n"
+                       "  <Product>\r\n"
+                       "    <Property Name=\"PRODUCTID\" Value=\"8000001\"/>\r\n"
+                       "    <IDCODE1>KM1&lt;/IDCODE1&gt;&lt;IDCODE1&gt;x</IDCODE1>\r\n"
+                       "    <IDCODE2>A&amp;B \u20ac&#20013;</IDCODE2>\r\n"
+                       "  </Product>\r\n"
+                       "  <UserInterface>\r\n"
+                       "    <Property Name=\"Qarto_URL_BASE\" Value=\"/cat/en_nl/\"/>\r\n"
+                       "    <Property Name=\"LANGUAGE\" Value=\"en\"/>\r\n"
+                       "    <Property Name=\"NEWWND\" Value=\"T\"/>\r\n"
+                       "  </UserInterface>\r\n"
+                       "  <Price>\r\n"
+                       "    <Property Name=\"COUNTRY\" Value=\"nl&quot; HOOKURL=&quot;evil\"/>\r\n"
+                       "    <Property Name=\"VKORG\" Value=\"\"/>\r\n"
+                       "  </Price>\r\n"
+                       "  <Modi>\r\n"
+                       "    <Property Name=\"VISIBLE\" Value=\"T\"/>\r\n"
+                       "  </Modi>\r\n"
+                       "  <Return>\r\n"
+                       "    <Property Name=\"CALLER_ID\" Value=\"BSK\"/>\r\n"
+                       "    <Property Name=\"HOOKURL\" Value=\"http://localhost:4711/00ff\"/>\r\n"
+                       "    <Property Name=\"HOOKTARGET\" Value=\"_self\"/>\r\n"
+                       "  </Return>\r\n"
+                       "</Parameters>");
     const QString xml = BuildParametersXml(p);
     EXPECT_EQ(xml.toStdString(), expected.toStdString());
     // What went in comes back out of the XML unchanged.
@@ -58,8 +59,9 @@ TEST(ConfiguratorParameters, LanguagePiecesFromThePortalLanguage)
     struct Case {
         const char *portal, *L, *language, *country;
     };
-    for (const Case &c : {Case{"nl_nl", "en_nl", "en", "nl"}, Case{"en-us_us", "en-ca_ca", "en", "ca"},
-                          Case{"en-gb_gb", "en-gb_gb", "en", "gb"}, Case{"de_de", "de_de", "de", "de"}}) {
+    for (const Case &c :
+         {Case{"nl_nl", "en_nl", "en", "nl"}, Case{"en-us_us", "en-ca_ca", "en", "ca"},
+          Case{"en-gb_gb", "en-gb_gb", "en", "gb"}, Case{"de_de", "de_de", "de", "de"}}) {
         const Language l = configuratorLanguage(QString::fromLatin1(c.portal));
         EXPECT_EQ(l.L, QLatin1String(c.L)) << c.portal;
         EXPECT_EQ(l.urlBase, u"/cat/" + QLatin1String(c.L) + u'/') << c.portal;
@@ -243,8 +245,8 @@ TEST(ConfiguratorPost, PageForTheUsersBrowserCarriesTheEscapedParameters)
     const QString xml = QStringLiteral("<P a=\"1\">x&amp;\"'</P>\r\n<Q/>");
     const QString page = QString::fromUtf8(autoSubmitPage(
         QUrl(QStringLiteral("https://www.kavro.com/cfp/KavroCSL/KavroCSL?a=1&b=2")), xml));
-    EXPECT_TRUE(page.contains(
-        u"action=\"https://www.kavro.com/cfp/KavroCSL/KavroCSL?a=1&amp;b=2\""));
+    EXPECT_TRUE(
+        page.contains(u"action=\"https://www.kavro.com/cfp/KavroCSL/KavroCSL?a=1&amp;b=2\""));
     EXPECT_TRUE(page.contains(u"name=\"xmlParam\" value=\"&lt;P a=&quot;1&quot;&gt;x&amp;amp;"
                               u"&quot;'&lt;/P&gt;&#13;&#10;&lt;Q/&gt;\""))
         << page.toStdString();

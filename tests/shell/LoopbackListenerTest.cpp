@@ -5,9 +5,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 // Sends raw bytes to the listener; the status code of its answer, or 0 when it answered nothing
@@ -26,8 +25,10 @@ int sendRaw(quint16 port, const QByteArray &request, QByteArray *answer = nullpt
 {
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!waitFor([&] { return s.state() != QAbstractSocket::HostLookupState &&
-                              s.state() != QAbstractSocket::ConnectingState; }) ||
+    if (!waitFor([&] {
+            return s.state() != QAbstractSocket::HostLookupState &&
+                   s.state() != QAbstractSocket::ConnectingState;
+        }) ||
         s.state() != QAbstractSocket::ConnectedState)
         return 0;
     s.write(request);

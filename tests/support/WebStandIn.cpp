@@ -312,24 +312,25 @@ StandInAnswer WebStandIn::configuratorPage(const RecordedRequest &r) const
     QByteArray posted = r.body;
     if (posted.startsWith("xmlParam="))
         posted = posted.mid(9);
-    const QString input = Codepage1252::toUnicode(
-        QByteArray::fromPercentEncoding(posted.replace('+', ' ')));
+    const QString input =
+        Codepage1252::toUnicode(QByteArray::fromPercentEncoding(posted.replace('+', ' ')));
     const XmlAnswer parameters(input);
-    const QString productId =
-        parameters.value(QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value"));
+    const QString productId = parameters.value(
+        QStringLiteral("/Parameters/Product/Property[@Name=\"PRODUCTID\"]/@Value"));
     QString id1 = parameters.value(QStringLiteral("/Parameters/Product/IDCODE1"));
     QString id2 = parameters.value(QStringLiteral("/Parameters/Product/IDCODE2"));
     if (const auto it = m_data.configurations.find(productId); it != m_data.configurations.end()) {
         id1 = it->first;
         id2 = it->second;
     }
-    const QString hook = parameters.value(
-        QStringLiteral("/Parameters/Return/Property[@Name=\"HOOKURL\"]/@Value"));
+    const QString hook =
+        parameters.value(QStringLiteral("/Parameters/Return/Property[@Name=\"HOOKURL\"]/@Value"));
     const QString result = u"<Parameters><Product><Property Name=\"PRODUCTID\" Value=\"" +
                            esc(productId) + u"\"/><IDCODE1>" + esc(id1) + u"</IDCODE1><IDCODE2>" +
                            esc(id2) + u"</IDCODE2></Product></Parameters>";
-    QString onload = m_data.configuratorSubmitsAtOnce ? QStringLiteral("document.forms[0].submit();")
-                                                      : QString();
+    QString onload = m_data.configuratorSubmitsAtOnce
+                         ? QStringLiteral("document.forms[0].submit();")
+                         : QString();
     for (const QString &address : m_data.configuratorOpens)
         onload += u"window.open('" + esc(address) + u"');";
     const QString html =
@@ -393,8 +394,9 @@ StandInAnswer WebStandIn::answer(const RecordedRequest &r) const
         const QString html =
             u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>3D " + esc(part) +
             u"</title></head><body style=\"background:#dde6ee;font-family:sans-serif\">"
-            u"<h3 id=\"part\">" + esc(part) + u"</h3><p id=\"ids\">" +
-            esc(r.query(QStringLiteral("id1"))) + u" | " + esc(r.query(QStringLiteral("id2"))) +
+            u"<h3 id=\"part\">" +
+            esc(part) + u"</h3><p id=\"ids\">" + esc(r.query(QStringLiteral("id1"))) + u" | " +
+            esc(r.query(QStringLiteral("id2"))) +
             u"</p><div style=\"margin:20px auto;width:120px;height:120px;background:#8aa;"
             u"transform:rotate(30deg) skew(10deg)\"></div></body></html>";
         return StandInAnswer{200, "OK", "text/html; charset=utf-8", html.toUtf8()};

@@ -47,8 +47,7 @@ bool EmbeddedBrowser::isAvailable()
     return true;
 }
 
-std::unique_ptr<EmbeddedBrowser> EmbeddedBrowser::create(QWidget *parent,
-                                                         const QString &objectName)
+std::unique_ptr<EmbeddedBrowser> EmbeddedBrowser::create(QWidget *parent, const QString &objectName)
 {
     auto engine = std::make_unique<Engine>();
     engine->view = new QWebEngineView(parent);

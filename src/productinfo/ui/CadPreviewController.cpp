@@ -2,9 +2,9 @@
 
 #include "foundation/ui/EmbeddedBrowser.h"
 #include "productinfo/VKOrgBrowserUtils.h"
-#include "shell/Options.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "shell/Options.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -165,8 +165,7 @@ bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_subTop && event->type() == QEvent::Resize)
         placeToggle();
     if (watched == m_form && m_services.options &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        m_form->isVisible()) {
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_form->isVisible()) {
         Options &o = *m_services.options;
         o.setInteger(u"Window3DPreviewLeft", m_form->x());
         o.setInteger(u"Window3DPreviewTop", m_form->y());

@@ -26,8 +26,8 @@ ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoP
 {
     setObjectName(QString::fromLatin1(controllerName));
     showException = [this](const QString &message) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Exception"), message,
-                        QMessageBox::Ok, &m_window);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Exception"), message, QMessageBox::Ok,
+                        &m_window);
         box.exec();
     };
     runBrowser = [this](const ConfiguratorSite &site, const QString &url,
@@ -78,7 +78,8 @@ void ConfiguratorController::ButtonRunVKOrgConfigClick()
     if (m_services.store)
         VKOrgBrowser::Placement::limitTop(*m_services.store);
 
-    WebRequest request{"POST", m_services.service->materialInformationUrl(),
+    WebRequest request{"POST",
+                       m_services.service->materialInformationUrl(),
                        {{"Content-Type", "text/xml"}},
                        CatalogueService::materialInformationBody(m_id1, m_id2, true)};
     const quint64 generation = ++m_generation;

@@ -68,8 +68,8 @@ void TVKOrgBrowser_MainFForm::Start(const QString &url, const QString &inputXml)
 {
     FURL = url;
     FInputXML = inputXml;
-    setWindowTitle(GetXPathValue(QStringLiteral("/Parameters/Price/Property[@Name=\"VKORG\"]/@Value"),
-                                 inputXml));
+    setWindowTitle(GetXPathValue(
+        QStringLiteral("/Parameters/Price/Property[@Name=\"VKORG\"]/@Value"), inputXml));
     Run(inputXml);
 }
 
@@ -95,8 +95,8 @@ void TVKOrgBrowser_MainFForm::Run(const QString &inputXml)
 void TVKOrgBrowser_MainFForm::openExternally()
 {
     // The user's browser posts the same form; its result reaches the same listener.
-    m_externalPage =
-        FileUtils::WriteTempFile(VKOrgBrowser::autoSubmitPage(QUrl(FURL), FInputXML), QStringLiteral(".html"));
+    m_externalPage = FileUtils::WriteTempFile(VKOrgBrowser::autoSubmitPage(QUrl(FURL), FInputXML),
+                                              QStringLiteral(".html"));
     if (!m_waiting) {
         m_waiting = new QLabel(PanelBrowser);
         m_waiting->setObjectName(QStringLiteral("LabelWaiting"));
@@ -155,9 +155,9 @@ void TVKOrgBrowser_MainFForm::WebBrowserNewWindow(const QUrl &url)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     WebRequest request{"GET", url, {}, {}};
     request.maxBytes = VKOrgBrowser::kMaxPdfBytes;
-    const WebResponse response =
-        url.scheme() == u"https" || url.scheme() == u"http" ? m_site.web->send(request)
-                                                             : WebResponse{};
+    const WebResponse response = url.scheme() == u"https" || url.scheme() == u"http"
+                                     ? m_site.web->send(request)
+                                     : WebResponse{};
     const std::optional<QByteArray> pdf = VKOrgBrowser::checkedPdf(response.status, response.body);
     QString file;
     if (pdf)

@@ -18,9 +18,9 @@ class WebClient;
 
 // What the configurator window needs from the program.
 struct ConfiguratorSite {
-    QStringList makerHosts;           // pages of these hosts load inside
-    WebClient *web = nullptr;         // fetches a PDF the page asks for
-    SettingsStore *store = nullptr;   // the window's placement
+    QStringList makerHosts;         // pages of these hosts load inside
+    WebClient *web = nullptr;       // fetches a PDF the page asks for
+    SettingsStore *store = nullptr; // the window's placement
     Launcher *launcher = &Launcher::instance();
     Browser browser = Browser::Default;
     // Whether to use the embedded browser; without it (or when it is not built in) the
