@@ -9,6 +9,8 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "partslist/PartsListModel.h"
+#include "partslist/PartsListState.h"
 #include "shell/MainLayout.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
@@ -23,12 +25,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -367,6 +371,88 @@ TEST_F(BrowseWindow, AutoFitWidensNarrowColumnsToTheirContents)
     fit->trigger();
     for (int c = 2; c <= 4; ++c)
         EXPECT_EQ(list->columnWidth(c), widths[std::size_t(c - 2)]) << c;
+}
+
+template <typename T> T *child(TMainForm &form, const char *name)
+{
+    T *w = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Clicks the list's top-level row `row` in column 1 with the given keys held.
+void clickRow(TMainForm &form, int row, Qt::KeyboardModifiers keys = {})
+{
+    QTreeView *list = form.ui->ProductList;
+    const QModelIndex index = list->model()->index(row, 1);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualRect(index).center());
+}
+
+TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    auto *panel = child<QWidget>(form, "PanelMultiSelect");
+    auto *bar = child<QToolBar>(form, "ToolBarMulitSelect");
+    auto *lines = child<QListWidget>(form, "ListBoxMultiSelect");
+    auto *label = child<QLabel>(form, "LabelMultiSelect");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+
+    // 150 rows: the basket and the circuit-diagram tool refuse, the parts list takes them.
+    clickRow(form, 0);
+    clickRow(form, 149, Qt::ShiftModifier);
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 150);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(form.ui->ToolBarMain->isVisible());
+    EXPECT_FALSE(form.ui->PanelInput->isVisible());
+    ASSERT_EQ(lines->count(), 20);
+    EXPECT_EQ(lines->item(19)->text(), QStringLiteral("..."));
+    EXPECT_EQ(lines->currentRow(), 19);
+    const TListData *first = form.catalogueView->model()->rowData(list->model()->index(0, 1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(lines->item(0)->text(),
+              first->TYPE_ + u'\t' + first->PARTNO_ + u'\t' + first->DESCRIPTION_);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" 150"))) << label->text().toStdString();
+    EXPECT_FALSE(child<QToolButton>(form, "BtnAdd2BasketMulti")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(form, "BtnCompareMulti")->isEnabled());
+    auto *add = child<QToolButton>(form, "BtnAddToPartsListMulti");
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(add->text().isEmpty()) << "named after the active parts list";
+
+    // The bar's parts-list button adds the whole selection to the active list.
+    PartsListState &lists = *form.context().PartsList;
+    const int before = lists.lists.activeModel()->rowCount();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(lists.lists.activeModel()->rowCount(), before + 150);
+
+    // Two rows: everything is allowed, the comparison included.
+    clickRow(form, 3);
+    clickRow(form, 5, Qt::ControlModifier);
+    EXPECT_EQ(lines->count(), 2);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" 2")));
+    for (const char *name : {"BtnAdd2BasketMulti", "BtnCompareMulti", "BtnCADCompare"})
+        EXPECT_TRUE(child<QWidget>(form, name)->isEnabled()) << name;
+
+    // One row again: back to the single product, its type code in the first field.
+    clickRow(form, 7);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
+    EXPECT_TRUE(form.ui->PanelInput->isVisible());
+    const TListData *seventh = form.catalogueView->model()->rowData(list->model()->index(7, 1));
+    EXPECT_EQ(form.ui->EditID1->text(), seventh->TYPE_.section(QStringLiteral(" | "), 0, 0));
+
+    // A typed search that selects one row leaves the multi-selection view as well.
+    clickRow(form, 3);
+    clickRow(form, 5, Qt::ControlModifier);
+    ASSERT_TRUE(panel->isVisible());
+    form.catalogueView->FindAndFocusItemInProductList(first->PARTNO_, false, false);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(form.ui->PanelInput->isVisible());
 }
 
 } // namespace

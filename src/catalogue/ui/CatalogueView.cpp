@@ -6,6 +6,7 @@
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
+#include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/InterfaceLanguage.h"
@@ -44,7 +45,7 @@ qsizetype selectedRowCount(const QItemSelection &selection)
 
 CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services)
     : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
-      m_model(new ProductListModel(this))
+      m_model(new ProductListModel(this)), m_multi(new MultiSelectPanel(window, ui))
 {
     setObjectName(QStringLiteral("CatalogueView"));
     QTreeView *view = m_ui.ProductList;
@@ -53,6 +54,12 @@ CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewSer
     view->setModel(m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
+    // A search, the clipboard or a tree click that leaves one row selected ends the
+    // multi-selection view as well.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, view] {
+        if (m_multi->isShown() && selectedRowCount(view->selectionModel()->selection()) <= 1)
+            m_multi->leave();
+    });
 
     PopupMenuDetails = new QMenu(view);
     PopupMenuDetails->setObjectName(QStringLiteral("PopupMenuDetails"));
@@ -282,13 +289,38 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
 
 void CatalogueView::ProductListClick()
 {
+    // The hover preview belongs to the row under the mouse, not to the chosen one.
+    if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
+        preview->hide();
     // Accessory rows are products too: they are read through the model.
     const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
     if (!current || !m_list)
         return;
-    const QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
-    if (selected.size() != 1)
+    const QItemSelection selection = m_ui.ProductList->selectionModel()->selection();
+    if (selectedRowCount(selection) > 1) {
+        // The model gives the selection in the order it was made; the list walks it top down,
+        // accessories under their row.
+        QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
+        const auto key = [](const QModelIndex &i) {
+            const QModelIndex parent = i.parent();
+            return parent.isValid() ? std::pair(parent.row(), i.row() + 1) : std::pair(i.row(), 0);
+        };
+        std::sort(selected.begin(), selected.end(),
+                  [&key](const QModelIndex &a, const QModelIndex &b) { return key(a) < key(b); });
+        std::vector<const TListData *> rows;
+        rows.reserve(std::size_t(selected.size()));
+        for (const QModelIndex &i : selected)
+            rows.push_back(m_model->rowData(i));
+        std::array<bool, 4> onClipboard{};
+        for (int m = 1; m <= 4; ++m)
+            onClipboard[std::size_t(m - 1)] =
+                m_addOn && m_addOn->AddInfoShow(m) && m_addOn->addInfo[std::size_t(m)]->AddInfoShowOnClipboard;
+        if (m_services.language)
+            m_multi->TextItemsSelected = m_services.language->texts().TextItemsSelected();
+        m_multi->show(MultiSelection::build(rows, onClipboard));
         return;
+    }
+    m_multi->leave();
     const TListData &row = *current;
     if (row.IsAccCategory)
         return;

@@ -246,6 +246,9 @@ void ProductInfoPanel::build(QWidget *host)
     addButton(bar, "ButtonAdd2Schemlin", nullptr)->hide();
     connect(addButton(bar, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAdd2BasketClick);
+    // The multi-selection bar's twin writes the basket page of the selected rows.
+    if (auto *multi = m_root->findChild<QToolButton *>(QStringLiteral("BtnAdd2BasketMulti")))
+        connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
     addButton(bar, "BtnDeliveryDate", nullptr);
     connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnFioriClick);
