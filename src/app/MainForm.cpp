@@ -34,6 +34,7 @@
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CadController.h"
 #include "productinfo/ui/EngineeringController.h"
+#include "productinfo/ui/ListPreviewController.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
@@ -355,6 +356,7 @@ void TMainForm::buildControllers()
         credentials->eplanPassword = password;
     };
     auto *features = new TopFeaturesController(*this, search->service());
+    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());
     exports.featureSource = &features->source();
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
@@ -520,6 +522,10 @@ void TMainForm::FirstActivation()
         ui->ToolBarMain->addWidget(button);
     }
     listLayout->restore();
+    // The small photos come from the picture pack only.
+    if (const PicturePanels *pictures = PicturePanels::find(this))
+        ui->ProductList->setColumnHidden(ListPreviewController::kThumbnailColumn,
+                                         !pictures->localPackAvailable());
     browse->ShowVisibleNodeCount();
     history->history().clearMarkers();
     history->EnableTimerHistory();

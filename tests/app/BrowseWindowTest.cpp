@@ -9,6 +9,7 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/PackArchive.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListState.h"
 #include "shell/MainLayout.h"
@@ -16,11 +17,14 @@
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
+#include "support/PackFixtures.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -453,6 +457,70 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
     form.catalogueView->FindAndFocusItemInProductList(first->PARTNO_, false, false);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(form.ui->PanelInput->isVisible());
+}
+
+TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
+{
+    // A picture pack beside the program with the large photo of the built-in start product.
+    const Catalogue &catalogue = *CatalogueFixture::release();
+    const qsizetype line = catalogue.PARTNO_.IndexOf(u"5230147");
+    ASSERT_GT(line, 0);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("exe")));
+    ASSERT_FALSE(PackFixtures::writePack(dir, QStringLiteral("exe/202107.PIC"),
+                                         PackFixtures::picturePack(
+                                             catalogue.SIG_.at(line).toString(),
+                                             catalogue.SYM_.at(line).toString(),
+                                             catalogue.PIC_.at(line).toString()))
+                     .isEmpty());
+    TMainForm form;
+    AppContext &c = form.context();
+    c.ExeDir = c.FolderLocation = dir.filePath(QStringLiteral("exe/"));
+    c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    ASSERT_FALSE(list->isColumnHidden(14)) << "the pack brings the small photos";
+    auto *preview = child<QWidget>(form, "PanelDetails");
+    auto *photo = child<QLabel>(form, "ImageAccPhoto");
+    const QModelIndex current = list->currentIndex();
+    ASSERT_EQ(form.catalogueView->model()->rowData(current)->PARTNO_, u"5230147");
+    const auto hover = [list](const QModelIndex &index) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(list->visualRect(index).center()),
+                         list->viewport()->mapToGlobal(QPointF(list->visualRect(index).center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+    };
+    const auto cellIn = [&form, list](const QModelIndex &index) {
+        const QRect cell = list->visualRect(index);
+        return QRect(list->viewport()->mapTo(form.centralWidget(), cell.topLeft()), cell.size());
+    };
+
+    // The designation column shows nothing; the thumbnail shows the photo right of the cell,
+    // below the row while it fits.
+    const QModelIndex thumbnail = current.siblingAtColumn(14);
+    hover(current.siblingAtColumn(3));
+    QApplication::processEvents();
+    EXPECT_FALSE(preview->isVisible());
+    list->scrollTo(current, QAbstractItemView::PositionAtTop);
+    hover(thumbnail);
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 2000));
+    EXPECT_EQ(photo->pixmap().size(), QSize(120, 90));
+    const QRect cell = cellIn(thumbnail);
+    EXPECT_GT(preview->x(), cell.right());
+    EXPECT_EQ(preview->y(), cell.bottom() + 1);
+
+    // Leaving the cell hides it; near the bottom of the window the photo stands above the row.
+    hover(current.siblingAtColumn(2));
+    EXPECT_FALSE(preview->isVisible());
+    list->scrollTo(current, QAbstractItemView::PositionAtBottom);
+    hover(thumbnail);
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 2000));
+    EXPECT_EQ(preview->geometry().bottom() + 1, cellIn(thumbnail).top());
+
+    // Choosing a row puts the preview away.
+    form.catalogueView->ProductListClick();
+    EXPECT_FALSE(preview->isVisible());
+    PackRegistry::FreeArchiveRegistry();
 }
 
 } // namespace

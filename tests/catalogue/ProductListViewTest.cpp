@@ -149,7 +149,7 @@ TEST_F(MainWindowCatalogue, FirstActivationShowsTheRowsAndFocusesTheDefaultProdu
     EXPECT_EQ(list->sortColumn(), 1);
     EXPECT_EQ(productListView()->header()->sortIndicatorSection(), 1);
     EXPECT_TRUE(productListView()->isColumnHidden(5));
-    EXPECT_FALSE(productListView()->isColumnHidden(14));
+    EXPECT_TRUE(productListView()->isColumnHidden(14)) << "the small photos need the picture pack";
     EXPECT_EQ(currentPartNo(), u"5230147");
 }
 
@@ -290,6 +290,7 @@ TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
     for (int r = 0; r < list->size() && decimal.isEmpty(); ++r)
         if (list->row(r).TYPE_.contains(u'.'))
             decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
+    pl->setColumnHidden(14, false); // as with the picture pack
     for (const int section : {2, 2, 14}) {
         clickHeader(section);
         ASSERT_EQ(list->sortColumn(), section);
