@@ -56,6 +56,7 @@
 #include "shell/CustomerLogo.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/MainLayout.h"
 #include "shell/Options.h"
 #include "shell/SaveFormStatus.h"
 #include "shell/SettingsStore.h"
@@ -478,6 +479,16 @@ void TMainForm::FirstActivation()
     AppContext &c = *m_ctx;
     c.FCreate = false;
     move(c.options->integer(u"WindowPositionLeft"), c.options->integer(u"WindowPositionTop"));
+    // A place stored under another screen layout must not leave the window out of reach.
+    const QScreen *onScreen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!onScreen)
+        onScreen = screen();
+    if (onScreen)
+        move(MainLayout::KeepFormOnScreen(frameGeometry(), onScreen->availableGeometry()));
+    if (c.Ulvex_Visible) // staff see whose settings these are
+        if (TSettings *settings = windows().Settings)
+            settings->LabelWindowsLanguageID->setText(settings->LabelWindowsLanguageID->text() +
+                                                      u'-' + GetUserFromWindows().toUpper());
     PictureSettings folders;
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
@@ -670,6 +681,9 @@ void TMainForm::SaveFormStatus()
     m_shell->SaveSettings(store);
     DeliveryDateController::of(*this)->save();
     listLayout->save();
+    store.WriteString(QStringLiteral("LastID1"), ui->EditID1->text());
+    store.WriteString(QStringLiteral("LastID2"), ui->EditID2->text());
+    store.WriteString(QStringLiteral("LastX"), ui->Edit_X->text());
     if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
         partNo && !partNo->text().isEmpty())
         store.WriteString(QStringLiteral("LastPartNo"), partNo->text());

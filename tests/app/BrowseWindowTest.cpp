@@ -1,6 +1,8 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "app/ProgramWindows.h"
 #include "app/ShellController.h"
+#include "productinfo/ui/ProductInfoWindows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/BrowseController.h"
@@ -26,6 +28,8 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QFile>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -521,6 +525,46 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     form.catalogueView->ProductListClick();
     EXPECT_FALSE(preview->isVisible());
     PackRegistry::FreeArchiveRegistry();
+}
+
+TEST_F(BrowseWindow, RestartBringsBackTheLastInputsAndPlacesTheWindowsOnScreen)
+{
+    // The program makes the CAD preview beside the main window.
+    const auto cadPreview = std::make_unique<TFormCADPreview>();
+    windows().FormCADPreview = cadPreview.get();
+    const auto forget = qScopeGuard([] { windows().FormCADPreview = nullptr; });
+    {
+        TMainForm form;
+        start(form);
+        // A configurable product's ID codes and a stroke, as the user left them.
+        form.ui->EditID1->setText(QStringLiteral("DSBC-32-125"));
+        form.ui->EditID2->setText(QStringLiteral("A1B"));
+        form.ui->Edit_X->setText(QStringLiteral("125"));
+        QWidget *preview = cadPreview.get();
+        preview->move(210, 120);
+        preview->resize(500, 380);
+        form.close();
+    }
+    SettingsStore store(SettingsStore::defaultPath());
+    EXPECT_EQ(store.ReadString(QStringLiteral("LastID1"), {}), QStringLiteral("DSBC-32-125"));
+    EXPECT_EQ(store.ReadString(QStringLiteral("LastID2"), {}), QStringLiteral("A1B"));
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("Window3DPreviewWidth"), 0), 500);
+    // The window was last on a screen far to the right that is gone now.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    store.WriteInteger(QStringLiteral("WindowPositionLeft"), work.right() - 150);
+    store.WriteInteger(QStringLiteral("WindowPositionTop"), work.bottom() - 150);
+    store.WriteInteger(QStringLiteral("Window3DPreviewHeight"), 20);
+    store.save();
+
+    TMainForm form;
+    start(form);
+    EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("125"));
+    EXPECT_EQ(form.ui->EditID2->text(), QStringLiteral("A1B"));
+    EXPECT_TRUE(work.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    const QWidget *preview = cadPreview.get();
+    EXPECT_EQ(preview->pos(), QPoint(210, 120));
+    EXPECT_EQ(preview->size(), QSize(500, 50)) << "never smaller than its buttons need";
 }
 
 } // namespace

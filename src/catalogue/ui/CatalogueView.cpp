@@ -210,6 +210,12 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
     Q_EMIT catalogueLoaded();
     QApplication::restoreOverrideCursor();
 
+    // The last inputs come back first; the last product's search may write over them.
+    if (const SettingsStore *store = m_services.store) {
+        m_ui.EditID1->setText(store->ReadString(QStringLiteral("LastID1"), QString()));
+        m_ui.EditID2->setText(store->ReadString(QStringLiteral("LastID2"), QString()));
+        m_ui.Edit_X->setText(store->ReadString(QStringLiteral("LastX"), QString()));
+    }
     const QString last =
         m_services.store
             ? m_services.store->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
