@@ -12,6 +12,7 @@
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/PackArchive.h"
+#include "foundation/ui/LnkLabel.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListState.h"
 #include "shell/MainLayout.h"
@@ -23,6 +24,7 @@
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -565,6 +567,25 @@ TEST_F(BrowseWindow, RestartBringsBackTheLastInputsAndPlacesTheWindowsOnScreen)
     const QWidget *preview = cadPreview.get();
     EXPECT_EQ(preview->pos(), QPoint(210, 120));
     EXPECT_EQ(preview->size(), QSize(500, 50)) << "never smaller than its buttons need";
+}
+
+TEST_F(BrowseWindow, ChoosingARowEndsTheOrderIdMode)
+{
+    TMainForm form;
+    start(form);
+    // An order id was entered: the button shows it and the manual's link names it.
+    const QString orderId = QStringLiteral("C7654321");
+    SearchInputController::of(form)->hooks().showOrderIdButton(orderId);
+    form.ShowProductInformation(false);
+    auto *vistrel = child<QAbstractButton>(form, "BtnVistrel");
+    auto *manual = child<TLnkLabel>(form, "LnkLabelManual");
+    ASSERT_TRUE(vistrel->isVisible());
+    ASSERT_TRUE(manual->Link().contains(orderId)) << manual->Link().toStdString();
+
+    // Another product chosen in the list is not what the order id names.
+    clickRow(form, 4);
+    EXPECT_FALSE(vistrel->isVisible());
+    EXPECT_FALSE(manual->Link().contains(orderId)) << manual->Link().toStdString();
 }
 
 } // namespace

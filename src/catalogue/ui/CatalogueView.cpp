@@ -14,6 +14,7 @@
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -295,9 +296,14 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
 
 void CatalogueView::ProductListClick()
 {
-    // The hover preview belongs to the row under the mouse, not to the chosen one.
+    // The hover preview belongs to the row under the mouse, not to the chosen one; an order id
+    // entered before names another product than the one chosen now, so its mode ends.
     if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
         preview->hide();
+    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->hide();
+        vistrel->setProperty("ImageIndex", -1);
+    }
     // Accessory rows are products too: they are read through the model.
     const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
     if (!current || !m_list)
