@@ -588,4 +588,20 @@ TEST_F(BrowseWindow, ChoosingARowEndsTheOrderIdMode)
     EXPECT_FALSE(manual->Link().contains(orderId)) << manual->Link().toStdString();
 }
 
+TEST_F(BrowseWindow, ALaterActivationChangesNothing)
+{
+    TMainForm form;
+    start(form);
+    clickRow(form, 6);
+    form.ui->EditID1->setText(QStringLiteral("TYPED"));
+    const auto list = form.catalogueView->productList();
+    const int current = form.catalogueView->currentRow();
+    // Back from another program: the window is activated again.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    EXPECT_EQ(form.catalogueView->productList(), list) << "the catalogue is loaded once";
+    EXPECT_EQ(form.catalogueView->currentRow(), current);
+    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("TYPED"));
+}
+
 } // namespace
