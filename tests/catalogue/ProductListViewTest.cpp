@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/ui/WindowProducts.h"
@@ -149,7 +150,7 @@ TEST_F(MainWindowCatalogue, FirstActivationShowsTheRowsAndFocusesTheDefaultProdu
     EXPECT_EQ(list->sortColumn(), 1);
     EXPECT_EQ(productListView()->header()->sortIndicatorSection(), 1);
     EXPECT_TRUE(productListView()->isColumnHidden(5));
-    EXPECT_FALSE(productListView()->isColumnHidden(14));
+    EXPECT_TRUE(productListView()->isColumnHidden(14)) << "thumbnails only with a picture pack";
     EXPECT_EQ(currentPartNo(), u"5230147");
 }
 
@@ -290,6 +291,8 @@ TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
     for (int r = 0; r < list->size() && decimal.isEmpty(); ++r)
         if (list->row(r).TYPE_.contains(u'.'))
             decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
+    // The thumbnail column is shown (as with a picture pack) so that its header can be clicked.
+    ProductListDelegate::of(pl)->setThumbnailSource([](const TListData &, int) { return QImage(); });
     for (const int section : {2, 2, 14}) {
         clickHeader(section);
         ASSERT_EQ(list->sortColumn(), section);

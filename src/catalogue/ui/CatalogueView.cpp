@@ -6,6 +6,7 @@
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/InterfaceLanguage.h"
@@ -51,6 +52,7 @@ CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewSer
     m_view = view;
     view->installEventFilter(this);
     view->setModel(m_model);
+    new ProductListDelegate(view, m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
 
