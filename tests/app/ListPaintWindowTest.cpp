@@ -4,7 +4,9 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ColourLegend.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "ui_MainForm.h"
 
@@ -12,8 +14,11 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -34,8 +39,38 @@ protected:
         ASSERT_TRUE(form.firstActivationDone());
     }
 
+    // The demo data folder: filters, additional information, keys and additional products.
+    static void startWithDemoFolder(TMainForm &form)
+    {
+        form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+        form.context().ShortUserIDINT = 1234;
+        form.context().ShortUserDomainInt = 4321;
+        start(form);
+    }
+
     QTemporaryDir m_config;
 };
+
+// The first row of the list with the part number.
+int rowOfPartNo(const ProductList &list, QStringView partNo)
+{
+    for (qsizetype r = 0; r < list.size(); ++r)
+        if (list.row(r).PARTNO_ == partNo)
+            return int(r);
+    return -1;
+}
+
+// The x of every pixel of the rectangle whose colour passes the test.
+template <typename Test>
+std::vector<int> pixelsWhere(const QImage &image, const QRect &r, Test test)
+{
+    std::vector<int> xs;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(QColor(image.pixel(x, y))))
+                xs.push_back(x);
+    return xs;
+}
 
 // The visible top-level rows of the list, top to bottom.
 std::vector<int> visibleModelRows(const QTreeView *list)
@@ -118,4 +153,155 @@ TEST_F(ListPaintWindow, TextsStayInTheirCellsAndRowsShowColoursAndSelection)
     EXPECT_TRUE(sawSelected) << "the focused start product is on the page";
     EXPECT_GT(elided, 0);
     EXPECT_GT(stroke + plain, 0);
+}
+
+// With the demo folder: a row of product filter 1 carries the filter's caption in its colour under
+// the filter's button, a core-range row the star under the core-range button; an
+// additional-information cell with a value is highlighted in its file's colour, one with the
+// file's empty value is not.
+TEST_F(ListPaintWindow, RowsCarryFilterMarksStarAndAdditionalInformationHighlight)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    QTreeView *list = form.ui->ProductList;
+    ProductListModel *model = form.catalogueView->model();
+    const ProductList &rows = *form.catalogueView->productList();
+    BrowseController *browse = form.browse;
+    list->selectionModel()->clearSelection();
+    ASSERT_TRUE(browse->BtnFilterProductList[0]->isVisible());
+
+    auto pageAround = [&](int productRow) {
+        list->scrollTo(model->indexOfRow(productRow), QAbstractItemView::PositionAtCenter);
+        QApplication::processEvents();
+        return list->viewport()->grab().toImage();
+    };
+    auto red = [](const QColor &c) { return c.red() > 200 && c.green() < 70 && c.blue() < 70; };
+    auto starBlue = [](const QColor &c) {
+        return c.red() < 80 && c.green() > 100 && c.green() < 180 && c.blue() > 170;
+    };
+    auto green = [](QRgb c) { return QColor(c).rgb() == QColor(0x00, 0xFF, 0x00).rgb(); };
+
+    // Filter 1 ("Favourites", red) and the stock column (green unless "-").
+    const int favourite = rowOfPartNo(rows, u"935359");
+    ASSERT_GE(favourite, 0);
+    ASSERT_TRUE(rows.row(favourite).Filter_[0]);
+    QImage page = pageAround(favourite);
+    const int coreWidth = browse->BtnFilterCoreRange->width();
+    const int filterWidth = browse->BtnFilterProductList[0]->width();
+    const QRect typeCell = list->visualRect(model->indexOfRow(favourite, 1));
+    const int right = typeCell.left() + typeCell.width();
+    const std::vector<int> caption = pixelsWhere(page, typeCell, red);
+    ASSERT_FALSE(caption.empty()) << "the filter caption is drawn";
+    EXPECT_GE(*std::min_element(caption.begin(), caption.end()), right - coreWidth - filterWidth);
+    EXPECT_LT(*std::max_element(caption.begin(), caption.end()), right - coreWidth);
+    const QRect stock = list->visualRect(model->indexOfRow(favourite, 5));
+    EXPECT_TRUE(green(page.pixel(stock.topLeft() + QPoint(1, 1))));
+    int checkedEmpty = 0;
+    for (const int r : visibleModelRows(list)) {
+        const QModelIndex i = model->index(r, 5);
+        const TListData &row = *model->rowData(i);
+        if (row.AdditionalInformation[0] != u"-" || row.Filter_[0] || row.SEG_ == u"A")
+            continue;
+        ++checkedEmpty;
+        EXPECT_FALSE(green(page.pixel(list->visualRect(i).topLeft() + QPoint(1, 1))));
+        EXPECT_TRUE(pixelsWhere(page, list->visualRect(model->index(r, 1)), red).empty())
+            << "no caption on a row outside the filter";
+    }
+    EXPECT_GT(checkedEmpty, 0);
+
+    // The core range's star.
+    int core = -1;
+    for (qsizetype r = 0; r < rows.size() && core < 0; ++r)
+        if (rows.row(r).SEG_ == u"A" && model->indexOfRow(int(r)).isValid())
+            core = int(r);
+    ASSERT_GE(core, 0);
+    page = pageAround(core);
+    const QRect coreCell = list->visualRect(model->indexOfRow(core, 1));
+    const int coreRight = coreCell.left() + coreCell.width();
+    const std::vector<int> star =
+        pixelsWhere(page, coreCell.adjusted(coreCell.width() - coreWidth, 0, 0, 0), starBlue);
+    EXPECT_FALSE(star.empty()) << "the star stands under the core-range button";
+    EXPECT_GE(*std::min_element(star.begin(), star.end()), coreRight - coreWidth);
+    form.close();
+}
+
+// A click on a row's mark column shows the colour legend beside the list with a line for the
+// customer's search keys and one per named group of additional products; a click on another
+// column or on the legend hides it.
+TEST_F(ListPaintWindow, MarkColumnClickShowsTheLegendOfTheCustomersRows)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    QTreeView *list = form.ui->ProductList;
+    ColourLegend *legend = form.browse->legend;
+    ASSERT_NE(legend, nullptr);
+    QWidget *panel = legend->PanelHintColorCodes;
+    EXPECT_FALSE(panel->isVisible());
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const QRect mark = list->visualRect(current.siblingAtColumn(0));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark.center());
+    ASSERT_TRUE(panel->isVisible());
+    const QPoint clicked = list->viewport()->mapTo(panel->parentWidget(), mark.center());
+    EXPECT_EQ(panel->x(), 0);
+    EXPECT_LE(panel->y(), clicked.y());
+    EXPECT_GE(panel->geometry().bottom(), clicked.y());
+
+    auto shown = [panel](const QLabel *l) { return l->isVisibleTo(panel); };
+    EXPECT_TRUE(legend->LabelStandard->text().startsWith(u" ")); // the language's texts
+    EXPECT_GT(legend->LabelStandard->text().size(), 1);
+    ASSERT_TRUE(shown(legend->LabelCustNoLegend));
+    EXPECT_EQ(legend->LabelCustNoLegend->text(), u" ACME No.");
+    EXPECT_EQ(legend->LabelCustNoLegend->palette().color(QPalette::Window), QColor(Qt::yellow));
+    EXPECT_EQ(legend->LabelCustNoLegendSmall->palette().color(QPalette::Window),
+              QColor(Qt::yellow));
+    ASSERT_TRUE(shown(legend->LabelAddProductLegend[0]));
+    EXPECT_EQ(legend->LabelAddProductLegend[0]->text(), u" ACME parts");
+    EXPECT_EQ(legend->LabelAddProductLegendSmall[0]->palette().color(QPalette::Window),
+              QColor(0xE0, 0xE0, 0xFF)); // ColorBack $00FFE0E0
+    ASSERT_TRUE(shown(legend->LabelAddProductLegend[1]));
+    EXPECT_EQ(legend->LabelAddProductLegend[1]->text(), u" ACME tools");
+    EXPECT_FALSE(shown(legend->LabelAddProductLegend[2])) << "a group without a name";
+    const ProductList &rows = *form.catalogueView->productList();
+    EXPECT_EQ(shown(legend->LabelOutdatedProductLegend), rows.row(rows.size() - 1).BTN_ == u"O");
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(current.siblingAtColumn(3)).center());
+    EXPECT_FALSE(panel->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark.center());
+    ASSERT_TRUE(panel->isVisible());
+    QTest::mouseClick(legend->LabelCustNoLegend, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    form.close();
+}
+
+// A product found by a search is shown in the whole list: the search-key filter button is released
+// and an open type filter closed, so the next category click is not narrowed by them.
+TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    QTreeView *list = form.ui->ProductList;
+    BrowseController *browse = form.browse;
+    const ProductList &rows = *form.catalogueView->productList();
+    ASSERT_TRUE(browse->BtnFilterByAddSearchKey->isVisible());
+    QTest::mouseClick(browse->BtnFilterByAddSearchKey, Qt::LeftButton);
+    ASSERT_TRUE(browse->BtnFilterByAddSearchKey->isChecked());
+    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    QTest::keyClicks(browse->FilterByType, QStringLiteral("DSNU"));
+    ASSERT_LT(list->model()->rowCount(), rows.size());
+
+    QLineEdit *edit = form.ui->EditID1;
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("733554"));
+    ASSERT_EQ(rows.row(form.catalogueView->currentRow()).PARTNO_, u"733554");
+    EXPECT_FALSE(browse->BtnFilterByAddSearchKey->isChecked());
+    EXPECT_FALSE(browse->ImageFilterType->isChecked());
+    EXPECT_FALSE(browse->FilterByType->isVisible());
+    EXPECT_FALSE(browse->filters().searchKeys);
+    EXPECT_FALSE(browse->filters().typeOn);
+    EXPECT_EQ(list->model()->rowCount(), rows.size());
+    form.close();
 }

@@ -279,6 +279,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     }
     // Callers show the product (the search input and the clipboard monitor do it themselves).
     Focus_and_Select_Node(r.row);
+    Q_EMIT rowFound();
     return true;
 }
 

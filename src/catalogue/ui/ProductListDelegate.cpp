@@ -317,8 +317,8 @@ void ProductListDelegate::loadPendingThumbnails()
         const QImage image = m_thumbnails(row, key.second);
         auto *thumb = new QPixmap;
         if (!image.isNull())
-            *thumb = QPixmap::fromImage(
-                image.scaled(key.second, key.second, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            *thumb = QPixmap::fromImage(image.scaled(key.second, key.second, Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation));
         m_thumbCache.insert(key, thumb);
     }
     m_pending.erase(m_pending.end() - std::ptrdiff_t(done), m_pending.end());
