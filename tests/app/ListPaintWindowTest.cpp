@@ -7,10 +7,12 @@
 #include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ColourLegend.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -303,5 +305,54 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
     EXPECT_FALSE(browse->filters().searchKeys);
     EXPECT_FALSE(browse->filters().typeOn);
     EXPECT_EQ(list->model()->rowCount(), rows.size());
+    form.close();
+}
+
+// With the release's picture pack beside the program the thumbnail column shows each row's small
+// photo, square in the row's height, once the list has loaded it after the paint; a row whose
+// photo is not in the pack keeps an empty cell.
+TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBlank)
+{
+    QTemporaryDir dir;
+    TMainForm form;
+    AppContext &c = form.context();
+    c.ExeDir = QStringLiteral(ORVANTA_PACK_DIR);
+    c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
+    c.FolderLocation = dir.filePath(QStringLiteral("data/"));
+    QDir().mkpath(c.FolderLocation);
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    ProductListModel *model = form.catalogueView->model();
+    const ProductList &rows = *form.catalogueView->productList();
+    ASSERT_FALSE(list->isColumnHidden(ProductListDelegate::kThumbnailColumn));
+    list->selectionModel()->clearSelection();
+
+    // 935359 is among the products the pack draws; a row of a late catalogue line is not.
+    const int pictured = rowOfPartNo(rows, u"935359");
+    ASSERT_GE(pictured, 0);
+    int missing = -1;
+    for (qsizetype r = rows.size() / 2; r < rows.size() && missing < 0; ++r)
+        if (rows.row(r).BTN_.isEmpty() && !rows.row(r).PIC_.isEmpty() &&
+            rows.row(r).sourceLine > 1000)
+            missing = int(r);
+    ASSERT_GE(missing, 0);
+    for (const int r : {pictured, missing}) {
+        list->scrollTo(model->indexOfRow(r), QAbstractItemView::PositionAtCenter);
+        (void)list->viewport()->grab(); // the paint asks for the photo ...
+        QApplication::processEvents();  // ... which comes shortly after
+        const QImage page = list->viewport()->grab().toImage();
+        const QRect cell =
+            list->visualRect(model->indexOfRow(r, ProductListDelegate::kThumbnailColumn));
+        const QRgb back = page.pixel(list->visualRect(model->indexOfRow(r, 3)).topRight());
+        const std::vector<int> photo = pixelsWhere(
+            page, cell, [back](const QColor &p) { return p.rgb() != QColor(back).rgb(); });
+        if (r == missing) {
+            EXPECT_TRUE(photo.empty()) << "no photo, no drawing";
+            continue;
+        }
+        ASSERT_FALSE(photo.empty()) << "the photo is drawn";
+        EXPECT_EQ(*std::min_element(photo.begin(), photo.end()), cell.left());
+        EXPECT_LT(*std::max_element(photo.begin(), photo.end()), cell.left() + cell.height());
+    }
     form.close();
 }
