@@ -118,7 +118,8 @@ TEST(ProductListDelegate, CutTextsOfEveryScriptStayInTheirCells)
         {"1", "DSNU-32-230-PPV-A-long-enough-to-be-cut"},
         {"2", QStringLiteral("Gr\u00F6\u00DFenverstellbarer-\u00C4\u00D6\u00DC-Zylinder-lang")},
         {"3", QStringLiteral("\u65E5\u672C\u8A9E\u306E\u3068\u3066\u3082\u9577\u3044\u578B\u5F0F")},
-        {"4", QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC-\u03BC\u03B5\u03B3\u03AC\u03BB\u03BF")},
+        {"4", QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC-"
+                             "\u03BC\u03B5\u03B3\u03AC\u03BB\u03BF")},
         {"5", QStringLiteral("tab\there-and-a-long-tail-after-it")},
         {"6", "A"},
     };
