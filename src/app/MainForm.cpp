@@ -533,10 +533,6 @@ void TMainForm::FirstActivation()
         ui->ToolBarMain->addWidget(button);
     }
     listLayout->restore();
-    // The small photos come from the picture pack only.
-    if (const PicturePanels *pictures = PicturePanels::find(this))
-        ui->ProductList->setColumnHidden(ListPreviewController::kThumbnailColumn,
-                                         !pictures->localPackAvailable());
     browse->ShowVisibleNodeCount();
     history->history().clearMarkers();
     history->EnableTimerHistory();

@@ -7,6 +7,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
 #include "catalogue/ui/MultiSelectPanel.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/InterfaceLanguage.h"
@@ -53,6 +54,7 @@ CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewSer
     m_view = view;
     view->installEventFilter(this);
     view->setModel(m_model);
+    new ProductListDelegate(view, m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
     // A search, the clipboard or a tree click that leaves one row selected ends the
@@ -291,6 +293,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     }
     // Callers show the product (the search input and the clipboard monitor do it themselves).
     Focus_and_Select_Node(r.row);
+    Q_EMIT rowFound();
     return true;
 }
 

@@ -98,6 +98,8 @@ public:
 Q_SIGNALS:
     // The catalogue and the rows exist; emitted once, before the last product is focused.
     void catalogueLoaded();
+    // The local search found a row and focused it (any caller); the list shows every row.
+    void rowFound();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "ListPreviewController.h"
 
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "productinfo/ui/PicturePanels.h"
 
@@ -72,7 +73,8 @@ void ListPreviewController::ProductListHotChange(const QModelIndex &hot)
     PanelDetails->hide();
     PicturePanels *pictures = PicturePanels::find(&m_window);
     if (!pictures || !pictures->localPackAvailable() || !hot.isValid() ||
-        hot.column() != kThumbnailColumn || m_list.isColumnHidden(kThumbnailColumn))
+        hot.column() != ProductListDelegate::kThumbnailColumn ||
+        m_list.isColumnHidden(ProductListDelegate::kThumbnailColumn))
         return;
     const ProductListModel *model = m_catalogue.model();
     const TListData *row = model ? model->rowData(hot) : nullptr;

@@ -19,9 +19,6 @@ public:
     ListPreviewController(QWidget &window, QWidget &host, QTreeView &list,
                           const CatalogueView &catalogue);
 
-    // The column of the small photos.
-    static constexpr int kThumbnailColumn = 14;
-
     QFrame *PanelDetails = nullptr; // floats over host
     QLabel *ImageAccPhoto = nullptr;
 
