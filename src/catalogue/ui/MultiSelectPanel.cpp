@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -62,13 +63,21 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
     ToolBarMulitSelect->setObjectName(QStringLiteral("ToolBarMulitSelect"));
     ToolBarMulitSelect->setMovable(false);
     ToolBarMulitSelect->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // In a row of their own: a button the groups hide (a tool that is not installed) leaves no
+    // gap, as it would as a tool-bar item.
+    auto *buttons = new QWidget(ToolBarMulitSelect);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
     for (const char *name : {"BtnAddToPartsListMulti", "BtnCopyAllMulti", "BtnAdd2BasketMulti",
                              "ButtonAdd2SchemlinMulti", "BtnCADMulti"}) {
-        auto *b = new QToolButton(ToolBarMulitSelect);
+        auto *b = new QToolButton(buttons);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        ToolBarMulitSelect->addWidget(b);
+        b->setAutoRaise(true);
+        row->addWidget(b);
     }
+    ToolBarMulitSelect->addWidget(buttons);
     if (auto *main = qobject_cast<QMainWindow *>(&window))
         main->addToolBar(Qt::TopToolBarArea, ToolBarMulitSelect);
     ToolBarMulitSelect->hide();
