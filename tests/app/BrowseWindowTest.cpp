@@ -428,6 +428,9 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
               first->TYPE_ + u'\t' + first->PARTNO_ + u'\t' + first->DESCRIPTION_);
     EXPECT_TRUE(label->text().endsWith(QStringLiteral(" 150"))) << label->text().toStdString();
     EXPECT_FALSE(child<QToolButton>(form, "BtnAdd2BasketMulti")->isEnabled());
+    // Tools that are not installed stay out of the bar while it shows.
+    for (const char *name : {"ButtonAdd2SchemlinMulti", "BtnCADMulti"})
+        EXPECT_FALSE(child<QWidget>(form, name)->isVisible()) << name;
     EXPECT_FALSE(child<QToolButton>(form, "BtnCompareMulti")->isEnabled());
     auto *add = child<QToolButton>(form, "BtnAddToPartsListMulti");
     EXPECT_TRUE(add->isEnabled());
