@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AppContext.h"
+#include "DealerEditionSetup.h"
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
@@ -184,6 +185,7 @@ void TMainForm::FormCreate()
     c.FolderLocation = c.ExeDir;
     // The administrator's file may move the data folder and defines the quick-start buttons. An
     // offline network folder is given up after a short wait rather than freezing the start.
+    c.dealer = DealerEdition::embedded();
     c.additionalSettings = AdditionalSettings::read(
         c.ExeDir, AdditionalSettings::machineDir(), [](const QString &dir) {
             return FileUtils::isDirWithin(dir, AdditionalSettings::kFolderTimeoutMs);
@@ -502,9 +504,13 @@ void TMainForm::FirstActivation()
     if (packs.isLocalCATAvailable())
         if (const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt")))
             catalogueView->setDataSheetNames(*names);
+    // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
+    applyDealerEdition(*this, c.dealer);
     AddOn::LoadOptions addOn;
     addOn.folder = c.FolderLocation;
     addOn.keys.staffMode = c.Ulvex_Visible;
+    addOn.keys.dealerEdition = c.dealer.isDealer();
+    addOn.keys.dealerKey = c.dealer.key;
     addOn.keys.userKey = c.ShortUserIDINT;
     addOn.keys.domainKey = c.ShortUserDomainInt;
     std::copy(std::begin(c.Ignore_AddInfo), std::end(c.Ignore_AddInfo), addOn.ignoreAddInfo.begin());

@@ -366,7 +366,8 @@ void ShellController::FirstActivation()
 {
     AppContext &c = m_form.context();
     SettingsStore &store = *c.ApplicationINI;
-    if (TNewVersiondialog *d = windows().NewVersiondialog)
+    // A dealer's customers get new versions from the dealer's page instead.
+    if (TNewVersiondialog *d = windows().NewVersiondialog; d && !c.dealer.isDealer())
         d->SuPLink = c.Language->state().Protocol + QStringLiteral("net/") +
                      c.Language->state().LangPortal +
                      QStringLiteral("/SupportPortal/default.aspx?documentId=363471");

@@ -15,11 +15,14 @@
 #include "foundation/ui/LnkLabel.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListState.h"
+#include "shell/DealerEdition.h"
 #include "shell/MainLayout.h"
+#include "shell/ui/ShellWindows.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
+#include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
@@ -29,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QScopeGuard>
 #include <QScreen>
@@ -605,6 +609,42 @@ TEST_F(BrowseWindow, ALaterActivationChangesNothing)
     EXPECT_EQ(form.catalogueView->productList(), list) << "the catalogue is loaded once";
     EXPECT_EQ(form.catalogueView->currentRow(), current);
     EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("TYPED"));
+}
+
+TEST_F(BrowseWindow, DealerEditionShowsTheDealerAndNoBasket)
+{
+    TMainForm form;
+    DealerEdition &dealer = form.context().dealer;
+    dealer = DealerEdition::parse("1000=Hydraulik Nord\n"
+                                  "1001=https://shop.example.net/find?part=%1\n"
+                                  "1002=https://shop.example.net/download\n"
+                                  "1003=https://shop.example.net/\n"
+                                  "1004=4711\n");
+    dealer.picture = QImage(40, 20, QImage::Format_RGB32);
+    dealer.picture.fill(Qt::darkBlue);
+    start(form);
+    auto *picture = child<QLabel>(form, "ImageDealer");
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->toolTip(), QStringLiteral("https://shop.example.net/"));
+    EXPECT_EQ(picture->pixmap().size(), QSize(40, 20));
+    EXPECT_EQ(windows().NewVersiondialog->SuPLink, QStringLiteral("https://shop.example.net/download"));
+    EXPECT_EQ(child<QAction>(form, "MenuEncodeTXT")->text(),
+              QStringLiteral("Encrypt TXT file for customers of Hydraulik Nord"));
+    // No basket of the maker, also after a change of the language.
+    form.LanguageCB->setCurrentIndex(form.LanguageCB->currentIndex() == 1 ? 2 : 1);
+    form.LanguageCB_Change();
+    for (const char *name : {"BtnAdd2Basket", "BtnAdd2BasketMulti"})
+        EXPECT_TRUE(child<QWidget>(form, name)->isHidden()) << name;
+
+    // A click on the picture opens the dealer's page of the shown product.
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened.front().toString(),
+              QStringLiteral("https://shop.example.net/find?part=") +
+                  child<QLabel>(form, "LabelPartNo")->text());
 }
 
 } // namespace
