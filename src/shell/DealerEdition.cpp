@@ -4,6 +4,10 @@
 
 DealerEdition DealerEdition::parse(const QByteArray &strings)
 {
+    // Strings 1000 to 1003, in this order; 1004 is the key.
+    static QString DealerEdition::*const texts[] = {
+        &DealerEdition::name, &DealerEdition::linkTemplate, &DealerEdition::downloadPage,
+        &DealerEdition::secondLink};
     DealerEdition d;
     for (const QByteArray &raw : strings.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
@@ -11,28 +15,13 @@ DealerEdition DealerEdition::parse(const QByteArray &strings)
         if (eq < 0)
             continue;
         const QStringView value = QStringView(line).mid(eq + 1).trimmed();
-        bool numbered = false;
-        switch (QStringView(line).left(eq).trimmed().toInt(&numbered)) {
-        case 1000:
-            d.name = value.toString();
-            break;
-        case 1001:
-            d.linkTemplate = value.toString();
-            break;
-        case 1002:
-            d.downloadPage = value.toString();
-            break;
-        case 1003:
-            d.secondLink = value.toString();
-            break;
-        case 1004: {
+        const int number = QStringView(line).left(eq).trimmed().toInt();
+        if (number >= 1000 && number <= 1003) {
+            d.*texts[number - 1000] = value.toString();
+        } else if (number == 1004) {
             bool ok = false;
             const uint key = value.toUInt(&ok);
             d.key = ok && key <= 0xFFFF ? quint16(key) : 0;
-            break;
-        }
-        default:
-            break;
         }
     }
     return d;
