@@ -463,6 +463,13 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
     const TListData *seventh = form.catalogueView->model()->rowData(list->model()->index(7, 1));
     EXPECT_EQ(form.ui->EditID1->text(), seventh->TYPE_.section(QStringLiteral(" | "), 0, 0));
 
+    // Taking the only selected row out with Ctrl chooses nothing: the fields keep what they had.
+    form.ui->EditID1->setText(QStringLiteral("TYPED"));
+    clickRow(form, 7, Qt::ControlModifier);
+    ASSERT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("TYPED"));
+    EXPECT_FALSE(panel->isVisible());
+
     // A typed search that selects one row leaves the multi-selection view as well.
     clickRow(form, 3);
     clickRow(form, 5, Qt::ControlModifier);

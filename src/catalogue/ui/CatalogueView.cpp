@@ -312,7 +312,8 @@ void CatalogueView::ProductListClick()
     if (!current || !m_list)
         return;
     const QItemSelection selection = m_ui.ProductList->selectionModel()->selection();
-    if (selectedRowCount(selection) > 1) {
+    // None selected (the last one taken out with Ctrl) counts like several without a product.
+    if (selectedRowCount(selection) != 1) {
         // The model gives the selection in the order it was made; the list walks it top down,
         // accessories under their row.
         QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
