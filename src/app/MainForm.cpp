@@ -345,6 +345,7 @@ void TMainForm::buildControllers()
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions(), {}});
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
+    cad->connectClipboardActions(*clipboard);
     auto *engineering = new EngineeringController(
         *this, *productInfo, *catalogueView, EngineeringController::Tools::locate(store, c.ExeDir));
     engineering->eplanUser = c.credentials->eplanUser;
