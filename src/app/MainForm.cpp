@@ -346,6 +346,10 @@ void TMainForm::buildControllers()
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
     cad->connectClipboardActions(*clipboard);
+    exports.cadCompare = [cad](const QString &partNo1, const QString &partNo2) {
+        cad->RunCADCompare(partNo1, partNo2);
+    };
+    exports.cadCompareOffered = [cad] { return cad->compareOffered(); };
     auto *engineering = new EngineeringController(
         *this, *productInfo, *catalogueView, EngineeringController::Tools::locate(store, c.ExeDir));
     engineering->eplanUser = c.credentials->eplanUser;

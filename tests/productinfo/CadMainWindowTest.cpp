@@ -1,10 +1,14 @@
 #include "DetailMainWindow.h"
 #include "FakeTool.h"
+#include "app/ProgramWindows.h"
 #include "app/ShellController.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LnkLabel.h"
+#include "partslist/PartsListState.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListExportController.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/ui/CadController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
@@ -18,6 +22,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -316,5 +321,60 @@ TEST_F(MainWindowCadAlternatives, AlternativeItemComparesTheShownProductWithThat
         EXPECT_EQ(takeCompareRecord(),
                   compareRecord(QString::fromLatin1(partNo), QStringLiteral("935359")));
     }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+// The parts-list window beside the main window.
+class MainWindowCadPartsList : public MainWindowCad {
+protected:
+    void beforeActivation() override { windows().PartListForm = new TPartListForm; }
+    void TearDown() override
+    {
+        delete windows().PartListForm;
+        windows().PartListForm = nullptr;
+        MainWindowCad::TearDown();
+    }
+};
+
+TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNumbers)
+{
+    using namespace PartsListColumn;
+    const QString configurable = list().row(rowOfKind("F")).PARTNO_;
+    std::vector<PartsListRow> rows;
+    for (const QString &partNo :
+         {QStringLiteral("5230147"), QStringLiteral("AB"), QStringLiteral("935359"),
+          QStringLiteral("733554"), configurable}) {
+        PartsListRow r;
+        r[PartNo] = partNo;
+        rows.push_back(r);
+    }
+    PartsListStore &lists = main->context().PartsList->lists;
+    lists.addRows(1, rows);
+    lists.setActiveTab(0);
+    auto *exports = PartsListExportController::of(*main);
+    QStringList notes;
+    exports->showInformation = [&](const QString &title, const QString &) { notes << title; };
+    QAction *compare =
+        windows().PartListForm->findChild<QAction *>(QStringLiteral("BtnCADComparePL"));
+    ASSERT_TRUE(compare);
+    QTableView *view = windows().PartListForm->ListView[0];
+    const auto select = [&](std::initializer_list<int> picked) {
+        view->clearSelection();
+        for (int r : picked)
+            view->selectionModel()->select(view->model()->index(r, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select({0, 1, 2});
+    EXPECT_FALSE(compare->isVisible());
+    select({0, 2});
+    EXPECT_TRUE(compare->isVisible());
+    // "AB" is no part number; of the numeric ones the first and the last are compared.
+    select({0, 1, 2, 3});
+    compare->trigger();
+    EXPECT_EQ(takeCompareRecord(),
+              compareRecord(QStringLiteral("5230147"), QStringLiteral("733554")));
+    select({0, 4});
+    compare->trigger();
+    EXPECT_EQ(notes, QStringList{QStringLiteral("Compare configurable products")});
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }
