@@ -351,7 +351,9 @@ void TMainForm::buildControllers()
     };
     exports.cadCompareOffered = [cad] { return cad->compareOffered(); };
     auto *engineering = new EngineeringController(
-        *this, *productInfo, *catalogueView, EngineeringController::Tools::locate(store, c.ExeDir));
+        *this, *productInfo, *catalogueView, *c.options,
+        EngineeringController::Tools::locate(store, c.ExeDir),
+        EngineeringController::InHouse::read(store));
     engineering->eplanUser = c.credentials->eplanUser;
     engineering->eplanPassword = c.credentials->eplanPassword;
     engineering->storeCredentials = [credentials = c.credentials.get()](const QString &user,
