@@ -246,3 +246,34 @@ TEST_F(MainWindowEngineering, FeedbackOpensTheContactPageOrTheInHouseTargets)
         EXPECT_EQ(recorder->opened[i].toString(), QUrl(cases[i].page).toString());
     EXPECT_EQ(search->Link(), searchLink);
 }
+
+TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
+{
+    const TListData row = selectCatalogueProducts(1).front();
+    auto *details = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
+    auto *multi = main->findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
+    ASSERT_TRUE(details && multi);
+    QAction *eplan = details->findChild<QAction *>(QStringLiteral("MNU_EPlan"));
+    Q_EMIT details->aboutToShow();
+    EXPECT_FALSE(eplan->isVisible());
+    EXPECT_FALSE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
+
+    client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    writeFakeTool(client);
+    EngineeringController::Tools tools;
+    tools.eplanClient = client;
+    controller().setTools(tools);
+    controller().askCredentials = [](const QString &, const QString &) {
+        return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("pw")});
+    };
+    Q_EMIT details->aboutToShow();
+    ASSERT_TRUE(eplan->isVisible() && eplan->menu());
+    QStringList entries;
+    for (QAction *a : eplan->menu()->actions())
+        entries << a->objectName();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("EPLANDXF"), QStringLiteral("EPLANBasket")}));
+    eplan->menu()->actions().last()->trigger();
+    EXPECT_EQ(record(client), "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\n"
+                              "args:/Parts\nargs:-" + row.PARTNO_.toUtf8() + ";\npassword:pw\n");
+    EXPECT_TRUE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
+}

@@ -130,12 +130,34 @@ EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &
         bar->addWidget(feedback);
     }
     buildStaffTools();
-    for (const char *name : {"EPLANBasket", "MenuItemEPLANBasket"})
-        if (auto *a = m_window.findChild<QAction *>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, &EngineeringController::BtnEplanBasketClick);
-    for (const char *name : {"EPLANDXF", "MenuItemEPLANDXF"})
-        if (auto *a = m_window.findChild<QAction *>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, &EngineeringController::BtnEplanDXFClick);
+    // The product list's EPLAN submenu offers the first pair, the multi-selection button's menu
+    // the second; all only where the client was found.
+    auto *eplan = new QMenu(&m_window);
+    eplan->setObjectName(QStringLiteral("PopupMenuEPLAN"));
+    QMenu *multi = m_window.findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
+    const auto eplanEntry = [this](QMenu *menu, const char *name, const char *caption,
+                                   void (EngineeringController::*run)()) {
+        if (!menu)
+            return;
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setVisible(!m_tools.eplanClient.isEmpty());
+        connect(a, &QAction::triggered, this, run);
+    };
+    eplanEntry(eplan, "EPLANDXF", "EPLAN DXF Download", &EngineeringController::BtnEplanDXFClick);
+    eplanEntry(eplan, "EPLANBasket", "EPLAN Basket", &EngineeringController::BtnEplanBasketClick);
+    eplanEntry(multi, "MenuItemEPLANDXF", "EPLAN DXF Download",
+               &EngineeringController::BtnEplanDXFClick);
+    eplanEntry(multi, "MenuItemEPLANBasket", "EPLAN Basket",
+               &EngineeringController::BtnEplanBasketClick);
+}
+
+void EngineeringController::setTools(Tools tools)
+{
+    m_tools = std::move(tools);
+    for (const char *name : {"EPLANDXF", "EPLANBasket", "MenuItemEPLANDXF", "MenuItemEPLANBasket"})
+        for (QAction *a : m_window.findChildren<QAction *>(QString::fromLatin1(name)))
+            a->setVisible(!m_tools.eplanClient.isEmpty());
 }
 
 void EngineeringController::buildMenu()

@@ -76,7 +76,8 @@ public:
     // Shows a failure; default: a warning box captioned "Error".
     std::function<void(const QString &)> warn;
 
-    void setTools(Tools tools) { m_tools = std::move(tools); }
+    // Also shows or hides the EPLAN entries.
+    void setTools(Tools tools);
     void setInHouse(InHouse inHouse) { m_inHouse = std::move(inHouse); }
     QMenu *menu() const { return m_menu; }
     QMenu *PopupMenuKavroTools = nullptr;
