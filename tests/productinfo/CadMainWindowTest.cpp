@@ -12,6 +12,8 @@
 #include "productinfo/CadHandOver.h"
 #include "productinfo/ui/CadController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/ProductInfoWindows.h"
+#include "catalogue/Catalogue.h"
 #include "shell/FunctionKeyActions.h"
 
 #include <QAbstractItemView>
@@ -21,6 +23,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -377,4 +381,36 @@ TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNum
     compare->trigger();
     EXPECT_EQ(notes, QStringList{QStringLiteral("Compare configurable products")});
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
+{
+    const std::shared_ptr<Catalogue> catalogue = main->catalogueView->catalogue();
+    // The release's drill templates are all of plain products; one configurable product joins.
+    const int drill = rowOfKind("F");
+    ASSERT_GE(drill, 0);
+    catalogue->PartNoDrillTemplate.append(list().row(drill).PARTNO_);
+    ASSERT_TRUE(catalogue->PartNoDrillTemplate.contains(list().row(drill).PARTNO_));
+    const QString partNo = list().row(drill).PARTNO_;
+    standIn.data().cad.insert(partNo, {QStringLiteral("NB=5"), QStringLiteral("X"), partNo,
+                                       list().row(drill).TYPE_, {}});
+    selectRows({drill});
+    QSignalSpy done(&controller(), &CadController::localCadDone);
+    // Cancel starts nothing; the choice made in the real dialog reaches the query.
+    controller().askDrillTemplate = [] { return std::optional<bool>(); };
+    controller().BtnLocalCADClick();
+    EXPECT_TRUE(done.isEmpty());
+    controller().askDrillTemplate = [this] {
+        auto *dialog = main->findChild<TDrillTempForm *>();
+        QTimer::singleShot(0, dialog, [dialog] {
+            QTest::mouseClick(dialog->Image1, Qt::LeftButton);
+            dialog->ButtonOK->click();
+        });
+        return std::optional<bool>(dialog->exec() == QDialog::Accepted &&
+                                   dialog->CBDrillTemplate->isChecked());
+    };
+    controller().BtnLocalCADClick();
+    ASSERT_TRUE(done.wait(5000) || !done.isEmpty());
+    EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1")) << fakeToolRecord(manager).toStdString();
 }

@@ -1,6 +1,7 @@
 #include "CadController.h"
 
 #include "ProductInfoPanel.h"
+#include "ProductInfoWindows.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -40,6 +42,12 @@ CadController::CadController(QWidget &window, ProductInfoPanel &panel, Catalogue
     };
     inform = [this](const QString &caption, const QString &text) {
         QMessageBox::information(&m_window, caption, text);
+    };
+    askDrillTemplate = [this]() -> std::optional<bool> {
+        auto *dialog = m_window.findChild<TDrillTempForm *>();
+        if (!dialog || dialog->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog->CBDrillTemplate->isChecked();
     };
     PopupMenuCADOnlineOffline = new QMenu(&m_window);
     PopupMenuCADOnlineOffline->setObjectName(QStringLiteral("PopupMenuCADOnlineOffline"));
@@ -153,6 +161,13 @@ void CadController::BtnLocalCADClick()
     if (!CadHandOver::usesCadParameters(d.BTN_)) {
         startPartManager(CadHandOver::queryString(q));
         return;
+    }
+    if (const std::shared_ptr<Catalogue> &c = m_catalogue.catalogue();
+        c && c->PartNoDrillTemplate.contains(d.PARTNO_)) {
+        const std::optional<bool> drill = askDrillTemplate();
+        if (!drill)
+            return;
+        q.drillTemplate = *drill;
     }
     const auto invalid = [this] {
         warn(QStringLiteral("Invalid ID Code"),

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActionRegistry;
 class CadParameterQuery;
@@ -38,6 +39,9 @@ public:
     // Show a message box with one OK button; defaults: a warning and an information box.
     std::function<void(const QString &caption, const QString &text)> warn;
     std::function<void(const QString &caption, const QString &text)> inform;
+    // For a product with a drill template: whether the user wants it (true), the full model
+    // (false), or nothing (cancel). Default: the window's TDrillTempForm, shown modally.
+    std::function<std::optional<bool>()> askDrillTemplate;
 
     void BtnLocalCADClick();
     // `BtnCAD`: the menu of the online page and the part manager where the product has an online
