@@ -4,10 +4,14 @@
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/AdditionalSettings.h"
 #include "shell/StoredCredentials.h"
+#include "shell/ui/QuickStartController.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -276,4 +280,38 @@ TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
     EXPECT_EQ(record(client), "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\n"
                               "args:/Parts\nargs:-" + row.PARTNO_.toUtf8() + ";\npassword:pw\n");
     EXPECT_TRUE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
+}
+
+TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirCommand)
+{
+    const TListData row = selectCatalogueProducts(1).front();
+    const QString tool = install.filePath(QStringLiteral("qs/tool"));
+    writeFakeTool(tool);
+    const QString picture = install.filePath(QStringLiteral("QuickStart1.bmp"));
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::green);
+    ASSERT_TRUE(glyph.save(picture, "BMP"));
+    AdditionalSettings settings;
+    settings.buttons = {
+        {1, u'"' + tool + QStringLiteral("\" \"%partno% %edit1%\" %typeshort%"), false, picture},
+        {2, QStringLiteral("https://intranet.test/p?n=%partno%&t=%type%"), false, picture},
+    };
+    auto *quickStart = main->findChild<QuickStartController *>();
+    ASSERT_TRUE(quickStart);
+    quickStart->apply(settings);
+    auto recorder = std::make_shared<OpenRecorder>();
+    const QString typeCode = main->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
+    const QString id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->text();
+    // One argument keeps its blank; nothing passes through a shell.
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
+    EXPECT_EQ(record(tool), "args:" + (row.PARTNO_ + u' ' + id1).toUtf8() + "\nargs:" +
+                                typeCode.section(u'-', 0, 0).toUtf8() + "\npassword:\n");
+    Launcher::instance().setStarter(recorder);
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened[0].toString(),
+              QUrl(u"https://intranet.test/p?n=" + row.PARTNO_ + u"&t=" +
+                   QString::fromLatin1(QUrl::toPercentEncoding(typeCode)))
+                  .toString());
 }
