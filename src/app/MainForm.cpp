@@ -436,6 +436,7 @@ void TMainForm::buildControllers()
     m_partsList->registerActions(actions);
     schemlin->registerActions(actions);
     cad->registerActions(actions);
+    engineering->registerActions(actions);
     // The parts list's hand-over from a key always takes the professional edition.
     actions.registerHandler(24, [this, partsListExports](int) {
         partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);

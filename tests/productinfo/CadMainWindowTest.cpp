@@ -15,6 +15,7 @@
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "catalogue/Catalogue.h"
 #include "shell/FunctionKeyActions.h"
+#include "shell/ReturnActions.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -182,7 +183,9 @@ TEST_F(MainWindowCad, CadButtonOffersTheOnlinePageOrStartsThePartManager)
     auto *label = main->productInfo->linkLabel(QStringLiteral("LnkLabelCAD"));
     const QString publicPage = label->Link();
     ASSERT_TRUE(publicPage.contains(u"Qarto3WebCAD.asp?part=" + row.PARTNO_));
-    controller().MenuItemCADOnline->trigger();
+    // Return's CAD action opens it too.
+    EXPECT_EQ(main->findChild<ShellController *>()->actions().run(ReturnActions::CadCode),
+              ActionRegistry::Result::Ran);
     main->productInfo->options.staff = true;
     controller().MenuItemCADOnline->trigger();
     ASSERT_EQ(recorder->opened.size(), 2u);

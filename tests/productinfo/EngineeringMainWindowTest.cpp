@@ -2,7 +2,9 @@
 #include "FakeTool.h"
 #include "support/OpenRecorder.h"
 #include "foundation/ui/LnkLabel.h"
+#include "app/ShellController.h"
 #include "productinfo/ui/EngineeringController.h"
+#include "shell/FunctionKeyActions.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AdditionalSettings.h"
 #include "shell/StoredCredentials.h"
@@ -149,6 +151,10 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
     }
     o.staff = o.useSapConnection = true;
     const TListData row = selectCatalogueProducts(1).front();
+    // No shortcut program configured, none on the search path.
+    sap->click();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start SAP")});
+    boxes.clear();
 
     const QString shortcut = install.filePath(QStringLiteral("sap/sapshcut"));
     writeFakeTool(shortcut);
@@ -156,7 +162,8 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
     main->context().ApplicationINI->WriteString(QStringLiteral("SAP/SystemId"), QStringLiteral("T01"));
     controller().setInHouse(
         EngineeringController::InHouse::read(main->context().ApplicationINI.get()));
-    sap->click();
+    // The function key's and Return's SAP action is the button's.
+    main->findChild<ShellController *>()->actions().run(4);
     EXPECT_EQ(record(shortcut), "args:-client=001\nargs:-cmd=*QXR41 MATNR=" + row.PARTNO_.toUtf8() +
                                     "\nargs:-sid=T01\nargs:-Client=001\nargs:-language=DE\n"
                                     "args:-reuse=1\nargs:-snc_name=p:CN=QXR, O=Kavro\n"

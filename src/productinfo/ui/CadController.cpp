@@ -11,6 +11,7 @@
 #include "productinfo/CadHandOver.h"
 #include "productinfo/CadParameters.h"
 #include "shell/FunctionKeyActions.h"
+#include "shell/ReturnActions.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -99,6 +100,7 @@ CadController::~CadController() = default;
 void CadController::registerActions(ActionRegistry &actions)
 {
     actions.registerHandler(56, [this](int) { localCadFromAction(); });
+    actions.registerHandler(ReturnActions::CadCode, [this](int) { m_panel.BtnCADClick(); });
 }
 
 void CadController::connectClipboardActions(ClipboardMonitorController &clipboard)

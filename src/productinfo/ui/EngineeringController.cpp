@@ -4,6 +4,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "foundation/ui/LnkLabel.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 
@@ -452,6 +453,11 @@ void EngineeringController::ButtonFeedbackClick()
         link = m_panel.language.block == 20 ? QStringLiteral("mailto:") + m_inHouse.feedbackMail
                                             : m_inHouse.feedbackPage;
     openEngineeringLink(link);
+}
+
+void EngineeringController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(4, [this](int) { ImageSAPClick(); });
 }
 
 QStringList EngineeringController::sapArguments(const QString &partNo) const

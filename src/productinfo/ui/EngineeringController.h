@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+class ActionRegistry;
 class CatalogueView;
 class Options;
 class ProductInfoPanel;
@@ -90,6 +91,8 @@ public:
     void BtnEplanBasketClick() { AddToEPLAN(QStringLiteral("AddToBasket"), selectedParts(), false); }
     void BtnEplanDXFClick() { AddToEPLAN(QStringLiteral("GetDXF"), selectedParts(), true); }
     void ImageSAPClick();
+    // The SAP start of the function keys and Return (code 4).
+    void registerActions(ActionRegistry &actions);
     // The SAP shortcut program's arguments for a part number.
     QStringList sapArguments(const QString &partNo) const;
     void ButtonFeedbackClick();
