@@ -417,3 +417,27 @@ TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
     EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1")) << fakeToolRecord(manager).toStdString();
 }
+
+TEST_F(MainWindowCad, MenuEntriesRunThePartManagerAndTheBasketTool)
+{
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
+    ASSERT_TRUE(menu);
+    const auto item = [menu](const char *name) {
+        Q_EMIT menu->aboutToShow();
+        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    const TListData row = selectCatalogueProducts(1).front();
+    ASSERT_TRUE(item("DMPDM")->isVisible());
+    QSignalSpy done(&controller(), &CadController::localCadDone);
+    item("DMPDM")->trigger();
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_TRUE(fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + row.PARTNO_.toUtf8())));
+
+    // The basket entry that the list's MnuCADBasket and BtnCADMulti's menu run.
+    selectCatalogueProducts(2);
+    ASSERT_TRUE(controller().MenuItemCADMulti->isVisible());
+    controller().MenuItemCADMulti->trigger();
+    ASSERT_FALSE(controller().lastJobFile().isEmpty());
+    EXPECT_TRUE(fakeToolRecord(basket).startsWith(
+        QByteArray("args:-job=\"" + QFile::encodeName(controller().lastJobFile()) + "\"\n")));
+}
