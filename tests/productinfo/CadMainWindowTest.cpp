@@ -415,7 +415,8 @@ TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
     controller().BtnLocalCADClick();
     ASSERT_TRUE(done.wait(5000) || !done.isEmpty());
     EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
-    EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1")) << fakeToolRecord(manager).toStdString();
+    EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1"))
+        << fakeToolRecord(manager).toStdString();
 }
 
 TEST_F(MainWindowCad, MenuEntriesRunThePartManagerAndTheBasketTool)

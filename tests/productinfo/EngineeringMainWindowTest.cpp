@@ -130,8 +130,8 @@ TEST_F(MainWindowEngineering, WebToolsAndMissingLocalToolsOpenTheirPageInTheBrow
         << recorder->opened[0].toString().toStdString();
     EXPECT_TRUE(recorder->opened[1].toString().contains(
         QStringLiteral("cat/xqarto/Qarto3Gripper.asp?lang=")));
-    EXPECT_TRUE(recorder->opened[1].toString().endsWith(
-        QStringLiteral("&Type=Angle&CallerID=Orvanta")));
+    EXPECT_TRUE(
+        recorder->opened[1].toString().endsWith(QStringLiteral("&Type=Angle&CallerID=Orvanta")));
     EXPECT_TRUE(boxes.isEmpty());
 }
 
@@ -159,7 +159,8 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
     const QString shortcut = install.filePath(QStringLiteral("sap/sapshcut"));
     writeFakeTool(shortcut);
     main->context().ApplicationINI->WriteString(QStringLiteral("SAP/Shortcut"), shortcut);
-    main->context().ApplicationINI->WriteString(QStringLiteral("SAP/SystemId"), QStringLiteral("T01"));
+    main->context().ApplicationINI->WriteString(QStringLiteral("SAP/SystemId"),
+                                                QStringLiteral("T01"));
     controller().setInHouse(
         EngineeringController::InHouse::read(main->context().ApplicationINI.get()));
     // The function key's and Return's SAP action is the button's.
@@ -285,7 +286,8 @@ TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
     EXPECT_EQ(entries, (QStringList{QStringLiteral("EPLANDXF"), QStringLiteral("EPLANBasket")}));
     eplan->menu()->actions().last()->trigger();
     EXPECT_EQ(record(client), "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\n"
-                              "args:/Parts\nargs:-" + row.PARTNO_.toUtf8() + ";\npassword:pw\n");
+                              "args:/Parts\nargs:-" +
+                                  row.PARTNO_.toUtf8() + ";\npassword:pw\n");
     EXPECT_TRUE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
 }
 

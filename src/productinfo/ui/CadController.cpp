@@ -118,7 +118,8 @@ void CadController::localCadFromAction()
 void CadController::TimerBringToFrontAfterLocalCADTimer()
 {
     TimerBringToFrontAfterLocalCAD->stop();
-    m_window.show();
+    if (m_window.isMinimized())
+        m_window.showNormal();
     m_window.raise();
     m_window.activateWindow();
 }

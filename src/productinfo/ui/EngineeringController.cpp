@@ -314,8 +314,7 @@ QString EngineeringController::selectedParts() const
     return parts;
 }
 
-void EngineeringController::AddToEPLAN(const QString &method, const QString &parts,
-                                       bool openFolder)
+void EngineeringController::AddToEPLAN(const QString &method, const QString &parts, bool openFolder)
 {
     const auto login = askCredentials(eplanUser, eplanPassword);
     if (!login)
@@ -332,8 +331,9 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
     // The password stays out of the command line, which every local user can read.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(PasswordVariable), eplanPassword);
-    const QStringList args{QStringLiteral("/LoginName"), u'-' + eplanUser, QStringLiteral("/Methode"),
-                           u'-' + method, QStringLiteral("/Parts"), u'-' + parts};
+    const QStringList args{QStringLiteral("/LoginName"), u'-' + eplanUser,
+                           QStringLiteral("/Methode"),   u'-' + method,
+                           QStringLiteral("/Parts"),     u'-' + parts};
     if (!m_panel.launcher->startProgram(m_tools.eplanClient, args, env).ok()) {
         warn(failed);
         return;
@@ -383,30 +383,31 @@ void EngineeringController::buildStaffTools()
                             QString::fromLatin1(QUrl::toPercentEncoding(typeUpToDash())) +
                             QStringLiteral("&re=all&sts=Confidential,Public&cn=all&cnless=true"));
     });
-    add("FlowrateTool1", "Flowrate", [this] {
-        openEngineeringLink(m_inHouse.flowrate + QStringLiteral("/?CallerID=Orvanta"));
-    });
+    add("FlowrateTool1", "Flowrate",
+        [this] { openEngineeringLink(m_inHouse.flowrate + QStringLiteral("/?CallerID=Orvanta")); });
     add("MenuItem12", "Servo pneumatics", [this] {
         openEngineeringLink(m_inHouse.servoPneumatics + QStringLiteral("/?CallerID=Orvanta"));
     });
     add("AirSpring1", "Air Spring", [this] {
-        openEngineeringLink(m_inHouse.airSpring + QStringLiteral("/#!configuration/?CallerID=Orvanta"));
+        openEngineeringLink(m_inHouse.airSpring +
+                            QStringLiteral("/#!configuration/?CallerID=Orvanta"));
     });
     add("Unitconversion1", "Unit conversion", [this] {
-        openEngineeringLink(m_panel.language.Protocol +
-                            QStringLiteral("net/en-us_us/CalculationTools/default.aspx/?CallerID=Orvanta"));
+        openEngineeringLink(
+            m_panel.language.Protocol +
+            QStringLiteral("net/en-us_us/CalculationTools/default.aspx/?CallerID=Orvanta"));
     });
     add("CrossReferenceTool", "Cross Reference Tool", [this] {
         openEngineeringLink(
             m_inHouse.crossReference +
-            QStringLiteral("/sap/bc/ui5_ui5/ui2/ushell/shells/abap/FioriLaunchpad.html#Product-lookup"));
+            QStringLiteral(
+                "/sap/bc/ui5_ui5/ui2/ushell/shells/abap/FioriLaunchpad.html#Product-lookup"));
     });
 }
 
 bool EngineeringController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        watched->objectName() == u"ImageUlvex") {
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"ImageUlvex") {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         ImageUlvexMouseUp(mouse->button(), mouse->globalPosition().toPoint());
     }
@@ -464,7 +465,8 @@ QStringList EngineeringController::sapArguments(const QString &partNo) const
 {
     // Each value is one argument; no quoting is needed without a command line.
     return {QStringLiteral("-client=001"),
-            QStringLiteral("-cmd=*") + m_inHouse.sapTransaction + QStringLiteral(" MATNR=") + partNo,
+            QStringLiteral("-cmd=*") + m_inHouse.sapTransaction + QStringLiteral(" MATNR=") +
+                partNo,
             QStringLiteral("-sid=") + m_inHouse.sapSystemId,
             QStringLiteral("-Client=001"),
             QStringLiteral("-language=") + m_options.text(u"SAPLanguage"),
