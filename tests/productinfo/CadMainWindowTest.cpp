@@ -285,8 +285,9 @@ TEST_F(MainWindowCad, CompareButtonComparesTwoSelectedRows)
         selectRows(c.rows);
         compare->click();
         EXPECT_EQ(notes.value(0).section(u'|', 0, 0), c.note);
-        if (!c.record.isEmpty())
+        if (!c.record.isEmpty()) {
             EXPECT_EQ(takeCompareRecord(), c.record);
+        }
         if (c.note == u"Please note")
             strokeNote = notes.value(0);
     }
