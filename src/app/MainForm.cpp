@@ -341,8 +341,12 @@ void TMainForm::buildControllers()
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
-    auto *schemlin =
-        new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions(), {}});
+    // Rows of kind "A" stay out of every hand-over while the customer's products file is enciphered.
+    const auto addProductsCrypted = [panel = productInfo] {
+        return panel->options.IsAddProductsCrypted;
+    };
+    auto *schemlin = new SchemlinController(*this, *productInfo, *catalogueView,
+                                            {m_shell->companions(), addProductsCrypted});
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
     cad->connectClipboardActions(*clipboard);
@@ -354,6 +358,7 @@ void TMainForm::buildControllers()
         *this, *productInfo, *catalogueView, *c.options,
         EngineeringController::Tools::locate(store, c.ExeDir),
         EngineeringController::InHouse::read(store));
+    engineering->addProductsCrypted = addProductsCrypted;
     engineering->eplanUser = c.credentials->eplanUser;
     engineering->eplanPassword = c.credentials->eplanPassword;
     engineering->storeCredentials = [credentials = c.credentials.get()](const QString &user,
