@@ -345,12 +345,24 @@ void TMainForm::buildControllers()
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
-    auto *schemlin =
-        new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions(), {}});
+    // Rows of kind "A" stay out of every hand-over while the customer's products file is enciphered.
+    const auto addProductsCrypted = [panel = productInfo] {
+        return panel->options.IsAddProductsCrypted;
+    };
+    auto *schemlin = new SchemlinController(*this, *productInfo, *catalogueView,
+                                            {m_shell->companions(), addProductsCrypted});
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
+    cad->connectClipboardActions(*clipboard);
+    exports.cadCompare = [cad](const QString &partNo1, const QString &partNo2) {
+        cad->RunCADCompare(partNo1, partNo2);
+    };
+    exports.cadCompareOffered = [cad] { return cad->compareOffered(); };
     auto *engineering = new EngineeringController(
-        *this, *productInfo, *catalogueView, EngineeringController::Tools::locate(store, c.ExeDir));
+        *this, *productInfo, *catalogueView, *c.options,
+        EngineeringController::Tools::locate(store, c.ExeDir),
+        EngineeringController::InHouse::read(store));
+    engineering->addProductsCrypted = addProductsCrypted;
     engineering->eplanUser = c.credentials->eplanUser;
     engineering->eplanPassword = c.credentials->eplanPassword;
     engineering->storeCredentials = [credentials = c.credentials.get()](const QString &user,
@@ -434,6 +446,7 @@ void TMainForm::buildControllers()
     m_partsList->registerActions(actions);
     schemlin->registerActions(actions);
     cad->registerActions(actions);
+    engineering->registerActions(actions);
     // The parts list's hand-over from a key always takes the professional edition.
     actions.registerHandler(24, [this, partsListExports](int) {
         partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);
