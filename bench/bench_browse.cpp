@@ -7,6 +7,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/RowFilter.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "ui_MainForm.h"
@@ -155,7 +156,7 @@ void ExpandAccessories(benchmark::State &state)
 BENCHMARK(ExpandAccessories)->Unit(benchmark::kMillisecond);
 
 // The main-window form with the whole catalogue in its product list, as after the first activation.
-// The list shows no thumbnails, so a page is text, marks and colours only.
+// Without a picture source the list shows no thumbnails, so a page is text, marks and colours.
 struct ListWindow {
     QMainWindow window;
     Ui::MainForm ui;
@@ -185,28 +186,66 @@ ListWindow &listWindow()
     return w;
 }
 
+// A stand-in for the picture pack: a small photo for every row with a picture id.
+QImage standInThumbnail(const TListData &row, int side)
+{
+    QImage photo(side, side, QImage::Format_RGB32);
+    photo.fill(QColor::fromRgb(QRgb(qHash(row.PIC_))));
+    return photo;
+}
+
 // One page of the list painted into an image, scrolled to a different page each time so no
-// cached layout of the previous page helps.
+// cached layout of the previous page helps. With thumbnails, the page's photos are in the
+// delegate's cache before the paint (loaded with only the picture column shown, so the texts
+// stay uncached).
 void PaintListPage(benchmark::State &state)
 {
     ListWindow &w = listWindow();
     QTreeView *list = w.ui.ProductList;
+    ProductListDelegate *painter = ProductListDelegate::of(list);
+    const bool thumbnails = state.range(1) != 0;
+    painter->setThumbnailSource(thumbnails ? ProductListDelegate::ThumbnailSource(standInThumbnail)
+                                           : ProductListDelegate::ThumbnailSource());
+    QApplication::processEvents();
     QWidget *viewport = list->viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = list->verticalScrollBar();
+    auto loadThumbnails = [&] {
+        std::vector<int> shown;
+        for (int c = 0; c < ProductList::kColumnCount; ++c)
+            if (c != ProductListDelegate::kThumbnailColumn && !list->isColumnHidden(c)) {
+                shown.push_back(c);
+                list->setColumnHidden(c, true);
+            }
+        viewport->render(&image);
+        painter->loadPendingThumbnails();
+        for (int c : shown)
+            list->setColumnHidden(c, false);
+        QApplication::processEvents();
+    };
     int page = 0;
+    if (thumbnails)
+        loadThumbnails();
     for (auto _ : state) {
         state.PauseTiming();
-        if (state.range(0))
+        if (state.range(0)) {
             bar->setValue((page++ * bar->pageStep()) % std::max(1, bar->maximum()));
+            if (thumbnails)
+                loadThumbnails();
+        }
         state.ResumeTiming();
         viewport->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["rows"] = double(list->model()->rowCount());
     state.counters["height"] = double(viewport->height());
+    painter->setThumbnailSource({});
+    QApplication::processEvents();
 }
-BENCHMARK(PaintListPage)->Arg(1)->Arg(0)->ArgName("scrolled")->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintListPage)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"scrolled", "thumbnails"})
+    ->Unit(benchmark::kMillisecond);
 
 // One step of the zoom slider: fonts, row heights, column widths, and the page painted again.
 void ZoomStep(benchmark::State &state)

@@ -6,6 +6,7 @@
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "ColdRun.h"
 #include "support/MatchWalk.h"
 
 #include <QApplication>
@@ -88,62 +89,12 @@ int runColdChild()
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
-    std::printf("%lld %lld\n", static_cast<long long>(ns), static_cast<long long>(list->size()));
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
-// Runs this program as a cold child; the nanoseconds it took and its row count, or -1.
-std::pair<double, double> coldChildRun()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n <= 0)
-        return {-1, -1};
-    self[n] = 0;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char *argv[] = {self, const_cast<char *>(kColdChild), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    ssize_t got;
-    while ((got = read(fds[0], buf, sizeof(buf))) > 0)
-        out.append(buf, std::size_t(got));
-    close(fds[0]);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return {-1, -1};
-    long long ns = -1, rows = -1;
-    if (std::sscanf(out.c_str(), "%lld %lld", &ns, &rows) != 2)
-        return {-1, -1};
-    return {double(ns), double(rows)};
+    ColdRun::report({static_cast<long long>(ns), static_cast<long long>(list->size())});
 }
 
 void LoadTablesAndBuildRowsCold(benchmark::State &state)
 {
-    double rows = 0, worst = 0;
-    for (auto _ : state) {
-        const auto [ns, r] = coldChildRun();
-        if (ns < 0) {
-            state.SkipWithError("the cold run failed");
-            break;
-        }
-        rows = r;
-        worst = std::max(worst, ns);
-        state.SetIterationTime(ns / 1e9);
-    }
-    state.counters["rows"] = rows;
-    state.counters["worst_ms"] = worst / 1e6;
+    ColdRun::measure(state, kColdChild, {"rows"});
 }
 BENCHMARK(LoadTablesAndBuildRowsCold)
     ->Name("LoadTablesAndBuildRows/cold")

@@ -3,6 +3,7 @@
 #include "catalogue/InputState.h"
 #include "productinfo/ProductInfoFlags.h"
 #include "shell/AdditionalSettings.h"
+#include "shell/DealerEdition.h"
 
 #include <QString>
 
@@ -63,4 +64,5 @@ struct AppContext : InputState, ProductInfoFlags {
     QString AdditionalSearchDescription;
     QString AdditionalSettingsDescription;
     AdditionalSettings additionalSettings; // "AdditionalSettings.txt" as read at start
+    DealerEdition dealer;                  // the build's dealer, none in the normal edition
 };

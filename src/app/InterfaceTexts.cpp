@@ -312,6 +312,7 @@ std::vector<TextRule> buildMainWindowRules()
     r.line(180, {cap("PFIndSensors")});
     r.line(181, {cap("LnkLabelCompareMulti")});
     r.line(182, {cap("LnkLabelEPLAN")});
+    r.add(cap("LabelOutdatedProductLegend"), {S(" "), L(182)});
     r.line(183, {cap("ButtonHistory")});
     r.line(184, {cap("LnkLabelSpareParts")});
     r.line(185, {cap("LnkLabelRevAccessories")});

@@ -140,8 +140,10 @@ void LanguageController::LanguageCB_Change()
 
     // Qt mirrors the layouts: the input panel moves right and the logo toolbar left.
     m_form.setLayoutDirection(state.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    setVisibleByName(form, "BtnAdd2Basket", state.CountryWithShop);
-    setVisibleByName(form, "BtnAdd2BasketMulti", state.CountryWithShop);
+    // A dealer edition never offers the maker's basket.
+    const bool basket = state.CountryWithShop && !c.dealer.isDealer();
+    setVisibleByName(form, "BtnAdd2Basket", basket);
+    setVisibleByName(form, "BtnAdd2BasketMulti", basket);
 
     m_form.ShowProductInformation(false);
     if (!c.FCreate) {

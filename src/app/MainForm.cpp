@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AppContext.h"
+#include "DealerEditionSetup.h"
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
 #include "ProgramWindows.h"
@@ -34,6 +35,7 @@
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CadController.h"
 #include "productinfo/ui/EngineeringController.h"
+#include "productinfo/ui/ListPreviewController.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CadPreviewController.h"
 #include "productinfo/ui/ConfiguratorController.h"
@@ -57,6 +59,7 @@
 #include "shell/CustomerLogo.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/MainLayout.h"
 #include "shell/Options.h"
 #include "shell/SaveFormStatus.h"
 #include "shell/SettingsStore.h"
@@ -184,6 +187,7 @@ void TMainForm::FormCreate()
     c.FolderLocation = c.ExeDir;
     // The administrator's file may move the data folder and defines the quick-start buttons. An
     // offline network folder is given up after a short wait rather than freezing the start.
+    c.dealer = DealerEdition::embedded();
     c.additionalSettings = AdditionalSettings::read(
         c.ExeDir, AdditionalSettings::machineDir(), [](const QString &dir) {
             return FileUtils::isDirWithin(dir, AdditionalSettings::kFolderTimeoutMs);
@@ -343,12 +347,24 @@ void TMainForm::buildControllers()
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
-    auto *schemlin =
-        new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions(), {}});
+    // Rows of kind "A" stay out of every hand-over while the customer's products file is enciphered.
+    const auto addProductsCrypted = [panel = productInfo] {
+        return panel->options.IsAddProductsCrypted;
+    };
+    auto *schemlin = new SchemlinController(*this, *productInfo, *catalogueView,
+                                            {m_shell->companions(), addProductsCrypted});
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
+    cad->connectClipboardActions(*clipboard);
+    exports.cadCompare = [cad](const QString &partNo1, const QString &partNo2) {
+        cad->RunCADCompare(partNo1, partNo2);
+    };
+    exports.cadCompareOffered = [cad] { return cad->compareOffered(); };
     auto *engineering = new EngineeringController(
-        *this, *productInfo, *catalogueView, EngineeringController::Tools::locate(store, c.ExeDir));
+        *this, *productInfo, *catalogueView, *c.options,
+        EngineeringController::Tools::locate(store, c.ExeDir),
+        EngineeringController::InHouse::read(store));
+    engineering->addProductsCrypted = addProductsCrypted;
     engineering->eplanUser = c.credentials->eplanUser;
     engineering->eplanPassword = c.credentials->eplanPassword;
     engineering->storeCredentials = [credentials = c.credentials.get()](const QString &user,
@@ -357,6 +373,7 @@ void TMainForm::buildControllers()
         credentials->eplanPassword = password;
     };
     auto *features = new TopFeaturesController(*this, search->service());
+    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());
     exports.featureSource = &features->source();
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
@@ -454,6 +471,7 @@ void TMainForm::buildControllers()
     m_partsList->registerActions(actions);
     schemlin->registerActions(actions);
     cad->registerActions(actions);
+    engineering->registerActions(actions);
     // The parts list's hand-over from a key always takes the professional edition.
     actions.registerHandler(24, [this, partsListExports](int) {
         partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);
@@ -501,6 +519,16 @@ void TMainForm::FirstActivation()
     AppContext &c = *m_ctx;
     c.FCreate = false;
     move(c.options->integer(u"WindowPositionLeft"), c.options->integer(u"WindowPositionTop"));
+    // A place stored under another screen layout must not leave the window out of reach.
+    const QScreen *onScreen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!onScreen)
+        onScreen = screen();
+    if (onScreen)
+        move(MainLayout::KeepFormOnScreen(frameGeometry(), onScreen->availableGeometry()));
+    if (c.Ulvex_Visible) // staff see whose settings these are
+        if (TSettings *settings = windows().Settings)
+            settings->LabelWindowsLanguageID->setText(settings->LabelWindowsLanguageID->text() +
+                                                      u'-' + GetUserFromWindows().toUpper());
     PictureSettings folders;
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
@@ -514,9 +542,13 @@ void TMainForm::FirstActivation()
     if (packs.isLocalCATAvailable())
         if (const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt")))
             catalogueView->setDataSheetNames(*names);
+    // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
+    applyDealerEdition(*this, c.dealer);
     AddOn::LoadOptions addOn;
     addOn.folder = c.FolderLocation;
     addOn.keys.staffMode = c.Ulvex_Visible;
+    addOn.keys.dealerEdition = c.dealer.isDealer();
+    addOn.keys.dealerKey = c.dealer.key;
     addOn.keys.userKey = c.ShortUserIDINT;
     addOn.keys.domainKey = c.ShortUserDomainInt;
     std::copy(std::begin(c.Ignore_AddInfo), std::end(c.Ignore_AddInfo), addOn.ignoreAddInfo.begin());
@@ -689,6 +721,9 @@ void TMainForm::SaveFormStatus()
     m_shell->SaveSettings(store);
     DeliveryDateController::of(*this)->save();
     listLayout->save();
+    store.WriteString(QStringLiteral("LastID1"), ui->EditID1->text());
+    store.WriteString(QStringLiteral("LastID2"), ui->EditID2->text());
+    store.WriteString(QStringLiteral("LastX"), ui->Edit_X->text());
     if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
         partNo && !partNo->text().isEmpty())
         store.WriteString(QStringLiteral("LastPartNo"), partNo->text());

@@ -10,6 +10,7 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "foundation/Launcher.h"
 #include "partslist/ui/PartListForm.h"
+#include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 #include "shell/SelfUpdate.h"
@@ -357,16 +358,29 @@ void ShellController::applyZoom(int position)
         list->TrackBarZoomChange(position);
 }
 
+namespace {
+constexpr int kMinPreviewSide = 50;
+} // namespace
+
 void ShellController::FirstActivation()
 {
     AppContext &c = m_form.context();
     SettingsStore &store = *c.ApplicationINI;
-    if (TNewVersiondialog *d = windows().NewVersiondialog)
+    // A dealer's customers get new versions from the dealer's page instead.
+    if (TNewVersiondialog *d = windows().NewVersiondialog; d && !c.dealer.isDealer())
         d->SuPLink = c.Language->state().Protocol + QStringLiteral("net/") +
                      c.Language->state().LangPortal +
                      QStringLiteral("/SupportPortal/default.aspx?documentId=363471");
     m_return->readSettings(store);
     m_layout->readSettings(store);
+    // The CAD preview opens where it was last (by default beside the main window), never smaller
+    // than its buttons need.
+    if (TFormCADPreview *preview = windows().FormCADPreview) {
+        const Options &o = *c.options;
+        preview->move(o.integer(u"Window3DPreviewLeft"), o.integer(u"Window3DPreviewTop"));
+        preview->resize(std::max(kMinPreviewSide, o.integer(u"Window3DPreviewWidth")),
+                        std::max(kMinPreviewSide, o.integer(u"Window3DPreviewHeight")));
+    }
     // Both choices are options of the settings dialog too; the options hold them.
     MNU_StayOnTop->setChecked(c.options->flag(u"StayOnTopNew"));
     CheckBoxStayOnTopClick(MNU_StayOnTop->isChecked());
@@ -396,6 +410,12 @@ void ShellController::SaveSettings(SettingsStore &store)
     m_keys->SaveFunctionKeyStatus();
     m_return->writeSettings(store);
     m_layout->writeSettings(store);
+    if (const TFormCADPreview *preview = windows().FormCADPreview) {
+        store.WriteInteger(QStringLiteral("Window3DPreviewLeft"), preview->x());
+        store.WriteInteger(QStringLiteral("Window3DPreviewTop"), preview->y());
+        store.WriteInteger(QStringLiteral("Window3DPreviewWidth"), preview->width());
+        store.WriteInteger(QStringLiteral("Window3DPreviewHeight"), preview->height());
+    }
 }
 
 void ShellController::languageChanged()

@@ -449,6 +449,7 @@ std::optional<AdditionalProductsFile> loadAdditionalProducts(const LoadOptions &
         key = TextCipher::fixedKeyBase;
     else if (t.flag(QStringLiteral("DCryptedX")))
         key = quint16(o.keys.domainKey);
+    p.IsAddProductsCrypted = key.has_value();
     for (const QString &line : t.lines(u"Additional_Products"))
         p.lines << (key ? TextCipher::decryptString(line, *key) : line);
     return p;

@@ -172,6 +172,7 @@ struct AdditionalProductsFile {
     QString fileName;
     bool ShowInTree = true;
     bool SortOnTop = false;
+    bool IsAddProductsCrypted = false; // hand-overs then leave rows of kind "A" out
     std::array<QString, 10> Description;
     std::array<quint32, 10> ColorBack{};
     std::array<quint32, 10> ColorFont{};

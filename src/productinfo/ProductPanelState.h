@@ -56,6 +56,7 @@ struct PanelOptions {
     QColor clOutdatedPart, clOutdatedPartLight;
     std::array<QString, 10> additionalProductsDescription; // groups 9000 to 9009
     std::array<QColor, 10> clAdditionalPart, clAdditionalPartLight;
+    bool IsAddProductsCrypted = false; // the customer's products file was enciphered
     QString additionalSettingsDescription;
 
     bool custKeyPanelVisible = false; // PanelAddSearchKey

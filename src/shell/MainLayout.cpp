@@ -49,6 +49,18 @@ int partsListHeight(int partsListHeight, int productListHeight)
     return partsListHeight;
 }
 
+QPoint KeepFormOnScreen(const QRect &frame, const QRect &workArea)
+{
+    QPoint at = frame.topLeft();
+    if (frame.right() > workArea.right())
+        at.setX(workArea.right() - frame.width() + 1);
+    if (frame.bottom() > workArea.bottom())
+        at.setY(workArea.bottom() - frame.height() + 1);
+    at.setX(std::max(at.x(), workArea.left()));
+    at.setY(std::max(at.y(), workArea.top()));
+    return at;
+}
+
 int customerBoxLeft(int firstButtonLeft, int visibleButtons)
 {
     return firstButtonLeft + 5 + 43 * visibleButtons;

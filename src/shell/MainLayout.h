@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <array>
@@ -67,5 +69,10 @@ struct FilterPlacement {
     std::array<int, 9> addInfoPanelLefts{};
 };
 FilterPlacement placeFilterButtons(const FilterInput &in);
+
+// Where a window of the frame given goes so that it lies in the work area of its screen: the
+// right and bottom edges are pulled in first, then the left and top edges, so a window larger
+// than the work area ends at its left and top. The size never changes.
+QPoint KeepFormOnScreen(const QRect &frame, const QRect &workArea);
 
 } // namespace MainLayout

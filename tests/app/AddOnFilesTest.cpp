@@ -7,6 +7,8 @@
 #include "catalogue/ui/EncipherCommands.h"
 #include "catalogue/ui/SearchKeyPanel.h"
 #include "catalogue/AddOnFiles.h"
+#include "partslist/PartsListState.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
 #include "foundation/ui/LnkLabel.h"
 
@@ -364,4 +366,27 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
         EXPECT_EQ(rows.index(r, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     }
     EXPECT_GT(keyRows, 0);
+}
+
+// The demo folder's products file is enciphered, so its rows of kind "A" stay out of what the
+// window hands on: adding a selection with one of them to a parts list adds the catalogue row only.
+TEST_F(AddOnFilesWindow, EncipheredProductsFileKeepsItsRowsOutOfHandOvers)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(form.productInfo->options.IsAddProductsCrypted);
+
+    form.catalogueView->clearSelection();
+    const ProductList &list = *form.catalogueView->productList();
+    for (int r = 0; r < list.size(); ++r)
+        if (list.row(r).PARTNO_ == u"900001" || list.row(r).PARTNO_ == u"5230147")
+            form.catalogueView->Focus_and_Select_Node(r);
+    ASSERT_EQ(form.catalogueView->selectedRows().size(), 2u);
+    form.AddSelectedToPartsList(1);
+    const auto rows = form.context().PartsList->lists.model(1)->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][PartsListColumn::PartNo], QStringLiteral("5230147"));
+    form.close();
 }

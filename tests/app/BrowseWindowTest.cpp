@@ -1,6 +1,8 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "app/ProgramWindows.h"
 #include "app/ShellController.h"
+#include "productinfo/ui/ProductInfoWindows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/BrowseController.h"
@@ -9,26 +11,42 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/PackArchive.h"
+#include "foundation/ui/LnkLabel.h"
+#include "partslist/PartsListModel.h"
+#include "partslist/PartsListState.h"
+#include "shell/DealerEdition.h"
 #include "shell/MainLayout.h"
+#include "shell/ui/ShellWindows.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
+#include "support/OpenRecorder.h"
+#include "support/PackFixtures.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QComboBox>
 #include <QFile>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -367,6 +385,273 @@ TEST_F(BrowseWindow, AutoFitWidensNarrowColumnsToTheirContents)
     fit->trigger();
     for (int c = 2; c <= 4; ++c)
         EXPECT_EQ(list->columnWidth(c), widths[std::size_t(c - 2)]) << c;
+}
+
+template <typename T> T *child(TMainForm &form, const char *name)
+{
+    T *w = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Clicks the list's top-level row `row` in column 1 with the given keys held.
+void clickRow(TMainForm &form, int row, Qt::KeyboardModifiers keys = {})
+{
+    QTreeView *list = form.ui->ProductList;
+    const QModelIndex index = list->model()->index(row, 1);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualRect(index).center());
+}
+
+TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    auto *panel = child<QWidget>(form, "PanelMultiSelect");
+    auto *bar = child<QToolBar>(form, "ToolBarMulitSelect");
+    auto *lines = child<QListWidget>(form, "ListBoxMultiSelect");
+    auto *label = child<QLabel>(form, "LabelMultiSelect");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+
+    // 150 rows: the basket and the circuit-diagram tool refuse, the parts list takes them.
+    clickRow(form, 0);
+    clickRow(form, 149, Qt::ShiftModifier);
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 150);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(form.ui->ToolBarMain->isVisible());
+    EXPECT_FALSE(form.ui->PanelInput->isVisible());
+    ASSERT_EQ(lines->count(), 20);
+    EXPECT_EQ(lines->item(19)->text(), QStringLiteral("..."));
+    EXPECT_EQ(lines->currentRow(), 19);
+    const TListData *first = form.catalogueView->model()->rowData(list->model()->index(0, 1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(lines->item(0)->text(),
+              first->TYPE_ + u'\t' + first->PARTNO_ + u'\t' + first->DESCRIPTION_);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" 150"))) << label->text().toStdString();
+    EXPECT_FALSE(child<QToolButton>(form, "BtnAdd2BasketMulti")->isEnabled());
+    // Tools that are not installed stay out of the bar while it shows.
+    for (const char *name : {"ButtonAdd2SchemlinMulti", "BtnCADMulti"})
+        EXPECT_FALSE(child<QWidget>(form, name)->isVisible()) << name;
+    EXPECT_FALSE(child<QToolButton>(form, "BtnCompareMulti")->isEnabled());
+    auto *add = child<QToolButton>(form, "BtnAddToPartsListMulti");
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(add->text().isEmpty()) << "named after the active parts list";
+
+    // The bar's parts-list button adds the whole selection to the active list.
+    PartsListState &lists = *form.context().PartsList;
+    const int before = lists.lists.activeModel()->rowCount();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(lists.lists.activeModel()->rowCount(), before + 150);
+
+    // Two rows: everything is allowed, the comparison included.
+    clickRow(form, 3);
+    clickRow(form, 5, Qt::ControlModifier);
+    EXPECT_EQ(lines->count(), 2);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" 2")));
+    for (const char *name : {"BtnAdd2BasketMulti", "BtnCompareMulti", "BtnCADCompare"})
+        EXPECT_TRUE(child<QWidget>(form, name)->isEnabled()) << name;
+
+    // One row again: back to the single product, its type code in the first field.
+    clickRow(form, 7);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
+    EXPECT_TRUE(form.ui->PanelInput->isVisible());
+    const TListData *seventh = form.catalogueView->model()->rowData(list->model()->index(7, 1));
+    EXPECT_EQ(form.ui->EditID1->text(), seventh->TYPE_.section(QStringLiteral(" | "), 0, 0));
+
+    // Taking the only selected row out with Ctrl chooses nothing: the fields keep what they had.
+    form.ui->EditID1->setText(QStringLiteral("TYPED"));
+    clickRow(form, 7, Qt::ControlModifier);
+    ASSERT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("TYPED"));
+    EXPECT_FALSE(panel->isVisible());
+
+    // A typed search that selects one row leaves the multi-selection view as well.
+    clickRow(form, 3);
+    clickRow(form, 5, Qt::ControlModifier);
+    ASSERT_TRUE(panel->isVisible());
+    form.catalogueView->FindAndFocusItemInProductList(first->PARTNO_, false, false);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(form.ui->PanelInput->isVisible());
+}
+
+TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
+{
+    // A picture pack beside the program with the large photo of the built-in start product.
+    const Catalogue &catalogue = *CatalogueFixture::release();
+    const qsizetype line = catalogue.PARTNO_.IndexOf(u"5230147");
+    ASSERT_GT(line, 0);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("exe")));
+    ASSERT_FALSE(PackFixtures::writePack(dir, QStringLiteral("exe/202107.PIC"),
+                                         PackFixtures::picturePack(
+                                             catalogue.SIG_.at(line).toString(),
+                                             catalogue.SYM_.at(line).toString(),
+                                             catalogue.PIC_.at(line).toString()))
+                     .isEmpty());
+    TMainForm form;
+    AppContext &c = form.context();
+    c.ExeDir = c.FolderLocation = dir.filePath(QStringLiteral("exe/"));
+    c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    ASSERT_FALSE(list->isColumnHidden(14)) << "the pack brings the small photos";
+    auto *preview = child<QWidget>(form, "PanelDetails");
+    auto *photo = child<QLabel>(form, "ImageAccPhoto");
+    const QModelIndex current = list->currentIndex();
+    ASSERT_EQ(form.catalogueView->model()->rowData(current)->PARTNO_, u"5230147");
+    const auto hover = [list](const QModelIndex &index) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(list->visualRect(index).center()),
+                         list->viewport()->mapToGlobal(QPointF(list->visualRect(index).center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+    };
+    const auto cellIn = [&form, list](const QModelIndex &index) {
+        const QRect cell = list->visualRect(index);
+        return QRect(list->viewport()->mapTo(form.centralWidget(), cell.topLeft()), cell.size());
+    };
+
+    // The designation column shows nothing; the thumbnail shows the photo right of the cell,
+    // below the row while it fits.
+    const QModelIndex thumbnail = current.siblingAtColumn(14);
+    hover(current.siblingAtColumn(3));
+    QApplication::processEvents();
+    EXPECT_FALSE(preview->isVisible());
+    list->scrollTo(current, QAbstractItemView::PositionAtTop);
+    hover(thumbnail);
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 2000));
+    EXPECT_EQ(photo->pixmap().size(), QSize(120, 90));
+    const QRect cell = cellIn(thumbnail);
+    EXPECT_GT(preview->x(), cell.right());
+    EXPECT_EQ(preview->y(), cell.bottom() + 1);
+
+    // Leaving the cell hides it; near the bottom of the window the photo stands above the row.
+    hover(current.siblingAtColumn(2));
+    EXPECT_FALSE(preview->isVisible());
+    list->scrollTo(current, QAbstractItemView::PositionAtBottom);
+    hover(thumbnail);
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 2000));
+    EXPECT_EQ(preview->geometry().bottom() + 1, cellIn(thumbnail).top());
+
+    // Choosing a row puts the preview away.
+    form.catalogueView->ProductListClick();
+    EXPECT_FALSE(preview->isVisible());
+    PackRegistry::FreeArchiveRegistry();
+}
+
+TEST_F(BrowseWindow, RestartBringsBackTheLastInputsAndPlacesTheWindowsOnScreen)
+{
+    // The program makes the CAD preview beside the main window.
+    const auto cadPreview = std::make_unique<TFormCADPreview>();
+    windows().FormCADPreview = cadPreview.get();
+    const auto forget = qScopeGuard([] { windows().FormCADPreview = nullptr; });
+    {
+        TMainForm form;
+        start(form);
+        // A configurable product's ID codes and a stroke, as the user left them.
+        form.ui->EditID1->setText(QStringLiteral("DSBC-32-125"));
+        form.ui->EditID2->setText(QStringLiteral("A1B"));
+        form.ui->Edit_X->setText(QStringLiteral("125"));
+        QWidget *preview = cadPreview.get();
+        preview->move(210, 120);
+        preview->resize(500, 380);
+        form.close();
+    }
+    SettingsStore store(SettingsStore::defaultPath());
+    EXPECT_EQ(store.ReadString(QStringLiteral("LastID1"), {}), QStringLiteral("DSBC-32-125"));
+    EXPECT_EQ(store.ReadString(QStringLiteral("LastID2"), {}), QStringLiteral("A1B"));
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("Window3DPreviewWidth"), 0), 500);
+    // The window was last on a screen far to the right that is gone now.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    store.WriteInteger(QStringLiteral("WindowPositionLeft"), work.right() - 150);
+    store.WriteInteger(QStringLiteral("WindowPositionTop"), work.bottom() - 150);
+    store.WriteInteger(QStringLiteral("Window3DPreviewHeight"), 20);
+    store.save();
+
+    TMainForm form;
+    start(form);
+    EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("125"));
+    EXPECT_EQ(form.ui->EditID2->text(), QStringLiteral("A1B"));
+    EXPECT_TRUE(work.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    const QWidget *preview = cadPreview.get();
+    EXPECT_EQ(preview->pos(), QPoint(210, 120));
+    EXPECT_EQ(preview->size(), QSize(500, 50)) << "never smaller than its buttons need";
+}
+
+TEST_F(BrowseWindow, ChoosingARowEndsTheOrderIdMode)
+{
+    TMainForm form;
+    start(form);
+    // An order id was entered: the button shows it and the manual's link names it.
+    const QString orderId = QStringLiteral("C7654321");
+    SearchInputController::of(form)->hooks().showOrderIdButton(orderId);
+    form.ShowProductInformation(false);
+    auto *vistrel = child<QAbstractButton>(form, "BtnVistrel");
+    auto *manual = child<TLnkLabel>(form, "LnkLabelManual");
+    ASSERT_TRUE(vistrel->isVisible());
+    ASSERT_TRUE(manual->Link().contains(orderId)) << manual->Link().toStdString();
+
+    // Another product chosen in the list is not what the order id names.
+    clickRow(form, 4);
+    EXPECT_FALSE(vistrel->isVisible());
+    EXPECT_FALSE(manual->Link().contains(orderId)) << manual->Link().toStdString();
+}
+
+TEST_F(BrowseWindow, ALaterActivationChangesNothing)
+{
+    TMainForm form;
+    start(form);
+    clickRow(form, 6);
+    form.ui->EditID1->setText(QStringLiteral("TYPED"));
+    const auto list = form.catalogueView->productList();
+    const int current = form.catalogueView->currentRow();
+    // Back from another program: the window is activated again.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    EXPECT_EQ(form.catalogueView->productList(), list) << "the catalogue is loaded once";
+    EXPECT_EQ(form.catalogueView->currentRow(), current);
+    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("TYPED"));
+}
+
+TEST_F(BrowseWindow, DealerEditionShowsTheDealerAndNoBasket)
+{
+    TMainForm form;
+    DealerEdition &dealer = form.context().dealer;
+    dealer = DealerEdition::parse("1000=Hydraulik Nord\n"
+                                  "1001=https://shop.example.net/find?part=%1\n"
+                                  "1002=https://shop.example.net/download\n"
+                                  "1003=https://shop.example.net/\n"
+                                  "1004=4711\n");
+    dealer.picture = QImage(40, 20, QImage::Format_RGB32);
+    dealer.picture.fill(Qt::darkBlue);
+    start(form);
+    auto *picture = child<QLabel>(form, "ImageDealer");
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->toolTip(), QStringLiteral("https://shop.example.net/"));
+    EXPECT_EQ(picture->pixmap().size(), QSize(40, 20));
+    EXPECT_EQ(windows().NewVersiondialog->SuPLink, QStringLiteral("https://shop.example.net/download"));
+    EXPECT_EQ(child<QAction>(form, "MenuEncodeTXT")->text(),
+              QStringLiteral("Encrypt TXT file for customers of Hydraulik Nord"));
+    // No basket of the maker, also after a change of the language.
+    form.LanguageCB->setCurrentIndex(form.LanguageCB->currentIndex() == 1 ? 2 : 1);
+    form.LanguageCB_Change();
+    for (const char *name : {"BtnAdd2Basket", "BtnAdd2BasketMulti"})
+        EXPECT_TRUE(child<QWidget>(form, name)->isHidden()) << name;
+
+    // A click on the picture opens the dealer's page of the shown product.
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened.front().toString(),
+              QStringLiteral("https://shop.example.net/find?part=") +
+                  child<QLabel>(form, "LabelPartNo")->text());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/ui/WindowProducts.h"
@@ -109,6 +110,46 @@ TEST(ProductListModel, AccessoryChildrenStayWithTheirRow)
     EXPECT_EQ(model.rowCount(model.indexOfRow(0, 0)), 1);
 }
 
+// Cut texts stay in their cells whatever the script: Latin ones are laid out from the font's own
+// glyphs, others (and characters the font lacks) through the text engine.
+TEST(ProductListDelegate, CutTextsOfEveryScriptStayInTheirCells)
+{
+    const std::vector<CatalogueFixture::Product> products = {
+        {"1", "DSNU-32-230-PPV-A-long-enough-to-be-cut"},
+        {"2", QStringLiteral("Gr\u00F6\u00DFenverstellbarer-\u00C4\u00D6\u00DC-Zylinder-lang")},
+        {"3", QStringLiteral("\u65E5\u672C\u8A9E\u306E\u3068\u3066\u3082\u9577\u3044\u578B\u5F0F")},
+        {"4", QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC-"
+                             "\u03BC\u03B5\u03B3\u03AC\u03BB\u03BF")},
+        {"5", QStringLiteral("tab\there-and-a-long-tail-after-it")},
+        {"6", "A"},
+    };
+    std::shared_ptr<ProductList> list = CatalogueFixture::list(products);
+    QTreeView view;
+    ProductListModel model;
+    model.setProductList(list, [list](int c, Qt::SortOrder o) { list->sortBy(c, o); });
+    view.setModel(&model);
+    new ProductListDelegate(&view, &model);
+    view.setRootIsDecorated(false);
+    view.resize(500, 300);
+    for (int width : {60, 110}) {
+        view.setColumnWidth(1, width);
+        const QImage page = view.viewport()->grab().toImage();
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QRect cell = view.visualRect(model.index(r, 1));
+            const QRgb back = page.pixel(cell.right(), cell.top());
+            bool inked = false;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                for (int x = cell.left(); x < cell.right() - 1; ++x)
+                    inked = inked || page.pixel(x, y) != back;
+                for (int x = cell.right() - 1; x <= cell.right() + 3; ++x)
+                    ASSERT_EQ(page.pixel(x, y), back)
+                        << "row " << r << " at width " << width << " spills at " << x << "," << y;
+            }
+            EXPECT_TRUE(inked) << "row " << r << " shows something";
+        }
+    }
+}
+
 class MainWindowCatalogue : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,7 +190,7 @@ TEST_F(MainWindowCatalogue, FirstActivationShowsTheRowsAndFocusesTheDefaultProdu
     EXPECT_EQ(list->sortColumn(), 1);
     EXPECT_EQ(productListView()->header()->sortIndicatorSection(), 1);
     EXPECT_TRUE(productListView()->isColumnHidden(5));
-    EXPECT_FALSE(productListView()->isColumnHidden(14));
+    EXPECT_TRUE(productListView()->isColumnHidden(14)) << "thumbnails only with a picture pack";
     EXPECT_EQ(currentPartNo(), u"5230147");
 }
 
@@ -290,6 +331,8 @@ TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
     for (int r = 0; r < list->size() && decimal.isEmpty(); ++r)
         if (list->row(r).TYPE_.contains(u'.'))
             decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
+    // The thumbnail column is shown (as with a picture pack) so that its header can be clicked.
+    ProductListDelegate::of(pl)->setThumbnailSource([](const TListData &, int) { return QImage(); });
     for (const int section : {2, 2, 14}) {
         clickHeader(section);
         ASSERT_EQ(list->sortColumn(), section);

@@ -1,27 +1,58 @@
 #include "DetailMainWindow.h"
 #include "FakeTool.h"
+#include "app/ProgramWindows.h"
 #include "app/ShellController.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "foundation/TextUtils.h"
+#include "foundation/ui/LnkLabel.h"
+#include "partslist/PartsListState.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListExportController.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/ui/CadController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/ProductInfoWindows.h"
+#include "catalogue/Catalogue.h"
 #include "shell/FunctionKeyActions.h"
+#include "shell/ReturnActions.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
 // Records the CAD variables of its environment and a copy of the job file named in its argument.
 void writeFakeTool(const QString &path)
 {
-    ::writeFakeTool(path, "  printf 'lang:%s\\nquery:%s\\nmethod:%s\\n' \"$CADENAS_LANGUAGE\" \"$QUERY_STRING\" "
-                        "\"$REQUEST_METHOD\"\n"
-                        "  case \"$1\" in -job=*) j=${1#-job=\\\"}; cat \"${j%\\\"}\";; esac\n");
+    ::writeFakeTool(
+        path,
+        "  printf 'lang:%s\\nquery:%s\\nmethod:%s\\n' \"$CADENAS_LANGUAGE\" \"$QUERY_STRING\" "
+        "\"$REQUEST_METHOD\"\n"
+        "  case \"$1\" in -job=*) j=${1#-job=\\\"}; cat \"${j%\\\"}\";; esac\n");
 }
+
+// Starts programs, records the pages it is asked to open.
+struct LinkRecorder : SystemProcessStarter {
+    std::vector<QUrl> opened;
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -29,16 +60,21 @@ void writeFakeTool(const QString &path)
 class MainWindowCad : public DetailMainWindow {
 protected:
     QTemporaryDir install;
-    QString manager, basket;
-    QStringList boxes;
+    QString manager, basket, dataManager, script;
+    QStringList boxes, notes;
+    std::shared_ptr<LinkRecorder> recorder = std::make_shared<LinkRecorder>();
 
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
         manager = install.filePath(QStringLiteral("software/bin/x86/32/assistantredirector.exe"));
         basket = install.filePath(QStringLiteral("data/23d-libs/kavro/script/qarto/cadbasket.exe"));
+        dataManager = install.filePath(QStringLiteral("software/bin/x86/32/pdatamgr.exe"));
+        script = install.filePath(QStringLiteral("data/23d-libs/kavro/script/qarto/compare.vbb"));
         writeFakeTool(manager);
         writeFakeTool(basket);
+        writeFakeTool(dataManager);
+        QFile(script).open(QIODevice::WriteOnly);
         QFile env(install.filePath(QStringLiteral("Software/start.env")));
         QDir().mkpath(QFileInfo(env).absolutePath());
         env.open(QIODevice::WriteOnly);
@@ -51,8 +87,50 @@ protected:
         }
         DetailMainWindow::SetUp();
         controller().warn = [this](const QString &c, const QString &t) { boxes << c + u'|' + t; };
+        controller().inform = [this](const QString &c, const QString &t) { notes << c + u'|' + t; };
+        Launcher::instance().setStarter(recorder);
+    }
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        DetailMainWindow::TearDown();
     }
     CadController &controller() { return *main->findChild<CadController *>(); }
+    // Selects these rows of the product list, the first focused.
+    void selectRows(const std::vector<int> &rows)
+    {
+        CatalogueView *view = main->findChild<CatalogueView *>();
+        view->clearSelection();
+        view->Focus_and_Select_Node(rows.front());
+        auto *selection = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+        for (int r : rows)
+            selection->selectionModel()->select(view->model()->indexOfRow(r),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
+        main->ShowProductInformation(false);
+    }
+    // The first visible row of this kind.
+    int rowOfKind(const char *kind)
+    {
+        for (int r : list().order())
+            if (list().isVisible(r) && !list().row(r).IsAccCategory &&
+                list().row(r).BTN_ == QLatin1String(kind))
+                return r;
+        return -1;
+    }
+    // What the fake part-data manager recorded since the last call.
+    QByteArray takeCompareRecord()
+    {
+        const QByteArray rec = fakeToolRecord(dataManager);
+        QFile::remove(dataManager + QStringLiteral(".record"));
+        return rec;
+    }
+    QByteArray compareRecord(const QString &p1, const QString &p2)
+    {
+        return "args:-script\nargs:" + QFile::encodeName(script) +
+               "\nargs:-TNR1\nargs:" + p1.toUtf8() + "\nargs:-TNR2\nargs:" + p2.toUtf8() +
+               "\nlang:\nquery:\nmethod:\n";
+    }
 };
 
 TEST_F(MainWindowCad, KeyStartsThePartManagerWithTheProductInItsOwnEnvironment)
@@ -86,4 +164,282 @@ TEST_F(MainWindowCad, BasketToolGetsTheJobOfTheSelectedRows)
     EXPECT_EQ(rec.left(rec.indexOf("FILETYPE")),
               "args:-job=\"" + QFile::encodeName(job) + "\"\nlang:\nquery:\nmethod:\n");
     EXPECT_EQ(rec.mid(rec.indexOf("FILETYPE")), CadHandOver::basketJob(items));
+}
+
+TEST_F(MainWindowCad, CadButtonOffersTheOnlinePageOrStartsThePartManager)
+{
+    const TListData row = selectCatalogueProducts(1).front();
+    auto *button = main->findChild<QToolButton *>(QStringLiteral("BtnCAD"));
+    ASSERT_TRUE(button && controller().MenuItemCADOnline->isEnabled());
+    EXPECT_TRUE(controller().MenuItem6->isVisible());
+    button->click();
+    QMenu *menu = controller().PopupMenuCADOnlineOffline;
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    menu->hide();
+
+    // The online entry opens the product's CAD page; staff get the in-house page, and the label
+    // keeps the public one for copies.
+    auto *label = main->productInfo->linkLabel(QStringLiteral("LnkLabelCAD"));
+    const QString publicPage = label->Link();
+    ASSERT_TRUE(publicPage.contains(u"Qarto3WebCAD.asp?part=" + row.PARTNO_));
+    // Return's CAD action opens it too.
+    EXPECT_EQ(main->findChild<ShellController *>()->actions().run(ReturnActions::CadCode),
+              ActionRegistry::Result::Ran);
+    main->productInfo->options.staff = true;
+    controller().MenuItemCADOnline->trigger();
+    ASSERT_EQ(recorder->opened.size(), 2u);
+    EXPECT_EQ(recorder->opened[0].toString(), publicPage);
+    EXPECT_TRUE(recorder->opened[1].toString().startsWith(
+        main->productInfo->options.hosts.internalCad + u"/eap/"));
+    EXPECT_EQ(label->Link(), publicPage);
+
+    // Without an online page the button starts the part manager at once.
+    controller().MenuItemCADOnline->setEnabled(false);
+    QSignalSpy done(&controller(), &CadController::localCadDone);
+    button->click();
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_TRUE(fakeToolRecord(manager).contains("&M_PARTNO="));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
+{
+    const TListData copied = selectCatalogueProducts(2).back();
+    selectCatalogueProducts(1);
+    QTimer *timer = controller().TimerBringToFrontAfterLocalCAD;
+    EXPECT_FALSE(timer->isActive());
+    main->findChild<ShellController *>()->actions().run(56);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 2000);
+    ASSERT_FALSE(fakeToolRecord(manager).isEmpty());
+
+    // The tick stops the timer and puts the main window in front of another window.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    controller().TimerBringToFrontAfterLocalCADTimer();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+
+    // A part number copied in another program, with the local CAD ticked.
+    QFile::remove(manager + QStringLiteral(".record"));
+    auto *monitor = ClipboardMonitorController::of(*main);
+    monitor->action(ClipboardAction::DO_LocalCAD)->trigger();
+    QGuiApplication::clipboard()->setText(copied.PARTNO_);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 2000));
+    EXPECT_TRUE(
+        fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + copied.PARTNO_.toUtf8() + "&")));
+}
+
+TEST_F(MainWindowCad, MissingPartManagerPointsToItsDownload)
+{
+    CompanionPrograms none;
+    CadController bare(*main, *main->productInfo, *main->catalogueView, {none, nullptr});
+    bare.warn = [this](const QString &c, const QString &) { boxes << c; };
+    selectCatalogueProducts(1);
+    bare.BtnLocalCADClick();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("PARTdataManager not found")});
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(recorder->opened[0].toString().endsWith(
+        u"/Public/PNEUMATIC/SOFTWARE_SERVICE/CAD_Tools/Kavro_PARTdataManager/"));
+    EXPECT_FALSE(bare.MenuItem6->isVisible());
+}
+
+TEST_F(MainWindowCad, CompareButtonComparesTwoSelectedRows)
+{
+    auto *compare = main->findChild<QToolButton *>(QStringLiteral("BtnCADCompare"));
+    ASSERT_TRUE(compare && !compare->isHidden()); // the comparison script exists
+    const int plain1 = rowOfKind(""), configurable = rowOfKind("F");
+    int stroke = -1;
+    for (const char *kind : {"R", "X", "L"})
+        if (stroke < 0)
+            stroke = rowOfKind(kind);
+    int plain2 = -1;
+    for (int r : list().order())
+        if (r != plain1 && list().isVisible(r) && list().row(r).BTN_.isEmpty() &&
+            !list().row(r).IsAccCategory) {
+            plain2 = r;
+            break;
+        }
+    ASSERT_GE(configurable, 0);
+    ASSERT_GE(stroke, 0);
+    const QString p = list().row(plain1).PARTNO_, q = list().row(plain2).PARTNO_,
+                  s = list().row(stroke).PARTNO_;
+    const struct {
+        std::vector<int> rows;
+        QString note; // caption of the first note, if any
+        QByteArray record;
+    } cases[] = {
+        {{plain1, plain2}, {}, compareRecord(p, q)},
+        {{plain1, stroke}, QStringLiteral("Please note"), {}},
+        {{configurable, plain1}, QStringLiteral("Compare configurable products"), {}},
+        {{plain1}, {}, {}},
+    };
+    QString strokeNote;
+    for (const auto &c : cases) {
+        notes.clear();
+        selectRows(c.rows);
+        compare->click();
+        EXPECT_EQ(notes.value(0).section(u'|', 0, 0), c.note);
+        if (!c.record.isEmpty()) {
+            EXPECT_EQ(takeCompareRecord(), c.record);
+        }
+        if (c.note == u"Please note")
+            strokeNote = notes.value(0);
+    }
+    // The stroke row is compared after its note (the refused and single selections start
+    // nothing); the list's order decides first and second.
+    EXPECT_EQ(strokeNote, u"Please note|Please edit stroke in PARTdataManager for \n" +
+                              list().row(stroke).TYPE_);
+    const QByteArray withStroke = takeCompareRecord();
+    EXPECT_TRUE(withStroke == compareRecord(p, s) || withStroke == compareRecord(s, p))
+        << withStroke.toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+// Column 4 of a customer's add-on folder lists alternatives of the product.
+class MainWindowCadAlternatives : public MainWindowCad {
+protected:
+    QTemporaryDir folder;
+    void beforeActivation() override
+    {
+        QFile f(folder.filePath(QStringLiteral("AdditionalInformation4.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Settings]\nAdditionalInformationDescription=Alternative\nShowAlternatives=1\n"
+                "[Additional_Information]\n935359=733554;DSNU-10;1296324;X-9\n");
+        f.close();
+        main->context().FolderLocation = folder.path() + u'/';
+    }
+};
+
+TEST_F(MainWindowCadAlternatives, AlternativeItemComparesTheShownProductWithThatAlternative)
+{
+    ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("935359", false, false));
+    main->ShowProductInformation(false);
+    // The second item compares the second alternative's part number, not the first one's type.
+    for (const auto &[item, partNo] : {std::pair{"MNUAlternativesCAD2", "1296324"},
+                                       std::pair{"MNUAlternativesCAD1", "733554"}}) {
+        QAction *a = main->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << item;
+        a->trigger();
+        EXPECT_EQ(takeCompareRecord(),
+                  compareRecord(QString::fromLatin1(partNo), QStringLiteral("935359")));
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+// The parts-list window beside the main window.
+class MainWindowCadPartsList : public MainWindowCad {
+protected:
+    void beforeActivation() override { windows().PartListForm = new TPartListForm; }
+    void TearDown() override
+    {
+        delete windows().PartListForm;
+        windows().PartListForm = nullptr;
+        MainWindowCad::TearDown();
+    }
+};
+
+TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNumbers)
+{
+    using namespace PartsListColumn;
+    const QString configurable = list().row(rowOfKind("F")).PARTNO_;
+    std::vector<PartsListRow> rows;
+    for (const QString &partNo :
+         {QStringLiteral("5230147"), QStringLiteral("AB"), QStringLiteral("935359"),
+          QStringLiteral("733554"), configurable}) {
+        PartsListRow r;
+        r[PartNo] = partNo;
+        rows.push_back(r);
+    }
+    PartsListStore &lists = main->context().PartsList->lists;
+    lists.addRows(1, rows);
+    lists.setActiveTab(0);
+    auto *exports = PartsListExportController::of(*main);
+    QStringList notes;
+    exports->showInformation = [&](const QString &title, const QString &) { notes << title; };
+    QAction *compare =
+        windows().PartListForm->findChild<QAction *>(QStringLiteral("BtnCADComparePL"));
+    ASSERT_TRUE(compare);
+    QTableView *view = windows().PartListForm->ListView[0];
+    const auto select = [&](std::initializer_list<int> picked) {
+        view->clearSelection();
+        for (int r : picked)
+            view->selectionModel()->select(view->model()->index(r, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select({0, 1, 2});
+    EXPECT_FALSE(compare->isVisible());
+    select({0, 2});
+    EXPECT_TRUE(compare->isVisible());
+    // "AB" is no part number; of the numeric ones the first and the last are compared.
+    select({0, 1, 2, 3});
+    compare->trigger();
+    EXPECT_EQ(takeCompareRecord(),
+              compareRecord(QStringLiteral("5230147"), QStringLiteral("733554")));
+    select({0, 4});
+    compare->trigger();
+    EXPECT_EQ(notes, QStringList{QStringLiteral("Compare configurable products")});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
+{
+    const std::shared_ptr<Catalogue> catalogue = main->catalogueView->catalogue();
+    // The release's drill templates are all of plain products; one configurable product joins.
+    const int drill = rowOfKind("F");
+    ASSERT_GE(drill, 0);
+    catalogue->PartNoDrillTemplate.append(list().row(drill).PARTNO_);
+    ASSERT_TRUE(catalogue->PartNoDrillTemplate.contains(list().row(drill).PARTNO_));
+    const QString partNo = list().row(drill).PARTNO_;
+    standIn.data().cad.insert(partNo, {QStringLiteral("NB=5"), QStringLiteral("X"), partNo,
+                                       list().row(drill).TYPE_, {}});
+    selectRows({drill});
+    QSignalSpy done(&controller(), &CadController::localCadDone);
+    // Cancel starts nothing; the choice made in the real dialog reaches the query.
+    controller().askDrillTemplate = [] { return std::optional<bool>(); };
+    controller().BtnLocalCADClick();
+    EXPECT_TRUE(done.isEmpty());
+    controller().askDrillTemplate = [this] {
+        auto *dialog = main->findChild<TDrillTempForm *>();
+        QTimer::singleShot(0, dialog, [dialog] {
+            QTest::mouseClick(dialog->Image1, Qt::LeftButton);
+            dialog->ButtonOK->click();
+        });
+        return std::optional<bool>(dialog->exec() == QDialog::Accepted &&
+                                   dialog->CBDrillTemplate->isChecked());
+    };
+    controller().BtnLocalCADClick();
+    ASSERT_TRUE(done.wait(5000) || !done.isEmpty());
+    EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1"))
+        << fakeToolRecord(manager).toStdString();
+}
+
+TEST_F(MainWindowCad, MenuEntriesRunThePartManagerAndTheBasketTool)
+{
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
+    ASSERT_TRUE(menu);
+    const auto item = [menu](const char *name) {
+        Q_EMIT menu->aboutToShow();
+        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    const TListData row = selectCatalogueProducts(1).front();
+    ASSERT_TRUE(item("DMPDM")->isVisible());
+    QSignalSpy done(&controller(), &CadController::localCadDone);
+    item("DMPDM")->trigger();
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_TRUE(fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + row.PARTNO_.toUtf8())));
+
+    // The basket entry that the list's MnuCADBasket and BtnCADMulti's menu run.
+    selectCatalogueProducts(2);
+    ASSERT_TRUE(controller().MenuItemCADMulti->isVisible());
+    controller().MenuItemCADMulti->trigger();
+    ASSERT_FALSE(controller().lastJobFile().isEmpty());
+    EXPECT_TRUE(fakeToolRecord(basket).startsWith(
+        QByteArray("args:-job=\"" + QFile::encodeName(controller().lastJobFile()) + "\"\n")));
 }

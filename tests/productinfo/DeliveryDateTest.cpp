@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 namespace {
@@ -185,10 +187,21 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
     main->context().ApplicationINI->WriteString(
         QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), standIn.baseAddress());
     auto *controller = DeliveryDateController::of(*main);
-    // A staff member on a computer of the Polish subsidiary sees the customer box.
+    // A staff member on a computer of the Polish subsidiary sees the customer box, filled from
+    // the data folder's customer file and (the box sizes itself to its entries) wide enough for
+    // its longest line.
+    const QString longest = QStringLiteral("PL 700001 Zakłady Mechaniczne Północ Sp. z o.o.");
+    {
+        QFile customers(QDir(dir.path()).filePath(QStringLiteral("Customers.txt")));
+        ASSERT_TRUE(customers.open(QIODevice::WriteOnly));
+        customers.write(QStringLiteral("DE 123456\n%1\n").arg(longest).toUtf8());
+    }
     controller->setupCustomerBox(true, nullptr, dir.path(), QStringLiteral("someone"),
                                  QStringLiteral("XPL0042"));
     ASSERT_TRUE(controller->CBCustNo()->isVisibleTo(main.get()));
+    ASSERT_EQ(controller->CBCustNo()->count(), 2);
+    EXPECT_GE(controller->CBCustNo()->width(),
+              QFontMetrics(main->font()).horizontalAdvance(longest) + 24);
     controller->CBCustNo()->setEditText(QStringLiteral("DE 123456"));
     EXPECT_TRUE(deliveryButton(*main)->text().contains(QStringLiteral("DE 123456")));
 

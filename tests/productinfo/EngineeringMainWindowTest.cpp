@@ -1,11 +1,20 @@
 #include "DetailMainWindow.h"
 #include "FakeTool.h"
 #include "support/OpenRecorder.h"
+#include "foundation/ui/LnkLabel.h"
+#include "app/ShellController.h"
 #include "productinfo/ui/EngineeringController.h"
+#include "shell/FunctionKeyActions.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/AdditionalSettings.h"
 #include "shell/StoredCredentials.h"
+#include "shell/ui/QuickStartController.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -121,7 +130,197 @@ TEST_F(MainWindowEngineering, WebToolsAndMissingLocalToolsOpenTheirPageInTheBrow
         << recorder->opened[0].toString().toStdString();
     EXPECT_TRUE(recorder->opened[1].toString().contains(
         QStringLiteral("cat/xqarto/Qarto3Gripper.asp?lang=")));
-    EXPECT_TRUE(recorder->opened[1].toString().endsWith(
-        QStringLiteral("&Type=Angle&CallerID=Orvanta")));
+    EXPECT_TRUE(
+        recorder->opened[1].toString().endsWith(QStringLiteral("&Type=Angle&CallerID=Orvanta")));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNumber)
+{
+    PanelOptions &o = main->productInfo->options;
+    auto *sap = main->findChild<QToolButton *>(QStringLiteral("ImageSAP"));
+    ASSERT_TRUE(sap);
+    const struct {
+        bool staff, sapLink, visible;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto &c : cases) {
+        o.staff = c.staff;
+        o.useSapConnection = c.sapLink;
+        selectCatalogueProducts(1);
+        EXPECT_EQ(sap->isVisibleTo(main.get()), c.visible) << c.staff << c.sapLink;
+    }
+    o.staff = o.useSapConnection = true;
+    const TListData row = selectCatalogueProducts(1).front();
+    // No shortcut program configured, none on the search path.
+    sap->click();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start SAP")});
+    boxes.clear();
+
+    const QString shortcut = install.filePath(QStringLiteral("sap/sapshcut"));
+    writeFakeTool(shortcut);
+    main->context().ApplicationINI->WriteString(QStringLiteral("SAP/Shortcut"), shortcut);
+    main->context().ApplicationINI->WriteString(QStringLiteral("SAP/SystemId"),
+                                                QStringLiteral("T01"));
+    controller().setInHouse(
+        EngineeringController::InHouse::read(main->context().ApplicationINI.get()));
+    // The function key's and Return's SAP action is the button's.
+    main->findChild<ShellController *>()->actions().run(4);
+    EXPECT_EQ(record(shortcut), "args:-client=001\nargs:-cmd=*QXR41 MATNR=" + row.PARTNO_.toUtf8() +
+                                    "\nargs:-sid=T01\nargs:-Client=001\nargs:-language=DE\n"
+                                    "args:-reuse=1\nargs:-snc_name=p:CN=QXR, O=Kavro\n"
+                                    "args:-snc_qop=9\npassword:\n");
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindowEngineering, StaffToolsMenuOpensTheInHousePages)
+{
+    main->context().ApplicationINI->WriteString(QStringLiteral("InHouse/Flowrate"),
+                                                QStringLiteral("https://flow.test"));
+    const auto inHouse = EngineeringController::InHouse::read(main->context().ApplicationINI.get());
+    controller().setInHouse(inHouse);
+    main->productInfo->options.staff = true;
+    selectCatalogueProducts(1);
+    auto *ulvex = main->findChild<QToolButton *>(QStringLiteral("ImageUlvex"));
+    ASSERT_TRUE(ulvex && ulvex->isVisibleTo(main.get()));
+    main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->setText(QStringLiteral("A&B 1-32-P"));
+
+    // Left button: the tools menu, its first entry naming the type up to its first "-".
+    QMenu *tools = controller().PopupMenuKavroTools;
+    QTest::mouseClick(ulvex, Qt::LeftButton);
+    ASSERT_TRUE(tools->isVisible());
+    const auto entry = [tools](const char *name) {
+        return tools->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    EXPECT_EQ(entry("MenuItemAnR")->text(), u"Applications+References ->A&B 1");
+    tools->hide();
+    QTest::mouseClick(ulvex, Qt::RightButton);
+    auto *encrypt = main->findChild<QMenu *>(QStringLiteral("PopupMenuEncrypt"));
+    ASSERT_TRUE(encrypt);
+    EXPECT_TRUE(encrypt->isVisible());
+    encrypt->hide();
+
+    const QString protocol = main->productInfo->language.Protocol;
+    const struct {
+        const char *item;
+        QString page;
+    } cases[] = {
+        {"MenuItemUlvexPlus", main->productInfo->linkLabel(QStringLiteral("LabelUlvex"))->Link()},
+        {"MenuItemAnR", inHouse.anr + u"/ApplAndRefs/Public/Search.aspx?q=A%26B%201"
+                                      u"&re=all&sts=Confidential,Public&cn=all&cnless=true"},
+        {"FlowrateTool1", QStringLiteral("https://flow.test/?CallerID=Orvanta")},
+        {"MenuItem12", inHouse.servoPneumatics + u"/?CallerID=Orvanta"},
+        {"AirSpring1", inHouse.airSpring + u"/#!configuration/?CallerID=Orvanta"},
+        {"Unitconversion1",
+         protocol + u"net/en-us_us/CalculationTools/default.aspx/?CallerID=Orvanta"},
+        {"CrossReferenceTool",
+         inHouse.crossReference +
+             u"/sap/bc/ui5_ui5/ui2/ushell/shells/abap/FioriLaunchpad.html#Product-lookup"},
+    };
+    // Outside the staff mode the cross-reference tool is not offered.
+    EXPECT_FALSE(entry("CrossReferenceTool")->isVisible());
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    for (const auto &c : cases)
+        entry(c.item)->trigger();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(recorder->opened[i].toString(), QUrl(cases[i].page).toString()) << cases[i].item;
+}
+
+TEST_F(MainWindowEngineering, FeedbackOpensTheContactPageOrTheInHouseTargets)
+{
+    ProductInfoPanel &panel = *main->productInfo;
+    const EngineeringController::InHouse inHouse;
+    auto *search = panel.linkLabel(QStringLiteral("LabelSearch"));
+    const QString searchLink = search->Link();
+    const struct {
+        bool staff;
+        int block;
+        QString page;
+    } cases[] = {
+        {false, 20, panel.language.Protocol + u"Contact"},
+        {true, 10, inHouse.feedbackPage},
+        {true, 20, u"mailto:" + inHouse.feedbackMail},
+    };
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    const int block = panel.language.block;
+    for (const auto &c : cases) {
+        panel.options.staff = c.staff;
+        panel.language.block = c.block;
+        main->findChild<QToolButton *>(QStringLiteral("ButtonFeedback"))->click();
+    }
+    panel.language.block = block;
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(recorder->opened[i].toString(), QUrl(cases[i].page).toString());
+    EXPECT_EQ(search->Link(), searchLink);
+}
+
+TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
+{
+    const TListData row = selectCatalogueProducts(1).front();
+    auto *details = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
+    auto *multi = main->findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
+    ASSERT_TRUE(details && multi);
+    QAction *eplan = details->findChild<QAction *>(QStringLiteral("MNU_EPlan"));
+    Q_EMIT details->aboutToShow();
+    EXPECT_FALSE(eplan->isVisible());
+    EXPECT_FALSE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
+
+    client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    writeFakeTool(client);
+    EngineeringController::Tools tools;
+    tools.eplanClient = client;
+    controller().setTools(tools);
+    controller().askCredentials = [](const QString &, const QString &) {
+        return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("pw")});
+    };
+    Q_EMIT details->aboutToShow();
+    ASSERT_TRUE(eplan->isVisible() && eplan->menu());
+    QStringList entries;
+    for (QAction *a : eplan->menu()->actions())
+        entries << a->objectName();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("EPLANDXF"), QStringLiteral("EPLANBasket")}));
+    eplan->menu()->actions().last()->trigger();
+    EXPECT_EQ(record(client), "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\n"
+                              "args:/Parts\nargs:-" +
+                                  row.PARTNO_.toUtf8() + ";\npassword:pw\n");
+    EXPECT_TRUE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
+}
+
+TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirCommand)
+{
+    const TListData row = selectCatalogueProducts(1).front();
+    const QString tool = install.filePath(QStringLiteral("qs/tool"));
+    writeFakeTool(tool);
+    const QString picture = install.filePath(QStringLiteral("QuickStart1.bmp"));
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::green);
+    ASSERT_TRUE(glyph.save(picture, "BMP"));
+    AdditionalSettings settings;
+    settings.buttons = {
+        {1, u'"' + tool + QStringLiteral("\" \"%partno% %edit1%\" %typeshort%"), false, picture},
+        {2, QStringLiteral("https://intranet.test/p?n=%partno%&t=%type%"), false, picture},
+    };
+    auto *quickStart = main->findChild<QuickStartController *>();
+    ASSERT_TRUE(quickStart);
+    quickStart->apply(settings);
+    auto recorder = std::make_shared<OpenRecorder>();
+    const QString typeCode = main->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
+    const QString id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->text();
+    // One argument keeps its blank; nothing passes through a shell.
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
+    EXPECT_EQ(record(tool), "args:" + (row.PARTNO_ + u' ' + id1).toUtf8() + "\nargs:" +
+                                typeCode.section(u'-', 0, 0).toUtf8() + "\npassword:\n");
+    Launcher::instance().setStarter(recorder);
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened[0].toString(),
+              QUrl(u"https://intranet.test/p?n=" + row.PARTNO_ + u"&t=" +
+                   QString::fromLatin1(QUrl::toPercentEncoding(typeCode)))
+                  .toString());
 }

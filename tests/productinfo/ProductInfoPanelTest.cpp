@@ -132,7 +132,7 @@ TEST_F(ProductInfoPanelTest, LinksOpenInTheChosenBrowser)
     EXPECT_EQ(starter->arguments[1], QStringList{photo->Link()});
 
     panel->browser = Browser::Chrome; // not installed
-    QTest::mouseClick(child<QToolButton>("BtnCAD"), Qt::LeftButton);
+    panel->BtnCADClick(); // the online CAD page
     EXPECT_EQ(starter->programs.size(), 2);
     EXPECT_EQ(warnings,
               QStringList{QStringLiteral("Couldn't start Chrome - please change Browser.")});

@@ -1,4 +1,7 @@
 #include "DetailMainWindow.h"
+#include "catalogue/ui/ProductListLayout.h"
+#include "foundation/ui/LnkLabel.h"
+#include "support/OpenRecorder.h"
 
 #include "catalogue/CatalogueService.h"
 #include "productinfo/TopFeatures.h"
@@ -171,6 +174,38 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
               QStringLiteral("Pressure\r\n1 - 10 bar"));
     EXPECT_TRUE(photo->findChild<QLabel *>(QStringLiteral("Label7"))->isHidden());
     EXPECT_TRUE(standIn.requests().back().target.endsWith(QByteArray(QByteArray("&parts=") + row.PARTNO_.toUtf8())));
+}
+
+TEST_F(MainWindowTopFeatures, QuickDataSheetZoomsWithTheListAndOpensTheDataSheet)
+{
+    const TListData row = shown();
+    standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8"}});
+    QSignalSpy filled(TopFeaturesController::of(*main), &TopFeaturesController::quickDataSheetFilled);
+    TopFeaturesController::of(*main)->PrepareQuickDataSheet(row.PARTNO_);
+    ASSERT_TRUE(filled.wait(5000));
+    auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->topLevelItemCount(), 2);
+
+    // The zoom slider scales the sheet with the list; the sheet stays as high as its rows.
+    const int before = rows->height();
+    main->listLayout->zoomTo(18);
+    EXPECT_EQ(rows->font().pointSize(), 18);
+    EXPECT_GT(rows->height(), before);
+    main->listLayout->zoomTo(12);
+    EXPECT_EQ(rows->height(), before);
+
+    // A double click opens the product's data sheet, as the data-sheet button does.
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    const QRect cell = rows->visualItemRect(rows->topLevelItem(1));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    const auto *datasheet = main->findChild<TLnkLabel *>(QStringLiteral("LnkLabelDatasheet"));
+    ASSERT_NE(datasheet, nullptr);
+    EXPECT_EQ(recorder->opened.front(), QUrl(datasheet->Link()));
 }
 
 TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)

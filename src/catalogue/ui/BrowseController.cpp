@@ -3,10 +3,13 @@
 #include "catalogue/AddOnRows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ColourLegend.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "shell/InterfaceLanguage.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +63,7 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
             ProductTreeClick(true, true);
     });
     connect(&view, &CatalogueView::catalogueLoaded, this, &BrowseController::BuildProductTree);
+    connect(&view, &CatalogueView::rowFound, this, &BrowseController::filtersOffAfterHit);
     connect(m_ui.ProductList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BrowseController::ProductListFocusChanged);
     if (m_language)
@@ -154,6 +158,13 @@ void BrowseController::buildFilterBar()
         splitter->replaceWidget(at, panel);
     }
     v->addWidget(list, 1);
+    legend = new ColourLegend(panel, list);
+    // The type column's marks stand under these buttons.
+    if (ProductListDelegate *painter = ProductListDelegate::of(list)) {
+        std::array<QAbstractButton *, 9> filters{};
+        std::copy(BtnFilterProductList.begin(), BtnFilterProductList.end(), filters.begin());
+        painter->setMarkButtons(BtnFilterCoreRange, filters);
+    }
 
     connect(ImageFilterType, &QToolButton::toggled, this,
             [this] { toggleTextFilter(ImageFilterType, FilterByType); });
@@ -208,8 +219,8 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
             searchKeys.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
     BtnFilterByAddSearchKey->setVisible(keys);
     if (keys)
-        BtnFilterByAddSearchKey->setToolTip(tr("Filter by >%1<")
-                                                .arg(data->searchKeys->AdditionalSearchDescription));
+        BtnFilterByAddSearchKey->setToolTip(
+            tr("Filter by >%1<").arg(data->searchKeys->AdditionalSearchDescription));
     AddOnRowColours colours;
     if (keys) {
         colours.searchKeyBack = AddOn::toColor(data->searchKeys->BackColor);
@@ -222,7 +233,13 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
             colours.additionalBack[g] = AddOn::toColor(data->products->ColorBack[g]);
             colours.additionalFont[g] = AddOn::toColor(data->products->ColorFont[g]);
         }
+    for (std::size_t n = 1; n <= 9; ++n)
+        if (const auto &info = data->addInfo[n]) {
+            colours.addInfo[n - 1] = AddOn::toColor(info->clAddInfo);
+            colours.addInfoEmpty[n - 1] = info->EmptyValueAdditionalInformation;
+        }
     m_view.model()->setAddOnColours(std::move(colours));
+    legend->setAddOnData(*data);
     for (std::size_t n = 1; n <= 9; ++n) {
         QToolButton *button = BtnFilterProductList[n - 1];
         const auto &filter = data->filters[n];
@@ -311,6 +328,7 @@ void BrowseController::BuildProductTree()
     const bool hasOutdated = list && list->size() > 0 && list->row(list->size() - 1).BTN_ == u"O";
     if (outdated >= 0)
         m_ui.ProductTree->setRowHidden(items[std::size_t(outdated)]->row(), {}, !hasOutdated);
+    legend->setOutdatedShown(hasOutdated);
     colourAddOnNodes();
     ShowVisibleNodeCount();
 }
@@ -404,6 +422,33 @@ void BrowseController::SelectFirstVisibleRow(bool fillInput)
             m_ui.EditID1->setText(std::as_const(*m_view.productList()).row(r).TYPE_);
     }
     m_view.ProductListClick();
+}
+
+void BrowseController::filtersOffAfterHit()
+{
+    // Released quietly: the list already shows every row, and re-applying the tree node would
+    // narrow it again and move the selection away from the found row.
+    auto release = [](QToolButton *button) {
+        const QSignalBlocker quiet(button);
+        const bool wasDown = button->isChecked();
+        button->setChecked(false);
+        return wasDown;
+    };
+    if (release(ImageFilterType)) {
+        FilterByType->hide();
+        m_filters.typeOn = false;
+    }
+    if (release(ImageFilterDesignation)) {
+        FilterByDesignation->hide();
+        m_filters.designationOn = false;
+    }
+    for (std::size_t n = 0; n < 9; ++n)
+        if (release(FilterAddInfo[n])) {
+            EditFilterAddInfo[n]->hide();
+            m_filters.addInfoOn[n] = false;
+        }
+    if (release(BtnFilterByAddSearchKey))
+        m_filters.searchKeys = false;
 }
 
 void BrowseController::FilterChange()

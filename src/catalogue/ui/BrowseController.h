@@ -14,6 +14,7 @@ namespace AddOn {
 struct Data;
 }
 class CatalogueView;
+class ColourLegend;
 class InterfaceLanguage;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,9 @@ public:
     void ProductTreeClick(bool fromKeyboard, bool fillInput);
     void FilterChange();
     void ShowVisibleNodeCount();
+    // A search found a row: the text filters close and the search-key filter is released, as
+    // the found row is shown in the whole list.
+    void filtersOffAfterHit();
     // A row got the focus: unless a tree click narrowed the list, the tree shows its category.
     void ProductListFocusChanged();
     // The customer's add-on data: filter buttons and panels, search keys and the tree's own
@@ -65,6 +69,7 @@ public:
     std::array<QToolButton *, 9> FilterAddInfo{};        // checked: the filter is on
     std::array<QLineEdit *, 9> EditFilterAddInfo{};
     QToolButton *BtnFilterByAddSearchKey = nullptr;
+    ColourLegend *legend = nullptr;
 
 private:
     void buildFilterBar();

@@ -6,6 +6,8 @@
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
+#include "catalogue/ui/MultiSelectPanel.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/InterfaceLanguage.h"
@@ -13,6 +15,7 @@
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,15 +47,22 @@ qsizetype selectedRowCount(const QItemSelection &selection)
 
 CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services)
     : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
-      m_model(new ProductListModel(this))
+      m_model(new ProductListModel(this)), m_multi(new MultiSelectPanel(window, ui))
 {
     setObjectName(QStringLiteral("CatalogueView"));
     QTreeView *view = m_ui.ProductList;
     m_view = view;
     view->installEventFilter(this);
     view->setModel(m_model);
+    new ProductListDelegate(view, m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
+    // A search, the clipboard or a tree click that leaves one row selected ends the
+    // multi-selection view as well.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, view] {
+        if (m_multi->isShown() && selectedRowCount(view->selectionModel()->selection()) <= 1)
+            m_multi->leave();
+    });
 
     PopupMenuDetails = new QMenu(view);
     PopupMenuDetails->setObjectName(QStringLiteral("PopupMenuDetails"));
@@ -203,6 +213,12 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
     Q_EMIT catalogueLoaded();
     QApplication::restoreOverrideCursor();
 
+    // The last inputs come back first; the last product's search may write over them.
+    if (const SettingsStore *store = m_services.store) {
+        m_ui.EditID1->setText(store->ReadString(QStringLiteral("LastID1"), QString()));
+        m_ui.EditID2->setText(store->ReadString(QStringLiteral("LastID2"), QString()));
+        m_ui.Edit_X->setText(store->ReadString(QStringLiteral("LastX"), QString()));
+    }
     const QString last =
         m_services.store
             ? m_services.store->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
@@ -277,18 +293,50 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     }
     // Callers show the product (the search input and the clipboard monitor do it themselves).
     Focus_and_Select_Node(r.row);
+    Q_EMIT rowFound();
     return true;
 }
 
 void CatalogueView::ProductListClick()
 {
+    // The hover preview belongs to the row under the mouse, not to the chosen one; an order id
+    // entered before names another product than the one chosen now, so its mode ends.
+    if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
+        preview->hide();
+    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->hide();
+        vistrel->setProperty("ImageIndex", -1);
+    }
     // Accessory rows are products too: they are read through the model.
     const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
     if (!current || !m_list)
         return;
-    const QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
-    if (selected.size() != 1)
+    const QItemSelection selection = m_ui.ProductList->selectionModel()->selection();
+    // None selected (the last one taken out with Ctrl) counts like several without a product.
+    if (selectedRowCount(selection) != 1) {
+        // The model gives the selection in the order it was made; the list walks it top down,
+        // accessories under their row.
+        QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
+        const auto key = [](const QModelIndex &i) {
+            const QModelIndex parent = i.parent();
+            return parent.isValid() ? std::pair(parent.row(), i.row() + 1) : std::pair(i.row(), 0);
+        };
+        std::sort(selected.begin(), selected.end(),
+                  [&key](const QModelIndex &a, const QModelIndex &b) { return key(a) < key(b); });
+        std::vector<const TListData *> rows;
+        rows.reserve(std::size_t(selected.size()));
+        for (const QModelIndex &i : selected)
+            rows.push_back(m_model->rowData(i));
+        std::array<bool, 4> onClipboard{};
+        for (int m = 1; m <= 4; ++m)
+            onClipboard[std::size_t(m - 1)] =
+                m_addOn && m_addOn->AddInfoShow(m) && m_addOn->addInfo[std::size_t(m)]->AddInfoShowOnClipboard;
+        if (m_services.language)
+            m_multi->TextItemsSelected = m_services.language->texts().TextItemsSelected();
+        m_multi->show(MultiSelection::build(rows, onClipboard));
         return;
+    }
+    m_multi->leave();
     const TListData &row = *current;
     if (row.IsAccCategory)
         return;

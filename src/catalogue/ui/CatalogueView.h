@@ -12,6 +12,7 @@
 
 class Catalogue;
 class InterfaceLanguage;
+class MultiSelectPanel;
 class ProductListModel;
 class QMenu;
 class QWidget;
@@ -57,8 +58,10 @@ public:
     bool FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput);
     // Scrolls the row into the middle of the list, selects it and makes it current.
     bool Focus_and_Select_Node(int productRow);
-    // The selected product's type code into the input fields (one selected row).
+    // One selected row: its type code into the input fields and the product shown. Several: the
+    // multi-selection view lists them and enables what their number allows.
     void ProductListClick();
+    MultiSelectPanel *multiSelect() const { return m_multi; }
     // Rewrites the designations after a change of the product-text language (before the first
     // activation: the language the rows are built in).
     void setProductTextLanguage(int language);
@@ -95,6 +98,8 @@ public:
 Q_SIGNALS:
     // The catalogue and the rows exist; emitted once, before the last product is focused.
     void catalogueLoaded();
+    // The local search found a row and focused it (any caller); the list shows every row.
+    void rowFound();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,6 +122,7 @@ private:
     std::shared_ptr<Catalogue> m_catalogue;
     std::shared_ptr<ProductList> m_list;
     ProductListModel *m_model = nullptr;
+    MultiSelectPanel *m_multi = nullptr;
     int m_productTextLanguage = 4;
     QByteArray m_dataSheetNames;
     std::shared_ptr<const AddOn::Data> m_addOn;

@@ -19,6 +19,8 @@ public:
     EncipherCommands(QWidget &window, std::optional<qint32> dealerKey = std::nullopt);
 
     QMenu *PopupMenuEncrypt = nullptr;
+    // The dealer edition is known at the first activation.
+    void setDealerKey(std::optional<qint32> key) { m_dealerKey = key; }
     void MenuItemEncodeClick();
     void EncryptTXTforUserDomainClick();
     void MenuEncodeTXTClick();

@@ -32,6 +32,18 @@ int rowHeightFor(const QFont &font)
     return int(std::nearbyint(tm + tm / 8.0));
 }
 
+// The core-range and product-filter buttons over the list (the type column's marks stand under
+// them).
+QList<QAbstractButton *> rangeFilterButtons(const QWidget &window)
+{
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *b : window.findChildren<QAbstractButton *>())
+        if (b->objectName() == u"BtnFilterCoreRange" ||
+            b->objectName().startsWith(u"BtnFilterProductList"))
+            buttons << b;
+    return buttons;
+}
+
 } // namespace
 
 ProductListLayout::ProductListLayout(QWidget &window, Ui::MainForm &ui, SettingsStore *store)
@@ -103,12 +115,23 @@ void ProductListLayout::zoomTo(int position)
     listFont.setPointSize(position);
     list->setFont(listFont);
     list->header()->setFont(listFont);
+    // The quick data sheet beside the photo zooms with the list.
+    if (auto *sheet = m_window.findChild<QAbstractItemView *>(QStringLiteral("QuickDatasheetRows")))
+        sheet->setFont(listFont);
     const int h = rowHeightFor(listFont);
     if (m_lastApplied != 0 && m_lastApplied != position) {
         const int grow = 9 * (position - m_lastApplied);
         for (int c = 1; c <= 13; ++c)
             if (c <= 4 || !list->isColumnHidden(c))
                 list->setColumnWidth(c, std::max(kMinColumnWidth, list->columnWidth(c) + grow));
+    }
+    // The filter buttons take the list's size, so the marks drawn in the list's font fit under
+    // them.
+    for (QAbstractButton *b : rangeFilterButtons(m_window)) {
+        QFont f = b->font();
+        f.setPointSize(position);
+        b->setFont(f);
+        b->setFixedHeight(h);
     }
     list->setColumnWidth(14, h);
     m_lastApplied = position;
@@ -134,12 +157,13 @@ void ProductListLayout::fitColumnWidths()
             continue;
         if (c == 1) {
             int room = 0;
-            for (const QAbstractButton *b : m_window.findChildren<QAbstractButton *>())
+            for (const QAbstractButton *b : rangeFilterButtons(m_window))
                 if (b->objectName().startsWith(u"BtnFilterProductList") && b->isVisible())
                     room += fm.horizontalAdvance(b->text()) + 6;
             list->setColumnWidth(c, list->columnWidth(c) + room);
         } else {
-            list->setColumnWidth(c, std::max(list->columnWidth(c), fm.horizontalAdvance(caption) + 20));
+            list->setColumnWidth(
+                c, std::max(list->columnWidth(c), fm.horizontalAdvance(caption) + 20));
         }
     }
 }

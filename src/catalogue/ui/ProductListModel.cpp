@@ -284,11 +284,19 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
 QVariant ProductListModel::addOnBackground(const TListData &row, int column) const
 {
     const AddOnRowColours &c = m_addOnColours;
+    if (column >= 5 && column <= 13 && !row.IsAccCategory) {
+        const auto n = std::size_t(column - 5);
+        const QColor &highlight = c.addInfo[n];
+        if (highlight.isValid() && highlight != Qt::white &&
+            row.AdditionalInformation[n] != c.addInfoEmpty[n])
+            return highlight;
+    }
     const QStringView kind = row.BTN_;
     if (kind == u"A") {
         const int group = std::clamp(int(row.TreeNode_[0]) - 8999, 1, 10) - 1;
-        const QColor &colour = column == 0 || !row.XYNO_.isEmpty() ? c.additionalBack[std::size_t(group)]
-                                                                    : c.additionalFont[std::size_t(group)];
+        const QColor &colour = column == 0 || !row.XYNO_.isEmpty()
+                                   ? c.additionalBack[std::size_t(group)]
+                                   : c.additionalFont[std::size_t(group)];
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     if (!c.searchKeyBack.isValid() || row.IsAccCategory)

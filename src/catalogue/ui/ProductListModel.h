@@ -27,6 +27,10 @@ struct AddOnRowColours {
     QColor searchKeyBack, searchKeyMark;           // invalid while the key panel is not shown
     QHash<QString, std::vector<CustomerSearchKey>> keysByPartNo;
     std::array<QColor, 10> additionalBack, additionalFont; // groups 1 to 10
+    // Additional-information columns 1 to 9: the highlight of a cell whose value is not the
+    // file's empty value (invalid or white: no highlight).
+    std::array<QColor, 9> addInfo;
+    std::array<QString, 9> addInfoEmpty;
 };
 
 class ProductListModel : public QAbstractItemModel {

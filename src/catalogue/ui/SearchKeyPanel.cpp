@@ -43,11 +43,12 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
     PanelAddSearchKey->setObjectName(QStringLiteral("PanelAddSearchKey"));
     auto *column = new QVBoxLayout(PanelAddSearchKey);
     column->setContentsMargins(2, 2, 2, 2);
-    LabelCustNoLegend = new QLabel(PanelAddSearchKey);
-    LabelCustNoLegend->setObjectName(QStringLiteral("LabelCustNoLegend"));
-    LabelCustNoLegendSmall = new QLabel(PanelAddSearchKey);
-    LabelCustNoLegendSmall->setObjectName(QStringLiteral("LabelCustNoLegendSmall"));
-    for (QLabel *l : {LabelCustNoLegend, LabelCustNoLegendSmall})
+    // The panel's own caption and colour strip; the list's colour legend has the legend labels.
+    LabelAddSearchKeyCaption = new QLabel(PanelAddSearchKey);
+    LabelAddSearchKeyCaption->setObjectName(QStringLiteral("LabelAddSearchKeyCaption"));
+    LabelAddSearchKeyMark = new QLabel(PanelAddSearchKey);
+    LabelAddSearchKeyMark->setObjectName(QStringLiteral("LabelAddSearchKeyMark"));
+    for (QLabel *l : {LabelAddSearchKeyCaption, LabelAddSearchKeyMark})
         l->setFixedHeight(22);
     auto *row = new QHBoxLayout;
     CustNoCB = new TComboBox(PanelAddSearchKey);
@@ -61,9 +62,9 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
     row->addWidget(CustNoCB, 1);
     row->addWidget(BtnAddToAddSearchKey);
     row->addWidget(BtnAdditionalSearchDocumentation);
-    column->addWidget(LabelCustNoLegend);
+    column->addWidget(LabelAddSearchKeyCaption);
     column->addLayout(row);
-    column->addWidget(LabelCustNoLegendSmall);
+    column->addWidget(LabelAddSearchKeyMark);
     column->addStretch();
     if (auto *layout = qobject_cast<QBoxLayout *>(ui.PanelSubTop->layout()))
         layout->insertWidget(1, PanelAddSearchKey);
@@ -108,9 +109,9 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
     m_keys = s.keys;
     m_colWidth1 = s.CustNoColWidth1;
     m_colWidth2 = s.CustNoColWidth2;
-    LabelCustNoLegend->setText(u' ' + s.AdditionalSearchDescription);
-    setBackground(LabelCustNoLegend, AddOn::toColor(s.BackColor));
-    setBackground(LabelCustNoLegendSmall, AddOn::toColor(s.Color));
+    LabelAddSearchKeyCaption->setText(u' ' + s.AdditionalSearchDescription);
+    setBackground(LabelAddSearchKeyCaption, AddOn::toColor(s.BackColor));
+    setBackground(LabelAddSearchKeyMark, AddOn::toColor(s.Color));
     BtnAdditionalSearchDocumentation->setText(s.Documentation);
     BtnAdditionalSearchDocumentation->setVisible(!s.Documentation.isEmpty());
     QStringList items;

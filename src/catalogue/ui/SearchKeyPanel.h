@@ -46,8 +46,8 @@ public:
 
     QWidget *PanelAddSearchKey = nullptr;
     TComboBox *CustNoCB = nullptr;
-    QLabel *LabelCustNoLegend = nullptr;
-    QLabel *LabelCustNoLegendSmall = nullptr;
+    QLabel *LabelAddSearchKeyCaption = nullptr; // the description in the key file's colours
+    QLabel *LabelAddSearchKeyMark = nullptr;
     QToolButton *BtnAddToAddSearchKey = nullptr;
     QPushButton *BtnAdditionalSearchDocumentation = nullptr;
 

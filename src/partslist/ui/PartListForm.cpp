@@ -345,6 +345,7 @@ void TPartListForm::onSelectionChanged(int listNo)
     const QList<int> selected = selectedRows(listNo);
     if (selected.size() == 1)
         Q_EMIT rowSelected(listNo, selected.first());
+    Q_EMIT selectionChanged(listNo);
 }
 
 bool TPartListForm::loadFile(const QString &path, QString *error)

@@ -85,6 +85,8 @@ Q_SIGNALS:
     void countsChanged();
     // Exactly one row of the active list was selected.
     void rowSelected(int listNo, int row);
+    // The selection of the active list changed.
+    void selectionChanged(int listNo);
     void dockModeChosen(PartsListDock mode);
     // The user finished moving or sizing the window.
     void moveFinished();

@@ -280,6 +280,8 @@ void PartsListController::LoadPartsListStatus()
         add->setToolButtonStyle(Qt::ToolButtonTextOnly);
         m_ui.ToolBarMain->addWidget(add);
         connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
+        if (auto *multi = m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsListMulti")))
+            connect(multi, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
     }
     connect(ShowPartslist, &QToolButton::clicked, this, &PartsListController::ShowPartslistClick,
             Qt::UniqueConnection);

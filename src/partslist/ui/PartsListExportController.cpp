@@ -79,6 +79,10 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
         QMessageBox::warning(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, title,
                              text);
     };
+    showInformation = [this](const QString &title, const QString &text) {
+        QMessageBox::information(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window,
+                                 title, text);
+    };
     showInstructions = [this](bool import) {
         QMessageBox box(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window);
         box.setWindowTitle(import ? text(158, "Insert items from xQarto basket")
@@ -162,6 +166,14 @@ void PartsListExportController::installInto(TPartListForm &form)
     command("Compare", QStringLiteral("Compare"), &PartsListExportController::CompareClick);
     command("BtnSPCCompare", QStringLiteral("Spare parts"),
             &PartsListExportController::BtnSPCCompareClick);
+    // Offered for exactly two selected rows while the part manager's comparison is.
+    QAction *cadCompare = command("BtnCADComparePL", QStringLiteral("CAD compare"),
+                                  &PartsListExportController::BtnCADComparePLClick);
+    cadCompare->setVisible(false);
+    connect(&form, &TPartListForm::selectionChanged, cadCompare, [this, cadCompare](int listNo) {
+        cadCompare->setVisible(m_form && m_form->selectedRows(listNo).size() == 2 &&
+                               m_services.cadCompareOffered && m_services.cadCompareOffered());
+    });
     ButtonDeliveryDatePartsList =
         command("ButtonDeliveryDatePartsList", QStringLiteral("Shipping date"),
                 &PartsListExportController::ButtonDeliveryDatePartsListClick);
@@ -681,6 +693,33 @@ void PartsListExportController::BtnSPCCompareClick()
         return;
     const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
     m_services.openLink(CompareLinks::spcCompare(lang, rows).link);
+}
+
+void PartsListExportController::BtnCADComparePLClick()
+{
+    const auto parts = CompareLinks::cadCompareParts(selectedRows());
+    if (!parts || !m_services.cadCompare)
+        return;
+    const auto kind = [this](const QString &partNo) {
+        const std::optional<TListData> row =
+            m_lookup ? m_lookup->GetDataForPartNo(partNo) : std::nullopt;
+        return row ? row->BTN_ : QString();
+    };
+    const QString kind1 = kind(parts->first), kind2 = kind(parts->second);
+    if (kind1 == u"F" || kind2 == u"F") {
+        showInformation(QStringLiteral("Compare configurable products"),
+                        QStringLiteral("To compare configurable products, please proceed as "
+                                       "following\r\n\r\n1. Start PARTdataManager with first "
+                                       "product\r\n2. Choose: Part comparison > load as first "
+                                       "part\r\n3. Start PARTdataManager with second product\r\n"
+                                       "4. Choose: Part comparison > load as second part"));
+        return;
+    }
+    if (kind1 == u"X" || kind2 == u"X")
+        showInformation(QStringLiteral("X-length compare"),
+                        QStringLiteral("To compare x-length products, please edit stroke in "
+                                       "PARTdataManager"));
+    m_services.cadCompare(parts->first, parts->second);
 }
 
 void PartsListExportController::ButtonCancelClick()

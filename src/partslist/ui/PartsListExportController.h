@@ -60,6 +60,9 @@ struct PartsListExportServices {
     std::function<QString()> cadBasketProgram;
     // Opens a web address in the browser chosen in the settings.
     std::function<void(const QString &link)> openLink;
+    // The CAD part manager's comparison of two part numbers, and whether it is offered.
+    std::function<void(const QString &partNo1, const QString &partNo2)> cadCompare;
+    std::function<bool()> cadCompareOffered;
 };
 
 // The parts-list window's exports and long runs: the spreadsheet, the ordering-system file, the
@@ -92,6 +95,7 @@ public:
     void ButtonCancelClick();
     void CompareClick();
     void BtnSPCCompareClick();
+    void BtnCADComparePLClick();
 
     // The options of the spreadsheet export as stored by the export options dialog.
     static SpreadsheetOptions storedOptions(const SettingsStore *store);
@@ -105,6 +109,8 @@ public:
     std::function<QString(const QString &filter, const QString &proposed)> askSaveFile;
     std::function<QString()> askFolder;
     std::function<void(const QString &title, const QString &text)> showMessage;
+    // A note with an information icon; default: a message box.
+    std::function<void(const QString &title, const QString &text)> showInformation;
     // The steps to take in the platform's basket; for the import, true when the user pressed OK.
     std::function<bool(bool import)> showInstructions;
     std::function<QString()> clipboardText;

@@ -41,10 +41,9 @@ AlternativesController::AlternativesController(QWidget &window, ProductInfoPanel
                 &QAction::triggered, this,
                 [this] { m_copies.commands().copyLink(LinkKind::AlternativesCompare); });
         addItem(*m_menu, QStringLiteral("Trenner2"), true);
-        // The CAD comparison with an alternative is not available in this edition yet: the
-        // items show what they compare but cannot be chosen.
+        // Their click is the CAD comparison (CadController).
         for (int k = 1; k <= 4; ++k)
-            addItem(*m_menu, QStringLiteral("MNUAlternativesCAD%1").arg(k))->setEnabled(false);
+            addItem(*m_menu, QStringLiteral("MNUAlternativesCAD%1").arg(k));
         // After the copy previews, which write the copy items' captions.
         connect(m_menu, &QMenu::aboutToShow, this, &AlternativesController::FillAlternatives);
     }

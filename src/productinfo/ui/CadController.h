@@ -7,18 +7,24 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActionRegistry;
 class CadParameterQuery;
 class CatalogueService;
 class CatalogueView;
+class ClipboardMonitorController;
 class ProductInfoPanel;
+class QAction;
+class QMenu;
+class QTimer;
 class QWidget;
 
-// The local CAD hand-overs of the main window: the CAD part manager for the focused product
-// (function key and Return code 56) and the CAD-basket tool for the selected rows
-// (`BtnCADMulti`, `MnuCADBasket`, `MenuItemCADMulti`). The part manager gets the product in
-// its environment, which is set on the started child only.
+// The CAD hand-overs of the main window: the CAD part manager for the focused product (`BtnCAD`
+// and its menu, function key and Return code 56, the clipboard action), the online CAD page, the
+// part manager's comparison of two products (`BtnCADCompare`, the alternatives menu) and the
+// CAD-basket tool for the selected rows (`BtnCADMulti`, `MnuCADBasket`, `MenuItemCADMulti`). The
+// part manager gets the product in its environment, which is set on the started child only.
 class CadController : public QObject {
     Q_OBJECT
 public:
@@ -30,15 +36,40 @@ public:
                   Services services);
     ~CadController() override;
 
-    // Shows a message box; default: a warning with one OK button.
+    // Show a message box with one OK button; defaults: a warning and an information box.
     std::function<void(const QString &caption, const QString &text)> warn;
+    std::function<void(const QString &caption, const QString &text)> inform;
+    // For a product with a drill template: whether the user wants it (true), the full model
+    // (false), or nothing (cancel). Default: the window's TDrillTempForm, shown modally.
+    std::function<std::optional<bool>()> askDrillTemplate;
 
     void BtnLocalCADClick();
+    // `BtnCAD`: the menu of the online page and the part manager where the product has an online
+    // page, else the part manager at once.
+    void BtnCADSelectMenuItem();
     void BtnCADMultiClick();
+    void BtnCADCompareClick();
+    // The comparison of the shown product with alternative `tag` (1 to 4) of its column 4.
+    void AlternativeCADCompareClick(int tag);
+    void RunCADCompare(const QString &partNo1, const QString &partNo2);
+    // The part manager from a key, Return or the clipboard, the main window back in front after.
+    void localCadFromAction();
+    void TimerBringToFrontAfterLocalCADTimer();
+
     void registerActions(ActionRegistry &actions);
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
+    // Whether the part manager's comparison is offered (its script was found).
+    bool compareOffered() const { return m_s.programs.cadCompare; }
 
     // The job file of the last CAD-basket start, for tests.
     QString lastJobFile() const { return m_lastJob; }
+
+    QMenu *PopupMenuCADOnlineOffline = nullptr;
+    QAction *MenuItem6 = nullptr;         // the part manager
+    QAction *MenuItemCADOnline = nullptr; // the online CAD page; enabled by the detail panel
+    QMenu *PopupMenuCADMulti = nullptr;
+    QAction *MenuItemCADMulti = nullptr; // the CAD-basket tool
+    QTimer *TimerBringToFrontAfterLocalCAD = nullptr;
 
 Q_SIGNALS:
     // The part manager was started, or refused with a message.

@@ -65,6 +65,9 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    if (auto *multi = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAllMulti")))
+        connect(multi, &QAbstractButton::clicked, this,
+                [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
     // The link menus' "Outlook" items: the block is on the clipboard already.
     copies.commands().hooks().outlook = [this](const QString &subject, bool withDetails) {
         OfficeHandOver::SubjectInput in;

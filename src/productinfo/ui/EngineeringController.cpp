@@ -3,13 +3,20 @@
 #include "ProductInfoPanel.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "foundation/ui/LnkLabel.h"
+#include "shell/FunctionKeyActions.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -60,10 +67,33 @@ EngineeringController::Tools EngineeringController::Tools::locate(const Settings
     return t;
 }
 
+EngineeringController::InHouse EngineeringController::InHouse::read(const SettingsStore *user)
+{
+    InHouse h;
+    if (!user)
+        return h;
+    const auto take = [user](const char *name, QString &value) {
+        value = user->ReadString(QString::fromLatin1(name), value);
+    };
+    take("SAP/Shortcut", h.sapShortcut);
+    take("SAP/Transaction", h.sapTransaction);
+    take("SAP/SystemId", h.sapSystemId);
+    take("SAP/SncName", h.sapSncName);
+    take("InHouse/ApplicationsAndReferences", h.anr);
+    take("InHouse/Flowrate", h.flowrate);
+    take("InHouse/ServoPneumatics", h.servoPneumatics);
+    take("InHouse/AirSpring", h.airSpring);
+    take("InHouse/CrossReference", h.crossReference);
+    take("InHouse/FeedbackPage", h.feedbackPage);
+    take("InHouse/FeedbackMail", h.feedbackMail);
+    return h;
+}
+
 EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &panel,
-                                             CatalogueView &catalogue, Tools tools)
+                                             CatalogueView &catalogue, const Options &options,
+                                             Tools tools, InHouse inHouse)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_tools(std::move(tools))
+      m_options(options), m_tools(std::move(tools)), m_inHouse(std::move(inHouse))
 {
     warn = [this](const QString &text) {
         QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
@@ -92,15 +122,43 @@ EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &
         button->setPopupMode(QToolButton::InstantPopup);
         button->setMenu(m_menu);
         bar->addWidget(button);
+        auto *feedback = new QToolButton(bar);
+        feedback->setObjectName(QStringLiteral("ButtonFeedback"));
+        feedback->setText(QStringLiteral("?"));
+        feedback->setToolTip(
+            QStringLiteral("Show latest news and get more information about OrvantaPro"));
+        connect(feedback, &QToolButton::clicked, this, &EngineeringController::ButtonFeedbackClick);
+        bar->addWidget(feedback);
     }
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ImageSAP")))
-        connect(b, &QAbstractButton::clicked, this, &EngineeringController::ImageSAPClick);
-    for (const char *name : {"EPLANBasket", "MenuItemEPLANBasket"})
-        if (auto *a = m_window.findChild<QAction *>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, &EngineeringController::BtnEplanBasketClick);
-    for (const char *name : {"EPLANDXF", "MenuItemEPLANDXF"})
-        if (auto *a = m_window.findChild<QAction *>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, &EngineeringController::BtnEplanDXFClick);
+    buildStaffTools();
+    // The product list's EPLAN submenu offers the first pair, the multi-selection button's menu
+    // the second; all only where the client was found.
+    auto *eplan = new QMenu(&m_window);
+    eplan->setObjectName(QStringLiteral("PopupMenuEPLAN"));
+    QMenu *multi = m_window.findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
+    const auto eplanEntry = [this](QMenu *menu, const char *name, const char *caption,
+                                   void (EngineeringController::*run)()) {
+        if (!menu)
+            return;
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setVisible(!m_tools.eplanClient.isEmpty());
+        connect(a, &QAction::triggered, this, run);
+    };
+    eplanEntry(eplan, "EPLANDXF", "EPLAN DXF Download", &EngineeringController::BtnEplanDXFClick);
+    eplanEntry(eplan, "EPLANBasket", "EPLAN Basket", &EngineeringController::BtnEplanBasketClick);
+    eplanEntry(multi, "MenuItemEPLANDXF", "EPLAN DXF Download",
+               &EngineeringController::BtnEplanDXFClick);
+    eplanEntry(multi, "MenuItemEPLANBasket", "EPLAN Basket",
+               &EngineeringController::BtnEplanBasketClick);
+}
+
+void EngineeringController::setTools(Tools tools)
+{
+    m_tools = std::move(tools);
+    for (const char *name : {"EPLANDXF", "EPLANBasket", "MenuItemEPLANDXF", "MenuItemEPLANBasket"})
+        for (QAction *a : m_window.findChildren<QAction *>(QString::fromLatin1(name)))
+            a->setVisible(!m_tools.eplanClient.isEmpty());
 }
 
 void EngineeringController::buildMenu()
@@ -256,8 +314,7 @@ QString EngineeringController::selectedParts() const
     return parts;
 }
 
-void EngineeringController::AddToEPLAN(const QString &method, const QString &parts,
-                                       bool openFolder)
+void EngineeringController::AddToEPLAN(const QString &method, const QString &parts, bool openFolder)
 {
     const auto login = askCredentials(eplanUser, eplanPassword);
     if (!login)
@@ -274,8 +331,9 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
     // The password stays out of the command line, which every local user can read.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(PasswordVariable), eplanPassword);
-    const QStringList args{QStringLiteral("/LoginName"), u'-' + eplanUser, QStringLiteral("/Methode"),
-                           u'-' + method, QStringLiteral("/Parts"), u'-' + parts};
+    const QStringList args{QStringLiteral("/LoginName"), u'-' + eplanUser,
+                           QStringLiteral("/Methode"),   u'-' + method,
+                           QStringLiteral("/Parts"),     u'-' + parts};
     if (!m_panel.launcher->startProgram(m_tools.eplanClient, args, env).ok()) {
         warn(failed);
         return;
@@ -284,8 +342,146 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
         m_panel.launcher->openFolder(QDir::tempPath());
 }
 
+void EngineeringController::buildStaffTools()
+{
+    // Both buttons sit with the product's buttons; the detail panel shows them (staff mode, and
+    // for SAP the settings' SAP link).
+    QWidget *bar = m_window.findChild<QWidget *>(QStringLiteral("ToolBarProduct"));
+    const auto addButton = [bar](const char *name, const char *text, const char *hint) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->hide();
+        if (bar && bar->layout())
+            bar->layout()->addWidget(b);
+        return b;
+    };
+    if (!bar)
+        return;
+    connect(addButton("ImageSAP", "SAP", "QXR41"), &QToolButton::clicked, this,
+            &EngineeringController::ImageSAPClick);
+    addButton("ImageUlvex", "Trevlo", "Kavro Trevlo Tools")->installEventFilter(this);
+
+    PopupMenuKavroTools = new QMenu(&m_window);
+    PopupMenuKavroTools->setObjectName(QStringLiteral("PopupMenuKavroTools"));
+    connect(PopupMenuKavroTools, &QMenu::aboutToShow, this,
+            &EngineeringController::PopupMenuKavroToolsPopup);
+    const auto add = [this](const char *name, const char *caption, std::function<void()> run) {
+        QAction *a = PopupMenuKavroTools->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, std::move(run));
+    };
+    add("MenuItemUlvexPlus", "Ulvex +", [this] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_panel.FireMyLink(m_panel.linkLabel(QStringLiteral("LabelUlvex")));
+        QGuiApplication::restoreOverrideCursor();
+    });
+    add("MenuItemAnR", "Applications+References ->", [this] {
+        openEngineeringLink(m_inHouse.anr + QStringLiteral("/ApplAndRefs/Public/Search.aspx?q=") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(typeUpToDash())) +
+                            QStringLiteral("&re=all&sts=Confidential,Public&cn=all&cnless=true"));
+    });
+    add("FlowrateTool1", "Flowrate",
+        [this] { openEngineeringLink(m_inHouse.flowrate + QStringLiteral("/?CallerID=Orvanta")); });
+    add("MenuItem12", "Servo pneumatics", [this] {
+        openEngineeringLink(m_inHouse.servoPneumatics + QStringLiteral("/?CallerID=Orvanta"));
+    });
+    add("AirSpring1", "Air Spring", [this] {
+        openEngineeringLink(m_inHouse.airSpring +
+                            QStringLiteral("/#!configuration/?CallerID=Orvanta"));
+    });
+    add("Unitconversion1", "Unit conversion", [this] {
+        openEngineeringLink(
+            m_panel.language.Protocol +
+            QStringLiteral("net/en-us_us/CalculationTools/default.aspx/?CallerID=Orvanta"));
+    });
+    add("CrossReferenceTool", "Cross Reference Tool", [this] {
+        openEngineeringLink(
+            m_inHouse.crossReference +
+            QStringLiteral(
+                "/sap/bc/ui5_ui5/ui2/ushell/shells/abap/FioriLaunchpad.html#Product-lookup"));
+    });
+}
+
+bool EngineeringController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"ImageUlvex") {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        ImageUlvexMouseUp(mouse->button(), mouse->globalPosition().toPoint());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EngineeringController::ImageUlvexMouseUp(Qt::MouseButton button, const QPoint &globalPos)
+{
+    QMenu *menu = button == Qt::RightButton
+                      ? m_window.findChild<QMenu *>(QStringLiteral("PopupMenuEncrypt"))
+                      : PopupMenuKavroTools;
+    if (menu)
+        menu->popup(globalPos);
+}
+
+QString EngineeringController::typeUpToDash() const
+{
+    return controlText(m_window, "EditID1").section(u'-', 0, 0);
+}
+
+void EngineeringController::PopupMenuKavroToolsPopup()
+{
+    if (auto *a = PopupMenuKavroTools->findChild<QAction *>(QStringLiteral("MenuItemAnR")))
+        a->setText(QStringLiteral("Applications+References ->") + typeUpToDash());
+}
+
+void EngineeringController::openEngineeringLink(const QString &link)
+{
+    TLnkLabel *label = m_panel.linkLabel(QStringLiteral("Engineering"));
+    if (!label)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    label->setLink(link);
+    m_panel.FireMyLink(label);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void EngineeringController::ButtonFeedbackClick()
+{
+    // Staff reach the in-house page, the Spanish-speaking support block its mail box; the link
+    // goes through the hidden label, so the product-search label keeps its own link.
+    QString link = m_panel.language.Protocol + QStringLiteral("Contact");
+    if (m_panel.options.staff)
+        link = m_panel.language.block == 20 ? QStringLiteral("mailto:") + m_inHouse.feedbackMail
+                                            : m_inHouse.feedbackPage;
+    openEngineeringLink(link);
+}
+
+void EngineeringController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(4, [this](int) { ImageSAPClick(); });
+}
+
+QStringList EngineeringController::sapArguments(const QString &partNo) const
+{
+    // Each value is one argument; no quoting is needed without a command line.
+    return {QStringLiteral("-client=001"),
+            QStringLiteral("-cmd=*") + m_inHouse.sapTransaction + QStringLiteral(" MATNR=") +
+                partNo,
+            QStringLiteral("-sid=") + m_inHouse.sapSystemId,
+            QStringLiteral("-Client=001"),
+            QStringLiteral("-language=") + m_options.text(u"SAPLanguage"),
+            QStringLiteral("-reuse=1"),
+            QStringLiteral("-snc_name=") + m_inHouse.sapSncName,
+            QStringLiteral("-snc_qop=9")};
+}
+
 void EngineeringController::ImageSAPClick()
 {
-    // The SAP shortcut program exists only on Windows.
-    warn(QStringLiteral("Couldn't start SAP"));
+    const QString program = m_inHouse.sapShortcut.isEmpty()
+                                ? QStandardPaths::findExecutable(QStringLiteral("sapshcut"))
+                                : m_inHouse.sapShortcut;
+    if (program.isEmpty() ||
+        !m_panel.launcher->startProgram(program, sapArguments(controlText(m_window, "LabelPartNo")))
+             .ok())
+        warn(QStringLiteral("Couldn't start SAP"));
 }

@@ -8,16 +8,20 @@
 #include <optional>
 #include <utility>
 
+class ActionRegistry;
 class CatalogueView;
+class Options;
 class ProductInfoPanel;
 class QMenu;
+class QToolButton;
 class SettingsStore;
 class QWidget;
 
 // The engineering menu (`PopupMenu_Engineering`) and the outside tools of the main window: web
 // tools open in the chosen browser, local tools start as programs by their absolute path with an
 // argument vector (no shell), the EPLAN client gets its password in its own environment only,
-// and the SAP shortcut program, which has no Linux form, is reported as not available.
+// and the SAP shortcut program starts only where one is configured or on the search path. In the
+// staff mode the in-house tools menu (`PopupMenuKavroTools`) opens from `ImageUlvex`.
 class EngineeringController : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +37,24 @@ public:
         // only files that exist are kept.
         static Tools locate(const SettingsStore *user, const QString &exeDir);
     };
+    // The in-house servers and the SAP connection. Settings of the store ("InHouse/<name>",
+    // "SAP/<name>"), read once, never written: the defaults are placeholders until an
+    // administrator enters the real addresses.
+    struct InHouse {
+        QString sapShortcut; // the SAP GUI shortcut program; empty: "sapshcut" on the search path
+        QString sapTransaction = QStringLiteral("QXR41");
+        QString sapSystemId = QStringLiteral("QXR");
+        QString sapSncName = QStringLiteral("p:CN=QXR, O=Kavro");
+        QString anr = QStringLiteral("https://anr.intra.kavro.com");
+        QString flowrate = QStringLiteral("https://flowrate.intra.kavro.com");
+        QString servoPneumatics = QStringLiteral("https://servopneumatics.intra.kavro.com");
+        QString airSpring = QStringLiteral("https://airspring.intra.kavro.com");
+        QString crossReference = QStringLiteral("https://launchpad.intra.kavro.com");
+        QString feedbackPage = QStringLiteral("https://orvanta.intra.kavro.com/");
+        QString feedbackMail = QStringLiteral("orvanta.support@kavro.com");
+
+        static InHouse read(const SettingsStore *user);
+    };
     // What an entry does: start `program` with `arguments`, or open `link`.
     struct Action {
         QString program;
@@ -43,7 +65,7 @@ public:
     static constexpr const char *PasswordVariable = "EPLAN_PASSWORD";
 
     EngineeringController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                          Tools tools);
+                          const Options &options, Tools tools, InHouse inHouse);
 
     // Asks for the EPLAN login, filled with the stored one; nothing on cancel.
     std::function<std::optional<std::pair<QString, QString>>(const QString &user,
@@ -55,8 +77,11 @@ public:
     // Shows a failure; default: a warning box captioned "Error".
     std::function<void(const QString &)> warn;
 
-    void setTools(Tools tools) { m_tools = std::move(tools); }
+    // Also shows or hides the EPLAN entries.
+    void setTools(Tools tools);
+    void setInHouse(InHouse inHouse) { m_inHouse = std::move(inHouse); }
     QMenu *menu() const { return m_menu; }
+    QMenu *PopupMenuKavroTools = nullptr;
 
     // The action of the entry with this tag (1 to 28); nothing for unknown tags.
     std::optional<Action> action(int tag) const;
@@ -66,14 +91,31 @@ public:
     void BtnEplanBasketClick() { AddToEPLAN(QStringLiteral("AddToBasket"), selectedParts(), false); }
     void BtnEplanDXFClick() { AddToEPLAN(QStringLiteral("GetDXF"), selectedParts(), true); }
     void ImageSAPClick();
+    // The SAP start of the function keys and Return (code 4).
+    void registerActions(ActionRegistry &actions);
+    // The SAP shortcut program's arguments for a part number.
+    QStringList sapArguments(const QString &partNo) const;
+    void ButtonFeedbackClick();
+    // Mouse up on `ImageUlvex`: the encipher menu with the right button, else the tools menu.
+    void ImageUlvexMouseUp(Qt::MouseButton button, const QPoint &globalPos);
+    void PopupMenuKavroToolsPopup();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();
+    void buildStaffTools();
+    // Opens an address through the hidden label `Engineering` under the hourglass cursor.
+    void openEngineeringLink(const QString &link);
+    QString typeUpToDash() const;
     QString selectedParts() const;
 
     QWidget &m_window;
     ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
+    const Options &m_options;
     Tools m_tools;
+    InHouse m_inHouse;
     QMenu *m_menu = nullptr;
 };

@@ -315,6 +315,17 @@ void PicturePanels::LoadHiResSymbol(const QString &symbolName)
         });
 }
 
+void PicturePanels::LoadPreviewPhoto(const TListData &row,
+                                     std::function<void(const QImage &)> done)
+{
+    const quint64 ticket = ++m_ticket[SlotPreview];
+    m_loader->load(request(PictureKind::HiResPhoto, row), this,
+                   [this, ticket, done = std::move(done)](const PictureResult &r) {
+                       if (ticket == m_ticket[SlotPreview])
+                           done(r.action == PictureResult::Action::Show ? r.image : QImage());
+                   });
+}
+
 QImage PicturePanels::LoadThumbnailPhoto(const TListData &row, int rowHeight) const
 {
     return m_loader->thumbnail(row, rowHeight > 0 ? QSize(rowHeight, rowHeight) : QSize());

@@ -79,6 +79,9 @@ public:
                         std::function<void(const QImage &)> done = {});
     void LoadHiResSymbol(const QString &symbolName);
     QImage LoadThumbnailPhoto(const TListData &row, int rowHeight = 0) const;
+    // The high-resolution photo for the product list's hover preview; only the newest request
+    // is answered, and the enlarged photo's own requests are left alone.
+    void LoadPreviewPhoto(const TListData &row, std::function<void(const QImage &)> done);
     // then, when given, runs once the photo is in place (a web photo arrives later).
     void ShowHiResPhoto(const TListData &row, bool showPanel, bool refillQuickData,
                         std::function<void()> then = {});
@@ -130,7 +133,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum Slot { SlotPhoto, SlotSymbol, SlotHiResPhoto, SlotHiResSymbol, SlotCount };
+    enum Slot { SlotPhoto, SlotSymbol, SlotHiResPhoto, SlotHiResSymbol, SlotPreview, SlotCount };
     PictureRequest request(PictureKind kind, const TListData &row) const;
     void placePhotoPanel(QSize picture);
     void placeSymbolPanel(QSize picture, int factor);

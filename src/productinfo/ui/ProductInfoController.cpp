@@ -5,6 +5,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
@@ -23,7 +24,9 @@
 #include <QDate>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
@@ -176,6 +179,16 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
         pictures->LoadPhoto(*row);
         pictures->LoadSymbol(*row);
     };
+    // The product list's thumbnail column, only with the picture pack.
+    if (ProductListDelegate *painter = ProductListDelegate::of(
+            m_window.findChild<QTreeView *>(QStringLiteral("ProductList"))))
+        painter->setThumbnailSource(
+            pictures->localPackAvailable()
+                ? ProductListDelegate::ThumbnailSource(
+                      [pictures = QPointer(pictures)](const TListData &row, int side) {
+                          return pictures ? pictures->LoadThumbnailPhoto(row, side) : QImage();
+                      })
+                : ProductListDelegate::ThumbnailSource());
 }
 
 void ProductInfoController::releasePictures()
@@ -249,6 +262,7 @@ void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
         o.addInfoColour[i] = AddOn::toColor(file->clAddInfo);
     }
     o.showAlternatives = d.ShowAlternatives;
+    o.IsAddProductsCrypted = d.products && d.products->IsAddProductsCrypted;
     if (d.products)
         for (std::size_t g = 0; g < 10; ++g)
             o.additionalProductsDescription[g] = d.products->Description[g];

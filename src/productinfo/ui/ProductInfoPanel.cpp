@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,7 +235,7 @@ void ProductInfoPanel::build(QWidget *host)
     connect(addButton(bar, "BtnAccessories", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAccessoriesClick);
     addButton(bar, "BtnReverseAccessories", "LnkLabelRevAccessories");
-    addButton(bar, "BtnCAD", "LnkLabelCAD");
+    addButton(bar, "BtnCAD", nullptr); // its menu and the part manager: CadController
     // The CAD comparison and the circuit-diagram hand-over need companion programs that are
     // not found on this system: their buttons stay hidden.
     addButton(bar, "BtnCADCompare", nullptr)->hide();
@@ -246,6 +247,9 @@ void ProductInfoPanel::build(QWidget *host)
     addButton(bar, "ButtonAdd2Schemlin", nullptr)->hide();
     connect(addButton(bar, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAdd2BasketClick);
+    // The multi-selection bar's twin writes the basket page of the selected rows.
+    if (auto *multi = m_root->findChild<QToolButton *>(QStringLiteral("BtnAdd2BasketMulti")))
+        connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
     addButton(bar, "BtnDeliveryDate", nullptr);
     connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnFioriClick);
@@ -576,6 +580,27 @@ void ProductInfoPanel::BtnVistrelClick()
     if (TLnkLabel *l = linkLabel(QStringLiteral("Engineering")))
         l->setLink(LinkBuilder::AppStoreLink(language, options.hosts, orderId));
     open("Engineering");
+}
+
+void ProductInfoPanel::BtnCADClick()
+{
+    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCAD"));
+    if (!m_row || !l)
+        return;
+    // The codes as the input fields hold them now, which may differ from the shown ones.
+    PanelInput in = currentInput(false);
+    in.row = m_row;
+    LinkBuilder::Product p = panelProduct(in, m_state);
+    p.id1 = in.editId1;
+    p.id2 = in.editId2;
+    p.stroke = in.editX;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    l->setLink(LinkBuilder::GetCADLink(language, options.hosts, *lookup, p, options.staff));
+    FireMyLink(l);
+    // Copies of the label give the public page, also to staff.
+    if (options.staff)
+        l->setLink(LinkBuilder::GetCADLink(language, options.hosts, *lookup, p, false));
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void ProductInfoPanel::BtnFioriClick()

@@ -102,6 +102,8 @@ public:
     void MNUAlternativesCompareClick();
     void BtnVistrelClick();
     void BtnFioriClick();
+    // The online CAD page of the shown product (the in-house variant for staff).
+    void BtnCADClick();
     void PFClick(int tag);
     void ButtonNewProducts2Click();
     bool OpenDealerLink();

@@ -25,8 +25,8 @@ constexpr DetailItem detailItems[] = {
     {"DMSchemlin", "ButtonAdd2Schemlin", false, true, false},
     {"DMAdd2Basket", "BtnAdd2Basket", false, true, false},
     {"DMCopy", "BtnCopyAll", false, false, false},
-    // Shown with the documentation button, and runs the CAD command.
-    {"DMCAD", "BtnDocumentation", true, false, false, "BtnCAD"},
+    // Shown with the documentation button while the product has an online CAD page.
+    {"DMCAD", "BtnDocumentation", true, false, false, "MenuItemCADOnline"},
     {"DMPDM", "BtnCAD", true, false, false, "MenuItem6"},
     {"MNU_EPlan", nullptr, true, false, false, "EPLANDXF EPLANBasket"},
     {"DMDocumenation", "BtnDocumentation", true, false, false},

@@ -31,8 +31,9 @@ SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
     QAction *s = m_editions->addAction(QStringLiteral("Schemlin Starter"));
     s->setObjectName(QStringLiteral("Schemlin5Starter1"));
     connect(s, &QAction::triggered, this, [this] { chooseEdition(false); });
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2Schemlin")))
-        connect(b, &QAbstractButton::clicked, this, &SchemlinController::buttonClicked);
+    for (const char *name : {"ButtonAdd2Schemlin", "ButtonAdd2SchemlinMulti"})
+        if (auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, &SchemlinController::buttonClicked);
 }
 
 void SchemlinController::buttonClicked()

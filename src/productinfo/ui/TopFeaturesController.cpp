@@ -2,6 +2,8 @@
 
 #include "productinfo/ui/PicturePanels.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -53,7 +55,40 @@ QTreeWidget *TopFeaturesController::sheet()
     tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     tree->hide(); // shown with rows
     layout->addWidget(tree);
+    // Wrapped values need other heights at another width or zoom.
+    tree->installEventFilter(this);
+    // A double click opens the product's data sheet, as its button does.
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet")))
+            b->click();
+    });
     return tree;
+}
+
+void TopFeaturesController::fitHeight(QTreeWidget &tree)
+{
+    // As high as its rows, each as high as its wrapped value and one pixel: an empty sheet takes
+    // no room in the panel.
+    tree.doItemsLayout();
+    int height = 2 * tree.frameWidth();
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const int row = tree.visualItemRect(tree.topLevelItem(i)).height();
+        height += (row > 0 ? row : tree.fontMetrics().height() + 4) + 1;
+    }
+    tree.setFixedHeight(height);
+}
+
+bool TopFeaturesController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *tree = qobject_cast<QTreeWidget *>(watched);
+        tree && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+        const int width = tree->width();
+        if (event->type() == QEvent::FontChange || width != m_measuredWidth) {
+            m_measuredWidth = width;
+            fitHeight(*tree);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TopFeaturesController::productChanged()
@@ -81,12 +116,7 @@ void TopFeaturesController::fill(const TopFeaturePlaces &places)
         for (const auto &[name, value] : places)
             if (!value.isEmpty())
                 tree->addTopLevelItem(new QTreeWidgetItem(QStringList{name, value}));
-        // As high as its rows: an empty sheet takes no room in the panel.
-        int height = 2 * tree->frameWidth();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            height += tree->sizeHintForRow(i) > 0 ? tree->sizeHintForRow(i)
-                                                  : tree->fontMetrics().height() + 4;
-        tree->setFixedHeight(height);
+        fitHeight(*tree);
         tree->setVisible(tree->topLevelItemCount() > 0);
     }
     // Other windows have labels of these names too: only those under the enlarged photo.

@@ -31,12 +31,17 @@ public:
 Q_SIGNALS:
     void quickDataSheetFilled(const QString &partNo);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill(const TopFeaturePlaces &places);
+    static void fitHeight(QTreeWidget &tree);
     QTreeWidget *sheet();
 
     QWidget &m_window;
     CatalogueTopFeatures m_source;
     QPointer<PicturePanels> m_pictures;
     quint64 m_generation = 0;
+    int m_measuredWidth = -1;
 };

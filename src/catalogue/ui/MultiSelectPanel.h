@@ -1,0 +1,52 @@
+#pragma once
+
+#include "catalogue/MultiSelection.h"
+
+#include <QObject>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace Ui {
+class MainForm;
+}
+
+// The multi-selection view of the main window: while several rows of the product list are
+// selected, the panel over the detail area lists them and the multi-selection tool bar takes the
+// place of the main tool bar. The groups that act on a selection connect their buttons of the
+// bar (found by name); this panel only shows, enables and hides them.
+class MultiSelectPanel : public QObject {
+    Q_OBJECT
+public:
+    MultiSelectPanel(QWidget &window, Ui::MainForm &ui);
+
+    // Shows the view for a selection of several rows; with no product among them the view is
+    // left again. Returns whether it is shown.
+    bool show(const MultiSelectionView &view);
+    // Back to the single-product view.
+    void leave();
+    bool isShown() const;
+
+    // The text before the count ("items selected" in the current language).
+    QString TextItemsSelected = QStringLiteral("Items selected:");
+
+    QFrame *PanelMultiSelect = nullptr;
+    QLabel *LabelMultiSelect = nullptr;
+    QListWidget *ListBoxMultiSelect = nullptr;
+    QToolBar *ToolBarMulitSelect = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setMultiView(bool multi);
+    void place();
+
+    QWidget &m_window;
+    Ui::MainForm &m_ui;
+};

@@ -1,0 +1,358 @@
+// The product list as the user sees it in the real main window with the real catalogue: texts
+// inside their cells, row colours and marks, the colour legend and the thumbnail column.
+
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/BrowseController.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ColourLegend.h"
+#include "catalogue/ui/ProductListDelegate.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListPaintWindow : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    static void start(TMainForm &form)
+    {
+        form.resize(1200, 800);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.firstActivationDone());
+    }
+
+    // The demo data folder: filters, additional information, keys and additional products.
+    static void startWithDemoFolder(TMainForm &form)
+    {
+        form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+        form.context().ShortUserIDINT = 1234;
+        form.context().ShortUserDomainInt = 4321;
+        start(form);
+    }
+
+    QTemporaryDir m_config;
+};
+
+// The first row of the list with the part number.
+int rowOfPartNo(const ProductList &list, QStringView partNo)
+{
+    for (qsizetype r = 0; r < list.size(); ++r)
+        if (list.row(r).PARTNO_ == partNo)
+            return int(r);
+    return -1;
+}
+
+// The x of every pixel of the rectangle whose colour passes the test.
+template <typename Test>
+std::vector<int> pixelsWhere(const QImage &image, const QRect &r, Test test)
+{
+    std::vector<int> xs;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(QColor(image.pixel(x, y))))
+                xs.push_back(x);
+    return xs;
+}
+
+// The visible top-level rows of the list, top to bottom.
+std::vector<int> visibleModelRows(const QTreeView *list)
+{
+    std::vector<int> rows;
+    const QAbstractItemModel *model = list->model();
+    for (QModelIndex i = list->indexAt(QPoint(1, 1)); i.isValid() && !i.parent().isValid();
+         i = model->index(i.row() + 1, 1)) {
+        const QRect r = list->visualRect(i);
+        if (r.bottom() >= list->viewport()->height())
+            break;
+        rows.push_back(i.row());
+    }
+    return rows;
+}
+
+bool sameColour(QRgb a, const QColor &b)
+{
+    return QColor(a).rgb() == b.rgb();
+}
+
+} // namespace
+
+// Long type codes are cut inside their own cell (nothing spills into the part number next to
+// them), every row carries its kind's colour in the mark column, and the selected row shows the
+// selection over its colours with its texts still drawn.
+TEST_F(ListPaintWindow, TextsStayInTheirCellsAndRowsShowColoursAndSelection)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    ProductListModel *model = form.catalogueView->model();
+    list->setColumnWidth(1, 90); // most type codes are longer
+    QApplication::processEvents();
+    const QImage page = list->viewport()->grab().toImage();
+    const QFontMetrics fm(list->font());
+    const QPalette palette = list->palette();
+    const std::vector<int> rows = visibleModelRows(list);
+    ASSERT_GT(rows.size(), 10u);
+
+    int elided = 0, stroke = 0, plain = 0;
+    bool sawSelected = false;
+    for (const int r : rows) {
+        const QModelIndex type = model->index(r, 1);
+        const TListData &row = *model->rowData(type);
+        const QRect typeCell = list->visualRect(type);
+        const QRect partCell = list->visualRect(model->index(r, 2));
+        const QRect markCell = list->visualRect(model->index(r, 0));
+        const QRgb mark = page.pixel(markCell.center());
+        const bool selected = list->selectionModel()->isRowSelected(r, {});
+        const QRgb partBack = page.pixel(partCell.left() + 1, partCell.top());
+        if (selected) {
+            sawSelected = true;
+            EXPECT_TRUE(sameColour(mark, palette.color(QPalette::Active, QPalette::Highlight)) ||
+                        sameColour(mark, palette.color(QPalette::Inactive, QPalette::Highlight)));
+        } else if (row.BTN_ == u"X" && row.SEG_ != u"A") {
+            ++stroke;
+            EXPECT_TRUE(sameColour(mark, QColor(0xFF, 0x96, 0x00))) << qPrintable(row.TYPE_);
+            EXPECT_TRUE(sameColour(page.pixel(typeCell.right() - 1, typeCell.top()),
+                                   QColor(0xFF, 0xF7, 0xF0)));
+        } else if (row.BTN_.isEmpty() && row.SEG_ == u"W") {
+            ++plain;
+            EXPECT_TRUE(sameColour(mark, QColor(0x37, 0x37, 0x37))) << qPrintable(row.TYPE_);
+        }
+        // The type's text is drawn in its cell ...
+        bool inked = false;
+        for (int x = typeCell.left(); x <= typeCell.right() && !inked; ++x)
+            for (int y = typeCell.top(); y <= typeCell.bottom() && !inked; ++y)
+                inked = page.pixel(x, y) != page.pixel(typeCell.right(), typeCell.top());
+        EXPECT_TRUE(inked) << "row " << r << " " << qPrintable(row.TYPE_);
+        // ... and a cut one keeps clear of the cell's right edge and of the part number.
+        if (fm.horizontalAdvance(row.TYPE_) <= typeCell.width())
+            continue;
+        ++elided;
+        for (int x = typeCell.right() - 1; x < partCell.left() + 4; ++x)
+            for (int y = partCell.top(); y <= partCell.bottom(); ++y)
+                ASSERT_EQ(page.pixel(x, y), partBack)
+                    << "text of " << qPrintable(row.TYPE_) << " spills at " << x << "," << y;
+    }
+    EXPECT_TRUE(sawSelected) << "the focused start product is on the page";
+    EXPECT_GT(elided, 0);
+    EXPECT_GT(stroke + plain, 0);
+}
+
+// With the demo folder: a row of product filter 1 carries the filter's caption in its colour under
+// the filter's button, a core-range row the star under the core-range button; an
+// additional-information cell with a value is highlighted in its file's colour, one with the
+// file's empty value is not.
+TEST_F(ListPaintWindow, RowsCarryFilterMarksStarAndAdditionalInformationHighlight)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    QTreeView *list = form.ui->ProductList;
+    ProductListModel *model = form.catalogueView->model();
+    const ProductList &rows = *form.catalogueView->productList();
+    BrowseController *browse = form.browse;
+    list->selectionModel()->clearSelection();
+    ASSERT_TRUE(browse->BtnFilterProductList[0]->isVisible());
+
+    auto pageAround = [&](int productRow) {
+        list->scrollTo(model->indexOfRow(productRow), QAbstractItemView::PositionAtCenter);
+        QApplication::processEvents();
+        return list->viewport()->grab().toImage();
+    };
+    auto red = [](const QColor &c) { return c.red() > 200 && c.green() < 70 && c.blue() < 70; };
+    auto starBlue = [](const QColor &c) {
+        return c.red() < 80 && c.green() > 100 && c.green() < 180 && c.blue() > 170;
+    };
+    auto green = [](QRgb c) { return QColor(c).rgb() == QColor(0x00, 0xFF, 0x00).rgb(); };
+
+    // Filter 1 ("Favourites", red) and the stock column (green unless "-").
+    const int favourite = rowOfPartNo(rows, u"935359");
+    ASSERT_GE(favourite, 0);
+    ASSERT_TRUE(rows.row(favourite).Filter_[0]);
+    QImage page = pageAround(favourite);
+    const int coreWidth = browse->BtnFilterCoreRange->width();
+    const int filterWidth = browse->BtnFilterProductList[0]->width();
+    const QRect typeCell = list->visualRect(model->indexOfRow(favourite, 1));
+    const int right = typeCell.left() + typeCell.width();
+    const std::vector<int> caption = pixelsWhere(page, typeCell, red);
+    ASSERT_FALSE(caption.empty()) << "the filter caption is drawn";
+    EXPECT_GE(*std::min_element(caption.begin(), caption.end()), right - coreWidth - filterWidth);
+    EXPECT_LT(*std::max_element(caption.begin(), caption.end()), right - coreWidth);
+    const QRect stock = list->visualRect(model->indexOfRow(favourite, 5));
+    EXPECT_TRUE(green(page.pixel(stock.topLeft() + QPoint(1, 1))));
+    int checkedEmpty = 0;
+    for (const int r : visibleModelRows(list)) {
+        const QModelIndex i = model->index(r, 5);
+        const TListData &row = *model->rowData(i);
+        if (row.AdditionalInformation[0] != u"-" || row.Filter_[0] || row.SEG_ == u"A")
+            continue;
+        ++checkedEmpty;
+        EXPECT_FALSE(green(page.pixel(list->visualRect(i).topLeft() + QPoint(1, 1))));
+        EXPECT_TRUE(pixelsWhere(page, list->visualRect(model->index(r, 1)), red).empty())
+            << "no caption on a row outside the filter";
+    }
+    EXPECT_GT(checkedEmpty, 0);
+
+    // The core range's star.
+    int core = -1;
+    for (qsizetype r = 0; r < rows.size() && core < 0; ++r)
+        if (rows.row(r).SEG_ == u"A" && model->indexOfRow(int(r)).isValid())
+            core = int(r);
+    ASSERT_GE(core, 0);
+    page = pageAround(core);
+    const QRect coreCell = list->visualRect(model->indexOfRow(core, 1));
+    const int coreRight = coreCell.left() + coreCell.width();
+    const std::vector<int> star =
+        pixelsWhere(page, coreCell.adjusted(coreCell.width() - coreWidth, 0, 0, 0), starBlue);
+    EXPECT_FALSE(star.empty()) << "the star stands under the core-range button";
+    EXPECT_GE(*std::min_element(star.begin(), star.end()), coreRight - coreWidth);
+    form.close();
+}
+
+// A click on a row's mark column shows the colour legend beside the list with a line for the
+// customer's search keys and one per named group of additional products; a click on another
+// column or on the legend hides it.
+TEST_F(ListPaintWindow, MarkColumnClickShowsTheLegendOfTheCustomersRows)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    QTreeView *list = form.ui->ProductList;
+    ColourLegend *legend = form.browse->legend;
+    ASSERT_NE(legend, nullptr);
+    QWidget *panel = legend->PanelHintColorCodes;
+    EXPECT_FALSE(panel->isVisible());
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const QRect mark = list->visualRect(current.siblingAtColumn(0));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark.center());
+    ASSERT_TRUE(panel->isVisible());
+    const QPoint clicked = list->viewport()->mapTo(panel->parentWidget(), mark.center());
+    EXPECT_EQ(panel->x(), 0);
+    EXPECT_LE(panel->y(), clicked.y());
+    EXPECT_GE(panel->geometry().bottom(), clicked.y());
+
+    auto shown = [panel](const QLabel *l) { return l->isVisibleTo(panel); };
+    EXPECT_TRUE(legend->LabelStandard->text().startsWith(u" ")); // the language's texts
+    EXPECT_GT(legend->LabelStandard->text().size(), 1);
+    ASSERT_TRUE(shown(legend->LabelCustNoLegend));
+    EXPECT_EQ(legend->LabelCustNoLegend->text(), u" ACME No.");
+    EXPECT_EQ(legend->LabelCustNoLegend->palette().color(QPalette::Window), QColor(Qt::yellow));
+    EXPECT_EQ(legend->LabelCustNoLegendSmall->palette().color(QPalette::Window),
+              QColor(Qt::yellow));
+    ASSERT_TRUE(shown(legend->LabelAddProductLegend[0]));
+    EXPECT_EQ(legend->LabelAddProductLegend[0]->text(), u" ACME parts");
+    EXPECT_EQ(legend->LabelAddProductLegendSmall[0]->palette().color(QPalette::Window),
+              QColor(0xE0, 0xE0, 0xFF)); // ColorBack $00FFE0E0
+    ASSERT_TRUE(shown(legend->LabelAddProductLegend[1]));
+    EXPECT_EQ(legend->LabelAddProductLegend[1]->text(), u" ACME tools");
+    EXPECT_FALSE(shown(legend->LabelAddProductLegend[2])) << "a group without a name";
+    const ProductList &rows = *form.catalogueView->productList();
+    EXPECT_EQ(shown(legend->LabelOutdatedProductLegend), rows.row(rows.size() - 1).BTN_ == u"O");
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(current.siblingAtColumn(3)).center());
+    EXPECT_FALSE(panel->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark.center());
+    ASSERT_TRUE(panel->isVisible());
+    QTest::mouseClick(legend->LabelCustNoLegend, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    form.close();
+}
+
+// A product found by a search is shown in the whole list: the search-key filter button is released
+// and an open type filter closed, so the next category click is not narrowed by them.
+TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    QTreeView *list = form.ui->ProductList;
+    BrowseController *browse = form.browse;
+    const ProductList &rows = *form.catalogueView->productList();
+    ASSERT_TRUE(browse->BtnFilterByAddSearchKey->isVisible());
+    QTest::mouseClick(browse->BtnFilterByAddSearchKey, Qt::LeftButton);
+    ASSERT_TRUE(browse->BtnFilterByAddSearchKey->isChecked());
+    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    QTest::keyClicks(browse->FilterByType, QStringLiteral("DSNU"));
+    ASSERT_LT(list->model()->rowCount(), rows.size());
+
+    QLineEdit *edit = form.ui->EditID1;
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("733554"));
+    ASSERT_EQ(rows.row(form.catalogueView->currentRow()).PARTNO_, u"733554");
+    EXPECT_FALSE(browse->BtnFilterByAddSearchKey->isChecked());
+    EXPECT_FALSE(browse->ImageFilterType->isChecked());
+    EXPECT_FALSE(browse->FilterByType->isVisible());
+    EXPECT_FALSE(browse->filters().searchKeys);
+    EXPECT_FALSE(browse->filters().typeOn);
+    EXPECT_EQ(list->model()->rowCount(), rows.size());
+    form.close();
+}
+
+// With the release's picture pack beside the program the thumbnail column shows each row's small
+// photo, square in the row's height, once the list has loaded it after the paint; a row whose
+// photo is not in the pack keeps an empty cell.
+TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBlank)
+{
+    QTemporaryDir dir;
+    TMainForm form;
+    AppContext &c = form.context();
+    c.ExeDir = QStringLiteral(ORVANTA_PACK_DIR);
+    c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
+    c.FolderLocation = dir.filePath(QStringLiteral("data/"));
+    QDir().mkpath(c.FolderLocation);
+    start(form);
+    QTreeView *list = form.ui->ProductList;
+    ProductListModel *model = form.catalogueView->model();
+    const ProductList &rows = *form.catalogueView->productList();
+    ASSERT_FALSE(list->isColumnHidden(ProductListDelegate::kThumbnailColumn));
+    list->selectionModel()->clearSelection();
+
+    // 935359 is among the products the pack draws; a row of a late catalogue line is not.
+    const int pictured = rowOfPartNo(rows, u"935359");
+    ASSERT_GE(pictured, 0);
+    int missing = -1;
+    for (qsizetype r = rows.size() / 2; r < rows.size() && missing < 0; ++r)
+        if (rows.row(r).BTN_.isEmpty() && !rows.row(r).PIC_.isEmpty() &&
+            rows.row(r).sourceLine > 1000)
+            missing = int(r);
+    ASSERT_GE(missing, 0);
+    for (const int r : {pictured, missing}) {
+        list->scrollTo(model->indexOfRow(r), QAbstractItemView::PositionAtCenter);
+        (void)list->viewport()->grab(); // the paint asks for the photo ...
+        QApplication::processEvents();  // ... which comes shortly after
+        const QImage page = list->viewport()->grab().toImage();
+        const QRect cell =
+            list->visualRect(model->indexOfRow(r, ProductListDelegate::kThumbnailColumn));
+        const QRgb back = page.pixel(list->visualRect(model->indexOfRow(r, 3)).topRight());
+        const std::vector<int> photo = pixelsWhere(
+            page, cell, [back](const QColor &p) { return p.rgb() != QColor(back).rgb(); });
+        if (r == missing) {
+            EXPECT_TRUE(photo.empty()) << "no photo, no drawing";
+            continue;
+        }
+        ASSERT_FALSE(photo.empty()) << "the photo is drawn";
+        EXPECT_EQ(*std::min_element(photo.begin(), photo.end()), cell.left());
+        EXPECT_LT(*std::max_element(photo.begin(), photo.end()), cell.left() + cell.height());
+    }
+    form.close();
+}
