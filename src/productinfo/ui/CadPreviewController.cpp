@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -30,6 +31,17 @@ CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel
     ButtonCADPreview->setObjectName(QStringLiteral("ButtonCADPreview"));
     ButtonCADPreview->setAutoRaise(true);
     updateCaption();
+    // The photo beside it moves left by the toggle's width rather than lying under it, and
+    // gives up as much of its least width, so the window's least width stays as it was.
+    auto *photo = window.findChild<QWidget *>(QStringLiteral("PanelPhoto"));
+    auto *picture = window.findChild<QWidget *>(QStringLiteral("Image_SI0"));
+    if (photo && photo->layout() && picture) {
+        const int w = ButtonCADPreview->sizeHint().width();
+        QMargins m = photo->layout()->contentsMargins();
+        m.setRight(m.right() + w);
+        photo->layout()->setContentsMargins(m);
+        picture->setMinimumWidth(qMax(0, picture->minimumWidth() - w));
+    }
     m_subTop->installEventFilter(this);
     placeToggle();
     connect(ButtonCADPreview, &QToolButton::clicked, this,
