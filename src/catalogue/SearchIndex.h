@@ -102,7 +102,9 @@ private:
 
     // A row's part number or type code (the match codes exist only in sorted order).
     QStringView key(std::span<const TListData> rows, Column column, qint32 row) const;
-    void sortColumn(std::span<const QStringView> keys, Column column);
+    struct PackedKeys;
+    PackedKeys pack(std::span<const TListData> rows, Column column) const;
+    void sortColumn(const PackedKeys &keys, Column column);
     void addTemplate(QStringView type, qint32 r);
     // Key range [from, to) of the sorted column.
     std::pair<std::size_t, std::size_t> range(Column column, QStringView text, Match match) const;
