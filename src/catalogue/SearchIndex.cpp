@@ -25,20 +25,50 @@ qint32 scanMin(std::span<const qint32> v, std::size_t from, std::size_t to)
 
 void RangeMinimum::build(std::span<const qint32> values)
 {
-    m_levels.clear();
-    const std::size_t blocks = (values.size() + kBlock - 1) / kBlock;
-    if (blocks == 0)
-        return;
-    std::vector<qint32> level(blocks);
-    for (std::size_t b = 0; b < blocks; ++b)
-        level[b] = scanMin(values, b * kBlock, std::min(values.size(), (b + 1) * kBlock));
-    m_levels.push_back(std::move(level));
-    for (std::size_t span = 2; span <= blocks; span *= 2) {
-        const std::vector<qint32> &below = m_levels.back();
-        std::vector<qint32> next(blocks - span + 1);
+    std::vector<qint32> &first = blockMinima(values.size());
+    for (std::size_t b = 0; b < first.size(); ++b)
+        first[b] = scanMin(values, b * kBlock, std::min(values.size(), (b + 1) * kBlock));
+    buildLevels();
+}
+
+void RangeMinimum::gather(std::span<const qint32> source, std::span<const qint32> index,
+                          std::vector<qint32> &values)
+{
+    const std::size_t n = index.size();
+    values.resize(n);
+    std::vector<qint32> &first = blockMinima(n);
+    for (std::size_t b = 0; b < first.size(); ++b) {
+        qint32 m = kNone;
+        for (std::size_t k = b * kBlock, end = std::min(n, k + kBlock); k < end; ++k) {
+            const qint32 v = source[std::size_t(index[k])];
+            values[k] = v;
+            m = std::min(m, v);
+        }
+        first[b] = m;
+    }
+    buildLevels();
+}
+
+std::vector<qint32> &RangeMinimum::blockMinima(std::size_t values)
+{
+    // Made again on every sort of the list: the levels keep their memory, as fresh pages cost
+    // more than the minima.
+    const std::size_t blocks = (values + kBlock - 1) / kBlock;
+    m_levels.resize(std::max<std::size_t>(1, std::size_t(std::bit_width(blocks))));
+    m_levels[0].resize(blocks);
+    return m_levels[0];
+}
+
+void RangeMinimum::buildLevels()
+{
+    const std::size_t blocks = m_levels[0].size();
+    for (std::size_t l = 1; l < m_levels.size(); ++l) {
+        const std::size_t half = std::size_t(1) << (l - 1);
+        const std::vector<qint32> &below = m_levels[l - 1];
+        std::vector<qint32> &next = m_levels[l];
+        next.resize(blocks - 2 * half + 1);
         for (std::size_t b = 0; b < next.size(); ++b)
-            next[b] = std::min(below[b], below[b + span / 2]);
-        m_levels.push_back(std::move(next));
+            next[b] = std::min(below[b], below[b + half]);
     }
 }
 
@@ -255,13 +285,6 @@ int SearchIndex::KeyColumn::compare(std::size_t k, QByteArrayView latin1, bool p
     return size < latin1.size() ? -1 : (size > latin1.size() ? 1 : 0);
 }
 
-bool SearchIndex::takesPart(Column column, qint32 row) const
-{
-    const quint8 f = m_flags[std::size_t(row)];
-    // An empty type code has an empty match code; a row with separators only does not.
-    return !(f & Accessory) && !(column == TypeMatchCode && (f & EmptyType));
-}
-
 // ---- build -------------------------------------------------------------------------------------
 
 // A column's keys side by side in row order: key r is units[start[r], start[r + 1]). The texts
@@ -345,12 +368,18 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
     }
     matchCodes.start[n] = quint32(used);
     sortColumn(matchCodes, TypeMatchCode);
+    // An empty type code has an empty match code and takes no part in the match codes; a type
+    // code of separators only has one too and does. Their keys come first.
+    const KeyColumn &codes = m_columns[TypeMatchCode];
+    for (std::size_t k = 0; k < codes.size() && codes.from[k + 1] == codes.from[k]; ++k)
+        if (m_flags[std::size_t(codes.row[k])] & EmptyType)
+            m_emptyTypeKeys.push_back(qint32(k));
     partNo.join();
     type.join();
     std::sort(m_headSizes.begin(), m_headSizes.end());
     m_headSizes.erase(std::unique(m_headSizes.begin(), m_headSizes.end()), m_headSizes.end());
     m_built = true;
-    reposition(position, true);
+    reposition(position);
 }
 
 void SearchIndex::sortColumn(const PackedKeys &keys, Column column)
@@ -428,22 +457,47 @@ void SearchIndex::addTemplate(QStringView type, qint32 r)
     it->push_back({tail, {r}});
 }
 
-void SearchIndex::repositionColumn(Column column, std::span<const int> position)
+void SearchIndex::repositionColumn(Column column, std::span<const qint32> taking)
 {
     KeyColumn &col = m_columns[column];
-    col.pos.resize(col.row.size());
-    for (std::size_t k = 0; k < col.row.size(); ++k)
-        col.pos[k] =
-            takesPart(column, col.row[k]) ? position[std::size_t(col.row[k])] : RangeMinimum::kNone;
-    col.minimum.build(col.pos);
+    col.minimum.gather(taking, col.row, col.pos);
+    if (column == TypeMatchCode && !m_emptyTypeKeys.empty()) {
+        for (const qint32 k : m_emptyTypeKeys)
+            col.pos[std::size_t(k)] = RangeMinimum::kNone;
+        col.minimum.build(col.pos);
+    }
 }
 
-void SearchIndex::reposition(std::span<const int> position, bool columns)
+void SearchIndex::reposition(std::span<const int> position)
 {
     if (!m_built)
         return;
-    for (int c = 0; columns && c < kColumns; ++c)
-        repositionColumn(Column(c), position);
+    // Accessories take no part: a copy of the positions without theirs, where there are any,
+    // so that the walks below read one array.
+    std::span<const qint32> taking = position;
+    if (!m_accessoryRows.empty()) {
+        m_taking.assign(position.begin(), position.end());
+        for (const qint32 r : m_accessoryRows)
+            m_taking[std::size_t(r)] = RangeMinimum::kNone;
+        taking = m_taking;
+    } else {
+        m_taking = {};
+    }
+    // Each column's walk reads the positions in its own key order, a wait for the cache on
+    // nearly every key. The walks share nothing, so in a large list two run beside this
+    // thread; at the release's size (some 36,000 rows) starting the threads costs about what
+    // they save.
+    constexpr std::size_t kRowsForThreads = 50000;
+    if (position.size() >= kRowsForThreads) {
+        std::thread partNo([this, taking] { repositionColumn(PartNo, taking); });
+        std::thread type([this, taking] { repositionColumn(Type, taking); });
+        repositionColumn(TypeMatchCode, taking);
+        partNo.join();
+        type.join();
+    } else {
+        for (int c = 0; c < kColumns; ++c)
+            repositionColumn(Column(c), taking);
+    }
     for (auto &groups : m_templates) {
         for (TemplateGroup &g : groups) {
             g.minPos = RangeMinimum::kNone;
@@ -594,7 +648,8 @@ SearchIndex::TemplateHit SearchIndex::firstTemplate(QStringView text, bool strok
 
 std::size_t SearchIndex::memoryBytes() const
 {
-    std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8;
+    std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8 +
+                        (m_taking.capacity() + m_emptyTypeKeys.capacity()) * sizeof(qint32);
     for (const KeyColumn &col : m_columns)
         bytes += std::size_t(col.narrowKeys.capacity()) +
                  std::size_t(col.wideKeys.capacity()) * sizeof(QChar) +
