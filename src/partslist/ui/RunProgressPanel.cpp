@@ -10,6 +10,7 @@ RunProgressPanel::RunProgressPanel(QWidget &window) : QWidget(&window)
     setToolTip(QStringLiteral("Note: there is no undo possible"));
     setFixedSize(426, 200);
     setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground); // a subclass paints its style sheet only when asked
     setStyleSheet(
         QStringLiteral("#PanelQuickAddInProgress { background: #F3F3F3; border: 1px solid gray }"));
     auto *panel = new QVBoxLayout(this);
