@@ -7,49 +7,11 @@
 namespace {
 constexpr std::int64_t gateInterval = 1000;
 
-constexpr std::array<const char *, ClipboardActionCount> actionNames = {
-    "AT_ShippingDate",
-    "CB_PartNo",
-    "CB_PartNoType",
-    "CB_PartNotypeDesignation",
-    "CB_Designation",
-    "CB_Type",
-    "CB_TypePartNo",
-    "CB_TypePartNoDesignation",
-    "CB_LineDrawing",
-    "CB_Photo",
-    "CB_Symbol",
-    "CB_FullProductinformation",
-    "CB_FullProductinformationTableLine",
-    "PR_Worddocument",
-    "PR_Outlookmailtableline",
-    "PR_Outlookfullinfo",
-    "AT_Schemlin",
-    "AT_OnlineBasket",
-    "DO_Documentation",
-    "DO_Accessories",
-    "DO_Datasheet",
-    "DO_Spareparts",
-    "AT_Partslist",
-    "DO_LocalCAD",
-};
-
 bool isCopyBack(ClipboardAction a)
 {
     return a >= ClipboardAction::CB_PartNo && a <= ClipboardAction::PR_Outlookfullinfo;
 }
 } // namespace
-
-QString clipboardActionName(ClipboardAction a)
-{
-    return QString::fromLatin1(actionNames[size_t(a)]);
-}
-
-QString clipboardActionSettingName(ClipboardAction a)
-{
-    return a == ClipboardAction::AT_Partslist ? QStringLiteral("AT_PartsList")
-                                              : clipboardActionName(a);
-}
 
 bool ClipboardActionChecks::doNothing() const
 {

@@ -2,6 +2,7 @@
 
 #include "catalogue/InputState.h"
 #include "foundation/ClipboardAccess.h"
+#include "shell/ClipboardActions.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
 
 // A customer's own part number and what it stands for.
 struct CustomerKey {
@@ -43,40 +43,6 @@ struct ClipboardTries {
     std::function<QString(const QString &orderId)> partNoFromOrderId = {};
     std::function<void(const QString &orderId, const QString &partNo)> searchOrderId = {};
 };
-
-// The actions a clipboard hit may run, in the order they run.
-enum class ClipboardAction {
-    AT_ShippingDate,
-    CB_PartNo,
-    CB_PartNoType,
-    CB_PartNotypeDesignation,
-    CB_Designation,
-    CB_Type,
-    CB_TypePartNo,
-    CB_TypePartNoDesignation,
-    CB_LineDrawing,
-    CB_Photo,
-    CB_Symbol,
-    CB_FullProductinformation,
-    CB_FullProductinformationTableLine,
-    PR_Worddocument,
-    PR_Outlookmailtableline,
-    PR_Outlookfullinfo,
-    AT_Schemlin,
-    AT_OnlineBasket,
-    DO_Documentation,
-    DO_Accessories,
-    DO_Datasheet,
-    DO_Spareparts,
-    AT_Partslist,
-    DO_LocalCAD,
-};
-inline constexpr int ClipboardActionCount = int(ClipboardAction::DO_LocalCAD) + 1;
-
-// Object name of each action's menu entry (also the name of its stored setting, except
-// "AT_PartsList").
-QString clipboardActionName(ClipboardAction a);
-QString clipboardActionSettingName(ClipboardAction a);
 
 // The check marks of the clipboard-action menu.
 struct ClipboardActionChecks {

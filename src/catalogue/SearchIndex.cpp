@@ -25,20 +25,50 @@ qint32 scanMin(std::span<const qint32> v, std::size_t from, std::size_t to)
 
 void RangeMinimum::build(std::span<const qint32> values)
 {
-    m_levels.clear();
-    const std::size_t blocks = (values.size() + kBlock - 1) / kBlock;
-    if (blocks == 0)
-        return;
-    std::vector<qint32> level(blocks);
-    for (std::size_t b = 0; b < blocks; ++b)
-        level[b] = scanMin(values, b * kBlock, std::min(values.size(), (b + 1) * kBlock));
-    m_levels.push_back(std::move(level));
-    for (std::size_t span = 2; span <= blocks; span *= 2) {
-        const std::vector<qint32> &below = m_levels.back();
-        std::vector<qint32> next(blocks - span + 1);
+    std::vector<qint32> &first = blockMinima(values.size());
+    for (std::size_t b = 0; b < first.size(); ++b)
+        first[b] = scanMin(values, b * kBlock, std::min(values.size(), (b + 1) * kBlock));
+    buildLevels();
+}
+
+void RangeMinimum::gather(std::span<const qint32> source, std::span<const qint32> index,
+                          std::vector<qint32> &values)
+{
+    const std::size_t n = index.size();
+    values.resize(n);
+    std::vector<qint32> &first = blockMinima(n);
+    for (std::size_t b = 0; b < first.size(); ++b) {
+        qint32 m = kNone;
+        for (std::size_t k = b * kBlock, end = std::min(n, k + kBlock); k < end; ++k) {
+            const qint32 v = source[std::size_t(index[k])];
+            values[k] = v;
+            m = std::min(m, v);
+        }
+        first[b] = m;
+    }
+    buildLevels();
+}
+
+std::vector<qint32> &RangeMinimum::blockMinima(std::size_t values)
+{
+    // Made again on every sort of the list: the levels keep their memory, as fresh pages cost
+    // more than the minima.
+    const std::size_t blocks = (values + kBlock - 1) / kBlock;
+    m_levels.resize(std::max<std::size_t>(1, std::size_t(std::bit_width(blocks))));
+    m_levels[0].resize(blocks);
+    return m_levels[0];
+}
+
+void RangeMinimum::buildLevels()
+{
+    const std::size_t blocks = m_levels[0].size();
+    for (std::size_t l = 1; l < m_levels.size(); ++l) {
+        const std::size_t half = std::size_t(1) << (l - 1);
+        const std::vector<qint32> &below = m_levels[l - 1];
+        std::vector<qint32> &next = m_levels[l];
+        next.resize(blocks - 2 * half + 1);
         for (std::size_t b = 0; b < next.size(); ++b)
-            next[b] = std::min(below[b], below[b + span / 2]);
-        m_levels.push_back(std::move(next));
+            next[b] = std::min(below[b], below[b + half]);
     }
 }
 
@@ -82,36 +112,105 @@ template <class Unit> int compareUnits(const Unit *a, qsizetype size, QStringVie
 }
 
 // The first code units of a key packed so that integer order is their order: sixteen 8-bit or
-// eight 16-bit units. Settles nearly every comparison of the build's sort.
+// eight 16-bit units, zero after the key. Settles nearly every comparison of the build's sort.
 struct SortHead {
     quint64 hi = 0, lo = 0;
     SortHead() = default;
     SortHead(QStringView s, bool wide)
     {
-        const int bits = wide ? 16 : 8, units = 128 / bits;
-        for (int i = 0; i < units; ++i) {
-            const quint64 u = i < s.size() ? s[i].unicode() : 0;
-            quint64 &word = i < units / 2 ? hi : lo;
-            word = (word << bits) | u;
+        // A fixed count of units, copied first, packs without a branch per unit.
+        char16_t u[16] = {};
+        const qsizetype n = std::min(s.size(), qsizetype(wide ? 8 : 16));
+        if (n > 0)
+            std::memcpy(u, s.utf16(), std::size_t(n) * sizeof(char16_t));
+        if (wide) {
+            for (int i = 0; i < 4; ++i) {
+                hi = (hi << 16) | u[i];
+                lo = (lo << 16) | u[i + 4];
+            }
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                hi = (hi << 8) | u[i];
+                lo = (lo << 8) | u[i + 8];
+            }
         }
     }
-    auto operator<=>(const SortHead &) const = default;
+    bool operator==(const SortHead &) const = default;
 };
 
 struct SortEntry {
     SortHead head;
     qint32 row;
+    qint32 size; // of the key, so that runs of equal heads need not look at the texts
 };
+
+bool headBefore(const SortEntry &x, const SortEntry &y)
+{
+    if (x.head.hi != y.head.hi)
+        return x.head.hi < y.head.hi;
+    if (x.head.lo != y.head.lo)
+        return x.head.lo < y.head.lo;
+    return x.row < y.row;
+}
+
+// Byte b (0 = most significant) of an entry's head.
+unsigned headByte(const SortEntry &e, int b)
+{
+    return unsigned(b < 8 ? e.head.hi >> (56 - 8 * b) : e.head.lo >> (56 - 8 * (b - 8))) & 0xFFu;
+}
+
+// Orders entries by head, then row: a most-significant-byte radix sort that hands small
+// buckets to insertion. A comparison sort of random keys spends most of its time on
+// mispredicted branches; the radix passes have none. The order is a total one, so the result
+// is that of any correct sort.
+void radixSort(SortEntry *a, SortEntry *scratch, std::size_t n, int byte)
+{
+    constexpr std::size_t kSmall = 32;
+    while (n > kSmall && byte < 16) {
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[headByte(a[i], byte)];
+        if (count[headByte(a[0], byte)] == n) { // one bucket: nothing to move
+            ++byte;
+            continue;
+        }
+        std::size_t at[256];
+        std::size_t sum = 0;
+        for (int d = 0; d < 256; ++d) {
+            at[d] = sum;
+            sum += count[d];
+        }
+        for (std::size_t i = 0; i < n; ++i) // stable, so equal heads stay in row order
+            scratch[at[headByte(a[i], byte)]++] = a[i];
+        std::copy(scratch, scratch + n, a);
+        std::size_t from = 0;
+        for (int d = 0; d < 256; ++d) {
+            if (count[d] > 1)
+                radixSort(a + from, scratch + from, count[d], byte + 1);
+            from += count[d];
+        }
+        return;
+    }
+    if (byte >= 16) {
+        std::sort(a, a + n, headBefore); // equal heads: the rows decide
+        return;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const SortEntry e = a[i];
+        std::size_t j = i;
+        for (; j > 0 && headBefore(e, a[j - 1]); --j)
+            a[j] = a[j - 1];
+        a[j] = e;
+    }
+}
 
 // Sorts by key, equal keys in row order, comparing heads only: runs of keys whose heads are
 // equal are sorted again by the heads of their next units, until the keys end. Only such runs
 // read the key texts again; a comparison sort reading texts on every tie takes twice as long.
-void sortByHeads(std::vector<SortEntry> &entries, std::span<const QStringView> keys, bool wide)
+template <class Keys> void sortByHeads(std::vector<SortEntry> &entries, const Keys &keys, bool wide)
 {
     const qsizetype units = wide ? 8 : 16;
-    auto byHead = [](const SortEntry &x, const SortEntry &y) {
-        return x.head != y.head ? x.head < y.head : x.row < y.row;
-    };
+    std::vector<SortEntry> scratch(entries.size());
     struct Run {
         std::size_t from, to;
         qsizetype offset; // units compared so far
@@ -128,13 +227,13 @@ void sortByHeads(std::vector<SortEntry> &entries, std::span<const QStringView> k
                     SortHead(k.size() > run.offset ? k.sliced(run.offset) : QStringView(), wide);
             }
         }
-        std::sort(first, entries.begin() + std::ptrdiff_t(run.to), byHead);
+        radixSort(entries.data() + run.from, scratch.data(), run.to - run.from, 0);
         const qsizetype next = run.offset + units;
         for (std::size_t a = run.from; a < run.to;) {
             std::size_t b = a + 1;
-            bool longer = keys[std::size_t(entries[a].row)].size() > next;
+            bool longer = entries[a].size > next;
             for (; b < run.to && entries[b].head == entries[a].head; ++b)
-                longer |= keys[std::size_t(entries[b].row)].size() > next;
+                longer |= entries[b].size > next;
             if (b - a > 1 && longer)
                 runs.push_back({a, b, next});
             a = b;
@@ -148,6 +247,10 @@ bool isSeparator(char16_t u)
 }
 
 constexpr QStringView kGap = u"-    -";
+
+// Rows ahead whose key text is asked for while a walk reads one: the texts lie all over the
+// heap, so each would otherwise be a wait for memory.
+constexpr std::size_t kAhead = 8;
 
 } // namespace
 
@@ -182,90 +285,116 @@ int SearchIndex::KeyColumn::compare(std::size_t k, QByteArrayView latin1, bool p
     return size < latin1.size() ? -1 : (size > latin1.size() ? 1 : 0);
 }
 
-bool SearchIndex::takesPart(Column column, qint32 row) const
-{
-    const quint8 f = m_flags[std::size_t(row)];
-    // An empty type code has an empty match code; a row with separators only does not.
-    return !(f & Accessory) && !(column == TypeMatchCode && (f & EmptyType));
-}
-
 // ---- build -------------------------------------------------------------------------------------
+
+// A column's keys side by side in row order: key r is units[start[r], start[r + 1]). The texts
+// of the row records lie all over the heap; the sort and the copy in key order read these
+// instead, which stay in the cache.
+struct SearchIndex::PackedKeys {
+    QString units;
+    std::vector<quint32> start;
+
+    QStringView operator[](std::size_t r) const
+    {
+        return QStringView(units.constData() + start[r], qsizetype(start[r + 1] - start[r]));
+    }
+    std::size_t size() const { return start.size() - 1; }
+};
+
+SearchIndex::PackedKeys SearchIndex::pack(std::span<const TListData> rows, Column column) const
+{
+    PackedKeys keys;
+    keys.start.resize(rows.size() + 1);
+    qsizetype units = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        units += key(rows, column, qint32(r)).size();
+    keys.units = QString(units, Qt::Uninitialized);
+    QChar *out = keys.units.data();
+    qsizetype at = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r + kAhead < rows.size())
+            __builtin_prefetch(key(rows, column, qint32(r + kAhead)).data());
+        const QStringView k = key(rows, column, qint32(r));
+        keys.start[r] = quint32(at);
+        std::copy(k.begin(), k.end(), out + at);
+        at += k.size();
+    }
+    keys.start[rows.size()] = quint32(at);
+    return keys;
+}
 
 void SearchIndex::build(std::span<const TListData> rows, std::span<const int> position)
 {
     clear();
     const std::size_t n = rows.size();
+    // The sorts share nothing but the rows they read: two run beside this thread, which makes
+    // the flags and the match codes meanwhile. Keeps the build at the first activation short.
+    std::thread partNo([&] { sortColumn(pack(rows, PartNo), PartNo); });
+    std::thread type([&] { sortColumn(pack(rows, Type), Type); });
     m_flags.resize(n);
-    // One walk over the row records gathers the keys; the sorts then read only these.
-    std::vector<QStringView> keys[kColumns];
-    for (auto &k : keys)
-        k.resize(n);
     qsizetype typeChars = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const TListData &row = rows[r];
-        keys[PartNo][r] = row.PARTNO_;
-        keys[Type][r] = row.TYPE_;
         typeChars += row.TYPE_.size();
         m_flags[r] = quint8(((row.IsAccessory || row.IsAccCategory) ? Accessory : 0) |
                             (row.TYPE_.isEmpty() ? EmptyType : 0));
         if (m_flags[r] & Accessory)
             m_accessoryRows.push_back(qint32(r));
     }
-    // The sorts share nothing but the keys they read: two run beside this thread, which makes
-    // the match codes meanwhile. Keeps the build at the first activation short.
-    std::thread partNo([&] {
-        sortColumn(keys[PartNo], PartNo);
-        repositionColumn(PartNo, position);
-    });
-    std::thread type([&] {
-        sortColumn(keys[Type], Type);
-        repositionColumn(Type, position);
-    });
-    QString matchCodes(typeChars, Qt::Uninitialized);
-    QChar *const pool = matchCodes.data();
+    PackedKeys matchCodes;
+    matchCodes.units = QString(typeChars, Qt::Uninitialized);
+    matchCodes.start.resize(n + 1);
+    char16_t *const pool = reinterpret_cast<char16_t *>(matchCodes.units.data());
     qsizetype used = 0;
     for (std::size_t r = 0; r < n; ++r) {
-        const QStringView code = keys[Type][r];
-        // The match code drops the separators; the same walk looks for a run of four blanks.
-        const qsizetype from = used;
-        int blanks = 0;
-        bool strokeTemplate = false;
-        for (QChar c : code) {
+        if (r + kAhead < n)
+            __builtin_prefetch(rows[r + kAhead].TYPE_.constData());
+        const QStringView code = rows[r].TYPE_;
+        // The match code drops the separators; every unit is written, only the kept ones
+        // advance, which spares a branch per unit. Blanks are separators, so a run of four
+        // of them is a stroke template.
+        matchCodes.start[r] = quint32(used);
+        const char16_t *in = code.utf16();
+        int blanks = 0, mostBlanks = 0;
+        for (qsizetype i = 0; i < code.size(); ++i) {
+            const char16_t c = in[i];
             blanks = c == u' ' ? blanks + 1 : 0;
-            strokeTemplate |= blanks == 4;
-            if (!isSeparator(c.unicode()))
-                pool[used++] = c;
+            mostBlanks = std::max(mostBlanks, blanks);
+            pool[used] = c;
+            used += !isSeparator(c);
         }
-        keys[TypeMatchCode][r] = QStringView(pool + from, used - from);
-        if (strokeTemplate)
+        if (mostBlanks >= 4)
             addTemplate(code, qint32(r));
     }
-    sortColumn(keys[TypeMatchCode], TypeMatchCode);
-    repositionColumn(TypeMatchCode, position);
+    matchCodes.start[n] = quint32(used);
+    sortColumn(matchCodes, TypeMatchCode);
+    // An empty type code has an empty match code and takes no part in the match codes; a type
+    // code of separators only has one too and does. Their keys come first.
+    const KeyColumn &codes = m_columns[TypeMatchCode];
+    for (std::size_t k = 0; k < codes.size() && codes.from[k + 1] == codes.from[k]; ++k)
+        if (m_flags[std::size_t(codes.row[k])] & EmptyType)
+            m_emptyTypeKeys.push_back(qint32(k));
     partNo.join();
     type.join();
     std::sort(m_headSizes.begin(), m_headSizes.end());
     m_headSizes.erase(std::unique(m_headSizes.begin(), m_headSizes.end()), m_headSizes.end());
     m_built = true;
-    reposition(position, false);
+    reposition(position);
 }
 
-void SearchIndex::sortColumn(std::span<const QStringView> keys, Column column)
+void SearchIndex::sortColumn(const PackedKeys &keys, Column column)
 {
     const std::size_t n = keys.size();
     KeyColumn &col = m_columns[column];
-    qsizetype units = 0;
+    const qsizetype units = qsizetype(keys.start[n]);
+    const char16_t *const packed = reinterpret_cast<const char16_t *>(keys.units.constData());
     char16_t widest = 0;
-    for (const QStringView k : keys) {
-        units += k.size();
-        for (QChar c : k)
-            widest |= c.unicode();
-    }
+    for (qsizetype i = 0; i < units; ++i)
+        widest |= packed[i];
     col.wide = widest > 0xFF;
-    std::vector<SortEntry> entries;
-    entries.reserve(n);
+    std::vector<SortEntry> entries(n);
     for (std::size_t r = 0; r < n; ++r)
-        entries.push_back({SortHead(keys[r], col.wide), qint32(r)});
+        entries[r] = {SortHead(keys[r], col.wide), qint32(r), qint32(keys[r].size())};
     sortByHeads(entries, keys, col.wide);
     col.row.resize(n);
     col.from.resize(n + 1);
@@ -275,17 +404,21 @@ void SearchIndex::sortColumn(std::span<const QStringView> keys, Column column)
         col.narrowKeys.resize(units);
     qsizetype at = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        col.row[k] = entries[k].row;
+        if (k + kAhead < n)
+            __builtin_prefetch(packed + keys.start[std::size_t(entries[k + kAhead].row)]);
+        const std::size_t r = std::size_t(entries[k].row);
+        col.row[k] = qint32(r);
         col.from[k] = quint32(at);
-        const QStringView text = keys[std::size_t(entries[k].row)];
+        const char16_t *in = packed + keys.start[r];
+        const qsizetype size = entries[k].size;
         if (col.wide) {
-            std::copy(text.begin(), text.end(), col.wideKeys.begin() + at);
+            std::copy(in, in + size, col.wideKeys.data() + at);
         } else {
             char *out = col.narrowKeys.data() + at;
-            for (qsizetype i = 0; i < text.size(); ++i)
-                out[i] = char(text[i].unicode());
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = char(in[i]);
         }
-        at += text.size();
+        at += size;
     }
     col.from[n] = quint32(at);
     col.samples.clear();
@@ -324,22 +457,47 @@ void SearchIndex::addTemplate(QStringView type, qint32 r)
     it->push_back({tail, {r}});
 }
 
-void SearchIndex::repositionColumn(Column column, std::span<const int> position)
+void SearchIndex::repositionColumn(Column column, std::span<const qint32> taking)
 {
     KeyColumn &col = m_columns[column];
-    col.pos.resize(col.row.size());
-    for (std::size_t k = 0; k < col.row.size(); ++k)
-        col.pos[k] =
-            takesPart(column, col.row[k]) ? position[std::size_t(col.row[k])] : RangeMinimum::kNone;
-    col.minimum.build(col.pos);
+    col.minimum.gather(taking, col.row, col.pos);
+    if (column == TypeMatchCode && !m_emptyTypeKeys.empty()) {
+        for (const qint32 k : m_emptyTypeKeys)
+            col.pos[std::size_t(k)] = RangeMinimum::kNone;
+        col.minimum.build(col.pos);
+    }
 }
 
-void SearchIndex::reposition(std::span<const int> position, bool columns)
+void SearchIndex::reposition(std::span<const int> position)
 {
     if (!m_built)
         return;
-    for (int c = 0; columns && c < kColumns; ++c)
-        repositionColumn(Column(c), position);
+    // Accessories take no part: a copy of the positions without theirs, where there are any,
+    // so that the walks below read one array.
+    std::span<const qint32> taking = position;
+    if (!m_accessoryRows.empty()) {
+        m_taking.assign(position.begin(), position.end());
+        for (const qint32 r : m_accessoryRows)
+            m_taking[std::size_t(r)] = RangeMinimum::kNone;
+        taking = m_taking;
+    } else {
+        m_taking = {};
+    }
+    // Each column's walk reads the positions in its own key order, a wait for the cache on
+    // nearly every key. The walks share nothing, so in a large list two run beside this
+    // thread; at the release's size (some 36,000 rows) starting the threads costs about what
+    // they save.
+    constexpr std::size_t kRowsForThreads = 50000;
+    if (position.size() >= kRowsForThreads) {
+        std::thread partNo([this, taking] { repositionColumn(PartNo, taking); });
+        std::thread type([this, taking] { repositionColumn(Type, taking); });
+        repositionColumn(TypeMatchCode, taking);
+        partNo.join();
+        type.join();
+    } else {
+        for (int c = 0; c < kColumns; ++c)
+            repositionColumn(Column(c), taking);
+    }
     for (auto &groups : m_templates) {
         for (TemplateGroup &g : groups) {
             g.minPos = RangeMinimum::kNone;
@@ -490,7 +648,8 @@ SearchIndex::TemplateHit SearchIndex::firstTemplate(QStringView text, bool strok
 
 std::size_t SearchIndex::memoryBytes() const
 {
-    std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8;
+    std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8 +
+                        (m_taking.capacity() + m_emptyTypeKeys.capacity()) * sizeof(qint32);
     for (const KeyColumn &col : m_columns)
         bytes += std::size_t(col.narrowKeys.capacity()) +
                  std::size_t(col.wideKeys.capacity()) * sizeof(QChar) +

@@ -22,12 +22,18 @@ public:
     static constexpr qint32 kNone = std::numeric_limits<qint32>::max();
 
     void build(std::span<const qint32> values);
+    // values[k] = source[index[k]] for every k, and build over them in the same walk.
+    void gather(std::span<const qint32> source, std::span<const qint32> index,
+                std::vector<qint32> &values);
     // Smallest of values[from, to) (the array given to build); kNone when the range is empty.
     qint32 min(std::span<const qint32> values, std::size_t from, std::size_t to) const;
     std::size_t memoryBytes() const;
 
 private:
     static constexpr std::size_t kBlock = 32;
+    // The first level resized for so many values, to be filled by the caller.
+    std::vector<qint32> &blockMinima(std::size_t values);
+    void buildLevels();
     // Level l holds, for each block b, the minimum of blocks b .. b + 2^l - 1.
     std::vector<std::vector<qint32>> m_levels;
 };
@@ -48,7 +54,7 @@ public:
     void build(std::span<const TListData> rows, std::span<const int> position);
     // New list positions (after a sort or a change of accessory flags); the keys stay as they
     // are.
-    void reposition(std::span<const int> position) { reposition(position, true); }
+    void reposition(std::span<const int> position);
     // A row marked as accessory (group) or no longer; takes effect with the next reposition.
     void setAccessory(qint32 row, bool accessory);
     bool isBuilt() const { return m_built; }
@@ -102,18 +108,23 @@ private:
 
     // A row's part number or type code (the match codes exist only in sorted order).
     QStringView key(std::span<const TListData> rows, Column column, qint32 row) const;
-    void sortColumn(std::span<const QStringView> keys, Column column);
+    struct PackedKeys;
+    PackedKeys pack(std::span<const TListData> rows, Column column) const;
+    void sortColumn(const PackedKeys &keys, Column column);
     void addTemplate(QStringView type, qint32 r);
     // Key range [from, to) of the sorted column.
     std::pair<std::size_t, std::size_t> range(Column column, QStringView text, Match match) const;
 
     enum Flag : quint8 { Accessory = 1, EmptyType = 2 };
-    bool takesPart(Column column, qint32 row) const;
-    void reposition(std::span<const int> position, bool columns);
-    void repositionColumn(Column column, std::span<const int> position);
+    void repositionColumn(Column column, std::span<const qint32> taking);
 
     bool m_built = false;
     std::vector<quint8> m_flags; // by row
+    // By row: its list position, kNone for an accessory; made with a reposition while there
+    // are accessories.
+    std::vector<qint32> m_taking;
+    // Keys of the match-code column whose rows have no type code.
+    std::vector<qint32> m_emptyTypeKeys;
     KeyColumn m_columns[kColumns];
     // Rows marked as accessories or accessory groups (none in a freshly built list); the
     // look-ups with accessories check them one by one.

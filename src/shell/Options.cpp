@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "ClipboardActions.h"
 #include "SettingsStore.h"
 
 #include <algorithm>
@@ -112,32 +113,9 @@ void Options::buildSpecs()
            qMax(c.splitterTopMinSize, d.height()), Step::Geometry);
 
     flag(QStringLiteral("MNU_WindowFlash"), true, Step::Menus);
-    for (const char *name : {"CB_PartNo",
-                             "CB_PartNoType",
-                             "CB_Designation",
-                             "CB_PartNotypeDesignation",
-                             "CB_Type",
-                             "CB_TypePartNo",
-                             "CB_TypePartNoDesignation",
-                             "CB_LineDrawing",
-                             "CB_Photo",
-                             "CB_Symbol",
-                             "CB_FullProductinformation",
-                             "CB_FullProductinformationTableLine",
-                             "PR_Worddocument",
-                             "PR_Outlookmailtableline",
-                             "PR_Outlookfullinfo",
-                             "AT_ShippingDate",
-                             "AT_Schemlin",
-                             "AT_OnlineBasket",
-                             "AT_PartsList",
-                             "DO_Documentation",
-                             "DO_Accessories",
-                             "DO_Datasheet",
-                             "DO_Spareparts",
-                             "DO_LocalCAD",
-                             "RET_ShippingDate"})
-        flag(QString::fromLatin1(name), false, Step::Menus);
+    for (const ClipboardAction a : clipboardActionSaveOrder())
+        flag(clipboardActionSettingName(a), false, Step::Menus);
+    flag(QStringLiteral("RET_ShippingDate"), false, Step::Menus);
     flag(QStringLiteral("RET_Search"), true, Step::Menus);
     for (const char *name : {"RET_QXR41",        "RET_PDF",
                              "RET_CAD",          "RET_Accessories",

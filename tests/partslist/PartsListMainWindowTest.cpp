@@ -11,7 +11,9 @@
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/PartsListCommands.h"
+#include "partslist/ui/PartsListExportController.h"
 #include "partslist/ui/PartsListWindows.h"
+#include "partslist/ui/RunProgressPanel.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
@@ -21,7 +23,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -86,6 +90,12 @@ protected:
         return list().row(list().order()[std::size_t(position)]);
     }
     PartsListModel &model() { return *store->activeModel(); }
+    void askTheStandIn(const WebStandIn &standIn)
+    {
+        main->context().ApplicationINI->WriteString(
+            QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+        SearchInputController::of(*main)->refreshSettings();
+    }
     QTableView &view() { return *windows().PartListForm->activeList(); }
     QStringList column(int c)
     {
@@ -154,9 +164,7 @@ TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
 {
     WebStandIn standIn{WebStandIn::Data::fromRelease(CatalogueFixture::release())};
     ASSERT_TRUE(standIn.start());
-    main->context().ApplicationINI->WriteString(
-        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-    SearchInputController::of(*main)->refreshSettings();
+    askTheStandIn(standIn);
     main->context().IsInternetAvailable = true;
 
     const TListData &known = product(12);
@@ -179,6 +187,71 @@ TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
     EXPECT_EQ(windows().PartListForm->ListView[0]->model()->data(
                   windows().PartListForm->ListView[0]->model()->index(1, 0), Qt::BackgroundRole),
               QVariant(QColor(0xC0, 0xC0, 0xC0)));
+}
+
+// Quick add and the export runs show in the window's one progress panel, one run at a time: a
+// run of the other kind does not start while one goes on.
+TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
+{
+    WebStandIn standIn{WebStandIn::Data::fromRelease(CatalogueFixture::release())};
+    ASSERT_TRUE(standIn.start());
+    askTheStandIn(standIn);
+    TPartListForm &form = *windows().PartListForm;
+    const QList<QWidget *> panels =
+        form.findChildren<QWidget *>(QStringLiteral("PanelQuickAddInProgress"));
+    ASSERT_EQ(panels.size(), 1);
+    RunProgressPanel *panel = form.PanelQuickAddInProgress;
+    ASSERT_EQ(panels.first(), panel);
+    EXPECT_EQ(commands->PanelQuickAddInProgress, panel);
+    PartsListExportController &exports = *PartsListExportController::of(*main);
+    QAction *deliveryDates =
+        form.findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList"));
+    ASSERT_TRUE(deliveryDates);
+    std::vector<PartsListRow> rows(60);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i][Quantity] = QStringLiteral("1");
+        rows[i][PartNo] = product(int(i)).PARTNO_;
+    }
+    store->addRows(1, rows);
+    store->setActiveTab(0);
+
+    // Quick add runs: the delivery dates wait.
+    QGuiApplication::clipboard()->setText("1\t" + product(70).PARTNO_ + "\n2\t" +
+                                          product(71).PARTNO_);
+    QSignalSpy quickAddDone(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    commands->QuickAddButton->click();
+    ASSERT_TRUE(commands->quickAddRunning());
+    EXPECT_TRUE(panel->isVisibleTo(&form));
+    EXPECT_EQ(panel->QuickAddInProgessHeader->text(), commands->QuickAddButton->text());
+    exports.ButtonDeliveryDatePartsListClick();
+    EXPECT_FALSE(exports.runs().isRunning());
+    EXPECT_EQ(panel->QuickAddInProgessHeader->text(), commands->QuickAddButton->text());
+    ASSERT_TRUE(quickAddDone.wait(10000));
+    EXPECT_FALSE(panel->isVisibleTo(&form));
+    const int added = model().rowCount();
+    EXPECT_GE(added, 62);
+
+    // The delivery dates run in the same panel: quick add waits; Cancel ends the run.
+    QSignalSpy runDone(&exports.runs(), &ListRuns::finished);
+    deliveryDates->trigger();
+    ASSERT_TRUE(exports.runs().isRunning());
+    EXPECT_TRUE(panel->isVisibleTo(&form));
+    EXPECT_EQ(panel->QuickAddInProgessHeader->text(), deliveryDates->toolTip());
+    EXPECT_EQ(panel->QuickAddinProgressNoOfItemsProcessed->text(),
+              QStringLiteral("0/%1").arg(added));
+    bool dialogShown = false;
+    commands->execDialog = [&dialogShown](QDialog &) {
+        dialogShown = true;
+        return int(QDialog::Accepted);
+    };
+    commands->ProceedQuickAdd();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(commands->quickAddRunning());
+    panel->ButtonCancel->click();
+    ASSERT_TRUE(runDone.count() > 0 || runDone.wait(10000));
+    EXPECT_FALSE(panel->isVisibleTo(&form));
+    EXPECT_FALSE(panel->isTaken());
+    EXPECT_EQ(model().rowCount(), added);
 }
 
 TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)

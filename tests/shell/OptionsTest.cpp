@@ -3,6 +3,7 @@
 #include "foundation/Aes128.h"
 #include "foundation/CredentialStore.h"
 #include "foundation/TextCipher.h"
+#include "shell/ClipboardActions.h"
 #include "shell/SaveFormStatus.h"
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
@@ -110,6 +111,78 @@ TEST(Options, FirstStartGivesTheTableDefaults)
     guest.read(store);
     EXPECT_EQ(guest.range(), Options::Range::US);
     EXPECT_FALSE(guest.flag(u"OutDatedProducts")); // the staff mode decides the default
+}
+
+// The clipboard actions' stored names and the order the save writes them, and the order they
+// run in, as earlier versions had them.
+TEST(Options, ClipboardActionsKeepTheirStoredNamesAndOrders)
+{
+    const Options o;
+    QStringList saved;
+    for (const Options::Spec &s : o.specs())
+        if (s.step == Options::SaveStep::Menus)
+            saved << s.name;
+    const QStringList expectedSaved = {"MNU_WindowFlash",
+                                       "CB_PartNo",
+                                       "CB_PartNoType",
+                                       "CB_Designation",
+                                       "CB_PartNotypeDesignation",
+                                       "CB_Type",
+                                       "CB_TypePartNo",
+                                       "CB_TypePartNoDesignation",
+                                       "CB_LineDrawing",
+                                       "CB_Photo",
+                                       "CB_Symbol",
+                                       "CB_FullProductinformation",
+                                       "CB_FullProductinformationTableLine",
+                                       "PR_Worddocument",
+                                       "PR_Outlookmailtableline",
+                                       "PR_Outlookfullinfo",
+                                       "AT_ShippingDate",
+                                       "AT_Schemlin",
+                                       "AT_OnlineBasket",
+                                       "AT_PartsList",
+                                       "DO_Documentation",
+                                       "DO_Accessories",
+                                       "DO_Datasheet",
+                                       "DO_Spareparts",
+                                       "DO_LocalCAD",
+                                       "RET_ShippingDate",
+                                       "RET_Search"};
+    EXPECT_EQ(saved.first(std::min(saved.size(), expectedSaved.size())), expectedSaved);
+    QStringList run, stored;
+    for (int i = 0; i < ClipboardActionCount; ++i) {
+        run << clipboardActionName(ClipboardAction(i));
+        stored << clipboardActionSettingName(ClipboardAction(i));
+    }
+    const QStringList expectedRun = {"AT_ShippingDate",
+                                     "CB_PartNo",
+                                     "CB_PartNoType",
+                                     "CB_PartNotypeDesignation",
+                                     "CB_Designation",
+                                     "CB_Type",
+                                     "CB_TypePartNo",
+                                     "CB_TypePartNoDesignation",
+                                     "CB_LineDrawing",
+                                     "CB_Photo",
+                                     "CB_Symbol",
+                                     "CB_FullProductinformation",
+                                     "CB_FullProductinformationTableLine",
+                                     "PR_Worddocument",
+                                     "PR_Outlookmailtableline",
+                                     "PR_Outlookfullinfo",
+                                     "AT_Schemlin",
+                                     "AT_OnlineBasket",
+                                     "DO_Documentation",
+                                     "DO_Accessories",
+                                     "DO_Datasheet",
+                                     "DO_Spareparts",
+                                     "AT_Partslist",
+                                     "DO_LocalCAD"};
+    EXPECT_EQ(run, expectedRun);
+    QStringList expectedStored = expectedRun;
+    expectedStored.replace(expectedStored.indexOf(u"AT_Partslist"), QStringLiteral("AT_PartsList"));
+    EXPECT_EQ(stored, expectedStored);
 }
 
 TEST(Options, EveryValueRoundTripsThroughARestart)

@@ -1,5 +1,6 @@
 #include "PartListForm.h"
 
+#include "RunProgressPanel.h"
 #include "TrkSmartTabs.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
@@ -115,6 +116,8 @@ TPartListForm::TPartListForm(QWidget *parent)
     ButtonSavePL = button("ButtonSavePL", QStringLiteral("Save"), 60);
     ButtonPLAlignment = button("ButtonPLAlignment", QStringLiteral("\u2630"), 52);
     layout->addWidget(PanelBottom);
+    // Over the lists, outside the layout; the long runs of both command sets share it.
+    PanelQuickAddInProgress = new RunProgressPanel(*this);
     connect(ButtonLoadPL, &QToolButton::clicked, this, &TPartListForm::ButtonLoadPLClick);
     connect(ButtonSavePL, &QToolButton::clicked, this, &TPartListForm::ButtonSavePLClick);
 

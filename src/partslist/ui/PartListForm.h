@@ -10,6 +10,7 @@
 
 class PartsListStore;
 class QLabel;
+class RunProgressPanel;
 class QMenu;
 class QAction;
 class QStackedWidget;
@@ -38,6 +39,7 @@ public:
     QStackedWidget *Lists = nullptr;
     std::array<QTableView *, 10> ListView{};
     QWidget *PanelBottom = nullptr;
+    RunProgressPanel *PanelQuickAddInProgress = nullptr; // progress of the long runs
     QLabel *LblLineNo = nullptr;
     QToolButton *ButtonLoadPL = nullptr;
     QToolButton *ButtonSavePL = nullptr;

@@ -84,9 +84,8 @@ PartsListCommands::PartsListCommands(TPartListForm &form, PartsListHost &host,
     buildControls();
     for (int n = 1; n <= PartsListStore::kListCount; ++n)
         bindList(n, m_form.ListView[std::size_t(n - 1)]);
-    connect(m_runner.get(), &QuickAddRunner::progress, this, [this](int done, int total) {
-        QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("%1/%2").arg(done).arg(total));
-    });
+    connect(m_runner.get(), &QuickAddRunner::progress, PanelQuickAddInProgress,
+            &RunProgressPanel::progress);
     connect(m_runner.get(), &QuickAddRunner::finished, this, &PartsListCommands::quickAddFinished);
     connect(m_form.store(), &PartsListStore::activeTabChanged, this,
             &PartsListCommands::updateEnabled);
@@ -197,27 +196,7 @@ void PartsListCommands::buildControls()
             QStringLiteral(".."));
     });
 
-    PanelQuickAddInProgress = new QWidget(&m_form);
-    PanelQuickAddInProgress->setObjectName(QStringLiteral("PanelQuickAddInProgress"));
-    PanelQuickAddInProgress->setToolTip(QStringLiteral("Note: there is no undo possible"));
-    PanelQuickAddInProgress->setFixedSize(426, 200);
-    PanelQuickAddInProgress->setAutoFillBackground(true);
-    PanelQuickAddInProgress->setStyleSheet(
-        QStringLiteral("#PanelQuickAddInProgress { background: #F3F3F3; border: 1px solid gray }"));
-    auto *panel = new QVBoxLayout(PanelQuickAddInProgress);
-    QuickAddInProgessHeader = new QLabel(PanelQuickAddInProgress);
-    QuickAddInProgessHeader->setObjectName(QStringLiteral("QuickAddInProgessHeader"));
-    QuickAddinProgressNoOfItemsProcessed = new QLabel(PanelQuickAddInProgress);
-    QuickAddinProgressNoOfItemsProcessed->setObjectName(
-        QStringLiteral("QuickAddinProgressNoOfItemsProcessed"));
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), PanelQuickAddInProgress);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QLabel *l : {QuickAddInProgessHeader, QuickAddinProgressNoOfItemsProcessed})
-        l->setAlignment(Qt::AlignCenter);
-    panel->addWidget(QuickAddInProgessHeader);
-    panel->addWidget(QuickAddinProgressNoOfItemsProcessed);
-    panel->addWidget(ButtonCancel, 0, Qt::AlignCenter);
-    PanelQuickAddInProgress->hide();
+    PanelQuickAddInProgress = m_form.PanelQuickAddInProgress;
 
     connect(Cut, &QToolButton::clicked, this, &PartsListCommands::DeleteSelectedClick);
     connect(PartsListCut, &QAction::triggered, this, &PartsListCommands::DeleteSelectedClick);
@@ -247,7 +226,8 @@ void PartsListCommands::buildControls()
     connect(MNUAutoFitColumnWidthPartsList, &QAction::triggered, this,
             &PartsListCommands::ButtonAutoFitClick);
     connect(PartsListEdit, &QAction::triggered, this, &PartsListCommands::PartsListEditClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &PartsListCommands::ButtonCancelClick);
+    connect(PanelQuickAddInProgress->ButtonCancel, &QPushButton::clicked, this,
+            &PartsListCommands::ButtonCancelClick);
 }
 
 void PartsListCommands::bindList(int listNo, QTableView *view)
@@ -480,7 +460,7 @@ void PartsListCommands::DelAllClick()
     const QString question = DelAll->toolTip() + u'?';
     m_deleteAll.setWindowTitle(question);
     m_deleteAll.GroupBoxDeleteAll->setTitle(question);
-    m_deleteAll.ButtonCancel->setText(ButtonCancel->text());
+    m_deleteAll.ButtonCancel->setText(PanelQuickAddInProgress->ButtonCancel->text());
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
         QCheckBox *b = m_deleteAll.CBPartslist[std::size_t(n - 1)];
         b->setText(store.name(n - 1) + u'[' + QString::number(store.model(n)->rowCount()) + u']');
@@ -538,28 +518,25 @@ void PartsListCommands::PartsListCopyAllClick()
         runFullCopy(*request, selected);
         return;
     }
-    // Quick data comes from the web, row by row, while the window stays usable.
+    // Quick data comes from the web, row by row, while the window stays usable; it shows in the
+    // progress panel, which one run has at a time.
+    if (PanelQuickAddInProgress->isTaken())
+        return;
     std::vector<std::pair<int, QString>> rows;
     for (int r = 0; r < model->rowCount(); ++r)
         if (!request->options.selectedOnly || selected[std::size_t(r)])
             rows.emplace_back(r + 1, model->rows()[std::size_t(r)][PartsListColumn::PartNo]);
     m_quickData = std::make_unique<QuickDataCollector>(*service);
-    connect(m_quickData.get(), &QuickDataCollector::progress, this, [this](int done, int total) {
-        QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("%1/%2").arg(done).arg(total));
-    });
+    connect(m_quickData.get(), &QuickDataCollector::progress, PanelQuickAddInProgress,
+            &RunProgressPanel::progress);
     connect(m_quickData.get(), &QuickDataCollector::finished, this,
             [this, request = *request, selected](bool cancelled) {
-                PanelQuickAddInProgress->hide();
+                PanelQuickAddInProgress->release();
                 setListCommandsEnabled(true);
                 if (!cancelled)
                     runFullCopy(request, selected);
             });
-    QuickAddInProgessHeader->setText(Copy_Image->toolTip());
-    QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("0/%1").arg(rows.size()));
-    PanelQuickAddInProgress->move((m_form.width() - PanelQuickAddInProgress->width()) / 2,
-                                  (m_form.height() - PanelQuickAddInProgress->height()) / 2);
-    PanelQuickAddInProgress->show();
-    PanelQuickAddInProgress->raise();
+    PanelQuickAddInProgress->take(Copy_Image->toolTip(), int(rows.size()));
     setListCommandsEnabled(false);
     m_quickData->start(std::move(rows));
 }
@@ -593,7 +570,7 @@ bool PartsListCommands::quickAddRunning() const
 
 void PartsListCommands::ProceedQuickAdd()
 {
-    if (m_runner->isRunning() || !m_commandsEnabled)
+    if (m_runner->isRunning() || !m_commandsEnabled || PanelQuickAddInProgress->isTaken())
         return;
     PartsListStore &store = *m_form.store();
     PartsListModel *target = store.activeModel();
@@ -638,24 +615,20 @@ void PartsListCommands::ProceedQuickAdd()
                 .arg(limits.maxLines)
                 .arg(limits.maxLineChars),
             QMessageBox::Ok);
-    QuickAddInProgessHeader->setText(QuickAddButton->text());
-    QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("0/%1").arg(lines.size()));
-    PanelQuickAddInProgress->move((m_form.width() - PanelQuickAddInProgress->width()) / 2,
-                                  (m_form.height() - PanelQuickAddInProgress->height()) / 2);
-    PanelQuickAddInProgress->show();
-    PanelQuickAddInProgress->raise();
+    if (!PanelQuickAddInProgress->take(QuickAddButton->text(), int(lines.size())))
+        return;
     // The rows go to the list active now, whatever tab the user opens meanwhile; commands that
     // change lists wait for the end of the run.
     setListCommandsEnabled(false);
     if (!m_runner->start(m_host.quickAddContext(), d.options(), lines, target)) {
-        PanelQuickAddInProgress->hide();
+        PanelQuickAddInProgress->release();
         setListCommandsEnabled(true);
     }
 }
 
 void PartsListCommands::quickAddFinished(const QuickAddSummary &summary)
 {
-    PanelQuickAddInProgress->hide();
+    PanelQuickAddInProgress->release();
     setListCommandsEnabled(true);
     m_host.countsChanged();
     if (summary.transportErrors > 0)

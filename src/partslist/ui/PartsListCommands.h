@@ -4,6 +4,7 @@
 #include "partslist/PartsListCopies.h"
 #include "partslist/QuickAddRunner.h"
 #include "partslist/RowEditorSession.h"
+#include "partslist/ui/RunProgressPanel.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -118,10 +119,8 @@ public:
             *SortDown = nullptr, *Last = nullptr, *AdjusttoPackagingUnits = nullptr,
             *PartsListEdit = nullptr, *MNUAutoFitColumnWidthPartsList = nullptr;
     QMenu *CurrentSelectionQuantity = nullptr;
-    QWidget *PanelQuickAddInProgress = nullptr;
-    class QLabel *QuickAddInProgessHeader = nullptr,
-                 *QuickAddinProgressNoOfItemsProcessed = nullptr;
-    class QPushButton *ButtonCancel = nullptr;
+    // The window's progress panel, which the export commands' runs show in too.
+    RunProgressPanel *PanelQuickAddInProgress = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "PartsListExportController.h"
 
 #include "PartListForm.h"
+#include "RunProgressPanel.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/Stroke.h"
@@ -110,7 +111,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
     });
     connect(&m_runs, &ListRuns::progress, this, &PartsListExportController::onProgress);
     connect(&m_runs, &ListRuns::finished, this, [this](bool, const QString &error) {
-        setRunning(false);
+        setRunning(false, {}, 0);
         // A download shows its folder at the end, also after an error.
         if (!m_downloadFolder.isEmpty())
             Launcher::instance().openFolder(m_downloadFolder);
@@ -206,36 +207,8 @@ void PartsListExportController::installInto(TPartListForm &form)
          {static_cast<QObject *>(form.ButtonLoadPL), static_cast<QObject *>(form.ButtonSavePL)})
         m_commands.emplace_back(o);
 
-    // The progress panel above the bottom bar: header, counter and Cancel.
-    PanelQuickAddInProgress = form.findChild<QWidget *>(QStringLiteral("PanelQuickAddInProgress"));
-    if (!PanelQuickAddInProgress) {
-        PanelQuickAddInProgress = new QWidget(&form);
-        PanelQuickAddInProgress->setObjectName(QStringLiteral("PanelQuickAddInProgress"));
-        auto *row = new QHBoxLayout(PanelQuickAddInProgress);
-        row->setContentsMargins(6, 2, 6, 2);
-        QuickAddInProgessHeader = new QLabel(PanelQuickAddInProgress);
-        QuickAddInProgessHeader->setObjectName(QStringLiteral("QuickAddInProgessHeader"));
-        QuickAddinProgressNoOfItemsProcessed = new QLabel(PanelQuickAddInProgress);
-        QuickAddinProgressNoOfItemsProcessed->setObjectName(
-            QStringLiteral("QuickAddinProgressNoOfItemsProcessed"));
-        ButtonCancel = new QPushButton(QStringLiteral("Cancel"), PanelQuickAddInProgress);
-        ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-        row->addWidget(QuickAddInProgessHeader);
-        row->addWidget(QuickAddinProgressNoOfItemsProcessed, 1);
-        row->addWidget(ButtonCancel);
-        if (auto *layout = qobject_cast<QVBoxLayout *>(form.layout()))
-            layout->insertWidget(layout->indexOf(form.PanelBottom), PanelQuickAddInProgress);
-        PanelQuickAddInProgress->hide();
-    } else {
-        QuickAddInProgessHeader =
-            form.findChild<QLabel *>(QStringLiteral("QuickAddInProgessHeader"));
-        QuickAddinProgressNoOfItemsProcessed =
-            form.findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"));
-        ButtonCancel = form.findChild<QPushButton *>(QStringLiteral("ButtonCancel"));
-    }
-    if (ButtonCancel)
-        connect(ButtonCancel, &QPushButton::clicked, this,
-                &PartsListExportController::ButtonCancelClick);
+    connect(form.PanelQuickAddInProgress->ButtonCancel, &QPushButton::clicked, this,
+            &PartsListExportController::ButtonCancelClick);
 }
 
 PartsListModel *PartsListExportController::activeModel() const
@@ -385,10 +358,10 @@ std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
     u.ButtonOutlook->hide();
     u.ButtonWord->hide();
     u.CBWithTableHeader->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             u.CBTypeLink, u.ImageQRCode, u.CB_QuickData_SingleCell, u.ImageNew,
-             u.CBQRCodeLinksWanted, u.CBQRCodeTypeWanted, u.CBQRCodePartNoWanted, u.Image1,
-             u.CBMultiLine})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{u.CBTypeLink, u.ImageQRCode, u.CB_QuickData_SingleCell,
+                                          u.ImageNew, u.CBQRCodeLinksWanted, u.CBQRCodeTypeWanted,
+                                          u.CBQRCodePartNoWanted, u.Image1, u.CBMultiLine})
         w->show();
     u.ButtonOK->move(124, u.ButtonOK->y());
     if (m_form)
@@ -401,7 +374,7 @@ std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
     if (m_form) {
         const QRect list = m_form->frameGeometry();
         static_cast<QWidget &>(dialog).move(list.left() + list.width() / 2 - dialog.width() / 2,
-                                             list.top() + 80);
+                                            list.top() + 80);
     }
     // Esc and the close box give a result other than OK: no export.
     if (dialog.exec() != mrOk)
@@ -430,15 +403,14 @@ void PartsListExportController::ExcelRunClick()
         partNos << row[PartNo];
     partNos.removeDuplicates();
     partNos.removeAll(QString());
+    if (!progressPanelFree())
+        return;
     auto *requests = new FeatureRequests(*m_services.featureSource, partNos, 4, this);
     m_featureRequests = requests;
-    if (QuickAddInProgessHeader && m_form)
-        if (auto *excel = m_form->findChild<QAction *>(QStringLiteral("ExcelRun")))
-            QuickAddInProgessHeader->setText(excel->toolTip());
     connect(requests, &FeatureRequests::progress, this, &PartsListExportController::onProgress);
     connect(requests, &FeatureRequests::finished, this,
             [this, requests, rows, o = *options, texts](bool cancelled) {
-                setRunning(false);
+                setRunning(false, {}, 0);
                 requests->deleteLater();
                 if (cancelled)
                     return;
@@ -446,8 +418,8 @@ void PartsListExportController::ExcelRunClick()
                     return requests->features(partNo);
                 });
             });
-    setRunning(true);
-    onProgress(0, int(partNos.size()));
+    const auto *excel = m_form ? m_form->findChild<QAction *>(QStringLiteral("ExcelRun")) : nullptr;
+    setRunning(true, excel ? excel->toolTip() : QString(), int(partNos.size()));
     requests->start();
 }
 
@@ -462,9 +434,8 @@ void PartsListExportController::writeSpreadsheet(
     env.pictures = m_services.pictures ? m_services.pictures() : nullptr;
     env.FolderLocation = m_services.FolderLocation;
     env.qrCode = m_services.qrCode ? m_services.qrCode : [](const QString &) { return QImage(); };
-    env.topFeatures = features ? std::move(features) : [](const QString &) {
-        return QList<QPair<QString, QString>>();
-    };
+    env.topFeatures = features ? std::move(features)
+                               : [](const QString &) { return QList<QPair<QString, QString>>(); };
     env.AddInfoShowOnClipboard.fill(true);
     if (!env.pictures)
         o.photo = o.drawing = o.symbol = false;
@@ -474,8 +445,8 @@ void PartsListExportController::writeSpreadsheet(
     SpreadsheetResult result;
     {
         WaitCursor wait;
-        result = SpreadsheetExport::write(file, rows, o, texts,
-                                          SpreadsheetSourcesFactory::make(env));
+        result =
+            SpreadsheetExport::write(file, rows, o, texts, SpreadsheetSourcesFactory::make(env));
     }
     if (!result.ok) {
         showMessage(QStringLiteral("Excel export"),
@@ -618,7 +589,7 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
     PartsListModel *model = activeModel();
     CatalogueService *service =
         m_services.catalogueService ? m_services.catalogueService() : nullptr;
-    if (!model || !service || model->rowCount() == 0)
+    if (!model || !service || model->rowCount() == 0 || !progressPanelFree())
         return;
     const QString onRequest = m_services.language ? m_services.language->texts().OnRequest()
                                                   : QStringLiteral("On request");
@@ -629,16 +600,15 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
                                        : catalogueDeliveryDates(*service, onRequest),
                                    country && country->isVisible()))
         return;
-    if (QuickAddInProgessHeader && ButtonDeliveryDatePartsList)
-        QuickAddInProgessHeader->setText(ButtonDeliveryDatePartsList->toolTip());
-    setRunning(true);
-    onProgress(0, model->rowCount());
+    setRunning(true,
+               ButtonDeliveryDatePartsList ? ButtonDeliveryDatePartsList->toolTip() : QString(),
+               model->rowCount());
 }
 
 void PartsListExportController::MassDownloadClick(int tag)
 {
     PartsListModel *model = activeModel();
-    if (!model || model->rowCount() == 0 || m_runs.isRunning())
+    if (!model || model->rowCount() == 0 || m_runs.isRunning() || !progressPanelFree())
         return;
     const QString folder = askFolder();
     if (folder.isEmpty())
@@ -655,10 +625,7 @@ void PartsListExportController::MassDownloadClick(int tag)
     if (!m_runs.startDownload(*model, DownloadKinds::fromTag(tag), folder, env))
         return;
     m_downloadFolder = folder;
-    if (QuickAddInProgessHeader)
-        QuickAddInProgessHeader->setText(QStringLiteral("Download"));
-    setRunning(true);
-    onProgress(0, model->rowCount());
+    setRunning(true, QStringLiteral("Download"), model->rowCount());
 }
 
 std::vector<PartsListRow> PartsListExportController::selectedRows() const
@@ -731,11 +698,16 @@ void PartsListExportController::ButtonCancelClick()
 
 void PartsListExportController::onProgress(int done, int total)
 {
-    if (QuickAddinProgressNoOfItemsProcessed)
-        QuickAddinProgressNoOfItemsProcessed->setText(QStringLiteral("%1/%2").arg(done).arg(total));
+    if (m_showsProgress && m_form)
+        m_form->PanelQuickAddInProgress->progress(done, total);
 }
 
-void PartsListExportController::setRunning(bool running)
+bool PartsListExportController::progressPanelFree() const
+{
+    return !m_form || !m_form->PanelQuickAddInProgress->isTaken();
+}
+
+void PartsListExportController::setRunning(bool running, const QString &header, int total)
 {
     for (const QPointer<QObject> &o : m_commands) {
         if (auto *a = qobject_cast<QAction *>(o.data()))
@@ -743,6 +715,13 @@ void PartsListExportController::setRunning(bool running)
         else if (auto *w = qobject_cast<QWidget *>(o.data()))
             w->setEnabled(!running);
     }
-    if (PanelQuickAddInProgress)
-        PanelQuickAddInProgress->setVisible(running);
+    if (!m_form)
+        return;
+    RunProgressPanel *panel = m_form->PanelQuickAddInProgress;
+    if (running) {
+        m_showsProgress = panel->take(header, total);
+    } else if (m_showsProgress) {
+        panel->release();
+        m_showsProgress = false;
+    }
 }

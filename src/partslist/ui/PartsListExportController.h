@@ -131,7 +131,10 @@ private:
     void writeSpreadsheet(const std::vector<PartsListRow> &rows, SpreadsheetOptions o,
                           const SpreadsheetTexts &texts,
                           std::function<QList<QPair<QString, QString>>(const QString &)> features);
-    void setRunning(bool running);
+    // The commands wait while a run goes on; it shows in the window's progress panel, which one
+    // run at a time has (the list commands' runs show there too).
+    void setRunning(bool running, const QString &header, int total);
+    bool progressPanelFree() const;
     void onProgress(int done, int total);
 
     QMainWindow &m_window;
@@ -142,12 +145,9 @@ private:
     ListRuns m_runs;
     QPointer<TPartListForm> m_form;
     std::vector<QPointer<QObject>> m_commands; // disabled while a run goes on
-    QWidget *PanelQuickAddInProgress = nullptr;
-    QLabel *QuickAddInProgessHeader = nullptr;
-    QLabel *QuickAddinProgressNoOfItemsProcessed = nullptr;
-    QPushButton *ButtonCancel = nullptr;
+    bool m_showsProgress = false;              // the run going on has the progress panel
     QAction *ButtonDeliveryDatePartsList = nullptr;
     QString m_lastSpreadsheet;
-    QString m_downloadFolder; // shown when the download ends
+    QString m_downloadFolder;                    // shown when the download ends
     QPointer<FeatureRequests> m_featureRequests; // the quick data of a spreadsheet export
 };
