@@ -22,6 +22,7 @@
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
+#include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
 #include "support/WebStandIn.h"
@@ -53,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 class BrowseWindow : public ::testing::Test {
@@ -83,13 +85,25 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
     QTreeView *list = form.ui->ProductList;
     const qsizetype total = form.catalogueView->productList()->size();
-    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
-    // Before any tree click the tree follows the focused row to its category.
+    const auto &tree0 = form.browse->tree();
+    const auto treeId = [&tree0, tree] {
+        return tree0.node(tree->currentIndex().data(Qt::UserRole + 2).toInt()).data.Id;
+    };
+    // The start shows the focused row's category in the tree.
     const int shown = form.catalogueView->currentRow();
     ASSERT_GE(shown, 0);
-    const auto &tree0 = form.browse->tree();
-    EXPECT_EQ(tree0.node(tree->currentIndex().data(Qt::UserRole + 2).toInt()).data.Id,
-              form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    EXPECT_EQ(treeId(), form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    // After the all-products node the tree follows a newly focused row to its category, and
+    // following does not narrow the list.
+    ASSERT_TRUE(chooseAllProducts(form));
+    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
+    const QModelIndex far = list->model()->index(1000, 1);
+    list->scrollTo(far);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(far).center());
+    const TListData &farRow = *form.catalogueView->model()->rowData(far);
+    ASSERT_GT(farRow.TreeNode_[0], 0);
+    ASSERT_NE(farRow.TreeNode_[0], form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    EXPECT_EQ(treeId(), farRow.TreeNode_[0]);
     EXPECT_EQ(list->model()->rowCount(), total) << "following does not narrow the list";
 
     // The first main category (the all-products node comes first).
@@ -203,6 +217,7 @@ TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
     const auto release = CatalogueFixture::release();
     TMainForm form;
     start(form);
+    ASSERT_TRUE(chooseAllProducts(form)); // the row is looked for in the whole list
     const auto &products = *form.catalogueView->productList();
     int withAcc = -1;
     for (qsizetype r = 0; r < products.size() && withAcc < 0; ++r)
@@ -415,7 +430,9 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(bar->isVisible());
 
-    // 150 rows: the basket and the circuit-diagram tool refuse, the parts list takes them.
+    // 150 rows: the basket and the circuit-diagram tool refuse, the parts list takes them. The
+    // start product's category has fewer.
+    ASSERT_TRUE(chooseAllProducts(form));
     clickRow(form, 0);
     clickRow(form, 149, Qt::ShiftModifier);
     ASSERT_EQ(list->selectionModel()->selectedRows().size(), 150);
@@ -498,6 +515,8 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     c.ExeDir = c.FolderLocation = dir.filePath(QStringLiteral("exe/"));
     c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
     start(form);
+    // In the whole list the row can stand at the bottom of the window.
+    ASSERT_TRUE(chooseAllProducts(form));
     QTreeView *list = form.ui->ProductList;
     ASSERT_FALSE(list->isColumnHidden(14)) << "the pack brings the small photos";
     auto *preview = child<QWidget>(form, "PanelDetails");
