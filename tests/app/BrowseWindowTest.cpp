@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QScopeGuard>
 #include <QScreen>
@@ -54,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -671,6 +674,91 @@ TEST_F(BrowseWindow, DealerEditionShowsTheDealerAndNoBasket)
     EXPECT_EQ(recorder->opened.front().toString(),
               QStringLiteral("https://shop.example.net/find?part=") +
                   child<QLabel>(form, "LabelPartNo")->text());
+}
+
+// After a restart the list opens on the last product's category with the product focused and
+// shown; where the mouse pointer rests over the tree plays no part in it.
+TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
+{
+    QString partNo;
+    {
+        TMainForm form;
+        start(form);
+        const ProductList &list = *form.catalogueView->productList();
+        const int startCategory = list.row(form.catalogueView->currentRow()).TreeNode_[0];
+        // A catalogue product of another category than the built-in start product's.
+        for (qsizetype r = list.size() / 2; r < list.size() && partNo.isEmpty(); ++r) {
+            const TListData &row = list.row(r);
+            if (row.BTN_.isEmpty() && !row.IsAccCategory && row.TreeNode_[0] > 0 &&
+                row.TreeNode_[0] < 8000 && row.TreeNode_[0] != startCategory)
+                partNo = QString(row.PARTNO_.constData(), row.PARTNO_.size());
+        }
+        ASSERT_FALSE(partNo.isEmpty());
+        ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(partNo, false, false));
+        form.ShowProductInformation(false);
+        form.close();
+    }
+
+    TMainForm form;
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    // Whenever the tree has followed the product during the start, the pointer moves onto another
+    // node: the first one on screen that is neither the followed node nor above it.
+    const auto pointElsewhere = [tree] {
+        std::vector<QModelIndex> followed;
+        for (QModelIndex i = tree->currentIndex(); i.isValid(); i = i.parent())
+            followed.push_back(i);
+        for (QModelIndex i = tree->indexAt(QPoint(4, 4)); i.isValid(); i = tree->indexBelow(i)) {
+            const QRect rect = tree->visualRect(i);
+            if (rect.bottom() >= tree->viewport()->height())
+                return;
+            if (std::find(followed.begin(), followed.end(), i) != followed.end())
+                continue;
+            const QPoint at = rect.center();
+            QCursor::setPos(tree->viewport()->mapToGlobal(at));
+            QMouseEvent move(QEvent::MouseMove, QPointF(at),
+                             QPointF(tree->viewport()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &move);
+            return;
+        }
+    };
+    QObject::connect(form.ui->ProductList->selectionModel(), &QItemSelectionModel::currentChanged,
+                     tree, pointElsewhere);
+    start(form);
+
+    const ProductList &list = *form.catalogueView->productList();
+    const CategoryTree &categories = form.browse->tree();
+    const int focused = form.catalogueView->currentRow();
+    ASSERT_GE(focused, 0);
+    EXPECT_EQ(list.row(focused).PARTNO_, partNo);
+    EXPECT_TRUE(form.ui->ProductList->selectionModel()->isRowSelected(
+        form.ui->ProductList->currentIndex().row(), {}));
+    EXPECT_EQ(child<QLabel>(form, "LabelPartNo")->text(), partNo);
+    const QModelIndex under = tree->indexAt(tree->viewport()->mapFromGlobal(QCursor::pos()));
+    ASSERT_TRUE(under.isValid()) << "the pointer rests on a node";
+    EXPECT_NE(under, tree->currentIndex());
+
+    // Exactly the rows of the product's category and the categories below it are shown.
+    const int node = categories.FindTreeNodeById(list.row(focused).TreeNode_[0]);
+    ASSERT_GE(node, 0);
+    std::set<int> ids;
+    for (std::vector<int> open{node}; !open.empty();) {
+        const CategoryTree::Node &n = categories.node(open.back());
+        open.pop_back();
+        ids.insert(n.data.Id);
+        open.insert(open.end(), n.children.begin(), n.children.end());
+    }
+    qsizetype expected = 0;
+    for (qsizetype r = 0; r < list.size(); ++r) {
+        const auto &nodes = list.row(r).TreeNode_;
+        const bool in = std::any_of(std::begin(nodes), std::end(nodes),
+                                    [&ids](int id) { return ids.count(id) > 0; });
+        expected += in;
+        ASSERT_EQ(list.isVisible(r), in) << qPrintable(list.row(r).PARTNO_);
+    }
+    EXPECT_LT(expected, list.size());
+    EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(expected).arg(list.size()));
+    EXPECT_EQ(form.ui->ProductList->model()->rowCount(), expected);
 }
 
 } // namespace
