@@ -590,6 +590,9 @@ void TMainForm::FirstActivation()
         splash->deleteLater();
         windows().SplashScreen = nullptr;
     }
+    // The list opens on the last product's category, which the tree follows by now; the node
+    // under the mouse pointer plays no part here.
+    browse->ProductTreeClick(false, false);
     // Return, zoom, window switches, the version check and the function-key menus.
     m_shell->FirstActivation();
     ShowProductInformation(false);

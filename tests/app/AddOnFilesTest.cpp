@@ -12,6 +12,7 @@
 #include "foundation/ui/OwnerDrawComboBox.h"
 #include "foundation/ui/LnkLabel.h"
 
+#include "support/MainWindowStart.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
@@ -378,6 +379,8 @@ TEST_F(AddOnFilesWindow, EncipheredProductsFileKeepsItsRowsOutOfHandOvers)
         return;
     ASSERT_TRUE(form.productInfo->options.IsAddProductsCrypted);
 
+    // The additional product is not in the start product's category.
+    ASSERT_TRUE(chooseAllProducts(form));
     form.catalogueView->clearSelection();
     const ProductList &list = *form.catalogueView->productList();
     for (int r = 0; r < list.size(); ++r)

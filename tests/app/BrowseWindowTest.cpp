@@ -22,6 +22,7 @@
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
+#include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
 #include "support/WebStandIn.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QScopeGuard>
 #include <QScreen>
@@ -52,6 +54,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -83,13 +88,25 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
     QTreeView *list = form.ui->ProductList;
     const qsizetype total = form.catalogueView->productList()->size();
-    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
-    // Before any tree click the tree follows the focused row to its category.
+    const auto &tree0 = form.browse->tree();
+    const auto treeId = [&tree0, tree] {
+        return tree0.node(tree->currentIndex().data(Qt::UserRole + 2).toInt()).data.Id;
+    };
+    // The start shows the focused row's category in the tree.
     const int shown = form.catalogueView->currentRow();
     ASSERT_GE(shown, 0);
-    const auto &tree0 = form.browse->tree();
-    EXPECT_EQ(tree0.node(tree->currentIndex().data(Qt::UserRole + 2).toInt()).data.Id,
-              form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    EXPECT_EQ(treeId(), form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    // After the all-products node the tree follows a newly focused row to its category, and
+    // following does not narrow the list.
+    ASSERT_TRUE(chooseAllProducts(form));
+    EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
+    const QModelIndex far = list->model()->index(1000, 1);
+    list->scrollTo(far);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(far).center());
+    const TListData &farRow = *form.catalogueView->model()->rowData(far);
+    ASSERT_GT(farRow.TreeNode_[0], 0);
+    ASSERT_NE(farRow.TreeNode_[0], form.catalogueView->productList()->row(shown).TreeNode_[0]);
+    EXPECT_EQ(treeId(), farRow.TreeNode_[0]);
     EXPECT_EQ(list->model()->rowCount(), total) << "following does not narrow the list";
 
     // The first main category (the all-products node comes first).
@@ -203,6 +220,7 @@ TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
     const auto release = CatalogueFixture::release();
     TMainForm form;
     start(form);
+    ASSERT_TRUE(chooseAllProducts(form)); // the row is looked for in the whole list
     const auto &products = *form.catalogueView->productList();
     int withAcc = -1;
     for (qsizetype r = 0; r < products.size() && withAcc < 0; ++r)
@@ -415,7 +433,9 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(bar->isVisible());
 
-    // 150 rows: the basket and the circuit-diagram tool refuse, the parts list takes them.
+    // 150 rows: the basket and the circuit-diagram tool refuse, the parts list takes them. The
+    // start product's category has fewer.
+    ASSERT_TRUE(chooseAllProducts(form));
     clickRow(form, 0);
     clickRow(form, 149, Qt::ShiftModifier);
     ASSERT_EQ(list->selectionModel()->selectedRows().size(), 150);
@@ -498,6 +518,8 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     c.ExeDir = c.FolderLocation = dir.filePath(QStringLiteral("exe/"));
     c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
     start(form);
+    // In the whole list the row can stand at the bottom of the window.
+    ASSERT_TRUE(chooseAllProducts(form));
     QTreeView *list = form.ui->ProductList;
     ASSERT_FALSE(list->isColumnHidden(14)) << "the pack brings the small photos";
     auto *preview = child<QWidget>(form, "PanelDetails");
@@ -652,6 +674,91 @@ TEST_F(BrowseWindow, DealerEditionShowsTheDealerAndNoBasket)
     EXPECT_EQ(recorder->opened.front().toString(),
               QStringLiteral("https://shop.example.net/find?part=") +
                   child<QLabel>(form, "LabelPartNo")->text());
+}
+
+// After a restart the list opens on the last product's category with the product focused and
+// shown; where the mouse pointer rests over the tree plays no part in it.
+TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
+{
+    QString partNo;
+    {
+        TMainForm form;
+        start(form);
+        const ProductList &list = *form.catalogueView->productList();
+        const int startCategory = list.row(form.catalogueView->currentRow()).TreeNode_[0];
+        // A catalogue product of another category than the built-in start product's.
+        for (qsizetype r = list.size() / 2; r < list.size() && partNo.isEmpty(); ++r) {
+            const TListData &row = list.row(r);
+            if (row.BTN_.isEmpty() && !row.IsAccCategory && row.TreeNode_[0] > 0 &&
+                row.TreeNode_[0] < 8000 && row.TreeNode_[0] != startCategory)
+                partNo = QString(row.PARTNO_.constData(), row.PARTNO_.size());
+        }
+        ASSERT_FALSE(partNo.isEmpty());
+        ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(partNo, false, false));
+        form.ShowProductInformation(false);
+        form.close();
+    }
+
+    TMainForm form;
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    // Whenever the tree has followed the product during the start, the pointer moves onto another
+    // node: the first one on screen that is neither the followed node nor above it.
+    const auto pointElsewhere = [tree] {
+        std::vector<QModelIndex> followed;
+        for (QModelIndex i = tree->currentIndex(); i.isValid(); i = i.parent())
+            followed.push_back(i);
+        for (QModelIndex i = tree->indexAt(QPoint(4, 4)); i.isValid(); i = tree->indexBelow(i)) {
+            const QRect rect = tree->visualRect(i);
+            if (rect.bottom() >= tree->viewport()->height())
+                return;
+            if (std::find(followed.begin(), followed.end(), i) != followed.end())
+                continue;
+            const QPoint at = rect.center();
+            QCursor::setPos(tree->viewport()->mapToGlobal(at));
+            QMouseEvent move(QEvent::MouseMove, QPointF(at),
+                             QPointF(tree->viewport()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &move);
+            return;
+        }
+    };
+    QObject::connect(form.ui->ProductList->selectionModel(), &QItemSelectionModel::currentChanged,
+                     tree, pointElsewhere);
+    start(form);
+
+    const ProductList &list = *form.catalogueView->productList();
+    const CategoryTree &categories = form.browse->tree();
+    const int focused = form.catalogueView->currentRow();
+    ASSERT_GE(focused, 0);
+    EXPECT_EQ(list.row(focused).PARTNO_, partNo);
+    EXPECT_TRUE(form.ui->ProductList->selectionModel()->isRowSelected(
+        form.ui->ProductList->currentIndex().row(), {}));
+    EXPECT_EQ(child<QLabel>(form, "LabelPartNo")->text(), partNo);
+    const QModelIndex under = tree->indexAt(tree->viewport()->mapFromGlobal(QCursor::pos()));
+    ASSERT_TRUE(under.isValid()) << "the pointer rests on a node";
+    EXPECT_NE(under, tree->currentIndex());
+
+    // Exactly the rows of the product's category and the categories below it are shown.
+    const int node = categories.FindTreeNodeById(list.row(focused).TreeNode_[0]);
+    ASSERT_GE(node, 0);
+    std::set<int> ids;
+    for (std::vector<int> open{node}; !open.empty();) {
+        const CategoryTree::Node &n = categories.node(open.back());
+        open.pop_back();
+        ids.insert(n.data.Id);
+        open.insert(open.end(), n.children.begin(), n.children.end());
+    }
+    qsizetype expected = 0;
+    for (qsizetype r = 0; r < list.size(); ++r) {
+        const auto &nodes = list.row(r).TreeNode_;
+        const bool in = std::any_of(std::begin(nodes), std::end(nodes),
+                                    [&ids](int id) { return ids.count(id) > 0; });
+        expected += in;
+        ASSERT_EQ(list.isVisible(r), in) << qPrintable(list.row(r).PARTNO_);
+    }
+    EXPECT_LT(expected, list.size());
+    EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(expected).arg(list.size()));
+    EXPECT_EQ(form.ui->ProductList->model()->rowCount(), expected);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "catalogue/ui/ColourLegend.h"
 #include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "support/MainWindowStart.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -165,6 +166,7 @@ TEST_F(ListPaintWindow, RowsCarryFilterMarksStarAndAdditionalInformationHighligh
 {
     TMainForm form;
     startWithDemoFolder(form);
+    ASSERT_TRUE(chooseAllProducts(form)); // the rows looked at lie in other categories
     QTreeView *list = form.ui->ProductList;
     ProductListModel *model = form.catalogueView->model();
     const ProductList &rows = *form.catalogueView->productList();
@@ -321,6 +323,7 @@ TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBl
     c.FolderLocation = dir.filePath(QStringLiteral("data/"));
     QDir().mkpath(c.FolderLocation);
     start(form);
+    ASSERT_TRUE(chooseAllProducts(form)); // the rows looked at lie in other categories
     QTreeView *list = form.ui->ProductList;
     ProductListModel *model = form.catalogueView->model();
     const ProductList &rows = *form.catalogueView->productList();

@@ -10,6 +10,7 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/CatalogueFixture.h"
+#include "support/MainWindowStart.h"
 #include "support/MatchWalk.h"
 #include "ui_MainForm.h"
 
@@ -186,11 +187,19 @@ TEST_F(MainWindowCatalogue, FirstActivationShowsTheRowsAndFocusesTheDefaultProdu
     const auto &list = view->productList();
     EXPECT_EQ(form->context().productList, list);
     EXPECT_EQ(form->context().catalogue, view->catalogue());
-    EXPECT_EQ(productListView()->model()->rowCount(), list->size());
+    // The list opens on the default product's category.
+    const int opened = productListView()->model()->rowCount();
+    EXPECT_GT(opened, 0);
+    EXPECT_LT(opened, list->size());
+    EXPECT_EQ(opened, list->visibleCount());
     EXPECT_EQ(list->sortColumn(), 1);
     EXPECT_EQ(productListView()->header()->sortIndicatorSection(), 1);
     EXPECT_TRUE(productListView()->isColumnHidden(5));
     EXPECT_TRUE(productListView()->isColumnHidden(14)) << "thumbnails only with a picture pack";
+    EXPECT_EQ(currentPartNo(), u"5230147");
+    // The all-products node shows every row and keeps the product.
+    ASSERT_TRUE(chooseAllProducts(*form));
+    EXPECT_EQ(productListView()->model()->rowCount(), list->size());
     EXPECT_EQ(currentPartNo(), u"5230147");
 }
 

@@ -423,7 +423,8 @@ TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
     main->catalogueView->clearSelection();
     edit("EditID1")->setText(QStringLiteral("ABC"));
     main->AddSelectedToPartsList(1);
-    // Two selected products: each gets its packing unit.
+    // Two selected products: each gets its packing unit. The second is of another category.
+    ASSERT_TRUE(chooseAllProducts(*main));
     select({QStringLiteral("5230147"), QStringLiteral("5013431")});
     main->AddSelectedToPartsList(7);
     main->AddSelectedToPartsList(0);  // no such list

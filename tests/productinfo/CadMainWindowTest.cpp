@@ -251,6 +251,7 @@ TEST_F(MainWindowCad, MissingPartManagerPointsToItsDownload)
 
 TEST_F(MainWindowCad, CompareButtonComparesTwoSelectedRows)
 {
+    showAllProducts();
     auto *compare = main->findChild<QToolButton *>(QStringLiteral("BtnCADCompare"));
     ASSERT_TRUE(compare && !compare->isHidden()); // the comparison script exists
     const int plain1 = rowOfKind(""), configurable = rowOfKind("F");
@@ -346,6 +347,7 @@ protected:
 
 TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNumbers)
 {
+    showAllProducts();
     using namespace PartsListColumn;
     const QString configurable = list().row(rowOfKind("F")).PARTNO_;
     std::vector<PartsListRow> rows;
@@ -389,6 +391,7 @@ TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNum
 
 TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
 {
+    showAllProducts();
     const std::shared_ptr<Catalogue> catalogue = main->catalogueView->catalogue();
     // The release's drill templates are all of plain products; one configurable product joins.
     const int drill = rowOfKind("F");

@@ -64,6 +64,7 @@ protected:
     // Shows the n-th configurable product of the list.
     TListData showConfigurable(int n)
     {
+        showAllProducts();
         CatalogueView *view = main->findChild<CatalogueView *>();
         for (int r : list().order())
             if (list().isVisible(r) && list().row(r).BTN_ == u"F" && n-- == 0) {

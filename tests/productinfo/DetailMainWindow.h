@@ -10,6 +10,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
+#include "support/MainWindowStart.h"
 #include "support/WebStandIn.h"
 
 #include <QAbstractItemView>
@@ -53,6 +54,9 @@ protected:
         windows() = ProgramWindows{};
         qunsetenv("XDG_CONFIG_HOME");
     }
+    // The start shows the last product's category; tests that pick products of other kinds
+    // choose all products first.
+    void showAllProducts() { ASSERT_TRUE(chooseAllProducts(*main)); }
     const ProductList &list() { return *main->findChild<CatalogueView *>()->productList(); }
     // The focused row of the product list.
     TListData shown()

@@ -1,8 +1,13 @@
 #include "MainWindowStart.h"
 
 #include "app/MainForm.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/BrowseController.h"
+#include "catalogue/ui/CatalogueView.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTreeView>
 
 void activateMainWindow(TMainForm &form)
 {
@@ -12,4 +17,17 @@ void activateMainWindow(TMainForm &form)
     // Offscreen windows are not always activated by show().
     if (!form.firstActivationDone())
         form.FirstActivation();
+}
+
+bool chooseAllProducts(TMainForm &form)
+{
+    auto *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    if (!tree || !tree->model() || !form.catalogueView || !form.browse)
+        return false;
+    // The all-products node comes first.
+    const QModelIndex all = tree->model()->index(0, 0);
+    tree->scrollTo(all);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(all).center());
+    const auto &list = form.catalogueView->productList();
+    return list && list->visibleCount() == list->size() && !form.browse->ProductListIsFiltered;
 }

@@ -5,3 +5,7 @@ class TMainForm;
 // Shows the main window at a working size and runs its first activation (the catalogue, the
 // pictures, the parts lists and the texts) once, as the user's first look at it does.
 void activateMainWindow(TMainForm &form);
+
+// Clicks the category tree's all-products node, as a user does to see every row again: the start
+// shows only the last product's category. True when the list then shows every row.
+bool chooseAllProducts(TMainForm &form);

@@ -416,11 +416,14 @@ void BrowseController::SelectFirstVisibleRow(bool fillInput)
     view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
     view->scrollTo(current, QAbstractItemView::PositionAtCenter);
-    if (fillInput) {
-        const int r = model->productRow(current);
-        if (r >= 0)
-            m_ui.EditID1->setText(std::as_const(*m_view.productList()).row(r).TYPE_);
+    if (!fillInput) {
+        // The start keeps the inputs the user left; only the product is shown.
+        m_view.showFocusedProduct();
+        return;
     }
+    const int r = model->productRow(current);
+    if (r >= 0)
+        m_ui.EditID1->setText(std::as_const(*m_view.productList()).row(r).TYPE_);
     m_view.ProductListClick();
 }
 

@@ -354,6 +354,12 @@ void CatalogueView::ProductListClick()
     m_services.showProductInformation(false);
 }
 
+void CatalogueView::showFocusedProduct()
+{
+    m_multi->leave();
+    m_services.showProductInformation(false);
+}
+
 void CatalogueView::connectSearchInput()
 {
     SearchInputController *search = SearchInputController::of(m_window);

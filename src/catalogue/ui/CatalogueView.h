@@ -61,6 +61,8 @@ public:
     // One selected row: its type code into the input fields and the product shown. Several: the
     // multi-selection view lists them and enables what their number allows.
     void ProductListClick();
+    // Ends the multi-selection view and shows the focused product; the input fields stay.
+    void showFocusedProduct();
     MultiSelectPanel *multiSelect() const { return m_multi; }
     // Rewrites the designations after a change of the product-text language (before the first
     // activation: the language the rows are built in).
