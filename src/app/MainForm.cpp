@@ -442,6 +442,10 @@ void TMainForm::buildControllers()
     schemlin->registerActions(actions);
     cad->registerActions(actions);
     engineering->registerActions(actions);
+    documents->registerActions(actions);
+    delivery->registerActions(actions);
+    configuration->registerActions(actions);
+    partsListExports->registerActions(actions);
     // The parts list's hand-over from a key always takes the professional edition.
     actions.registerHandler(24, [this, partsListExports](int) {
         partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);

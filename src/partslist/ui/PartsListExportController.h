@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ActionRegistry;
 class CatalogueService;
 class CatalogueView;
 class ClipboardAccess;
@@ -96,6 +97,8 @@ public:
     void CompareClick();
     void BtnSPCCompareClick();
     void BtnCADComparePLClick();
+    // The function-key codes of the list commands; each acts on the active list.
+    void registerActions(ActionRegistry &actions);
 
     // The options of the spreadsheet export as stored by the export options dialog.
     static SpreadsheetOptions storedOptions(const SettingsStore *store);
