@@ -333,6 +333,9 @@ void TMainForm::buildControllers()
     exports.schemlinProgram = [shell = m_shell] {
         return shell->companions().SchemlinStartFileName;
     };
+    exports.schemlinProfessionalProgram = [shell = m_shell] {
+        return shell->companions().SchemlinP5FileName;
+    };
     exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
     exports.openLink = [this](const QString &link) {
         Launcher::instance().openLink(link, productInfo->browser);
@@ -446,10 +449,6 @@ void TMainForm::buildControllers()
     delivery->registerActions(actions);
     configuration->registerActions(actions);
     partsListExports->registerActions(actions);
-    // The parts list's hand-over from a key always takes the professional edition.
-    actions.registerHandler(24, [this, partsListExports](int) {
-        partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);
-    });
     applyStaffMode(*this, c.Ulvex_Visible);
 }
 

@@ -1,18 +1,19 @@
 // The function-key codes of the detail panel's buttons and of the parts-list window's commands,
 // pressed in the real main window over the real catalogue.
 #include "app/ShellController.h"
+#include "foundation/Launcher.h"
 #include "partslist/ListRuns.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/PartsListExportController.h"
 #include "productinfo/DetailMainWindow.h"
+#include "productinfo/FakeTool.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/DocumentsController.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
 #include "shell/ui/FunctionKeyController.h"
-#include "support/OpenRecorder.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -22,15 +23,32 @@
 
 namespace {
 
+// Starts programs, records what it is asked to open.
+struct OpenedRecorder : SystemProcessStarter {
+    std::vector<QUrl> opened;
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
+
 class FunctionKeyCommands : public DetailMainWindow {
 protected:
-    std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
+    std::shared_ptr<OpenedRecorder> recorder = std::make_shared<OpenedRecorder>();
     QStringList messages;
     bool folderAsked = false;
+    QTemporaryDir tools;
+    // The professional edition of the circuit-diagram program; it keeps a copy of the list.
+    QString schemlinP5 = tools.filePath(QStringLiteral("schemlin-p5"));
 
     void beforeActivation() override { windows().PartListForm = new TPartListForm; }
     void SetUp() override
     {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        writeFakeTool(schemlinP5, "  cat \"$1\"\n");
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("Schemlin/ExePathP"), schemlinP5);
         DetailMainWindow::SetUp();
         Launcher::instance().setStarter(recorder);
         PartsListExportController &e = exports();
@@ -74,7 +92,7 @@ protected:
     bool anythingStarted()
     {
         return !recorder->opened.empty() || !messages.isEmpty() || folderAsked ||
-               DocumentsController::of(*main)->isWaiting() ||
+               !schemlinRecord().isEmpty() || DocumentsController::of(*main)->isWaiting() ||
                DeliveryDateController::of(*main)->isWaiting() ||
                ConfigurationController::of(*main)->isWaiting() || exports().runs().isRunning();
     }
@@ -91,6 +109,13 @@ protected:
         recorder->opened.clear();
         messages.clear();
         folderAsked = false;
+        QFile::remove(schemlinP5 + u".record");
+    }
+    // What the circuit-diagram program recorded so far.
+    QByteArray schemlinRecord()
+    {
+        QFile f(schemlinP5 + u".record");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     bool opened(const QString &suffix)
     {
@@ -149,6 +174,8 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
         {16, listCommand("DownloadAllDatasheets"), [&] { return folderAsked; }},
         {22, listCommand("ExcelRun"), [&] { return opened(QStringLiteral(".xlsx")); }},
         {23, listCommand("ImageBasket"), [&] { return opened(QStringLiteral("/Export.html")); }},
+        {24, listCommand("Add2Schemlin"),
+         [&] { return schemlinRecord().contains(product.PARTNO_.toUtf8()); }},
     };
     const auto reset = [&] {
         settle();
@@ -167,8 +194,8 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
         reset();
         c.control->setProperty("enabled", false);
         press(c.code);
-        QTest::qWait(50);
-        EXPECT_FALSE(c.ran() || anythingStarted());
+        QTest::qWait(200); // time for a program that should not have been started
+        EXPECT_FALSE(anythingStarted() || c.ran());
         c.control->setProperty("enabled", true);
     }
 

@@ -680,6 +680,11 @@ void PartsListExportController::registerActions(ActionRegistry &actions)
     actions.registerHandler(16, command("DownloadAllDatasheets", [this] { MassDownloadClick(1); }));
     actions.registerHandler(22, command("ExcelRun", [this] { ExcelRunClick(); }));
     actions.registerHandler(23, command("ImageBasket", [this] { ImageBasketClick(); }));
+    actions.registerHandler(24, command("Add2Schemlin", [this] {
+                                Add2Schemlin(m_services.schemlinProfessionalProgram
+                                                 ? m_services.schemlinProfessionalProgram()
+                                                 : QString());
+                            }));
 }
 
 std::vector<PartsListRow> PartsListExportController::selectedRows() const

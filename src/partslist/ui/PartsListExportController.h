@@ -58,6 +58,8 @@ struct PartsListExportServices {
     std::function<TExportForm *()> optionsDialog;
     // The outside programs of the circuit-diagram and CAD-basket hand-overs; empty: not found.
     std::function<QString()> schemlinProgram;
+    // The professional edition, which the function key's hand-over always takes.
+    std::function<QString()> schemlinProfessionalProgram;
     std::function<QString()> cadBasketProgram;
     // Opens a web address in the browser chosen in the settings.
     std::function<void(const QString &link)> openLink;
