@@ -339,6 +339,9 @@ void TMainForm::buildControllers()
     exports.schemlinProgram = [shell = m_shell] {
         return shell->companions().SchemlinStartFileName;
     };
+    exports.schemlinProfessionalProgram = [shell = m_shell] {
+        return shell->companions().SchemlinP5FileName;
+    };
     exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
     exports.openLink = [this](const QString &link) {
         Launcher::instance().openLink(link, productInfo->browser);
@@ -472,10 +475,10 @@ void TMainForm::buildControllers()
     schemlin->registerActions(actions);
     cad->registerActions(actions);
     engineering->registerActions(actions);
-    // The parts list's hand-over from a key always takes the professional edition.
-    actions.registerHandler(24, [this, partsListExports](int) {
-        partsListExports->Add2Schemlin(m_shell->companions().SchemlinP5FileName);
-    });
+    documents->registerActions(actions);
+    delivery->registerActions(actions);
+    configuration->registerActions(actions);
+    partsListExports->registerActions(actions);
     applyStaffMode(*this, c.Ulvex_Visible);
 }
 

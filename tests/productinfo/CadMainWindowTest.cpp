@@ -109,15 +109,6 @@ protected:
                                                     QItemSelectionModel::Rows);
         main->ShowProductInformation(false);
     }
-    // The first visible row of this kind.
-    int rowOfKind(const char *kind)
-    {
-        for (int r : list().order())
-            if (list().isVisible(r) && !list().row(r).IsAccCategory &&
-                list().row(r).BTN_ == QLatin1String(kind))
-                return r;
-        return -1;
-    }
     // What the fake part-data manager recorded since the last call.
     QByteArray takeCompareRecord()
     {

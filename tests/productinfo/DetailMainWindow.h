@@ -64,6 +64,15 @@ protected:
         CatalogueView *view = main->findChild<CatalogueView *>();
         return list().row(view->currentRow());
     }
+    // The first visible row of this kind.
+    int rowOfKind(const char *kind)
+    {
+        for (int r : list().order())
+            if (list().isVisible(r) && !list().row(r).IsAccCategory &&
+                list().row(r).BTN_ == QLatin1String(kind))
+                return r;
+        return -1;
+    }
     // Selects the first visible catalogue products (kind "") and focuses the first.
     std::vector<TListData> selectCatalogueProducts(int n)
     {

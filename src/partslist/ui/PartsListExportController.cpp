@@ -21,6 +21,7 @@
 #include "productinfo/PictureLoader.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/CommandGuard.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -626,6 +627,31 @@ void PartsListExportController::MassDownloadClick(int tag)
         return;
     m_downloadFolder = folder;
     setRunning(true, QStringLiteral("Download"), model->rowCount());
+}
+
+void PartsListExportController::registerActions(ActionRegistry &actions)
+{
+    // The commands are disabled while a run goes on; a key waits as the tool bar does.
+    const auto command = [this](const char *name, std::function<void()> run) {
+        return whenEnabled(
+            [this, name]() -> const QObject * {
+                return m_form ? m_form->findChild<QObject *>(QLatin1StringView(name)) : nullptr;
+            },
+            std::move(run));
+    };
+    actions.registerHandler(14, command("MenuItemCADMultiPL", [this] { CADBasketClick(); }));
+    actions.registerHandler(
+        15, command("ButtonDeliveryDatePartsList", [this] { ButtonDeliveryDatePartsListClick(); }));
+    // A key has no entry of the download menu to choose the documents by: it takes the data
+    // sheets, which its caption names.
+    actions.registerHandler(16, command("DownloadAllDatasheets", [this] { MassDownloadClick(1); }));
+    actions.registerHandler(22, command("ExcelRun", [this] { ExcelRunClick(); }));
+    actions.registerHandler(23, command("ImageBasket", [this] { ImageBasketClick(); }));
+    actions.registerHandler(24, command("Add2Schemlin", [this] {
+                                Add2Schemlin(m_services.schemlinProfessionalProgram
+                                                 ? m_services.schemlinProfessionalProgram()
+                                                 : QString());
+                            }));
 }
 
 std::vector<PartsListRow> PartsListExportController::selectedRows() const

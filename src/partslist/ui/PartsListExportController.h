@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ActionRegistry;
 class CatalogueService;
 class CatalogueView;
 class ClipboardAccess;
@@ -57,6 +58,8 @@ struct PartsListExportServices {
     std::function<TExportForm *()> optionsDialog;
     // The outside programs of the circuit-diagram and CAD-basket hand-overs; empty: not found.
     std::function<QString()> schemlinProgram;
+    // The professional edition, which the function key's hand-over always takes.
+    std::function<QString()> schemlinProfessionalProgram;
     std::function<QString()> cadBasketProgram;
     // Opens a web address in the browser chosen in the settings.
     std::function<void(const QString &link)> openLink;
@@ -96,6 +99,8 @@ public:
     void CompareClick();
     void BtnSPCCompareClick();
     void BtnCADComparePLClick();
+    // The function-key codes of the list commands; each acts on the active list.
+    void registerActions(ActionRegistry &actions);
 
     // The options of the spreadsheet export as stored by the export options dialog.
     static SpreadsheetOptions storedOptions(const SettingsStore *store);

@@ -4,6 +4,7 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -126,7 +127,23 @@ void ConfigurationController::RequestCADParameters(std::function<void()> done)
                 });
 }
 
+void ConfigurationController::registerActions(ActionRegistry &actions)
+{
+    // Checks every kind the check knows, also where the button is hidden (stroke products).
+    actions.registerHandler(95, [this](int) { CheckConfigurationOnline(); });
+}
+
 void ConfigurationController::BtnCheckConfigurationClick()
+{
+    checkConfiguration(true);
+}
+
+void ConfigurationController::CheckConfigurationOnline()
+{
+    checkConfiguration(false);
+}
+
+void ConfigurationController::checkConfiguration(bool tellChange)
 {
     if (m_waiting)
         return;
@@ -185,9 +202,9 @@ void ConfigurationController::BtnCheckConfigurationClick()
                     }
                     const QString newPartNo =
                         m_panel.state().texts.value(QStringLiteral("LabelPartNo"));
-                    if (const auto message = CadParameters::checkMessage(
-                            oldPartNo, oldId1, oldId2, newPartNo, text("EditID1"),
-                            text("EditID2"))) {
+                    const auto message = CadParameters::checkMessage(
+                        oldPartNo, oldId1, oldId2, newPartNo, text("EditID1"), text("EditID2"));
+                    if (tellChange && message) {
                         const QVariant heading = m_catalogue.model()->headerData(
                             message->partNoColumn ? 2 : 1, Qt::Horizontal, Qt::DisplayRole);
                         inform(heading.toString(), message->text);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ActionRegistry;
 class CatalogueView;
 class ProductInfoPanel;
 class QMainWindow;
@@ -28,6 +29,9 @@ public:
     std::function<void(const QString &, const QString &)> inform;
 
     void BtnCheckConfigurationClick();
+    // The check without the note about a changed product (the function key's).
+    void CheckConfigurationOnline();
+    void registerActions(ActionRegistry &actions);
     void SetConfigurationStatus(TConfigurationState state);
     void UpdateConfigureCaption();
     // Fills the CAD parameters of the focused product; done follows on the answer.
@@ -46,6 +50,7 @@ private:
     QString text(const char *name) const;
     void setText(const char *name, const QString &value);
     bool id2Visible() const;
+    void checkConfiguration(bool tellChange);
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;

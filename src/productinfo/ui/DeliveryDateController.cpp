@@ -4,6 +4,7 @@
 #include "catalogue/InputState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/CommandGuard.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -130,6 +131,16 @@ void DeliveryDateController::ask(const DeliveryDateRequest &request,
                                  std::function<void(const QString &)> done)
 {
     m_service.GetDeliveryDate(request, options(), std::move(done));
+}
+
+void DeliveryDateController::registerActions(ActionRegistry &actions)
+{
+    // The button is hidden, not disabled, where the product or the language has no date.
+    const auto button = [this]() -> const QObject * {
+        const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"));
+        return b && !b->isHidden() ? b : nullptr;
+    };
+    actions.registerHandler(51, whenEnabled(button, [this] { BtnDeliveryDateClick(); }));
 }
 
 void DeliveryDateController::BtnDeliveryDateClick()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+class ActionRegistry;
 class Catalogue;
 class ProductInfoPanel;
 class QComboBox;
@@ -35,6 +36,8 @@ public:
     void save();
 
     void BtnDeliveryDateClick();
+    // The function-key code of the button.
+    void registerActions(ActionRegistry &actions);
     // The query of the button for any product, with the window's current options (online state,
     // order system and customer); the parts-list run asks its rows through it.
     void ask(const DeliveryDateRequest &request, std::function<void(const QString &)> done);

@@ -5,6 +5,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/ui/CommandGuard.h"
 
 #include "catalogue/CatalogueService.h"
 #include "foundation/FileUtils.h"
@@ -181,6 +182,14 @@ void DocumentsController::openLink(const char *labelName, const QString &link)
         label->setLink(link);
     m_panel.FireMyLink(label);
     Q_EMIT opened(label->Link());
+}
+
+void DocumentsController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(
+        52, whenEnabled(m_window, "BtnDocumentation", [this] { BtnDocumentationClick(); }));
+    actions.registerHandler(54,
+                            whenEnabled(m_window, "BtnDataSheet", [this] { BtnDataSheetClick(); }));
 }
 
 void DocumentsController::BtnDataSheetClick()

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ActionRegistry;
 class ProductInfoPanel;
 class QMainWindow;
 class QWidget;
@@ -37,6 +38,8 @@ public:
 
     void BtnDataSheetClick();
     void BtnDocumentationClick();
+    // The function-key codes of the two buttons.
+    void registerActions(ActionRegistry &actions);
     // The configurable valve's reference is worked out at the click, for the ID code shown then.
     void BtnRelDataSheetClick();
     // The reference box before the valve's sheet opens (caption, text); default: a message box.

@@ -18,6 +18,7 @@
 #include "shell/PortalGeneration.h"
 #include "shell/ReturnActions.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/CommandGuard.h"
 #include "ui_MainForm.h"
 
 #include <QCoreApplication>
@@ -241,8 +242,14 @@ void ProductInfoController::ImageSymHiResClick()
 
 void ProductInfoController::registerActions(ActionRegistry &actions)
 {
-    actions.registerHandler(53, [this](int) { m_panel->BtnAccessoriesClick(); });
-    actions.registerHandler(55, [this](int) { m_panel->BtnSparePartsClick(); });
+    actions.registerHandler(
+        2, whenEnabled(m_window, "BtnAdd2Basket", [this] { m_panel->BtnAdd2BasketClick(); }));
+    actions.registerHandler(
+        96, whenEnabled(m_window, "BtnUserManual", [this] { m_panel->BtnUserClick(); }));
+    actions.registerHandler(
+        53, whenEnabled(m_window, "BtnAccessories", [this] { m_panel->BtnAccessoriesClick(); }));
+    actions.registerHandler(
+        55, whenEnabled(m_window, "BtnSpareParts", [this] { m_panel->BtnSparePartsClick(); }));
     actions.registerHandler(ReturnActions::SearchCode,
                             [this](int) { m_panel->ButtonSearchClick(); });
 }

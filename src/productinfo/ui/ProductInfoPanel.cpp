@@ -231,7 +231,8 @@ void ProductInfoPanel::build(QWidget *host)
     outer->addWidget(bar);
     addButton(bar, "BtnDocumentation", "LnkLabelDocumentation");
     addButton(bar, "BtnDataSheet", "LnkLabelDatasheet");
-    addButton(bar, "BtnUserManual", "LnkLabelManual");
+    connect(addButton(bar, "BtnUserManual", nullptr), &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnUserClick);
     connect(addButton(bar, "BtnAccessories", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAccessoriesClick);
     addButton(bar, "BtnReverseAccessories", "LnkLabelRevAccessories");
@@ -571,6 +572,11 @@ void ProductInfoPanel::BtnAdd2BasketClick()
     }
     rebuildBasketLink();
     open("LabelAdd2OnlineBasket");
+}
+
+void ProductInfoPanel::BtnUserClick()
+{
+    open("LnkLabelManual");
 }
 
 void ProductInfoPanel::BtnVistrelClick()

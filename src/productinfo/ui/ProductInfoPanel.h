@@ -110,6 +110,8 @@ public:
     void LOGOClick();
     void ButtonSearchClick();
     void BtnAdd2BasketClick();
+    // Opens the shown product's user manual.
+    void BtnUserClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,248 @@
+// The function-key codes of the detail panel's buttons and of the parts-list window's commands,
+// pressed in the real main window over the real catalogue.
+#include "app/ShellController.h"
+#include "foundation/Launcher.h"
+#include "partslist/ListRuns.h"
+#include "partslist/PartsListState.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListExportController.h"
+#include "productinfo/DetailMainWindow.h"
+#include "productinfo/FakeTool.h"
+#include "productinfo/ui/ConfigurationController.h"
+#include "productinfo/ui/DeliveryDateController.h"
+#include "productinfo/ui/DocumentsController.h"
+#include "shell/FunctionKeyActions.h"
+#include "shell/ReturnActions.h"
+#include "shell/ui/FunctionKeyController.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QWidget>
+
+namespace {
+
+// Starts programs, records what it is asked to open.
+struct OpenedRecorder : SystemProcessStarter {
+    std::vector<QUrl> opened;
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+class FunctionKeyCommands : public DetailMainWindow {
+protected:
+    std::shared_ptr<OpenedRecorder> recorder = std::make_shared<OpenedRecorder>();
+    QStringList messages;
+    bool folderAsked = false;
+    QTemporaryDir tools;
+    // The professional edition of the circuit-diagram program; it keeps a copy of the list.
+    QString schemlinP5 = tools.filePath(QStringLiteral("schemlin-p5"));
+
+    void beforeActivation() override { windows().PartListForm = new TPartListForm; }
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        writeFakeTool(schemlinP5, "  cat \"$1\"\n");
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("Schemlin/ExePathP"), schemlinP5);
+        DetailMainWindow::SetUp();
+        Launcher::instance().setStarter(recorder);
+        PartsListExportController &e = exports();
+        e.showMessage = [this](const QString &, const QString &text) { messages << text; };
+        // The user cancels the folder dialog: the download has nothing to do then.
+        e.askFolder = [this] {
+            folderAsked = true;
+            return QString();
+        };
+        // No pictures: they would be fetched from the maker's pages.
+        e.askOptions = [] {
+            SpreadsheetOptions o;
+            o.drawing = o.symbol = false;
+            return std::optional(o);
+        };
+        DocumentsController::of(*main)->warn = [this](const QString &, const QString &text) {
+            messages << text;
+        };
+    }
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        delete windows().PartListForm;
+        windows().PartListForm = nullptr;
+        DetailMainWindow::TearDown();
+    }
+
+    PartsListExportController &exports() { return *PartsListExportController::of(*main); }
+    FunctionKeyController &keys() { return *main->shell()->functionKeys(); }
+
+    // Gives F3 the code and presses it as the user would.
+    void press(int code)
+    {
+        QAction *entry = keys().entry(3, code);
+        ASSERT_TRUE(entry) << code;
+        entry->trigger();
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(main->windowHandle(), &release);
+    }
+    // Something a command leaves behind at once, even before an answer comes back.
+    bool anythingStarted()
+    {
+        return !recorder->opened.empty() || !messages.isEmpty() || folderAsked ||
+               !schemlinRecord().isEmpty() || DocumentsController::of(*main)->isWaiting() ||
+               DeliveryDateController::of(*main)->isWaiting() ||
+               ConfigurationController::of(*main)->isWaiting() || exports().runs().isRunning();
+    }
+    // Waits until no answer or run is outstanding, then forgets what happened.
+    void settle()
+    {
+        for (int i = 0; i < 500 && (DocumentsController::of(*main)->isWaiting() ||
+                                    DeliveryDateController::of(*main)->isWaiting() ||
+                                    ConfigurationController::of(*main)->isWaiting() ||
+                                    exports().runs().isRunning());
+             ++i)
+            QTest::qWait(20);
+        QTest::qWait(20);
+        recorder->opened.clear();
+        messages.clear();
+        folderAsked = false;
+        QFile::remove(schemlinP5 + u".record");
+    }
+    // What the circuit-diagram program recorded so far.
+    QByteArray schemlinRecord()
+    {
+        QFile f(schemlinP5 + u".record");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool opened(const QString &suffix)
+    {
+        for (const QUrl &url : recorder->opened)
+            if (url.toString().endsWith(suffix))
+                return true;
+        return false;
+    }
+    bool openedWeb()
+    {
+        for (const QUrl &url : recorder->opened)
+            if (url.scheme().startsWith(u"http"))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
+{
+    using namespace PartsListColumn;
+    const TListData product = selectCatalogueProducts(1).front();
+    // The second list is the active one; the first stays empty.
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("1");
+    row[PartNo] = product.PARTNO_;
+    PartsListStore &lists = main->context().PartsList->lists;
+    lists.addRows(2, {row, row});
+    lists.setActiveTab(1);
+    QSignalSpy deliveryShown(DeliveryDateController::of(*main),
+                             &DeliveryDateController::deliveryDateShown);
+    QSignalSpy configurationChecked(ConfigurationController::of(*main),
+                                    &ConfigurationController::checked);
+    QSignalSpy runFinished(&exports().runs(), &ListRuns::finished);
+
+    const auto detail = [this](const char *name) -> QObject * {
+        return main->findChild<QWidget *>(QLatin1StringView(name));
+    };
+    const auto listCommand = [](const char *name) -> QObject * {
+        return windows().PartListForm->findChild<QObject *>(QLatin1StringView(name));
+    };
+    const struct {
+        int code;
+        QObject *control; // disabled, the key does nothing
+        std::function<bool()> ran;
+    } cases[] = {
+        {2, detail("BtnAdd2Basket"), [&] { return openedWeb(); }},
+        {51, detail("BtnDeliveryDate"), [&] { return !deliveryShown.isEmpty(); }},
+        {52, detail("BtnDocumentation"), [&] { return !recorder->opened.empty(); }},
+        {54, detail("BtnDataSheet"), [&] { return !recorder->opened.empty(); }},
+        {96, detail("BtnUserManual"), [&] { return openedWeb(); }},
+        {14, listCommand("MenuItemCADMultiPL"),
+         [&] { return messages.contains(u"Couldn't start CADBasket.exe"); }},
+        {15, listCommand("ButtonDeliveryDatePartsList"), [&] { return !runFinished.isEmpty(); }},
+        {16, listCommand("DownloadAllDatasheets"), [&] { return folderAsked; }},
+        {22, listCommand("ExcelRun"), [&] { return opened(QStringLiteral(".xlsx")); }},
+        {23, listCommand("ImageBasket"), [&] { return opened(QStringLiteral("/Export.html")); }},
+        {24, listCommand("Add2Schemlin"),
+         [&] { return schemlinRecord().contains(product.PARTNO_.toUtf8()); }},
+    };
+    const auto reset = [&] {
+        settle();
+        deliveryShown.clear();
+        runFinished.clear();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(c.control);
+        reset();
+        press(c.code);
+        for (int i = 0; i < 250 && !c.ran(); ++i)
+            QTest::qWait(20);
+        EXPECT_TRUE(c.ran());
+
+        reset();
+        c.control->setProperty("enabled", false);
+        press(c.code);
+        QTest::qWait(200); // time for a program that should not have been started
+        EXPECT_FALSE(anythingStarted() || c.ran());
+        c.control->setProperty("enabled", true);
+    }
+
+    // The configuration check of a configurable product, without the button's note.
+    settle();
+    const int configurable = rowOfKind("F");
+    ASSERT_GE(configurable, 0);
+    main->findChild<CatalogueView *>()->Focus_and_Select_Node(configurable);
+    main->ShowProductInformation(false);
+    ConfigurationController::of(*main)->inform = [this](const QString &, const QString &text) {
+        messages << text;
+    };
+    configurationChecked.clear();
+    press(95);
+    EXPECT_TRUE(configurationChecked.wait(5000));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_NE(ConfigurationController::of(*main)->state(), TConfigurationState::csUndefined);
+    settle();
+}
+
+// Every code the key menus offer, and every Return action, runs something.
+TEST_F(FunctionKeyCommands, EveryOfferedCodeHasAHandler)
+{
+    ActionRegistry &registry = main->shell()->actions();
+    QStringList missing;
+    for (int key = 1; key <= FunctionKeys::KeyCount; ++key) {
+        QMenu *menu = keys().keyMenu(key);
+        ASSERT_TRUE(menu);
+        Q_EMIT menu->aboutToShow(); // the entries are made when the menu first opens
+        int entries = 0;
+        for (QAction *group : menu->actions()) {
+            if (group->isSeparator())
+                continue;
+            ASSERT_TRUE(group->menu());
+            for (QAction *entry : group->menu()->actions()) {
+                if (entry->isSeparator())
+                    continue;
+                ++entries;
+                if (!registry.hasHandler(entry->data().toInt()))
+                    missing << QStringLiteral("F%1: %2").arg(key).arg(entry->text());
+            }
+        }
+        EXPECT_GT(entries, 0) << key;
+    }
+    using ReturnActions::Item;
+    for (int i = 0; i < ReturnActions::ItemCount; ++i)
+        if (!registry.hasHandler(ReturnActions::actionCode(Item(i))))
+            missing << ReturnActions::name(Item(i));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+}
