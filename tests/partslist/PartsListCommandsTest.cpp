@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -87,6 +88,15 @@ struct Fixture : PartsListHost {
     QString clipboardText() const override { return clipboardIn; }
     void countsChanged() override { ++counts; }
     void makeRoomForEditor(QWidget &) override {}
+    // The configurator: offered or not; a run waits until the test ends it.
+    bool offered = false;
+    std::function<void(std::optional<Configuration>)> pendingRun;
+    bool configuratorOffered() const override { return offered; }
+    bool runConfigurator(std::function<void(std::optional<Configuration>)> done) override
+    {
+        pendingRun = std::move(done);
+        return true;
+    }
 
     PartsListModel &model() { return *store.activeModel(); }
     QTableView &view() { return *form.activeList(); }
@@ -301,6 +311,70 @@ TEST(PartsListCommands, RowEditorWritesOnlyWithOkAndRefillsFromTheCatalogue)
     EXPECT_EQ(f.model().rows()[0][ID1], "DSBC-32");
     EXPECT_EQ(f.model().rows()[0][Remarks], "lineone");
     EXPECT_EQ(f.model().rows()[1][Quantity], "9");
+}
+
+// The configurator's answer comes later: meanwhile OK and the steps are off; no result or the
+// editor's own result fills the four fields only; a result for an editor closed meanwhile is
+// dropped, also when the editor is open again on another row.
+TEST(PartsListCommands, ConfigureAgainFillsOnlyItsOwnEditor)
+{
+    Fixture f;
+    f.fill({"a", "b"});
+    f.select({0});
+    const PartsListHost::Configuration result{"K1", "K2", "200", "ADN-20"};
+    const auto waiting = [&f] {
+        return !f.editor.ButtonOK->isEnabled() && !f.editor.ButtonEditNextItem->isEnabled() &&
+               !f.editor.ButtonLeft->isEnabled() && !f.editor.BtnConfigureAgain->isEnabled();
+    };
+    f.dialog = [&](QDialog &) {
+        EXPECT_TRUE(f.editor.BtnConfigureAgain->isHidden());
+        return int(QDialog::Rejected);
+    };
+    f.commands->ListViewDblClick(1, {});
+
+    f.offered = true;
+    f.dialog = [&](QDialog &) {
+        EXPECT_FALSE(f.editor.BtnConfigureAgain->isHidden());
+        f.editor.BtnConfigureAgain->click();
+        EXPECT_TRUE(waiting());
+        f.pendingRun(std::nullopt); // closed without a configuration
+        EXPECT_FALSE(waiting());
+        EXPECT_EQ(f.editor.EditTableLinePTN->text(), "a");
+        f.editor.BtnConfigureAgain->click();
+        f.editor.ButtonEditNextItem->click(); // off while waiting
+        EXPECT_EQ(f.form.selectedRows(1), QList<int>({0}));
+        f.pendingRun(result);
+        EXPECT_FALSE(waiting());
+        EXPECT_EQ(f.editor.EditTableLineID1->text(), "K1");
+        EXPECT_EQ(f.editor.EditTableLineID2->text(), "K2");
+        EXPECT_EQ(f.editor.EditTableLinePTN->text(), "200");
+        EXPECT_EQ(f.editor.EditTableLineTYP->text(), "ADN-20");
+        EXPECT_EQ(f.model().rows()[0][PartNo], "a"); // the row waits for OK
+        return int(QDialog::Accepted);
+    };
+    f.commands->ListViewDblClick(1, {});
+    EXPECT_EQ(f.model().rows()[0][PartNo], "200");
+    EXPECT_EQ(f.model().rows()[0][ID2], "K2");
+
+    // Closed while the run waits, then opened on the next row before the result comes.
+    f.dialog = [&](QDialog &) {
+        f.editor.BtnConfigureAgain->click();
+        return int(QDialog::Rejected);
+    };
+    f.commands->ListViewDblClick(1, {});
+    const auto lateRun = f.pendingRun;
+    f.select({1});
+    f.dialog = [&](QDialog &) {
+        EXPECT_FALSE(waiting());
+        lateRun(PartsListHost::Configuration{"L1", "L2", "300", "VUVG-L10"});
+        EXPECT_EQ(f.editor.EditTableLinePTN->text(), "b");
+        EXPECT_EQ(f.editor.EditTableLineID1->text(), "b");
+        return int(QDialog::Accepted);
+    };
+    f.commands->ListViewDblClick(1, {});
+    EXPECT_EQ(f.model().rows()[0][PartNo], "200");
+    EXPECT_EQ(f.model().rows()[1][PartNo], "b");
+    EXPECT_EQ(f.model().rows()[1][ID1], "b");
 }
 
 } // namespace

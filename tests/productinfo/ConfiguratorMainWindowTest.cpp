@@ -3,6 +3,11 @@
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
 #include "foundation/ui/EmbeddedBrowser.h"
+#include "partslist/PartsListState.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListCommands.h"
+#include "partslist/ui/PartsListWindows.h"
 #include "productinfo/VKOrgBrowserUtils.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ConfiguratorController.h"
@@ -12,10 +17,13 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -199,6 +207,92 @@ TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnc
     // A result without a product id: ID code 1 is looked up in the list.
     EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
     EXPECT_EQ(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+}
+
+// The row editor of the parts-list window over the same main window: its configure button runs
+// the main window's configurator and takes the configuration into the editor's fields.
+class RowEditorConfigurator : public MainWindowConfigurator {
+protected:
+    PartsListCommands *commands = nullptr;
+
+    void beforeActivation() override
+    {
+        MainWindowConfigurator::beforeActivation();
+        ProgramWindows &w = windows();
+        w.PartListForm = new TPartListForm;
+        w.QuickAddForm = new TQuickAddForm;
+        w.PartsListEditForm = new TPartsListEditForm;
+        w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
+    }
+    void TearDown() override
+    {
+        const ProgramWindows w = windows();
+        // The list window sits inside the main window: it goes first, as at the program's end.
+        delete w.PartListForm;
+        MainWindowConfigurator::TearDown();
+        delete w.QuickAddForm;
+        delete w.PartsListEditForm;
+        delete w.PartsListFormDeleteAllItems;
+    }
+    PartsListModel &model() { return *main->context().PartsList->lists.activeModel(); }
+    // Double-clicks the first row of the active list; edit runs while the editor is open.
+    void editFirstRow(const std::function<int(TPartsListEditForm &)> &edit)
+    {
+        commands = main->findChild<PartsListCommands *>();
+        ASSERT_NE(commands, nullptr);
+        commands->execDialog = [&](QDialog &) { return edit(*windows().PartsListEditForm); };
+        QTableView *view = windows().PartListForm->activeList();
+        view->selectRow(0);
+        Q_EMIT view->doubleClicked(view->model()->index(0, 0));
+    }
+};
+
+TEST_F(RowEditorConfigurator, ConfigureAgainTakesTheResultIntoTheEditorUntilOk)
+{
+    PartsListRow old;
+    old[PartsListColumn::Quantity] = QStringLiteral("2");
+    old[PartsListColumn::PartNo] = QStringLiteral("111");
+    old[PartsListColumn::Type] = QStringLiteral("OLD-TYPE");
+    old[PartsListColumn::ID1] = QStringLiteral("OLD1");
+    old[PartsListColumn::ID2] = QStringLiteral("OLD2");
+    old[PartsListColumn::Remarks] = QStringLiteral("kept");
+    main->context().PartsList->lists.addRows(1, {old});
+    const PartsListRow before = model().rows()[0]; // numbered by the list
+
+    // A product that is not configured offers no button in the editor.
+    selectCatalogueProducts(1);
+    editFirstRow([](TPartsListEditForm &e) {
+        EXPECT_TRUE(e.BtnConfigureAgain->isHidden());
+        return int(QDialog::Rejected);
+    });
+
+    const TListData row = showConfigurable();
+    id1->setText(QStringLiteral("KMQ5"));
+    id2->setText(QStringLiteral("AB"));
+    standIn.data().materials.insert(QStringLiteral("KMQ5\tAB"), {row.PARTNO_, {}, {}, {}});
+    standIn.data().configurations.insert(row.PARTNO_,
+                                         {QStringLiteral("KMQ-55"), QStringLiteral("CD")});
+    editFirstRow([&](TPartsListEditForm &e) {
+        EXPECT_FALSE(e.BtnConfigureAgain->isHidden());
+        QSignalSpy finished(configurator, &ConfiguratorController::finished);
+        e.BtnConfigureAgain->click();
+        EXPECT_FALSE(e.ButtonOK->isEnabled()) << "no OK while the configurator runs";
+        EXPECT_TRUE(finished.wait(10000));
+        EXPECT_TRUE(e.ButtonOK->isEnabled());
+        EXPECT_EQ(e.EditTableLineID1->text(), u"KMQ-55");
+        EXPECT_EQ(e.EditTableLineID2->text(), u"CD");
+        EXPECT_EQ(e.EditTableLinePTN->text(), row.PARTNO_);
+        EXPECT_EQ(e.EditTableLineTYP->text(), row.TYPE_);
+        EXPECT_EQ(e.EditTableLineNo->text(), u"2");
+        EXPECT_TRUE(model().rows()[0] == before) << "the row waits for OK";
+        return int(QDialog::Accepted);
+    });
+    const PartsListRow &now = model().rows()[0];
+    EXPECT_EQ(now[PartsListColumn::PartNo], row.PARTNO_);
+    EXPECT_EQ(now[PartsListColumn::Type], row.TYPE_);
+    EXPECT_EQ(now[PartsListColumn::ID1], u"KMQ-55");
+    EXPECT_EQ(now[PartsListColumn::ID2], u"CD");
+    EXPECT_EQ(now[PartsListColumn::Remarks], u"kept");
 }
 
 } // namespace

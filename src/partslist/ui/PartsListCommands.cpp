@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -95,6 +96,7 @@ PartsListCommands::PartsListCommands(TPartListForm &form, PartsListHost &host,
             [this] { refillEditor(true); });
     connect(m_editor.BtnGetDataForType, &QToolButton::clicked, this,
             [this] { refillEditor(false); });
+    connect(m_editor.BtnConfigureAgain, &QToolButton::clicked, this, [this] { configureAgain(); });
     updateEnabled();
 }
 
@@ -677,6 +679,8 @@ void PartsListCommands::ListViewDblClick(int listNo, const QPoint &)
     if (ok)
         applyEditor();
     m_session.reset();
+    ++m_editorLoads;
+    setConfiguring(false);
 }
 
 void PartsListCommands::loadEditor(int row)
@@ -685,6 +689,8 @@ void PartsListCommands::loadEditor(int row)
     if (!r)
         return;
     m_session = std::make_unique<RowEditorSession>(*r);
+    ++m_editorLoads;
+    m_editor.BtnConfigureAgain->setVisible(m_host.configuratorOffered());
     for (std::size_t f = 0; f < m_editor.fields.size(); ++f) {
         m_editor.fields[f]->setText(m_session->fields[f]);
         m_editor.markNotFound(m_editor.fields[f], false);
@@ -712,7 +718,7 @@ void PartsListCommands::stepEditor(bool forward)
     QTableView *view = m_form.activeList();
     const int row = editedRow();
     const int count = m_form.store()->activeModel()->rowCount();
-    if (!view || row < 0 || (forward ? row >= count - 1 : row <= 0))
+    if (!view || row < 0 || m_configuring || (forward ? row >= count - 1 : row <= 0))
         return;
     applyEditor();
     const int next = forward ? row + 1 : row - 1;
@@ -739,4 +745,38 @@ void PartsListCommands::refillEditor(bool byPartNo)
     for (int f : {RowEditorSession::PartNo, RowEditorSession::Type, RowEditorSession::Designation,
                   RowEditorSession::ID1, RowEditorSession::ID2})
         m_editor.fields[std::size_t(f)]->setText(m_session->fields[std::size_t(f)]);
+}
+
+void PartsListCommands::configureAgain()
+{
+    if (!m_session || m_configuring)
+        return;
+    setConfiguring(true);
+    const quint64 load = m_editorLoads;
+    const auto done = [this, load, alive = QPointer<PartsListCommands>(this)](
+                          std::optional<PartsListHost::Configuration> c) {
+        // The editor was closed, or opened again, before the configurator came back: the result
+        // is not this editor's any more.
+        if (!alive || load != m_editorLoads || !m_session)
+            return;
+        setConfiguring(false);
+        if (!c)
+            return;
+        // Only the fields change; the row follows with OK or a step.
+        m_editor.EditTableLineID1->setText(c->id1);
+        m_editor.EditTableLineID2->setText(c->id2);
+        m_editor.EditTableLinePTN->setText(c->partNo);
+        m_editor.EditTableLineTYP->setText(c->type);
+    };
+    if (!m_host.runConfigurator(done))
+        setConfiguring(false);
+}
+
+void PartsListCommands::setConfiguring(bool on)
+{
+    m_configuring = on;
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             m_editor.ButtonOK, m_editor.ButtonLeft, m_editor.ButtonEditNextItem,
+             m_editor.BtnConfigureAgain})
+        b->setEnabled(!on);
 }

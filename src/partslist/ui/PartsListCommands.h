@@ -60,6 +60,21 @@ public:
     // Before the row editor opens: a list docked inside the main window is made high enough to
     // work in, and the editor placed over it.
     virtual void makeRoomForEditor(QWidget &editor) = 0;
+
+    // What a configurator run leaves in the main window: the ID codes, part number and type.
+    struct Configuration {
+        QString id1, id2, partNo, type;
+    };
+    // Whether the main window offers its configurator (it shows a configurable product).
+    virtual bool configuratorOffered() const { return false; }
+    // Starts the main window's configurator. done runs once when the run ends, with the main
+    // window's values when it handed back a configuration, with nothing otherwise. False when no
+    // run could start; done then never runs.
+    virtual bool runConfigurator(std::function<void(std::optional<Configuration>)> done)
+    {
+        (void)done;
+        return false;
+    }
 };
 
 // The commands of the parts-list window: the toolbar and bottom buttons, the context menu, the
@@ -139,6 +154,10 @@ private:
     void applyEditor();
     void stepEditor(bool forward);
     void refillEditor(bool byPartNo);
+    void configureAgain();
+    // While a configurator run for the editor waits, OK and the steps are off: the result belongs
+    // to the row loaded when the run started.
+    void setConfiguring(bool on);
     int editedRow() const;
 
     TPartListForm &m_form;
@@ -150,6 +169,8 @@ private:
     std::unique_ptr<QuickAddRunner> m_runner;
     std::unique_ptr<QuickDataCollector> m_quickData;
     std::unique_ptr<RowEditorSession> m_session;
+    quint64 m_editorLoads = 0; // counts loads and closes, so a late result finds its editor gone
+    bool m_configuring = false;
     int m_editorColumn = -1; // the column double-clicked last
     QPoint m_menuPos;        // where the context menu was opened, in viewport coordinates
     bool m_commandsEnabled = true;

@@ -8,12 +8,15 @@
 #include "partslist/CatalogueLinkSource.h"
 #include "partslist/MainWindowProducts.h"
 #include "partslist/PartsListState.h"
+#include "productinfo/ui/ConfiguratorController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSplitter>
 
 PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
@@ -142,4 +145,39 @@ void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
         sizes[largest] = std::max(0, sizes[largest] - grow);
     splitter->setSizes(sizes);
     editor.move(panel->mapToGlobal(QPoint(20, 20)));
+}
+
+bool PartsListCommandsHost::configuratorOffered() const
+{
+    const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
+    return b && b->isVisible();
+}
+
+bool PartsListCommandsHost::runConfigurator(std::function<void(std::optional<Configuration>)> done)
+{
+    ConfiguratorController *configurator = ConfiguratorController::of(m_window);
+    if (!configurator || configurator->isRunning())
+        return false;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto ended = std::make_shared<bool>(false);
+    *connection = QObject::connect(
+        configurator, &ConfiguratorController::finished, configurator,
+        [connection, ended, done, window = QPointer<QWidget>(&m_window)](bool withResult) {
+            QObject::disconnect(*connection);
+            *ended = true;
+            if (!withResult || !window) {
+                done(std::nullopt);
+                return;
+            }
+            done(Configuration{controlText(*window, "EditID1"), controlText(*window, "EditID2"),
+                               controlText(*window, "LabelPartNo"),
+                               controlText(*window, "LabelTypeCode")});
+        });
+    configurator->ButtonRunVKOrgConfigClick();
+    // A run that could not start (no catalogue service) ends without a signal.
+    if (!*ended && !configurator->isRunning()) {
+        QObject::disconnect(*connection);
+        return false;
+    }
+    return true;
 }

@@ -42,6 +42,8 @@ public:
     QString clipboardText() const override;
     void countsChanged() override;
     void makeRoomForEditor(QWidget &editor) override;
+    bool configuratorOffered() const override;
+    bool runConfigurator(std::function<void(std::optional<Configuration>)> done) override;
 
     std::function<void()> onCountsChanged;
 

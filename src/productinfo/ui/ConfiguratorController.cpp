@@ -135,7 +135,7 @@ void ConfiguratorController::orderCodeAnswered(bool complete, const QString &ans
         takeResult(result);
     else if (!error.isEmpty())
         showException(error);
-    end();
+    end(got);
 }
 
 void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
@@ -167,9 +167,9 @@ void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
     }
 }
 
-void ConfiguratorController::end()
+void ConfiguratorController::end(bool withResult)
 {
     QApplication::restoreOverrideCursor();
     m_running = false;
-    Q_EMIT finished();
+    Q_EMIT finished(withResult);
 }

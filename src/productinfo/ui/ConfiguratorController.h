@@ -53,15 +53,15 @@ public:
         runBrowser;
 
 Q_SIGNALS:
-    // The run has ended (with or without a result).
-    void finished();
+    // The run has ended; withResult: the configurator handed back a configuration.
+    void finished(bool withResult);
 
 private:
     void orderCodeAnswered(bool complete, const QString &answer);
     void takeResult(const VKOrgBrowser::Result &r);
     QString text(const char *name) const;
     void setText(const char *name, const QString &value);
-    void end();
+    void end(bool withResult);
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
