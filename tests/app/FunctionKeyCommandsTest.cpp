@@ -201,6 +201,7 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
 
     // The configuration check of a configurable product, without the button's note.
     settle();
+    showAllProducts();
     const int configurable = rowOfKind("F");
     ASSERT_GE(configurable, 0);
     main->findChild<CatalogueView *>()->Focus_and_Select_Node(configurable);

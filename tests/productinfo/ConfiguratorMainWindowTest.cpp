@@ -103,6 +103,7 @@ protected:
     }
     TListData showConfigurable()
     {
+        showAllProducts();
         CatalogueView *view = main->findChild<CatalogueView *>();
         for (int r : list().order())
             if (list().isVisible(r) && list().row(r).BTN_ == u"F") {
