@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "ClipboardActions.h"
+#include "ReturnActions.h"
 #include "SettingsStore.h"
 
 #include <algorithm>
@@ -115,21 +116,8 @@ void Options::buildSpecs()
     flag(QStringLiteral("MNU_WindowFlash"), true, Step::Menus);
     for (const ClipboardAction a : clipboardActionSaveOrder())
         flag(clipboardActionSettingName(a), false, Step::Menus);
-    flag(QStringLiteral("RET_ShippingDate"), false, Step::Menus);
-    flag(QStringLiteral("RET_Search"), true, Step::Menus);
-    for (const char *name : {"RET_QXR41",        "RET_PDF",
-                             "RET_CAD",          "RET_Accessories",
-                             "RET_Datasheet",    "RET_Add2Basket",
-                             "RET_SPC",          "RET_PL",
-                             "RET_PDM",          "RET_Schemlin",
-                             "RET_UserManual",   "RET_PartNo",
-                             "RET_PartNoType",   "RET_PartNoTypeDes",
-                             "RET_Type",         "RET_Des",
-                             "RET_Photo",        "RET_LineDrawing",
-                             "RET_Symbol",       "RET_OutlookComplete",
-                             "RET_Complete",     "RET_CompleteTableLine",
-                             "RET_WordComplete", "RET_OutlookTableline"})
-        flag(QString::fromLatin1(name), false, Step::Menus);
+    for (const ReturnActions::Item i : ReturnActions::settingsOrder())
+        flag(ReturnActions::settingName(i), i == ReturnActions::Item::RET_Search, Step::Menus);
 
     flag(QStringLiteral("OverwriteLanguage2018_03"), false, Step::Dialog);
     number(QStringLiteral("OverwriteLanguageIndex"), c.languageIndexGuess, 0, c.languageCount - 1,

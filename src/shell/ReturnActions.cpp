@@ -88,6 +88,31 @@ const QList<Item> &copyMenuOrder()
     return order;
 }
 
+const QList<Item> &settingsOrder()
+{
+    static const QList<Item> order = [] {
+        QList<Item> o;
+        for (const ItemDef &d : defs)
+            if (d.item != Item::RET_UserManual)
+                o << d.item;
+        o.insert(o.indexOf(Item::RET_PartNo), Item::RET_UserManual);
+        return o;
+    }();
+    return order;
+}
+
+QString settingName(Item item)
+{
+    switch (item) {
+    case Item::RET_CompleteTableline:
+        return QStringLiteral("RET_CompleteTableLine");
+    case Item::RET_OutlookTableLine:
+        return QStringLiteral("RET_OutlookTableline");
+    default:
+        return name(item);
+    }
+}
+
 void State::setChecked(Item i, bool on)
 {
     if (isCopyItem(i) && on)

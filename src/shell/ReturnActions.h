@@ -48,6 +48,10 @@ bool isCopyItem(Item item);
 // The independent items in menu order, and the copy items in menu order.
 const QList<Item> &menuOrder();
 const QList<Item> &copyMenuOrder();
+// The items in the order the options list their settings, and the name each is stored under:
+// two are spelt in another letter case than their menu item, which the settings file ignores.
+const QList<Item> &settingsOrder();
+QString settingName(Item item);
 
 // The action code a Return item shares with the function keys; the two Return-only items
 // (search and CAD) have codes of their own above the function-key range.

@@ -115,7 +115,7 @@ TEST(Options, FirstStartGivesTheTableDefaults)
 
 // The clipboard actions' stored names and the order the save writes them, and the order they
 // run in, as earlier versions had them.
-TEST(Options, ClipboardActionsKeepTheirStoredNamesAndOrders)
+TEST(Options, ClipboardAndReturnActionsKeepTheirStoredNamesAndOrders)
 {
     const Options o;
     QStringList saved;
@@ -148,8 +148,34 @@ TEST(Options, ClipboardActionsKeepTheirStoredNamesAndOrders)
                                        "DO_Spareparts",
                                        "DO_LocalCAD",
                                        "RET_ShippingDate",
-                                       "RET_Search"};
-    EXPECT_EQ(saved.first(std::min(saved.size(), expectedSaved.size())), expectedSaved);
+                                       "RET_Search",
+                                       "RET_QXR41",
+                                       "RET_PDF",
+                                       "RET_CAD",
+                                       "RET_Accessories",
+                                       "RET_Datasheet",
+                                       "RET_Add2Basket",
+                                       "RET_SPC",
+                                       "RET_PL",
+                                       "RET_PDM",
+                                       "RET_Schemlin",
+                                       "RET_UserManual",
+                                       "RET_PartNo",
+                                       "RET_PartNoType",
+                                       "RET_PartNoTypeDes",
+                                       "RET_Type",
+                                       "RET_Des",
+                                       "RET_Photo",
+                                       "RET_LineDrawing",
+                                       "RET_Symbol",
+                                       "RET_OutlookComplete",
+                                       "RET_Complete",
+                                       "RET_CompleteTableLine",
+                                       "RET_WordComplete",
+                                       "RET_OutlookTableline"};
+    EXPECT_EQ(saved, expectedSaved);
+    for (const QString &name : saved)
+        EXPECT_EQ(o.flag(name), name == u"MNU_WindowFlash" || name == u"RET_Search") << qPrintable(name);
     QStringList run, stored;
     for (int i = 0; i < ClipboardActionCount; ++i) {
         run << clipboardActionName(ClipboardAction(i));
