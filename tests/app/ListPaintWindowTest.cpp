@@ -9,6 +9,7 @@
 #include "catalogue/ui/ColourLegend.h"
 #include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "support/MainWindowStart.h"
 #include "ui_MainForm.h"
 
@@ -51,7 +52,19 @@ protected:
         start(form);
     }
 
+    // The release's picture pack beside the program, and folders of its own for the rest.
+    void startWithPicturePack(TMainForm &form)
+    {
+        AppContext &c = form.context();
+        c.ExeDir = QStringLiteral(ORVANTA_PACK_DIR);
+        c.APP_Pfad = m_folders.filePath(QStringLiteral("app/"));
+        c.FolderLocation = m_folders.filePath(QStringLiteral("data/"));
+        QDir().mkpath(c.FolderLocation);
+        start(form);
+    }
+
     QTemporaryDir m_config;
+    QTemporaryDir m_folders;
 };
 
 // The first row of the list with the part number.
@@ -315,14 +328,8 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
 // photo is not in the pack keeps an empty cell.
 TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBlank)
 {
-    QTemporaryDir dir;
     TMainForm form;
-    AppContext &c = form.context();
-    c.ExeDir = QStringLiteral(ORVANTA_PACK_DIR);
-    c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
-    c.FolderLocation = dir.filePath(QStringLiteral("data/"));
-    QDir().mkpath(c.FolderLocation);
-    start(form);
+    startWithPicturePack(form);
     ASSERT_TRUE(chooseAllProducts(form)); // the rows looked at lie in other categories
     QTreeView *list = form.ui->ProductList;
     ProductListModel *model = form.catalogueView->model();
@@ -357,5 +364,69 @@ TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBl
         EXPECT_EQ(*std::min_element(photo.begin(), photo.end()), cell.left());
         EXPECT_LT(*std::max_element(photo.begin(), photo.end()), cell.left() + cell.height());
     }
+    form.close();
+}
+
+// The small photo of a row is the one its own small-photo id names; the id of its large photo
+// plays no part. A customer's key row takes the catalogue row's small photo under a picture name
+// of its own, which may be another product's, or none.
+TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
+{
+    TMainForm form;
+    startWithPicturePack(form);
+    QTreeView *list = form.ui->ProductList;
+    ProductListModel *model = form.catalogueView->model();
+    const PicturePanels *pictures = PicturePanels::find(&form);
+    ASSERT_NE(pictures, nullptr);
+
+    // Two catalogue products whose small photos differ.
+    const ProductList &shown = *form.catalogueView->productList();
+    QString partA, partB;
+    QImage photoA;
+    for (qsizetype r = 0; r < shown.size() && partB.isEmpty(); ++r) {
+        const QImage photo = pictures->LoadThumbnailPhoto(shown.row(r), 16);
+        if (photo.isNull() || shown.row(r).PIC_.isEmpty())
+            continue;
+        if (partA.isEmpty()) {
+            partA = shown.row(r).PARTNO_;
+            photoA = photo;
+        } else if (photo != photoA) {
+            partB = shown.row(r).PARTNO_;
+        }
+    }
+    ASSERT_FALSE(partB.isEmpty());
+
+    // B's photo under A's picture name, and B's photo under no picture name, as key rows do.
+    ProductListOptions o;
+    o.hooks.finishList = [&](ProductList &rows) {
+        const TListData a = rows.row(rowOfPartNo(rows, partA));
+        for (const QString &picture : {a.PIC_, QString()}) {
+            TListData copy = rows.row(rowOfPartNo(rows, partB));
+            copy.PARTNO_ += u'-' + QString::number(picture.isEmpty());
+            copy.PIC_ = picture;
+            rows.appendRow(std::move(copy));
+        }
+    };
+    auto rows = std::make_shared<ProductList>();
+    rows->build(form.catalogueView->catalogue(), o);
+    model->setProductList(rows, {});
+    list->selectionModel()->clearSelection();
+    list->setColumnHidden(ProductListDelegate::kThumbnailColumn, false);
+
+    const auto cellOf = [&](const QString &partNo) {
+        const QModelIndex i =
+            model->indexOfRow(rowOfPartNo(*rows, partNo), ProductListDelegate::kThumbnailColumn);
+        list->scrollTo(i, QAbstractItemView::PositionAtCenter);
+        (void)list->viewport()->grab(); // the paint asks for the photo ...
+        QApplication::processEvents();  // ... which comes shortly after
+        const QRect cell = list->visualRect(i);
+        return list->viewport()->grab().toImage().copy(cell.x(), cell.y(), cell.height(),
+                                                       cell.height());
+    };
+    const QImage a = cellOf(partA);
+    const QImage b = cellOf(partB);
+    ASSERT_NE(a, b);
+    for (const QString &copy : {partB + u"-0", partB + u"-1"})
+        EXPECT_TRUE(cellOf(copy) == b) << qPrintable(copy) << " shows another photo";
     form.close();
 }

@@ -276,10 +276,11 @@ void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const
 void ProductListDelegate::paintThumbnail(QPainter *painter, const QRect &cell,
                                          const TListData &row) const
 {
-    if (!m_thumbnails || row.PIC_.isEmpty() || row.IsAccCategory)
+    // The small photo has an id of its own; the large photo's (PIC_) may differ from it.
+    if (!m_thumbnails || row.SIG_.trimmed().isEmpty() || row.IsAccCategory)
         return;
     const int side = cell.height();
-    ThumbKey key{row.PIC_, side};
+    ThumbKey key{row.SIG_.trimmed(), side};
     if (const QPixmap *thumb = m_thumbCache.object(key)) {
         if (!thumb->isNull())
             painter->drawPixmap(QRect(cell.topLeft(), QSize(side, side)), *thumb);

@@ -109,7 +109,7 @@ private:
     std::array<QPointer<QAbstractButton>, 9> m_filters;
 
     ThumbnailSource m_thumbnails;
-    using ThumbKey = std::pair<QString, int>; // picture id, side
+    using ThumbKey = std::pair<QString, int>; // small-photo id, side
     // A null pixmap remembers a row without a picture, so it is not looked for again.
     mutable QCache<ThumbKey, QPixmap> m_thumbCache;
     mutable std::vector<std::pair<ThumbKey, TListData>> m_pending;
