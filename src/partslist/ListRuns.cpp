@@ -11,6 +11,7 @@
 #include "foundation/WebClient.h"
 #include "productinfo/DeliveryDate.h"
 
+#include <QPointer>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
@@ -225,8 +226,9 @@ void ListRuns::nextFile()
             continue;
         }
         WebRequest request{"GET", job.url, {}, {}, m_env.maxBytes};
-        m_env.web->sendAsync(request, [this, g = m_generation, job, rowDone](const WebResponse &r) {
-            if (g != m_generation || !m_running)
+        m_env.web->sendAsync(request, [this, alive = QPointer(this), g = m_generation, job,
+                                       rowDone](const WebResponse &r) {
+            if (!alive || g != m_generation || !m_running)
                 return;
             if (r.status == 200 && r.error.isEmpty() && !writeFile(job, r.body))
                 return;

@@ -6,6 +6,7 @@
 #include "catalogue/ProductLookup.h"
 #include "foundation/WebClient.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -87,8 +88,9 @@ void QuickAddRunner::send(const WebRequest &request,
                           void (QuickAddRunner::*handler)(const WebResponse &))
 {
     m_ctx.service->client().sendAsync(request,
-                                      [this, handler, gen = m_generation](const WebResponse &r) {
-                                          if (!m_running || gen != m_generation)
+                                      [this, alive = QPointer(this), handler,
+                                       gen = m_generation](const WebResponse &r) {
+                                          if (!alive || !m_running || gen != m_generation)
                                               return;
                                           if (m_cancel)
                                               return finish();

@@ -4,6 +4,7 @@
 #include "foundation/WebClient.h"
 #include "productinfo/TopFeatures.h"
 
+#include <QPointer>
 #include <QTimer>
 
 QuickDataCollector::QuickDataCollector(CatalogueService &service, QObject *parent)
@@ -39,8 +40,10 @@ void QuickDataCollector::requestNext()
         return finish(false);
     Q_EMIT progress(int(m_next), int(m_rows.size()));
     m_service.client().sendAsync({"GET", m_service.topFeaturesUrl(m_rows[m_next].second), {}, {}},
-                                 [this, gen = m_generation](const WebResponse &r) {
-                                     if (m_running && gen == m_generation)
+                                 [this, alive = QPointer(this),
+                                  gen = m_generation](const WebResponse &r) {
+                                     // The answer can outlive a collector that was replaced.
+                                     if (alive && m_running && gen == m_generation)
                                          onAnswer(r);
                                  });
 }

@@ -183,7 +183,9 @@ TEST(PartsListCopies, ColoursAndQuickDataNames)
 #include "partslist/QuickDataCollector.h"
 #include "support/WebStandIn.h"
 
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -225,6 +227,33 @@ TEST(QuickData, TopFeaturesCloseGapsAndArriveWithoutBlocking)
     ASSERT_EQ(done.size(), 2);
     EXPECT_TRUE(done[1][0].toBool());
     EXPECT_FALSE(collector.isRunning());
+}
+
+// A collector dropped while its request is out (the copy window closed) must not be reached by
+// the late answer; another collector on the same client still gets its own.
+TEST(QuickData, AnswerAfterTheCollectorIsGoneTouchesNothing)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().topFeatures.insert("111", {{"Stroke", "100 mm"}});
+    WebClient client;
+    CatalogueServiceConfig config;
+    config.Protocol = standIn.baseAddress();
+    config.LangPortal = QStringLiteral("en-gb_gb");
+    CatalogueService service(client, config);
+    auto *dropped = new QuickDataCollector(service);
+    QPointer<QuickDataCollector> watch(dropped);
+    standIn.setObserver([&](const RecordedRequest &) { delete watch.data(); });
+    ASSERT_TRUE(dropped->start({{1, "111"}, {2, "111"}}));
+    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), 5000);
+    standIn.setObserver({});
+    QTest::qWait(200); // the answer to the dropped collector arrives now
+
+    QuickDataCollector next(service);
+    QSignalSpy done(&next, &QuickDataCollector::finished);
+    ASSERT_TRUE(next.start({{1, "111"}}));
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(next.table().value(1, 0), "100 mm");
 }
 
 } // namespace
