@@ -1,6 +1,6 @@
 #include "TextTable.h"
 
-#include "foundation/AnsiStringList.h"
+#include "foundation/Codepage1252.h"
 #include "foundation/MemoryPages.h"
 
 #include <QStringDecoder>
@@ -114,7 +114,7 @@ void TextTable::decode(QByteArrayView bytes)
         if (high & 0x80)
             for (qsizetype i = 0; i < bytes.size(); ++i)
                 if (const uchar b = uchar(bytes[i]); b >= 0x80 && b < 0xA0)
-                    out[i] = QChar(AnsiText::unicodeOf1252(b));
+                    out[i] = QChar(Codepage1252::charOf(b));
         end = out + bytes.size();
     } else {
         // Decoded as one piece: an incomplete sequence at the end becomes a replacement
@@ -327,11 +327,11 @@ QStringView TextTable::Reader::next()
         }
         if (!m_utf8 && high >= 0x80)
             for (qsizetype i = 0; i < line.size(); ++i)
-                m_short[i] = AnsiText::unicodeOf1252(uchar(m_short[i]));
+                m_short[i] = Codepage1252::charOf(uchar(m_short[i]));
         if (!m_utf8 || high < 0x80)
             return QStringView(m_short, line.size());
     }
-    m_long = m_utf8 ? QString::fromUtf8(line) : AnsiText::from1252(line);
+    m_long = m_utf8 ? QString::fromUtf8(line) : Codepage1252::toUnicode(line);
     return m_long;
 }
 

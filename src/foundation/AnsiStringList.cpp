@@ -46,34 +46,6 @@ bool startsWithNoCase1252(QByteArrayView s, QByteArrayView prefix)
             return false;
     return true;
 }
-QString from1252(QByteArrayView s)
-{
-    QString out(s.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < s.size(); ++i)
-        d[i] = QChar(unicodeOf1252(uchar(s[i])));
-    return out;
-}
-
-QByteArray to1252(QStringView s)
-{
-    QByteArray out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        char b = '?';
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            b = char(u);
-        } else {
-            for (int c = 0x80; c < 0xA0; ++c)
-                if (unicodeOf1252(uchar(c)) == u) {
-                    b = char(c);
-                    break;
-                }
-        }
-        out[i] = b;
-    }
-    return out;
-}
 } // namespace AnsiText
 
 void TAnsiStringList::checkIndex(int index) const

@@ -102,17 +102,4 @@ namespace AnsiText {
 char upperCase1252(char c);
 QByteArray upperCase1252(QByteArrayView s);
 bool startsWithNoCase1252(QByteArrayView s, QByteArrayView prefix);
-// The character of one Windows-1252 byte (0x80 to 0x9F hold the euro sign, typographic quotes,
-// Š, Ž, Œ and the like; the five unassigned bytes stay their own code).
-inline char16_t unicodeOf1252(uchar b)
-{
-    static constexpr char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return (b >= 0x80 && b < 0xA0) ? high[b - 0x80] : char16_t(b);
-}
-QString from1252(QByteArrayView s);
-// Characters outside the code page become '?'.
-QByteArray to1252(QStringView s);
 } // namespace AnsiText

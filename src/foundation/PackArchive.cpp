@@ -1,5 +1,6 @@
 #include "PackArchive.h"
 
+#include "Codepage1252.h"
 #include "FileUtils.h"
 #include "ImageCodec.h"
 
@@ -19,7 +20,7 @@ constexpr char kMagic[4] = {'x', 'P', 'A', 'C'};
 // The member and folder names of a pack are 8-bit text in the Windows-1252 code page.
 QByteArray to8Bit(QStringView s)
 {
-    return AnsiText::to1252(s);
+    return Codepage1252::fromUnicode(s);
 }
 
 QByteArray programFolder8Bit()
@@ -379,7 +380,7 @@ QString extractionFileName(const QByteArray &resolvedName)
     flat.replace('/', '_').replace('\\', '_');
     if (flat.isEmpty() || flat == "." || flat == ".." || flat.contains('\0') || flat.size() > 255)
         return {};
-    return AnsiText::from1252(flat);
+    return Codepage1252::toUnicode(flat);
 }
 } // namespace
 

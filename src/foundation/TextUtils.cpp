@@ -1,5 +1,7 @@
 #include "TextUtils.h"
 
+#include "Codepage1252.h"
+
 #include <QCollator>
 
 #include <algorithm>
@@ -192,28 +194,16 @@ QString CleanFileName(QStringView s)
 
 QByteArray toWindows1252(QStringView s)
 {
-    // 0x80 .. 0x9F, the only bytes where the code page differs from Latin-1; 0 where unused.
-    static constexpr char16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QByteArray out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
-            continue;
-        }
-        const auto *hit = std::find(std::begin(high), std::end(high), u);
-        if (u != 0 && hit != std::end(high)) {
-            out += char(0x80 + (hit - std::begin(high)));
-        } else {
-            // One "?" for a surrogate pair, as for any other missing character.
-            if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-                ++i;
-            out += '?';
-        }
+        const QChar c = s[i];
+        // The C1 controls are no text of a hand-over file, and a surrogate pair is one missing
+        // character: each gives a single "?", as any other character the code page lacks.
+        const int b = c.unicode() >= 0x80 && c.unicode() < 0xA0 ? -1 : Codepage1252::byteOf(c);
+        if (b < 0 && c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        out += b < 0 ? '?' : char(b);
     }
     return out;
 }
