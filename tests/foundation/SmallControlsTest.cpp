@@ -5,6 +5,7 @@
 #include "foundation/ui/OwnerDrawComboBox.h"
 #include "foundation/ui/PopupForm.h"
 #include "foundation/ui/PopupMenu.h"
+#include "support/OpenRecorder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,17 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class OpenRecorder : public ProcessStarter {
-public:
-    std::vector<QUrl> opened;
-    bool startDetached(const QString &, const QStringList &) override { return true; }
-    bool openWithDesktop(const QUrl &url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-};
 
 TEST(LnkLabel, HoverLookAndClick)
 {
