@@ -192,6 +192,18 @@ QString CleanFileName(QStringView s)
     return out;
 }
 
+QString oneLine(const QString &value)
+{
+    // Most values hold none of the three; those are taken as they are, without a new string.
+    if (!value.contains(u'\t') && !value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    QString s = value;
+    for (QChar &c : s)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return s;
+}
+
 QByteArray toWindows1252(QStringView s)
 {
     QByteArray out;

@@ -28,6 +28,9 @@ QString CleanFileName(QStringView s);
 // The text in the Windows-1252 code page that hand-over files for the maker's tools use; a
 // character the code page lacks becomes "?".
 QByteArray toWindows1252(QStringView s);
+// A value as one cell of a tab-separated line: TAB, CR and LF become a blank, so it can split
+// neither a line nor a field.
+QString oneLine(const QString &value);
 
 // Natural order: runs of digits compare by value, letters without regard to case.
 int NaturalCompare(QStringView a, QStringView b);

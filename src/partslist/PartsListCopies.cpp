@@ -1,5 +1,6 @@
 #include "PartsListCopies.h"
 
+#include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 #include "productinfo/ClipboardWriters.h"
 
@@ -8,6 +9,7 @@ namespace PartsListCopies {
 namespace {
 
 using namespace PartsListColumn;
+using TextUtils::oneLine;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -59,11 +61,11 @@ public:
     {
         html += H1 + escaped(title) + H2;
         if (toText)
-            text += field(title) + u'\t';
+            text += oneLine(title) + u'\t';
     }
     void data(const QString &value, const QString &link, const QString &colour)
     {
-        text += field(value) + u'\t';
+        text += oneLine(value) + u'\t';
         html += D1 + colour + D2;
         const QString href = CopyBuilder::safeHref(link);
         if (!href.isEmpty())
@@ -79,7 +81,7 @@ public:
             return;
         }
         html += I1 + href + I2 + iconAddress + I3;
-        text += field(link.trimmed()) + u'\t';
+        text += oneLine(link.trimmed()) + u'\t';
     }
 };
 
@@ -137,44 +139,33 @@ QString pictureAddress(Picture kind, const QString &protocol, const QString &id)
 
 } // namespace
 
-QString field(const QString &cell)
-{
-    if (!cell.contains(u'\t') && !cell.contains(u'\r') && !cell.contains(u'\n'))
-        return cell;
-    QString s = cell;
-    for (QChar &c : s)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return s;
-}
-
 QString quickCopy(const std::vector<PartsListRow> &rows, QStringView separator)
 {
     QString out;
     out.reserve(qsizetype(rows.size()) * 16);
     for (const PartsListRow &row : rows)
-        out += field(row[PartNo]) + separator + field(row[Quantity]) + kCrLf;
+        out += oneLine(row[PartNo]) + separator + oneLine(row[Quantity]) + kCrLf;
     return out;
 }
 
 QString orderingCopy(const std::vector<PartsListRow> &rows, const QString &partNoHeading,
                      const QString &quantityHint)
 {
-    const QString pn = field(partNoHeading);
-    const QString qty = field(quantityHint);
+    const QString pn = oneLine(partNoHeading);
+    const QString qty = oneLine(quantityHint);
     QString out = QStringLiteral("Item\t") + pn + u'\t' + qty + QStringLiteral("\t\tLine\t") + pn +
                   u'\t' + qty + QStringLiteral("\tID1\tID2") + kCrLf;
     out.reserve(qsizetype(rows.size()) * 48);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PartsListRow &row = rows[i];
-        const QString partNo = field(row[PartNo]);
-        const QString quantity = field(row[Quantity]);
+        const QString partNo = oneLine(row[PartNo]);
+        const QString quantity = oneLine(row[Quantity]);
         const bool plain = row[Type] == row[ID1];
         out += QString::number((i + 1) * 10) + u'\t' + (plain ? partNo : QStringLiteral("=*")) +
                u'\t' + quantity + QStringLiteral("\t\t") + QString::number(i + 1) + u'\t' + partNo +
                u'\t' + quantity;
         if (!plain)
-            out += u'\t' + field(row[ID1]) + u'\t' + field(row[ID2]);
+            out += u'\t' + oneLine(row[ID1]) + u'\t' + oneLine(row[ID2]);
         out += kCrLf;
     }
     return out;

@@ -16,9 +16,6 @@
 // cell becomes a blank so that a cell can never split a line or a field of the text.
 namespace PartsListCopies {
 
-// A cell as one field of a tab-separated line.
-QString field(const QString &cell);
-
 // One line per row: part number, separator, quantity; every line ends with CR LF.
 QString quickCopy(const std::vector<PartsListRow> &rows, QStringView separator);
 

@@ -1,10 +1,12 @@
 #include "PartsListFiles.h"
 
 #include "foundation/TextUtils.h"
-#include "productinfo/CadHandOver.h"
 #include "foundation/XmlAnswer.h"
+#include "productinfo/CadHandOver.h"
 
 #include <QStringList>
+
+using TextUtils::oneLine;
 
 namespace {
 
@@ -15,7 +17,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // A value a spreadsheet would read as a formula keeps its text with a leading apostrophe.
 QString asText(const QString &value)
 {
-    const QString v = PartsListFiles::oneLine(value);
+    const QString v = oneLine(value);
     if (!v.isEmpty() && (v.front() == u'=' || v.front() == u'+' || v.front() == u'@'))
         return u'\'' + v;
     return v;
@@ -24,7 +26,7 @@ QString asText(const QString &value)
 // An attribute value: the whole value escaped, on one line.
 QString attr(const QString &value)
 {
-    return xmlEscaped(PartsListFiles::oneLine(value));
+    return xmlEscaped(oneLine(value));
 }
 
 QString joinLines(const QStringList &lines)
@@ -50,15 +52,6 @@ bool isQuantity(const QString &s)
 } // namespace
 
 namespace PartsListFiles {
-
-QString oneLine(const QString &value)
-{
-    QString v = value;
-    for (QChar &c : v)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return v;
-}
 
 QString makerOf(const QString &designation)
 {

@@ -16,9 +16,6 @@
 // Values never split a line or a field: TAB, CR and LF inside a value become a blank.
 namespace PartsListFiles {
 
-// A value with TAB, CR and LF replaced by a blank.
-QString oneLine(const QString &value);
-
 // The ordering system's import file (tab-separated, Windows-1252, lines ended by CR LF, no
 // header). Spreadsheets open it, so a value from the list that begins with "=", "+" or "@" gets
 // a leading apostrophe to stay text.

@@ -518,4 +518,46 @@ TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
     EXPECT_TRUE(values.contains(QStringLiteral("100 mm"))) << values.join(u'|').toStdString();
 }
 
+// The ordering-system file from the list window's command: the active list's rows in the file the
+// user names, with the extension added; a file that cannot be written is said, not passed over.
+TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
+{
+    PartsListRow real;
+    real[Quantity] = QStringLiteral("2");
+    real[PartNo] = product.PARTNO_;
+    real[Type] = product.TYPE_;
+    real[Designation] = product.DESCRIPTION_;
+    PartsListRow formula;
+    formula[Quantity] = QStringLiteral("1");
+    formula[PartNo] = QStringLiteral("=1+1");
+    formula[Designation] = QStringLiteral("Own [Maker B]");
+    lists().addRows(1, {real, formula});
+    lists().setActiveTab(0);
+    QString asked, message;
+    QString answer = dir.filePath(QStringLiteral("order"));
+    exports().askSaveFile = [&](const QString &filter, const QString &) {
+        asked = filter;
+        return answer;
+    };
+    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+    QAction *sap = command("SAPXLS_Export");
+    ASSERT_TRUE(sap);
+    sap->trigger();
+    EXPECT_TRUE(asked.contains(u"*.xls"));
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    QFile file(dir.filePath(QStringLiteral("order.xls")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3); // two rows, each ended by CR LF
+    const QByteArray first = "17\t0\t10\t" + product.PARTNO_.toLatin1() + "\tKavro\t";
+    EXPECT_TRUE(lines[0].startsWith(first)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith('\r'));
+    EXPECT_TRUE(lines[1].startsWith("17\t0\t20\t'=1+1\tMaker B\t")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].isEmpty());
+
+    answer = dir.filePath(QStringLiteral("missing/folder/order.xls"));
+    sap->trigger();
+    EXPECT_TRUE(message.contains(answer)) << message.toStdString();
+}
+
 } // namespace
