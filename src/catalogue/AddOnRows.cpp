@@ -1,5 +1,7 @@
 #include "AddOnRows.h"
 
+#include "catalogue/RowFilter.h"
+
 #include "foundation/Codepage1252.h"
 #include "foundation/TextUtils.h"
 
@@ -29,7 +31,7 @@ void addSearchKeyRows(const Data &d, ProductList &list, qsizetype catalogueRow)
         if (k.PartNo != partNo || k.ID1.isEmpty())
             continue;
         TListData r = list.row(catalogueRow);
-        r.TYPE_ = k.ID2.isEmpty() ? k.ID1 : k.ID1 + QStringLiteral(" | ") + k.ID2;
+        r.TYPE_ = searchKeyTypeCode(k.ID1, k.ID2);
         r.SEG_ = kind;
         r.BTN_ = fastType ? QStringLiteral("T") : kind;
         if (!k.PicFileName.isEmpty())

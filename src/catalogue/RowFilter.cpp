@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QString CustomerSearchKey::typeCode() const
+QString searchKeyTypeCode(const QString &ID1, const QString &ID2)
 {
     return ID2.isEmpty() ? ID1 : ID1 + QStringLiteral(" | ") + ID2;
 }

@@ -9,6 +9,9 @@
 #include <span>
 #include <vector>
 
+// The type code of a search-key row: ID1, or "ID1 | ID2" when ID2 is set.
+QString searchKeyTypeCode(const QString &ID1, const QString &ID2);
+
 // A customer search key (search-key file): the customer's part number and the ID codes that
 // stand for one product.
 struct CustomerSearchKey {
@@ -17,8 +20,7 @@ struct CustomerSearchKey {
     QString ID1;
     QString ID2;
 
-    // The type code of the search-key row: ID1, or "ID1 | ID2" when ID2 is set.
-    QString typeCode() const;
+    QString typeCode() const { return searchKeyTypeCode(ID1, ID2); }
     // The key applies to the row: same part number and, when the key has ID1 and the row is a
     // configurable or stroke row ("F"/"X"), the row's type code is the key's.
     bool appliesTo(const TListData &row, bool onlyConfigurableKinds) const;

@@ -12,6 +12,7 @@
 #include "foundation/ui/OwnerDrawComboBox.h"
 #include "foundation/ui/LnkLabel.h"
 
+#include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "ui_MainForm.h"
 
@@ -43,9 +44,7 @@ protected:
     static void startWithDemoFolder(TMainForm &form)
     {
         ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
-        form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
-        form.context().ShortUserIDINT = 1234;
-        form.context().ShortUserDomainInt = 4321;
+        useDemoAddOnFolder(form);
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -130,7 +129,7 @@ TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
 {
     QTemporaryDir data;
     const QString folder = data.path() + u'/';
-    const QString demo = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+    const QString demo = demoAddOnFolder();
     for (const QString &n : QDir(demo).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(demo + n, folder + n));
     TMainForm form;

@@ -10,6 +10,7 @@
 #include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "productinfo/ui/PicturePanels.h"
+#include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "ui_MainForm.h"
 
@@ -46,9 +47,7 @@ protected:
     // The demo data folder: filters, additional information, keys and additional products.
     static void startWithDemoFolder(TMainForm &form)
     {
-        form.context().FolderLocation = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
-        form.context().ShortUserIDINT = 1234;
-        form.context().ShortUserDomainInt = 4321;
+        useDemoAddOnFolder(form);
         start(form);
     }
 

@@ -1,6 +1,7 @@
 #include "catalogue/AddOnFiles.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextCipher.h"
+#include "support/DemoAddOnFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,23 +13,14 @@ using namespace AddOn;
 
 namespace {
 
-const QString kDemo = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+const QString kDemo = demoAddOnFolder();
 const QString kPlain = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/plain/");
-
-Keys fixtureKeys(bool staff)
-{
-    Keys k;
-    k.staffMode = staff;
-    k.userKey = 1234;
-    k.domainKey = 4321;
-    return k;
-}
 
 LoadOptions demoOptions(bool staff)
 {
     LoadOptions o;
     o.folder = kDemo;
-    o.keys = fixtureKeys(staff);
+    o.keys = demoAddOnKeys(staff);
     o.today = QDate(2026, 6, 1);
     return o;
 }

@@ -1,6 +1,7 @@
 #include "catalogue/AddOnRows.h"
 
 #include "support/CatalogueFixture.h"
+#include "support/DemoAddOnFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,8 @@ namespace {
 std::shared_ptr<Data> demoData()
 {
     LoadOptions o;
-    o.folder = QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
-    o.keys.userKey = 1234;
-    o.keys.domainKey = 4321;
+    o.folder = demoAddOnFolder();
+    o.keys = demoAddOnKeys();
     return std::make_shared<Data>(load(o));
 }
 

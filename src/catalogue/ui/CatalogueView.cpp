@@ -173,8 +173,11 @@ void CatalogueView::setupColumns()
     }
     h->setSectionResizeMode(14, QHeaderView::Fixed);
     view->setColumnWidth(14, 24);
+    // Turning sorting on sorts by the header's indicator (the first column, descending, until
+    // set), which orders the rows of one catalogue position; the indicator moved to the catalogue
+    // order then sorts once more. (sortByColumn would sort by it twice.)
     view->setSortingEnabled(true);
-    view->sortByColumn(1, Qt::AscendingOrder);
+    h->setSortIndicator(1, Qt::AscendingOrder);
 }
 
 void CatalogueView::FirstActivation(const CatalogueViewStart &start)

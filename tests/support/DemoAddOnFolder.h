@@ -1,0 +1,16 @@
+#pragma once
+
+#include "catalogue/AddOnFiles.h"
+
+#include <QString>
+
+class TMainForm;
+
+// The demo add-on folder (data/addon/demo, with its trailing slash).
+QString demoAddOnFolder();
+
+// The user and domain numbers the demo folder's enciphered files were made with.
+AddOn::Keys demoAddOnKeys(bool staffMode = false);
+
+// Points the main window at the demo folder with those numbers; before its first activation.
+void useDemoAddOnFolder(TMainForm &form);
