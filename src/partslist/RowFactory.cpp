@@ -1,6 +1,7 @@
 #include "RowFactory.h"
 
 #include "catalogue/ProductLookup.h"
+#include "catalogue/RowFilter.h"
 #include "catalogue/Stroke.h"
 #include "foundation/TextUtils.h"
 
@@ -31,8 +32,7 @@ QString custPartNoFor(const AddToListInputs &in, const TListData &t)
         if (k.PartNo != t.PARTNO_)
             continue;
         if (!k.ID1.isEmpty() && (t.BTN_ == u"F" || t.BTN_ == u"X")) {
-            const QString codes = k.ID2.isEmpty() ? k.ID1 : k.ID1 + u" | " + k.ID2;
-            if (t.TYPE_ != codes)
+            if (t.TYPE_ != searchKeyTypeCode(k.ID1, k.ID2))
                 continue;
         }
         return k.CustPartNo;
