@@ -95,6 +95,17 @@ QString RemoveWhiteSpace(QStringView s)
     return out;
 }
 
+QString OneLine(const QString &s)
+{
+    if (!s.contains(u'\t') && !s.contains(u'\r') && !s.contains(u'\n'))
+        return s;
+    QString out = s;
+    for (QChar &c : out)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return out;
+}
+
 bool equalsAsciiNoCase(QStringView a, QStringView b)
 {
     if (a.size() != b.size())

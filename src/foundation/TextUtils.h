@@ -17,6 +17,8 @@ int CountTokens(QStringView s, QStringView sep);
 // Replaces left to right and never rescans what was inserted.
 QString StrReplaceAll(const QString &s, QStringView oldPattern, QStringView newPattern);
 QString RemoveWhiteSpace(QStringView s);
+// TAB, CR and LF replaced by a blank, so that a value stays one field of one line.
+QString OneLine(const QString &s);
 bool StartsWithText(QStringView s, QStringView prefix, bool ignoreCase);
 bool EndsWithText(QStringView s, QStringView suffix, bool ignoreCase);
 QString ExtractFileNameOnly(QStringView path);

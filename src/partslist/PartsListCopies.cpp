@@ -1,5 +1,6 @@
 #include "PartsListCopies.h"
 
+#include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 #include "productinfo/ClipboardWriters.h"
 
@@ -139,13 +140,7 @@ QString pictureAddress(Picture kind, const QString &protocol, const QString &id)
 
 QString field(const QString &cell)
 {
-    if (!cell.contains(u'\t') && !cell.contains(u'\r') && !cell.contains(u'\n'))
-        return cell;
-    QString s = cell;
-    for (QChar &c : s)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return s;
+    return TextUtils::OneLine(cell);
 }
 
 QString quickCopy(const std::vector<PartsListRow> &rows, QStringView separator)

@@ -53,11 +53,7 @@ namespace PartsListFiles {
 
 QString oneLine(const QString &value)
 {
-    QString v = value;
-    for (QChar &c : v)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return v;
+    return TextUtils::OneLine(value);
 }
 
 QString makerOf(const QString &designation)

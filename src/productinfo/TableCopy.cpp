@@ -1,6 +1,7 @@
 #include "TableCopy.h"
 
 #include "catalogue/ProductLookup.h"
+#include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 
 #include <QHash>
@@ -28,16 +29,6 @@ constexpr SheetLink tableLinks[] = {
     SheetLink::RelDataSheet, SheetLink::Acc,    SheetLink::CAD,
     SheetLink::EPLAN,        SheetLink::Spare,  SheetLink::Add2Basket};
 
-// A cell of the text rendition: one line, no separators of its own.
-QString cellText(const QString &value)
-{
-    QString s = value;
-    for (QChar &c : s)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return s;
-}
-
 struct Code {
     QString text;
     QString background;
@@ -59,7 +50,7 @@ public:
                                "border-bottom:2px solid;\" width=\"50%\"><b>") +
                 caption.toHtmlEscaped() + QStringLiteral("</b> </th>");
         if (inText)
-            text += cellText(caption) + u'\t';
+            text += TextUtils::OneLine(caption) + u'\t';
     }
 
     void data(const QString &value, const QString &link = {}, const QString &background = white)
@@ -72,7 +63,7 @@ public:
         else
             html += QStringLiteral("<td bgcolor=\"") + background + QStringLiteral("\" ") +
                     cellStyle + value.toHtmlEscaped() + QStringLiteral("</td>");
-        text += cellText(value) + u'\t';
+        text += TextUtils::OneLine(value) + u'\t';
     }
 
     void picture(const QString &address)
@@ -111,7 +102,7 @@ public:
                         QStringLiteral("\" target=\"_blank\"><img src=\"") + icon +
                         QStringLiteral("\"/></a>&nbsp;&nbsp;");
             }
-            addresses << cellText(link);
+            addresses << TextUtils::OneLine(link);
         }
         html += QStringLiteral("</td>");
         text += addresses.join(u' ') + u'\t';
