@@ -299,12 +299,9 @@ protected:
     QTemporaryDir folder;
     void beforeActivation() override
     {
-        QFile f(folder.filePath(QStringLiteral("AdditionalInformation4.txt")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Settings]\nAdditionalInformationDescription=Alternative\nShowAlternatives=1\n"
-                "[Additional_Information]\n935359=733554;DSNU-10;1296324;X-9\n");
-        f.close();
-        main->context().FolderLocation = folder.path() + u'/';
+        useAddOnFile(folder, "AdditionalInformation4.txt",
+                     "[Settings]\nAdditionalInformationDescription=Alternative\nShowAlternatives=1\n"
+                     "[Additional_Information]\n935359=733554;DSNU-10;1296324;X-9\n");
     }
 };
 

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextStream>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -107,15 +106,12 @@ protected:
     QTemporaryDir folder;
     void beforeActivation() override
     {
-        QFile f(folder.filePath(QStringLiteral("AdditionalInformation4.txt")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QTextStream(&f) << "[Settings]\nAdditionalInformationDescription=Alternative\n"
-                           "ShowAlternatives=1\n[Additional_Information]\n"
-                           "935359=733554;DSNU-10 & more;1296324;" << QString(300, u'L')
-                        << ";X-9;QLV\n"
-                           "5013431=11;DSBC-32-    -PPVA;12;ADN-25-X\n";
-        f.close();
-        main->context().FolderLocation = folder.path() + u'/';
+        useAddOnFile(folder, "AdditionalInformation4.txt",
+                     "[Settings]\nAdditionalInformationDescription=Alternative\n"
+                     "ShowAlternatives=1\n[Additional_Information]\n"
+                     "935359=733554;DSNU-10 & more;1296324;" + QByteArray(300, 'L') +
+                         ";X-9;QLV\n"
+                         "5013431=11;DSBC-32-    -PPVA;12;ADN-25-X\n");
     }
 };
 

@@ -48,6 +48,15 @@ protected:
     }
     // Runs before the first activation (which looks for the packs and loads the catalogue).
     virtual void beforeActivation() {}
+    // From beforeActivation(): folder becomes the customer's add-on folder, holding one file.
+    void useAddOnFile(const QTemporaryDir &folder, const char *name, const QByteArray &content)
+    {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(content), content.size());
+        f.close();
+        main->context().FolderLocation = folder.path() + u'/';
+    }
     void TearDown() override
     {
         main.reset();

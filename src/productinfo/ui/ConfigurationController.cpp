@@ -7,7 +7,6 @@
 #include "shell/FunctionKeyActions.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -40,12 +39,7 @@ ConfigurationController *ConfigurationController::of(QObject &window)
 
 QString ConfigurationController::text(const char *name) const
 {
-    const QObject *o = m_window.findChild<QObject *>(QString::fromLatin1(name));
-    if (const auto *e = qobject_cast<const QLineEdit *>(o))
-        return e->text();
-    if (const auto *l = qobject_cast<const QLabel *>(o))
-        return l->text();
-    return {};
+    return controlText(m_window, name);
 }
 
 void ConfigurationController::setText(const char *name, const QString &value)

@@ -16,8 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -132,24 +130,6 @@ void CopyAllController::registerActions(ActionRegistry &actions)
     actions.registerRange(89, 93, [this](int code) { runFunctionKey(code); });
 }
 
-namespace {
-QString hintOf(const QWidget &window, const char *name)
-{
-    if (!name)
-        return {};
-    const auto *w = window.findChild<QWidget *>(QString::fromLatin1(name));
-    return w ? w->toolTip() : QString();
-}
-QString textOf(const QWidget &window, const char *name)
-{
-    if (const auto *l = window.findChild<QLabel *>(QString::fromLatin1(name)))
-        return l->text();
-    if (const auto *e = window.findChild<QLineEdit *>(QString::fromLatin1(name)))
-        return e->text();
-    return {};
-}
-} // namespace
-
 ProductSheetInput CopyAllController::sheetInput() const
 {
     ProductSheetInput in;
@@ -169,7 +149,7 @@ ProductSheetInput CopyAllController::sheetInput() const
         for (std::size_t i = 0; i < 9; ++i)
             in.addInfoValues[i] = row.AdditionalInformation[i];
     }
-    if (const QString typed = textOf(m_window, "EditNo"); !typed.isEmpty())
+    if (const QString typed = controlText(m_window, "EditNo"); !typed.isEmpty())
         in.packagingUnit = typed;
     const QAbstractItemModel *model = m_catalogue.model();
     in.partNoCaption = model ? model->headerData(2, Qt::Horizontal).toString() : QString();
@@ -187,7 +167,7 @@ ProductSheetInput CopyAllController::sheetInput() const
     }
     const auto link = [&](SheetLink kind, const char *button, const char *label,
                           QString caption = {}) {
-        in.links[std::size_t(kind)] = {caption.isEmpty() ? hintOf(m_window, button) : caption,
+        in.links[std::size_t(kind)] = {caption.isEmpty() ? controlHint(m_window, button) : caption,
                                        state.links.value(QString::fromLatin1(label)), true};
     };
     link(SheetLink::Doku, "BtnDocumentation", "LnkLabelDocumentation");
@@ -196,10 +176,10 @@ ProductSheetInput CopyAllController::sheetInput() const
     link(SheetLink::RelDataSheet, "BtnRelDataSheet", "LnkLabelRelDatasheet");
     link(SheetLink::EPLAN, nullptr, "LnkLabelEPLAN", QStringLiteral("EPLAN Data Portal"));
     link(SheetLink::Acc, "BtnAccessories", "LnkLabelAccessories");
-    link(SheetLink::CAD, "BtnCAD", "LnkLabelCAD", hintOf(m_window, "BtnCAD") + u"/Eplan");
+    link(SheetLink::CAD, "BtnCAD", "LnkLabelCAD", controlHint(m_window, "BtnCAD") + u"/Eplan");
     link(SheetLink::Spare, "BtnSpareParts", "LnkLabelSpareParts");
     link(SheetLink::Add2Basket, nullptr, "LabelAdd2OnlineBasket",
-         textOf(m_window, "LabelAdd2OnlineBasket"));
+         controlText(m_window, "LabelAdd2OnlineBasket"));
     const auto shown = [&](const char *name) {
         const auto *w = m_window.findChild<QWidget *>(QString::fromLatin1(name));
         return w && w->isVisibleTo(&m_window);
@@ -262,7 +242,7 @@ TableLinkContext CopyAllController::linkContext() const
     c.focused.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
     c.focused.stroke = m_ui.Edit_X->text();
     c.focused.strokeShown = m_ui.Edit_X->isVisibleTo(&m_window);
-    if (const QString typed = textOf(m_window, "EditNo"); !typed.isEmpty())
+    if (const QString typed = controlText(m_window, "EditNo"); !typed.isEmpty())
         c.focused.quantity = typed;
     return c;
 }
@@ -285,14 +265,14 @@ void CopyAllController::prepareDialog(int selectedRows, bool single)
     }
     s.addInfoCaptions = m_panel.options.addInfoDescription;
     s.addInfoShown = m_panel.options.addInfoShow;
-    s.docCaption = hintOf(m_window, "BtnDocumentation");
-    s.manualCaption = hintOf(m_window, "BtnUserManual");
-    s.dataSheetCaption = hintOf(m_window, "BtnDataSheet");
-    s.relDataSheetCaption = hintOf(m_window, "BtnRelDataSheet");
-    s.accCaption = hintOf(m_window, "BtnAccessories");
-    s.cadCaption = hintOf(m_window, "BtnCAD") + u"/Eplan";
-    s.spareCaption = hintOf(m_window, "BtnSpareParts");
-    s.basketCaption = hintOf(m_window, "BtnAdd2Basket");
+    s.docCaption = controlHint(m_window, "BtnDocumentation");
+    s.manualCaption = controlHint(m_window, "BtnUserManual");
+    s.dataSheetCaption = controlHint(m_window, "BtnDataSheet");
+    s.relDataSheetCaption = controlHint(m_window, "BtnRelDataSheet");
+    s.accCaption = controlHint(m_window, "BtnAccessories");
+    s.cadCaption = controlHint(m_window, "BtnCAD") + u"/Eplan";
+    s.spareCaption = controlHint(m_window, "BtnSpareParts");
+    s.basketCaption = controlHint(m_window, "BtnAdd2Basket");
     s.quickDataCaption = text(184);
     s.lineNumbersCaption = text(185);
     m_dialog.setOptions(m_options);
@@ -477,7 +457,7 @@ void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails
     in.heading = m_copies.valuesFromWindow().heading;
     in.ticketSystemCopy = m_settingsOptions && m_settingsOptions->flag(u"OTRS");
     for (std::size_t i = 0; i < 4; ++i)
-        in.addInfoCaptions[i] = textOf(
+        in.addInfoCaptions[i] = controlText(
             m_window, QByteArray("Label_Add_Info" + QByteArray::number(int(i) + 1)).constData());
     const auto r = OfficeHandOver::handOver(
         *m_panel.launcher, target, OfficeHandOver::mailSubject(in), m_last.html, m_last.text);
@@ -502,7 +482,7 @@ void CopyAllController::loadExportForm(TExportForm &form)
                                                                header(3),
                                                                QStringLiteral("ID1"),
                                                                QStringLiteral("ID2"),
-                                                               textOf(m_window, "xStroke"),
+                                                               controlText(m_window, "xStroke"),
                                                                text(206),
                                                                text(117),
                                                                info(0),
@@ -512,19 +492,19 @@ void CopyAllController::loadExportForm(TExportForm &form)
     for (std::size_t i = 2; i < 9; ++i)
         columns[11 + i] = info(i);
     const auto star = [&](const char *button) -> QString {
-        return hintOf(m_window, button) + u'*';
+        return controlHint(m_window, button) + u'*';
     };
     const std::array<QString, ExportOptions::LinkKindCount> links = {
         star("BtnDocumentation"),
         star("BtnUserManual"),
         star("BtnDataSheet"),
         star("BtnAccessories"),
-        hintOf(m_window, "BtnCAD") + u"/Eplan",
-        textOf(m_window, "LabelPhoto"),
-        textOf(m_window, "LabelSymbol"),
-        textOf(m_window, "LabelDrawing"),
+        controlHint(m_window, "BtnCAD") + u"/Eplan",
+        controlText(m_window, "LabelPhoto"),
+        controlText(m_window, "LabelSymbol"),
+        controlText(m_window, "LabelDrawing"),
         star("BtnSpareParts"),
-        textOf(m_window, "LabelAdd2OnlineBasket"),
+        controlText(m_window, "LabelAdd2OnlineBasket"),
         QStringLiteral("EPLAN Data Portal"),
         star("BtnRelDataSheet")};
     form.options().setColumnCaptions(columns);

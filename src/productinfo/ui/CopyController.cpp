@@ -257,11 +257,6 @@ QString linkOf(const QWidget *root, const char *labelName)
     return label ? label->Link() : QString();
 }
 
-QString hintOf(const QWidget *root, const char *name)
-{
-    const auto *w = root->findChild<QWidget *>(QString::fromLatin1(name));
-    return w ? w->toolTip() : QString();
-}
 } // namespace
 
 CopyController::CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
@@ -477,7 +472,7 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
             return l ? l->text() : QString();
         }
         case LinkKind::ProductCompare:
-            return QString(hintOf(window, "BtnCompareMulti")).remove(u'&') + u' ' +
+            return QString(controlHint(*window, "BtnCompareMulti")).remove(u'&') + u' ' +
                    productInfo->selectedPartNumbers().join(u',');
         case LinkKind::Search:
             return m_ui.EditID1->placeholderText();
@@ -488,7 +483,7 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
         default:
             for (const ButtonLink &b : buttonLinks)
                 if (b.kind == kind)
-                    return hintOf(window, b.button);
+                    return controlHint(*window, b.button);
             return {};
         }
     };

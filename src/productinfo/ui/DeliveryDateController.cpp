@@ -111,12 +111,6 @@ DeliveryDateOptions DeliveryDateController::options() const
     return o;
 }
 
-QString DeliveryDateController::fieldText(const char *name) const
-{
-    const auto *edit = m_window.findChild<QLineEdit *>(QString::fromLatin1(name));
-    return edit ? edit->text() : QString();
-}
-
 void DeliveryDateController::productChanged()
 {
     ++m_generation;
@@ -152,13 +146,13 @@ void DeliveryDateController::BtnDeliveryDateClick()
     if (!row || row->IsAccCategory)
         return;
     DeliveryDateRequest request;
-    request.quantity = fieldText("EditNo");
+    request.quantity = controlText(m_window, "EditNo");
     request.partNo = row->PARTNO_;
     if (row->BTN_ == u"F") {
-        request.id1 = fieldText("EditID1");
-        request.id2 = fieldText("EditID2");
+        request.id1 = controlText(m_window, "EditID1");
+        request.id2 = controlText(m_window, "EditID2");
     } else if (row->BTN_ == u"X" || row->BTN_ == u"L" || row->BTN_ == u"R") {
-        request.id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, fieldText("Edit_X"));
+        request.id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, controlText(m_window, "Edit_X"));
     }
     m_waiting = true;
     const quint64 generation = m_generation;

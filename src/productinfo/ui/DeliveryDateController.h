@@ -53,7 +53,6 @@ Q_SIGNALS:
 private:
     void CBCustNoChange();
     DeliveryDateOptions options() const;
-    QString fieldText(const char *name) const;
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;

@@ -703,6 +703,14 @@ QString controlText(const QWidget &root, const char *name)
     return {};
 }
 
+QString controlHint(const QWidget &root, const char *name)
+{
+    if (!name)
+        return {};
+    const auto *w = root.findChild<QWidget *>(QString::fromLatin1(name));
+    return w ? w->toolTip() : QString();
+}
+
 void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
 {
     // Several products go to the basket through a local page whose form sends them all.

@@ -26,6 +26,8 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &state);
 
 // The text of the line edit, label or combo box named `name` under `root`; empty when none.
 QString controlText(const QWidget &root, const char *name);
+// The tool tip of the control named `name` (may be null) under `root`; empty when none.
+QString controlHint(const QWidget &root, const char *name);
 
 // The detail panel of the main window: its controls (built into a host widget), the state of
 // the shown product, the link labels and the buttons that open them. The catalogue, the language
