@@ -409,7 +409,8 @@ std::vector<TextRule> buildPartsListRules()
     r.add(cap("ExportForm.CheckBoxAllChecked"), {S("["), C(cap("LnkLabelCompareMulti")), S("]")});
     r.add(cap("ExportForm.LabelAddLangauge"), {S("*"), L(205)});
     // Parts-list window and its tab strip.
-    r.copy(cap("PartListForm."), cap("Label_PartsList"));
+    // The window's caption is "<this> - <list name>[<rows>]"; the window composes it.
+    r.copy(field("PartListForm.PartsListCaption"), cap("Label_PartsList"));
     r.copy(field("PartListForm.RenameStr"), cap("Label01"));
     r.add(field("PartListForm.Pin_This_PartsList_Str"), {S("Pin this parts list")});
     r.add(field("PartListForm.UnPin_This_PartsList_Str"), {S("Unpin this parts list")});
@@ -531,6 +532,8 @@ std::vector<TextRule> buildPartsListRules()
     r.add(cap("QuickAddForm.AddRecomAcc"), {L(217), S("*")});
     r.add(cap("QuickAddForm.AddAllAcc"), {L(218), S("*")});
     r.add(cap("QuickAddForm.LabelHintAddRecAcc"), {S("* "), L(219)});
+    r.line(181, {cap("PartsListFormDeleteAllItems.CheckBoxSelectAll")});
+    r.line(220, {cap("PartsListFormDeleteAllItems.CheckBoxResetSelectedNames")});
     r.line(221, {cap("PartListForm.BtnSPCCompare")});
     r.line(222, {cap("PartListForm.Add2Schemlin")});
     r.line(223, {cap("PartListForm.ButtonLoadPL")});
@@ -645,6 +648,16 @@ QObject *InterfaceTextWriter::find(const TextTarget &t) const
     return objects->value(t.object, nullptr);
 }
 
+QStringList InterfaceTextWriter::missingControls() const
+{
+    QStringList all;
+    for (const QStringList &m : m_missing)
+        all << m;
+    all.removeDuplicates();
+    all.sort();
+    return all;
+}
+
 QString InterfaceTextWriter::read(const TextTarget &t) const
 {
     const auto written = m_written.constFind(t.key());
@@ -692,6 +705,9 @@ int InterfaceTextWriter::apply(const std::vector<TextRule> &rules, const Texts &
                                const TextOptions &options)
 {
     m_objects.clear(); // windows may have gained or lost controls since the last run
+    // Only the last run of a table counts: controls are built while the program starts.
+    QStringList &missing = m_missing[&rules];
+    missing.clear();
     int reached = 0;
     for (const TextRule &rule : rules) {
         if (!holds(rule.when, texts, options))
@@ -707,6 +723,9 @@ int InterfaceTextWriter::apply(const std::vector<TextRule> &rules, const Texts &
         } else if (QObject *o = find(rule.target)) {
             setText(o, rule.target.property, rule.target.column, value);
             ++reached;
+        } else if (const auto w = m_windows.constFind(rule.target.window);
+                   w != m_windows.cend() && !w->isNull()) {
+            missing << rule.target.window + u'.' + rule.target.object;
         }
     }
     return reached;
@@ -716,9 +735,10 @@ void InterfaceTextWriter::setText(QObject *o, TextProperty property, int column,
 {
     switch (property) {
     case P::Caption:
-        if (auto *a = qobject_cast<QAction *>(o))
+        if (auto *a = qobject_cast<QAction *>(o)) {
             a->setText(t);
-        else if (auto *b = qobject_cast<QAbstractButton *>(o))
+            a->setIconText(t); // a tool bar's label, also where one was set before
+        } else if (auto *b = qobject_cast<QAbstractButton *>(o))
             b->setText(t);
         else if (auto *l = qobject_cast<QLabel *>(o))
             l->setText(t);

@@ -88,6 +88,9 @@ public:
     void addWindow(const QString &name, QObject *window);
     // Writes the rules whose condition holds; returns how many texts reached a control.
     int apply(const std::vector<TextRule> &rules, const Texts &texts, const TextOptions &options);
+    // "window.object" of every rule whose window exists but not its control, as of the last run
+    // of each rule table.
+    QStringList missingControls() const;
     // The text a target has now (the last text written to it by this writer, else the control's).
     QString read(const TextTarget &target) const;
 
@@ -101,4 +104,5 @@ private:
     QHash<QString, QPointer<QObject>> m_windows;
     mutable QHash<QString, QHash<QString, QObject *>> m_objects; // per window, by object name
     QHash<QString, QString> m_written;
+    QHash<const void *, QStringList> m_missing; // by rule table
 };

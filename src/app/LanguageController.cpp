@@ -4,8 +4,11 @@
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "app/AppContext.h"
+#include "app/ShellController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/ui/NamedControls.h"
+#include "partslist/ui/PartsListExportController.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -34,16 +37,6 @@ void FitDropDownWidth(QComboBox *box)
         widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)) + 8);
     if (widest + 5 > box->width())
         box->view()->setMinimumWidth(widest + 5 + 55);
-}
-
-void setVisibleByName(QObject *window, const char *name, bool visible)
-{
-    if (!window)
-        return;
-    if (auto *w = window->findChild<QWidget *>(QLatin1StringView(name)))
-        w->setVisible(visible);
-    else if (auto *a = window->findChild<QAction *>(QLatin1StringView(name)))
-        a->setVisible(visible);
 }
 
 bool isChecked(QObject *window, const char *name, bool fallback)
@@ -115,10 +108,10 @@ void LanguageController::LanguageCB_Change()
 
     // Leave the multi-select view.
     for (const char *name : {"ListBoxMultiSelect", "PanelMultiSelect", "ToolBarMulitSelect"})
-        setVisibleByName(form, name, false);
+        NamedControls::setVisible(form, name, false);
     for (const char *name : {"ToolBarMain", "PanelInput", "Image_SI0", "ToolBar10", "ToolBar11",
                              "PanelEditNo", "ToolBar02", "ToolBar03"})
-        setVisibleByName(form, name, true);
+        NamedControls::setVisible(form, name, true);
 
     const bool https = !w.Settings || w.Settings->CBHTTPS->isChecked();
     c.Language->select(LanguageCB->currentIndex(), https, QDate::currentDate());
@@ -129,21 +122,21 @@ void LanguageController::LanguageCB_Change()
     if (SearchInputController *search = SearchInputController::of(m_form))
         search->applyLanguage(state);
 
-    setVisibleByName(form, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
+    NamedControls::setVisible(form, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
     if (auto *logo = m_form.findChild<QWidget *>(QStringLiteral("LOGO")))
         logo->setToolTip(state.URL_Jump);
 
     ApplyMainWindowTexts();
     if (w.Settings)
         w.Settings->Latest_Version_String = texts.Latest_Version_String();
-    setVisibleByName(form, "RET_QXR41", c.Ulvex_Visible);
+    NamedControls::setVisible(form, "RET_QXR41", c.Ulvex_Visible);
 
     // Qt mirrors the layouts: the input panel moves right and the logo toolbar left.
     m_form.setLayoutDirection(state.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // A dealer edition never offers the maker's basket.
     const bool basket = state.CountryWithShop && !c.dealer.isDealer();
-    setVisibleByName(form, "BtnAdd2Basket", basket);
-    setVisibleByName(form, "BtnAdd2BasketMulti", basket);
+    NamedControls::setVisible(form, "BtnAdd2Basket", basket);
+    NamedControls::setVisible(form, "BtnAdd2BasketMulti", basket);
 
     m_form.ShowProductInformation(false);
     if (!c.FCreate) {
@@ -171,6 +164,7 @@ bool LanguageController::applyTextRules(const std::vector<TextRule> &rules)
         {"ExportForm", w.ExportForm},
         {"QuickAddForm", w.QuickAddForm},
         {"PartsListEditForm", w.PartsListEditForm},
+        {"PartsListFormDeleteAllItems", w.PartsListFormDeleteAllItems},
         {"xQartoImportExport", w.xQartoImportExport},
         {"FormCADPreview", w.FormCADPreview},
     };
@@ -197,6 +191,9 @@ void LanguageController::ApplyMainWindowTexts()
 void LanguageController::GetPartListWindowTranslation()
 {
     if (applyTextRules(partsListWindowTextRules()))
-        setVisibleByName(windows().PartListForm, "PartListCopyForSAPStar",
-                         m_form.context().Ulvex_Visible);
+        NamedControls::setVisible(windows().PartListForm, "PartListCopyForSAPStar",
+                                  m_form.context().Ulvex_Visible);
+    if (PartsListExportController *exports = PartsListExportController::of(m_form))
+        exports->applyVisibility(m_form.context().Ulvex_Visible,
+                                 m_form.shell() && m_form.shell()->companions().LocalxQartoFound);
 }

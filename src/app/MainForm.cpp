@@ -320,7 +320,7 @@ void TMainForm::buildControllers()
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
-        {store, c.APP_Pfad, [] { return windows().PartListForm; }, &search->service(), c.Language,
+        *c.options, {store, c.APP_Pfad, [] { return windows().PartListForm; }, &search->service(), c.Language,
          &c, [] { return windows().QuickAddForm; }, [] { return windows().PartsListEditForm; },
          [] { return windows().PartsListFormDeleteAllItems; }});
     m_shell = new ShellController(*this, *ui);
@@ -559,6 +559,13 @@ void TMainForm::FirstActivation()
     addOnFiles->load(addOn);
     c.ShowFastType = addOnFiles->data()->searchKeys && addOnFiles->data()->searchKeys->ShowFastType;
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
+    // The additional-information columns of the lists and exports carry their files' names.
+    QStringList infoNames;
+    for (std::size_t n = 1; n <= 9; ++n) {
+        const auto &file = addOnFiles->data()->addInfo[n];
+        infoNames << (file ? file->AdditionalInformationDescription : QString());
+    }
+    c.Language->setAdditionalInformationNames(infoNames);
     // Every group has plugged into the search by now; a gap would be a path that does nothing.
     if (const QStringList missing = SearchInputController::of(*this)->hooks().missing();
         !missing.isEmpty())

@@ -80,14 +80,7 @@ int runProgram(int argc, char **argv)
         w = ProgramWindows{};
         return 1;
     }
-    w.PartListForm = new TPartListForm;
-    w.ExportForm = new TExportForm;
-    w.QuickAddForm = new TQuickAddForm;
-    w.xQartoImportExport = new TxQartoImportExport;
-    w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
-    w.PartsListEditForm = new TPartsListEditForm;
-    w.FormCADPreview = new TFormCADPreview;
-    w.PopupForm = new TPopupForm;
+    createWindowsAfterMainWindow();
 
     QApplication::setStyle(new HintStyle);
 
@@ -110,18 +103,7 @@ int runProgram(int argc, char **argv)
     const int rc = app.exec();
     const QString restart = w.MainForm->context().restartProgram;
 
-    // Windows go in the reverse order of their creation, the main window last.
-    delete w.PopupForm;
-    delete w.FormCADPreview;
-    delete w.PartsListEditForm;
-    delete w.PartsListFormDeleteAllItems;
-    delete w.xQartoImportExport;
-    delete w.QuickAddForm;
-    delete w.ExportForm;
-    delete w.PartListForm;
-    delete w.SplashScreen;
-    delete w.MainForm;
-    w = ProgramWindows{};
+    deleteWindows();
     // After a self-update: everything is saved, the new program takes over.
     if (!restart.isEmpty())
         Launcher::instance().startProgram(restart, {});

@@ -1,7 +1,44 @@
 #include "ProgramWindows.h"
 
+#include "MainForm.h"
+#include "foundation/ui/PopupForm.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListWindows.h"
+#include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/ProductInfoWindows.h"
+#include "shell/ui/ShellWindows.h"
+
 ProgramWindows &windows()
 {
     static ProgramWindows instance;
     return instance;
+}
+
+void createWindowsAfterMainWindow()
+{
+    ProgramWindows &w = windows();
+    w.PartListForm = new TPartListForm;
+    w.ExportForm = new TExportForm;
+    w.QuickAddForm = new TQuickAddForm;
+    w.xQartoImportExport = new TxQartoImportExport;
+    w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
+    w.PartsListEditForm = new TPartsListEditForm;
+    w.FormCADPreview = new TFormCADPreview;
+    w.PopupForm = new TPopupForm;
+}
+
+void deleteWindows()
+{
+    ProgramWindows &w = windows();
+    delete w.PopupForm;
+    delete w.FormCADPreview;
+    delete w.PartsListEditForm;
+    delete w.PartsListFormDeleteAllItems;
+    delete w.xQartoImportExport;
+    delete w.QuickAddForm;
+    delete w.ExportForm;
+    delete w.PartListForm;
+    delete w.SplashScreen;
+    delete w.MainForm;
+    w = ProgramWindows{};
 }

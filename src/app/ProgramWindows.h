@@ -38,3 +38,8 @@ struct ProgramWindows {
 };
 
 ProgramWindows &windows();
+
+// The windows the program makes after the main window, in its order.
+void createWindowsAfterMainWindow();
+// Every window, in the reverse order of creation and the main window last; all pointers null.
+void deleteWindows();

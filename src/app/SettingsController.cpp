@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/ui/NamedControls.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
@@ -19,16 +20,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-void setVisibleByName(QObject &window, const QString &name, bool visible)
-{
-    if (auto *w = window.findChild<QWidget *>(name))
-        w->setVisible(visible);
-    for (QAction *a : window.findChildren<QAction *>(name))
-        a->setVisible(visible);
-}
-} // namespace
 
 SettingsController::SettingsController(TMainForm &form, Options &options,
                                        StoredCredentials &credentials, Neighbours neighbours)
@@ -46,12 +37,12 @@ SettingsController::SettingsController(TMainForm &form, Options &options,
     const bool staff = form.context().Ulvex_Visible;
     for (const char *name :
          {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode", "CrossReferenceTool", "CopyIDforSAP"})
-        setVisibleByName(form, QString::fromLatin1(name), staff);
+        NamedControls::setVisible(&form, QString::fromLatin1(name), staff);
     // At start the range decides all four inch-size filters.
     if (options.range() != Options::Range::Limited)
         for (const char *name : {"PFRodlessInch", "PFTubingInch", "PFFittingsInch"})
-            setVisibleByName(form, QString::fromLatin1(name),
-                             options.range() != Options::Range::EU);
+            NamedControls::setVisible(&form, QString::fromLatin1(name),
+                                      options.range() != Options::Range::EU);
     applyStayOnTop();
     applyOptions();
 }
@@ -83,12 +74,12 @@ void SettingsController::applyOptions()
         web.productRange = m_options.integer(u"ProductRange");
         o.xQartoUser = web.xQartoUser();
     }
-    setVisibleByName(m_form, QStringLiteral("ImageSAP"),
-                     c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
+    NamedControls::setVisible(&m_form, QStringLiteral("ImageSAP"),
+                              c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
     // The inch-size cylinder filter follows the range at once, the others with the restart.
     if (m_options.range() != Options::Range::Limited)
-        setVisibleByName(m_form, QStringLiteral("PFCylInch"),
-                         m_options.range() != Options::Range::EU);
+        NamedControls::setVisible(&m_form, QStringLiteral("PFCylInch"),
+                                  m_options.range() != Options::Range::EU);
 }
 
 namespace {

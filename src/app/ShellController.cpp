@@ -1,7 +1,5 @@
 #include "ShellController.h"
 
-#include "shell/Options.h"
-
 #include "AppContext.h"
 #include "BuildInfo.h"
 #include "MainForm.h"
@@ -9,6 +7,7 @@
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/ProductListLayout.h"
 #include "foundation/Launcher.h"
+#include "foundation/ui/NamedControls.h"
 #include "partslist/ui/PartListForm.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
@@ -38,15 +37,6 @@
 #include <QTreeView>
 
 namespace {
-void setVisibleByName(QObject *root, const char *name, bool visible)
-{
-    if (!root)
-        return;
-    if (auto *w = root->findChild<QWidget *>(QLatin1StringView(name)))
-        w->setVisible(visible);
-    if (auto *a = root->findChild<QAction *>(QLatin1StringView(name)))
-        a->setVisible(visible);
-}
 
 // English captions for entries whose control is not part of the program yet (or has no text).
 QString fallbackCaption(const QString &name)
@@ -231,21 +221,21 @@ void ShellController::findCompanionPrograms()
     const CompanionPrograms &p = m_companions;
     // Only what was found is offered; what a later issue adds is switched by the same names.
     for (const char *name : {"ButtonAdd2Schemlin", "ButtonAdd2SchemlinMulti"})
-        setVisibleByName(&m_form, name, p.schemlinButtons());
-    setVisibleByName(&m_form, "BtnCADCompare", p.cadCompare);
-    setVisibleByName(&m_form, "MenuItemCADMulti", p.cadMulti());
-    setVisibleByName(&m_form, "BtnCADMulti", p.btnCadMulti());
+        NamedControls::setVisible(&m_form, name, p.schemlinButtons());
+    NamedControls::setVisible(&m_form, "BtnCADCompare", p.cadCompare);
+    NamedControls::setVisible(&m_form, "MenuItemCADMulti", p.cadMulti());
+    NamedControls::setVisible(&m_form, "BtnCADMulti", p.btnCadMulti());
     for (const char *name : {"EPLANDXF", "EPLANBasket", "MenuItemEPLANDXF", "MenuItemEPLANBasket"})
-        setVisibleByName(&m_form, name, p.eplanClient);
+        NamedControls::setVisible(&m_form, name, p.eplanClient);
     const char *const entries[] = {"Search",      "OnlineSearchFor", "UserManual",
                                    "DataSheet",   "RelDataSheet",    "SpareParts",
                                    "Accessories", "RevAccessories",  "Documentation",
                                    "CAD",         "Add2Basket"};
     for (const char *entry : entries) {
         const QByteArray e(entry);
-        setVisibleByName(&m_form, QByteArray("FF" + e).constData(), p.firefox);
-        setVisibleByName(&m_form, QByteArray("CH" + e).constData(), p.chrome);
-        setVisibleByName(&m_form, QByteArray("ED" + e).constData(), p.edge);
+        NamedControls::setVisible(&m_form, QByteArray("FF" + e).constData(), p.firefox);
+        NamedControls::setVisible(&m_form, QByteArray("CH" + e).constData(), p.chrome);
+        NamedControls::setVisible(&m_form, QByteArray("ED" + e).constData(), p.edge);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -50,6 +51,18 @@ enum class Kind {
     Link,
     QuickSlot
 };
+
+// Widths of the picture columns, in characters of the default font.
+double pictureColumnWidth(Kind kind)
+{
+    return kind == Kind::Photo ? 16 : kind == Kind::Drawing ? 10 : 18;
+}
+
+// A column's width in pixels as the spreadsheet shows it (7-pixel digits and 5 of padding).
+double columnPixels(double width)
+{
+    return std::floor(width * 7 + 5);
+}
 
 struct Column {
     Kind kind;
@@ -209,6 +222,9 @@ private:
         QByteArray png;
         double height; // pixels
         int xOffset;
+        // Room in the cell right of the offset, in pixels; 0: the column is sized to the picture.
+        double room;
+        double width; // pixels
         bool scaled;
         std::function<QImage()> later; // makes image on an encoding thread
     };
@@ -473,6 +489,8 @@ void Writer::writePicture(int sheetRow, int col, const Column &c, const PartsLis
                    {},
                    double(answer.image.height()),
                    offsets[int(kind)],
+                   columnPixels(pictureColumnWidth(c.kind)) - offsets[int(kind)] - 1,
+                   double(answer.image.width()),
                    answer.scaled,
                    answer.image.isNull() ? answer.later : std::function<QImage()>()};
     if (ImageCodec::sniff(answer.png) == ImageCodec::Format::Png)
@@ -494,8 +512,17 @@ void Writer::writeLinkCell(int sheetRow, int col, const QString &link, const QSt
     if (image.isNull())
         return;
     m_rowHeight = std::max(m_rowHeight, double((3 * image.width()) / 4 + 2));
-    m_pictures.push_back(
-        {sheetRow, col, image, image.cacheKey(), {}, double(image.height()), 1, false, {}});
+    m_pictures.push_back({sheetRow,
+                          col,
+                          image,
+                          image.cacheKey(),
+                          {},
+                          double(image.height()),
+                          1,
+                          0.0,
+                          double(image.width()),
+                          false,
+                          {}});
 }
 
 void Writer::encodePictures()
@@ -521,6 +548,7 @@ void Writer::encodePictures()
             if (job.later) {
                 job.image = job.later();
                 job.height = job.image.height();
+                job.width = job.image.width();
             }
             job.png = ImageCodec::encodePngFast(job.image);
         }
@@ -551,6 +579,9 @@ void Writer::placePictures()
         double scale = job.scaled ? kScaledPictureHeight * 4.0 / 3.0 / job.height : 1.0;
         if (job.height * scale > maxPx)
             scale = maxPx / job.height;
+        // Nor wider than its cell: it would cover the next column's cells.
+        if (job.room > 0 && job.width * scale > job.room)
+            scale = job.room / job.width;
         lxw_image_options opt{};
         opt.x_offset = job.xOffset;
         opt.y_offset = 1;
@@ -674,13 +705,9 @@ void Writer::finish()
             width = 1;
             break;
         case Kind::Photo:
-            width = 16;
-            break;
         case Kind::Drawing:
-            width = 10;
-            break;
         case Kind::Symbol:
-            width = 18;
+            width = pictureColumnWidth(c.kind);
             break;
         case Kind::ListColumn:
         case Kind::CustomerNo:

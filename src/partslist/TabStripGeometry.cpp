@@ -66,7 +66,8 @@ int TabStripGeometry::tabWidthAt(int i) const
 {
     if (i < 0 || i >= tabs.size())
         return 0;
-    if (i < pinnedCount)
+    // A tab renamed with the marker is pinned where it stands.
+    if (i < pinnedCount || tabPinned(i))
         return kPinnedTabWidth;
     if (!autoSizeTabs)
         return tabWidth;

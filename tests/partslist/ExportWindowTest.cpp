@@ -211,6 +211,7 @@ TEST_F(ExportWindow, HostileValuesGoToTheSpreadsheetAsPlainText)
         EXPECT_EQ(p.row, 1);
         EXPECT_EQ(p.toRow, 1);
         EXPECT_LE(p.col, 2);
+        EXPECT_EQ(p.toCol, p.col); // never over the next column's cells
         ++pictures;
     }
     EXPECT_EQ(pictures, 3);

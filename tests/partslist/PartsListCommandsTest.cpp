@@ -82,7 +82,7 @@ struct Fixture : PartsListHost {
         r.options.columns = {Quantity, PartNo, Remarks};
         return r;
     }
-    void handOnFullCopy(int, const QString &) override {}
+    void handOnFullCopy(int, const QString &, const QString &, const QString &) override {}
     CatalogueService *catalogueService() override { return nullptr; }
     ClipboardWriter &clipboard() override { return writer; }
     QString clipboardText() const override { return clipboardIn; }

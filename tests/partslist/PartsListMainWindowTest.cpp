@@ -14,6 +14,7 @@
 #include "partslist/ui/PartsListExportController.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "partslist/ui/RunProgressPanel.h"
+#include "productinfo/ui/ExportForms.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
@@ -58,6 +59,7 @@ protected:
         w.QuickAddForm = new TQuickAddForm;
         w.PartsListEditForm = new TPartsListEditForm;
         w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
+        w.ExportForm = new TExportForm;
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -81,6 +83,7 @@ protected:
         delete w.QuickAddForm;
         delete w.PartsListEditForm;
         delete w.PartsListFormDeleteAllItems;
+        delete w.ExportForm;
         w = ProgramWindows{};
         qunsetenv("XDG_CONFIG_HOME");
     }
@@ -269,9 +272,16 @@ TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
     EXPECT_EQ(m->text(), r[PartNo] + "\t2\r\n");
     EXPECT_TRUE(m->hasFormat(ClipboardFormats::OwnMimeType)); // our monitor leaves it alone
 
+    // Every column, with a header.
+    PartsListExportController::of(*main)->execOptionsDialog = [](TExportForm &d) {
+        for (int p = 0; p < int(d.options().columns().size()); ++p)
+            d.options().setColumnChecked(p, true);
+        d.options().CBWithTableHeader = true;
+        return int(mrOk);
+    };
     commands->Copy_Image->click();
     m = QGuiApplication::clipboard()->mimeData();
-    EXPECT_TRUE(m->text().contains("\ta < b & c d\t\r\n")) << m->text().toStdString();
+    EXPECT_TRUE(m->text().contains("\ta < b & c d\t")) << m->text().toStdString();
     const QString html = QString::fromUtf8(m->data("text/html"));
     EXPECT_TRUE(html.contains("a &lt; b &amp; c\td")) << html.toStdString();
     EXPECT_TRUE(html.contains("<tbody><tr>"));

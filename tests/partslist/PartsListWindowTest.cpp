@@ -101,7 +101,7 @@ TEST(TrkSmartTabs, ClicksPopupAndSetterAnnounceTabChanges)
     EXPECT_EQ(changes.count(), 2);
 }
 
-TEST(TrkSmartTabs, RenameKeepsCountsAndNeverPins)
+TEST(TrkSmartTabs, RenameKeepsCountsAndMarkerPins)
 {
     StripFixture f(1600);
     f.store.addRows(3,
@@ -120,10 +120,10 @@ TEST(TrkSmartTabs, RenameKeepsCountsAndNeverPins)
     EXPECT_EQ(f.store.name(2), QStringLiteral("!Project A"));
     f.form.refreshCaptions();
     EXPECT_EQ(f.tabs.Tabs()[2], QStringLiteral("!Project A[3]"));
-    EXPECT_FALSE(f.tabs.TabPinned(2));
-    EXPECT_EQ(f.tabs.GetTabName(2), QStringLiteral("!Project A[3]"));
-    EXPECT_EQ(f.tabs.geometry().tabWidthAt(2),
-              f.tabs.fontMetrics().horizontalAdvance(QStringLiteral("!Project A[3]")) + 36);
+    // The marker pins the tab: narrow, and its name reads without the marker.
+    EXPECT_TRUE(f.tabs.TabPinned(2));
+    EXPECT_EQ(f.tabs.GetTabName(2), QStringLiteral("Project A[3]"));
+    EXPECT_EQ(f.tabs.geometry().tabWidthAt(2), TabStripGeometry::kPinnedTabWidth);
 
     answer.reset(); // cancelled: the name stays, the event still fires
     f.tabs.renameTab(2);
@@ -196,7 +196,7 @@ TEST(TrkSmartTabs, PaintsBothLayouts)
         EXPECT_EQ(QColor(img.pixel(active.x() - 20, 7)), QColor(0xF3, 0xF3, 0xF3)) << width;
         EXPECT_EQ(QColor(img.pixel(inactive.x() - 20, 7)), QColor(Qt::white)) << width;
         // The bottom line is open under the active tab only.
-        EXPECT_EQ(QColor(img.pixel(active.x(), g.bottom())), QColor(0xE2, 0xE2, 0xE2)) << width;
+        EXPECT_EQ(QColor(img.pixel(active.x(), g.bottom())), f.tabs.colors().background) << width;
         EXPECT_EQ(QColor(img.pixel(inactive.x(), g.bottom())), QColor(0x80, 0x80, 0x80)) << width;
         if (g.scrollMode) {
             // Both chevrons are filled: white (disabled) on the left at offset 0, the active
@@ -417,7 +417,7 @@ TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
     main->UpdateNoOfItemsInPartsList();
     EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Sss")); // not loaded yet
     activate();
-    EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts List 1[0]"));
+    EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts list 1[0]"));
 
     // Nothing selected: the typed input becomes the row.
     main->catalogueView->clearSelection();
@@ -431,7 +431,7 @@ TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
     main->AddSelectedToPartsList(11); // no such list
     PartsListState &st = *main->context().PartsList;
     st.lists.setActiveTab(6);
-    EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts List 7[2]"));
+    EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts list 7[2]"));
     const auto list7 = st.lists.model(7)->rows();
     ASSERT_EQ(st.lists.model(1)->rowCount(), 1);
     EXPECT_EQ(st.lists.model(1)->rows()[0][ID1], QStringLiteral("ABC"));
@@ -564,13 +564,13 @@ TEST_F(MainWindowFixture, ProductListMenuAddsToAnyList)
     QAction *to9 = main->findChild<QAction *>(QStringLiteral("DMAdd2Partslist9"));
     ASSERT_NE(to9, nullptr);
     EXPECT_TRUE(to9->isVisible());
-    EXPECT_EQ(to9->text(), QStringLiteral("Parts List 9[0]"));
+    EXPECT_EQ(to9->text(), QStringLiteral("Parts list 9[0]"));
     to9->trigger();
     PartsListState &st = *main->context().PartsList;
     ASSERT_EQ(st.lists.model(9)->rowCount(), 1);
     EXPECT_EQ(st.lists.model(9)->rows()[0][PartNo], u"5230147");
     EXPECT_EQ(st.lists.activeTab(), 0); // the active list stays as it was
-    EXPECT_EQ(to9->text(), QStringLiteral("Parts List 9[1]"));
+    EXPECT_EQ(to9->text(), QStringLiteral("Parts list 9[1]"));
 }
 
 TEST_F(MainWindowFixture, ListHintsComeFromTheLanguageTable)

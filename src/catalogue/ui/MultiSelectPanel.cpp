@@ -1,5 +1,6 @@
 #include "MultiSelectPanel.h"
 
+#include "foundation/ui/NamedControls.h"
 #include "ui_MainForm.h"
 
 #include <QEvent>
@@ -13,18 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void setVisibleByName(QWidget &window, const char *name, bool visible)
-{
-    if (auto *w = window.findChild<QWidget *>(QString::fromLatin1(name)))
-        w->setVisible(visible);
-}
-
-void setEnabledByName(QWidget &window, const char *name, bool enabled)
-{
-    if (auto *w = window.findChild<QWidget *>(QString::fromLatin1(name)))
-        w->setEnabled(enabled);
-}
 
 } // namespace
 
@@ -91,14 +80,14 @@ bool MultiSelectPanel::isShown() const
 bool MultiSelectPanel::show(const MultiSelectionView &view)
 {
     ListBoxMultiSelect->clear();
-    setEnabledByName(m_window, "BtnAdd2BasketMulti", view.basket);
-    setEnabledByName(m_window, "ButtonAdd2SchemlinMulti", view.basket);
-    setEnabledByName(m_window, "BtnAddToPartsListMulti", view.partsList);
-    setEnabledByName(m_window, "BtnCompareMulti", view.compare);
-    setEnabledByName(m_window, "BtnCADCompare", view.cadCompare);
+    NamedControls::setEnabled(&m_window, "BtnAdd2BasketMulti", view.basket);
+    NamedControls::setEnabled(&m_window, "ButtonAdd2SchemlinMulti", view.basket);
+    NamedControls::setEnabled(&m_window, "BtnAddToPartsListMulti", view.partsList);
+    NamedControls::setEnabled(&m_window, "BtnCompareMulti", view.compare);
+    NamedControls::setEnabled(&m_window, "BtnCADCompare", view.cadCompare);
     for (const char *name :
          {"BtnCheckConfiguration", "BtnVistrel", "Panel_XLength", "PanelOutdatedProducts"})
-        setVisibleByName(m_window, name, false);
+        NamedControls::setVisible(&m_window, name, false);
     if (view.products == 0) {
         leave();
         return false;

@@ -61,7 +61,7 @@ TPartListForm::TPartListForm(QWidget *parent)
     colors.tabActive = QColor(0xF3, 0xF3, 0xF3);
     colors.txtHot = QColor(0x00, 0x80, 0xFF);
     colors.txtInActive = QColor(0x80, 0x80, 0x80);
-    colors.background = QColor(0xE2, 0xE2, 0xE2);
+    colors.background = palette().color(QPalette::Button);
     colors.levelInActive = 255;
     SmartTabs->setColors(colors);
     TabStripGeometry &g = SmartTabs->geometry();
@@ -70,8 +70,8 @@ TPartListForm::TPartListForm(QWidget *parent)
     g.showButton = false;
     g.showClose = false;
     g.autoHideClose = true;
-    // No pinning in this window: a name that begins with "!" is an ordinary name.
-    g.pinnedStr.clear();
+    // A list whose name begins with "!" keeps its tab at the front.
+    g.pinnedStr = QStringLiteral("!");
     SmartTabs->setCursor(Qt::PointingHandCursor);
     layout->addWidget(SmartTabs);
 
@@ -179,6 +179,7 @@ TPartListForm::TPartListForm(QWidget *parent)
             Q_EMIT moveFinished();
     });
 
+    connect(this, &TPartListForm::partsListCaptionChanged, this, &TPartListForm::refreshCaptions);
     connect(SmartTabs, &TrkSmartTabs::OnTabChange, this, [this] {
         if (m_store && m_store->activeTab() != SmartTabs->ActiveTab())
             m_store->setActiveTab(SmartTabs->ActiveTab());

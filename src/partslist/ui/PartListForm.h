@@ -25,6 +25,8 @@ class TrkSmartTabs;
 // PartsListStore and forwards commands; the main window refreshes the captions.
 class TPartListForm : public QWidget {
     Q_OBJECT
+    // Written by the interface texts; the caption and the default list names follow it.
+    Q_PROPERTY(QString PartsListCaption MEMBER PartsListCaption NOTIFY partsListCaptionChanged)
 public:
     explicit TPartListForm(QWidget *parent = nullptr);
 
@@ -83,6 +85,7 @@ public:
     QString startFolder;
 
 Q_SIGNALS:
+    void partsListCaptionChanged();
     // Rows or names changed: the main window refreshes every caption.
     void countsChanged();
     // Exactly one row of the active list was selected.

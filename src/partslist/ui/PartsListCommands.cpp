@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kLargePaste = 1000; // more lines than a spreadsheet export takes
+constexpr int kLargePaste = 1000; // the user is told before a paste this long runs
 constexpr int kQuickDataRows = 100;
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
@@ -237,6 +237,7 @@ void PartsListCommands::bindList(int listNo, QTableView *view)
     if (!view)
         return;
     view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
     QHeaderView *header = view->horizontalHeader();
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this,
@@ -254,6 +255,10 @@ void PartsListCommands::bindList(int listNo, QTableView *view)
 
 bool PartsListCommands::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        if (auto *view = qobject_cast<QTableView *>(watched->parent());
+            view && view->viewport() == watched)
+            return viewportMouse(*view, *static_cast<QMouseEvent *>(event));
     auto *view = qobject_cast<QTableView *>(watched);
     if (!view || event->type() != QEvent::KeyPress)
         return false;
@@ -280,8 +285,41 @@ bool PartsListCommands::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool PartsListCommands::viewportMouse(QTableView &view, const QMouseEvent &event)
+{
+    if (view.indexAt(event.position().toPoint()).isValid()) {
+        m_selectionBeforeEmptyPress.clear();
+        return false;
+    }
+    // A press beside the rows clears the selection before a double click can arrive; the
+    // double click still opens the editor on the row that was selected.
+    const int listNo = m_form.activeListNo();
+    if (event.type() == QEvent::MouseButtonPress) {
+        const QList<int> selected = m_form.selectedRows(listNo);
+        if (!selected.isEmpty())
+            m_selectionBeforeEmptyPress = selected;
+        return false;
+    }
+    if (m_form.activeList() != &view)
+        return false;
+    if (m_form.selectedRows(listNo).isEmpty() && !m_selectionBeforeEmptyPress.isEmpty()) {
+        auto *model = view.model();
+        QItemSelection again;
+        for (int row : std::as_const(m_selectionBeforeEmptyPress))
+            if (row < model->rowCount())
+                again.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+        view.selectionModel()->select(again, QItemSelectionModel::ClearAndSelect);
+    }
+    m_selectionBeforeEmptyPress.clear();
+    m_editorColumn = -1;
+    ListViewDblClick(listNo, event.position().toPoint());
+    return true;
+}
+
 void PartsListCommands::updateEnabled()
 {
+    if (m_moving)
+        return;
     const bool selected = !m_form.selectedRows(m_form.activeListNo()).isEmpty();
     const bool on = m_commandsEnabled;
     for (QToolButton *b : {Cut, SortFirst, BtnSortUp, BtnSortDown, SortLast})
@@ -334,7 +372,12 @@ void PartsListCommands::moveSelected(int move)
         return;
     auto *model = static_cast<PartsListModel *>(view->model());
     const auto kind = PartsListModel::Move(move);
+    // The selection is cleared and set again during the move; disabling the buttons meanwhile
+    // would release a held button and end its repeat.
+    m_moving = true;
     const int first = model->moveSelected(*view->selectionModel(), kind);
+    m_moving = false;
+    updateEnabled();
     if (first < 0)
         return;
     if (kind == PartsListModel::Move::ToTop)
@@ -561,7 +604,7 @@ void PartsListCommands::runFullCopy(const FullCopyRequest &request,
             request.options.selectedOnly
                 ? QString::number(std::count(selected.begin(), selected.end(), true))
                 : m_form.store()->name(m_form.store()->activeTab());
-        m_host.handOnFullCopy(request.destination, title);
+        m_host.handOnFullCopy(request.destination, title, out.html, out.text);
     }
 }
 
@@ -605,9 +648,7 @@ void PartsListCommands::ProceedQuickAdd()
     if (lines.size() > kLargePaste)
         message(
             QMessageBox::Information, QString(),
-            QStringLiteral("You are about to add %1 items to the parts list.").arg(lines.size()) +
-                QStringLiteral("\r\n\r\nNote: Due to limitations of Excel, only 1000 lines can "
-                               "be exported to Excel."),
+            QStringLiteral("You are about to add %1 items to the parts list.").arg(lines.size()),
             QMessageBox::Ok);
     if (truncated)
         message(

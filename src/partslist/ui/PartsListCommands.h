@@ -17,6 +17,7 @@ class ClipboardWriter;
 class ProductList;
 class QAction;
 class QMenu;
+class QMouseEvent;
 class QTableView;
 class QToolButton;
 class QuickDataCollector;
@@ -50,7 +51,8 @@ public:
     // when the user cancels.
     virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected) = 0;
     // Hands a finished full copy on to Word or Outlook (destination 4 or 12).
-    virtual void handOnFullCopy(int destination, const QString &title) = 0;
+    virtual void handOnFullCopy(int destination, const QString &title, const QString &html,
+                                const QString &text) = 0;
     // Fetching quick data needs the catalogue service; null when there is none.
     virtual class CatalogueService *catalogueService() = 0;
     virtual ClipboardWriter &clipboard() = 0;
@@ -142,6 +144,8 @@ protected:
 
 private:
     void buildControls();
+    // Presses and double clicks on a list's empty area (outside every row).
+    bool viewportMouse(QTableView &view, const QMouseEvent &event);
     void bindList(int listNo, QTableView *view);
     void updateEnabled();
     void setListCommandsEnabled(bool enabled);
@@ -174,5 +178,7 @@ private:
     int m_editorColumn = -1; // the column double-clicked last
     QPoint m_menuPos;        // where the context menu was opened, in viewport coordinates
     bool m_commandsEnabled = true;
+    bool m_moving = false;
+    QList<int> m_selectionBeforeEmptyPress;
     bool m_firstQuickAdd = true;
 };

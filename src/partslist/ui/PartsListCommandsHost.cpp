@@ -1,5 +1,7 @@
 #include "PartsListCommandsHost.h"
 
+#include "PartsListExportController.h"
+
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
@@ -22,10 +24,10 @@
 PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
                                              MainWindowProducts &products, PartsListState &state,
                                              CatalogueService &service, InterfaceLanguage *language,
-                                             const InputState &input, QString partsListCaption)
+                                             const InputState &input,
+                                             const QString &partsListCaption)
     : m_window(window), m_catalogue(catalogue), m_products(products), m_state(state),
-      m_service(service), m_language(language), m_input(input),
-      m_partsListCaption(std::move(partsListCaption))
+      m_service(service), m_language(language), m_input(input), m_partsListCaption(partsListCaption)
 {
 }
 
@@ -58,7 +60,7 @@ const CatalogueProductLookup *PartsListCommandsHost::lookup() const
     // The look-ups follow the product list of the moment (a new language rebuilds it).
     if (!m_lookup || m_lookupList != list) {
         m_lookup = std::make_shared<CatalogueProductLookup>(m_catalogue.catalogue(), list,
-                                                             m_catalogue.addOnData());
+                                                            m_catalogue.addOnData());
         m_lookupList = list;
     }
     return m_lookup.get();
@@ -90,24 +92,29 @@ const PartsListCopies::LinkSource &PartsListCommandsHost::linkSource() const
     return *m_links;
 }
 
-std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int, int)
+std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int rows, int selected)
 {
-    // The export options dialog is not built yet: the copy takes the columns a list shows
-    // first, with a header, on the clipboard only.
-    FullCopyRequest r;
+    PartsListExportController *exports = PartsListExportController::of(m_window);
+    auto *copy = m_window.findChild<QWidget *>(QStringLiteral("Copy_Image"));
+    const QString caption =
+        copy && !copy->toolTip().isEmpty() ? copy->toolTip() : QStringLiteral("Copy");
+    std::optional<FullCopyRequest> r =
+        exports ? exports->askFullCopy(rows, selected, caption) : std::nullopt;
+    if (!r)
+        return r;
     const LanguageState lang = m_language ? m_language->state() : LanguageState();
-    r.options.Protocol =
+    r->options.Protocol =
         m_service.config().Protocol.isEmpty() ? lang.Protocol : m_service.config().Protocol;
-    r.options.LangPortal = lang.LangPortal;
-    using namespace PartsListColumn;
-    r.options.columns = {Quantity, PartNo, Type, Designation, ID1, ID2, Stroke, Remarks};
+    r->options.LangPortal = lang.LangPortal;
+    r->options.AddInfoShow = addInputs().AddInfoShow;
     return r;
 }
 
-void PartsListCommandsHost::handOnFullCopy(int, const QString &)
+void PartsListCommandsHost::handOnFullCopy(int destination, const QString &title,
+                                           const QString &html, const QString &text)
 {
-    // askFullCopy offers the clipboard only until the export options dialog offers Word and
-    // Outlook.
+    if (PartsListExportController *exports = PartsListExportController::of(m_window))
+        exports->handOnFullCopy(destination, title, html, text);
 }
 
 QString PartsListCommandsHost::clipboardText() const

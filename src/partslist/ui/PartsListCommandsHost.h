@@ -26,7 +26,7 @@ public:
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
                           InterfaceLanguage *language, const InputState &input,
-                          QString partsListCaption);
+                          const QString &partsListCaption);
     ~PartsListCommandsHost() override;
 
     QString partNoHeading() const override;
@@ -36,7 +36,8 @@ public:
     QuickAddRunner::Context quickAddContext() const override;
     const PartsListCopies::LinkSource &linkSource() const override;
     std::optional<FullCopyRequest> askFullCopy(int rows, int selected) override;
-    void handOnFullCopy(int destination, const QString &title) override;
+    void handOnFullCopy(int destination, const QString &title, const QString &html,
+                        const QString &text) override;
     CatalogueService *catalogueService() override { return &m_service; }
     ClipboardWriter &clipboard() override { return m_writer; }
     QString clipboardText() const override;
@@ -57,7 +58,7 @@ private:
     CatalogueService &m_service;
     InterfaceLanguage *m_language;
     const InputState &m_input;
-    QString m_partsListCaption;
+    const QString &m_partsListCaption; // the window's, as the language sets it
     QtClipboardAccess m_access;
     ClipboardWriter m_writer{m_access};
     mutable std::shared_ptr<CatalogueProductLookup> m_lookup;

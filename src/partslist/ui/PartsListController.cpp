@@ -13,6 +13,7 @@
 #include "partslist/PartsListState.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -96,13 +97,12 @@ private:
     PartsListController *m_parts;
 };
 
-PartsListDock readDockMode(const SettingsStore &s)
+PartsListDock readDockMode(const Options &options)
 {
-    for (int m = 0; m < 6; ++m) {
-        const auto mode = PartsListDock(m);
-        if (s.ReadBool(PartsListDocking::settingName(mode), mode == PartsListDock::Integrated))
-            return mode;
-    }
+    const QString placement = options.partsListPlacement();
+    for (int m = 0; m < 6; ++m)
+        if (PartsListDocking::settingName(PartsListDock(m)) == placement)
+            return PartsListDock(m);
     return PartsListDock::Integrated;
 }
 
@@ -119,10 +119,11 @@ void setToolWidgetVisible(QToolBar *bar, QWidget *w, bool visible)
 PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
                                          QToolButton &ShowPartslist, PartsListState &state,
                                          MainWindowProducts &products, CatalogueView &catalogue,
-                                         ClipboardMonitorController &clipboard,
+                                         ClipboardMonitorController &clipboard, Options &options,
                                          PartsListServices services)
     : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
-      m_products(products), m_services(std::move(services)), m_catalogue(catalogue)
+      m_products(products), m_options(options), m_services(std::move(services)),
+      m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartsListController"));
     addProductListMenu(catalogue);
@@ -150,6 +151,43 @@ void PartsListController::addProductListMenu(CatalogueView &catalogue)
         for (QAction *a : items)
             a->setVisible(under100);
     });
+
+    // Emptying a list from the main window: any list by name, or the active one. No question is
+    // asked, and the names stay.
+    QMenu *deleteAll = menu->addMenu(QStringLiteral("Delete all items"));
+    deleteAll->menuAction()->setObjectName(QStringLiteral("DeleteAllEntriesInPartsList"));
+    for (int n = 1; n <= PartsListStore::kListCount; ++n) {
+        QAction *a = deleteAll->addAction(QStringLiteral("Parts List %1").arg(n));
+        a->setObjectName(QStringLiteral("DelAllPL%1").arg(n));
+        a->setProperty("Tag", n);
+        connect(a, &QAction::triggered, this, [this, n] { emptyList(n); });
+    }
+    QAction *active = menu->addAction(QStringLiteral("Delete all items"));
+    active->setObjectName(QStringLiteral("DelAllItemsPartsList"));
+    connect(active, &QAction::triggered, this,
+            [this] { emptyList(m_state.lists.activeTab() + 1); });
+
+    // The list button's menu switches the list window to any list.
+    auto *lists = new QMenu(ShowPartslist);
+    lists->setObjectName(QStringLiteral("PopupMenuPartsLists"));
+    for (int n = 1; n <= PartsListStore::kListCount; ++n) {
+        QAction *a = lists->addAction(QStringLiteral("Parts List %1").arg(n));
+        a->setObjectName(QStringLiteral("PL%1").arg(n));
+        a->setProperty("Tag", n - 1);
+        connect(a, &QAction::triggered, this, [this, n] { m_state.lists.setActiveTab(n - 1); });
+    }
+    ShowPartslist->setMenu(lists);
+    ShowPartslist->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void PartsListController::emptyList(int listNo)
+{
+    if (!PartsListStore::isListNo(listNo))
+        return;
+    std::array<bool, PartsListStore::kListCount> which{};
+    which[std::size_t(listNo - 1)] = true;
+    m_state.lists.emptyLists(which, false, QString());
+    UpdateNoOfItemsInPartsList();
 }
 
 QString PartsListController::languageText(int line, const char *english) const
@@ -181,7 +219,13 @@ void PartsListController::UpdateNoOfItemsInPartsList()
     }
     const int a = lists.activeTab();
     const QString active = lists.name(a);
-    ShowPartslist->setText(active + u'[' + QString::number(lists.activeModel()->rowCount()) + u']');
+    const QString activeTab =
+        active + u'[' + QString::number(lists.activeModel()->rowCount()) + u']';
+    ShowPartslist->setText(activeTab);
+    if (auto *item = m_window.findChild<QAction *>(QStringLiteral("DelAllItemsPartsList")))
+        if (auto *all =
+                m_window.findChild<QAction *>(QStringLiteral("DeleteAllEntriesInPartsList")))
+            item->setText(all->text() + u" > " + activeTab);
     for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"}) {
         if (auto *b = m_window.findChild<QToolButton *>(QString::fromLatin1(name))) {
             b->setText(active);
@@ -235,7 +279,7 @@ void PartsListController::LoadPartsListStatus()
     TPartListForm *form = m_services.listWindow();
     st.FirstTimeOpenClipBoardStrings = true;
 
-    st.dock = readDockMode(s);
+    st.dock = readDockMode(m_options);
     st.isPartsListVisible = s.ReadBool(QStringLiteral("Show_ClipBoard"), false);
     if (form) {
         form->resize(s.ReadInteger(QStringLiteral("ClpBrdWidth"), 500),
@@ -250,7 +294,10 @@ void PartsListController::LoadPartsListStatus()
 
     st.lists.setSettings(&s);
     st.NewStylePartsList = s.ReadBool(QStringLiteral("NewStylePartsList"), false);
-    const QString caption = form ? form->PartsListCaption : QStringLiteral("Parts List");
+    // Unnamed lists are called after the main window's parts-list label.
+    const QString caption = languageText(53, "Parts List");
+    if (form)
+        form->PartsListCaption = caption;
     const auto damaged = PartsListSettings::load(st.lists, s, caption);
     st.NewStylePartsList = true;
     st.FirstTimeOpenClipBoardStrings = false;
@@ -280,7 +327,8 @@ void PartsListController::LoadPartsListStatus()
         add->setToolButtonStyle(Qt::ToolButtonTextOnly);
         m_ui.ToolBarMain->addWidget(add);
         connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
-        if (auto *multi = m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsListMulti")))
+        if (auto *multi =
+                m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsListMulti")))
             connect(multi, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
     }
     connect(ShowPartslist, &QToolButton::clicked, this, &PartsListController::ShowPartslistClick,
@@ -300,6 +348,7 @@ void PartsListController::LoadPartsListStatus()
                 [this] { ShowPartslist->setToolTip(languageText(133, "Show Parts List Window")); });
         connect(form, &TPartListForm::dockModeChosen, this, [this](PartsListDock mode) {
             m_state.dock = mode;
+            m_options.setPartsListPlacement(PartsListDocking::settingName(mode));
             PreparePartsListWindow();
         });
         form->TrackBarZoomChange(m_ui.ProductTree->font().pointSize());
@@ -325,6 +374,20 @@ void PartsListController::buildCommands(TPartListForm &form)
         ->setChecked(true);
     (s.ReadBool(QStringLiteral("QuickAddRB1"), true) ? quickAdd->RB1 : quickAdd->RB2)
         ->setChecked(true);
+    // A customer search-key file without its own fast type brings the customer layout, in the
+    // colour of the customer legend.
+    const AddToListInputs in = m_products.addToListInputs();
+    const bool customerLayout = in.PanelAddSearchKeyVisible && !in.ShowFastType;
+    quickAdd->RB_CustPartNo->setVisible(customerLayout);
+    quickAdd->PanelQC->setVisible(customerLayout);
+    if (customerLayout) {
+        const quint32 bgr = in.custLegendColor;
+        QPalette pal = quickAdd->PanelQC->palette();
+        pal.setColor(QPalette::Window,
+                     QColor(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF)));
+        quickAdd->PanelQC->setPalette(pal);
+        quickAdd->PanelQC->setAutoFillBackground(true);
+    }
     // The dialog's example lines name products of the catalogue in use.
     if (const std::shared_ptr<const ProductList> &list = m_catalogue.productList(); list) {
         std::size_t k = 0;

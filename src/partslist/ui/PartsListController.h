@@ -12,6 +12,7 @@ class CatalogueService;
 class CatalogueView;
 class ClipboardMonitorController;
 class InterfaceLanguage;
+class Options;
 class MainWindowProducts;
 class PartsListCommands;
 class PartsListCommandsHost;
@@ -57,7 +58,7 @@ public:
     PartsListController(QMainWindow &window, Ui::MainForm &ui, QToolButton &ShowPartslist,
                         PartsListState &state, MainWindowProducts &products,
                         CatalogueView &catalogue, ClipboardMonitorController &clipboard,
-                        PartsListServices services);
+                        Options &options, PartsListServices services);
     ~PartsListController() override;
 
     void UpdateNoOfItemsInPartsList();
@@ -80,6 +81,8 @@ private:
     // Line `line` of the interface language, or the English text until one is applied.
     QString languageText(int line, const char *english) const;
     void addProductListMenu(CatalogueView &catalogue);
+    // Empties one list without asking; its name stays.
+    void emptyList(int listNo);
     void buildCommands(TPartListForm &form);
 
     QMainWindow &m_window;
@@ -87,6 +90,8 @@ private:
     QToolButton *ShowPartslist;
     PartsListState &m_state;
     MainWindowProducts &m_products;
+    // Holds the docking choice that the window's menu and the settings dialog both edit.
+    Options &m_options;
     PartsListServices m_services;
     CatalogueView &m_catalogue;
     std::unique_ptr<PartsListCommandsHost> m_commandsHost;

@@ -10,18 +10,22 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
+#include "foundation/ui/NamedControls.h"
 #include "partslist/PartsListFiles.h"
-#include "productinfo/CadHandOver.h"
 #include "partslist/PartsListState.h"
 #include "partslist/SpreadsheetSources.h"
 #include "productinfo/BasketPage.h"
+#include "productinfo/CadHandOver.h"
 #include "productinfo/ExportOptions.h"
 #include "productinfo/FeatureRequests.h"
-#include "productinfo/ui/ExportForms.h"
+#include "productinfo/OfficeHandOver.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/ExportForms.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/CommandGuard.h"
+#include "ui_ExportForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,12 +41,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryFile>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include "ui_ExportForm.h"
 
 namespace {
 
@@ -82,8 +85,8 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
                              text);
     };
     showInformation = [this](const QString &title, const QString &text) {
-        QMessageBox::information(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window,
-                                 title, text);
+        QMessageBox::information(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, title,
+                                 text);
     };
     showInstructions = [this](bool import) {
         QMessageBox box(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window);
@@ -104,6 +107,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
         return box.exec() == QMessageBox::Ok;
     };
     clipboardText = [] { return QGuiApplication::clipboard()->text(); };
+    execOptionsDialog = [](TExportForm &dialog) { return dialog.exec(); };
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
         m_lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(),
                                                             catalogue.productList());
@@ -158,16 +162,31 @@ void PartsListExportController::installInto(TPartListForm &form)
         ->setToolTip(QStringLiteral("Kavro SAP Export - PS Module"));
     command("Add2Schemlin", QStringLiteral("Schemlin"),
             &PartsListExportController::Add2SchemlinClick);
-    command("MenuItemCADMultiPL", QStringLiteral("Kavro CAD Basket"),
-            &PartsListExportController::CADBasketClick);
+    // The CAD basket's button drops down the CAD menu; without the EPLAN basket it runs the
+    // basket job itself (see applyVisibility).
+    BtnCADBasket = new QToolButton(form.ToolBar1);
+    BtnCADBasket->setObjectName(QStringLiteral("BtnCADBasket"));
+    BtnCADBasket->setText(QStringLiteral("CAD"));
+    PopupMenuCADBasket = new QMenu(BtnCADBasket);
+    PopupMenuCADBasket->setObjectName(QStringLiteral("PopupMenuCADBasket"));
+    QAction *cadMulti = PopupMenuCADBasket->addAction(QStringLiteral("Kavro CAD Basket"));
+    cadMulti->setObjectName(QStringLiteral("MenuItemCADMultiPL"));
+    connect(cadMulti, &QAction::triggered, this, &PartsListExportController::CADBasketClick);
+    BtnCADBasket->setMenu(PopupMenuCADBasket);
+    BtnCADBasket->setPopupMode(QToolButton::InstantPopup);
+    form.ToolBar1->addWidget(BtnCADBasket);
+    m_commands.emplace_back(BtnCADBasket);
     command("ImageBasket", QStringLiteral("Basket"), &PartsListExportController::ImageBasketClick);
+    form.ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton4"));
     command("Export_To_xQarto", QStringLiteral("To xQarto"),
             &PartsListExportController::Export_To_xQartoClick);
     command("Import_From_xQarto", QStringLiteral("From xQarto"),
             &PartsListExportController::Import_From_xQartoClick);
-    command("Compare", QStringLiteral("Compare"), &PartsListExportController::CompareClick);
-    command("BtnSPCCompare", QStringLiteral("Spare parts"),
-            &PartsListExportController::BtnSPCCompareClick);
+    QAction *compare =
+        command("Compare", QStringLiteral("Compare"), &PartsListExportController::CompareClick);
+    QAction *spcCompare = command("BtnSPCCompare", QStringLiteral("Spare parts"),
+                                  &PartsListExportController::BtnSPCCompareClick);
+    buildCompareMenus(form, *compare, *spcCompare);
     // Offered for exactly two selected rows while the part manager's comparison is.
     QAction *cadCompare = command("BtnCADComparePL", QStringLiteral("CAD compare"),
                                   &PartsListExportController::BtnCADComparePLClick);
@@ -210,6 +229,223 @@ void PartsListExportController::installInto(TPartListForm &form)
 
     connect(form.PanelQuickAddInProgress->ButtonCancel, &QPushButton::clicked, this,
             &PartsListExportController::ButtonCancelClick);
+
+    // The list's context menu offers the exports for the whole list, each named after it.
+    QMenu *listMenu = form.PopupMenuPartsList;
+    listMenu->addSeparator();
+    const struct {
+        const char *name, *caption;
+        QKeySequence keys;
+        void (PartsListExportController::*slot)();
+    } exportEntries[] = {
+        {"PartsListExporttoExcel", "Excel", {}, &PartsListExportController::ExcelRunClick},
+        {"PartsListExportToSap", "Kavro SAP Export", QKeySequence(Qt::CTRL | Qt::Key_S),
+         &PartsListExportController::SAPXLS_ExportClick},
+        {"PartsListAddToSchemlin", "Schemlin", QKeySequence(Qt::CTRL | Qt::Key_F),
+         &PartsListExportController::Add2SchemlinClick},
+        {"MNUCAD", "CAD", {}, &PartsListExportController::CADBasketClick},
+        {"PartsListAdd2Basket", "Basket", QKeySequence(Qt::CTRL | Qt::Key_B),
+         &PartsListExportController::ImageBasketClick},
+    };
+    for (const auto &e : exportEntries) {
+        QAction *a = listMenu->addAction(QString::fromLatin1(e.caption));
+        a->setObjectName(QString::fromLatin1(e.name));
+        if (!e.keys.isEmpty()) {
+            a->setShortcut(e.keys);
+            // The keys work wherever the focus is in the list window.
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            form.addAction(a);
+        }
+        connect(a, &QAction::triggered, this, e.slot);
+        m_commands.emplace_back(a);
+    }
+    connect(listMenu, &QMenu::aboutToShow, this, &PartsListExportController::updateMenuCaptions);
+}
+
+void PartsListExportController::buildCompareMenus(TPartListForm &form, QAction &compare,
+                                                  QAction &spcCompare)
+{
+    LabelSPCCompare = new QLabel(&form);
+    LabelSPCCompare->setObjectName(QStringLiteral("LabelSPCCompare"));
+    LabelSPCCompare->setTextFormat(Qt::PlainText);
+    LabelSPCCompare->hide();
+
+    // The comparison menus: the link on the clipboard, the copy, a mail, or a browser.
+    const struct {
+        const char *prefix;
+        LinkAction action;
+    } actions[] = {{"MenuItem", LinkAction::Copy},       {"Outlook", LinkAction::Outlook},
+                   {"FF", LinkAction::Firefox},          {"CH", LinkAction::Chrome},
+                   {"IE", LinkAction::InternetExplorer}, {"ED", LinkAction::Edge}};
+    const auto menuFor = [this, &form, &actions](QAction &button, const char *menuName,
+                                                 const char *copyLinkName, const char *suffix,
+                                                 auto copyLink, auto send) {
+        auto *menu = new QMenu(&form);
+        menu->setObjectName(QString::fromLatin1(menuName));
+        QAction *link = menu->addAction(QStringLiteral("Copy link"));
+        link->setObjectName(QString::fromLatin1(copyLinkName));
+        connect(link, &QAction::triggered, this, copyLink);
+        menu->addSeparator();
+        for (const auto &a : actions) {
+            QAction *item = menu->addAction(QString::fromLatin1(a.prefix));
+            item->setObjectName(QString::fromLatin1(a.prefix) + QString::fromLatin1(suffix));
+            connect(item, &QAction::triggered, this,
+                    [send, this, action = a.action] { (this->*send)(action); });
+        }
+        button.setMenu(menu);
+    };
+    menuFor(compare, "PopupMenu_ProductCompare", "CopyProductCompareLink", "ProductCompare",
+            &PartsListExportController::CopyProductCompareLinkClick,
+            &PartsListExportController::MenuItemProductCompareClick);
+    menuFor(spcCompare, "PopupMenu_SPCCompare", "CopyLinkSPCCompare", "SPCCompare",
+            &PartsListExportController::CopyLinkSPCCompareClick,
+            &PartsListExportController::SPCCompareClick);
+
+    QMenu *listMenu = form.PopupMenuPartsList;
+    QAction *partsListCompare = listMenu->addAction(QStringLiteral("Compare"));
+    partsListCompare->setObjectName(QStringLiteral("PartsListCompare"));
+    connect(partsListCompare, &QAction::triggered, this, &PartsListExportController::CompareClick);
+
+    // Comparing needs more than one row; the spare-parts comparison two rows of the ID-code
+    // tool.
+    const auto follow = [this, &compare, &spcCompare, partsListCompare](int listNo) {
+        if (!m_form)
+            return;
+        const QList<int> rows = m_form->selectedRows(listNo);
+        compare.setVisible(rows.size() > 1);
+        partsListCompare->setVisible(rows.size() > 1);
+        bool brimo = rows.size() == 2 && m_lookup;
+        if (brimo)
+            if (const PartsListModel *model = m_state.lists.model(listNo))
+                for (int r : rows)
+                    brimo = brimo && m_lookup->IsBrimoPartNo((*model->row(r))[PartNo]);
+        spcCompare.setVisible(brimo);
+    };
+    connect(&form, &TPartListForm::selectionChanged, this, follow);
+    follow(form.activeListNo());
+}
+
+void PartsListExportController::CopyProductCompareLinkClick()
+{
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const QString link = CompareLinks::productCompareLink(lang, selectedRows());
+    if (!link.isEmpty())
+        QGuiApplication::clipboard()->setText(link);
+}
+
+void PartsListExportController::MenuItemProductCompareClick(LinkAction action)
+{
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const std::vector<PartsListRow> rows = selectedRows();
+    const QString parts = CompareLinks::GetSelectedPartNumbers(rows, lang.IS_ZEP);
+    CopyController *copy = CopyController::of(m_window);
+    if (parts.isEmpty() || !copy)
+        return;
+    QString caption;
+    if (m_form)
+        if (auto *a = m_form->findChild<QAction *>(QStringLiteral("PartsListCompare")))
+            caption = a->text().remove(u'&');
+    copy->commands().Add_and_Copy(caption + u' ' + parts,
+                                  CompareLinks::productCompareShareLink(lang, rows), false, action,
+                                  {});
+}
+
+QString PartsListExportController::BuildSPCCompareLink()
+{
+    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const CompareLinks::SpcCompare c = CompareLinks::spcCompare(lang, selectedRows());
+    const auto captionOf = [this](const char *name) {
+        auto *a = m_form ? m_form->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
+        return a ? a->iconText() : QString();
+    };
+    LabelSPCCompare->setText(u"<br>" + captionOf("BtnSPCCompare") + u": " + c.t1 + u"    " + c.t2 +
+                             u"<br>" + captionOf("Add2Schemlin") + u": " + c.o1 + u"    " + c.o2);
+    return c.link;
+}
+
+void PartsListExportController::CopyLinkSPCCompareClick()
+{
+    if (selectedRows().empty())
+        return;
+    QGuiApplication::clipboard()->setText(BuildSPCCompareLink());
+}
+
+void PartsListExportController::SPCCompareClick(LinkAction action)
+{
+    CopyController *copy = CopyController::of(m_window);
+    if (selectedRows().empty() || !copy)
+        return;
+    const QString link = BuildSPCCompareLink();
+    auto *button = m_form ? m_form->findChild<QAction *>(QStringLiteral("BtnSPCCompare")) : nullptr;
+    copy->commands().Add_and_Copy(button ? button->toolTip() : QString(), link, false, action,
+                                  LabelSPCCompare->text());
+}
+
+void PartsListExportController::updateMenuCaptions()
+{
+    if (!m_form)
+        return;
+    const int a = m_state.lists.activeTab();
+    const QString tab = m_state.lists.name(a) + u'[' +
+                        QString::number(m_state.lists.model(a + 1)->rowCount()) + u']';
+    const auto hintOf = [this](const char *name, const QString &fallback) {
+        if (auto *action = m_form->findChild<QAction *>(QString::fromLatin1(name)))
+            if (!action->toolTip().isEmpty())
+                return action->toolTip();
+        return fallback;
+    };
+    const std::pair<const char *, QString> captions[] = {
+        {"PartsListExportToSap", QStringLiteral("Kavro SAP Export - PS Module")},
+        {"PartsListExporttoExcel", hintOf("ExcelRun", QStringLiteral("Excel"))},
+        {"PartsListAdd2Basket", mainText("BtnAdd2Basket", true, QStringLiteral("Basket"))},
+        {"PartsListAddToSchemlin", QStringLiteral("Schemlin")},
+        {"MNUCAD", mainText("BtnCADMulti", false, QStringLiteral("CAD"))},
+    };
+    for (const auto &[name, tail] : captions)
+        if (auto *action = m_form->findChild<QAction *>(QString::fromLatin1(name)))
+            action->setText(tab + u" > " + tail);
+}
+
+void PartsListExportController::applyVisibility(bool staff, bool localPlatform)
+{
+    if (!m_form)
+        return;
+    QObject *form = m_form.data();
+    const auto mainShows = [this](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        if (auto *w = m_window.findChild<QWidget *>(n))
+            return !w->isHidden();
+        if (auto *a = m_window.findChild<QAction *>(n))
+            return a->isVisible();
+        NamedControls::noteMissing(m_window.objectName(), n);
+        return false;
+    };
+    for (const char *name : {"SAPXLS_Export", "PartsListExportToSap"})
+        NamedControls::setVisible(form, name, staff);
+    for (const char *name : {"Export_To_xQarto", "Import_From_xQarto", "ToolButton4"})
+        NamedControls::setVisible(form, name, localPlatform);
+    const bool schemlin = mainShows("ButtonAdd2Schemlin");
+    for (const char *name : {"Add2Schemlin", "PartsListAddToSchemlin"})
+        NamedControls::setVisible(form, name, schemlin);
+    const bool basket = mainShows("BtnAdd2Basket");
+    for (const char *name : {"ImageBasket", "PartsListAdd2Basket"})
+        NamedControls::setVisible(form, name, basket);
+    NamedControls::setVisible(form, "MenuItemCADMultiPL", mainShows("MenuItemCADMulti"));
+    const bool cadBasket = mainShows("BtnCADMulti");
+    NamedControls::setVisible(form, "BtnCADBasket", cadBasket);
+    NamedControls::setVisible(form, "MNUCAD", cadBasket);
+    BtnCADBasket->setToolTip(mainText("BtnCADMulti", false, QStringLiteral("CAD")));
+    // Without the EPLAN basket the menu would hold one entry: the button runs it.
+    disconnect(BtnCADBasket, &QToolButton::clicked, this, nullptr);
+    if (!mainShows("MenuItemEPLANBasket")) {
+        BtnCADBasket->setMenu(nullptr);
+        BtnCADBasket->setPopupMode(QToolButton::DelayedPopup);
+        connect(BtnCADBasket, &QToolButton::clicked, this,
+                &PartsListExportController::CADBasketClick);
+    } else {
+        BtnCADBasket->setMenu(PopupMenuCADBasket);
+        BtnCADBasket->setPopupMode(QToolButton::InstantPopup);
+    }
 }
 
 PartsListModel *PartsListExportController::activeModel() const
@@ -350,10 +586,104 @@ SpreadsheetOptions PartsListExportController::optionsFrom(const ExportOptions &e
     return o;
 }
 
+std::optional<FullCopyRequest> PartsListExportController::askFullCopy(int rows, int selected,
+                                                                      const QString &copyCaption)
+{
+    TExportForm *dialog = m_services.optionsDialog ? m_services.optionsDialog() : nullptr;
+    if (!dialog)
+        return std::nullopt;
+    Ui::ExportForm &u = dialog->ui();
+    // The copy form: Word and Outlook, a header row on request, no QR codes, no single-cell
+    // quick data and no multi-line cells.
+    u.ButtonOutlook->show();
+    u.ButtonWord->show();
+    u.CBWithTableHeader->show();
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             u.CBTypeLink, u.CB_QuickData_SingleCell, u.ImageNew, u.CBQRCodeLinksWanted,
+             u.CBQRCodeTypeWanted, u.CBQRCodePartNoWanted, u.Image1, u.CBMultiLine, u.ImageQRCode})
+        w->hide();
+    // Quick data asks the web once per row: offered for short lists only.
+    constexpr int kQuickDataRows = 100;
+    u.CB_QuickData->setVisible(rows < kQuickDataRows);
+    if (rows >= kQuickDataRows)
+        dialog->options().setQuickData(false);
+    u.CBSelItemsOnly->show();
+    u.CBSelItemsOnly->setText(text(198, "Current selection..") + u" [" + QString::number(selected) +
+                              u']');
+    dialog->setWindowTitle(copyCaption);
+    u.ButtonOK->setText(copyCaption);
+    u.ButtonOK->move(228, u.ButtonOK->y());
+    const QString photo = mainText("LabelPhoto", false, u.CB_Photo->text());
+    const QString drawing = mainText("LabelDrawing", false, u.CB_Drawing->text());
+    const QString symbol = mainText("LabelSymbol", false, u.CB_Symbol->text());
+    u.CB_Photo->setText(photo);
+    u.CB_Drawing->setText(drawing);
+    u.CB_Symbol->setText(symbol);
+    const QString asLinks = photo + u" + " + drawing + u" + " + symbol + u" as Link";
+    u.CB_AsLinks->setToolTip(asLinks);
+    u.ImageAsLink->setToolTip(asLinks);
+    dialog->refresh();
+    if (m_form) {
+        const QRect list = m_form->frameGeometry();
+        static_cast<QWidget *>(dialog)->move(list.left() + list.width() / 2 - dialog->width() / 2,
+                                             list.top() + 80);
+    }
+    const int result = execOptionsDialog(*dialog);
+    if (result != mrOk && result != mrWord && result != mrOutlook)
+        return std::nullopt;
+
+    const ExportOptions &o = dialog->options();
+    FullCopyRequest r;
+    r.destination = result;
+    r.quickData = o.CB_QuickData && rows < kQuickDataRows;
+    PartsListCopies::FullCopyOptions &c = r.options;
+    c.withTableHeader = o.CBWithTableHeader;
+    c.withLineNumbers = o.CBWithLineNumbers;
+    c.colourCodes = o.CB_ColourCodes;
+    c.selectedOnly = o.CBSelItemsOnly;
+    c.photo = o.CB_Photo;
+    c.drawing = o.CB_Drawing;
+    c.symbol = o.CB_Symbol;
+    c.asLinks = o.CB_AsLinks;
+    c.columns = o.checkedColumns();
+    for (std::size_t k = 0; k < c.links.size() && k < o.links.size(); ++k)
+        c.links[k] = o.links[k];
+    const QCheckBox *languageBoxes[] = {u.CBAddLinkLanguage1, u.CBAddLinkLanguage2,
+                                        u.CBAddLinkLanguage3, u.CBAddLinkLanguage4};
+    for (int i = 0; i < ExportOptions::ExtraLanguages; ++i) {
+        if (!o.addLanguage[std::size_t(i)])
+            continue;
+        const int index = o.language(i);
+        c.languages.push_back({languageBoxes[i]->text(),
+                               ExportOptions::languageEntry(index).trimmed(),
+                               ExportOptions::languagePortal(index)});
+    }
+    c.photoCaption = photo;
+    c.drawingCaption = drawing;
+    c.symbolCaption = symbol;
+    c.linksCaption = text(177, "Links");
+    return r;
+}
+
+void PartsListExportController::handOnFullCopy(int destination, const QString &title,
+                                               const QString &html, const QString &textCopy)
+{
+    using Target = OfficeHandOver::Target;
+    const OfficeHandOver::Result r = OfficeHandOver::handOver(
+        Launcher::instance(), destination == mrWord ? Target::Word : Target::Outlook, title, html,
+        textCopy);
+    if (!r.ok)
+        showMessage(QStringLiteral("Error"), r.message);
+}
+
 std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
 {
     TExportForm &dialog = *m_services.optionsDialog();
     Ui::ExportForm &u = dialog.ui();
+    // The copy form may have been shown before.
+    u.CB_QuickData->show();
+    u.ImageQRCode->show();
+    u.ButtonOK->setText(QStringLiteral("OK"));
     // The spreadsheet variant of the dialog: no Word or Outlook, the header row always written,
     // and the choices only the spreadsheet knows.
     u.ButtonOutlook->hide();
@@ -378,7 +708,7 @@ std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
                                             list.top() + 80);
     }
     // Esc and the close box give a result other than OK: no export.
-    if (dialog.exec() != mrOk)
+    if (execOptionsDialog(dialog) != mrOk)
         return std::nullopt;
     return optionsFrom(dialog.options());
 }
@@ -594,6 +924,12 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
         return;
     const QString onRequest = m_services.language ? m_services.language->texts().OnRequest()
                                                   : QStringLiteral("On request");
+    // The dates column is made wide enough for a date at the window's zoom, wider with the
+    // customer numbers.
+    if (const auto *zoom = m_window.findChild<QSlider *>(QStringLiteral("TrackBarZoom"))) {
+        const auto *custNo = m_window.findChild<QWidget *>(QStringLiteral("CBCustNo"));
+        model->setColumnWidth(DelTime, (custNo && custNo->isVisible() ? 15 : 9) * zoom->value());
+    }
     const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
     if (!m_runs.startDeliveryDates(*model,
                                    m_services.deliveryDates
@@ -681,11 +1017,9 @@ void PartsListExportController::CompareClick()
 
 void PartsListExportController::BtnSPCCompareClick()
 {
-    const std::vector<PartsListRow> rows = selectedRows();
-    if (rows.empty() || !m_services.openLink)
+    if (selectedRows().empty() || !m_services.openLink)
         return;
-    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
-    m_services.openLink(CompareLinks::spcCompare(lang, rows).link);
+    m_services.openLink(BuildSPCCompareLink());
 }
 
 void PartsListExportController::BtnCADComparePLClick()

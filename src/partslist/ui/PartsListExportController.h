@@ -2,6 +2,8 @@
 
 #include "partslist/ListRuns.h"
 #include "partslist/SpreadsheetExport.h"
+#include "partslist/ui/PartsListCommands.h"
+#include "productinfo/CopyCommands.h"
 
 #include <QImage>
 #include <QObject>
@@ -28,6 +30,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class SettingsStore;
 class TPartListForm;
@@ -99,8 +102,29 @@ public:
     void CompareClick();
     void BtnSPCCompareClick();
     void BtnCADComparePLClick();
+    // Which commands the window offers: the ordering-system file for staff, the platform
+    // exchange with the local platform, and the circuit-diagram, basket and CAD commands as the
+    // main window offers them.
+    void applyVisibility(bool staff, bool localPlatform);
+    // The comparison menus of the selected rows.
+    void CopyProductCompareLinkClick();
+    void MenuItemProductCompareClick(LinkAction action);
+    void CopyLinkSPCCompareClick();
+    void SPCCompareClick(LinkAction action);
+    // The context menu's export entries, named after the active list.
+    void updateMenuCaptions();
     // The function-key codes of the list commands; each acts on the active list.
     void registerActions(ActionRegistry &actions);
+
+    // The export options dialog in its copy form (Word and Outlook offered, no QR codes): the
+    // choices of a full copy of rows rows, selected of them selected; nothing when cancelled.
+    // copyCaption names the copy (the window title and the OK button).
+    std::optional<FullCopyRequest> askFullCopy(int rows, int selected, const QString &copyCaption);
+    // Opens a finished copy in a new document (destination 4) or mail (12).
+    void handOnFullCopy(int destination, const QString &title, const QString &html,
+                        const QString &text);
+    // Runs the options dialog; replaced in tests.
+    std::function<int(TExportForm &)> execOptionsDialog;
 
     // The options of the spreadsheet export as stored by the export options dialog.
     static SpreadsheetOptions storedOptions(const SettingsStore *store);
@@ -125,6 +149,9 @@ public:
     QString lastSpreadsheet() const { return m_lastSpreadsheet; }
 
 private:
+    void buildCompareMenus(TPartListForm &form, QAction &compare, QAction &spcCompare);
+    // The spare-parts comparison's link; its description goes to LabelSPCCompare.
+    QString BuildSPCCompareLink();
     PartsListModel *activeModel() const;
     std::vector<PartsListRow> selectedRows() const;
     QString activeListName() const;
@@ -152,6 +179,9 @@ private:
     std::vector<QPointer<QObject>> m_commands; // disabled while a run goes on
     bool m_showsProgress = false;              // the run going on has the progress panel
     QAction *ButtonDeliveryDatePartsList = nullptr;
+    QToolButton *BtnCADBasket = nullptr;
+    QLabel *LabelSPCCompare = nullptr; // the two products of the spare-parts comparison
+    QMenu *PopupMenuCADBasket = nullptr;
     QString m_lastSpreadsheet;
     QString m_downloadFolder;                    // shown when the download ends
     QPointer<FeatureRequests> m_featureRequests; // the quick data of a spreadsheet export

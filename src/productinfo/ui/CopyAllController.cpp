@@ -63,6 +63,38 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    // Each copy menu of the panel ends with the whole sheet: copied, or into a mail.
+    const auto sheetEntries = [this, &window](const QString &menuName, const QString &copy,
+                                              const QString &outlook) {
+        auto *menu = window.findChild<QMenu *>(menuName);
+        if (!menu)
+            return;
+        menu->addSeparator();
+        if (!window.findChild<QAction *>(copy)) {
+            QAction *a = menu->addAction(QStringLiteral("Copy"));
+            a->setObjectName(copy);
+            connect(a, &QAction::triggered, this,
+                    [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
+        }
+        if (!window.findChild<QAction *>(outlook)) {
+            QAction *a = menu->addAction(QStringLiteral("Copy -> Outlook"));
+            a->setObjectName(outlook);
+            connect(a, &QAction::triggered, this, [this] { OutlookCopyAllClick(); });
+        }
+    };
+    const std::pair<const char *, char> sheetMenus[] = {{"PopupMenuCopyPartNo", 'P'},
+                                                        {"PopupMenuCopyTypeCode", 'T'},
+                                                        {"PopupMenuCopyDescription", 'D'},
+                                                        {"PopupMenuCopyQuickDataSheet", 'Q'}};
+    for (const auto &[menu, letter] : sheetMenus)
+        sheetEntries(QString::fromLatin1(menu), u"Copy" + QChar::fromLatin1(letter) + u'1',
+                     u"Copy" + QChar::fromLatin1(letter) + u'2');
+    // Column 4's menu is the alternatives' own.
+    for (int n = 1; n <= 9; ++n)
+        if (n != 4)
+            sheetEntries(n == 1 ? QStringLiteral("PopupMenuCopyAddInfo")
+                                : QStringLiteral("PopupMenuCopyAddInfo%1").arg(n),
+                         QStringLiteral("CopyA%1").arg(n), QStringLiteral("CopyA%1O").arg(n));
     if (auto *multi = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAllMulti")))
         connect(multi, &QAbstractButton::clicked, this,
                 [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });

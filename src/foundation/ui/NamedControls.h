@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+// Controls reached by object name: visibility rules, captions and hints name their controls
+// rather than hold them. A name that reaches nothing is a rule without its control, so every miss
+// is noted; a check of the composed windows reads the notes.
+namespace NamedControls {
+
+// Shows or hides every widget and menu entry of that name below root; false when there is none.
+bool setVisible(QObject *root, const QString &name, bool visible);
+inline bool setVisible(QObject *root, const char *name, bool visible)
+{
+    return setVisible(root, QString::fromLatin1(name), visible);
+}
+// Enables or disables them in the same way.
+bool setEnabled(QObject *root, const QString &name, bool enabled);
+inline bool setEnabled(QObject *root, const char *name, bool enabled)
+{
+    return setEnabled(root, QString::fromLatin1(name), enabled);
+}
+
+// Notes a name that found nothing below the window called windowName.
+void noteMissing(const QString &windowName, const QString &name);
+// "window.name" of every miss since the program started (or the last clearMissing), sorted.
+QStringList missing();
+void clearMissing();
+
+} // namespace NamedControls

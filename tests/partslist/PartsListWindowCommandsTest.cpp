@@ -1,0 +1,437 @@
+// The parts-list window as the composed program has it: every window of the program, the real
+// catalogue and the language table. Captions, held buttons, docking, the tab strip, the row editor
+// and the controls that the window's rules name.
+#include "app/AppContext.h"
+#include "app/InterfaceTexts.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "app/SettingsController.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "foundation/ui/NamedControls.h"
+#include "foundation/ui/PopupForm.h"
+#include "partslist/PartsListState.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/PartsListCommands.h"
+#include "partslist/ui/PartsListExportController.h"
+#include "partslist/ui/PartsListWindows.h"
+#include "partslist/ui/TrkSmartTabs.h"
+#include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/ProductInfoWindows.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/ui/ShellWindows.h"
+#include "support/DemoAddOnFolder.h"
+#include "support/MainWindowStart.h"
+#include "support/OpenRecorder.h"
+#include "ui_ExportForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PartsListColumn;
+
+class ComposedPartsList : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TMainForm *main = nullptr;
+    PartsListCommands *commands = nullptr;
+    PartsListStore *store = nullptr;
+    TPartListForm *form = nullptr;
+    QStringList messages;
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        NamedControls::clearMissing();
+        ProgramWindows &w = windows();
+        w.MainForm = main = new TMainForm;
+        ASSERT_TRUE(main->startupError().isEmpty());
+        createWindowsAfterMainWindow();
+        form = w.PartListForm;
+        prepare();
+        activateMainWindow(*main);
+        ASSERT_TRUE(main->firstActivationDone());
+        commands = main->findChild<PartsListCommands *>();
+        ASSERT_NE(commands, nullptr);
+        store = &main->context().PartsList->lists;
+        commands->message = [this](QMessageBox::Icon, const QString &, const QString &text,
+                                   QMessageBox::StandardButtons buttons) {
+            messages << text;
+            return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        };
+    }
+    // Before the first activation: the data folder and the like.
+    virtual void prepare() {}
+    void TearDown() override
+    {
+        deleteWindows();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    const Texts &texts() { return main->context().Language->texts(); }
+    // Catalogue products as rows of the active list.
+    void addProducts(int count)
+    {
+        const ProductList &list = *main->catalogueView->productList();
+        std::vector<PartsListRow> rows;
+        for (int r : list.order()) {
+            const TListData &t = list.row(r);
+            if (t.IsAccCategory || t.IsAccessory || !t.BTN_.isEmpty() || t.TYPE_.isEmpty())
+                continue;
+            PartsListRow row;
+            row[Quantity] = QStringLiteral("1");
+            row[PartNo] = t.PARTNO_;
+            row[Type] = t.TYPE_;
+            row[ID1] = t.TYPE_;
+            rows.push_back(row);
+            if (int(rows.size()) == count)
+                break;
+        }
+        store->addRows(store->activeTab() + 1, rows);
+    }
+    QTableView &view() { return *form->activeList(); }
+    void selectRow(int row)
+    {
+        view().selectionModel()->select(view().model()->index(row, 0),
+                                        QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+    }
+    QList<int> selected() { return form->selectedRows(form->activeListNo()); }
+};
+
+TEST_F(ComposedPartsList, CaptionNamesTheActiveListFromTheStart)
+{
+    const QString label = texts().line(53);
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_EQ(store->name(0), label + u" 1");
+    EXPECT_EQ(form->windowTitle(), label + u" - " + label + u" 1[0]");
+    addProducts(2);
+    EXPECT_EQ(form->windowTitle(), label + u" - " + label + u" 1[2]");
+}
+
+TEST_F(ComposedPartsList, HeldMoveButtonKeepsMovingTheSelectedRow)
+{
+    addProducts(6);
+    const QString moving = store->activeModel()->rows()[0][PartNo];
+    selectRow(0);
+    QToolButton *down = form->findChild<QToolButton *>(QStringLiteral("BtnSortDown"));
+    ASSERT_NE(down, nullptr);
+    ASSERT_TRUE(down->isEnabled());
+    QTest::mousePress(down, Qt::LeftButton);
+    // One step at once, then the repeat carries the row on while the button is held.
+    QTRY_VERIFY_WITH_TIMEOUT(selected() == QList<int>{3}, 5000);
+    QTest::mouseRelease(down, Qt::LeftButton);
+    EXPECT_EQ(store->activeModel()->rows()[std::size_t(selected().first())][PartNo], moving);
+    EXPECT_TRUE(down->isEnabled());
+}
+
+TEST_F(ComposedPartsList, DoubleClickBesideTheRowsEditsTheSelectedRow)
+{
+    addProducts(3);
+    auto *editor = windows().PartsListEditForm;
+    QStringList shown;
+    commands->execDialog = [&](QDialog &d) {
+        if (&d == editor)
+            for (QLineEdit *f : editor->fields)
+                shown << f->text();
+        return int(QDialog::Rejected);
+    };
+    form->show();
+    view().resize(600, 400);
+    selectRow(1);
+    const QPoint below(20, view().viewport()->height() - 5);
+    ASSERT_FALSE(view().indexAt(below).isValid());
+    QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, below);
+    EXPECT_TRUE(shown.contains(store->activeModel()->rows()[1][PartNo]))
+        << shown.join(u'|').toStdString();
+
+    // Without a selected row the double click does nothing.
+    shown.clear();
+    view().clearSelection();
+    QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, below);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(ComposedPartsList, DockChoiceOfTheMenuIsTheSettingsDialogsChoice)
+{
+    QAction *left = form->findChild<QAction *>(QStringLiteral("MNU_Left"));
+    ASSERT_NE(left, nullptr);
+    left->trigger();
+    ASSERT_TRUE(form->isWindow());
+
+    TSettings *dlg = windows().Settings;
+    ASSERT_NE(dlg, nullptr);
+    bool leftShown = false;
+    QTimer::singleShot(0, dlg, [&] {
+        auto *b = dlg->findChild<QRadioButton *>(QStringLiteral("PL_LEFT"));
+        leftShown = b && b->isChecked();
+        dlg->close(); // unchanged
+    });
+    main->settingsController()->SettingsClick();
+    EXPECT_TRUE(leftShown);
+    EXPECT_TRUE(form->isWindow()); // still beside the main window, not docked again
+    EXPECT_EQ(main->context().PartsList->dock, PartsListDock::Left);
+}
+
+TEST_F(ComposedPartsList, NameWithTheMarkerPinsItsTab)
+{
+    store->setName(0, QStringLiteral("!Favourites"));
+    form->refreshCaptions();
+    EXPECT_TRUE(form->SmartTabs->TabPinned(0));
+    EXPECT_FALSE(form->SmartTabs->TabPinned(1));
+    EXPECT_EQ(form->SmartTabs->colors().background, form->palette().color(QPalette::Button));
+}
+
+TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
+{
+    addProducts(4);
+    view().selectionModel()->select(view().model()->index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view().selectionModel()->select(view().model()->index(3, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto *exports = PartsListExportController::of(*main);
+    ASSERT_NE(exports, nullptr);
+    int answer = mrOk;
+    int asked = 0;
+    exports->execOptionsDialog = [&](TExportForm &d) {
+        ++asked;
+        Ui::ExportForm &u = d.ui();
+        EXPECT_TRUE(u.ButtonWord->isVisibleTo(&d));
+        EXPECT_TRUE(u.ButtonOutlook->isVisibleTo(&d));
+        EXPECT_FALSE(u.CBQRCodeTypeWanted->isVisibleTo(&d));
+        EXPECT_TRUE(u.CB_QuickData->isVisibleTo(&d)); // a short list
+        EXPECT_EQ(u.CBSelItemsOnly->text(), texts().line(198) + u" [2]");
+        u.CBSelItemsOnly->setChecked(true);
+        u.CBWithLineNumbers->setChecked(true);
+        u.CBWithTableHeader->setChecked(true);
+        return answer;
+    };
+    ASSERT_TRUE(commands->Copy_Image->isEnabled());
+    commands->Copy_Image->click();
+    ASSERT_EQ(asked, 1);
+    // Header and the two selected rows, each numbered by its place in the list.
+    const QStringList lines =
+        QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"2\t")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"4\t")) << lines[2].toStdString();
+
+    // Word: the copy opens as a document; a cancelled dialog copies nothing.
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    answer = mrWord;
+    commands->Copy_Image->click();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(recorder->opened.front().isLocalFile());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    answer = mrCancel;
+    commands->Copy_Image->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+}
+
+// A customer search-key file that leaves fast type off.
+class CustomerKeysPartsList : public ComposedPartsList {
+protected:
+    QTemporaryDir data;
+    void prepare() override
+    {
+        // The demo folder, with fast type switched off.
+        const QDir demo(demoAddOnFolder());
+        for (const QString &name : demo.entryList(QDir::Files)) {
+            QFile in(demo.filePath(name));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QFile out(data.filePath(name));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(in.readAll().replace("ShowFastType=1", "ShowFastType=0"));
+        }
+        useDemoAddOnFolder(*main);
+        main->context().FolderLocation = data.path() + u'/';
+    }
+};
+
+TEST_F(CustomerKeysPartsList, QuickAddOffersTheCustomerLayout)
+{
+    TQuickAddForm *quickAdd = windows().QuickAddForm;
+    EXPECT_TRUE(quickAdd->RB_CustPartNo->isVisibleTo(quickAdd));
+    EXPECT_TRUE(quickAdd->PanelQC->isVisibleTo(quickAdd));
+    EXPECT_EQ(quickAdd->PanelQC->palette().color(QPalette::Window), QColor(Qt::yellow));
+}
+
+TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly)
+{
+    TQuickAddForm *quickAdd = windows().QuickAddForm;
+    EXPECT_FALSE(quickAdd->RB_CustPartNo->isVisibleTo(quickAdd));
+    addProducts(1);
+    const QString partNo = store->activeModel()->rows()[0][PartNo];
+    QStringList lines;
+    for (int i = 0; i < 1001; ++i)
+        lines << u"1\t" + partNo;
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    commands->execDialog = [](QDialog &) { return int(QDialog::Accepted); };
+    quickAdd->QA_Type->setChecked(false);
+    QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    commands->QuickAddButton->click();
+    ASSERT_TRUE(done.wait(20000));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.first(), u"You are about to add 1001 items to the parts list.");
+}
+
+TEST_F(ComposedPartsList, ListCommandsFollowTheMainWindowAndTheLanguage)
+{
+    const auto action = [this](const char *name) {
+        return form->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    const auto mainShows = [this](const char *name) {
+        auto *w = main->findChild<QWidget *>(QString::fromLatin1(name));
+        return w && !w->isHidden();
+    };
+    // Not staff, no local platform.
+    for (const char *name : {"SAPXLS_Export", "PartsListExportToSap", "Export_To_xQarto",
+                             "Import_From_xQarto", "ToolButton4"}) {
+        ASSERT_NE(action(name), nullptr) << name;
+        EXPECT_FALSE(action(name)->isVisible()) << name;
+    }
+    EXPECT_EQ(action("ImageBasket")->isVisible(), mainShows("BtnAdd2Basket"));
+    EXPECT_EQ(action("PartsListAdd2Basket")->isVisible(), mainShows("BtnAdd2Basket"));
+    EXPECT_EQ(action("Add2Schemlin")->isVisible(), mainShows("ButtonAdd2Schemlin"));
+    EXPECT_EQ(action("PartsListAddToSchemlin")->isVisible(), mainShows("ButtonAdd2Schemlin"));
+    auto *cadBasket = form->findChild<QToolButton *>(QStringLiteral("BtnCADBasket"));
+    ASSERT_NE(cadBasket, nullptr);
+    EXPECT_EQ(cadBasket->isVisibleTo(form), mainShows("BtnCADMulti"));
+    EXPECT_EQ(action("PartsListExportToSap")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(action("PartsListAddToSchemlin")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(action("PartsListAdd2Basket")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+
+    addProducts(2);
+    Q_EMIT form->PopupMenuPartsList->aboutToShow();
+    const QString tab = store->name(0) + u"[2]";
+    EXPECT_EQ(action("PartsListExporttoExcel")->text(),
+              tab + u" > " + action("ExcelRun")->toolTip());
+    EXPECT_EQ(action("PartsListExportToSap")->text(), tab + u" > Kavro SAP Export - PS Module");
+
+    // Language lines of the tool bar and the delete-all dialog.
+    EXPECT_EQ(action("BtnSPCCompare")->iconText(), texts().line(221));
+    EXPECT_EQ(action("Add2Schemlin")->iconText(), texts().line(222));
+    TPartsListFormDeleteAllItems *deleteAll = windows().PartsListFormDeleteAllItems;
+    EXPECT_EQ(deleteAll->CheckBoxSelectAll->text(), texts().line(181));
+    EXPECT_EQ(deleteAll->CheckBoxResetSelectedNames->text(), texts().line(220));
+}
+
+TEST_F(ComposedPartsList, MainWindowMenusSwitchAndEmptyLists)
+{
+    addProducts(2);
+    store->setActiveTab(2);
+    addProducts(3);
+    const auto mainAction = [this](const QString &name) {
+        return main->findChild<QAction *>(name);
+    };
+    ASSERT_NE(mainAction(QStringLiteral("PL1")), nullptr);
+    EXPECT_EQ(mainAction(QStringLiteral("PL3"))->text(), store->name(2) + u"[3]");
+    EXPECT_EQ(mainAction(QStringLiteral("DelAllPL1"))->text(), store->name(0) + u"[2]");
+    EXPECT_EQ(mainAction(QStringLiteral("DeleteAllEntriesInPartsList"))->text(), texts().line(45));
+    EXPECT_EQ(mainAction(QStringLiteral("DelAllItemsPartsList"))->text(),
+              texts().line(45) + u" > " + store->name(2) + u"[3]");
+
+    mainAction(QStringLiteral("PL1"))->trigger();
+    EXPECT_EQ(store->activeTab(), 0);
+    EXPECT_EQ(form->SmartTabs->ActiveTab(), 0);
+    mainAction(QStringLiteral("DelAllPL3"))->trigger();
+    EXPECT_EQ(store->model(3)->rowCount(), 0);
+    EXPECT_EQ(store->model(1)->rowCount(), 2);
+    mainAction(QStringLiteral("DelAllItemsPartsList"))->trigger(); // the active list
+    EXPECT_EQ(store->model(1)->rowCount(), 0);
+    EXPECT_EQ(form->windowTitle(), texts().line(53) + u" - " + store->name(0) + u"[0]");
+}
+
+TEST_F(ComposedPartsList, CompareFollowsTheSelectionAndItsMenusCopyTheLinks)
+{
+    addProducts(3);
+    const auto action = [this](const char *name) {
+        return form->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    QAction *compare = action("Compare");
+    ASSERT_NE(compare, nullptr);
+    ASSERT_NE(compare->menu(), nullptr);
+    EXPECT_EQ(compare->menu()->objectName(), u"PopupMenu_ProductCompare");
+    ASSERT_NE(action("BtnSPCCompare")->menu(), nullptr);
+    for (const char *name : {"CopyProductCompareLink", "MenuItemProductCompare",
+                             "OutlookProductCompare", "FFProductCompare", "EDProductCompare",
+                             "CopyLinkSPCCompare", "MenuItemSPCCompare", "EDSPCCompare"})
+        EXPECT_NE(action(name), nullptr) << name;
+
+    selectRow(0);
+    EXPECT_FALSE(compare->isVisible());
+    EXPECT_FALSE(action("PartsListCompare")->isVisible());
+    view().selectionModel()->select(view().model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(compare->isVisible());
+    EXPECT_TRUE(action("PartsListCompare")->isVisible());
+    EXPECT_FALSE(action("BtnSPCCompare")->isVisible()); // no products of the ID-code tool
+
+    const auto &rows = store->activeModel()->rows();
+    action("CopyProductCompareLink")->trigger();
+    const QString link = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(link.contains(rows[0][PartNo]) && link.contains(rows[2][PartNo]))
+        << link.toStdString();
+    EXPECT_FALSE(link.contains(rows[1][PartNo]));
+    QGuiApplication::clipboard()->clear();
+    action("MenuItemProductCompare")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(rows[2][PartNo]))
+        << QGuiApplication::clipboard()->text().toStdString();
+}
+
+TEST_F(CustomerKeysPartsList, AdditionalInformationColumnsCarryTheirFilesNames)
+{
+    const QAbstractItemModel *model = view().model();
+    EXPECT_EQ(model->headerData(AddInfo, Qt::Horizontal).toString(), u"Stock");
+    EXPECT_EQ(model->headerData(AddInfo2, Qt::Horizontal).toString(), u"Location");
+}
+
+TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
+{
+    auto *writer = main->findChild<InterfaceTextWriter *>();
+    ASSERT_NE(writer, nullptr);
+    // The parts-list windows, and the main window's list, copy and compare entries.
+    QStringList mainEntries = {QStringLiteral("DeleteAllEntriesInPartsList"),
+                               QStringLiteral("DelAllItemsPartsList"),
+                               QStringLiteral("OutlookProductCompare"),
+                               QStringLiteral("MenuItemProductCompare")};
+    for (const char *letter : {"P", "T", "D", "Q"})
+        mainEntries << u"Copy" + QLatin1String(letter) + u'1'
+                    << u"Copy" + QLatin1String(letter) + u'2';
+    for (int n = 1; n <= 10; ++n)
+        mainEntries << QStringLiteral("PL%1").arg(n) << QStringLiteral("DelAllPL%1").arg(n);
+    QStringList missing;
+    for (const QString &m : writer->missingControls() + NamedControls::missing()) {
+        const QString window = m.section(u'.', 0, 0), object = m.section(u'.', 1);
+        if (QStringList{QStringLiteral("PartListForm"), QStringLiteral("ExportForm"),
+                        QStringLiteral("QuickAddForm"), QStringLiteral("PartsListEditForm"),
+                        QStringLiteral("PartsListFormDeleteAllItems")}
+                .contains(window) ||
+            mainEntries.contains(object))
+            missing << m;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
+} // namespace
