@@ -155,6 +155,9 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
     const auto detail = [this](const char *name) -> QObject * {
         return main->findChild<QWidget *>(QLatin1StringView(name));
     };
+    // The main window offers the CAD basket here, so the list window does too.
+    main->findChild<QAction *>(QStringLiteral("MenuItemCADMulti"))->setVisible(true);
+    exports().applyVisibility(false, false);
     const auto listCommand = [](const char *name) -> QObject * {
         return windows().PartListForm->findChild<QObject *>(QLatin1StringView(name));
     };

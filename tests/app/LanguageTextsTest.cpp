@@ -110,7 +110,7 @@ TEST(InterfaceTexts, ComposedCaptions)
         {"", "ProductList", P::ColumnHint, 5, "B4L228 Extra"},
         {"", "ProductList", P::ColumnHint, 4, "B4L143"},
         {"", "ImageFilterTypeON", P::Hint, -1, "✖ Filter by B4L44"},
-        {"PartListForm", "", P::Caption, -1, "B4L53"},
+        {"PartListForm", "PartsListCaption", P::Field, -1, "B4L53"},
         {"PartListForm", "RenameStr", P::Field, -1, "B4L169"},
         {"PartListForm", "PartListCopyForSAP", P::Caption, -1, "B4L28: B4L14<TAB>B4L15"},
         {"PartListForm", "DownloadAllDatasheets", P::Hint, -1,

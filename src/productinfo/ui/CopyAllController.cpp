@@ -69,7 +69,6 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
         auto *menu = window.findChild<QMenu *>(menuName);
         if (!menu)
             return;
-        menu->addSeparator();
         if (!window.findChild<QAction *>(copy)) {
             QAction *a = menu->addAction(QStringLiteral("Copy"));
             a->setObjectName(copy);
