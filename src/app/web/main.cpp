@@ -161,6 +161,10 @@ int main(int argc, char **argv)
     // The view is embedded into the main program's X11 window.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The window is made for OpenGL from the start: otherwise the engine's render view, when it
+    // comes, makes Qt replace the native window, and the embedded one would be gone.
+    qputenv("QT_WIDGETS_RHI", "1");
+    qputenv("QT_WIDGETS_RHI_BACKEND", "opengl");
     // Chromium refuses to start its sandbox for root (containers, CI); a root user runs the
     // engine without it rather than not at all. Everybody else keeps the sandbox.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

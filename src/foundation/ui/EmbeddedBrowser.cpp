@@ -44,6 +44,9 @@ EmbeddedBrowser::EmbeddedBrowser(QWidget *parent, const QString &objectName)
 {
     m_holder = new QWidget(parent);
     m_holder->setObjectName(objectName);
+    // A window of its own, so that native siblings (buttons laid over the page) can stay above
+    // the helper's window once it is embedded.
+    m_holder->setAttribute(Qt::WA_NativeWindow);
     auto *layout = new QVBoxLayout(m_holder);
     layout->setContentsMargins(0, 0, 0, 0);
 
