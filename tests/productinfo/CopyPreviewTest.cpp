@@ -4,6 +4,7 @@
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/TopFeaturesController.h"
 
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -62,7 +63,11 @@ TEST_F(MainWindowCopyPreview, EachItemShowsWhatItCopies)
         ASSERT_NE(menu, nullptr) << menuName;
         int checked = 0;
         for (QAction *a : menu->actions()) {
-            if (a->objectName().isEmpty() || !a->isVisible())
+            // The whole-sheet entries at the end open the copy dialog; they preview nothing.
+            if (a->objectName().isEmpty() || !a->isVisible() ||
+                QRegularExpression(QStringLiteral("^Copy[PTDQ][12]$"))
+                    .match(a->objectName())
+                    .hasMatch())
                 continue;
             a->trigger();
             EXPECT_EQ(a->text(), QString(hint() + u": '" + copied() + u'\'').replace(u'&', "&&"))
