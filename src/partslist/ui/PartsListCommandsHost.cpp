@@ -101,6 +101,11 @@ std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int, int)
     r.options.LangPortal = lang.LangPortal;
     using namespace PartsListColumn;
     r.options.columns = {Quantity, PartNo, Type, Designation, ID1, ID2, Stroke, Remarks};
+    const CustomerDataRelease customer = m_catalogue.release();
+    for (int n = 1; n <= 9; ++n) {
+        r.options.AddInfoShow[std::size_t(n - 1)] = customer.AddInfoShow(n);
+        r.options.AddInfoShowOnClipboard[std::size_t(n - 1)] = customer.AddInfoShowOnClipboard(n);
+    }
     return r;
 }
 
