@@ -12,6 +12,7 @@
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "support/CatalogueFixture.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
@@ -20,6 +21,8 @@
 #include "ui_MainForm.h"
 
 #include <QAction>
+#include <QDir>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -29,6 +32,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +52,31 @@ protected:
         ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
         windows().MainForm = form.get();
         useDemoAddOnFolder(*form);
+        // The demo folder, plus two plain information files for the rows past the tenth:
+        // 8 may not go to the clipboard, 9 may.
+        ASSERT_TRUE(m_addOn.isValid());
+        for (const QFileInfo &f : QDir(demoAddOnFolder()).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(f.filePath(), m_addOn.filePath(f.fileName())));
+        ProductList release;
+        release.build(CatalogueFixture::release(), {});
+        QByteArray restricted = "[Settings]\r\nAdditionalInformationDescription=Bin\r\n"
+                                "NotShowOnClipboard=1\r\n[Additional_Information]\r\n";
+        QByteArray open = "[Settings]\r\nAdditionalInformationDescription=Shelf\r\n"
+                          "[Additional_Information]\r\n";
+        for (int r : release.order()) {
+            const QByteArray partNo = release.row(r).PARTNO_.toUtf8();
+            restricted += partNo + "=bin-" + partNo + "\r\n";
+            open += partNo + "=shelf-" + partNo + "\r\n";
+            if (restricted.size() > 200000)
+                break;
+        }
+        for (const auto &[name, content] : {std::pair("AdditionalInformation8.txt", restricted),
+                                            std::pair("AdditionalInformation9.txt", open)}) {
+            QFile f(m_addOn.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        form->context().FolderLocation = m_addOn.path() + u'/';
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -59,10 +89,10 @@ protected:
     void TearDown() override
     {
         Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
-        form.reset();
-        windows().MainForm = nullptr;
+        // The list window sits inside the main window: it goes first, as at the program's end.
         delete windows().PartListForm;
-        windows().PartListForm = nullptr;
+        form.reset();
+        windows() = ProgramWindows{};
         qunsetenv("XDG_CONFIG_HOME");
     }
 
@@ -76,23 +106,24 @@ protected:
     }
     // Selects the rows; the product list walks a selection in list order.
     void select(const std::vector<int> &rows) { selectProductRows(*form, rows); }
-    // Ordinary catalogue products that come before the given row in list order.
-    std::vector<int> productsBefore(int row, int count, const QStringList &except) const
+    // Up to count ordinary catalogue products right after the given row in list order.
+    std::vector<int> productsAfter(int row, int count) const
     {
         std::vector<int> rows;
-        const int limit = list().positionOf(row);
-        for (int r : list().order()) {
-            if (int(rows.size()) == count || list().positionOf(r) >= limit)
+        const std::vector<int> &order = list().order();
+        auto it = std::find(order.begin(), order.end(), row);
+        for (it = it == order.end() ? it : it + 1; it != order.end(); ++it) {
+            const TListData &d = list().row(*it);
+            if (int(rows.size()) == count)
                 break;
-            const TListData &d = list().row(r);
-            if (list().isVisible(r) && d.BTN_.isEmpty() && !d.IsAccCategory &&
-                !except.contains(d.PARTNO_))
-                rows.push_back(r);
+            if (list().isVisible(*it) && d.BTN_.isEmpty() && !d.IsAccCategory)
+                rows.push_back(*it);
         }
         return rows;
     }
 
     QTemporaryDir m_config;
+    QTemporaryDir m_addOn;
     std::shared_ptr<OpenRecorder> starter = std::make_shared<OpenRecorder>();
     Launcher launcher{starter, BrowserLocator({QStringLiteral("/nonexistent")})};
     std::unique_ptr<TMainForm> form;
@@ -103,28 +134,29 @@ protected:
 TEST_F(RestrictedCustomerData, TableCopyHoldsBackEncipheredRowsAndLateRestrictedValues)
 {
     const int stocked = rowOf(QStringLiteral("935359"));
-    const int early = rowOf(QStringLiteral("1296324"));
     const int customerProduct = rowOf(QStringLiteral("900001"));
     ASSERT_GE(stocked, 0);
-    ASSERT_GE(early, 0);
     ASSERT_GE(customerProduct, 0);
     ASSERT_EQ(list().row(customerProduct).BTN_, u"A");
-    ASSERT_LT(list().positionOf(early), list().positionOf(stocked));
-    // 1296324 is among the first ten rows of the copy, 935359 is row 11 or later.
-    std::vector<int> rows = productsBefore(stocked, 9, {QStringLiteral("1296324")});
-    ASSERT_EQ(rows.size(), 9u);
-    rows.insert(rows.begin(), early);
-    rows.push_back(stocked);
-    rows.push_back(customerProduct);
-    select(rows);
+    const QString location = list().row(stocked).AdditionalInformation[1];
+    ASSERT_FALSE(location.isEmpty());
+    ASSERT_NE(location, u"n/a");
 
     auto *copyAll = CopyAllController::of(*form);
     ASSERT_NE(copyAll, nullptr);
     copyAll->execDialog = [](TExportFormMulit &d) {
-        d.ui().CB_AddInfo1Mulit->setChecked(true);
-        d.ui().CB_AddInfo2Mulit->setChecked(true);
+        for (QCheckBox *box : {d.ui().CB_AddInfo1Mulit, d.ui().CB_AddInfo2Mulit,
+                               d.ui().CB_AddInfo8Mulit, d.ui().CB_AddInfo9Mulit})
+            box->setChecked(true);
         return int(mrOk);
     };
+    // 935359 and the ten products after it, and the enciphered customer product.
+    std::vector<int> rows{stocked};
+    for (int r : productsAfter(stocked, 10))
+        rows.push_back(r);
+    ASSERT_EQ(rows.size(), 11u);
+    rows.push_back(customerProduct);
+    select(rows);
     form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(clip && clip->hasHtml());
@@ -134,28 +166,25 @@ TEST_F(RestrictedCustomerData, TableCopyHoldsBackEncipheredRowsAndLateRestricted
 
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 12) << qPrintable(text); // the header and eleven products
-    const QStringList header = lines[0].split(u'\t');
-    const qsizetype stock = header.indexOf(u"Stock");
-    const qsizetype location = header.indexOf(u"Location");
-    ASSERT_GE(stock, 0) << qPrintable(lines[0]);
-    ASSERT_GE(location, 0);
-    const auto cellsOf = [&](const QString &partNo) {
-        for (const QString &line : lines)
-            if (line.contains(partNo))
-                return line.split(u'\t');
-        return QStringList();
-    };
-    // Within the first ten rows every column carries its value.
-    const QStringList first = cellsOf(QStringLiteral("1296324"));
-    ASSERT_GT(first.size(), location);
-    EXPECT_EQ(first[location], list().row(early).AdditionalInformation[1]);
-    EXPECT_NE(first[location], u"n/a");
-    // Later rows: the stock, which may go to the clipboard, stays; the location does not.
-    const QStringList late = cellsOf(QStringLiteral("935359"));
-    ASSERT_GT(late.size(), location);
-    EXPECT_EQ(late[stock], u"12");
-    EXPECT_EQ(late[location], u"n/a");
-    EXPECT_NE(list().row(stocked).AdditionalInformation[1], u"n/a");
+    const QStringList header = lines[0].trimmed().split(u'\t');
+    const auto column = [&](const char *caption) { return header.indexOf(QLatin1String(caption)); };
+    for (const char *caption : {"Stock", "Location", "Bin", "Shelf"})
+        ASSERT_GE(column(caption), 0) << caption << qPrintable(lines[0]);
+    const auto cells = [&](int row) { return lines[row].trimmed().split(u'\t'); };
+    // Row 1: every column carries its value, also the enciphered location.
+    const QStringList first = cells(1);
+    ASSERT_GT(first.size(), column("Shelf")) << qPrintable(lines[1]);
+    EXPECT_EQ(first[column("Stock")], u"12");
+    EXPECT_EQ(first[column("Location")], location);
+    EXPECT_EQ(first[column("Bin")], u"bin-935359");
+    // Row 11: what may go to the clipboard stays, the rest shows the file's empty value.
+    const QStringList late = cells(11);
+    ASSERT_GT(late.size(), column("Shelf")) << qPrintable(lines[11]);
+    const QString partNo = list().row(rows[10]).PARTNO_;
+    ASSERT_EQ(list().row(rows[10]).AdditionalInformation[7], u"bin-" + partNo);
+    EXPECT_EQ(late[column("Shelf")], u"shelf-" + partNo);
+    EXPECT_NE(late[column("Bin")], u"bin-" + partNo);
+    EXPECT_EQ(late[column("Location")], u"n/a");
 }
 
 TEST_F(RestrictedCustomerData, BasketPageLeavesOutEncipheredProducts)
@@ -204,12 +233,20 @@ TEST_F(RestrictedCustomerData, SpreadsheetKeepsRestrictedColumnsToTheFirstRows)
     ASSERT_TRUE(message.isEmpty()) << qPrintable(message);
     XlsxReadBack book;
     ASSERT_TRUE(book.open(exports->lastSpreadsheet()));
+    // The part-number column, then the two information columns.
+    QChar partNoColumn;
+    for (QChar c = u'A'; c <= u'J' && partNoColumn.isNull(); c = QChar(c.unicode() + 1))
+        if (book.text(QString(c) + u'2') == u"935359")
+            partNoColumn = c;
+    ASSERT_FALSE(partNoColumn.isNull());
+    const QString stock(QChar(partNoColumn.unicode() + 1));
+    const QString location(QChar(partNoColumn.unicode() + 2));
     for (int i = 1; i <= 12; ++i) {
         const QString sheetRow = QString::number(i + 1);
         SCOPED_TRACE(i);
-        EXPECT_EQ(book.text(u"B" + sheetRow), QStringLiteral("stock%1").arg(i));
+        EXPECT_EQ(book.text(stock + sheetRow), QStringLiteral("stock%1").arg(i));
         // The export's own count: the first eleven rows carry the restricted column.
-        EXPECT_EQ(book.text(u"C" + sheetRow),
+        EXPECT_EQ(book.text(location + sheetRow),
                   i <= 11 ? QStringLiteral("location%1").arg(i) : QString());
     }
 }

@@ -56,7 +56,9 @@ TEST_F(OutsideTextWindow, MarkupInACustomerFileShowsAsWritten)
     QApplication::processEvents();
     int shown = 0;
     for (const QLabel *label : main->findChildren<QLabel *>()) {
-        if (!label->text().contains(u"<h1>") && !label->text().contains(u"<b>"))
+        // A hidden label gets its format when it is first shown.
+        if (!label->isVisible() ||
+            (!label->text().contains(u"<h1>") && !label->text().contains(u"<b>")))
             continue;
         ++shown;
         EXPECT_EQ(label->textFormat(), Qt::PlainText)
