@@ -27,6 +27,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/PlainTextLabels.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
@@ -133,6 +134,8 @@ void TMainForm::FormCreate()
 
     // F1 to F12 for every window of the program.
     m_keyboardFilter = new KeyboardFilter([this](int n) { ActionOnFunctionKey(n); }, this);
+    // Texts of files, the catalogue, web answers and the clipboard are never read as markup.
+    new PlainTextLabels(this);
     qApp->installEventFilter(m_keyboardFilter);
 
     // Hand-over files go to a private folder; the monitor reacts to the first clipboard change.
@@ -345,18 +348,16 @@ void TMainForm::buildControllers()
     };
     exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
     exports.openLink = [this](const QString &link) {
-        Launcher::instance().openLink(link, productInfo->browser);
+        if (const LaunchResult r = Launcher::instance().openLink(link, productInfo->browser);
+            !r.ok() && !r.message.isEmpty())
+            productInfo->warn(r.message);
     };
     exports.optionsDialog = [] { return windows().ExportForm; };
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *productInfo, *catalogueView);
-    // Rows of kind "A" stay out of every hand-over while the customer's products file is enciphered.
-    const auto addProductsCrypted = [panel = productInfo] {
-        return panel->options.IsAddProductsCrypted;
-    };
-    auto *schemlin = new SchemlinController(*this, *productInfo, *catalogueView,
-                                            {m_shell->companions(), addProductsCrypted});
+    auto *schemlin =
+        new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
     cad->connectClipboardActions(*clipboard);
@@ -368,7 +369,6 @@ void TMainForm::buildControllers()
         *this, *productInfo, *catalogueView, *c.options,
         EngineeringController::Tools::locate(store, c.ExeDir),
         EngineeringController::InHouse::read(store));
-    engineering->addProductsCrypted = addProductsCrypted;
     engineering->eplanUser = c.credentials->eplanUser;
     engineering->eplanPassword = c.credentials->eplanPassword;
     engineering->storeCredentials = [credentials = c.credentials.get()](const QString &user,

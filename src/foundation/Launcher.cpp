@@ -1,5 +1,7 @@
 #include "Launcher.h"
 
+#include "FileUtils.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -79,14 +81,15 @@ Launcher &Launcher::instance()
 
 QString Launcher::ResolvePath(const QString &link, const QString &exeDir)
 {
+    // As for customer pictures, the folder keeps its "/": customer files write both
+    // "%EXEDIR%manual.pdf" and "%EXEDIR%\\manual.pdf".
     QString dir = exeDir;
-    while (dir.size() > 1 && dir.endsWith(u'/'))
-        dir.chop(1);
-    QString out = link;
-    out.replace(QStringLiteral("%exedir%"), dir, Qt::CaseInsensitive);
+    if (!dir.isEmpty() && !dir.endsWith(u'/'))
+        dir += u'/';
+    QString out = FileUtils::ExpandExeDir(link, dir);
     // Customer files name their documents with the other platform's folder separator.
     if (out.startsWith(u'/'))
-        out.replace(u'\\', u'/');
+        out = QDir::cleanPath(out.replace(u'\\', u'/'));
     return out;
 }
 
@@ -126,16 +129,36 @@ bool Launcher::isDocumentType(const QString &fileName)
     return types.contains(QFileInfo(fileName).suffix().toLower());
 }
 
-std::optional<QUrl> Launcher::safeDocument(const QString &path)
+std::optional<QUrl> Launcher::safeDocument(const QString &path, QString *why)
 {
+    const auto refuse = [why](const QString &reason) -> std::optional<QUrl> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
     // Absolute paths only: a relative one would depend on the working folder. A null character
     // would cut the name short for the system.
-    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)) || !isDocumentType(path))
-        return std::nullopt;
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+        return refuse(QStringLiteral("it is neither a web address nor the full path of a file"));
+    if (!isDocumentType(path))
+        return refuse(QStringLiteral("only documents and pictures are opened, not files of this "
+                                     "type"));
     const QFileInfo info(path);
+    if (!info.exists())
+        return refuse(QStringLiteral("the file does not exist"));
     if (!info.isFile())
-        return std::nullopt;
+        return refuse(QStringLiteral("it is not a file"));
     return QUrl::fromLocalFile(info.absoluteFilePath());
+}
+
+QString Launcher::refusal(const QString &link, const QString &reason)
+{
+    return QStringLiteral("Cannot open \"%1\": %2.").arg(link, reason);
+}
+
+QString Launcher::failure(const QString &link)
+{
+    return QStringLiteral("No program of this computer opened \"%1\".").arg(link);
 }
 
 QUrl Launcher::mailAddress(const QString &subject, const QString &body)
@@ -163,7 +186,8 @@ LaunchResult Launcher::composeMail(const QString &subject, const QString &body)
 {
     return m_starter->openWithDesktop(mailAddress(subject, body))
                ? LaunchResult{LaunchResult::Started, {}}
-               : LaunchResult{LaunchResult::Failed, {}};
+               : LaunchResult{LaunchResult::Failed,
+                              QStringLiteral("No mail program of this computer opened a new mail.")};
 }
 
 LaunchResult Launcher::openWithDesktop(const QString &link)
@@ -171,22 +195,28 @@ LaunchResult Launcher::openWithDesktop(const QString &link)
     if (link.isEmpty())
         return {LaunchResult::Refused, {}};
     const QString resolved = ResolvePath(link, m_exeDir);
-    std::optional<QUrl> url =
-        resolved.startsWith(u'/') ? safeDocument(resolved) : safeWebAddress(resolved);
+    QString why;
+    std::optional<QUrl> url;
+    if (resolved.startsWith(u'/')) {
+        url = safeDocument(resolved, &why);
+    } else {
+        url = safeWebAddress(resolved);
+        why = QStringLiteral("only web and mail addresses and the full paths of documents are "
+                             "opened");
+    }
     if (!url)
-        return {LaunchResult::Refused, {}};
-    // The desktop's own failure display is all the user gets, as with any shell open.
+        return {LaunchResult::Refused, refusal(resolved, why)};
     return m_starter->openWithDesktop(*url) ? LaunchResult{LaunchResult::Started, {}}
-                                            : LaunchResult{LaunchResult::Failed, {}};
+                                            : LaunchResult{LaunchResult::Failed, failure(resolved)};
 }
 
 LaunchResult Launcher::openFolder(const QString &path)
 {
     if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)) || !QFileInfo(path).isDir())
-        return {LaunchResult::Refused, {}};
+        return {LaunchResult::Refused, refusal(path, QStringLiteral("the folder does not exist"))};
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     return m_starter->openWithDesktop(url) ? LaunchResult{LaunchResult::Started, {}}
-                                           : LaunchResult{LaunchResult::Failed, {}};
+                                           : LaunchResult{LaunchResult::Failed, failure(path)};
 }
 
 LaunchResult Launcher::startBrowser(Browser browser, const QUrl &url)
@@ -226,9 +256,10 @@ LaunchResult Launcher::openLink(const QString &link, Browser browser)
     const bool web = link.startsWith(QStringLiteral("http"));
     const bool basketPage = link.endsWith(QStringLiteral("Export.html"));
     if ((web || basketPage) && browser != Browser::Default) {
-        std::optional<QUrl> url = web ? safeWebAddress(link) : safeDocument(link);
+        QString why = QStringLiteral("it is no web address");
+        std::optional<QUrl> url = web ? safeWebAddress(link) : safeDocument(link, &why);
         if (!url)
-            return {LaunchResult::Refused, {}};
+            return {LaunchResult::Refused, refusal(link, why)};
         return startBrowser(browser, *url);
     }
     return openWithDesktop(link);
@@ -237,12 +268,20 @@ LaunchResult Launcher::openLink(const QString &link, Browser browser)
 LaunchResult Launcher::startProgram(const QString &program, const QStringList &arguments,
                                     const QProcessEnvironment &environment)
 {
+    const auto cannot = [&program](LaunchResult::Status status, const QString &reason) {
+        return LaunchResult{status, QStringLiteral("Cannot start \"%1\": %2.").arg(program, reason)};
+    };
+    if (program.isEmpty())
+        return cannot(LaunchResult::NotInstalled, QStringLiteral("the program was not found"));
     if (!QDir::isAbsolutePath(program) || program.contains(QChar(0)))
-        return {LaunchResult::NotInstalled, {}};
+        return cannot(LaunchResult::NotInstalled,
+                      QStringLiteral("it is not the full path of a program"));
     const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
-        return {LaunchResult::NotInstalled, {}};
+    if (!info.isFile())
+        return cannot(LaunchResult::NotInstalled, QStringLiteral("the program was not found"));
+    if (!info.isExecutable())
+        return cannot(LaunchResult::NotInstalled, QStringLiteral("the file may not be run"));
     return m_starter->startDetached(info.absoluteFilePath(), arguments, environment)
                ? LaunchResult{LaunchResult::Started, {}}
-               : LaunchResult{LaunchResult::Failed, {}};
+               : cannot(LaunchResult::Failed, QStringLiteral("the system refused to run it"));
 }

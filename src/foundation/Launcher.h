@@ -59,7 +59,7 @@ private:
 struct LaunchResult {
     enum Status { Started, Refused, NotInstalled, Failed };
     Status status = Refused;
-    QString message; // the warning to show the user; empty when nothing is to be reported
+    QString message; // the warning to show the user: what could not be opened and why
     bool ok() const { return status == Started; }
 };
 
@@ -96,15 +96,19 @@ public:
     LaunchResult startProgram(const QString &program, const QStringList &arguments,
                               const QProcessEnvironment &environment = {});
 
-    // Every "%exedir%", in any letter case, replaced by the program folder without trailing "/";
-    // in a local path every backslash becomes a "/".
+    // Every "%exedir%", in any letter case, replaced by the program folder with its trailing "/";
+    // a local path then has "/" for every backslash and no doubled separators.
     static QString ResolvePath(const QString &link, const QString &exeDir);
     // The address as it may be handed on, or nothing when it must not be opened.
     static std::optional<QUrl> safeWebAddress(const QString &link);
-    static std::optional<QUrl> safeDocument(const QString &path);
+    // why, when given, receives the reason of a refusal.
+    static std::optional<QUrl> safeDocument(const QString &path, QString *why = nullptr);
     static bool isDocumentType(const QString &fileName);
 
 private:
+    // The messages of a refused and a failed open, naming what was to be opened.
+    static QString refusal(const QString &link, const QString &reason);
+    static QString failure(const QString &link);
     LaunchResult startBrowser(Browser browser, const QUrl &url);
 
     std::shared_ptr<ProcessStarter> m_starter;

@@ -1,4 +1,5 @@
 #include "PartsListCopies.h"
+#include "catalogue/CustomerDataRelease.h"
 
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
@@ -104,7 +105,7 @@ QString searchLink(const PartsListRow &row, const FullCopyOptions &o)
 bool released(const FullCopyOptions &o, int n, int position)
 {
     const std::size_t i = std::size_t(n - 1);
-    return o.AddInfoShow[i] && (o.AddInfoShowOnClipboard[i] || position <= 10);
+    return o.AddInfoShow[i] && CustomerDataRelease::leavesAt(o.AddInfoShowOnClipboard[i], position);
 }
 
 int addInfoNumber(int column)

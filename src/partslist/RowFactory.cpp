@@ -94,7 +94,7 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
         if (!tp)
             continue;
         const TListData &t = *tp;
-        if (t.IsAccCategory || (t.BTN_ == u"A" && in.IsAddProductsCrypted))
+        if (!in.release.rowLeaves(t))
             continue;
 
         const PartsListCustomerKey *key =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PartsListRow.h"
+#include "catalogue/CustomerDataRelease.h"
 #include "catalogue/ListData.h"
 
 class ProductLookup;
@@ -35,7 +36,7 @@ struct AddToListInputs {
     int CustNoIndex = -1; // item index of the customer-number box
     quint32 custLegendColor = 0x00FFFFFF;
     bool ShowFastType = false;
-    bool IsAddProductsCrypted = false;
+    CustomerDataRelease release; // which selected products may go into a list
     std::array<quint32, 10> clAdditionalPartLight{0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44,
                                                   0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44, 0xFFFF44};
     quint32 clOutdatedPartLight = 0xF3EBFF;

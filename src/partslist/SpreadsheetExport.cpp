@@ -1,5 +1,6 @@
 #include "SpreadsheetExport.h"
 
+#include "catalogue/CustomerDataRelease.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/Launcher.h"
@@ -423,8 +424,8 @@ QString Writer::listCellText(int i, const PartsListRow &row, int listColumn) con
         const int file = listColumn == AddInfo    ? 0
                          : listColumn == AddInfo2 ? 1
                                                   : listColumn - AddInfo3 + 2;
-        // The first eleven rows always carry their additional information.
-        if (!m_s.AddInfoShowOnClipboard[std::size_t(file)] && i > 10)
+        // The export counts its rows from 0 here, so its first eleven rows carry the information.
+        if (!CustomerDataRelease::leavesAt(m_s.AddInfoShowOnClipboard[std::size_t(file)], i))
             return {};
     }
     if (listColumn < 0 || listColumn >= LineNo)

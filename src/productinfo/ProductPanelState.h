@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkBuilder.h"
+#include "catalogue/CustomerDataRelease.h"
 #include "catalogue/InputForms.h"
 #include "catalogue/ListData.h"
 #include "catalogue/StrokeRange.h"
@@ -56,7 +57,7 @@ struct PanelOptions {
     QColor clOutdatedPart, clOutdatedPartLight;
     std::array<QString, 10> additionalProductsDescription; // groups 9000 to 9009
     std::array<QColor, 10> clAdditionalPart, clAdditionalPartLight;
-    bool IsAddProductsCrypted = false; // the customer's products file was enciphered
+    CustomerDataRelease release; // what of the customer files may leave the program
     QString additionalSettingsDescription;
 
     bool custKeyPanelVisible = false; // PanelAddSearchKey

@@ -1,5 +1,6 @@
 #include "TableCopy.h"
 
+#include "catalogue/CustomerDataRelease.h"
 #include "catalogue/ProductLookup.h"
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
@@ -296,7 +297,8 @@ CopyOutput build(const std::vector<TableCopyRow> &rows, const TableCopyContext &
             if (!ctx.addInfoOffered[i] || !o.CB_AddInfo[i])
                 continue;
             const AddInfoColumn &col = ctx.addInfoColumns[i];
-            t.data(col.onClipboard || row.number <= 10 ? row.addInfo[i] : col.placeholder);
+            t.data(CustomerDataRelease::leavesAt(col.onClipboard, row.number) ? row.addInfo[i]
+                                                                         : col.placeholder);
         }
         if (links)
             t.links(row, o);

@@ -376,7 +376,7 @@ TEST_F(AddOnFilesWindow, EncipheredProductsFileKeepsItsRowsOutOfHandOvers)
     startWithDemoFolder(form);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(form.productInfo->options.IsAddProductsCrypted);
+    ASSERT_TRUE(form.catalogueView->release().IsAddProductsCrypted());
 
     // The additional product is not in the start product's category.
     ASSERT_TRUE(chooseAllProducts(form));

@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "shell/SettingsStore.h"
+#include "support/OpenRecorder.h"
 
 #include "ui_MainForm.h"
 
@@ -19,8 +20,18 @@ namespace {
 // Each test gets its own empty settings folder.
 class MainFormStart : public ::testing::Test {
 protected:
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
-    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // Return runs the search, which opens a page: recorded here, never the user's browser.
+        Launcher::instance().setStarter(opened);
+    }
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    std::shared_ptr<OpenRecorder> opened = std::make_shared<OpenRecorder>();
     QStringList storedNames() const { return SettingsStore(SettingsStore::defaultPath()).valueNames(); }
 
     QTemporaryDir m_config;

@@ -207,8 +207,13 @@ TEST(LauncherSystemStart, BrowserGetsTheLinkAsItsOneArgument)
 TEST(LauncherResolvePath, ExeDirInAnyCaseAndForwardSlashes)
 {
     const QString dir = QStringLiteral("/opt/ov/");
-    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/%EXEDIR%"), dir),
-              QStringLiteral("/opt/ov/a//opt/ov"));
+    // The folder keeps its separator, whichever way the file writes the name after it.
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%EXEDIR%manual.pdf"), dir),
+              QStringLiteral("/opt/ov/manual.pdf"));
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%EXEDIR%manual.pdf"), QStringLiteral("/opt/ov")),
+              QStringLiteral("/opt/ov/manual.pdf"));
+    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/b.pdf"), dir),
+              QStringLiteral("/opt/ov/a/b.pdf"));
     EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%exedir%\\Docs\\a.pdf"), dir),
               QStringLiteral("/opt/ov/Docs/a.pdf"));
     EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("https://x/a\\b"), dir),

@@ -1,4 +1,5 @@
 #include "partslist/RowFactory.h"
+#include "catalogue/AddOnFiles.h"
 
 #include "partslist/RowProductLookup.h"
 
@@ -116,7 +117,9 @@ TEST(RowFactory, QuantityCellsAndSkippedNodes)
     const TListData a = product("1", "A1", "", "1");
     const TListData b = product("2", "B2", "", "10");
     TListData crypted = product("3", "C3", "A", "50");
-    in.IsAddProductsCrypted = true;
+    AddOn::Data customer;
+    customer.products.emplace().IsAddProductsCrypted = true;
+    in.release = CustomerDataRelease(&customer);
 
     auto one = RowFactory::rowsForSelection({&a}, in);
     ASSERT_EQ(one.size(), 1u);

@@ -12,6 +12,7 @@
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
+#include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "ui_ExportForm.h"
 #include "ui_ExportFormMulit.h"
@@ -31,6 +32,8 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -74,20 +77,7 @@ protected:
         return rows;
     }
 
-    void select(const std::vector<int> &rows)
-    {
-        QTreeView *view = form->ui->ProductList;
-        auto *model = form->catalogueView->model();
-        view->selectionModel()->clearSelection();
-        for (int r : rows)
-            view->selectionModel()->select(model->indexOfRow(r),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        view->selectionModel()->setCurrentIndex(model->indexOfRow(rows.front()),
-                                                QItemSelectionModel::NoUpdate);
-        form->ui->EditID1->clear();
-        form->ui->EditID2->clear();
-        form->ShowProductInformation(false);
-    }
+    void select(const std::vector<int> &rows) { selectProductRows(*form, rows); }
 
     static const QMimeData &clip()
     {
@@ -266,11 +256,27 @@ public:
     }
     void answerAll()
     {
-        while (!pending.empty()) {
-            auto [partNo, done] = pending.front();
-            pending.erase(pending.begin());
-            done({{QStringLiteral("Width"), QStringLiteral("W") + partNo}});
+        while (!pending.empty())
+            answerFirst([](const QString &) { return true; });
+    }
+    // Answers the waiting requests of the given part numbers, also those that the answers start.
+    void answer(const QStringList &partNos)
+    {
+        while (answerFirst([&](const QString &p) { return partNos.contains(p); })) {
         }
+    }
+
+private:
+    bool answerFirst(const std::function<bool(const QString &)> &which)
+    {
+        for (auto it = pending.begin(); it != pending.end(); ++it)
+            if (which(it->first)) {
+                auto [partNo, done] = *it;
+                pending.erase(it);
+                done({{QStringLiteral("Width"), QStringLiteral("W") + partNo}});
+                return true;
+            }
+        return false;
     }
 };
 } // namespace
@@ -309,4 +315,61 @@ TEST_F(CopyAllWindow, FeaturesOfTheRowsArriveAsynchronously)
     progress->findChild<QPushButton *>()->click();
     features.answerAll();
     EXPECT_FALSE(clip().hasHtml());
+}
+
+TEST_F(CopyAllWindow, OverlappingCopiesEachKeepTheirOwnFeatures)
+{
+    LaterFeatures features;
+    copyAll->setFeatureSource(&features);
+    const std::vector<int> rows = productRows(6);
+    ASSERT_EQ(rows.size(), 6u);
+    const ProductList &list = *form->catalogueView->productList();
+    const QString sheetPartNo = list.row(rows[0]).PARTNO_;
+    QStringList tablePartNos;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        tablePartNos << list.row(rows[i]).PARTNO_;
+
+    // The product sheet of one product waits for its features; a table copy of five others
+    // starts before they arrive. Whichever is answered first, each copy gets its own features
+    // and the later one ends on the clipboard.
+    for (const bool sheetAnsweredFirst : {false, true}) {
+        SCOPED_TRACE(sheetAnsweredFirst ? "sheet answered first" : "table answered first");
+        QGuiApplication::clipboard()->clear();
+        select({rows[0]});
+        copyAll->execDialog = [](TExportFormMulit &d) {
+            d.ui().CB_QuickData->setChecked(true);
+            return int(mrOk);
+        };
+        form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+        select(std::vector<int>(rows.begin() + 1, rows.end()));
+        copyAll->CopyAllToClipboard(CopyAllController::Mode::ccTableLine, true);
+        EXPECT_FALSE(clip().hasHtml());
+
+        const auto checkSheet = [&] {
+            EXPECT_TRUE(clip().text().contains(u"W" + sheetPartNo)) << qPrintable(clip().text());
+            EXPECT_FALSE(clip().text().contains(u"W" + tablePartNos[0]));
+        };
+        const auto checkTable = [&] {
+            const QStringList lines = clip().text().split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 6) << qPrintable(clip().text());
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(lines[i + 1].endsWith(u"W" + tablePartNos[i] + u'\t'))
+                    << qPrintable(lines[i + 1]);
+        };
+        if (sheetAnsweredFirst) {
+            features.answer({sheetPartNo});
+            checkSheet();
+            features.answer(tablePartNos);
+            checkTable();
+        } else {
+            features.answer(tablePartNos);
+            checkTable();
+            features.answer({sheetPartNo});
+            checkSheet();
+        }
+        EXPECT_TRUE(features.pending.empty());
+        // the finished runs are gone (their deletion is deferred to the event loop)
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return copyAll->findChildren<FeatureRequests *>().isEmpty(); }, 5000));
+    }
 }

@@ -4,6 +4,8 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QTest>
@@ -30,4 +32,19 @@ bool chooseAllProducts(TMainForm &form)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(all).center());
     const auto &list = form.catalogueView->productList();
     return list && list->visibleCount() == list->size() && !form.browse->ProductListIsFiltered;
+}
+
+void selectProductRows(TMainForm &form, const std::vector<int> &rows)
+{
+    QTreeView *view = form.ui->ProductList;
+    auto *model = form.catalogueView->model();
+    view->selectionModel()->clearSelection();
+    for (int r : rows)
+        view->selectionModel()->select(model->indexOfRow(r),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(model->indexOfRow(rows.front()),
+                                            QItemSelectionModel::NoUpdate);
+    form.ui->EditID1->clear();
+    form.ui->EditID2->clear();
+    form.ShowProductInformation(false);
 }

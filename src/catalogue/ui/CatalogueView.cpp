@@ -331,9 +331,9 @@ void CatalogueView::ProductListClick()
         for (const QModelIndex &i : selected)
             rows.push_back(m_model->rowData(i));
         std::array<bool, 4> onClipboard{};
+        const CustomerDataRelease customer = release();
         for (int m = 1; m <= 4; ++m)
-            onClipboard[std::size_t(m - 1)] =
-                m_addOn && m_addOn->AddInfoShow(m) && m_addOn->addInfo[std::size_t(m)]->AddInfoShowOnClipboard;
+            onClipboard[std::size_t(m - 1)] = customer.AddInfoShowOnClipboard(m);
         if (m_services.language)
             m_multi->TextItemsSelected = m_services.language->texts().TextItemsSelected();
         m_multi->show(MultiSelection::build(rows, onClipboard));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/AddOnFiles.h"
+#include "catalogue/CustomerDataRelease.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
 
@@ -76,6 +77,8 @@ public:
     // and the customer add-on files (additional-information columns, fast type keys).
     void setAddOnData(std::shared_ptr<const AddOn::Data> data);
     const std::shared_ptr<const AddOn::Data> &addOnData() const { return m_addOn; }
+    // What of the loaded customer files may leave the program with copied or handed-on rows.
+    CustomerDataRelease release() const { return CustomerDataRelease(m_addOn.get()); }
     // and "PDF.txt" of the catalogue-documents pack when the pack is present.
     void setDataSheetNames(const QByteArray &pdfTxt) { m_dataSheetNames = pdfTxt; }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Launcher.h"
 
+#include <QMessageBox>
 #include <QMouseEvent>
 
 TLnkLabel::TLnkLabel(QWidget *parent) : TLnkLabel(QString(), parent) {}
@@ -9,6 +10,9 @@ TLnkLabel::TLnkLabel(QWidget *parent) : TLnkLabel(QString(), parent) {}
 TLnkLabel::TLnkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    warn = [this](const QString &message) {
+        QMessageBox::warning(window(), QStringLiteral("Error"), message);
+    };
     m_normalFont = font();
     m_hoverFont = font();
     m_hoverFont.setUnderline(true);
@@ -32,8 +36,10 @@ void TLnkLabel::Execute()
     if (!m_link.isEmpty()) {
         if (m_opener)
             m_opener(this);
-        else
-            (m_launcher ? *m_launcher : Launcher::instance()).openWithDesktop(m_link);
+        else if (const LaunchResult r =
+                     (m_launcher ? *m_launcher : Launcher::instance()).openWithDesktop(m_link);
+                 !r.ok() && !r.message.isEmpty() && warn)
+            warn(r.message);
     }
     Q_EMIT clicked();
 }

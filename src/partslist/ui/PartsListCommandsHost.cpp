@@ -106,7 +106,11 @@ std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int rows, int 
     r->options.Protocol =
         m_service.config().Protocol.isEmpty() ? lang.Protocol : m_service.config().Protocol;
     r->options.LangPortal = lang.LangPortal;
-    r->options.AddInfoShow = addInputs().AddInfoShow;
+    const CustomerDataRelease customer = m_catalogue.release();
+    for (int n = 1; n <= 9; ++n) {
+        r->options.AddInfoShow[std::size_t(n - 1)] = customer.AddInfoShow(n);
+        r->options.AddInfoShowOnClipboard[std::size_t(n - 1)] = customer.AddInfoShowOnClipboard(n);
+    }
     return r;
 }
 

@@ -62,7 +62,8 @@ struct WaitCursor {
 PartsListExportController::PartsListExportController(QMainWindow &window, PartsListState &state,
                                                      CatalogueView &catalogue,
                                                      PartsListExportServices services)
-    : QObject(&window), m_window(window), m_state(state), m_services(std::move(services)),
+    : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue),
+      m_services(std::move(services)),
       m_lookup(std::make_shared<ProductLookup>()),
       m_clipboard(std::make_unique<QtClipboardAccess>())
 {
@@ -119,7 +120,8 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
         setRunning(false, {}, 0);
         // A download shows its folder at the end, also after an error.
         if (!m_downloadFolder.isEmpty())
-            Launcher::instance().openFolder(m_downloadFolder);
+            if (const LaunchResult r = Launcher::instance().openFolder(m_downloadFolder); !r.ok())
+                showMessage(QStringLiteral("Error"), r.message);
         m_downloadFolder.clear();
         if (!error.isEmpty())
             showMessage(QStringLiteral("Error"), error);
@@ -767,7 +769,7 @@ void PartsListExportController::writeSpreadsheet(
     env.qrCode = m_services.qrCode ? m_services.qrCode : [](const QString &) { return QImage(); };
     env.topFeatures = features ? std::move(features)
                                : [](const QString &) { return QList<QPair<QString, QString>>(); };
-    env.AddInfoShowOnClipboard.fill(true);
+    env.AddInfoShowOnClipboard = m_catalogue.release().AddInfoShowOnClipboard();
     if (!env.pictures)
         o.photo = o.drawing = o.symbol = false;
     const QString name = PartsListFiles::safeFileName(SpreadsheetExport::sheetName(texts))
@@ -879,7 +881,8 @@ void PartsListExportController::ImageBasketClick()
         showMessage(QStringLiteral("Error"), QStringLiteral("Cannot write \"%1\".").arg(file));
         return;
     }
-    Launcher::instance().openWithDesktop(file);
+    if (const LaunchResult r = Launcher::instance().openWithDesktop(file); !r.ok())
+        showMessage(QStringLiteral("Error"), r.message);
 }
 
 void PartsListExportController::Export_To_xQartoClick()

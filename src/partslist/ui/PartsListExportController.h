@@ -171,6 +171,7 @@ private:
 
     QMainWindow &m_window;
     PartsListState &m_state;
+    CatalogueView &m_catalogue;
     PartsListExportServices m_services;
     std::shared_ptr<const ProductLookup> m_lookup;
     std::unique_ptr<ClipboardAccess> m_clipboard;

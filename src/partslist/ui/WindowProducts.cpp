@@ -66,7 +66,7 @@ AddToListInputs WindowProducts::addToListInputs() const
         in.CustNoIndex = box->currentIndex();
     in.custLegendColor = bgrOf(o.custNoLegendColour, in.custLegendColor);
     in.ShowFastType = o.showFastType;
-    in.IsAddProductsCrypted = o.IsAddProductsCrypted;
+    in.release = m_catalogue.release();
     for (std::size_t g = 0; g < in.clAdditionalPartLight.size(); ++g)
         in.clAdditionalPartLight[g] =
             bgrOf(o.clAdditionalPartLight[g], in.clAdditionalPartLight[g]);

@@ -152,7 +152,7 @@ void CadController::BtnLocalCADClick()
         return;
     }
     const TListData &d = list->row(focused);
-    if (d.IsAccCategory)
+    if (!m_catalogue.release().rowLeaves(d))
         return;
     CadHandOver::Query q;
     q.kind = d.BTN_;
@@ -213,10 +213,11 @@ void CadController::BtnCADMultiClick()
     const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     if (!list || m_catalogue.currentRow() < 0)
         return;
+    const CustomerDataRelease customer = m_catalogue.release();
     std::vector<CadHandOver::JobItem> items;
     for (int r : m_catalogue.selectedRows()) {
         const TListData &d = list->row(r);
-        if (d.IsAccCategory || d.BTN_ == u"F" || d.BTN_ == u"A" || d.BTN_ == u"O")
+        if (!customer.rowLeaves(d) || d.BTN_ == u"F" || d.BTN_ == u"O")
             continue;
         items.push_back({d.PARTNO_, {}, {}, d.TYPE_, {}, {}});
     }

@@ -186,9 +186,10 @@ ProductSheetInput CopyAllController::sheetInput() const
     in.partNoCaption = model ? model->headerData(2, Qt::Horizontal).toString() : QString();
     in.packagingUnitCaption = model ? model->headerData(4, Qt::Horizontal).toString() : QString();
     const PanelOptions &o = m_panel.options;
+    const CustomerDataRelease customer = m_catalogue.release();
     for (std::size_t i = 0; i < 9; ++i)
-        in.addInfoColumns[i] = {o.addInfoShow[i], false, o.addInfoDescription[i],
-                                o.addInfoEmptyValue[i]};
+        in.addInfoColumns[i] = {o.addInfoShow[i], customer.AddInfoShowOnClipboard(int(i) + 1),
+                                o.addInfoDescription[i], o.addInfoEmptyValue[i]};
     if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
         box && o.custKeyPanelVisible && box->currentIndex() >= 0 &&
         box->currentIndex() < o.custKeys.size()) {
@@ -236,9 +237,10 @@ TableCopyContext CopyAllController::tableContext() const
     }
     c.linksCaption = text(177);
     const PanelOptions &o = m_panel.options;
+    const CustomerDataRelease customer = m_catalogue.release();
     for (std::size_t i = 0; i < 9; ++i) {
-        c.addInfoColumns[i] = {o.addInfoShow[i], false, o.addInfoDescription[i],
-                               o.addInfoEmptyValue[i]};
+        c.addInfoColumns[i] = {o.addInfoShow[i], customer.AddInfoShowOnClipboard(int(i) + 1),
+                               o.addInfoDescription[i], o.addInfoEmptyValue[i]};
         c.addInfoOffered[i] = o.addInfoShow[i];
     }
     for (std::size_t g = 0; g < 8; ++g) {
@@ -407,17 +409,18 @@ void CopyAllController::copySheet(OfficeHandOver::Target *target)
         finish(in);
         return;
     }
-    m_requests = new FeatureRequests(*m_features, {in.heading.partNo}, 1, this);
-    connect(m_requests, &FeatureRequests::finished, this,
-            [this, in, finish](bool cancelled) mutable {
-                FeatureRequests *done = m_requests;
+    // Each run owns its requests: a second copy started before this one's answers arrive has
+    // requests of its own.
+    auto *requests = new FeatureRequests(*m_features, {in.heading.partNo}, 1, this);
+    connect(requests, &FeatureRequests::finished, this,
+            [requests, in, finish](bool cancelled) mutable {
                 if (!cancelled) {
-                    in.quickData = done->features(in.heading.partNo);
+                    in.quickData = requests->features(in.heading.partNo);
                     finish(in);
                 }
-                done->deleteLater();
+                requests->deleteLater();
             });
-    m_requests->start();
+    requests->start();
 }
 
 void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOptions &run,
@@ -426,14 +429,16 @@ void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOption
     const auto &list = m_catalogue.productList();
     const ProductLookup &lookup = *m_panel.lookup;
     const TableLinkContext links = linkContext();
+    const CustomerDataRelease customer = m_catalogue.release();
     std::vector<TableCopyRow> out;
     QStringList partNos;
     int number = 0;
     for (int r : rows) {
         ++number;
         const TListData &data = list->row(r);
-        // Accessory categories are no products; the following rows keep their numbers.
-        if (data.IsAccCategory)
+        // Accessory categories and enciphered customer products stay out; the following rows
+        // keep their numbers.
+        if (!customer.rowLeaves(data))
             continue;
         out.push_back(TableCopy::rowFrom(data, number, lookup));
         TableCopy::buildLinks(out.back(), links, run);
@@ -445,30 +450,29 @@ void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOption
         return;
     }
     // The features of up to 100 rows come from the web service, a few at a time.
-    m_requests = new FeatureRequests(*m_features, partNos, 4, this);
+    auto *requests = new FeatureRequests(*m_features, partNos, 4, this);
     auto *progress = new QProgressDialog(m_panel.text(184), QStringLiteral("Cancel"), 0,
-                                         m_requests->total(), &m_window);
+                                         requests->total(), &m_window);
     progress->setObjectName(QStringLiteral("FeatureProgress"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(300);
-    connect(m_requests, &FeatureRequests::progress, progress, &QProgressDialog::setValue);
-    connect(progress, &QProgressDialog::canceled, m_requests, &FeatureRequests::cancel);
-    connect(m_requests, &FeatureRequests::finished, this,
-            [this, out, run, to, progress](bool cancelled) mutable {
-                FeatureRequests *done = m_requests;
+    connect(requests, &FeatureRequests::progress, progress, &QProgressDialog::setValue);
+    connect(progress, &QProgressDialog::canceled, requests, &FeatureRequests::cancel);
+    connect(requests, &FeatureRequests::finished, this,
+            [this, requests, out, run, to, progress](bool cancelled) mutable {
                 // gone from view at once; deleted once the signal that got here has returned
                 progress->hide();
                 progress->setObjectName(QString());
                 progress->deleteLater();
                 if (!cancelled) {
                     for (TableCopyRow &row : out)
-                        row.quickData = done->features(row.partNo);
+                        row.quickData = requests->features(row.partNo);
                     OfficeHandOver::Target t = to.value_or(OfficeHandOver::Target::Word);
                     finishTable(out, run, to ? &t : nullptr);
                 }
-                done->deleteLater();
+                requests->deleteLater();
             });
-    m_requests->start();
+    requests->start();
 }
 
 void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const CopyOptions &run,
@@ -487,9 +491,12 @@ void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails
     in.withDetails = withDetails;
     in.heading = m_copies.valuesFromWindow().heading;
     in.ticketSystemCopy = m_settingsOptions && m_settingsOptions->flag(u"OTRS");
-    for (std::size_t i = 0; i < 4; ++i)
+    const CustomerDataRelease customer = m_catalogue.release();
+    for (std::size_t i = 0; i < 4; ++i) {
         in.addInfoCaptions[i] = controlText(
             m_window, QByteArray("Label_Add_Info" + QByteArray::number(int(i) + 1)).constData());
+        in.addInfoOnClipboard[i] = customer.AddInfoShowOnClipboard(int(i) + 1);
+    }
     const auto r = OfficeHandOver::handOver(
         *m_panel.launcher, target, OfficeHandOver::mailSubject(in), m_last.html, m_last.text);
     if (!r.ok)

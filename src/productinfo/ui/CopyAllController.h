@@ -96,6 +96,5 @@ private:
     TopFeatureSource *m_features = nullptr;
     CopyOptions m_options;
     CopyOutput m_last;
-    QPointer<FeatureRequests> m_requests;
     bool m_exportLoaded = false;
 };

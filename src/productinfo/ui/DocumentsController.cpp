@@ -168,7 +168,8 @@ bool DocumentsController::openFromPack(const QString &pack, const QString &membe
     if (!path)
         return false;
     // No reader window can be brought forward by its title here: the file is opened again.
-    m_panel.launcher->openWithDesktop(*path);
+    if (const LaunchResult r = m_panel.launcher->openWithDesktop(*path); !r.ok())
+        warn(QStringLiteral("Error"), r.message);
     Q_EMIT opened(*path);
     return true;
 }

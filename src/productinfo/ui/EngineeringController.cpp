@@ -291,11 +291,13 @@ void EngineeringController::Engineering_Click(int tag)
     const std::optional<Action> a = action(tag);
     if (!a)
         return;
-    // A failed local start is not reported.
+    LaunchResult r;
     if (!a->program.isEmpty())
-        m_panel.launcher->startProgram(a->program, a->arguments);
+        r = m_panel.launcher->startProgram(a->program, a->arguments);
     else if (!a->link.isEmpty())
-        m_panel.launcher->openLink(a->link, m_panel.browser);
+        r = m_panel.launcher->openLink(a->link, m_panel.browser);
+    if (!r.ok() && !r.message.isEmpty())
+        warn(r.message);
 }
 
 QString EngineeringController::selectedParts() const
@@ -303,11 +305,11 @@ QString EngineeringController::selectedParts() const
     const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     if (!list)
         return {};
-    const bool crypted = addProductsCrypted && addProductsCrypted();
+    const CustomerDataRelease customer = m_catalogue.release();
     QString parts;
     for (int r : m_catalogue.selectedRows()) {
         const TListData &d = list->row(r);
-        if (d.IsAccCategory || (crypted && d.BTN_ == u"A"))
+        if (!customer.rowLeaves(d))
             continue;
         parts += d.PARTNO_ + u';';
     }

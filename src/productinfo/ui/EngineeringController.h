@@ -73,7 +73,6 @@ public:
         askCredentials;
     std::function<void(const QString &user, const QString &password)> storeCredentials;
     QString eplanUser, eplanPassword;
-    std::function<bool()> addProductsCrypted; // rows of kind "A" stay out of the EPLAN parts
     // Shows a failure; default: a warning box captioned "Error".
     std::function<void(const QString &)> warn;
 

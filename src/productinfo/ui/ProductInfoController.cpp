@@ -269,7 +269,7 @@ void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
         o.addInfoColour[i] = AddOn::toColor(file->clAddInfo);
     }
     o.showAlternatives = d.ShowAlternatives;
-    o.IsAddProductsCrypted = d.products && d.products->IsAddProductsCrypted;
+    o.release = CustomerDataRelease(&d);
     if (d.products)
         for (std::size_t g = 0; g < 10; ++g)
             o.additionalProductsDescription[g] = d.products->Description[g];

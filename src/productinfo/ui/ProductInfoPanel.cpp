@@ -716,7 +716,7 @@ void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
     // Several products go to the basket through a local page whose form sends them all.
     std::vector<BasketItem> items;
     for (const TListData &d : rows)
-        if (!d.IsAccCategory)
+        if (options.release.rowLeaves(d))
             items.push_back(
                 {d.PARTNO_, d.PACKINGUNIT_, d.TYPE_, d.DESCRIPTION_, {}, {}, d.PACKINGUNIT_, {}});
     const QToolButton *button = m_panel->findChild<QToolButton *>(QStringLiteral("BtnAdd2Basket"));

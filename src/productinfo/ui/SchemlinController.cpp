@@ -61,10 +61,8 @@ std::optional<QStringList> SchemlinController::items() const
     const int focused = m_catalogue.currentRow();
     if (!list || focused < 0)
         return std::nullopt;
-    const bool crypted = m_s.addProductsCrypted && m_s.addProductsCrypted();
-    const auto excluded = [crypted](const TListData &d) {
-        return d.IsAccCategory || (d.BTN_ == u"A" && crypted);
-    };
+    const CustomerDataRelease customer = m_catalogue.release();
+    const auto excluded = [&customer](const TListData &d) { return !customer.rowLeaves(d); };
     const PanelOptions &options = m_panel.options;
     const std::vector<int> selected = m_catalogue.selectedRows();
     if (selected.size() == 1) {

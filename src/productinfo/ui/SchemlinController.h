@@ -24,7 +24,6 @@ class SchemlinController : public QObject {
 public:
     struct Services {
         CompanionPrograms programs;
-        std::function<bool()> addProductsCrypted; // the customer's products file was enciphered
     };
     SchemlinController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
                        Services services);

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolButton>
@@ -14,6 +15,9 @@ QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher, Val
       m_browser(std::move(browser))
 {
     Q_ASSERT(m_values && m_browser);
+    warn = [bar](const QString &message) {
+        QMessageBox::warning(bar ? bar->window() : nullptr, QStringLiteral("Error"), message);
+    };
     auto *statusBar = qobject_cast<QStatusBar *>(bar);
     for (int n = 1; n <= 20; ++n) {
         auto *b = new QToolButton(bar);
@@ -53,17 +57,22 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
         return;
     const Entry &e = m_entries[size_t(n - 1)];
     const QuickStartCommand::Filled f = e.command.fill(m_values());
-    // Failures are not reported: the administrator's command is the user's own tool.
+    LaunchResult r;
     switch (f.kind) {
     case QuickStartCommand::Kind::Web:
-        m_launcher.openLink(f.url.toString(QUrl::FullyEncoded), m_browser());
+        r = m_launcher.openLink(f.url.toString(QUrl::FullyEncoded), m_browser());
         break;
     case QuickStartCommand::Kind::Program:
-        m_launcher.startProgram(f.program, f.arguments);
+        r = m_launcher.startProgram(f.program, f.arguments);
         break;
     case QuickStartCommand::Kind::Open:
-        m_launcher.openWithDesktop(f.target);
+        r = m_launcher.openWithDesktop(f.target);
         break;
+    }
+    if (!r.ok()) {
+        if (!r.message.isEmpty() && warn)
+            warn(r.message);
+        return;
     }
     if (e.closeOnStart)
         Q_EMIT closeRequested();

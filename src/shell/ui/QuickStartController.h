@@ -30,6 +30,8 @@ public:
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     QToolButton *button(int n) const { return m_buttons.at(size_t(n - 1)); }
     void SpeedButtonAdd1Click(int n);
+    // Tells the user which command did not start and why; default: a warning box.
+    std::function<void(const QString &message)> warn;
 
 Q_SIGNALS:
     // A button with its close-on-start flag started its command.
