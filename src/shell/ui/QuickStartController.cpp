@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolButton>
@@ -14,14 +15,18 @@ QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher, Val
       m_browser(std::move(browser))
 {
     Q_ASSERT(m_values && m_browser);
+    warn = [bar](const QString &text) {
+        QMessageBox::warning(bar ? bar->window() : nullptr, QStringLiteral("Error"), text);
+    };
     auto *statusBar = qobject_cast<QStatusBar *>(bar);
     for (int n = 1; n <= 20; ++n) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QStringLiteral("SpeedButtonAdd%1").arg(n));
         b->setAutoRaise(true);
+        b->setFixedWidth(42);
         b->setVisible(false);
         if (statusBar)
-            statusBar->addPermanentWidget(b);
+            statusBar->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, n] { SpeedButtonAdd1Click(n); });
         m_buttons[size_t(n - 1)] = b;
     }
@@ -53,17 +58,29 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
         return;
     const Entry &e = m_entries[size_t(n - 1)];
     const QuickStartCommand::Filled f = e.command.fill(m_values());
-    // Failures are not reported: the administrator's command is the user's own tool.
+    LaunchResult result;
+    QString what;
     switch (f.kind) {
     case QuickStartCommand::Kind::Web:
-        m_launcher.openLink(f.url.toString(QUrl::FullyEncoded), m_browser());
+        what = f.url.toString(QUrl::FullyEncoded);
+        result = m_launcher.openLink(what, m_browser());
         break;
     case QuickStartCommand::Kind::Program:
-        m_launcher.startProgram(f.program, f.arguments);
+        what = f.program;
+        result = m_launcher.startProgram(f.program, f.arguments);
         break;
     case QuickStartCommand::Kind::Open:
-        m_launcher.openWithDesktop(f.target);
+        what = f.target;
+        result = m_launcher.openWithDesktop(f.target);
         break;
+    }
+    // A button that did nothing would leave the user guessing; the program stays open then.
+    if (!result.ok()) {
+        QString text = QStringLiteral("Couldn't start %1").arg(what);
+        if (!result.message.isEmpty())
+            text += QStringLiteral("\n") + result.message;
+        warn(text);
+        return;
     }
     if (e.closeOnStart)
         Q_EMIT closeRequested();

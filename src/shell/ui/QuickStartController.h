@@ -31,6 +31,9 @@ public:
     QToolButton *button(int n) const { return m_buttons.at(size_t(n - 1)); }
     void SpeedButtonAdd1Click(int n);
 
+    // Shows a start that failed; default: a warning box captioned "Error".
+    std::function<void(const QString &text)> warn;
+
 Q_SIGNALS:
     // A button with its close-on-start flag started its command.
     void closeRequested();
