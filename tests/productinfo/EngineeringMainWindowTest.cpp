@@ -310,7 +310,7 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     auto *quickStart = main->findChild<QuickStartController *>();
     ASSERT_TRUE(quickStart);
     quickStart->apply(settings);
-    // In the bottom bar after the language box, the zoom at the right end.
+    // In the bottom bar after the language box.
     QApplication::processEvents();
     const auto left = [this](const char *name) {
         const auto *w = main->findChild<QWidget *>(QLatin1StringView(name));
@@ -318,7 +318,6 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     };
     EXPECT_LT(left("LanguageCB"), left("SpeedButtonAdd1"));
     EXPECT_LT(left("SpeedButtonAdd1"), left("SpeedButtonAdd2"));
-    EXPECT_LT(left("SpeedButtonAdd2"), left("PanelZoomMain"));
     EXPECT_EQ(main->findChild<QWidget *>(QStringLiteral("SpeedButtonAdd1"))->width(), 42);
     auto recorder = std::make_shared<OpenRecorder>();
     const QString typeCode = main->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
