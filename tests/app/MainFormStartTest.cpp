@@ -82,7 +82,7 @@ TEST_F(MainFormStart, AFailedStepIsShownAndTheProgramGoesOnWithoutSaving)
         EXPECT_TRUE(form.isVisible());
         form.close();
     }
-    EXPECT_EQ(storedNames(), QStringList{QStringLiteral("GUID")});
+    EXPECT_TRUE(storedNames().isEmpty()) << qPrintable(storedNames().join(u' '));
 }
 
 TEST_F(MainFormStart, FirstActivationCompletesStartAndCloseSaves)

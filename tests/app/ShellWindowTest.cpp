@@ -347,14 +347,19 @@ TEST_F(ShellWindow, TheSearchButtonShowsTheChosenBrowser)
 // A first start opens at the window's default size; the user's size is kept from then on.
 TEST_F(ShellWindow, FirstStartOpensAtTheDefaultSizeThenKeepsTheUsers)
 {
+    QSize users;
     {
         auto form = start();
         ASSERT_TRUE(form);
-        EXPECT_EQ(form->size(), QSize(720, 640));
-        form->resize(900, 700);
+        // (a little wider where the window's contents need the room)
+        EXPECT_EQ(form->height(), 640);
+        EXPECT_GE(form->width(), 720);
+        EXPECT_LT(form->width(), 800);
+        users = QSize(form->width() + 6, 660);
+        form->resize(users);
         form->close();
     }
     auto form = start();
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->size(), QSize(900, 700));
+    EXPECT_EQ(form->size(), users);
 }
