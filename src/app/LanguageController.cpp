@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "app/ShellController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "foundation/ui/BrowserPicture.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
 #include "partslist/ui/PartsListExportController.h"
@@ -13,6 +14,7 @@
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
 #include "ui_MainForm.h"
@@ -130,6 +132,9 @@ void LanguageController::LanguageCB_Change()
     if (w.Settings)
         w.Settings->Latest_Version_String = texts.Latest_Version_String();
     NamedControls::setVisible(form, "RET_QXR41", c.Ulvex_Visible);
+
+    // The search button beside the first input field shows the chosen browser.
+    showBrowserPicture(m_form, c.options->browser());
 
     // Qt mirrors the layouts: the input panel moves right and the logo toolbar left.
     m_form.setLayoutDirection(state.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);

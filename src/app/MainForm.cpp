@@ -69,6 +69,7 @@
 #include "shell/ui/QuickStartController.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/WindowLayoutController.h"
+#include "foundation/ui/PackMessages.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@
 #include <QNetworkInformation>
 #include <QPixmap>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
@@ -466,6 +468,7 @@ void TMainForm::buildControllers()
         [this] { return m_ctx->options->browser(); }, this);
     m_quickStart->apply(c.additionalSettings);
     connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
+    arrangeBottomBar();
     // The function keys and Return run what each group registered for its codes.
     ActionRegistry &actions = m_shell->actions();
     m_shell->registerActions();
@@ -483,18 +486,30 @@ void TMainForm::buildControllers()
     applyStaffMode(*this, c.Ulvex_Visible);
 }
 
+void TMainForm::arrangeBottomBar()
+{
+    // From the left: the language, the quick-start buttons, the customer numbers; the zoom keeps
+    // the right end. Each group adds its controls when it is built, so the order is set here.
+    QList<QWidget *> order{LanguageCB};
+    for (int n = 1; n <= 20; ++n)
+        order << m_quickStart->button(n);
+    if (auto *custNo = findChild<QWidget *>(QStringLiteral("CBCustNo")))
+        order << custNo;
+    QStatusBar *bar = statusBar();
+    for (int i = 0; i < order.size(); ++i) {
+        QWidget *w = order[i];
+        const bool shown = !w->isHidden();
+        bar->removeWidget(w);
+        bar->insertWidget(i, w);
+        w->setVisible(shown);
+    }
+}
+
 void TMainForm::RestoreGeometry()
 {
-    // Sizes come bounded to the screens from the options.
+    // Sizes come bounded to the screens from the options; a first start opens at their defaults.
     const Options &o = *m_ctx->options;
-    QSize size(o.integer(u"WindowWidth"), o.integer(u"WindowHeight"));
-    if (!m_ctx->ApplicationINI->ValueExists(QStringLiteral("WindowWidth"))) {
-        // A first start takes most of the screen (up to 1300 x 860) rather than a small box.
-        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 720, 640);
-        size = QSize(qBound(720, screenArea.width() * 9 / 10, 1300),
-                     qBound(640, screenArea.height() * 9 / 10, 860));
-    }
-    resize(size);
+    resize(o.integer(u"WindowWidth"), o.integer(u"WindowHeight"));
     const int treeWidth = o.integer(u"TreeWidth");
     ui->SplitterMain->setSizes({treeWidth, qMax(100, width() - treeWidth)});
     const int subTop = o.integer(u"PanelSubTop");
@@ -543,9 +558,13 @@ void TMainForm::FirstActivation()
     // products' documents.
     const LocalPacks packs = LocalPacks::find(c.FolderLocation);
     DocumentsController::of(*this)->setPacks(packs);
-    if (packs.isLocalCATAvailable())
-        if (const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt")))
+    if (packs.isLocalCATAvailable()) {
+        const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt"));
+        if (names)
             catalogueView->setDataSheetNames(*names);
+        else // the start goes on without the pack's document names
+            reportPackError(this, packs.CAT_Filename, names.error);
+    }
     // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
     applyDealerEdition(*this, c.dealer);
     AddOn::LoadOptions addOn;
@@ -612,20 +631,36 @@ void TMainForm::FirstActivation()
 
 bool TMainForm::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && !m_firstActivationDone && m_startupError.isEmpty()) {
+    if (e->type() == QEvent::WindowActivate && !m_firstActivationDone) {
         m_firstActivationDone = true;
-        try {
-            FirstActivation();
-        } catch (const std::exception &ex) {
-            // A start that cannot complete ends here, leaving the stored settings as they were.
-            m_startupError = QString::fromUtf8(ex.what());
-            QTimer::singleShot(0, this, [this] {
-                QMessageBox::critical(this, QStringLiteral("Error"), m_startupError);
-                QCoreApplication::exit(1);
-            });
+        if (m_startupError.isEmpty()) {
+            try {
+                FirstActivation();
+            } catch (const std::exception &ex) {
+                m_startupError = QString::fromUtf8(ex.what());
+            }
         }
+        // A step that failed ends its sequence; the program goes on with what was set up, says
+        // why, and saves nothing at close, so the stored settings stay as they were.
+        if (!m_startupError.isEmpty())
+            QTimer::singleShot(0, this, [this] { showStartupError(); });
     }
     return QMainWindow::event(e);
+}
+
+void TMainForm::showStartupError()
+{
+    if (TSplashScreen *splash = windows().SplashScreen) {
+        splash->hide();
+        splash->deleteLater();
+        windows().SplashScreen = nullptr;
+    }
+    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), m_startupError,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("StartupErrorBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -661,8 +696,10 @@ bool TMainForm::handleDialogKey(int key, Qt::KeyboardModifiers modifiers)
             RunActionOnReturn();
         return false;
     case Qt::Key_Escape:
-        m_productInfo->ImageSymHiResClick();
-        m_productInfo->PanelPhotoHiResClick();
+        if (m_productInfo) {
+            m_productInfo->ImageSymHiResClick();
+            m_productInfo->PanelPhotoHiResClick();
+        }
         return false;
     default:
         return false;
@@ -753,19 +790,21 @@ void TMainForm::SaveFormStatus()
 void TMainForm::ActionOnFunctionKey(int n)
 {
     Q_EMIT functionKeyPressed(n);
-    if (m_firstActivationDone)
+    if (m_firstActivationDone && m_startupError.isEmpty())
         m_shell->ActionOnFunctionKey(n);
 }
 
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
-    if (m_firstActivationDone)
+    if (m_firstActivationDone && m_startupError.isEmpty())
         m_shell->RunActionOnReturn();
 }
 
 void TMainForm::ShowProductInformation(bool keepCustNo)
 {
+    if (!m_productInfo)
+        return;
     m_productInfo->ShowProductInformation(keepCustNo);
     if (history)
         history->EnableTimerHistory();
@@ -775,26 +814,32 @@ void TMainForm::ShowProductInformation(bool keepCustNo)
 
 void TMainForm::UpdateNoOfItemsInPartsList()
 {
-    m_partsList->UpdateNoOfItemsInPartsList();
+    if (m_partsList)
+        m_partsList->UpdateNoOfItemsInPartsList();
 }
 
 void TMainForm::LoadPartsListStatus()
 {
-    m_partsList->LoadPartsListStatus();
+    if (m_partsList)
+        m_partsList->LoadPartsListStatus();
 }
 
 void TMainForm::AddSelectedToPartsList(int listNo)
 {
-    m_partsList->AddSelectedToPartsList(listNo);
+    if (m_partsList)
+        m_partsList->AddSelectedToPartsList(listNo);
 }
 
 void TMainForm::AlignPartListWindow()
 {
-    m_partsList->AlignPartListWindow();
+    if (m_partsList)
+        m_partsList->AlignPartListWindow();
 }
 
 void TMainForm::LanguageCB_Change()
 {
+    if (!m_language)
+        return;
     m_language->LanguageCB_Change();
     if (!m_ctx->FCreate && m_shell)
         m_shell->languageChanged();

@@ -93,6 +93,8 @@ private:
     void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
+    void showStartupError();
+    void arrangeBottomBar();
     QString m_startupError;
     bool m_firstActivationDone = false;
     bool m_closed = false;

@@ -8,11 +8,11 @@
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "shell/DealerEdition.h"
 #include "shell/Installation.h"
 #include "shell/ui/ShellWindows.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProxyStyle>
 #include <QSocketNotifier>
 
@@ -62,22 +62,15 @@ int runProgram(int argc, char **argv)
     FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
 
     ProgramWindows &w = windows();
-    w.SplashScreen = new TSplashScreen;
+    w.SplashScreen = new TSplashScreen(DealerEdition::embedded().name);
     w.SplashScreen->LabelVersion->setText(QStringLiteral("Version ") +
                                           Installation::programVersion());
     w.SplashScreen->show();
     QCoreApplication::processEvents();
 
+    // A step of the main window's creation that fails is reported when the window shows; the
+    // program goes on with what was set up.
     w.MainForm = new TMainForm;
-    if (!w.MainForm->startupError().isEmpty()) {
-        // A start that cannot complete ends cleanly, leaving the stored settings untouched.
-        delete w.SplashScreen;
-        w.SplashScreen = nullptr;
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), w.MainForm->startupError());
-        delete w.MainForm;
-        w = ProgramWindows{};
-        return 1;
-    }
     createWindowsAfterMainWindow();
 
     QApplication::setStyle(new HintStyle);

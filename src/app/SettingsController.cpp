@@ -5,6 +5,7 @@
 #include "ProgramWindows.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
+#include "foundation/ui/BrowserPicture.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
@@ -76,6 +77,7 @@ void SettingsController::applyOptions()
     }
     NamedControls::setVisible(&m_form, QStringLiteral("ImageSAP"),
                               c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
+    showBrowserPicture(m_form, m_options.browser());
     // The inch-size cylinder filter follows the range at once, the others with the restart.
     if (m_options.range() != Options::Range::Limited)
         NamedControls::setVisible(&m_form, QStringLiteral("PFCylInch"),

@@ -32,9 +32,12 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -105,6 +108,8 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
 {
     AppContext &c = form.context();
     SettingsStore *store = c.ApplicationINI.get();
+    // Keys pressed while a modal window was open run once it has closed.
+    form.installEventFilter(this);
 
     ToolButton7 = new QToolButton(&form);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
@@ -150,6 +155,28 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
     connect(ui.ToolBarMain, &QWidget::customContextMenuRequested, barMenu,
             [barMenu, &ui](const QPoint &p) { barMenu->popup(ui.ToolBarMain->mapToGlobal(p)); });
     connect(ButtonsWithText1, &QAction::triggered, this, &ShellController::ButtonsWithTextClick);
+    // Every other tool bar of the window offers the same switch in its own menu.
+    m_buttonsWithText = {ButtonsWithText1};
+    QList<QToolBar *> bars = form.findChildren<QToolBar *>();
+    bars.removeAll(ui.ToolBarMain);
+    std::sort(bars.begin(), bars.end(), [](const QToolBar *a, const QToolBar *b) {
+        return a->objectName() < b->objectName();
+    });
+    for (int n = 2; n <= 10; ++n) {
+        QToolBar *bar = bars.value(n - 2);
+        auto *item = new QAction(ButtonsWithText1->text(), &form);
+        item->setObjectName(QStringLiteral("ButtonsWithText%1").arg(n));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, &ShellController::ButtonsWithTextClick);
+        m_buttonsWithText.append(item);
+        if (!bar)
+            continue;
+        auto *menu = new QMenu(bar);
+        menu->addAction(item);
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(bar, &QWidget::customContextMenuRequested, menu,
+                [menu, bar](const QPoint &p) { menu->popup(bar->mapToGlobal(p)); });
+    }
     connect(MNU_StayOnTop, &QAction::triggered, this, &ShellController::CheckBoxStayOnTopClick);
 
     const QString exe = QCoreApplication::applicationFilePath();
@@ -194,6 +221,13 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
                     &VersionCheckController::ButtonCheckforNewVersionClick);
 
     findCompanionPrograms();
+}
+
+bool ShellController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_form && event->type() == QEvent::WindowUnblocked && m_actions->hasWaiting())
+        QTimer::singleShot(0, this, [this] { m_actions->runWaiting(); });
+    return QObject::eventFilter(watched, event);
 }
 
 ShellController::~ShellController() = default;
@@ -430,7 +464,7 @@ void ShellController::CheckBoxButtonsWithTextClick(bool on)
     ButtonsWithText1->setChecked(on);
     m_form.context().options->setFlag(u"ButtonsWithText", on);
     WindowLayoutController::CheckBoxButtonsWithTextClick(on, m_form.findChildren<QToolBar *>(),
-                                                         {ButtonsWithText1});
+                                                         m_buttonsWithText);
 }
 
 void ShellController::ButtonsWithTextClick(bool on)

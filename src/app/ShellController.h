@@ -58,7 +58,11 @@ public:
     // The tool bar menu's item: the language's captions again, then the choice.
     void ButtonsWithTextClick(bool on);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QList<QAction *> m_buttonsWithText; // ButtonsWithText1 to ButtonsWithText10
     void findCompanionPrograms();
     void fitDetailPanel();
     ReturnActions::Blockers blockers() const;

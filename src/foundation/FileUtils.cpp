@@ -192,8 +192,11 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::Chinese, QLocale::Macao, "ZHM"},
         {QLocale::Chinese, QLocale::AnyTerritory, "CHS"},
     };
-    const QLocale::Language lang =
-        locale.language() == QLocale::C ? QLocale::English : locale.language();
+    // The C and POSIX locales name no language: Windows calls its invariant locale "IVL", which
+    // chooses no language of the table.
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("IVL");
+    const QLocale::Language lang = locale.language();
     for (const Entry &e : table) {
         if (e.language == lang &&
             (e.territory == QLocale::AnyTerritory || e.territory == locale.territory()) &&

@@ -128,8 +128,10 @@ void TxQartoDecompressionManager::openArchive(Archive &a, bool callerBaseDir,
         return;
     a.exists = true;
     QFile *f = volume(a, 0);
-    if (!f)
+    if (!f) {
+        m_unreadable = true; // there, but it cannot be opened
         return;
+    }
     const qint64 fileSize = f->size();
     // Everything read below must fit into what is left of the file; checking that before each
     // allocation keeps a hostile header from asking for gigabytes.
@@ -139,10 +141,12 @@ void TxQartoDecompressionManager::openArchive(Archive &a, bool callerBaseDir,
     TAnsiStringList names;
     TAnsiStringList extensions;
     bool complete = false;
+    bool isPack = false;
     do {
         char magic[4];
         if (!readExact(*f, magic, 4) || std::memcmp(magic, kMagic, 4) != 0)
             break;
+        isPack = true;
         quint32 l1 = 0;
         if (!readLE(*f, l1) || l1 > PackLimits::kMaxTextField || !fits(l1))
             break;
@@ -213,6 +217,9 @@ void TxQartoDecompressionManager::openArchive(Archive &a, bool callerBaseDir,
     } while (false);
 
     if (!complete) {
+        // A file that is no pack holds nothing; a pack whose header or index is cut short or
+        // asks for more than the file holds is damaged, and the user is told.
+        m_unreadable = m_unreadable || isPack;
         a.volumes.clear();
         return;
     }
@@ -462,7 +469,11 @@ TxQartoDecompressionManager *GetArchiveManager(const QString &archiveFileName)
 {
     if (auto *m = findManager(archiveFileName))
         return m;
-    registry().push_back(std::make_unique<TxQartoDecompressionManager>(archiveFileName));
+    auto manager = std::make_unique<TxQartoDecompressionManager>(archiveFileName);
+    // An unreadable pack is not kept: the next call tries again (the file may be replaced).
+    if (manager->unreadable())
+        return nullptr;
+    registry().push_back(std::move(manager));
     return registry().back().get();
 }
 
@@ -509,6 +520,8 @@ PackResult<QByteArray> LoadFileFromArchive(const QString &archiveFileName, const
     if (!QFileInfo(archiveFileName).isFile())
         return R::fail(PackError::ArchiveMissing);
     auto *manager = PackRegistry::GetArchiveManager(archiveFileName);
+    if (!manager)
+        return R::fail(PackError::Unreadable);
     return manager->FileExists(to8Bit(name));
 }
 
@@ -537,6 +550,8 @@ PackResult<QString> ExtractFileFromArchive(const QString &archiveFileName, const
     TxQartoDecompressionManager manager(QStringList{archiveFileName},
                                         QStringList{QFileInfo(archiveFileName).absolutePath()},
                                         QList<bool>{false});
+    if (manager.unreadable())
+        return PackResult<QString>::fail(PackError::Unreadable);
     return manager.FileMakePhysical(to8Bit(fileName.trimmed()), /*keep=*/true);
 }
 
@@ -640,4 +655,21 @@ bool PackWriter::write(const QString &archiveFileName) const
                                             volumes[v], 0644))
             return false;
     return true;
+}
+
+QString PackErrorText(PackError error, const QString &fileName)
+{
+    switch (error) {
+    case PackError::Unreadable:
+        return QStringLiteral("Error reading file");
+    case PackError::NotFound:
+        return QStringLiteral("Not found: ") + fileName;
+    case PackError::UnknownExtension: {
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        return QStringLiteral("Unknown Extension for Graphic: ") +
+               (dot < 0 ? QString() : fileName.mid(dot));
+    }
+    default:
+        return {};
+    }
 }

@@ -24,7 +24,13 @@ enum class PackError {
     UnknownExtension, // a picture of a type we cannot show
     Undecodable,      // the member's bytes are not a picture of its type
     WriteFailed,      // extraction could not write its file or the name was refused
+    Unreadable,       // the pack's header or index cannot be read (damaged, cut short, too large)
 };
+
+// What the user is shown for a look-up that failed: "Error reading file" for an unreadable pack,
+// "Not found: " and the name, "Unknown Extension for Graphic: " and the extension; empty for the
+// failures that leave a picture or document empty without a word.
+QString PackErrorText(PackError error, const QString &fileName);
 
 template <typename T> struct PackResult {
     std::optional<T> value;
@@ -75,6 +81,8 @@ public:
 
     // True when at least one index was read completely.
     bool hasInfo() const { return m_hasInfo; }
+    // True when a pack file exists but could not be opened, or its header or index is damaged.
+    bool unreadable() const { return m_unreadable; }
     // ext: with its ".", any case.
     bool HasExt(QByteArrayView ext) const;
 
@@ -105,6 +113,7 @@ private:
 
     std::vector<std::unique_ptr<Archive>> m_archives;
     bool m_hasInfo = false;
+    bool m_unreadable = false;
     QStringList m_physicalFiles;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QImageReader>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -115,14 +116,27 @@ QuickStartCommand QuickStartCommand::parse(const QString &commandText,
 {
     QuickStartCommand c;
     c.m_text = trimmedEnd(expandEnvironment(commandText, environment)).trimmed();
-    if (c.m_text.startsWith(u"http", Qt::CaseInsensitive)) {
+    if (c.m_text.startsWith(u"http")) {
         c.m_kind = Kind::Web;
         return c;
     }
-    const QStringList args = splitArguments(c.m_text);
-    const QFileInfo program(args.value(0));
-    if (c.m_text.contains(u"Brimo") ||
-        (program.isAbsolute() && program.isFile() && program.isExecutable())) {
+    // A command naming a program, by its path or on the search path, starts it with the rest as
+    // its arguments; anything else (a document, a folder) goes to the desktop's opener.
+    QStringList args = splitArguments(c.m_text);
+    const QString first = args.value(0);
+    QString program;
+    if (QDir::isAbsolutePath(first)) {
+        const QFileInfo info(first);
+        if (info.isFile() && info.isExecutable())
+            program = first;
+    } else if (!first.isEmpty() && !first.contains(u'/') && !first.contains(u'%')) {
+        const QStringList path =
+            environment.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts);
+        program = QStandardPaths::findExecutable(first, path);
+    }
+    if (!program.isEmpty() || c.m_text.contains(u"Brimo")) {
+        if (!program.isEmpty())
+            args[0] = program;
         c.m_kind = Kind::Program;
         c.m_arguments = args;
     }

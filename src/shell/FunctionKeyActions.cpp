@@ -226,7 +226,12 @@ ActionRegistry::Result ActionRegistry::run(int code)
     const auto it = m_handlers.constFind(code);
     if (it == m_handlers.constEnd())
         return Result::NoHandler;
-    if (!mayRun())
+    if (m_blocked()) {
+        if (!m_waiting.contains(code))
+            m_waiting.append(code);
+        return Result::Waiting;
+    }
+    if (m_running)
         return Result::Busy;
     m_running = true;
     struct Reset {
@@ -237,4 +242,12 @@ ActionRegistry::Result ActionRegistry::run(int code)
     const Handler handler = *it;
     handler(code);
     return Result::Ran;
+}
+
+void ActionRegistry::runWaiting()
+{
+    while (!m_waiting.isEmpty() && mayRun()) {
+        const int code = m_waiting.takeFirst();
+        run(code);
+    }
 }

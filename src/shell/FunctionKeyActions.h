@@ -83,7 +83,8 @@ private:
 
 // The handlers of the action codes. Each code has at most one handler; a code without one does
 // nothing. An action that opens a dialog or waits must not be re-entered by a held key, so runs
-// do not nest and are refused while the gate says a modal window is open.
+// do not nest. A key pressed while a modal window is open waits and runs once that window has
+// closed (runWaiting); a held key waits only once.
 class ActionRegistry {
 public:
     using Handler = std::function<void(int code)>;
@@ -95,8 +96,12 @@ public:
     bool registerRange(int first, int last, const Handler &handler);
     bool hasHandler(int code) const { return m_handlers.contains(code); }
 
-    enum class Result { Ran, NoHandler, Busy };
+    enum class Result { Ran, NoHandler, Busy, Waiting };
     Result run(int code);
+    // Runs the codes that waited for a modal window, in the order they were pressed, as far as
+    // nothing blocks them any more.
+    void runWaiting();
+    bool hasWaiting() const { return !m_waiting.isEmpty(); }
     bool isRunning() const { return m_running; }
     // Whether a key or Return may start an action now.
     bool mayRun() const { return !m_running && !m_blocked(); }
@@ -104,5 +109,6 @@ public:
 private:
     QHash<int, Handler> m_handlers;
     std::function<bool()> m_blocked;
+    QList<int> m_waiting;
     bool m_running = false;
 };

@@ -163,6 +163,7 @@ void UpdateInstaller::start(const SelfUpdate::Manifest &manifest)
         return;
     m_manifest = manifest;
     m_failed = false;
+    m_renameFailed = false;
     m_received = 0;
     if (m_options.packaged) {
         fail(Status::Packaged, QString());
@@ -176,6 +177,11 @@ void UpdateInstaller::start(const SelfUpdate::Manifest &manifest)
     }
     // A private new file beside the program, so that the final rename stays on one file system.
     const QString dir = QFileInfo(m_target).absolutePath();
+    QString leftover;
+    if (!removeLeftovers(dir, leftover)) {
+        fail(Status::CannotDelete, leftover);
+        return;
+    }
     QByteArray pattern =
         QFile::encodeName(dir + u"/." + QFileInfo(m_target).fileName() + u".update-XXXXXX");
     m_fd = mkostemp(pattern.data(), O_CLOEXEC); // O_CREAT | O_EXCL, mode 0600
@@ -262,7 +268,7 @@ void UpdateInstaller::onFinished()
     }
     QString detail;
     if (!commit(detail)) {
-        fail(Status::NotWriteable, detail);
+        fail(m_renameFailed ? Status::RenameFailed : Status::NotWriteable, detail);
         return;
     }
     m_reply->deleteLater();
@@ -285,8 +291,12 @@ bool UpdateInstaller::commit(QString &detail)
     if (::close(fd) != 0)
         return error("close");
     if (::rename(QFile::encodeName(m_tempPath).constData(),
-                 QFile::encodeName(m_target).constData()) != 0)
-        return error("rename");
+                 QFile::encodeName(m_target).constData()) != 0) {
+        const int code = errno;
+        detail = QString::number(code) + u" (" + QString::fromLocal8Bit(std::strerror(code)) + u')';
+        m_renameFailed = true;
+        return false;
+    }
     m_tempPath.clear();
     // The rename itself must reach the disk too.
     const int dirFd = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
@@ -294,6 +304,24 @@ bool UpdateInstaller::commit(QString &detail)
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+    return true;
+}
+
+// The new file of an update that was interrupted (power cut, killed program) stays behind under
+// our own name; it is removed before the next one starts.
+bool UpdateInstaller::removeLeftovers(const QString &dir, QString &detail)
+{
+    const QString pattern = u'.' + QFileInfo(m_target).fileName() + QStringLiteral(".update-*");
+    const QFileInfoList stale =
+        QDir(dir).entryInfoList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QFileInfo &f : stale) {
+        const QByteArray name = QFile::encodeName(f.absoluteFilePath());
+        if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+            detail = f.absoluteFilePath() + u" (" + QString::fromLocal8Bit(std::strerror(errno)) +
+                     u')';
+            return false;
+        }
     }
     return true;
 }
@@ -376,7 +404,7 @@ void SelfUpdateFlow::onManifest(const QByteArray &body, int status)
     m_installer = new UpdateInstaller(m_options.installer, this);
     connect(m_installer, &UpdateInstaller::progress, this, &SelfUpdateFlow::progress);
     connect(m_installer, &UpdateInstaller::finished, this,
-            [this, failure, address](UpdateInstaller::Status s, const QString &) {
+            [this, failure, address](UpdateInstaller::Status s, const QString &detail) {
                 switch (s) {
                 case UpdateInstaller::Status::Installed:
                     done(true, QString());
@@ -386,6 +414,13 @@ void SelfUpdateFlow::onManifest(const QByteArray &body, int status)
                     break;
                 case UpdateInstaller::Status::Packaged:
                     done(false, packagedMessage());
+                    break;
+                case UpdateInstaller::Status::CannotDelete:
+                    done(false, QStringLiteral("Cannot delete ") + detail);
+                    break;
+                case UpdateInstaller::Status::RenameFailed:
+                    done(false, m_options.installer.exePath +
+                                    QStringLiteral(" rename failed with error: ") + detail);
                     break;
                 default:
                     done(false, failure + address);

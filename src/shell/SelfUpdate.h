@@ -77,7 +77,19 @@ public:
     void cancel();
     bool isRunning() const { return m_reply != nullptr; }
 
-    enum class Status { Installed, Packaged, NotWriteable, DownloadFailed, Mismatch, Cancelled };
+    // CannotDelete: a new file left by an interrupted update could not be removed (detail: its
+    // path and the system's reason). RenameFailed: the finished file could not replace the
+    // program (detail: the system's error number and reason).
+    enum class Status {
+        Installed,
+        Packaged,
+        NotWriteable,
+        DownloadFailed,
+        Mismatch,
+        Cancelled,
+        CannotDelete,
+        RenameFailed
+    };
     Q_ENUM(Status)
 
 Q_SIGNALS:
@@ -89,6 +101,7 @@ private:
     void onFinished();
     void fail(Status status, const QString &detail);
     bool commit(QString &detail);
+    bool removeLeftovers(const QString &dir, QString &detail);
     void discardTemp();
 
     Options m_options;
@@ -102,6 +115,7 @@ private:
     int m_fd = -1;
     qint64 m_received = 0;
     bool m_failed = false;
+    bool m_renameFailed = false;
 };
 
 class WebClient;

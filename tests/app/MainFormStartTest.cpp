@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "foundation/CredentialStore.h"
 #include "shell/SettingsStore.h"
 #include "support/OpenRecorder.h"
 
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +65,35 @@ TEST_F(MainFormStart, CloseBeforeThePartsListsAreLoadedSavesNothing)
         form.close();
     }
     EXPECT_EQ(storedNames(), QStringList{QStringLiteral("GUID")});
+}
+
+// A step of the creation that fails (here the desktop's password store) is shown to the user;
+// the program goes on with the window as far as it was set up, and the close saves nothing.
+TEST_F(MainFormStart, AFailedStepIsShownAndTheProgramGoesOnWithoutSaving)
+{
+    TMainForm::useCredentialStore([]() -> std::unique_ptr<CredentialStore> {
+        throw std::runtime_error("The password store cannot be reached.");
+    });
+    {
+        TMainForm form;
+        TMainForm::useCredentialStore({});
+        EXPECT_EQ(form.startupError(), u"The password store cannot be reached.");
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = form.findChild<QMessageBox *>(QStringLiteral("StartupErrorBox"))));
+        EXPECT_EQ(box->text(), u"The password store cannot be reached.");
+        EXPECT_EQ(box->windowTitle(), u"Error");
+        box->accept();
+        // Keys still reach a window that was only half set up.
+        for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5})
+            sendKey(&form, QEvent::KeyRelease, key);
+        QTest::keyClicks(form.ui->EditID1, QStringLiteral("5230147"));
+        EXPECT_TRUE(form.isVisible());
+        form.close();
+    }
+    EXPECT_TRUE(storedNames().isEmpty()) << qPrintable(storedNames().join(u' '));
 }
 
 TEST_F(MainFormStart, FirstActivationCompletesStartAndCloseSaves)

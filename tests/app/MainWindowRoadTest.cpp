@@ -61,6 +61,8 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The products these tests pick belong to the US range, whatever the machine's locale.
+        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
         Launcher::instance().setStarter(recorder);
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());

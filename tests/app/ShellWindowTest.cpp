@@ -8,6 +8,9 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "productinfo/ui/CopyController.h"
+#include "foundation/Launcher.h"
+#include "shell/Options.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "shell/ui/ReturnActionsController.h"
@@ -206,6 +209,31 @@ TEST_F(ShellWindow, ButtonsWithTextAndStayOnTopSwitch)
     EXPECT_EQ(form->ui->ToolBarMain->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     shell->ButtonsWithText1->trigger();
     EXPECT_EQ(form->ui->ToolBarMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    // The same switch in the menus of the other tool bars; each one switches them all.
+    for (int n = 2; n <= 10; ++n) {
+        auto *item = form->findChild<QAction *>(QStringLiteral("ButtonsWithText%1").arg(n));
+        ASSERT_TRUE(item) << n;
+        item->trigger();
+        EXPECT_TRUE(shell->ButtonsWithText1->isChecked()) << n;
+        EXPECT_EQ(form->ui->ToolBarMain->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << n;
+        item->trigger();
+        EXPECT_FALSE(shell->ButtonsWithText1->isChecked()) << n;
+    }
+
+    // The clipboard and Return switches carry their language captions; pressed means on.
+    auto *clip = form->findChild<QToolButton *>(QStringLiteral("BtnClipBrdMonitoring"));
+    auto *enter = form->findChild<QToolButton *>(QStringLiteral("ButtonActionOnReturn"));
+    ASSERT_TRUE(clip && enter);
+    const Texts &texts = form->context().Language->texts();
+    EXPECT_EQ(clip->text(), texts.line(121));
+    EXPECT_EQ(enter->text(), texts.line(62));
+    const bool monitoring = clip->isChecked();
+    clip->click();
+    EXPECT_NE(clip->isChecked(), monitoring);
+    EXPECT_EQ(form->findChild<QAction *>(QStringLiteral("ClipboardMonitoringOnOff"))->isChecked(),
+              !monitoring);
+    EXPECT_EQ(clip->text(), texts.line(121));
+    clip->click();
 
     shell->MNU_StayOnTop->trigger();
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -281,11 +309,57 @@ TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAndWaitsForAModalWindow)
     const QString after = form->ShowPartslist->text();
     EXPECT_NE(after, before);
 
-    // While a modal window is open the key does nothing.
+    // While a modal window is open the key waits, once however often it comes, and runs when
+    // the window has closed.
     QDialog modal(form.get());
     modal.setModal(true);
     modal.show();
     key(*form, QEvent::KeyRelease, Qt::Key_F2);
+    key(*form, QEvent::KeyPress, Qt::Key_F2);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(form->windowHandle(), &repeat);
+    QApplication::processEvents();
     EXPECT_EQ(form->ShowPartslist->text(), after);
     modal.hide();
+    QTRY_VERIFY(form->ShowPartslist->text() != after);
+    const QString afterWaiting = form->ShowPartslist->text();
+    QTest::qWait(50);
+    EXPECT_EQ(form->ShowPartslist->text(), afterWaiting);
+}
+
+// The search button beside the first input field shows the chosen browser's picture.
+TEST_F(ShellWindow, TheSearchButtonShowsTheChosenBrowser)
+{
+    auto form = start();
+    ASSERT_TRUE(form);
+    auto *search = form->findChild<QToolButton *>(QStringLiteral("RightButton"));
+    ASSERT_TRUE(search);
+    const auto picture = [search] { return search->icon().pixmap(16, 16).toImage(); };
+    const QImage standard = picture();
+    EXPECT_FALSE(standard.isNull());
+    EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    form->context().options->setInteger(u"Browser", int(Browser::Firefox));
+    form->LanguageCB_Change();
+    EXPECT_FALSE(picture().isNull());
+    EXPECT_NE(picture(), standard);
+}
+
+// A first start opens at the window's default size; the user's size is kept from then on.
+TEST_F(ShellWindow, FirstStartOpensAtTheDefaultSizeThenKeepsTheUsers)
+{
+    QSize users;
+    {
+        auto form = start();
+        ASSERT_TRUE(form);
+        // (a little wider where the window's contents need the room)
+        EXPECT_EQ(form->height(), 640);
+        EXPECT_GE(form->width(), 720);
+        EXPECT_LT(form->width(), 800);
+        users = QSize(form->width() + 6, 660);
+        form->resize(users);
+        form->close();
+    }
+    auto form = start();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->size(), users);
 }

@@ -37,7 +37,7 @@ TEST(FileUtils, LanguageAbbreviations)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"en_US", "ENU"}, {"en_GB", "ENG"}, {"de_DE", "DEU"}, {"de_CH", "DES"},
-        {"fr_FR", "FRA"}, {"ms_BN", "MSB"}, {"zh_CN", "CHS"}, {"C", "ENU"},
+        {"fr_FR", "FRA"}, {"ms_BN", "MSB"}, {"zh_CN", "CHS"}, {"C", "IVL"},
     };
     for (const auto &[name, abbrev] : cases)
         EXPECT_EQ(FileUtils::WindowsLanguageAbbreviation(QLocale(QString::fromLatin1(name))),

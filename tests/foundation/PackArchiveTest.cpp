@@ -205,8 +205,17 @@ TEST_F(PackArchive, DamagedHeaderOrIndexGivesAPackWithoutMembers)
         TxQartoDecompressionManager m(path);
         EXPECT_FALSE(m.hasInfo()) << c.what;
         EXPECT_FALSE(m.FileExists("SI1\\1.png")) << c.what;
-        EXPECT_EQ(LoadGraphicFromArchive(path, "SI1\\1.png").error, PackError::NotFound) << c.what;
+        // A file that is no pack at all holds nothing; a damaged pack is reported.
+        const bool pack = c.make().startsWith("xPAC");
+        EXPECT_EQ(m.unreadable(), pack) << c.what;
+        const PackError expected = pack ? PackError::Unreadable : PackError::NotFound;
+        EXPECT_EQ(LoadGraphicFromArchive(path, "SI1\\1.png").error, expected) << c.what;
+        EXPECT_EQ(ExtractFileFromArchive(path, "SI1\\1.png").error, expected) << c.what;
+        EXPECT_EQ(PackErrorText(expected, QStringLiteral("SI1/1.png")),
+                  pack ? u"Error reading file" : u"Not found: SI1/1.png");
     }
+    EXPECT_EQ(PackErrorText(PackError::UnknownExtension, QStringLiteral("a/b.tif")),
+              u"Unknown Extension for Graphic: .tif");
 }
 
 TEST_F(PackArchive, MemberNumbersThatDoNotFitTheFilesAreNotFound)

@@ -347,7 +347,12 @@ protected:
     QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     TMainForm *main = nullptr;
 
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path())); }
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        // The products these tests pick belong to the US range, whatever the machine's locale.
+        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
+    }
     void TearDown() override
     {
         close();

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        // The products these tests pick belong to the US range, whatever the machine's locale.
+        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
         ASSERT_TRUE(standIn.start());
         main = std::make_unique<TMainForm>();
         ASSERT_TRUE(main->startupError().isEmpty());

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 
 namespace {
@@ -80,6 +81,7 @@ protected:
     std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
     Launcher launcher{recorder, BrowserLocator({QStringLiteral("/nonexistent")})};
     bool withPacks = false;
+    bool damaged = false; // the packs' indexes cut short
 
     void beforeActivation() override
     {
@@ -87,8 +89,11 @@ protected:
         if (!withPacks)
             return;
         const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../");
-        for (const char *pack : {"202107.DAT", "202107.CAT"})
+        for (const char *pack : {"202107.DAT", "202107.CAT"}) {
             ASSERT_TRUE(QFile::copy(built + pack, dir.filePath(pack))) << pack;
+            if (damaged)
+                ASSERT_TRUE(QFile::resize(dir.filePath(pack), 1100)) << pack;
+        }
         main->context().FolderLocation = dir.path() + u'/';
     }
     void TearDown() override
@@ -110,6 +115,34 @@ class MainWindowPackedDocuments : public MainWindowDocuments {
 protected:
     MainWindowPackedDocuments() { withPacks = true; }
 };
+
+class MainWindowDamagedPacks : public MainWindowDocuments {
+protected:
+    MainWindowDamagedPacks() { withPacks = damaged = true; }
+};
+
+// A damaged pack is reported once, and the program goes on without it.
+TEST_F(MainWindowDamagedPacks, SayErrorReadingFileOnceAndGoOnWithoutThem)
+{
+    const auto boxes = [this] {
+        QStringList texts;
+        for (const QMessageBox *box : main->findChildren<QMessageBox *>(QStringLiteral("PackErrorBox"))) {
+            EXPECT_TRUE(box->windowTitle().isEmpty());
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            texts << box->text();
+        }
+        return texts;
+    };
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Error reading file")}); // the start's pack
+    ASSERT_EQ(shown().PARTNO_, QStringLiteral("5230147"));
+    click("BtnDataSheet");
+    EXPECT_EQ(boxes().size(), 2); // and the documents pack
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(lastOpened().startsWith(u"http")) << qPrintable(lastOpened());
+    click("BtnDataSheet");
+    EXPECT_EQ(boxes().size(), 2);
+    EXPECT_EQ(recorder->opened.size(), 2u);
+}
 
 TEST_F(MainWindowPackedDocuments, DataSheetAndDocumentsComeFromThePacks)
 {

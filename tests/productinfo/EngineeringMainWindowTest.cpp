@@ -10,10 +10,12 @@
 #include "shell/StoredCredentials.h"
 #include "shell/ui/QuickStartController.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -308,6 +310,15 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     auto *quickStart = main->findChild<QuickStartController *>();
     ASSERT_TRUE(quickStart);
     quickStart->apply(settings);
+    // In the bottom bar after the language box.
+    QApplication::processEvents();
+    const auto left = [this](const char *name) {
+        const auto *w = main->findChild<QWidget *>(QLatin1StringView(name));
+        return w ? w->mapTo(main.get(), QPoint()).x() : -1;
+    };
+    EXPECT_LT(left("LanguageCB"), left("SpeedButtonAdd1"));
+    EXPECT_LT(left("SpeedButtonAdd1"), left("SpeedButtonAdd2"));
+    EXPECT_EQ(main->findChild<QWidget *>(QStringLiteral("SpeedButtonAdd1"))->width(), 42);
     auto recorder = std::make_shared<OpenRecorder>();
     const QString typeCode = main->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
     const QString id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->text();
@@ -323,4 +334,20 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
               QUrl(u"https://intranet.test/p?n=" + row.PARTNO_ + u"&t=" +
                    QString::fromLatin1(QUrl::toPercentEncoding(typeCode)))
                   .toString());
+    // A program on the search path starts by its name; a command that cannot start says so.
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), install.filePath(QStringLiteral("qs")));
+    settings.buttons = {{1, QStringLiteral("tool %partno%"), false, picture},
+                        {2, QStringLiteral("no-such-tool %partno%"), false, picture}};
+    quickStart->apply(settings, environment);
+    QStringList warnings;
+    quickStart->warn = [&warnings](const QString &text) { warnings << text; };
+    QFile::remove(tool + u".record");
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
+    EXPECT_EQ(record(tool), "args:" + row.PARTNO_.toUtf8() + "\npassword:\n");
+    EXPECT_TRUE(warnings.isEmpty());
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(u"no-such-tool " + row.PARTNO_))
+        << warnings[0].toStdString();
 }

@@ -1,4 +1,7 @@
 #include "shell/DealerEdition.h"
+#include "shell/ui/ShellWindows.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +33,12 @@ TEST(DealerEdition, KeyOutsideSixteenBitsAndTheNormalEdition)
         EXPECT_EQ(DealerEdition::parse(QByteArray("1000=D\n") + k.line).key, k.key) << k.line;
     EXPECT_FALSE(DealerEdition::parse("1001=https://x/\n1004=5\n").isDealer());
     EXPECT_FALSE(DealerEdition::embedded().isDealer()) << "the tests' build is the normal edition";
+}
+
+TEST(DealerEdition, TheSplashScreenNamesTheDealer)
+{
+    const TSplashScreen dealerSplash(DealerEdition::parse("1000=<b>Hydraulik</b> Nord\n").name);
+    EXPECT_EQ(dealerSplash.LabelTest->text(), u"<b>Hydraulik</b> Nord");
+    EXPECT_EQ(dealerSplash.LabelTest->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(TSplashScreen(DealerEdition::embedded().name).LabelTest->text().isEmpty());
 }

@@ -132,11 +132,18 @@ TEST(ActionRegistry, OneHandlerPerCodeNoNestingAndTheModalGate)
     EXPECT_EQ(registry.run(51), ActionRegistry::Result::Ran);
     EXPECT_EQ(nestedResult, int(ActionRegistry::Result::Busy));
     EXPECT_EQ(registry.run(165), ActionRegistry::Result::Ran);
+    // Under a modal window keys wait, each code once, and run in order when it has closed.
     modal = true;
-    EXPECT_EQ(registry.run(81), ActionRegistry::Result::Busy);
+    EXPECT_EQ(registry.run(81), ActionRegistry::Result::Waiting);
+    EXPECT_EQ(registry.run(165), ActionRegistry::Result::Waiting);
+    EXPECT_EQ(registry.run(81), ActionRegistry::Result::Waiting);
+    registry.runWaiting();
+    EXPECT_EQ(ran, (QList<int>{81, 51, 165}));
     modal = false;
+    registry.runWaiting();
+    EXPECT_FALSE(registry.hasWaiting());
     EXPECT_EQ(registry.run(81), ActionRegistry::Result::Ran); // a quick copy repeats freely
-    EXPECT_EQ(ran, (QList<int>{81, 51, 165, 81}));
+    EXPECT_EQ(ran, (QList<int>{81, 51, 165, 81, 165, 81}));
 }
 
 using ReturnActions::Item;

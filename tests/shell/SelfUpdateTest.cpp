@@ -26,6 +26,12 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
 } // namespace
 
 TEST(UpdateManifest, SignatureFirstThenEveryField)
@@ -240,7 +246,16 @@ TEST(SelfUpdateFlow, ManifestThenFileOrTheMessageWithTheAddress)
         a.body = manifest;
         return a;
     });
+    // What stands beside the program: a leftover of an interrupted update that can go, one that
+    // cannot, or the program's place taken by a folder while the file comes in.
+    enum Beside { Nothing, Leftover, StuckLeftover, FolderInItsPlace };
+    Beside beside = Nothing;
+    QString exe;
     standIn.setRoute("/dl/", [&](const RecordedRequest &) {
+        if (beside == FolderInItsPlace) {
+            QFile::remove(exe);
+            QDir().mkpath(exe + QStringLiteral("/inside"));
+        }
         StandInAnswer a;
         a.body = newProgram;
         return a;
@@ -252,20 +267,32 @@ TEST(SelfUpdateFlow, ManifestThenFileOrTheMessageWithTheAddress)
         int manifestStatus;
         bool signedRight;
         bool packaged;
+        Beside beside;
         bool installed;
-        QString message;
+        QString message; // %1: the folder
     } cases[] = {
-        {"good", 200, true, false, true, {}},
-        {"no manifest", 404, true, false, false,
+        {"good", 200, true, false, Nothing, true, {}},
+        {"good after an interrupted one", 200, true, false, Leftover, true, {}},
+        {"no manifest", 404, true, false, Nothing, false,
          u"Error while downloading " + standIn.baseAddress() + u"manifest"},
-        {"manifest of another key", 200, false, false, false,
+        {"manifest of another key", 200, false, false, Nothing, false,
          u"Error while downloading " + standIn.baseAddress() + u"manifest"},
-        {"packaged", 200, true, true, false, SelfUpdateFlow::packagedMessage()},
+        {"packaged", 200, true, true, Nothing, false, SelfUpdateFlow::packagedMessage()},
+        {"leftover that cannot go", 200, true, false, StuckLeftover, false,
+         QStringLiteral("Cannot delete %1/.orvanta-pro.update-old (Is a directory)")},
+        {"rename refused", 200, true, false, FolderInItsPlace, false,
+         QStringLiteral("%1/orvanta-pro rename failed with error: 21 (Is a directory)")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString exe = throwAwayProgram(dir.path(), "old");
+        exe = throwAwayProgram(dir.path(), "old");
+        beside = c.beside;
+        const QString leftover = dir.filePath(QStringLiteral(".orvanta-pro.update-old"));
+        if (c.beside == Leftover)
+            ASSERT_TRUE(writeFile(leftover, "partial"));
+        if (c.beside == StuckLeftover)
+            ASSERT_TRUE(QDir().mkpath(leftover + QStringLiteral("/inside")));
         manifestStatus = c.manifestStatus;
         manifest = (c.signedRight ? key : otherKey).sign(json(manifestJson(fileUrl, newProgram)));
         standIn.clearRequests();
@@ -281,8 +308,13 @@ TEST(SelfUpdateFlow, ManifestThenFileOrTheMessageWithTheAddress)
         flow.start();
         ASSERT_TRUE(done.size() == 1 || done.wait(5000));
         EXPECT_EQ(done.first().at(0).toBool(), c.installed);
-        EXPECT_EQ(done.first().at(1).toString(), c.message);
+        EXPECT_EQ(done.first().at(1).toString(),
+                  c.message.contains(u"%1") ? c.message.arg(dir.path()) : c.message);
+        if (c.beside == FolderInItsPlace)
+            continue;
         EXPECT_EQ(readAll(exe), c.installed ? newProgram : QByteArray("old"));
+        if (c.beside == Leftover)
+            EXPECT_FALSE(QFileInfo::exists(leftover));
         if (c.packaged)
             EXPECT_TRUE(standIn.requests().isEmpty());
     }

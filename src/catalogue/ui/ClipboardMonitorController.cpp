@@ -212,11 +212,17 @@ void ClipboardMonitorController::buildMenu()
     ButtonActionOnReturn->setToolTip(QStringLiteral("Action on ENTER"));
     m_ui.ToolBarMain->addWidget(ButtonActionOnReturn);
 
-    connect(BtnClipBrdMonitoring, &QToolButton::clicked, this, [this] {
-        ClipboardMonitoringOnOff->setChecked(!ClipboardMonitoringOnOff->isChecked());
-    });
+    BtnClipBrdMonitoring->setCheckable(true);
+    ButtonActionOnReturn->setCheckable(true);
+    connect(BtnClipBrdMonitoring, &QToolButton::clicked, this,
+            [this](bool on) { ClipboardMonitoringOnOff->setChecked(on); });
     connect(ButtonActionOnReturn, &QToolButton::clicked, this,
-            [this] { RET_Enabled->setChecked(!RET_Enabled->isChecked()); });
+            [this](bool on) { RET_Enabled->setChecked(on); });
+    // A language switch renames the menu items; the buttons follow.
+    connect(ClipboardMonitoringOnOff, &QAction::changed, this,
+            &ClipboardMonitorController::UpdateToggleButtonImages);
+    connect(RET_Enabled, &QAction::changed, this,
+            &ClipboardMonitorController::UpdateToggleButtonImages);
     connect(ClipboardMonitoringOnOff, &QAction::toggled, this, [this](bool on) {
         m_monitor->setMonitoring(on);
         UpdateToggleButtonImages();
@@ -277,12 +283,13 @@ void ClipboardMonitorController::UpdateToggleButtonImages()
 {
     const bool monitoring = ClipboardMonitoringOnOff->isChecked();
     const bool onReturn = RET_Enabled->isChecked();
+    // The buttons carry their menu item's caption in the current language; pressed means on.
     BtnClipBrdMonitoring->setProperty("imageIndex", monitoring ? 1 : 0);
-    BtnClipBrdMonitoring->setText(monitoring ? QStringLiteral("Clipboard: on")
-                                             : QStringLiteral("Clipboard: off"));
+    BtnClipBrdMonitoring->setText(ClipboardMonitoringOnOff->text());
+    BtnClipBrdMonitoring->setChecked(monitoring);
     ButtonActionOnReturn->setProperty("imageIndex", onReturn ? 3 : 2);
-    ButtonActionOnReturn->setText(onReturn ? QStringLiteral("Enter: on")
-                                           : QStringLiteral("Enter: off"));
+    ButtonActionOnReturn->setText(RET_Enabled->text());
+    ButtonActionOnReturn->setChecked(onReturn);
 }
 
 ClipboardActionChecks ClipboardMonitorController::checks() const

@@ -4,6 +4,7 @@
 #include "catalogue/RelDataSheetReference.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/PackMessages.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/ui/CommandGuard.h"
 
@@ -165,8 +166,10 @@ bool DocumentsController::openFromPack(const QString &pack, const QString &membe
     PackResult<QString> path = ExtractFileFromArchive(pack, member);
     if (!path && path.error == PackError::WriteFailed)
         path = ExtractFileFromArchive(pack, member); // a reader may have held the file a moment
-    if (!path)
+    if (!path) {
+        reportPackError(&m_window, pack, path.error);
         return false;
+    }
     // No reader window can be brought forward by its title here: the file is opened again.
     if (const LaunchResult r = m_panel.launcher->openWithDesktop(*path); !r.ok())
         warn(QStringLiteral("Error"), r.message);

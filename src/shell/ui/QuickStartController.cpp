@@ -23,9 +23,10 @@ QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher, Val
         auto *b = new QToolButton(bar);
         b->setObjectName(QStringLiteral("SpeedButtonAdd%1").arg(n));
         b->setAutoRaise(true);
+        b->setFixedWidth(42);
         b->setVisible(false);
         if (statusBar)
-            statusBar->addPermanentWidget(b);
+            statusBar->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, n] { SpeedButtonAdd1Click(n); });
         m_buttons[size_t(n - 1)] = b;
     }
@@ -57,21 +58,26 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
         return;
     const Entry &e = m_entries[size_t(n - 1)];
     const QuickStartCommand::Filled f = e.command.fill(m_values());
-    LaunchResult r;
+    LaunchResult result;
+    QString what;
     switch (f.kind) {
     case QuickStartCommand::Kind::Web:
-        r = m_launcher.openLink(f.url.toString(QUrl::FullyEncoded), m_browser());
+        what = f.url.toString(QUrl::FullyEncoded);
+        result = m_launcher.openLink(what, m_browser());
         break;
     case QuickStartCommand::Kind::Program:
-        r = m_launcher.startProgram(f.program, f.arguments);
+        what = f.program;
+        result = m_launcher.startProgram(f.program, f.arguments);
         break;
     case QuickStartCommand::Kind::Open:
-        r = m_launcher.openWithDesktop(f.target);
+        what = f.target;
+        result = m_launcher.openWithDesktop(f.target);
         break;
     }
-    if (!r.ok()) {
-        if (!r.message.isEmpty() && warn)
-            warn(r.message);
+    // A button that did nothing would leave the user guessing; the program stays open then.
+    if (!result.ok()) {
+        warn(result.message.isEmpty() ? QStringLiteral("Couldn't start %1").arg(what)
+                                       : result.message);
         return;
     }
     if (e.closeOnStart)

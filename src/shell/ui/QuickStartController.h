@@ -33,6 +33,9 @@ public:
     // Tells the user which command did not start and why; default: a warning box.
     std::function<void(const QString &message)> warn;
 
+    // Shows a start that failed; default: a warning box captioned "Error".
+    std::function<void(const QString &text)> warn;
+
 Q_SIGNALS:
     // A button with its close-on-start flag started its command.
     void closeRequested();

@@ -40,7 +40,7 @@ QPixmap splashPicture()
 }
 } // namespace
 
-TSplashScreen::TSplashScreen(QWidget *parent)
+TSplashScreen::TSplashScreen(const QString &dealerName, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));
@@ -63,8 +63,8 @@ TSplashScreen::TSplashScreen(QWidget *parent)
     layout->addWidget(picture);
     layout->addWidget(LabelVersion);
     layout->addWidget(LabelTest);
-    // String 1000 names the dealer in a dealer edition; this build carries none.
-    LabelTest->setText(QString());
+    LabelTest->setTextFormat(Qt::PlainText);
+    LabelTest->setText(dealerName);
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -10,7 +10,8 @@
 class TSplashScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit TSplashScreen(QWidget *parent = nullptr);
+    // dealerName: the dealer of a dealer edition, empty in the maker's own.
+    explicit TSplashScreen(const QString &dealerName, QWidget *parent = nullptr);
     QLabel *LabelVersion = nullptr;
     QLabel *LabelTest = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "VersionCheckController.h"
 
+
 #include "ShellWindows.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ui/LnkLabel.h"
 #include "shell/SettingsStore.h"
 #include "shell/VersionCheck.h"
@@ -98,7 +100,7 @@ void VersionCheckController::prepareAndShow()
 {
     TNewVersiondialog *d = m_parts.dialog;
     const auto setup = VersionCheck::dialogSetup(
-        m_parts.MyVersion, m_newVersion, QFileInfo(m_parts.exeDir).isWritable(),
+        m_parts.MyVersion, m_newVersion, FileUtils::IsDirectoryWriteable(m_parts.exeDir),
         m_parts.dealerEdition(), m_parts.update.installer.packaged);
     d->BtnAutoUpdate->setVisible(setup.autoUpdate);
     d->Label_my_File_Location->setText(m_parts.exeDir);
