@@ -374,7 +374,7 @@ TEST_F(CatalogueBrowsing, HistoryListOpensEveryTimeAndEachEntryBringsItsProductB
 // of the data folder is read once, as 8-bit text where it has no byte-order mark.
 TEST_F(CatalogueBrowsing, PacksBesideTheProgramAndTheCustomerListOfTheDataFolder)
 {
-    QTemporaryDir data, program;
+    QTemporaryDir data, program, perUser;
     {
         QFile customers(data.filePath(QStringLiteral("Customers.txt")));
         ASSERT_TRUE(customers.open(QIODevice::WriteOnly));
@@ -385,6 +385,7 @@ TEST_F(CatalogueBrowsing, PacksBesideTheProgramAndTheCustomerListOfTheDataFolder
     {
         TMainForm form;
         form.context().ExeDir = QStringLiteral(ORVANTA_PACK_DIR);
+        form.context().APP_Pfad = perUser.path() + u'/'; // the picture pack's copy goes here
         form.context().FolderLocation = data.path() + u'/';
         form.context().Ulvex_Visible = true;
         start(form);
@@ -401,6 +402,7 @@ TEST_F(CatalogueBrowsing, PacksBesideTheProgramAndTheCustomerListOfTheDataFolder
     // Packs in the data folder only are not the release's packs.
     TMainForm form;
     form.context().ExeDir = program.path() + u'/';
+    form.context().APP_Pfad = perUser.path() + u'/';
     form.context().FolderLocation = QStringLiteral(ORVANTA_PACK_DIR);
     start(form);
     if (HasFatalFailure())

@@ -89,7 +89,7 @@ protected:
         const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../");
         for (const char *pack : {"202107.DAT", "202107.CAT"})
             ASSERT_TRUE(QFile::copy(built + pack, dir.filePath(pack))) << pack;
-        main->context().FolderLocation = dir.path() + u'/';
+        main->context().ExeDir = dir.path() + u'/'; // the packs lie beside the program
     }
     void TearDown() override
     {
