@@ -23,6 +23,7 @@
 #include "foundation/CredentialStore.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
+#include "foundation/MemoryPages.h"
 #include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
@@ -607,6 +608,7 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
+    MemoryPages::releaseFreeHeap();
 }
 
 bool TMainForm::event(QEvent *e)
