@@ -446,8 +446,7 @@ void TMainForm::buildControllers()
         else
             m_shell->layout()->ButtonZoomMinusClick();
     });
-    history = new HistoryController(*this, *ui, *catalogueView, store, shown,
-                                    [this] { ShowProductInformation(false); });
+    history = new HistoryController(*this, *ui, *catalogueView, store, shown);
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
@@ -554,9 +553,9 @@ void TMainForm::FirstActivation()
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders);
     TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
-    // The release's document packs in the program's data folder; the documents pack names the
-    // products' documents.
-    const LocalPacks packs = LocalPacks::find(c.FolderLocation);
+    // The release's document packs beside the program; the documents pack names the products'
+    // documents.
+    const LocalPacks packs = LocalPacks::find(c.ExeDir);
     DocumentsController::of(*this)->setPacks(packs);
     if (packs.isLocalCATAvailable()) {
         const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt"));
@@ -593,7 +592,7 @@ void TMainForm::FirstActivation()
                                missing.join(QStringLiteral(", ")).toStdString());
     c.catalogue = catalogueView->catalogue();
     DeliveryDateController::of(*this)->setupCustomerBox(
-        c.Ulvex_Visible, c.catalogue.get(), c.FolderLocation, GetUserFromWindows(),
+        c.Ulvex_Visible, c.catalogue.get(), addOnFiles->data()->customers, GetUserFromWindows(),
         qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
@@ -625,7 +624,16 @@ void TMainForm::FirstActivation()
     browse->ProductTreeClick(false, false);
     // Return, zoom, window switches, the version check and the function-key menus.
     m_shell->FirstActivation();
-    ShowProductInformation(false);
+    // The focused product is shown as a click on its row shows it, which puts its type code into
+    // the first field; inputs the user left at the last close come back over it.
+    const QString lastID1 = ui->EditID1->text(), lastID2 = ui->EditID2->text(),
+                  lastX = ui->Edit_X->text();
+    catalogueView->ProductListClick();
+    if (!lastID1.isEmpty()) {
+        ui->EditID1->setText(lastID1);
+        ui->EditID2->setText(lastID2);
+        ui->Edit_X->setText(lastX);
+    }
     MemoryPages::releaseFreeHeap();
 }
 

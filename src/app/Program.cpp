@@ -5,6 +5,7 @@
 #include "ProgramWindows.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
+#include "foundation/ShortCutText.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -58,6 +59,8 @@ int runProgram(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kavro"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Menu short cuts name the Ctrl key as the keyboard's caps do ("Strg" on a German layout).
+    ShortCutText::installLocalCtrlName(&app);
     // Hand-over documents of earlier runs have been opened long since.
     FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
 

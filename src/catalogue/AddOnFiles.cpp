@@ -187,7 +187,7 @@ QStringList productFilterFileNames(const QStringList &listing, int n)
     const QString prefix = QStringLiteral("ProductFilter") + QString::number(n);
     QStringList out;
     for (const QString &name : listing)
-        if (name.startsWith(prefix, Qt::CaseInsensitive))
+        if (startsWithCase(name, prefix))
             out << name;
     return out;
 }
@@ -418,7 +418,7 @@ std::optional<ProductFilterFile> loadProductFilter(const LoadOptions &o, const Q
         p.ShowInTree = t->flag(QStringLiteral("ShowInTree"), true);
         p.AllowEdit = t->flag(QStringLiteral("AllowEdit"), false);
         for (const QString &line : t->lines(u"PartNumbers"))
-            p.members.insert(line);
+            p.members.insert(line.toUpper());
         result = std::move(p);
     }
     return result;

@@ -165,7 +165,8 @@ struct ProductFilterFile {
     quint32 color = 0x0080FFFF;
     bool ShowInTree = true;
     bool AllowEdit = false;
-    QSet<QString> members;
+    QSet<QString> members; // upper case: part numbers are members whatever their case
+    bool isMember(const QString &partNo) const { return members.contains(partNo.toUpper()); }
 };
 
 struct AdditionalProductsFile {

@@ -15,7 +15,7 @@ namespace {
 void decorate(const Data &d, TListData &row)
 {
     for (std::size_t n = 1; n <= 9; ++n)
-        row.Filter_[n - 1] = d.filters[n] && d.filters[n]->members.contains(row.PARTNO_);
+        row.Filter_[n - 1] = d.filters[n] && d.filters[n]->isMember(row.PARTNO_);
     d.fillAdditionalInformation(row.PARTNO_, row.AdditionalInformation);
 }
 

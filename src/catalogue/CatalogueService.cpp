@@ -149,7 +149,9 @@ std::optional<QString> CatalogueService::postMaterialInformation(const QString &
 {
     const WebResponse r = m_client.post(
         materialInformationUrl(), materialInformationBody(part1, part2, withOrdercode), "text/xml");
-    if (!usable(r))
+    // The service answers an unknown code with "ERROR" under an error status; that answer still
+    // leads to the retries with the other decimal separator and the second field.
+    if (!r.error.isEmpty() || r.status == 0)
         return std::nullopt;
     return QString::fromUtf8(r.body);
 }

@@ -37,6 +37,17 @@ inline bool holds(const TListData &row, std::uint16_t id)
 
 int CategoryTree::nodeNameSlot(int language)
 {
+    // Estonian and Catalan have no category names of their own: English and Spanish stand in.
+    if (language == 99)
+        return 4;
+    if (language == 98)
+        return 6;
+    return language;
+}
+
+int CategoryTree::renameNameSlot(int language)
+{
+    // A later switch reads the slots the table keeps for Estonian and Catalan.
     if (language == 99)
         return 27;
     if (language == 98)
@@ -107,12 +118,15 @@ void CategoryTree::build(const Catalogue &catalogue, int language, const Categor
             addNode(-1, {c, 8999 + n, false}, -1);
 }
 
-void CategoryTree::rename(const Catalogue &catalogue, int language)
+void CategoryTree::rename(const Catalogue &catalogue, int language, const QString &outdatedCaption)
 {
-    const int slot = nodeNameSlot(language);
-    for (Node &n : m_nodes)
+    const int slot = renameNameSlot(language);
+    for (Node &n : m_nodes) {
         if (n.tableLine >= 0)
             n.data.Name = catalogue.NodeName(n.tableLine, slot);
+        else if (n.data.Id == kOutdated)
+            n.data.Name = outdatedCaption;
+    }
 }
 
 std::vector<int> CategoryTree::treeOrder() const

@@ -51,16 +51,17 @@ public:
         int tableLine = -1; // line of the catalogue's node table; -1 for the other nodes
     };
 
-    // The slot of the category-name table for a product-text language. The table carries 28
-    // names per node; Estonian (99) and Catalan (98) have slots 27 and 26 of their own. Both the
-    // build and a later language switch use this one mapping.
+    // The slot of the category-name table for a product-text language (28 names per node). The
+    // build reads English (4) for Estonian (99) and Spanish (6) for Catalan (98); a later
+    // language switch reads their own slots 27 and 26.
     static int nodeNameSlot(int productTextLanguage);
+    static int renameNameSlot(int productTextLanguage);
 
     void build(const Catalogue &catalogue, int productTextLanguage,
                const CategoryTreeExtras &extras = {});
     // Renames the catalogue's nodes for another product-text language, each by its own table
-    // line (the customer's and the special nodes keep their captions).
-    void rename(const Catalogue &catalogue, int productTextLanguage);
+    // line, and the outdated node; the customer's and the other special nodes keep their captions.
+    void rename(const Catalogue &catalogue, int productTextLanguage, const QString &outdatedCaption);
 
     int size() const { return int(m_nodes.size()); }
     const Node &node(int i) const { return m_nodes[std::size_t(i)]; }

@@ -56,8 +56,10 @@ SearchHistory::Tick SearchHistory::TimerHistoryTimer(const ShownProduct &shown)
         return Tick::Wait;
     m_merkerPartNo = shown.partNo;
     m_merkerID1 = shown.editID1;
-    // Searched by number: the type code is what brings the product back.
-    const QString id1 = shown.editID1 == shown.partNo ? shown.typeCode : shown.editID1;
+    // Searched by number, or shown with an empty field: the type code is what brings the
+    // product back (an empty entry would blank the field and find nothing).
+    const QString id1 = shown.editID1 == shown.partNo || shown.editID1.isEmpty() ? shown.typeCode
+                                                                                 : shown.editID1;
     Add2History(shown.partNo, shown.typeCode, id1, shown.editID2);
     return Tick::Recorded;
 }

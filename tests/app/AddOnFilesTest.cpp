@@ -392,3 +392,149 @@ TEST_F(AddOnFilesWindow, EncipheredProductsFileKeepsItsRowsOutOfHandOvers)
     EXPECT_EQ(rows[0][PartsListColumn::PartNo], QStringLiteral("5230147"));
     form.close();
 }
+
+namespace {
+// A copy of the demo folder whose search-key file also has a key for a stroke of DSBG-32-...-PPVA.
+QString demoCopyWithStrokeKey(const QTemporaryDir &data)
+{
+    const QString folder = data.path() + u'/';
+    const QString demo = demoAddOnFolder();
+    for (const QString &n : QDir(demo).entryList(QDir::Files))
+        QFile::copy(demo + n, folder + n);
+    QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
+    QFile::setPermissions(keys.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    if (keys.open(QIODevice::Append))
+        keys.write("\r\nC-100=5013431;DSBG-32-100-PPVA\r\n");
+    return folder;
+}
+} // namespace
+
+// The customer keys of a stroke product: a new key takes the shown type code with its stroke,
+// the dialog's labels carry their captions, and choosing a key of another stroke shows that
+// stroke in the single-product view.
+TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
+{
+    QTemporaryDir data;
+    const QString folder = demoCopyWithStrokeKey(data);
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->CustNoCB->count(), 3);
+    auto *typeCode = form.findChild<QLabel *>(QStringLiteral("LabelTypeCode"));
+    ASSERT_NE(typeCode, nullptr);
+
+    // DSBG-32-150-PPVA copied from elsewhere, then a new key for it.
+    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(QStringLiteral("DSBG-32-150-PPVA"), true, false));
+    form.ShowProductInformation(false);
+    ASSERT_EQ(typeCode->text(), QStringLiteral("DSBG-32-150-PPVA"));
+    panel->CustNoCB->setCurrentIndex(-1);
+    const QAbstractItemModel *columns = form.ui->ProductList->model();
+    panel->runDialog = [&](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        EXPECT_EQ(f.EditCustID1->text(), QStringLiteral("DSBG-32-150-PPVA"));
+        EXPECT_EQ(f.EditKavroPartNo->text(), QStringLiteral("5013431"));
+        EXPECT_EQ(f.LabelKavroPartNo->text(), u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
+        EXPECT_TRUE(f.LabelCustID1->text().startsWith(columns->headerData(1, Qt::Horizontal).toString() + u" +"));
+        for (QLabel *l : {f.LabelCustID2, f.LabelLinkToDocumentation, f.LabelPhoto, f.LabelSymbol,
+                          f.LabelPleaseNote, f.LabelExample[0], f.LabelExample[1], f.LabelExample[2]})
+            EXPECT_FALSE(l->text().trimmed().isEmpty()) << qPrintable(l->objectName());
+        EXPECT_TRUE(f.LabelExample[2]->text().endsWith(u" 3:"));
+        const QString addCaption = f.ButtonAdd->text();
+        EXPECT_TRUE(f.windowTitle().startsWith(addCaption));
+        QTest::keyClicks(f.EditCustPartNo, "c-200");
+        return int(QDialog::Accepted);
+    };
+    panel->BtnAddToAddSearchKeyClick();
+    AddOn::LoadOptions o;
+    o.folder = folder;
+    o.keys = demoAddOnKeys();
+    const AddOn::Data back = AddOn::load(o);
+    ASSERT_TRUE(back.searchKeys);
+    ASSERT_EQ(back.searchKeys->keys.size(), 4u);
+    EXPECT_EQ(back.searchKeys->keys[3].CustPartNo, QStringLiteral("C-200"));
+    EXPECT_EQ(back.searchKeys->keys[3].ID1, QStringLiteral("DSBG-32-150-PPVA"));
+
+    // Editing a key confirms with OK.
+    panel->CustNoCB->setCurrentIndex(2);
+    panel->runDialog = [](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        EXPECT_NE(f.ButtonAdd->text(), QStringLiteral("Add"));
+        EXPECT_TRUE(f.windowTitle().startsWith(f.ButtonAdd->text()));
+        return int(QDialog::Rejected);
+    };
+    panel->BtnAddToAddSearchKeyClick();
+
+    // The key of stroke 100, chosen while several rows are selected.
+    QTreeView *view = form.ui->ProductList;
+    view->selectionModel()->select(QItemSelection(view->model()->index(0, 0), view->model()->index(2, 1)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.catalogueView->ProductListClick();
+    ASSERT_FALSE(form.ui->ToolBarMain->isVisible());
+    ASSERT_EQ(panel->CustNoCB->itemText(2), QStringLiteral("C-100 | DSBG-32-100-PPVA"));
+    panel->CustNoCB->setCurrentIndex(2);
+    Q_EMIT panel->CustNoCB->activated(2);
+    EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
+    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("DSBG-32-100-PPVA"));
+    EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("100"));
+    EXPECT_EQ(typeCode->text(), QStringLiteral("DSBG-32-100-PPVA"));
+    EXPECT_FALSE(form.windowTitle().contains(u"150")) << qPrintable(form.windowTitle());
+    form.close();
+}
+
+// The encipher commands also open from the dealer's label and by Ctrl with the right button on
+// the dealer's picture.
+TEST_F(AddOnFilesWindow, EncipherMenuOpensFromTheDealersLabelAndPicture)
+{
+    TMainForm form;
+    startWithDemoFolder(form);
+    if (HasFatalFailure())
+        return;
+    auto *menu = form.findChild<QMenu *>(QStringLiteral("PopupMenuEncrypt"));
+    auto *label = form.findChild<QLabel *>(QStringLiteral("Label_Dealer"));
+    auto *picture = form.findChild<QLabel *>(QStringLiteral("ImageDealer"));
+    ASSERT_TRUE(menu && label && picture);
+    Q_EMIT label->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    menu->close();
+    QTest::mouseClick(picture, Qt::RightButton, Qt::ControlModifier, picture->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    menu->close();
+    form.close();
+}
+
+// A fast-type key row shows the customer's part number; a filter file whose name differs from
+// "ProductFilter" in case defines no filter.
+TEST_F(AddOnFilesWindow, KeyRowsShowTheCustomersNumberAndFilterNamesKeepTheirCase)
+{
+    QTemporaryDir data;
+    const QString folder = demoCopyWithStrokeKey(data);
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("ProductFilter2.txt"),
+                              folder + QStringLiteral("productfilter2.txt")));
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList1"))->isVisible());
+    EXPECT_FALSE(form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList2"))->isVisible());
+
+    const ProductListModel &rows = *form.catalogueView->model();
+    const ProductList &list = *form.catalogueView->productList();
+    bool shown = false;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const TListData &row = list.row(rows.index(r, 0).data(ProductListModel::RowIndexRole).toInt());
+        if (row.BTN_ != u"T" || row.TYPE_ != u"DSBG-32-100-PPVA")
+            continue;
+        EXPECT_EQ(rows.index(r, 2).data().toString(), QStringLiteral("C-100"));
+        shown = true;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form.ui->ProductList->columnWidth(1), 565);
+    form.close();
+}

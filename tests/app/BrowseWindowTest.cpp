@@ -13,6 +13,8 @@
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/PopupForm.h"
+#include "foundation/ui/PopupMenu.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListState.h"
 #include "shell/DealerEdition.h"
@@ -199,8 +201,10 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
         // A menu dismissed without a choice does not stop the recording.
         QTest::mouseClick(h->ButtonHistory, Qt::LeftButton);
         EXPECT_TRUE(h->history().isHistoryMenuOpen);
-        h->PopupMenuHistory->close();
-        EXPECT_FALSE(h->history().isHistoryMenuOpen);
+        auto *popup = form.findChild<TPopupForm *>();
+        ASSERT_NE(popup, nullptr);
+        popup->close();
+        EXPECT_TRUE(QTest::qWaitFor([h] { return !h->history().isHistoryMenuOpen; }, 2000));
         for (QAction *a : h->PopupMenuHistory->actions())
             menuAtClose << a->text();
         form.close();

@@ -272,3 +272,32 @@ TEST_F(MainWindowRoad, PictureMenusCopyTheDrawingAndPhotoAddresses)
 }
 
 } // namespace
+
+// The material service answers an unknown ID code with "ERROR" under an error status; the search
+// still asks again with the other decimal separator and finds the product of that answer.
+TEST_F(MainWindowRoad, IdCodeRetriesAfterAnErrorStatus)
+{
+    WebStandIn standIn;
+    QStringList asked;
+    standIn.setRoute("/cfp/kavromis/", [&asked](const RecordedRequest &r) {
+        const QString body = QString::fromUtf8(r.body);
+        asked << body.section(QStringLiteral("<Part1>"), 1).section(QStringLiteral("</Part1>"), 0, 0);
+        if (body.contains(u"<Part1>KM1,5</Part1>"))
+            return StandInAnswer{200, "OK", "text/xml",
+                                 "<Envelope><Data><Ordercode><Part1>KM1,5</Part1><Part2></Part2>"
+                                 "</Ordercode><Materials><Optimal>0000005013431</Optimal>"
+                                 "</Materials></Data><Message/></Envelope>"};
+        return StandInAnswer{404, "Not Found", "text/xml",
+                             "<Envelope><Message>ERROR: no material found</Message></Envelope>"};
+    });
+    useStandIn(standIn);
+    form->context().IsInternetAvailable = true;
+    SearchInputController::of(*form)->refreshSettings();
+    ASSERT_GE(catalogue().LBStartIDCode.IndexOf(u"KM"), 0);
+    type(QStringLiteral("KM1.5"));
+    ASSERT_TRUE(asked.contains(QStringLiteral("KM1.5")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("KM1,5")));
+    EXPECT_EQ(label("LabelPartNo"), u"5013431");
+    form->context().ApplicationINI->DeleteValue(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
+}

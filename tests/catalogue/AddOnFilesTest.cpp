@@ -107,7 +107,17 @@ TEST(AddOnFolder, ListingIsSortedWithoutCaseAndChoiceRules)
     for (const Case &c : cases)
         EXPECT_EQ(addInfoFileName(c.listing, c.n), c.expected) << qPrintable(c.listing.join(','));
     EXPECT_EQ(productFilterFileNames({"productfilter1.txt", "ProductFilter10.txt", "ProductFilter2.txt"}, 1),
-              QStringList({"productfilter1.txt", "ProductFilter10.txt"}));
+              QStringList({"ProductFilter10.txt"}));
+
+    // Membership is by part number whatever its case.
+    writeFile(dir.filePath("ProductFilter1.txt"), "[PartNumbers]\r\nab-100\r\n");
+    AddOn::LoadOptions o;
+    o.folder = dir.path() + u'/';
+    const AddOn::Data d = AddOn::load(o);
+    ASSERT_TRUE(d.filters[1]);
+    EXPECT_TRUE(d.filters[1]->isMember(QStringLiteral("AB-100")));
+    EXPECT_TRUE(d.filters[1]->isMember(QStringLiteral("ab-100")));
+    EXPECT_FALSE(d.filters[1]->isMember(QStringLiteral("AB-1000")));
 }
 
 TEST(AddOnFormats, DatesAndExpiry)

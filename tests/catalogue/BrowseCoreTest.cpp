@@ -194,11 +194,13 @@ TEST_F(CategoryTreeRelease, OnePassClickEqualsThePerNodeWalk)
     list->setAllVisible(true);
 }
 
-TEST(CategoryTree, NodeNamesOfEstonianAndCatalanComeFromTheirOwnSlots)
+TEST(CategoryTree, NodeNamesOfEstonianAndCatalanAreEnglishAndSpanish)
 {
-    EXPECT_EQ(CategoryTree::nodeNameSlot(99), 27);
-    EXPECT_EQ(CategoryTree::nodeNameSlot(98), 26);
+    EXPECT_EQ(CategoryTree::nodeNameSlot(99), 4);
+    EXPECT_EQ(CategoryTree::nodeNameSlot(98), 6);
     EXPECT_EQ(CategoryTree::nodeNameSlot(6), 6);
+    EXPECT_EQ(CategoryTree::renameNameSlot(99), 27);
+    EXPECT_EQ(CategoryTree::renameNameSlot(98), 26);
     // Build in one language and rename into another gives the same names as a build there,
     // also with the customer's nodes in between.
     CategoryTreeExtras extras;
@@ -206,7 +208,7 @@ TEST(CategoryTree, NodeNamesOfEstonianAndCatalanComeFromTheirOwnSlots)
     extras.additionalNodeNames = {QStringLiteral("Own"), QStringLiteral("Own 1")};
     CategoryTree renamed, direct;
     renamed.build(*release(), 4, extras);
-    renamed.rename(*release(), 3);
+    renamed.rename(*release(), 3, QString());
     direct.build(*release(), 3, extras);
     ASSERT_EQ(renamed.size(), direct.size());
     for (int i = 0; i < renamed.size(); ++i)

@@ -145,17 +145,17 @@ TEST(CatalogueServiceTest, StandInAnswersEveryRequestForm)
         EXPECT_EQ(r.header("user-agent"), "OrvantaTest/1.0") << r.target.constData();
 }
 
-TEST(CatalogueServiceTest, AnAnswerOutside2xxIsNotUsedForPostsEither)
+TEST(CatalogueServiceTest, TheMaterialAnswerIsReadWhateverItsStatus)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
     standIn.setRoute("/cfp/", [](const RecordedRequest &) {
-        return StandInAnswer{500, "Internal Server Error", "text/xml",
-                             "<Optimal>1000001</Optimal>"};
+        return StandInAnswer{404, "Not Found", "text/xml", "<Message>ERROR</Message>"};
     });
     WebClient client;
     CatalogueService service(client, config(standIn.baseAddress()));
-    EXPECT_FALSE(service.postMaterialInformation(QStringLiteral("QL5"), QStringLiteral("A")));
+    EXPECT_EQ(service.postMaterialInformation(QStringLiteral("QL5"), QStringLiteral("A")),
+              QStringLiteral("<Message>ERROR</Message>"));
     ASSERT_EQ(standIn.requests().size(), 1);
     EXPECT_EQ(standIn.requests()[0].method, "POST");
     EXPECT_EQ(standIn.requests()[0].header("Content-Type"), "text/xml");

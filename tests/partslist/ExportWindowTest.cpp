@@ -284,7 +284,7 @@ TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddres
     lists().addRows(1, rows);
     lists().setActiveTab(0);
     auto *delivery = DeliveryDateController::of(*main);
-    delivery->setupCustomerBox(true, nullptr, dir.path(), QStringLiteral("someone"),
+    delivery->setupCustomerBox(true, nullptr, {}, QStringLiteral("someone"),
                                QStringLiteral("XPL0042"));
     delivery->CBCustNo()->setEditText(QStringLiteral("DE 123456"));
     const QString catalogueDate = DeliveryDate::dateText(1626912000, QLocale());

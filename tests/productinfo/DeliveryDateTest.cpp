@@ -187,17 +187,12 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
     main->context().ApplicationINI->WriteString(
         QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), standIn.baseAddress());
     auto *controller = DeliveryDateController::of(*main);
-    // A staff member on a computer of the Polish subsidiary sees the customer box, filled from
-    // the data folder's customer file and (the box sizes itself to its entries) wide enough for
-    // its longest line.
+    // A staff member on a computer of the Polish subsidiary sees the customer box, filled with
+    // the data folder's customer numbers and (the box sizes itself to its entries) wide enough
+    // for its longest line.
     const QString longest = QStringLiteral("PL 700001 Zakłady Mechaniczne Północ Sp. z o.o.");
-    {
-        QFile customers(QDir(dir.path()).filePath(QStringLiteral("Customers.txt")));
-        ASSERT_TRUE(customers.open(QIODevice::WriteOnly));
-        customers.write(QStringLiteral("DE 123456\n%1\n").arg(longest).toUtf8());
-    }
-    controller->setupCustomerBox(true, nullptr, dir.path(), QStringLiteral("someone"),
-                                 QStringLiteral("XPL0042"));
+    controller->setupCustomerBox(true, nullptr, {QStringLiteral("DE 123456"), longest},
+                                 QStringLiteral("someone"), QStringLiteral("XPL0042"));
     ASSERT_TRUE(controller->CBCustNo()->isVisibleTo(main.get()));
     ASSERT_EQ(controller->CBCustNo()->count(), 2);
     EXPECT_GE(controller->CBCustNo()->width(),

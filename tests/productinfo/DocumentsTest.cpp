@@ -94,7 +94,7 @@ protected:
             if (damaged)
                 ASSERT_TRUE(QFile::resize(dir.filePath(pack), 1100)) << pack;
         }
-        main->context().FolderLocation = dir.path() + u'/';
+        main->context().ExeDir = dir.path() + u'/'; // the packs lie beside the program
     }
     void TearDown() override
     {

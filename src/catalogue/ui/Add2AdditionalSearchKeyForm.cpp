@@ -39,6 +39,12 @@ TAdd2AdditionalSearchKeyForm::TAdd2AdditionalSearchKeyForm(QWidget *parent) : QD
     pair(LabelCustID2, QStringLiteral("LabelCustID2"), EditCustID2, QStringLiteral("EditCustID2"));
     for (QLineEdit *e : {EditKavroPartNo, EditCustID1, EditCustID2})
         e->setReadOnly(true);
+    LabelCustID2->setText(QStringLiteral("Kavro ID2"));
+    for (int n = 0; n < 3; ++n) {
+        LabelExample[std::size_t(n)] = named<QLabel>(this, QStringLiteral("LabelExample%1").arg(n + 1));
+        LabelExample[std::size_t(n)]->setEnabled(false); // grey, as a hint
+        grid->addWidget(LabelExample[std::size_t(n)], n, 3);
+    }
     QLabel *docLabel = nullptr;
     pair(docLabel, QStringLiteral("LabelLinkToDocumentation"), EditCustDocURL, QStringLiteral("EditCustDocURL"));
     LabelLinkToDocumentation = docLabel;

@@ -23,6 +23,7 @@ public:
     QLabel *LabelCustPartNo, *LabelKavroPartNo, *LabelCustID1, *LabelCustID2, *LabelPleaseNote,
         *LabelLinkToDocumentation, *LabelPhoto, *LabelSymbol;
     std::array<QLabel *, 4> LabelAddInfo{};
+    std::array<QLabel *, 3> LabelExample{}; // "example 1:" to "3:" beside the three codes
     std::array<QCheckBox *, 9> Filter{};
     std::array<QLabel *, 9> LabelFilter{};
     QPushButton *ButtonAdd, *ButtonCancel, *ButtonTestURL;

@@ -6,6 +6,7 @@
 #include "catalogue/ui/ColourLegend.h"
 #include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/ProductTreeDelegate.h"
 #include "shell/InterfaceLanguage.h"
 #include "ui_MainForm.h"
 
@@ -16,11 +17,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -52,6 +56,10 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
     tree->setModel(m_treeModel);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setUniformRowHeights(true);
+    tree->setItemDelegate(new ProductTreeDelegate(tree));
+    // Keys typed in the tree start a search; a click on an expand arrow applies its node.
+    tree->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
     // A click on the node (not on its expand button) also opens or closes it.
     connect(tree, &QTreeView::clicked, this, [this, tree](const QModelIndex &index) {
         tree->setExpanded(index, !tree->isExpanded(index));
@@ -59,16 +67,57 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
     });
     // Moving through the tree with the keys narrows the list at each step.
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, tree] {
-        if (tree->hasFocus() && !(QApplication::mouseButtons() & Qt::LeftButton))
+        if (!m_arrowClick && tree->hasFocus() && !(QApplication::mouseButtons() & Qt::LeftButton))
             ProductTreeClick(true, true);
     });
     connect(&view, &CatalogueView::catalogueLoaded, this, &BrowseController::BuildProductTree);
     connect(&view, &CatalogueView::rowFound, this, &BrowseController::filtersOffAfterHit);
+    connect(&view, &CatalogueView::wholeListSearched, this,
+            &BrowseController::rangeFiltersOffForSearch);
     connect(m_ui.ProductList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BrowseController::ProductListFocusChanged);
     if (m_language)
         connect(m_language, &InterfaceLanguage::languageChanged, this,
                 [this](const LanguageState &s) { renameTree(s.productTextNumber); });
+}
+
+bool BrowseController::eventFilter(QObject *watched, QEvent *event)
+{
+    QTreeView *tree = m_ui.ProductTree;
+    if (watched == tree && event->type() == QEvent::KeyPress) {
+        // The tree's own type-ahead would take the key; typing searches, as in the list.
+        if (m_view.ProductListKeyPress(*static_cast<QKeyEvent *>(event)))
+            return true;
+    } else if (watched == tree && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex current = tree->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            tree->expand(current);
+            ProductTreeClick(true, true);
+        }
+    } else if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = tree->indexAt(at);
+        const int textLeft = index.isValid() ? tree->visualRect(index).left() : 0;
+        // The expand arrow: the node opens or closes, becomes the focused node and is applied.
+        if (mouse->button() == Qt::LeftButton && index.isValid() && tree->model()->hasChildren(index) &&
+            at.x() < textLeft && at.x() >= textLeft - tree->indentation()) {
+            tree->setExpanded(index, !tree->isExpanded(index));
+            m_arrowClick = true;
+            tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            m_arrowClick = false;
+            m_swallowRelease = true;
+            ProductTreeClick(false, true);
+            return true;
+        }
+    } else if (watched == tree->viewport() && event->type() == QEvent::MouseButtonRelease &&
+               m_swallowRelease) {
+        // Its release is no click on the node: the tree would open or close it again.
+        m_swallowRelease = false;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BrowseController::buildFilterBar()
@@ -140,10 +189,23 @@ void BrowseController::buildFilterBar()
     }
     NoOfItemsInProductList = new QLabel(bar);
     NoOfItemsInProductList->setObjectName(QStringLiteral("NoOfItemsInProductList"));
-    h->addWidget(ImageFilterType);
-    h->addWidget(FilterByType);
-    h->addWidget(ImageFilterDesignation);
-    h->addWidget(FilterByDesignation);
+    // The type and designation filters each stand in a panel of their own, as the additional
+    // information's do; the zoom sizes the panels.
+    for (auto [name, image, edit] :
+         {std::tuple{"PanelFilterType", ImageFilterType, FilterByType},
+          std::tuple{"PanelFilterDesignation", ImageFilterDesignation, FilterByDesignation}}) {
+        auto *panel = new QWidget(bar);
+        panel->setObjectName(QLatin1String(name));
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        image->setParent(panel);
+        edit->setParent(panel);
+        edit->setVisible(false);
+        row->addWidget(image);
+        row->addWidget(edit);
+        h->addWidget(panel);
+    }
     h->addWidget(BtnFilterCoreRange);
     for (QToolButton *b : BtnFilterProductList)
         h->addWidget(b);
@@ -266,28 +328,58 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
     }
 }
 
-void BrowseController::colourAddOnNodes()
+void BrowseController::paintNodes()
 {
+    using D = ProductTreeDelegate;
+    constexpr int kTextOffset = 11; // right of the swatch
+    auto node = [this](int id) -> QStandardItem * {
+        const int i = m_tree.FindTreeNodeById(id);
+        return i >= 0 ? m_items[std::size_t(i)] : nullptr;
+    };
+    auto set = [](QStandardItem *item, int role, const QVariant &value) {
+        if (item && value.isValid() && (value.typeId() != QMetaType::QColor || value.value<QColor>().isValid()))
+            item->setData(value, role);
+    };
+    // The all-products root is the top-level node of id 0 (FindTreeNodeById gives none for 0).
+    for (int i : m_tree.topLevel())
+        if (m_tree.node(i).data.Id == 0)
+            set(m_items[std::size_t(i)], D::TextOffsetRole, 3);
+    if (QStandardItem *outdated = node(CategoryTree::kOutdated)) {
+        set(outdated, Qt::BackgroundRole, QColor(0xFF, 0xEB, 0xF3));
+        set(outdated, D::SwatchRole, QColor(0xD0, 0x00, 0x19));
+        set(outdated, D::TextOffsetRole, kTextOffset);
+    }
     if (!m_addOn)
         return;
-    auto paint = [this](int id, quint32 colour) {
-        const QColor c = AddOn::toColor(colour);
-        const int node = m_tree.FindTreeNodeById(id);
-        if (node >= 0 && c.isValid())
-            m_items[std::size_t(node)]->setForeground(c);
-    };
-    if (m_addOn->treeNodes)
+    if (m_addOn->treeNodes) {
+        const QColor c = AddOn::toColor(m_addOn->treeNodes->color);
         for (int i = 0; i < m_tree.size(); ++i)
-            if (const int id = m_tree.node(i).data.Id; id >= 8000 && id < CategoryTree::kSearchKeys)
-                paint(id, m_addOn->treeNodes->color);
+            if (const int id = m_tree.node(i).data.Id; id >= 8000 && id < CategoryTree::kSearchKeys) {
+                QStandardItem *item = m_items[std::size_t(i)];
+                set(item, Qt::ForegroundRole, c);
+                set(item, D::SwatchRole, c);
+                set(item, D::TextOffsetRole, kTextOffset);
+            }
+    }
     if (m_addOn->searchKeys)
-        paint(CategoryTree::kSearchKeys, m_addOn->searchKeys->BackColor);
+        if (QStandardItem *keys = node(CategoryTree::kSearchKeys)) {
+            set(keys, Qt::BackgroundRole, AddOn::toColor(m_addOn->searchKeys->BackColor));
+            set(keys, D::SwatchRole, AddOn::toColor(m_addOn->searchKeys->Color));
+            set(keys, D::TextOffsetRole, kTextOffset);
+        }
     for (std::size_t n = 1; n <= 9; ++n)
         if (m_addOn->filters[n])
-            paint(CategoryTree::kSearchKeys + int(n), m_addOn->filters[n]->color);
+            if (QStandardItem *filter = node(CategoryTree::kSearchKeys + int(n))) {
+                set(filter, Qt::ForegroundRole, AddOn::toColor(m_addOn->filters[n]->color));
+                set(filter, D::TextOffsetRole, kTextOffset);
+            }
     if (m_addOn->products)
         for (std::size_t g = 0; g < 9; ++g)
-            paint(9000 + int(g), m_addOn->products->ColorFont[g]);
+            if (QStandardItem *group = node(9000 + int(g))) {
+                set(group, Qt::BackgroundRole, AddOn::toColor(m_addOn->products->ColorFont[g]));
+                set(group, D::SwatchRole, AddOn::toColor(m_addOn->products->ColorBack[g]));
+                set(group, D::TextOffsetRole, kTextOffset);
+            }
 }
 
 void BrowseController::BuildProductTree()
@@ -296,7 +388,7 @@ void BrowseController::BuildProductTree()
     if (!catalogue)
         return;
     CategoryTreeExtras extras = m_extras;
-    extras.outdatedCaption = tr("Phased-out products");
+    extras.outdatedCaption = outdatedCaption();
     const int language = m_language ? m_language->state().productTextNumber : 4;
     m_tree.build(*catalogue, language, extras);
     m_treeModel->clear();
@@ -329,7 +421,7 @@ void BrowseController::BuildProductTree()
     if (outdated >= 0)
         m_ui.ProductTree->setRowHidden(items[std::size_t(outdated)]->row(), {}, !hasOutdated);
     legend->setOutdatedShown(hasOutdated);
-    colourAddOnNodes();
+    paintNodes();
     ShowVisibleNodeCount();
 }
 
@@ -358,7 +450,7 @@ void BrowseController::renameTree(int productTextLanguage)
     const auto &catalogue = m_view.catalogue();
     if (!catalogue || m_tree.size() == 0)
         return;
-    m_tree.rename(*catalogue, productTextLanguage);
+    m_tree.rename(*catalogue, productTextLanguage, outdatedCaption());
     std::vector<QStandardItem *> stack;
     for (int r = 0; r < m_treeModel->rowCount(); ++r)
         stack.push_back(m_treeModel->item(r));
@@ -369,6 +461,11 @@ void BrowseController::renameTree(int productTextLanguage)
         for (int r = 0; r < item->rowCount(); ++r)
             stack.push_back(item->child(r));
     }
+}
+
+QString BrowseController::outdatedCaption() const
+{
+    return m_language ? m_language->texts().line(182) : QString();
 }
 
 int BrowseController::focusedNode() const
@@ -454,6 +551,22 @@ void BrowseController::filtersOffAfterHit()
         m_filters.searchKeys = false;
 }
 
+void BrowseController::rangeFiltersOffForSearch()
+{
+    // Quietly: the search itself shows every row; re-applying the tree node would narrow it.
+    auto release = [](QToolButton *button) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(false);
+    };
+    release(BtnFilterCoreRange);
+    m_filters.coreRange = false;
+    for (std::size_t n = 0; n < 9; ++n) {
+        release(BtnFilterProductList[n]);
+        m_filters.productFilter[n] = false;
+    }
+    ProductListIsFiltered = false;
+}
+
 void BrowseController::FilterChange()
 {
     m_filters.typeText = FilterByType->text();
@@ -461,6 +574,28 @@ void BrowseController::FilterChange()
     for (std::size_t n = 0; n < 9; ++n)
         m_filters.addInfoText[n] = EditFilterAddInfo[n]->text();
     ProductTreeClick(false, true);
+    // The search-key and product-filter nodes show their rows unfiltered; the filters narrow
+    // them here. For the other nodes the rows left passed the filters already.
+    ProductList *list = m_view.listForVisibility();
+    const RowFilter filter(m_filters, searchKeys);
+    if (!list || !filter.anyActive())
+        return;
+    const ProductList &rows = *list;
+    std::vector<bool> visible(std::size_t(rows.size()));
+    bool changed = false;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        visible[std::size_t(r)] = rows.isVisible(r) && filter.ProductMatchesFilter(rows.row(r));
+        changed = changed || visible[std::size_t(r)] != rows.isVisible(r);
+    }
+    if (!changed)
+        return;
+    list->assignVisible(std::move(visible));
+    m_view.model()->visibilityChanged();
+    VisibleNodeCount = list->visibleCount();
+    const QModelIndex first = m_view.model()->index(0, 1);
+    if (first.isValid())
+        m_ui.ProductList->scrollTo(first, QAbstractItemView::PositionAtCenter);
+    ShowVisibleNodeCount();
 }
 
 void BrowseController::ShowVisibleNodeCount()

@@ -43,6 +43,8 @@ public:
     // A search found a row: the text filters close and the search-key filter is released, as
     // the found row is shown in the whole list.
     void filtersOffAfterHit();
+    // A typed search shows the whole list: the core-range and product-filter buttons go up.
+    void rangeFiltersOffForSearch();
     // A row got the focus: unless a tree click narrowed the list, the tree shows its category.
     void ProductListFocusChanged();
     // The customer's add-on data: filter buttons and panels, search keys and the tree's own
@@ -71,15 +73,21 @@ public:
     QToolButton *BtnFilterByAddSearchKey = nullptr;
     ColourLegend *legend = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildFilterBar();
     void BuildProductTree();
     void renameTree(int productTextLanguage);
     void toggleTextFilter(QToolButton *image, QLineEdit *edit);
     void toggleAddInfoFilter(int n);
-    void colourAddOnNodes();
+    // Backgrounds, swatches, text colours and offsets of the special and customer nodes.
+    void paintNodes();
     void SelectFirstVisibleRow(bool fillInput);
     int focusedNode() const;
+    // The outdated node's caption: the phased-out link's text of the interface language.
+    QString outdatedCaption() const;
 
     QWidget &m_window;
     Ui::MainForm &m_ui;
@@ -91,4 +99,6 @@ private:
     std::shared_ptr<const AddOn::Data> m_addOn;
     QStandardItemModel *m_treeModel = nullptr;
     std::vector<class QStandardItem *> m_items; // tree node -> its item
+    bool m_arrowClick = false;                   // an expand arrow's node is being focused
+    bool m_swallowRelease = false;               // the release of that click
 };

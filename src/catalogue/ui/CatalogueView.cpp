@@ -95,22 +95,27 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
                 ProductListClick();
             return true;
         }
-        // Typing in the list starts a new search in the first field.
-        const QString t = key->text();
-        if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() <= 126 &&
-            !(key->modifiers() & Qt::ControlModifier) &&
-            ui.ProductList->selectionModel()->selectedRows().size() == 1) {
-            ui.EditID1->setFocus(Qt::OtherFocusReason);
-            ui.EditID1->setText(t);
-            ui.EditID1->setCursorPosition(1);
+        if (ProductListKeyPress(*key))
             return true;
-        }
     } else {
         const int k = static_cast<QKeyEvent *>(event)->key();
         if ((k == Qt::Key_Up || k == Qt::Key_Down) && currentRow() >= 0)
             ProductListClick();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool CatalogueView::ProductListKeyPress(const QKeyEvent &key)
+{
+    const QString t = key.text();
+    if (t.size() != 1 || t[0].unicode() < 32 || t[0].unicode() > 126 ||
+        (key.modifiers() & Qt::ControlModifier) ||
+        m_ui.ProductList->selectionModel()->selectedRows().size() != 1)
+        return false;
+    m_ui.EditID1->setFocus(Qt::OtherFocusReason);
+    m_ui.EditID1->setText(t);
+    m_ui.EditID1->setCursorPosition(1);
+    return true;
 }
 
 ProductListOptions CatalogueView::buildOptions() const
@@ -145,7 +150,7 @@ void CatalogueView::setupColumns()
     QTreeView *view = m_ui.ProductList;
     QHeaderView *h = view->header();
     h->setStretchLastSection(false);
-    static constexpr int widths[] = {10, 220, 80, 180, 326};
+    static constexpr int widths[] = {10, 565, 80, 180, 326};
     for (int col = 0; col < 5; ++col)
         view->setColumnWidth(col, widths[col]);
     // The packing unit (right-aligned, the wide last text column) takes what the window has left,
@@ -178,6 +183,11 @@ void CatalogueView::setupColumns()
     // order then sorts once more. (sortByColumn would sort by it twice.)
     view->setSortingEnabled(true);
     h->setSortIndicator(1, Qt::AscendingOrder);
+    // The list sorts itself on a header click; the focused row stays in sight.
+    connect(h, &QHeaderView::sectionClicked, view, [view] {
+        if (const QModelIndex current = view->currentIndex(); current.isValid())
+            view->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void CatalogueView::FirstActivation(const CatalogueViewStart &start)
@@ -267,6 +277,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     QTreeView *view = m_ui.ProductList;
     if (!FromClipboard) {
         // A typed search always searches and shows the whole list, with nothing selected.
+        Q_EMIT wholeListSearched();
         if (m_list->visibleCount() != m_list->size()) {
             m_list->setAllVisible(true);
             m_model->visibilityChanged();

@@ -15,6 +15,7 @@ class Catalogue;
 class InterfaceLanguage;
 class MultiSelectPanel;
 class ProductListModel;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 class Options;
@@ -65,6 +66,9 @@ public:
     // Ends the multi-selection view and shows the focused product; the input fields stay.
     void showFocusedProduct();
     MultiSelectPanel *multiSelect() const { return m_multi; }
+    // A printable character typed in the list or the tree while one row is selected starts a
+    // new search in the first field. True when the key was taken.
+    bool ProductListKeyPress(const QKeyEvent &key);
     // Rewrites the designations after a change of the product-text language (before the first
     // activation: the language the rows are built in).
     void setProductTextLanguage(int language);
@@ -105,6 +109,9 @@ Q_SIGNALS:
     void catalogueLoaded();
     // The local search found a row and focused it (any caller); the list shows every row.
     void rowFound();
+    // A typed search is about to show the whole list: the range filters go up and the list is
+    // no longer narrowed by the tree.
+    void wholeListSearched();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,10 +1,14 @@
 #include "HistoryController.h"
 
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
+#include "foundation/ui/PopupForm.h"
+#include "foundation/ui/PopupMenu.h"
 #include "ui_MainForm.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -12,19 +16,26 @@
 
 HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
                                      SettingsStore *store,
-                                     std::function<ShownProduct()> shownProduct,
-                                     std::function<void()> showProduct)
+                                     std::function<ShownProduct()> shownProduct)
     : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_store(store),
-      m_shownProduct(std::move(shownProduct)), m_showProduct(std::move(showProduct))
+      m_shownProduct(std::move(shownProduct))
 {
     setObjectName(QStringLiteral("HistoryController"));
-    ButtonHistory = new QToolButton(&window);
+    // A tool bar of its own: it stays when the multi-selection view hides the main tool bar.
+    ToolBarHistory = new QToolBar(&window);
+    ToolBarHistory->setObjectName(QStringLiteral("ToolBarHistory"));
+    if (auto *main = qobject_cast<QMainWindow *>(&window))
+        main->addToolBar(Qt::TopToolBarArea, ToolBarHistory);
+    ButtonHistory = new QToolButton(ToolBarHistory);
     ButtonHistory->setObjectName(QStringLiteral("ButtonHistory"));
     ButtonHistory->setText(tr("History"));
     ButtonHistory->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_ui.ToolBarMain->addWidget(ButtonHistory);
-    PopupMenuHistory = new QMenu(ButtonHistory);
+    ToolBarHistory->addWidget(ButtonHistory);
+    // The list window: readable with many long entries, made anew for every popup.
+    PopupMenuHistory = new TPopupMenu(ButtonHistory);
     PopupMenuHistory->setObjectName(QStringLiteral("PopupMenuHistory"));
+    PopupMenuHistory->setPopupMode(TPopupMenu::pmCustom);
+    PopupMenuHistory->setPopupCount(30);
     auto *deleteMenu = new QMenu(ButtonHistory);
     deleteMenu->setObjectName(QStringLiteral("PopupMenuDeleteHistory"));
     QAction *del = deleteMenu->addAction(tr("Delete history"));
@@ -35,9 +46,6 @@ HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, Catalogu
         ButtonHistory, &QWidget::customContextMenuRequested, deleteMenu,
         [this, deleteMenu](const QPoint &p) { deleteMenu->popup(ButtonHistory->mapToGlobal(p)); });
     connect(ButtonHistory, &QToolButton::clicked, this, &HistoryController::ButtonHistoryClick);
-    // A menu closed without a choice must not stop the recording for good.
-    connect(PopupMenuHistory, &QMenu::aboutToHide, this,
-            [this] { m_history.isHistoryMenuOpen = false; });
 
     TimerHistory = new QTimer(this);
     TimerHistory->setObjectName(QStringLiteral("TimerHistory"));
@@ -86,7 +94,11 @@ void HistoryController::rebuildMenu()
 void HistoryController::ButtonHistoryClick()
 {
     m_history.isHistoryMenuOpen = true;
-    PopupMenuHistory->popup(ButtonHistory->mapToGlobal(QPoint(0, ButtonHistory->height())));
+    TPopupForm *form =
+        PopupMenuHistory->Popup(ButtonHistory->mapToGlobal(QPoint(0, ButtonHistory->height())));
+    // Closed without a choice, the list must not stop the recording for good.
+    if (form)
+        connect(form, &QObject::destroyed, this, [this] { m_history.isHistoryMenuOpen = false; });
 }
 
 void HistoryController::HistoryItemClick(int entry)
@@ -97,10 +109,12 @@ void HistoryController::HistoryItemClick(int entry)
     const THistoryItem e = m_history.items()[std::size_t(entry)];
     m_ui.EditID1->setText(e.ID1);
     m_ui.EditID2->setText(e.ID2);
+    // The button stays in the multi-selection view: the chosen entry ends it.
     if (m_view.FindAndFocusItemInProductList(e.ID1, true, true)) {
-        m_showProduct();
+        m_view.showFocusedProduct();
         return;
     }
+    m_view.multiSelect()->leave();
     // An ID code of the online tool: the search input resolves and shows it itself.
     if (auto *search = SearchInputController::of(m_window))
         search->input().FindAndFocusIDCodeInProductList(e.ID1 + u';' + e.ID2);

@@ -7,7 +7,8 @@
 #include <functional>
 
 class CatalogueView;
-class QMenu;
+class QToolBar;
+class TPopupMenu;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -23,8 +24,7 @@ class HistoryController : public QObject {
     Q_OBJECT
 public:
     HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view, SettingsStore *store,
-                      std::function<ShownProduct()> shownProduct,
-                      std::function<void()> showProduct);
+                      std::function<ShownProduct()> shownProduct);
 
     // Restarts the three seconds (a hit, a product shown).
     void EnableTimerHistory();
@@ -34,8 +34,9 @@ public:
     void save();
 
     SearchHistory &history() { return m_history; }
+    QToolBar *ToolBarHistory = nullptr;
     QToolButton *ButtonHistory = nullptr;
-    QMenu *PopupMenuHistory = nullptr;
+    TPopupMenu *PopupMenuHistory = nullptr; // shown as a list window
     QTimer *TimerHistory = nullptr;
 
 private:
@@ -48,6 +49,5 @@ private:
     CatalogueView &m_view;
     SettingsStore *m_store;
     std::function<ShownProduct()> m_shownProduct;
-    std::function<void()> m_showProduct;
     SearchHistory m_history;
 };

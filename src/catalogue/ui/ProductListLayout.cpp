@@ -1,5 +1,7 @@
 #include "ProductListLayout.h"
 
+#include "catalogue/ui/ProductTreeDelegate.h"
+
 #include "catalogue/ProductList.h"
 #include "shell/MainLayout.h"
 #include "shell/SettingsStore.h"
@@ -134,6 +136,18 @@ void ProductListLayout::zoomTo(int position)
         b->setFixedHeight(h);
     }
     list->setColumnWidth(14, h);
+    // The header and the filter panels over it, and the tree's nodes, take the zoomed height.
+    list->header()->setFixedHeight(h);
+    for (QWidget *panel : m_window.findChildren<QWidget *>()) {
+        const QString name = panel->objectName();
+        if (name == u"PanelFilterType" || name == u"PanelFilterDesignation" ||
+            name.startsWith(u"PanelFilterAddInfo"))
+            panel->setFixedHeight(h);
+    }
+    if (auto *nodes = qobject_cast<ProductTreeDelegate *>(tree->itemDelegate())) {
+        nodes->setRowHeight(rowHeightFor(treeFont));
+        tree->doItemsLayout();
+    }
     m_lastApplied = position;
     m_zoom = position;
     if (list->currentIndex().isValid())

@@ -250,6 +250,13 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     const TListData &row = *data;
     switch (role) {
     case Qt::DisplayRole:
+        // A fast-type key row shows the customer's part number of its key.
+        if (index.column() == 2 && row.BTN_ == u"T")
+            if (const auto it = m_addOnColours.keysByPartNo.constFind(row.PARTNO_);
+                it != m_addOnColours.keysByPartNo.cend())
+                for (const CustomerSearchKey &k : *it)
+                    if (k.ID1 == row.TYPE_)
+                        return k.CustPartNo;
         return m_list->cellText(row, index.column());
     case Qt::TextAlignmentRole:
         if (const auto it = m_alignment.constFind(index.column()); it != m_alignment.cend())

@@ -2,15 +2,21 @@
 
 #include "catalogue/AddOnWriter.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/Stroke.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/MultiSelectPanel.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
 
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QTreeView>
 
 #include <algorithm>
 #include <QLabel>
@@ -129,18 +135,41 @@ void SearchKeyPanel::CustNoCBChange(int index)
 {
     if (index < 0 || index >= int(m_keys.size()))
         return;
+    m_catalogue.multiSelect()->leave();
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
-        m_ui.EditID1->setText(k.ID1);
-        if (m_showProduct)
-            m_showProduct(true);
+        m_ui.EditID1->setText(k.ID1.isEmpty() ? controlCaption("LabelTypeCode") : k.ID1);
+        m_showProduct(true);
         CustNoCB->setCurrentIndex(index);
         return;
     }
-    m_ui.EditID1->setText(k.ID1.isEmpty() ? m_ui.EditID1->text() : k.ID1);
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
+    const int found = m_catalogue.currentRow();
+    // A key without ID code stands for the product as the list names it.
+    m_ui.EditID1->setText(!k.ID1.isEmpty() || found < 0 ? k.ID1 : list->row(found).TYPE_);
     m_ui.EditID2->setText(k.ID2);
-    if (m_showProduct)
-        m_showProduct(true);
+    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
+    // A configurable product: the key's own variant row, when the list has one.
+    if (found >= 0 && list->row(found).BTN_ == u"F") {
+        m_catalogue.clearSelection();
+        if (!k.ID2.isEmpty()) {
+            if (auto *search = SearchInputController::of(*PanelAddSearchKey->window()))
+                search->input().FindAndFocusIDCodeInProductList(k.ID1 + u'|' + k.ID2);
+        } else {
+            m_catalogue.FindAndFocusItemInProductList(k.ID1, false, true);
+        }
+    }
+    m_showProduct(true);
+}
+
+QString SearchKeyPanel::controlCaption(const char *name) const
+{
+    const QWidget *w = PanelAddSearchKey->window()->findChild<QWidget *>(QLatin1String(name));
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    return {};
 }
 
 void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
@@ -190,13 +219,33 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     for (QWidget *w : std::initializer_list<QWidget *>{f.LabelPhoto, f.LabelSymbol, f.EditPathToPhoto, f.EditPathToSymbol})
         w->setVisible(special);
     f.EditKavroPartNo->setText(row.PARTNO_);
-    f.EditCustID1->setText(configurable ? m_ui.EditID1->text() : row.TYPE_);
+    // The shown type code: a stroke product's carries its stroke, not the row's template.
+    f.EditCustID1->setText(configurable ? m_ui.EditID1->text() : controlCaption("LabelTypeCode"));
     f.EditCustID2->setText(m_ui.EditID2->isVisible() ? m_ui.EditID2->text() : QString());
     f.EditCustID2->setVisible(m_ui.EditID2->isVisible());
     f.LabelCustID2->setVisible(m_ui.EditID2->isVisible());
     const QString description = m_data->searchKeys ? m_data->searchKeys->AdditionalSearchDescription : QString();
     f.LabelCustPartNo->setText(description);
+    // Editing confirms with the settings dialog's OK; a new key is added with the language's Add.
+    if (f.ButtonAdd->text() != settingsOkCaption())
+        m_addCaption = f.ButtonAdd->text();
+    f.ButtonAdd->setText(editing ? settingsOkCaption() : m_addCaption);
     f.setWindowTitle(f.ButtonAdd->text() + u' ' + description);
+    f.LabelPleaseNote->setText(settingsHint());
+    f.LabelLinkToDocumentation->setText(controlCaption("BtnDocumentation"));
+    f.LabelPhoto->setText(controlCaption("LabelPhoto"));
+    f.LabelSymbol->setText(controlCaption("LabelSymbol"));
+    const QAbstractItemModel *columns = m_ui.ProductList->model();
+    const QString typeHeader = columns->headerData(1, Qt::Horizontal).toString();
+    f.LabelKavroPartNo->setText(u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
+    f.LabelCustID1->setText(configurable        ? QStringLiteral("Kavro ID1")
+                            : stroke && stroke->isVisible() ? typeHeader + u" +" + controlCaption("Label_X")
+                                                    : typeHeader);
+    if (const auto *legend = PanelAddSearchKey->window()->findChild<QLabel *>(QStringLiteral("LabelCustNoLegend"))) {
+        QPalette p = f.EditCustPartNo->palette();
+        p.setColor(QPalette::Base, legend->palette().color(legend->backgroundRole()));
+        f.EditCustPartNo->setPalette(p);
+    }
     for (int n = 1; n <= 9; ++n) {
         const auto &filter = m_data->filters[std::size_t(n)];
         const bool editable = filter && filter->AllowEdit;
@@ -252,6 +301,31 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         else if (showError)
             showError(w.error);
     }
+}
+
+namespace {
+// The settings dialog, a window of its own; found by name as the language texts find it.
+const QWidget *settingsDialog()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"Settings")
+            return w;
+    return nullptr;
+}
+} // namespace
+
+QString SearchKeyPanel::settingsOkCaption() const
+{
+    const QWidget *settings = settingsDialog();
+    const auto *ok = settings ? settings->findChild<QAbstractButton *>(QStringLiteral("ButtonOK")) : nullptr;
+    return ok ? ok->text() : QStringLiteral("OK");
+}
+
+QString SearchKeyPanel::settingsHint() const
+{
+    const QWidget *settings = settingsDialog();
+    const auto *hint = settings ? settings->findChild<QLabel *>(QStringLiteral("LabelHint")) : nullptr;
+    return hint ? hint->text() : QString();
 }
 
 bool SearchKeyPanel::hasKeyWithID1(const QString &id1) const

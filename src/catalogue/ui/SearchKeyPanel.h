@@ -52,6 +52,11 @@ public:
     QPushButton *BtnAdditionalSearchDocumentation = nullptr;
 
 private:
+    // The caption of a label or button of the main window, by name.
+    QString controlCaption(const char *name) const;
+    QString settingsOkCaption() const;
+    QString settingsHint() const; // the restart notice
+
     Ui::MainForm &m_ui;
     CatalogueView &m_catalogue;
     std::function<void(bool)> m_showProduct;
@@ -59,4 +64,5 @@ private:
     std::shared_ptr<const AddOn::Data> m_data;
     QString m_folder;
     int m_colWidth1 = 150, m_colWidth2 = 400;
+    QString m_addCaption = QStringLiteral("Add"); // the dialog's button for a new key
 };

@@ -51,7 +51,7 @@ DeliveryDateController *DeliveryDateController::of(QObject &window)
 }
 
 void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *catalogue,
-                                              const QString &dataFolder, const QString &userName,
+                                              const QStringList &customers, const QString &userName,
                                               const QString &computerName)
 {
     m_staff = staffMode;
@@ -61,20 +61,9 @@ void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *c
     const bool priceUser = catalogue && catalogue->PRICEUSERS.contains(userName.toUpper());
     if (!priceUser && m_country->text() != u"PL")
         return;
-    const QStringList files =
-        QDir(dataFolder).entryList({QStringLiteral("Customers*.txt")}, QDir::Files, QDir::Name);
-    if (!files.isEmpty()) {
-        QFile file(QDir(dataFolder).filePath(files.front()));
-        if (file.open(QIODevice::ReadOnly)) {
-            QTextStream in(&file);
-            in.setAutoDetectUnicode(true);
-            QStringList lines;
-            // A customer list is short; a damaged file must not fill the box without end.
-            while (!in.atEnd() && lines.size() < 100000)
-                lines << in.readLine();
-            m_custNo->clear();
-            m_custNo->addItems(lines);
-        }
+    if (!customers.isEmpty()) {
+        m_custNo->clear();
+        m_custNo->addItems(customers);
     }
     m_custNo->setVisible(true);
     m_custNo->setEditText(

@@ -3,6 +3,7 @@
 #include "productinfo/DeliveryDate.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 
 class ActionRegistry;
@@ -29,8 +30,8 @@ public:
     static DeliveryDateController *of(QObject &window);
 
     // At the first activation, staff mode only: the country of this computer and, for price
-    // users or the country "PL", the customer box with the first "Customers*.txt" of dataFolder.
-    void setupCustomerBox(bool staffMode, const Catalogue *catalogue, const QString &dataFolder,
+    // users or the country "PL", the customer box with the customer numbers of the data folder.
+    void setupCustomerBox(bool staffMode, const Catalogue *catalogue, const QStringList &customers,
                           const QString &userName, const QString &computerName);
     // Stores the chosen customer number (staff mode).
     void save();

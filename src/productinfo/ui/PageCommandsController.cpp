@@ -119,6 +119,19 @@ PageCommandsController::PageCommandsController(QMainWindow &window, Ui::MainForm
         outdated->setCursor(Qt::PointingHandCursor);
         outdated->installEventFilter(this);
     }
+    // The dealer's label offers the encipher commands of the add-on files as its context menu.
+    if (TLnkLabel *label = m_panel.linkLabel(QStringLiteral("Label_Dealer"))) {
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this, [this, label](const QPoint &at) {
+            if (QMenu *menu = encipherMenu())
+                menu->popup(label->mapToGlobal(at));
+        });
+    }
+}
+
+QMenu *PageCommandsController::encipherMenu() const
+{
+    return m_window.findChild<QMenu *>(QStringLiteral("PopupMenuEncrypt"));
 }
 
 void PageCommandsController::buildFamilyMenu(int productRange)
@@ -159,9 +172,14 @@ bool PageCommandsController::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (name == u"ImageDealer") {
-        // Ctrl with the right button belongs to the encipher commands of the add-on files.
-        if (!(mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)))
+        // Ctrl with the right button opens the encipher commands of the add-on files.
+        if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            auto *picture = static_cast<QWidget *>(watched);
+            if (QMenu *menu = encipherMenu())
+                menu->popup(picture->mapToGlobal(picture->rect().center()));
+        } else {
             m_panel.OpenDealerLink();
+        }
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 
 class ProductInfoPanel;
 class QMainWindow;
+class QMenu;
 class SettingsStore;
 
 namespace Ui {
@@ -26,6 +27,7 @@ protected:
 
 private:
     void buildFamilyMenu(int productRange);
+    QMenu *encipherMenu() const;
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
