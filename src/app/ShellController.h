@@ -59,6 +59,8 @@ public:
     void ButtonsWithTextClick(bool on);
 
 private:
+    // After a function key changed an option of the settings dialog.
+    void applyChangedOption();
     void findCompanionPrograms();
     void fitDetailPanel();
     ReturnActions::Blockers blockers() const;

@@ -1,5 +1,6 @@
 #include "HistoryController.h"
 
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
@@ -13,9 +14,9 @@
 HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
                                      SettingsStore *store,
                                      std::function<ShownProduct()> shownProduct,
-                                     std::function<void()> showProduct)
+                                     ProductDisplay &display)
     : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_store(store),
-      m_shownProduct(std::move(shownProduct)), m_showProduct(std::move(showProduct))
+      m_shownProduct(std::move(shownProduct)), m_display(display)
 {
     setObjectName(QStringLiteral("HistoryController"));
     ButtonHistory = new QToolButton(&window);
@@ -98,7 +99,7 @@ void HistoryController::HistoryItemClick(int entry)
     m_ui.EditID1->setText(e.ID1);
     m_ui.EditID2->setText(e.ID2);
     if (m_view.FindAndFocusItemInProductList(e.ID1, true, true)) {
-        m_showProduct();
+        m_display.ShowProductInformation(false);
         return;
     }
     // An ID code of the online tool: the search input resolves and shows it itself.

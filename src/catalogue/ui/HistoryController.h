@@ -7,6 +7,7 @@
 #include <functional>
 
 class CatalogueView;
+class ProductDisplay;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -23,8 +24,7 @@ class HistoryController : public QObject {
     Q_OBJECT
 public:
     HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view, SettingsStore *store,
-                      std::function<ShownProduct()> shownProduct,
-                      std::function<void()> showProduct);
+                      std::function<ShownProduct()> shownProduct, ProductDisplay &display);
 
     // Restarts the three seconds (a hit, a product shown).
     void EnableTimerHistory();
@@ -48,6 +48,6 @@ private:
     CatalogueView &m_view;
     SettingsStore *m_store;
     std::function<ShownProduct()> m_shownProduct;
-    std::function<void()> m_showProduct;
+    ProductDisplay &m_display;
     SearchHistory m_history;
 };
