@@ -437,9 +437,7 @@ void TMainForm::buildControllers()
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
-    m_settings = new SettingsController(
-        *this, *c.options, *c.credentials,
-        {[this] { LanguageCB_Change(); }, [this] { m_partsList->PreparePartsListWindow(); }});
+    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList);
     m_quickStart = new QuickStartController(
         statusBar(), Launcher::instance(),
         [this] {

@@ -6,6 +6,7 @@
 #include "catalogue/ui/SearchInputController.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
@@ -31,9 +32,10 @@ void setVisibleByName(QObject &window, const QString &name, bool visible)
 } // namespace
 
 SettingsController::SettingsController(TMainForm &form, Options &options,
-                                       StoredCredentials &credentials, Neighbours neighbours)
+                                       StoredCredentials &credentials,
+                                       PartsListController &partsLists)
     : QObject(&form), m_form(form), m_options(options), m_credentials(credentials),
-      m_neighbours(std::move(neighbours))
+      m_partsLists(partsLists)
 {
     setObjectName(QStringLiteral("SettingsController"));
     BtnSettings = new QToolButton(&form);
@@ -129,6 +131,6 @@ void SettingsController::SettingsClick()
             c.PartsList->dock = PartsListDock(m);
     // The language step also renews the search's guest user and scheme and shows the product
     // again, so photo and symbol are loaded anew.
-    m_neighbours.languageChange();
-    m_neighbours.preparePartsListWindow();
+    m_form.LanguageCB_Change();
+    m_partsLists.PreparePartsListWindow();
 }
