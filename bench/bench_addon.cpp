@@ -1,3 +1,4 @@
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchKeyPanel.h"
@@ -99,8 +100,11 @@ static void BM_KeyBoxFill(benchmark::State &state)
     QMainWindow window;
     Ui::MainForm ui;
     ui.setupUi(&window);
-    CatalogueView catalogue(window, ui, {});
-    SearchKeyPanel panel(window, ui, catalogue, {});
+    struct NoDisplay : ProductDisplay {
+        void ShowProductInformation(bool) override {}
+    } display;
+    CatalogueView catalogue(window, ui, {}, display);
+    SearchKeyPanel panel(window, ui, catalogue, display);
     auto data = std::make_shared<AddOn::Data>();
     data->searchKeys.emplace();
     for (int i = 0; i < 10000; ++i)

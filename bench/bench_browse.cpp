@@ -1,6 +1,7 @@
 // Browsing the catalogue: a filter keystroke over every row, a click on a category, building the
 // category tree, expanding a row into 500 accessories, and painting and zooming the product list.
 
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/Accessories.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CategoryTree.h"
@@ -157,7 +158,8 @@ BENCHMARK(ExpandAccessories)->Unit(benchmark::kMillisecond);
 
 // The main-window form with the whole catalogue in its product list, as after the first activation.
 // Without a picture source the list shows no thumbnails, so a page is text, marks and colours.
-struct ListWindow {
+struct ListWindow : ProductDisplay {
+    void ShowProductInformation(bool) override {} // nothing shows the focused product here
     QMainWindow window;
     Ui::MainForm ui;
     std::unique_ptr<CatalogueView> view;
@@ -165,7 +167,7 @@ struct ListWindow {
     ListWindow()
     {
         ui.setupUi(&window);
-        view = std::make_unique<CatalogueView>(window, ui, CatalogueViewServices{});
+        view = std::make_unique<CatalogueView>(window, ui, CatalogueViewServices{}, *this);
         layout = std::make_unique<ProductListLayout>(window, ui, nullptr);
         view->FirstActivation({});
         layout->restore();

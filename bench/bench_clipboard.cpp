@@ -15,12 +15,24 @@ void CleanLongestText(benchmark::State &state)
 }
 BENCHMARK(CleanLongestText);
 
+// Tries that find nothing, so the cost is the monitor's own.
+struct NothingFound : CustomerKeySource, LocalSearch, OnlineLookups {
+    bool shown() const override { return false; }
+    std::vector<CustomerSearchKey> keys() const override { return {}; }
+    void select(int) override {}
+    bool findAndFocus(const QString &, bool, bool) override { return false; }
+    bool findIdCode(const QString &) override { return false; }
+    void hideOrderIdButton() override {}
+    void searchProductKey(const QString &) override {}
+    QString partNoFromOrderId(const QString &) override { return {}; }
+    void searchOrderId(const QString &, const QString &) override {}
+};
+
 void ChangeWithoutHit(benchmark::State &state)
 {
     InputState ctx;
-    ClipboardTries tries;
-    tries.findAndFocus = [](const QString &, bool, bool) { return false; };
-    ClipboardMonitor monitor(ctx, tries);
+    NothingFound nothing;
+    ClipboardMonitor monitor(ctx, nothing, nothing, nothing);
     const ClipboardSnapshot clip{false, true, QStringLiteral("0012345")};
     for (auto _ : state)
         benchmark::DoNotOptimize(monitor.onClipboardChanged(clip, true));

@@ -304,17 +304,16 @@ void TMainForm::buildControllers()
     // language reaches every group.
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
-    const auto showProduct = [this](bool keepCustNo) { ShowProductInformation(keepCustNo); };
-    catalogueView =
-        new CatalogueView(*this, *ui, {store, c.options.get(), c.Language, showProduct});
-    auto *searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, showProduct);
+    catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language}, *this);
+    auto *searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this);
     searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     new EncipherCommands(*this);
     auto *search =
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
-                                  c.Language, showProduct);
-    auto *clipboard = new ClipboardMonitorController(*this, *ui, c, store);
+                                  c.Language, *this);
+    auto *clipboard =
+        new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView, *search,
                                               *clipboard);
     productInfo = m_productInfo->panel();
@@ -360,6 +359,7 @@ void TMainForm::buildControllers()
     new ProductListMenuController(*this, *productInfo, *catalogueView);
     auto *schemlin =
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
+    schemlin->connectClipboardActions(*clipboard);
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
     cad->connectClipboardActions(*clipboard);
@@ -385,6 +385,7 @@ void TMainForm::buildControllers()
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
     auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
+    delivery->connectClipboardActions(*clipboard);
     exports.deliveryDates = [delivery = QPointer(delivery)](
                                 const DeliveryDateQuery &q,
                                 std::function<void(const QString &)> done) {
@@ -396,25 +397,14 @@ void TMainForm::buildControllers()
         new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
-    auto *configuration =
-        new ConfigurationController(*this, *productInfo, *catalogueView, search->service());
-    configuration->showProduct = showProduct;
+    connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,
+            &PartsListExportController::setDeliveryDateCaption);
+    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
+                                                      search->service(), *this);
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
-    ConfiguratorController::Services configurator;
-    configurator.service = &search->service();
-    configurator.web = c.webClient;
-    configurator.store = store;
-    configurator.findIdCode = [search](const QString &code) {
-        return search->input().FindAndFocusIDCodeInProductList(code);
-    };
-    configurator.searchKeyWithID1 = [searchKeys](const QString &id1) {
-        return searchKeys->hasKeyWithID1(id1);
-    };
-    configurator.browser = [this] { return productInfo->browser; };
-    configurator.showProduct = showProduct;
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
-                               std::move(configurator));
+                               search->service(), store, *search, *searchKeys, *this);
     CadPreviewController::Services preview;
     preview.window = [] { return windows().FormCADPreview; };
     preview.base = [search] { return search->service().config().Protocol; };
@@ -437,7 +427,7 @@ void TMainForm::buildControllers()
         return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
                             ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
     };
-    accessories = new AccessoryController(*this, *ui, *catalogueView);
+    accessories = new AccessoryController(*this, *ui, *catalogueView, *searchKeys);
     listLayout = new ProductListLayout(*this, *ui, store);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
     connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
@@ -450,9 +440,7 @@ void TMainForm::buildControllers()
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
-    m_settings = new SettingsController(
-        *this, *c.options, *c.credentials,
-        {[this] { LanguageCB_Change(); }, [this] { m_partsList->PreparePartsListWindow(); }});
+    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList);
     m_quickStart = new QuickStartController(
         statusBar(), Launcher::instance(),
         [this] {
@@ -589,6 +577,11 @@ void TMainForm::FirstActivation()
     if (const QStringList missing = SearchInputController::of(*this)->hooks().missing();
         !missing.isEmpty())
         throw std::logic_error("The search is not complete: " +
+                               missing.join(QStringLiteral(", ")).toStdString());
+    // Every action of the clipboard-action menu has its command by now.
+    if (const QStringList missing = ClipboardMonitorController::of(*this)->missingActionHandlers();
+        !missing.isEmpty())
+        throw std::logic_error("Clipboard actions without a command: " +
                                missing.join(QStringLiteral(", ")).toStdString());
     c.catalogue = catalogueView->catalogue();
     DeliveryDateController::of(*this)->setupCustomerBox(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ProductDisplay.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -32,7 +34,7 @@ class MainForm;
 // The main window. It owns the program's run-time state (AppContext), builds the feature
 // controllers of the subsystems' ui/ folders and forwards the window's events to them; the
 // behaviour of each group lives in its controller.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ProductDisplay {
     Q_OBJECT
 public:
     // Runs the whole creation sequence; check startupError() afterwards.
@@ -66,7 +68,7 @@ public:
     void RunActionOnReturn();
 
     // Forwards to the controllers, for the groups and tests that call them by these names.
-    void ShowProductInformation(bool keepCustNo);
+    void ShowProductInformation(bool keepCustNo) override;
     void UpdateNoOfItemsInPartsList();
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);

@@ -8,6 +8,7 @@
 #include "foundation/ui/BrowserPicture.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
@@ -23,9 +24,10 @@
 #include <QToolButton>
 
 SettingsController::SettingsController(TMainForm &form, Options &options,
-                                       StoredCredentials &credentials, Neighbours neighbours)
+                                       StoredCredentials &credentials,
+                                       PartsListController &partsLists)
     : QObject(&form), m_form(form), m_options(options), m_credentials(credentials),
-      m_neighbours(std::move(neighbours))
+      m_partsLists(partsLists)
 {
     setObjectName(QStringLiteral("SettingsController"));
     BtnSettings = new QToolButton(&form);
@@ -122,6 +124,6 @@ void SettingsController::SettingsClick()
             c.PartsList->dock = PartsListDock(m);
     // The language step also renews the search's guest user and scheme and shows the product
     // again, so photo and symbol are loaded anew.
-    m_neighbours.languageChange();
-    m_neighbours.preparePartsListWindow();
+    m_form.LanguageCB_Change();
+    m_partsLists.PreparePartsListWindow();
 }

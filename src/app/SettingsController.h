@@ -2,9 +2,8 @@
 
 #include <QObject>
 
-#include <functional>
-
 class Options;
+class PartsListController;
 class QToolButton;
 class StoredCredentials;
 class TMainForm;
@@ -15,12 +14,9 @@ class TMainForm;
 class SettingsController : public QObject {
     Q_OBJECT
 public:
-    struct Neighbours {
-        std::function<void()> languageChange;         // `LanguageCB_Change`
-        std::function<void()> preparePartsListWindow; // after the dock mode was set
-    };
+    // partsLists: prepares the parts-list window after the dock mode was set.
     SettingsController(TMainForm &form, Options &options, StoredCredentials &credentials,
-                       Neighbours neighbours);
+                       PartsListController &partsLists);
 
     QToolButton *BtnSettings = nullptr;
 
@@ -34,5 +30,5 @@ private:
     TMainForm &m_form;
     Options &m_options;
     StoredCredentials &m_credentials;
-    Neighbours m_neighbours;
+    PartsListController &m_partsLists;
 };

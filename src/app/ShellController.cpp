@@ -4,6 +4,7 @@
 #include "BuildInfo.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
+#include "SettingsController.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/ProductListLayout.h"
 #include "foundation/Launcher.h"
@@ -14,6 +15,7 @@
 #include "shell/Options.h"
 #include "shell/SelfUpdate.h"
 #include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "shell/ui/ReturnActionsController.h"
 #include "shell/ui/ShellWindows.h"
@@ -285,15 +287,27 @@ void ShellController::registerActions()
                                  m_form.LanguageCB_Change();
                                  m_form.ShowProductInformation(false);
                              });
-    // The browser choice and the basket target live in the settings dialog, when it has them.
-    if (TSettings *settings = windows().Settings) {
-        if (auto *browser = settings->findChild<QComboBox *>(QStringLiteral("CBBrowser")))
-            m_actions->registerRange(501, 504,
-                                     [browser](int code) { browser->setCurrentIndex(code - 500); });
-        for (const auto &[code, name] : {std::pair{511, "RB_QDR"}, std::pair{512, "RB_OLS"}})
-            if (auto *rb = settings->findChild<QAbstractButton *>(QLatin1StringView(name)))
-                m_actions->registerHandler(code, [rb](int) { rb->setChecked(true); });
-    }
+    // The browser choice and the basket target are options of the settings dialog: the keys
+    // change the options the program reads, and the dialog shows them when it opens next.
+    m_actions->registerRange(501, 504, [this](int code) {
+        m_form.context().options->setInteger(u"Browser", code - 500);
+        applyChangedOption();
+    });
+    for (const int code : {511, 512})
+        m_actions->registerHandler(code, [this](int code) {
+            m_form.context().options->setFlag(u"UseOLS", code == 512);
+            applyChangedOption();
+        });
+}
+
+void ShellController::applyChangedOption()
+{
+    if (TSettings *settings = windows().Settings)
+        settings->showValues(*m_form.context().options, *m_form.context().credentials);
+    if (SettingsController *settings = m_form.settingsController())
+        settings->applyOptions();
+    // The links of the shown product follow the browser and the basket target.
+    m_form.ShowProductInformation(false);
 }
 
 FunctionKeys::MenuContext ShellController::menuContext() const

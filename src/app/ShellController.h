@@ -63,6 +63,8 @@ protected:
 
 private:
     QList<QAction *> m_buttonsWithText; // ButtonsWithText1 to ButtonsWithText10
+    // After a function key changed an option of the settings dialog.
+    void applyChangedOption();
     void findCompanionPrograms();
     void fitDetailPanel();
     ReturnActions::Blockers blockers() const;

@@ -1,5 +1,6 @@
 #include "ClipboardMonitor.h"
 
+#include "catalogue/SearchInput.h"
 #include "foundation/TextUtils.h"
 
 #include <QElapsedTimer>
@@ -46,8 +47,9 @@ bool ClipboardActionChecks::addToGroup() const
            c[A::AT_ShippingDate];
 }
 
-ClipboardMonitor::ClipboardMonitor(InputState &state, ClipboardTries tries, Clock clock)
-    : m_state(state), m_tries(std::move(tries)), m_clock(std::move(clock))
+ClipboardMonitor::ClipboardMonitor(InputState &state, CustomerKeySource &keys,
+                                   LocalSearch &search, OnlineLookups &online, Clock clock)
+    : m_state(state), m_keys(keys), m_search(search), m_online(online), m_clock(std::move(clock))
 {
     if (!m_clock) {
         auto steady = std::make_shared<QElapsedTimer>();
@@ -90,19 +92,17 @@ bool ClipboardMonitor::gateOpen()
 
 bool ClipboardMonitor::tryCustomerKeys(const QString &c)
 {
-    if (!m_tries.customerKeysVisible || !m_tries.customerKeysVisible() || !m_tries.customerKeys ||
-        !m_tries.findAndFocus)
+    if (!m_keys.shown())
         return false;
-    const QList<CustomerKey> keys = m_tries.customerKeys();
-    for (int i = 0; i < keys.size(); ++i) {
-        const CustomerKey &key = keys[i];
+    const std::vector<CustomerSearchKey> keys = m_keys.keys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const CustomerSearchKey &key = keys[i];
         if (TextUtils::RemoveWhiteSpace(key.CustPartNo) != c)
             continue;
-        if (m_tries.selectCustomerKey)
-            m_tries.selectCustomerKey(i);
+        m_keys.select(int(i));
         // The input field shows the part number when the key has no ID code; search what it shows.
         const QString search = key.ID1.isEmpty() ? key.PartNo : key.ID1;
-        if (!search.isEmpty() && m_tries.findAndFocus(search, true, true))
+        if (!search.isEmpty() && m_search.findAndFocus(search, true, true))
             return true;
     }
     return false;
@@ -132,23 +132,20 @@ ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSna
 
     if (tryCustomerKeys(c))
         r.by = Tried::CustomerKey;
-    else if (m_tries.findAndFocus && m_tries.findAndFocus(c, true, false))
+    else if (m_search.findAndFocus(c, true, false))
         r.by = Tried::LocalSearch;
-    else if (m_tries.findIdCode && m_tries.findIdCode(TextUtils::StripNonAscii(clip.text)))
+    else if (m_search.findIdCode(TextUtils::StripNonAscii(clip.text)))
         r.by = Tried::IdCode;
 
     if (r.by != Tried::None) {
-        if (m_tries.hideOrderIdButton)
-            m_tries.hideOrderIdButton();
-    } else if (m_tries.checkProductKey && m_tries.checkProductKey(c) == 0) {
-        if (m_tries.searchProductKey)
-            m_tries.searchProductKey(c);
+        m_search.hideOrderIdButton();
+    } else if (SearchInput::CheckProductKey(c) == 0) {
+        m_online.searchProductKey(c);
         r.by = Tried::ProductKey;
-    } else if (m_tries.orderIdPreCheck && m_tries.partNoFromOrderId && m_tries.orderIdPreCheck(c)) {
-        const QString partNo = m_tries.partNoFromOrderId(c);
+    } else if (SearchInput::OrderID_PreCheck(c)) {
+        const QString partNo = m_online.partNoFromOrderId(c);
         if (!partNo.isEmpty()) {
-            if (m_tries.searchOrderId)
-                m_tries.searchOrderId(c, partNo);
+            m_online.searchOrderId(c, partNo);
             r.by = Tried::OrderId;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/InputState.h"
+#include "catalogue/RowFilter.h"
 #include "foundation/ClipboardAccess.h"
 #include "shell/ClipboardActions.h"
 
@@ -13,35 +14,38 @@
 #include <functional>
 #include <vector>
 
-// A customer's own part number and what it stands for.
-struct CustomerKey {
-    QString PartNo;
-    QString CustPartNo;
-    QString ID1;
-    QString ID2;
+// The customer's own part numbers, as the search-key panel beside the input holds them.
+class CustomerKeySource {
+public:
+    virtual ~CustomerKeySource() = default;
+    // Whether the panel is shown: the keys are searched only then.
+    virtual bool shown() const = 0;
+    virtual std::vector<CustomerSearchKey> keys() const = 0;
+    // Shows key `index` in the customer-number box and puts its codes into the input fields.
+    virtual void select(int index) = 0;
 };
 
-// The searches the monitor tries, in its order. Each may stay empty (then it finds nothing).
-struct ClipboardTries {
-    // a. Customer part numbers, only while their panel is shown.
-    std::function<bool()> customerKeysVisible = {};
-    std::function<QList<CustomerKey>()> customerKeys = {};
-    // Shows key `index` in the customer-number box and puts its codes into the input fields.
-    std::function<void(int index)> selectCustomerKey = {};
-    // The local search (FindAndFocusItemInProductList): selects, focuses and shows the hit.
-    std::function<bool(const QString &text, bool fromClipboard, bool fromCustPartNo)> findAndFocus =
-        {};
-    // c. The two-part ID-code look-up (FindAndFocusIDCodeInProductList).
-    std::function<bool(const QString &text)> findIdCode = {};
-    // d. After a hit of a, b or c: the order-id button hidden.
-    std::function<void()> hideOrderIdButton = {};
-    // e. Product key: 0 when the text is one (CheckProductKey); then the input search runs on it.
-    std::function<int(QStringView text)> checkProductKey = {};
-    std::function<void(const QString &key)> searchProductKey = {};
-    // f. Order id: the form check, the part number the catalogue service gives, and the search.
-    std::function<bool(QStringView text)> orderIdPreCheck = {};
-    std::function<QString(const QString &orderId)> partNoFromOrderId = {};
-    std::function<void(const QString &orderId, const QString &partNo)> searchOrderId = {};
+// The searches inside the program that the monitor tries.
+class LocalSearch {
+public:
+    virtual ~LocalSearch() = default;
+    // FindAndFocusItemInProductList: selects, focuses and shows the hit.
+    virtual bool findAndFocus(const QString &text, bool fromClipboard, bool fromCustPartNo) = 0;
+    // The two-part ID-code look-up (FindAndFocusIDCodeInProductList).
+    virtual bool findIdCode(const QString &text) = 0;
+    // After a hit of the customer keys, the local search or the ID codes.
+    virtual void hideOrderIdButton() = 0;
+};
+
+// The tries that resolve a text through the maker's services.
+class OnlineLookups {
+public:
+    virtual ~OnlineLookups() = default;
+    // Runs the input search on a product key.
+    virtual void searchProductKey(const QString &key) = 0;
+    // The part number the catalogue service gives for an order id; empty when none.
+    virtual QString partNoFromOrderId(const QString &orderId) = 0;
+    virtual void searchOrderId(const QString &orderId, const QString &partNo) = 0;
 };
 
 // The check marks of the clipboard-action menu.
@@ -74,11 +78,11 @@ public:
     // Milliseconds of a steady clock.
     using Clock = std::function<std::int64_t()>;
 
-    ClipboardMonitor(InputState &state, ClipboardTries tries, Clock clock = {});
+    ClipboardMonitor(InputState &state, CustomerKeySource &keys, LocalSearch &search,
+                     OnlineLookups &online, Clock clock = {});
 
     void setMonitoring(bool on) { m_monitoring = on; }
     bool monitoring() const { return m_monitoring; }
-    ClipboardTries &tries() { return m_tries; }
 
     Result onClipboardChanged(const ClipboardSnapshot &clip, bool windowEnabled);
 
@@ -96,7 +100,9 @@ private:
     std::int64_t now() const;
 
     InputState &m_state;
-    ClipboardTries m_tries;
+    CustomerKeySource &m_keys;
+    LocalSearch &m_search;
+    OnlineLookups &m_online;
     Clock m_clock;
     bool m_monitoring = true;
     bool m_timerRunning = false;

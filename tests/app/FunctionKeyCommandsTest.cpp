@@ -46,9 +46,7 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
-        writeFakeTool(schemlinP5, "  cat \"$1\"\n");
-        SettingsStore(SettingsStore::defaultPath())
-            .WriteString(QStringLiteral("Schemlin/ExePathP"), schemlinP5);
+        useFakeSchemlinProfessional(schemlinP5);
         DetailMainWindow::SetUp();
         Launcher::instance().setStarter(recorder);
         PartsListExportController &e = exports();

@@ -1,6 +1,7 @@
 #include "catalogue/ClipboardMonitor.h"
 
 #include "catalogue/InputState.h"
+#include "catalogue/SearchInput.h"
 
 #include <QStringList>
 
@@ -11,47 +12,54 @@ namespace {
 // Which tries find something, and a log of every call the monitor makes.
 struct Scenario {
     bool customerPanel = false;
-    QList<CustomerKey> keys = {};
+    std::vector<CustomerSearchKey> keys = {};
     QStringList localHits = {}; // texts the local search finds (customer-key searches included)
     QStringList idCodeHits = {};
-    QStringList productKeys = {}; // texts that are product keys
-    QStringList orderIds = {};    // texts of the order-id form that the service resolves
+    QStringList orderIds = {}; // order ids the service resolves
 };
 
-struct Recorder {
+// The panel, the search and the services, as the scenario says.
+struct Recorder : CustomerKeySource, LocalSearch, OnlineLookups {
+    explicit Recorder(const Scenario &s) : s(s) {}
+    const Scenario &s;
     QStringList log;
 
-    ClipboardTries tries(const Scenario &s)
+    bool shown() const override { return s.customerPanel; }
+    std::vector<CustomerSearchKey> keys() const override { return s.keys; }
+    void select(int i) override { log << QStringLiteral("select:%1").arg(i); }
+    bool findAndFocus(const QString &text, bool fromClipboard, bool fromCust) override
     {
-        ClipboardTries t;
-        t.customerKeysVisible = [&s] { return s.customerPanel; };
-        t.customerKeys = [&s] { return s.keys; };
-        t.selectCustomerKey = [this](int i) { log << QStringLiteral("select:%1").arg(i); };
-        t.findAndFocus = [this, &s](const QString &text, bool fromClipboard, bool fromCust) {
-            log << (fromCust ? u"cust:" : u"local:") + text;
-            EXPECT_TRUE(fromClipboard);
-            return s.localHits.contains(text);
-        };
-        t.findIdCode = [this, &s](const QString &text) {
-            log << u"id:" + text;
-            return s.idCodeHits.contains(text);
-        };
-        t.hideOrderIdButton = [this] { log << QStringLiteral("hideOrderId"); };
-        t.checkProductKey = [&s](QStringView text) {
-            return s.productKeys.contains(text.toString()) ? 0 : 3;
-        };
-        t.searchProductKey = [this](const QString &key) { log << u"key:" + key; };
-        t.orderIdPreCheck = [](QStringView text) { return text.startsWith(u'C'); };
-        t.partNoFromOrderId = [this, &s](const QString &id) -> QString {
-            log << u"order?" + id;
-            return s.orderIds.contains(id) ? QStringLiteral("555") : QString();
-        };
-        t.searchOrderId = [this](const QString &id, const QString &pn) {
-            log << u"order:" + id + u'>' + pn;
-        };
-        return t;
+        log << (fromCust ? u"cust:" : u"local:") + text;
+        EXPECT_TRUE(fromClipboard);
+        return s.localHits.contains(text);
+    }
+    bool findIdCode(const QString &text) override
+    {
+        log << u"id:" + text;
+        return s.idCodeHits.contains(text);
+    }
+    void hideOrderIdButton() override { log << QStringLiteral("hideOrderId"); }
+    void searchProductKey(const QString &key) override { log << u"key:" + key; }
+    QString partNoFromOrderId(const QString &id) override
+    {
+        log << u"order?" + id;
+        return s.orderIds.contains(id) ? QStringLiteral("555") : QString();
+    }
+    void searchOrderId(const QString &id, const QString &pn) override
+    {
+        log << u"order:" + id + u'>' + pn;
     }
 };
+
+// A product key: ten characters and their check character.
+QString validProductKey()
+{
+    const QString body = QStringLiteral("PK12345678");
+    for (char16_t c = u'0'; c <= u'Z'; ++c)
+        if (const QString key = body + QChar(c); SearchInput::CheckProductKey(key) == 0)
+            return key;
+    return {};
+}
 
 ClipboardSnapshot text(const QString &s)
 {
@@ -80,10 +88,13 @@ TEST(ClipboardMonitor, CleansCopiedText)
 
 TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
 {
-    const CustomerKey key1{
+    const CustomerSearchKey key1{
         QStringLiteral("111"), QStringLiteral("K 1"), QStringLiteral("ID-A"), {}};
-    const CustomerKey key2{QStringLiteral("222"), QStringLiteral("K1"), QStringLiteral("ID-B"), {}};
-    const CustomerKey noId{QStringLiteral("333"), QStringLiteral("K1"), {}, {}};
+    const CustomerSearchKey key2{QStringLiteral("222"), QStringLiteral("K1"), QStringLiteral("ID-B"),
+                                 {}};
+    const CustomerSearchKey noId{QStringLiteral("333"), QStringLiteral("K1"), {}, {}};
+    const QString productKey = validProductKey();
+    ASSERT_FALSE(productKey.isEmpty());
     struct Case {
         const char *name;
         QString copied;
@@ -109,11 +120,10 @@ TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
          {QStringLiteral("local:AB12CDEF34"), QStringLiteral("id:AB12CD\tEF34\r\n"),
           QStringLiteral("hideOrderId")}},
         {"product key runs the input search",
-         QStringLiteral("PK123456789"),
-         {.productKeys = {QStringLiteral("PK123456789")}},
+         productKey,
+         {},
          Tried::ProductKey,
-         {QStringLiteral("local:PK123456789"), QStringLiteral("id:PK123456789"),
-          QStringLiteral("key:PK123456789")}},
+         {u"local:" + productKey, u"id:" + productKey, u"key:" + productKey}},
         {"order id resolved to a part number",
          QStringLiteral("C0815"),
          {.orderIds = {QStringLiteral("C0815")}},
@@ -150,8 +160,8 @@ TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
     };
     for (const Case &c : cases) {
         InputState ctx;
-        Recorder rec;
-        ClipboardMonitor monitor(ctx, rec.tries(c.scenario), [] { return std::int64_t(0); });
+        Recorder rec(c.scenario);
+        ClipboardMonitor monitor(ctx, rec, rec, rec, [] { return std::int64_t(0); });
         const auto r = monitor.onClipboardChanged(text(c.copied), true);
         EXPECT_EQ(r.by, c.by) << c.name;
         EXPECT_EQ(r.hit, c.by != Tried::None) << c.name;
@@ -176,8 +186,8 @@ TEST(ClipboardMonitor, SearchesOnlyTextOfOneTo398Characters)
     for (const Case &c : cases) {
         InputState ctx;
         Scenario s;
-        Recorder rec;
-        ClipboardMonitor monitor(ctx, rec.tries(s));
+        Recorder rec(s);
+        ClipboardMonitor monitor(ctx, rec, rec, rec);
         monitor.onClipboardChanged(c.clip, true);
         EXPECT_EQ(!rec.log.isEmpty(), c.searched) << c.clip.text.size();
     }
@@ -187,8 +197,8 @@ TEST(ClipboardMonitor, GuardsIgnoreAndOnceGuardIsClearedByTheChangeItSwallows)
 {
     InputState ctx;
     Scenario s{.localHits = {QStringLiteral("4711")}};
-    Recorder rec;
-    ClipboardMonitor monitor(ctx, rec.tries(s));
+    Recorder rec(s);
+    ClipboardMonitor monitor(ctx, rec, rec, rec);
     auto searched = [&](const ClipboardSnapshot &clip, bool enabled = true) {
         return !monitor.onClipboardChanged(clip, enabled).ignored;
     };
@@ -222,9 +232,9 @@ TEST(ClipboardMonitor, ActionsRunAtMostOncePerTickOfTheSecondTimer)
 {
     InputState ctx;
     Scenario s{.localHits = {QStringLiteral("4711")}};
-    Recorder rec;
+    Recorder rec(s);
     std::int64_t now = 10'000;
-    ClipboardMonitor monitor(ctx, rec.tries(s), [&now] { return now; });
+    ClipboardMonitor monitor(ctx, rec, rec, rec, [&now] { return now; });
     EXPECT_TRUE(ctx.ClipboardTriggered);
 
     // time, copied text, hit, actions run

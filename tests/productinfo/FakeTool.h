@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/SettingsStore.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -29,4 +31,12 @@ inline QByteArray fakeToolRecord(const QString &tool)
         QTest::qWait(20);
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The professional edition of the circuit-diagram program as a fake tool at `path` that keeps a
+// copy of the list it gets; before the main window is made, with the settings folder set.
+inline void useFakeSchemlinProfessional(const QString &path)
+{
+    writeFakeTool(path, "  cat \"$1\"\n");
+    SettingsStore(SettingsStore::defaultPath()).WriteString(QStringLiteral("Schemlin/ExePathP"), path);
 }

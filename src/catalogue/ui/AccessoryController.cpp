@@ -2,6 +2,7 @@
 
 #include "catalogue/Accessories.h"
 #include "catalogue/CatalogueService.h"
+#include "catalogue/ClipboardMonitor.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
@@ -12,8 +13,9 @@
 #include <QPointer>
 #include <QTreeView>
 
-AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view)
-    : QObject(&window), m_window(window), m_ui(ui), m_view(view)
+AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+                                         const CustomerKeySource &keys)
+    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_keys(keys)
 {
     setObjectName(QStringLiteral("AccessoryController"));
     QTreeView *list = m_ui.ProductList;
@@ -44,7 +46,7 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
     const auto &products = m_view.productList();
     if (!AccessoryExpander::needsRequest(row)) {
         model->setChildren(index,
-                           AccessoryExpander::fromAdditionalProduct(*products, row, searchKeys));
+                           AccessoryExpander::fromAdditionalProduct(*products, row, m_keys.keys()));
         Q_EMIT expansionDone();
         return;
     }

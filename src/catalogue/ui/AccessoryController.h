@@ -8,6 +8,7 @@
 #include <vector>
 
 class CatalogueView;
+class CustomerKeySource;
 class QWidget;
 
 namespace Ui {
@@ -20,13 +21,12 @@ class MainForm;
 class AccessoryController : public QObject {
     Q_OBJECT
 public:
-    AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view);
+    // keys: the customer search keys an additional product's accessories may name.
+    AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+                        const CustomerKeySource &keys);
 
     void ProductListExpanding(const QModelIndex &index);
     bool waiting() const { return m_pending.isValid(); }
-
-    // The customer search keys (search-key file), when loaded.
-    std::vector<CustomerSearchKey> searchKeys;
 
 Q_SIGNALS:
     // An expansion ended (children shown, or none).
@@ -36,6 +36,7 @@ private:
     QWidget &m_window;
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
+    const CustomerKeySource &m_keys;
     QPersistentModelIndex m_pending; // the row whose answer is awaited
     bool m_openingHeadings = false;
 };

@@ -1,5 +1,6 @@
 #include "CatalogueView.h"
 
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/AddOnRows.h"
 
 #include "catalogue/Catalogue.h"
@@ -45,8 +46,10 @@ qsizetype selectedRowCount(const QItemSelection &selection)
 
 } // namespace
 
-CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services)
+CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services,
+                             ProductDisplay &display)
     : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
+      m_display(display),
       m_model(new ProductListModel(this)), m_multi(new MultiSelectPanel(window, ui))
 {
     setObjectName(QStringLiteral("CatalogueView"));
@@ -365,13 +368,13 @@ void CatalogueView::ProductListClick()
     } else {
         ui.EditID1->setText(row.TYPE_);
     }
-    m_services.showProductInformation(false);
+    m_display.ShowProductInformation(false);
 }
 
 void CatalogueView::showFocusedProduct()
 {
     m_multi->leave();
-    m_services.showProductInformation(false);
+    m_display.ShowProductInformation(false);
 }
 
 void CatalogueView::connectSearchInput()

@@ -19,6 +19,7 @@ class QKeyEvent;
 class QMenu;
 class QWidget;
 class Options;
+class ProductDisplay;
 class SettingsStore;
 
 namespace Ui {
@@ -30,8 +31,6 @@ struct CatalogueViewServices {
     const SettingsStore *store = nullptr;  // the stored list and match options
     const Options *options = nullptr;      // range, outdated products, match code
     InterfaceLanguage *language = nullptr; // the product-text language and the local-focus region
-    // Shows the chosen product in the detail panel (keepCustNo: false).
-    std::function<void(bool keepCustNo)> showProductInformation;
 };
 
 // Decided at start-up, before the first activation.
@@ -47,7 +46,9 @@ struct CatalogueViewStart {
 class CatalogueView : public QObject {
     Q_OBJECT
 public:
-    CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services);
+    // display: shows the chosen product in the detail panel.
+    CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services,
+                  ProductDisplay &display);
 
     // Loads every table, builds the rows with the stored options and shows them sorted by
     // catalogue order; then focuses the last product. Throws std::runtime_error when the
@@ -127,6 +128,7 @@ private:
     QWidget &m_window;
     Ui::MainForm &m_ui;
     CatalogueViewServices m_services;
+    ProductDisplay &m_display;
     CatalogueViewStart m_start;
     // The watched list, only compared with (it may go before this object when the window is
     // destroyed).

@@ -1,6 +1,5 @@
 #include "ClipboardMonitorController.h"
 
-#include "catalogue/ui/SearchInputController.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -108,28 +107,17 @@ QAction *checkable(QMenu *menu, const QString &name, const QString &caption, boo
 
 ClipboardMonitorController::ClipboardMonitorController(QWidget &window, Ui::MainForm &ui,
                                                        InputState &state,
-                                                       const SettingsStore *store)
+                                                       const SettingsStore *store,
+                                                       CustomerKeySource &keys,
+                                                       LocalSearch &search, OnlineLookups &online)
     : QObject(&window), m_window(window), m_ui(ui),
-      m_monitor(std::make_unique<ClipboardMonitor>(state, ClipboardTries{}))
+      m_monitor(std::make_unique<ClipboardMonitor>(state, keys, search, online))
 {
     setObjectName(QString::fromLatin1(controllerName));
     buildMenu();
     // Read at once, so a monitor the user switched off never reacts, not even during the start.
     if (store)
         readSettings(*store);
-    wireSearchInput();
-    showSingleProductView = [this] {
-        // Only the focused row stays selected, and the panels of a single product come back.
-        QTreeView *list = m_ui.ProductList;
-        if (QItemSelectionModel *selection = list->selectionModel()) {
-            const QModelIndex current = list->currentIndex();
-            selection->clearSelection();
-            if (current.isValid())
-                selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        m_ui.ToolBarMain->setVisible(true);
-        m_ui.PanelInput->setVisible(true);
-    };
     if (!backgroundWatchingSupported())
         qCWarning(lcClipboard) << "copies made in other programs are only seen while this window"
                                   " has the focus on this platform; start it on X11 (xcb)";
@@ -238,45 +226,18 @@ bool ClipboardMonitorController::backgroundWatchingSupported()
     return platform == u"xcb" || platform == u"offscreen" || platform == u"minimal";
 }
 
-void ClipboardMonitorController::wireSearchInput()
+void ClipboardMonitorController::showSingleProductView()
 {
-    SearchInputController *search = SearchInputController::of(m_window);
-    if (!search)
-        return;
-    SearchInput *input = &search->input();
-    ClipboardTries &t = m_monitor->tries();
-    // The hooks are read at each change: the catalogue plugs its search in after we start.
-    t.findAndFocus = [input](const QString &text, bool fromClipboard, bool fromCustPartNo) {
-        const SearchHooks &h = input->hooks();
-        if (!h.findAndFocus || h.findAndFocus(text, fromClipboard) < 0)
-            return false;
-        if (h.showProductInformation)
-            h.showProductInformation(fromCustPartNo);
-        return true;
-    };
-    t.findIdCode = [input](const QString &text) {
-        return input->FindAndFocusIDCodeInProductList(text);
-    };
-    t.hideOrderIdButton = [input] {
-        if (const auto &show = input->hooks().showOrderIdButton)
-            show(QString());
-    };
-    t.checkProductKey = [](QStringView text) { return SearchInput::CheckProductKey(text); };
-    t.searchProductKey = [this, input](const QString &key) {
-        m_ui.EditID1->setText(key);
-        m_ui.EditID2->setVisible(false);
-        input->InputChange(true);
-    };
-    t.orderIdPreCheck = [](QStringView text) { return SearchInput::OrderID_PreCheck(text); };
-    t.partNoFromOrderId = [input](const QString &orderId) {
-        return input->GetPartNoFromOrderID(orderId);
-    };
-    t.searchOrderId = [this, input](const QString &orderId, const QString &partNo) {
-        if (const auto &show = input->hooks().showOrderIdButton)
-            show(orderId);
-        m_ui.EditID1->setText(partNo);
-        input->InputChange(false);
-    };
+    // Only the focused row stays selected, and the panels of a single product come back.
+    QTreeView *list = m_ui.ProductList;
+    if (QItemSelectionModel *selection = list->selectionModel()) {
+        const QModelIndex current = list->currentIndex();
+        selection->clearSelection();
+        if (current.isValid())
+            selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_ui.ToolBarMain->setVisible(true);
+    m_ui.PanelInput->setVisible(true);
 }
 
 void ClipboardMonitorController::UpdateToggleButtonImages()
@@ -313,6 +274,15 @@ void ClipboardMonitorController::ActionOnClipboard()
 void ClipboardMonitorController::setActionHandler(ClipboardAction a, std::function<void()> handler)
 {
     m_handlers[size_t(a)] = std::move(handler);
+}
+
+QStringList ClipboardMonitorController::missingActionHandlers() const
+{
+    QStringList missing;
+    for (int i = 0; i < ClipboardActionCount; ++i)
+        if (!m_handlers[size_t(i)])
+            missing << clipboardActionName(A(i));
+    return missing;
 }
 
 void ClipboardMonitorController::readSettings(const SettingsStore &store)
@@ -360,8 +330,7 @@ ClipboardMonitor::Result ClipboardMonitorController::WMClipboardUpdate()
         return r;
     if (MNU_WindowFlash->isChecked())
         QApplication::alert(&m_window, 0);
-    if (showSingleProductView)
-        showSingleProductView();
+    showSingleProductView();
     if (r.runActions) {
         try {
             runActions();
@@ -377,7 +346,5 @@ void ClipboardMonitorController::runActions()
     for (ClipboardAction a : checks().ordered()) {
         if (const auto &handler = m_handlers[size_t(a)])
             handler();
-        else
-            qCDebug(lcClipboard) << "no command yet for" << clipboardActionName(a);
     }
 }

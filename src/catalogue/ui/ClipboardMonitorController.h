@@ -3,6 +3,7 @@
 #include "catalogue/ClipboardMonitor.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -22,31 +23,31 @@ class MainForm;
 // Feeds the main window's clipboard changes to the ClipboardMonitor and carries out what it
 // decides: the flash, the single-product view and the ticked actions. Owns the clipboard-action
 // menu under the tool button BtnClipBrdMonitoring and the Return toggle ButtonActionOnReturn.
-// Every decision lives in ClipboardMonitor. The tries run through the search input (the local
-// search is the catalogue's hook there); the actions (copy back, open, add to) are plugged in by
-// the groups that carry them out, with setActionHandler().
+// Every decision lives in ClipboardMonitor. The tries run through the customer keys, the search
+// input and the online look-ups given here; the actions (copy back, open, add to) are registered
+// by the groups that carry them out, with setActionHandler().
 class ClipboardMonitorController : public QObject {
     Q_OBJECT
 public:
     // Built after the window's SearchInputController. store: the monitor's options, read at once.
     ClipboardMonitorController(QWidget &window, Ui::MainForm &ui, InputState &state,
-                               const SettingsStore *store);
+                               const SettingsStore *store, CustomerKeySource &keys,
+                               LocalSearch &search, OnlineLookups &online);
     // The controller of a main window, or null.
     static ClipboardMonitorController *of(QObject &window);
     ~ClipboardMonitorController() override;
 
     ClipboardMonitor &monitor() { return *m_monitor; }
-    ClipboardTries &tries() { return m_monitor->tries(); }
     // The registration point of the ticked actions: each group registers the actions it carries
     // out when it is built (copy back and pictures: CopyController; full information, Word and
     // Outlook: CopyAllController; show and online basket: ProductInfoController; parts list:
-    // PartsListController). The delivery-date query, the circuit-diagram hand-over and the local
-    // CAD are registered here by their groups once those exist; until then a tick of theirs is
-    // kept but does nothing (and says so in the debug log).
+    // PartsListController; delivery date: DeliveryDateController; circuit diagram:
+    // SchemlinController; local CAD: CadController). The window checks at its first activation
+    // that every action has its command.
     void setActionHandler(ClipboardAction a, std::function<void()> handler);
     bool hasActionHandler(ClipboardAction a) const { return bool(m_handlers[size_t(a)]); }
-    // Back to the single-product view after a hit (product list selection, panels).
-    std::function<void()> showSingleProductView;
+    // The names of the actions no group registered a command for.
+    QStringList missingActionHandlers() const;
 
     ClipboardActionChecks checks() const;
     QAction *action(ClipboardAction a) const { return m_actions[size_t(a)]; }
@@ -76,8 +77,9 @@ Q_SIGNALS:
 
 private:
     void buildMenu();
-    void wireSearchInput();
     void runActions();
+    // Back to the single-product view after a hit (product list selection, panels).
+    void showSingleProductView();
 
     QWidget &m_window;
     Ui::MainForm &m_ui;

@@ -1,5 +1,6 @@
 #include "HistoryController.h"
 
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/SearchInputController.h"

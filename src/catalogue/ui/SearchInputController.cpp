@@ -1,5 +1,6 @@
 #include "SearchInputController.h"
 
+#include "catalogue/ProductDisplay.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
 #include "shell/InterfaceLanguage.h"
@@ -62,7 +63,7 @@ SearchInputController *SearchInputController::of(QObject &window)
 SearchInputController::SearchInputController(
     QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
     const SettingsStore *store, const Options *options, const InterfaceLanguage *language,
-    std::function<void(bool keepCustNo)> showProductInformation)
+    ProductDisplay &display)
     : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_options(options),
       m_edit1(ui.EditID1), m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
       m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
@@ -78,7 +79,9 @@ SearchInputController::SearchInputController(
     ui.Edit_X->setAlignment(Qt::AlignCenter);
 
     SearchHooks &h = m_input->hooks();
-    h.showProductInformation = std::move(showProductInformation);
+    h.showProductInformation = [&display](bool keepCustNo) {
+        display.ShowProductInformation(keepCustNo);
+    };
     // The detail panel replaces this with its own, which keeps the order id on the button.
     h.showOrderIdButton = [this](const QString &orderId) {
         if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
@@ -101,6 +104,48 @@ SearchInputController::SearchInputController(
 }
 
 SearchInputController::~SearchInputController() = default;
+
+bool SearchInputController::findAndFocus(const QString &text, bool fromClipboard,
+                                         bool fromCustPartNo)
+{
+    const SearchHooks &h = m_input->hooks();
+    if (!h.findAndFocus || h.findAndFocus(text, fromClipboard) < 0)
+        return false;
+    if (h.showProductInformation)
+        h.showProductInformation(fromCustPartNo);
+    return true;
+}
+
+bool SearchInputController::findIdCode(const QString &text)
+{
+    return m_input->FindAndFocusIDCodeInProductList(text);
+}
+
+void SearchInputController::hideOrderIdButton()
+{
+    if (const auto &show = m_input->hooks().showOrderIdButton)
+        show(QString());
+}
+
+void SearchInputController::searchProductKey(const QString &key)
+{
+    m_ui.EditID1->setText(key);
+    m_ui.EditID2->setVisible(false);
+    m_input->InputChange(true);
+}
+
+QString SearchInputController::partNoFromOrderId(const QString &orderId)
+{
+    return m_input->GetPartNoFromOrderID(orderId);
+}
+
+void SearchInputController::searchOrderId(const QString &orderId, const QString &partNo)
+{
+    if (const auto &show = m_input->hooks().showOrderIdButton)
+        show(orderId);
+    m_ui.EditID1->setText(partNo);
+    m_input->InputChange(false);
+}
 
 void SearchInputController::applyLanguage(const LanguageState &lang)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueService.h"
+#include "catalogue/ClipboardMonitor.h"
 #include "catalogue/SearchInput.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@ class InterfaceLanguage;
 class QKeyEvent;
 class QLineEdit;
 class Options;
+class ProductDisplay;
 class SettingsStore;
 class WebClient;
 struct InputState;
@@ -25,16 +27,15 @@ class MainForm;
 // Connects the main window's input fields (EditID1, EditID2, Edit_X) to the SearchInput: key
 // presses and releases, double clicks, upper-case input, and the hooks that show what was found.
 // One per main window; the catalogue's search and the detail panel plug in through hooks().
-class SearchInputController : public QObject {
+class SearchInputController : public QObject, public LocalSearch, public OnlineLookups {
     Q_OBJECT
 public:
     // state: the flags shared with the clipboard monitor; store: the web-service settings and the
     // search options; language: the link pieces until the window applies its language;
-    // showProductInformation: shows what was found in the detail panel.
+    // display: shows what was found in the detail panel.
     SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
                           const SettingsStore *store, const Options *options,
-                          const InterfaceLanguage *language,
-                          std::function<void(bool keepCustNo)> showProductInformation);
+                          const InterfaceLanguage *language, ProductDisplay &display);
     // The controller of a main window, or null.
     static SearchInputController *of(QObject &window);
     ~SearchInputController() override;
@@ -48,6 +49,14 @@ public:
     void applyLanguage(const LanguageState &lang);
     // Re-reads the web-service settings and the search options from the settings store.
     void refreshSettings();
+
+    // The clipboard monitor's tries through the input fields.
+    bool findAndFocus(const QString &text, bool fromClipboard, bool fromCustPartNo) override;
+    bool findIdCode(const QString &text) override;
+    void hideOrderIdButton() override;
+    void searchProductKey(const QString &key) override;
+    QString partNoFromOrderId(const QString &orderId) override;
+    void searchOrderId(const QString &orderId, const QString &partNo) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

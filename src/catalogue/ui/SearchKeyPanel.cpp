@@ -1,6 +1,7 @@
 #include "SearchKeyPanel.h"
 
 #include "catalogue/AddOnWriter.h"
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
@@ -41,8 +42,8 @@ void setBackground(QWidget *w, const QColor &c)
 } // namespace
 
 SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                               std::function<void(bool)> showProduct)
-    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_showProduct(std::move(showProduct))
+                               ProductDisplay &display)
+    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_display(display)
 {
     setObjectName(QStringLiteral("SearchKeyPanel"));
     PanelAddSearchKey = new QWidget(ui.PanelSubTop);
@@ -139,7 +140,7 @@ void SearchKeyPanel::CustNoCBChange(int index)
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
         m_ui.EditID1->setText(k.ID1.isEmpty() ? controlCaption("LabelTypeCode") : k.ID1);
-        m_showProduct(true);
+        m_display.ShowProductInformation(true);
         CustNoCB->setCurrentIndex(index);
         return;
     }
@@ -159,7 +160,7 @@ void SearchKeyPanel::CustNoCBChange(int index)
             m_catalogue.FindAndFocusItemInProductList(k.ID1, false, true);
         }
     }
-    m_showProduct(true);
+    m_display.ShowProductInformation(true);
 }
 
 QString SearchKeyPanel::controlCaption(const char *name) const
@@ -328,10 +329,28 @@ QString SearchKeyPanel::settingsHint() const
     return hint ? hint->text() : QString();
 }
 
-bool SearchKeyPanel::hasKeyWithID1(const QString &id1) const
+bool SearchKeyPanel::shown() const
 {
-    if (!PanelAddSearchKey || PanelAddSearchKey->isHidden())
-        return false;
-    return std::any_of(m_keys.begin(), m_keys.end(),
-                       [&](const AddOn::TAddSearchKey &k) { return k.ID1 == id1; });
+    return PanelAddSearchKey && !PanelAddSearchKey->isHidden();
+}
+
+std::vector<CustomerSearchKey> SearchKeyPanel::keys() const
+{
+    std::vector<CustomerSearchKey> out;
+    out.reserve(m_keys.size());
+    for (const AddOn::TAddSearchKey &k : m_keys)
+        out.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    return out;
+}
+
+void SearchKeyPanel::select(int index)
+{
+    if (index < 0 || index >= int(m_keys.size()))
+        return;
+    const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
+    CustNoCB->setCurrentIndex(index);
+    m_ui.EditID1->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
+    if (!k.ID2.isEmpty())
+        m_ui.EditID2->setText(k.ID2);
+    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
 }

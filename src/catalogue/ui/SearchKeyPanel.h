@@ -1,12 +1,14 @@
 #pragma once
 
 #include "catalogue/AddOnFiles.h"
+#include "catalogue/ClipboardMonitor.h"
 
 #include <QObject>
 
 #include <functional>
 
 class CatalogueView;
+class ProductDisplay;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -22,11 +24,11 @@ class MainForm;
 // The customer search-key panel beside the input: the legend, the key box in three columns, the
 // button of the search-key dialog and the documentation button. Shown only when a search-key
 // file was read.
-class SearchKeyPanel : public QObject {
+class SearchKeyPanel : public QObject, public CustomerKeySource {
     Q_OBJECT
 public:
     SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                   std::function<void(bool keepCustNo)> showProduct);
+                   ProductDisplay &display);
 
     // Builds the panel for the loaded files of folder; without a key file the panel stays hidden.
     void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
@@ -36,8 +38,10 @@ public:
     // The search-key dialog for the focused product; OK writes the key and the filter ticks.
     void BtnAddToAddSearchKeyClick();
 
-    // Whether the panel is shown and one of its keys carries this first ID code.
-    bool hasKeyWithID1(const QString &id1) const;
+    // The keys of the loaded search-key file, for the clipboard monitor and the accessories.
+    bool shown() const override;
+    std::vector<CustomerSearchKey> keys() const override;
+    void select(int index) override;
 
     std::function<TAdd2AdditionalSearchKeyForm *()> dialog;
     // Replaceable for tests: runs the dialog modally, and shows a failed write.
@@ -59,7 +63,7 @@ private:
 
     Ui::MainForm &m_ui;
     CatalogueView &m_catalogue;
-    std::function<void(bool)> m_showProduct;
+    ProductDisplay &m_display;
     std::vector<AddOn::TAddSearchKey> m_keys;
     std::shared_ptr<const AddOn::Data> m_data;
     QString m_folder;

@@ -201,6 +201,7 @@ void PartsListExportController::installInto(TPartListForm &form)
         command("ButtonDeliveryDatePartsList", QStringLiteral("Shipping date"),
                 &PartsListExportController::ButtonDeliveryDatePartsListClick);
     ButtonDeliveryDatePartsList->setToolTip(QStringLiteral("Shipping date"));
+    setDeliveryDateCaption(m_deliveryDateCaption);
 
     auto *download = new QToolButton(form.ToolBar1);
     download->setObjectName(QStringLiteral("DownloadAllDatasheets"));
@@ -916,6 +917,15 @@ QString PartsListExportController::text(int line, const char *fallback) const
 {
     const QString t = m_services.language ? m_services.language->texts().line(line) : QString();
     return t.isEmpty() ? QString::fromUtf8(fallback) : t;
+}
+
+void PartsListExportController::setDeliveryDateCaption(const QString &caption)
+{
+    m_deliveryDateCaption = caption;
+    if (ButtonDeliveryDatePartsList && !caption.isEmpty()) {
+        ButtonDeliveryDatePartsList->setText(caption);
+        ButtonDeliveryDatePartsList->setIconText(caption);
+    }
 }
 
 void PartsListExportController::ButtonDeliveryDatePartsListClick()

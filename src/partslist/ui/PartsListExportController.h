@@ -97,6 +97,8 @@ public:
     void Export_To_xQartoClick();
     void Import_From_xQartoClick();
     void ButtonDeliveryDatePartsListClick();
+    // The detail panel's delivery-date caption, which the window's button shows as well.
+    void setDeliveryDateCaption(const QString &caption);
     void MassDownloadClick(int tag);
     void ButtonCancelClick();
     void CompareClick();
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<ClipboardAccess> m_clipboard;
     ListRuns m_runs;
     QPointer<TPartListForm> m_form;
+    QString m_deliveryDateCaption;
     std::vector<QPointer<QObject>> m_commands; // disabled while a run goes on
     bool m_showsProgress = false;              // the run going on has the progress panel
     QAction *ButtonDeliveryDatePartsList = nullptr;

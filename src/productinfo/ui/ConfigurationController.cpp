@@ -1,5 +1,6 @@
 #include "ConfigurationController.h"
 
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
@@ -18,11 +19,12 @@ constexpr char controllerName[] = "ConfigurationController";
 
 ConfigurationController::ConfigurationController(QMainWindow &window, ProductInfoPanel &panel,
                                                  CatalogueView &catalogue,
-                                                 CatalogueService &service)
-    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue), m_query(service)
+                                                 CatalogueService &service,
+                                                 ProductDisplay &display)
+    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
+      m_display(display), m_query(service)
 {
     setObjectName(QString::fromLatin1(controllerName));
-    showProduct = [this](bool keep) { m_panel.ShowProductInformation(keep); };
     inform = [this](const QString &caption, const QString &text) {
         QMessageBox::information(&m_window, caption, text);
     };
@@ -187,7 +189,7 @@ void ConfigurationController::checkConfiguration(bool tellChange)
                         m_catalogue.Focus_and_Select_Node(target);
                         setText("EditID1", a->id1);
                         setText("EditID2", a->id2);
-                        showProduct(true);
+                        m_display.ShowProductInformation(true);
                         ++m_generation; // what is shown now was not asked about
                         SetConfigurationStatus(TConfigurationState::csOK);
                     } else {

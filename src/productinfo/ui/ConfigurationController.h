@@ -8,6 +8,7 @@
 
 class ActionRegistry;
 class CatalogueView;
+class ProductDisplay;
 class ProductInfoPanel;
 class QMainWindow;
 
@@ -18,13 +19,12 @@ class QMainWindow;
 class ConfigurationController : public QObject {
     Q_OBJECT
 public:
+    // display: shows the focused product anew (the main window's routine).
     ConfigurationController(QMainWindow &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                            CatalogueService &service);
+                            CatalogueService &service, ProductDisplay &display);
 
     static ConfigurationController *of(QObject &window);
 
-    // Shows the focused product anew (the main window's routine); default: the panel's own.
-    std::function<void(bool keepCustNo)> showProduct;
     // The box after a check (caption, text); default: an information box.
     std::function<void(const QString &, const QString &)> inform;
 
@@ -55,6 +55,7 @@ private:
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
+    ProductDisplay &m_display;
     CadParameterQuery m_query;
     QString m_cadenasParameters;
     TConfigurationState m_state = TConfigurationState::csUndefined;

@@ -1,12 +1,15 @@
 #include "ConfiguratorController.h"
 
 #include "catalogue/CatalogueService.h"
+#include "catalogue/ClipboardMonitor.h"
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "foundation/WebClient.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -20,9 +23,12 @@ constexpr char controllerName[] = "ConfiguratorController";
 ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel,
                                                CatalogueView &catalogue,
                                                ConfigurationController &configuration,
-                                               Services services)
+                                               CatalogueService &service, SettingsStore *store,
+                                               LocalSearch &search, const CustomerKeySource &keys,
+                                               ProductDisplay &display)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_configuration(configuration), m_services(std::move(services))
+      m_configuration(configuration), m_service(service), m_store(store), m_search(search),
+      m_keys(keys), m_display(display)
 {
     setObjectName(QString::fromLatin1(controllerName));
     showException = [this](const QString &message) {
@@ -66,7 +72,7 @@ void ConfiguratorController::setText(const char *name, const QString &value)
 
 void ConfiguratorController::ButtonRunVKOrgConfigClick()
 {
-    if (m_running || !m_services.service)
+    if (m_running)
         return;
     m_running = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -75,17 +81,16 @@ void ConfiguratorController::ButtonRunVKOrgConfigClick()
     const auto *id2 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID2"));
     m_id2 = id2 && !id2->isHidden() ? id2->text() : QString();
     m_language = VKOrgBrowser::configuratorLanguage(m_panel.language.LangPortal);
-    if (m_services.store)
-        VKOrgBrowser::Placement::limitTop(*m_services.store);
+    if (m_store)
+        VKOrgBrowser::Placement::limitTop(*m_store);
 
     WebRequest request{"POST",
-                       m_services.service->materialInformationUrl(),
+                       m_service.materialInformationUrl(),
                        {{"Content-Type", "text/xml"}},
                        CatalogueService::materialInformationBody(m_id1, m_id2, true)};
     const quint64 generation = ++m_generation;
     m_deadline->start(orderCodeWaitMs);
-    WebClient *web = m_services.web ? m_services.web : &m_services.service->client();
-    web->sendAsync(request, [this, generation, alive = QPointer(this)](const WebResponse &r) {
+    m_service.client().sendAsync(request, [this, generation, alive = QPointer(this)](const WebResponse &r) {
         if (!alive || generation != m_generation)
             return;
         m_deadline->stop();
@@ -117,13 +122,12 @@ void ConfiguratorController::orderCodeAnswered(bool complete, const QString &ans
     p.callerId = QStringLiteral("BSK");
 
     ConfiguratorSite site;
-    site.makerHosts =
-        VKOrgBrowser::makerHosts(m_services.service->config().Protocol, m_services.store);
-    site.web = m_services.web ? m_services.web : &m_services.service->client();
-    site.store = m_services.store;
-    site.browser = m_services.browser ? m_services.browser() : Browser::Default;
+    site.makerHosts = VKOrgBrowser::makerHosts(m_service.config().Protocol, m_store);
+    site.web = &m_service.client();
+    site.store = m_store;
+    site.browser = m_panel.browser;
     site.embedded = embedded;
-    const QString url = m_services.service->config().Protocol + u"cfp/KavroCSL/KavroCSL";
+    const QString url = m_service.config().Protocol + u"cfp/KavroCSL/KavroCSL";
 
     // The configurator's window takes the user's input; the hourglass stays off meanwhile.
     QApplication::restoreOverrideCursor();
@@ -140,18 +144,18 @@ void ConfiguratorController::orderCodeAnswered(bool complete, const QString &ans
 
 void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
 {
-    const auto showProduct = [this] {
-        if (m_services.showProduct)
-            m_services.showProduct(false);
-        else
-            m_panel.ShowProductInformation(false);
-    };
+    const auto showProduct = [this] { m_display.ShowProductInformation(false); };
     if (r.productId == text("LabelPartNo")) {
         setText("EditID1", r.idCode1);
         setText("EditID2", r.idCode2);
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
         m_configuration.UpdateConfigureCaption();
-        if (m_services.searchKeyWithID1 && m_services.searchKeyWithID1(r.idCode1) &&
+        const std::vector<CustomerSearchKey> keys = m_keys.shown() ? m_keys.keys()
+                                                                   : std::vector<CustomerSearchKey>();
+        const bool customerKey = std::any_of(keys.begin(), keys.end(), [&](const auto &k) {
+            return k.ID1 == r.idCode1;
+        });
+        if (customerKey &&
             m_catalogue.FindAndFocusItemInProductList(r.idCode1, true, true))
             showProduct();
         return;
@@ -162,8 +166,8 @@ void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
         showProduct();
         // Showing a product starts its state afresh; the configuration just taken is complete.
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
-    } else if (m_services.findIdCode) {
-        m_services.findIdCode(r.idCode1 + u';' + r.idCode2);
+    } else {
+        m_search.findIdCode(r.idCode1 + u';' + r.idCode2);
     }
 }
 

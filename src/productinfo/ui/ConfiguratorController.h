@@ -10,6 +10,10 @@
 class CatalogueService;
 class CatalogueView;
 class ConfigurationController;
+class CustomerKeySource;
+class LocalSearch;
+class ProductDisplay;
+class SettingsStore;
 class ProductInfoPanel;
 class QMainWindow;
 class QTimer;
@@ -21,21 +25,13 @@ class QTimer;
 class ConfiguratorController : public QObject {
     Q_OBJECT
 public:
-    struct Services {
-        CatalogueService *service = nullptr; // base address and the material-information request
-        WebClient *web = nullptr;
-        SettingsStore *store = nullptr;
-        // The two-part ID-code look-up of the search input.
-        std::function<bool(const QString &idCode)> findIdCode;
-        // Whether the customer search-key panel is shown with a key of this first ID code.
-        std::function<bool(const QString &id1)> searchKeyWithID1;
-        std::function<Browser()> browser;
-        // Shows the focused product anew (the main window's routine).
-        std::function<void(bool keepCustNo)> showProduct;
-    };
-
+    // service: the base address and the material-information request; store: the window
+    // placement (may be null); search: the two-part ID-code look-up; keys: the customer search
+    // keys; display: shows the focused product anew. The browser is the panel's.
     ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                           ConfigurationController &configuration, Services services);
+                           ConfigurationController &configuration, CatalogueService &service,
+                           SettingsStore *store, LocalSearch &search, const CustomerKeySource &keys,
+                           ProductDisplay &display);
 
     static ConfiguratorController *of(QObject &window);
 
@@ -67,7 +63,11 @@ private:
     ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
     ConfigurationController &m_configuration;
-    Services m_services;
+    CatalogueService &m_service;
+    SettingsStore *m_store;
+    LocalSearch &m_search;
+    const CustomerKeySource &m_keys;
+    ProductDisplay &m_display;
     bool m_running = false;
     quint64 m_generation = 0;
     QString m_id1, m_id2;

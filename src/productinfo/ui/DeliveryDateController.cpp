@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/InputState.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/CommandGuard.h"
@@ -124,6 +125,11 @@ void DeliveryDateController::registerActions(ActionRegistry &actions)
         return b && !b->isHidden() ? b : nullptr;
     };
     actions.registerHandler(51, whenEnabled(button, [this] { BtnDeliveryDateClick(); }));
+}
+
+void DeliveryDateController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    clipboard.setActionHandler(ClipboardAction::AT_ShippingDate, [this] { BtnDeliveryDateClick(); });
 }
 
 void DeliveryDateController::BtnDeliveryDateClick()

@@ -8,6 +8,7 @@
 
 class ActionRegistry;
 class Catalogue;
+class ClipboardMonitorController;
 class ProductInfoPanel;
 class QComboBox;
 class QLineEdit;
@@ -39,6 +40,8 @@ public:
     void BtnDeliveryDateClick();
     // The function-key code of the button.
     void registerActions(ActionRegistry &actions);
+    // The clipboard action "Shipping date".
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
     // The query of the button for any product, with the window's current options (online state,
     // order system and customer); the parts-list run asks its rows through it.
     void ask(const DeliveryDateRequest &request, std::function<void(const QString &)> done);

@@ -342,6 +342,7 @@ void ProductInfoPanel::UpdateDeliveryDateCaption()
     for (const char *name : {"RET_ShippingDate", "AT_ShippingDate"})
         if (auto *item = m_root->findChild<QAction *>(QString::fromLatin1(name)))
             item->setText(caption);
+    Q_EMIT deliveryDateCaptionChanged(caption);
 }
 
 QString ProductInfoPanel::fieldText(const char *name) const
@@ -411,6 +412,7 @@ void ProductInfoPanel::show(const PanelInput &in)
         loadPictures(m_state.loadPictures ? m_row : std::nullopt);
     if (refreshed)
         refreshed();
+    Q_EMIT deliveryDateCaptionChanged(m_state.texts.value(QStringLiteral("BtnDeliveryDate")));
 }
 
 std::array<DetailValues::Alternative, 4> ProductInfoPanel::alternatives() const

@@ -115,6 +115,11 @@ public:
     // Opens the shown product's user manual.
     void BtnUserClick();
 
+Q_SIGNALS:
+    // The delivery-date caption was written anew (customer number, language, shown product);
+    // the parts-list window's button takes the same text.
+    void deliveryDateCaptionChanged(const QString &caption);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,6 +3,7 @@
 #include "ProductInfoPanel.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
 #include "productinfo/SchemlinHandOver.h"
 #include "shell/FunctionKeyActions.h"
 
@@ -53,6 +54,12 @@ void SchemlinController::chooseEdition(bool professional)
 void SchemlinController::registerActions(ActionRegistry &actions)
 {
     actions.registerHandler(3, [this](int) { handOver(m_s.programs.SchemlinP5FileName); });
+}
+
+void SchemlinController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    clipboard.setActionHandler(ClipboardAction::AT_Schemlin,
+                               [this] { handOver(m_s.programs.SchemlinP5FileName); });
 }
 
 std::optional<QStringList> SchemlinController::items() const

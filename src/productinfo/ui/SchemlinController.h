@@ -10,6 +10,7 @@
 
 class ActionRegistry;
 class CatalogueView;
+class ClipboardMonitorController;
 class ProductInfoPanel;
 class QMenu;
 class QWidget;
@@ -39,6 +40,8 @@ public:
     void handOver(const QString &program);
     // Codes 3 (the shown product, professional edition).
     void registerActions(ActionRegistry &actions);
+    // The clipboard action "Insert in Schemlin", with the professional edition.
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
 
     QString startFile() const { return m_startFile; }
     // The file of the last hand-over (kept for the program), for tests.

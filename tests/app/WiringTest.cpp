@@ -1,0 +1,204 @@
+// The composed main window over the real catalogue and a customer data folder made from the demo
+// folder: every group is reached through the window, as the running program reaches it.
+#include "app/ShellController.h"
+#include "catalogue/ClipboardMonitor.h"
+#include "catalogue/ui/AccessoryController.h"
+#include "catalogue/ui/ClipboardMonitorController.h"
+#include "foundation/Launcher.h"
+#include "partslist/ui/PartListForm.h"
+#include "productinfo/DetailMainWindow.h"
+#include "productinfo/FakeTool.h"
+#include "productinfo/ui/DeliveryDateController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/Options.h"
+#include "shell/ui/FunctionKeyController.h"
+#include "support/DemoAddOnFolder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeView>
+
+namespace {
+
+class WiredMainWindow : public DetailMainWindow {
+protected:
+    QTemporaryDir folder;
+    QString schemlinP5 = dir.filePath(QStringLiteral("tools/schemlin-p5"));
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        useFakeSchemlinProfessional(schemlinP5);
+        DetailMainWindow::SetUp();
+    }
+
+    // The demo folder with its keys, the customer part numbers searched only as whole numbers
+    // (no fast type), and a plain products file whose kit names a customer key as accessory.
+    void beforeActivation() override
+    {
+        windows().PartListForm = new TPartListForm;
+        const QString demo = demoAddOnFolder();
+        for (const QString &name : QDir(demo).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(demo + name, folder.filePath(name)));
+        write("AdditionalSearchkey.txt", "[Settings]\r\n"
+                                         "AdditionalSearchDescription=ACME No.\r\n"
+                                         "ShowFastType=0\r\n"
+                                         "[Additional_SearchKey]\r\n"
+                                         "99000202=935359;DSNU-32-230-A\r\n"
+                                         "A-100=733554;DSNU-10-160-A-A;X2\r\n"
+                                         "C-100=5013431;" +
+                                             accessoryType().toUtf8() + "\r\n");
+        write("AdditionalProducts.txt", "[Settings]\r\n"
+                                        "Description=ACME parts\r\n"
+                                        "[Additional_Products]\r\n"
+                                        "900003;ACME-KIT-3;Kit;;1;;;C-100|2\r\n");
+        useDemoAddOnFolder(*main);
+        main->context().FolderLocation = folder.path() + u'/';
+    }
+    void TearDown() override
+    {
+        delete windows().PartListForm;
+        windows().PartListForm = nullptr;
+        DetailMainWindow::TearDown();
+    }
+
+    void write(const char *name, const QByteArray &content)
+    {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    // The type code of the catalogue product the customer key C-100 stands for.
+    static QString accessoryType()
+    {
+        const auto release = CatalogueFixture::release();
+        return release->TYPE_.string(release->PARTNO_.IndexOf(u"5013431"));
+    }
+    ClipboardMonitorController &monitor() { return *ClipboardMonitorController::of(*main); }
+    QString text(const char *name) const
+    {
+        if (const auto *l = main->findChild<QLabel *>(QLatin1StringView(name)))
+            return l->text();
+        if (const auto *e = main->findChild<QLineEdit *>(QLatin1StringView(name)))
+            return e->text();
+        return {};
+    }
+    // A copy made in another program: not marked as ours.
+    static void copyFromOutside(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+};
+
+} // namespace
+
+// The window composes every group it needs: the first activation found every search hook and a
+// command for every clipboard action, function-key code and Return action.
+TEST_F(WiredMainWindow, FirstActivationFindsEveryCollaborator)
+{
+    EXPECT_TRUE(main->startupError().isEmpty()) << qPrintable(main->startupError());
+    EXPECT_TRUE(SearchInputController::of(*main)->hooks().missing().isEmpty());
+    EXPECT_TRUE(monitor().missingActionHandlers().isEmpty())
+        << qPrintable(monitor().missingActionHandlers().join(u", "));
+    ActionRegistry &registry = main->shell()->actions();
+    for (int code : {3, 51, 501, 502, 503, 504, 511, 512})
+        EXPECT_TRUE(registry.hasHandler(code)) << code;
+}
+
+// A copied customer part number shows the product of its key, with the key chosen in the box
+// and the key's ID codes in the input fields.
+TEST_F(WiredMainWindow, CopiedCustomerPartNumberShowsItsKeysProduct)
+{
+    QSignalSpy searched(&monitor(), &ClipboardMonitorController::clipboardSearched);
+    copyFromOutside(QStringLiteral(" A-100\r\n"));
+    ASSERT_EQ(searched.size(), 1);
+    EXPECT_TRUE(searched[0][1].toBool());
+    EXPECT_EQ(shown().PARTNO_, u"733554");
+    EXPECT_EQ(text("EditID1"), u"DSNU-10-160-A-A");
+    auto *box = main->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentIndex(), 1);
+}
+
+// The two add-to actions of the clipboard menu run their commands on a hit: the delivery-date
+// query and the hand-over to the circuit-diagram program's professional edition.
+TEST_F(WiredMainWindow, ShippingDateAndSchemlinActionsRunOnAClipboardHit)
+{
+    QSignalSpy dateShown(DeliveryDateController::of(*main),
+                         &DeliveryDateController::deliveryDateShown);
+    monitor().action(ClipboardAction::AT_ShippingDate)->trigger();
+    monitor().action(ClipboardAction::AT_Schemlin)->trigger();
+    copyFromOutside(QStringLiteral("5013431"));
+    ASSERT_EQ(shown().PARTNO_, u"5013431");
+    EXPECT_TRUE(dateShown.size() == 1 || dateShown.wait(5000));
+    EXPECT_TRUE(fakeToolRecord(schemlinP5).contains("5013431"));
+}
+
+// An additional product whose accessory names a customer key ("C-100|2") gets the row of the
+// key's type code as a child, with the quantity as packing unit.
+TEST_F(WiredMainWindow, AccessoryNamingACustomerKeyGivesItsRow)
+{
+    CatalogueView *view = main->findChild<CatalogueView *>();
+    showAllProducts();
+    ASSERT_FALSE(accessoryType().isEmpty());
+    const qsizetype kitRow = list().indexOfPartNo(u"900003");
+    ASSERT_GE(kitRow, 0);
+    ProductListModel *model = view->model();
+    const QModelIndex kit = model->indexOfRow(int(kitRow), 0);
+    ASSERT_TRUE(model->hasChildren(kit));
+    QSignalSpy done(main->accessories, &AccessoryController::expansionDone);
+    main->findChild<QTreeView *>(QStringLiteral("ProductList"))->expand(kit);
+    ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+    ASSERT_EQ(model->rowCount(kit), 1);
+    const TListData *child = model->rowData(model->index(0, 0, kit));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->PARTNO_, u"5013431");
+    EXPECT_EQ(child->TYPE_, accessoryType());
+    EXPECT_EQ(child->PACKINGUNIT_, u"2");
+}
+
+// Function-key codes 501 to 504 choose the browser the links open in, 511 and 512 the basket
+// target: the options the program reads change, not only the dialog's controls.
+TEST_F(WiredMainWindow, BrowserAndBasketTargetCodesChangeTheOptions)
+{
+    FunctionKeyController &keys = *main->shell()->functionKeys();
+    for (int code = 501; code <= 504; ++code) {
+        QAction *entry = keys.entry(3, code);
+        ASSERT_TRUE(entry) << code;
+        entry->trigger();
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(main->windowHandle(), &release);
+        EXPECT_EQ(main->context().options->browser(), Browser(code - 500)) << code;
+        EXPECT_EQ(main->productInfo->browser, Browser(code - 500)) << code;
+    }
+    ActionRegistry &registry = main->shell()->actions();
+    registry.run(511);
+    EXPECT_FALSE(main->context().options->flag(u"UseOLS"));
+    EXPECT_FALSE(main->productInfo->options.olsChannel);
+    registry.run(512);
+    EXPECT_TRUE(main->context().options->flag(u"UseOLS"));
+    EXPECT_TRUE(main->productInfo->options.olsChannel);
+}
+
+// The parts-list window's delivery-date button carries the detail panel's delivery-date caption.
+TEST_F(WiredMainWindow, PartsListDeliveryDateButtonFollowsThePanelsCaption)
+{
+    auto *panelButton = main->findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"));
+    ASSERT_TRUE(panelButton);
+    auto *listButton =
+        windows().PartListForm->findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList"));
+    ASSERT_TRUE(listButton);
+    ASSERT_FALSE(panelButton->text().isEmpty());
+    EXPECT_EQ(listButton->text(), panelButton->text());
+
+    // A price customer number (staff with prices) writes the caption anew.
+    QComboBox *custNo = DeliveryDateController::of(*main)->CBCustNo();
+    custNo->show();
+    custNo->setEditText(QStringLiteral("4711"));
+    ASSERT_TRUE(panelButton->text().contains(u"4711"));
+    EXPECT_EQ(listButton->text(), panelButton->text());
+}
