@@ -190,7 +190,7 @@ void PartsListController::UpdateNoOfItemsInPartsList()
     }
 }
 
-void PartsListController::SavePartsListStatus()
+void PartsListController::SavePartsListStatus(bool userClose)
 {
     PartsListState &st = m_state;
     SettingsStore &s = *m_services.store;
@@ -207,7 +207,8 @@ void PartsListController::SavePartsListStatus()
     s.WriteBool(QStringLiteral("Show_ClipBoard"), st.isPartsListVisible);
     for (int m = 0; m < 6; ++m)
         s.WriteBool(PartsListDocking::settingName(PartsListDock(m)), st.dock == PartsListDock(m));
-    for (int n = 1; n <= PartsListStore::kListCount; ++n) {
+    // A close the user did not ask for (logout, shutdown) never waits on a dialog.
+    for (int n = 1; n <= PartsListStore::kListCount && userClose; ++n) {
         const int rows = st.lists.model(n)->rowCount();
         if (rows > kLargeListRows)
             QMessageBox::information(
@@ -257,20 +258,27 @@ void PartsListController::LoadPartsListStatus()
     st.loaded = true;
 
     if (!damaged.empty()) {
-        // The damaged bytes are kept beside the settings, so closing the program cannot lose them.
+        // The damaged bytes are kept beside the settings under a name of their own, so neither
+        // closing the program nor the next damaged start can lose them.
         QString text;
         QDir().mkpath(m_services.APP_Pfad);
         for (const auto &d : damaged) {
+            text += QStringLiteral("Parts list %1: %2").arg(d.listNo).arg(d.error);
             const QString keep =
-                m_services.APP_Pfad + QStringLiteral("PartsListStream%1-damaged.OV+").arg(d.listNo);
-            FileUtils::writeFileAtomically(keep, d.bytes);
-            text += QStringLiteral("Parts list %1: %2 (kept as \"%3\")\n")
-                        .arg(d.listNo)
-                        .arg(d.error, keep);
+                d.bytes.isEmpty()
+                    ? QString()
+                    : FileUtils::writeFileUnderNewName(
+                          m_services.APP_Pfad +
+                              QStringLiteral("PartsListStream%1-damaged-").arg(d.listNo),
+                          QStringLiteral(".OV+"), d.bytes);
+            if (!keep.isEmpty())
+                text += QStringLiteral(" (kept as \"%1\")").arg(keep);
+            text += u'\n';
         }
         QMessageBox::warning(&m_window, QStringLiteral("Error"),
-                             QStringLiteral("Some parts lists could not be read and were left "
-                                            "empty:\n") +
+                             QStringLiteral("Some parts lists could not be read and are shown "
+                                            "empty; what was stored stays until items are added "
+                                            "to them:\n") +
                                  text);
     }
 

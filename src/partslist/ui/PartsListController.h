@@ -61,7 +61,9 @@ public:
     ~PartsListController() override;
 
     void UpdateNoOfItemsInPartsList();
-    void SavePartsListStatus();
+    // userClose: the user closed the program and may be told about very long lists; a close by
+    // the session (logout, shutdown) shows nothing.
+    void SavePartsListStatus(bool userClose);
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);
     void Add2PartslistClick();
