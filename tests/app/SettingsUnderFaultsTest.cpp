@@ -520,3 +520,33 @@ TEST_F(SettingsUnderFaults, TerminationSignalSavesWithoutADialog)
     EXPECT_EQ(after->model(5)->rowCount(), 2600);
     EXPECT_EQ(partNos(*after, 1), (QStringList{"10000", "10001", "60000"}));
 }
+
+// When the save fails at such a close, nobody is there to answer: the parts lists go to files in
+// the data folder instead.
+TEST_F(SettingsUnderFaults, TerminationWithAFailedSaveWritesTheListsAside)
+{
+    writeLists();
+    const QByteArray before = readAll(conf());
+    const QString dataDir = FileUtils::GetAppDataFolder() + QStringLiteral("Kavro/OrvantaPro/");
+    OrdinaryUser user(m_home.path());
+    ASSERT_TRUE(user.ok());
+    QFile::setPermissions(configDir(), QFile::ReadOwner | QFile::ExeOwner);
+    {
+        ModalBoxes boxes;
+        auto form = start();
+        SettingsSafety &safety = safetyOf(*form);
+        int asked = 0;
+        safety.askAfterFailedSave = [&](const QString &, bool) {
+            ++asked;
+            return SettingsSafety::Answer::CloseWithoutSaving;
+        };
+        form->closeOnTerminationSignals();
+        ::raise(SIGTERM);
+        QTRY_VERIFY(!form->isVisible());
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
+    }
+    EXPECT_EQ(readAll(conf()), before);
+    EXPECT_EQ(QDir(dataDir).entryList({QStringLiteral("*.OV+")}),
+              (QStringList{"Machine A.OV+", "Parts List 2.OV+", "Parts List 3.OV+"}));
+}
