@@ -573,7 +573,7 @@ void TMainForm::FirstActivation()
         qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
-    m_safety->showStartNotice();
+    m_safety->showStartNotice(m_partsList->damagedListsText());
     // The customer's logo at the end of the tool bar, when the program folder has one.
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
         auto *button = new QToolButton(ui->ToolBarMain);

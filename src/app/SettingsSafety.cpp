@@ -41,9 +41,11 @@ SettingsSafety::SettingsSafety(QWidget &window, SettingsStore &store,
     };
 }
 
-void SettingsSafety::showStartNotice()
+void SettingsSafety::showStartNotice(const QString &partsLists)
 {
-    const QString text = SettingsNotice::startText(m_store, m_credentials);
+    QString text = SettingsNotice::startText(m_store, m_credentials);
+    if (!partsLists.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + partsLists;
     if (text.isEmpty())
         return;
     // Not modal: the user reads it while the program is already usable.

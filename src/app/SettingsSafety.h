@@ -21,8 +21,9 @@ public:
     SettingsSafety(QWidget &window, SettingsStore &store, const StoredCredentials &credentials,
                    const PartsListStore &lists, QString dataFolder);
 
-    // The start-up notice (non-blocking), when anything could not be read.
-    void showStartNotice();
+    // The one start-up notice (non-blocking), when anything could not be read; partsLists tells
+    // about parts lists that could not be read.
+    void showStartNotice(const QString &partsLists);
     // After the close-time writes. When they did not reach the file: a close the user asked for
     // asks to try again or to save the parts lists to files of a chosen folder, until one of
     // them succeeds or the user gives up; any other close writes the lists into the data folder

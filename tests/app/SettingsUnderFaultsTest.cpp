@@ -111,8 +111,8 @@ private:
     bool m_switched = false;
 };
 
-// Answers every modal message box the program opens (the warning about unreadable lists, the
-// note about long lists) and keeps its text.
+// Answers every modal message box the program opens (the note about long lists, or one that
+// should not be there) and keeps its text.
 class ModalBoxes : public QObject {
 public:
     ModalBoxes()
@@ -369,6 +369,10 @@ TEST_F(SettingsUnderFaults, DamagedLinesCostNoList)
                 EXPECT_EQ(partNos(listsOf(*form), n.toInt()), partNos(*expected, n.toInt()))
                     << "list " << n.toStdString() << " at start";
             const QString text = notice(*form);
+            EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
+            if (c.list2KeepsItsLine) {
+                EXPECT_TRUE(text.contains(u"Parts list 2: ")) << qPrintable(text);
+            }
             if (c.noticeNames) {
                 EXPECT_TRUE(text.contains(QLatin1String(c.noticeNames))) << qPrintable(text);
                 EXPECT_TRUE(text.contains(conf() + QStringLiteral(".damaged-")))
@@ -448,21 +452,21 @@ TEST_F(SettingsUnderFaults, EveryDamagedStartKeepsItsOwnCopyOfTheList)
         SettingsStore store(conf());
         store.WriteBinaryData(QStringLiteral("PartsListStream2"), bad);
     }
-    QStringList warnings;
+    QStringList notices;
     for (int run = 0; run < 2; ++run) {
         ModalBoxes boxes;
         auto form = start();
+        notices << notice(*form);
         form->close();
-        warnings << boxes.texts;
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
     }
-    ASSERT_EQ(warnings.size(), 2);
     const QString dataDir = FileUtils::GetAppDataFolder() + QStringLiteral("Kavro/OrvantaPro/");
     const QStringList kept = QDir(dataDir).entryList({QStringLiteral("PartsListStream2-damaged*")});
     ASSERT_EQ(kept.size(), 2) << qPrintable(kept.join(u' '));
     for (const QString &name : kept) {
         EXPECT_TRUE(name.endsWith(u".OV+"));
         EXPECT_EQ(readAll(dataDir + name), bad);
-        EXPECT_TRUE(warnings[0].contains(name) || warnings[1].contains(name));
+        EXPECT_TRUE(notices[0].contains(name) || notices[1].contains(name));
     }
 }
 

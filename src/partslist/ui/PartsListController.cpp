@@ -257,13 +257,16 @@ void PartsListController::LoadPartsListStatus()
     st.FirstTimeOpenClipBoardStrings = false;
     st.loaded = true;
 
+    m_damagedListsText.clear();
     if (!damaged.empty()) {
         // The damaged bytes are kept beside the settings under a name of their own, so neither
         // closing the program nor the next damaged start can lose them.
-        QString text;
         QDir().mkpath(m_services.APP_Pfad);
+        m_damagedListsText = QStringLiteral("Some parts lists could not be read and are shown "
+                                            "empty; what was stored stays until items are added "
+                                            "to them:");
         for (const auto &d : damaged) {
-            text += QStringLiteral("Parts list %1: %2").arg(d.listNo).arg(d.error);
+            m_damagedListsText += QStringLiteral("\nParts list %1: %2").arg(d.listNo).arg(d.error);
             const QString keep =
                 d.bytes.isEmpty()
                     ? QString()
@@ -272,14 +275,8 @@ void PartsListController::LoadPartsListStatus()
                               QStringLiteral("PartsListStream%1-damaged-").arg(d.listNo),
                           QStringLiteral(".OV+"), d.bytes);
             if (!keep.isEmpty())
-                text += QStringLiteral(" (kept as \"%1\")").arg(keep);
-            text += u'\n';
+                m_damagedListsText += QStringLiteral(" (kept as \"%1\")").arg(keep);
         }
-        QMessageBox::warning(&m_window, QStringLiteral("Error"),
-                             QStringLiteral("Some parts lists could not be read and are shown "
-                                            "empty; what was stored stays until items are added "
-                                            "to them:\n") +
-                                 text);
     }
 
     if (!m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"))) {

@@ -65,6 +65,8 @@ public:
     // the session (logout, shutdown) shows nothing.
     void SavePartsListStatus(bool userClose);
     void LoadPartsListStatus();
+    // What the start-up notice says about lists that could not be read; empty when all were.
+    QString damagedListsText() const { return m_damagedListsText; }
     void AddSelectedToPartsList(int listNo);
     void Add2PartslistClick();
     void PreparePartsListWindow();
@@ -90,6 +92,7 @@ private:
     PartsListState &m_state;
     MainWindowProducts &m_products;
     PartsListServices m_services;
+    QString m_damagedListsText;
     CatalogueView &m_catalogue;
     std::unique_ptr<PartsListCommandsHost> m_commandsHost;
     PartsListCommands *m_commands = nullptr;
