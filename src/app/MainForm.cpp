@@ -6,7 +6,9 @@
 #include "LanguageController.h"
 #include "ProgramWindows.h"
 #include "SettingsController.h"
+#include "SettingsSafety.h"
 #include "ShellController.h"
+#include "TerminationSignals.h"
 #include "catalogue/ClipboardMonitor.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
@@ -329,6 +331,7 @@ void TMainForm::buildControllers()
          &c, [] { return windows().QuickAddForm; }, [] { return windows().PartsListEditForm; },
          [] { return windows().PartsListFormDeleteAllItems; }});
     m_shell = new ShellController(*this, *ui);
+    m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     PartsListExportServices exports;
     exports.store = store;
     exports.language = c.Language;
@@ -589,6 +592,7 @@ void TMainForm::FirstActivation()
         qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
+    m_safety->showStartNotice(m_partsList->damagedListsText());
     // The customer's logo at the end of the tool bar, when the program folder has one.
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
         auto *button = new QToolButton(ui->ToolBarMain);
@@ -717,14 +721,28 @@ void TMainForm::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+void TMainForm::closeUnasked()
+{
+    m_userClose = false;
+    close();
+}
+
+void TMainForm::closeOnTerminationSignals()
+{
+    auto *termination = new TerminationSignals(this);
+    connect(termination, &TerminationSignals::received, this, &TMainForm::closeUnasked);
+}
+
 void TMainForm::FormClose()
 {
     // A version check still under way is dropped, without a message.
     if (m_shell)
         m_shell->closing();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
-    if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty())
+    if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty()) {
         SaveFormStatus();
+        m_safety->finishClose(m_userClose);
+    }
     ProgramWindows &w = windows();
     delete w.DrillTempForm;
     w.DrillTempForm = nullptr;
@@ -765,9 +783,10 @@ void TMainForm::SaveFormStatus()
     SettingsStore::Batch batch(store);
     struct PartsLists : StatusWriter {
         PartsListController &lists;
-        explicit PartsLists(PartsListController &l) : lists(l) {}
-        void writeStatus(SettingsStore &) override { lists.SavePartsListStatus(); }
-    } partsLists(*m_partsList);
+        bool userClose;
+        PartsLists(PartsListController &l, bool u) : lists(l), userClose(u) {}
+        void writeStatus(SettingsStore &) override { lists.SavePartsListStatus(userClose); }
+    } partsLists(*m_partsList, m_userClose);
     ::SaveFormStatus(store, *c.options, {partsLists, nullptr, *c.credentials});
     // The live state of the windows (see readOptions).
     ClipboardMonitorController::of(*this)->writeSettings(store);

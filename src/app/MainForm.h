@@ -19,6 +19,7 @@ class CredentialStore;
 class KeyboardFilter;
 class QuickStartController;
 class SettingsController;
+class SettingsSafety;
 class LanguageController;
 class PartsListController;
 class ProductInfoController;
@@ -61,6 +62,10 @@ public:
     // The one-time part of the first activation: catalogue, pictures, parts lists, texts.
     void FirstActivation();
     void SaveFormStatus();
+    // A close the user did not ask for (logout, shutdown): it saves and ends without any dialog.
+    void closeUnasked();
+    // SIGTERM and SIGINT close the window that way, for as long as the window lives.
+    void closeOnTerminationSignals();
     // Tests put a memory store here instead of the desktop's secret service.
     static void useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make);
     SettingsController *settingsController() const { return m_settings; }
@@ -100,11 +105,13 @@ private:
     QString m_startupError;
     bool m_firstActivationDone = false;
     bool m_closed = false;
+    bool m_userClose = true;
     KeyboardFilter *m_keyboardFilter = nullptr;
     ProductInfoController *m_productInfo = nullptr;
     PartsListController *m_partsList = nullptr;
     LanguageController *m_language = nullptr;
     ShellController *m_shell = nullptr;
     SettingsController *m_settings = nullptr;
+    SettingsSafety *m_safety = nullptr;
     QuickStartController *m_quickStart = nullptr;
 };

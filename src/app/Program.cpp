@@ -15,11 +15,6 @@
 
 #include <QApplication>
 #include <QProxyStyle>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 // Hints appear at once.
@@ -33,13 +28,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
-
-int signalPipe[2] = {-1, -1};
-void onTerminate(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
-}
 
 // Background clipboard watching and docking need X11: ask for it unless the user chose a platform.
 void preferX11(int argc, char **argv)
@@ -78,19 +66,8 @@ int runProgram(int argc, char **argv)
 
     QApplication::setStyle(new HintStyle);
 
-    // SIGTERM and SIGINT close the main window like the user would, so nothing is lost.
-    std::unique_ptr<QSocketNotifier> terminateNotifier;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
-        terminateNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(terminateNotifier.get(), &QSocketNotifier::activated, [] {
-            char c;
-            [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-            if (TMainForm *main = windows().MainForm)
-                main->close();
-        });
-        std::signal(SIGTERM, onTerminate);
-        std::signal(SIGINT, onTerminate);
-    }
+    // SIGTERM and SIGINT save everything and end, without waiting on any dialog.
+    w.MainForm->closeOnTerminationSignals();
 
     w.MainForm->show();
     w.MainForm->activateWindow();

@@ -208,6 +208,30 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
     return two.isEmpty() ? QStringLiteral("ENU") : two.left(2) + u'X';
 }
 
+namespace {
+// Writes everything, syncs and always closes fd; on failure errno tells the first reason.
+bool writeAndClose(int fd, const QByteArray &data, int mode)
+{
+    bool ok = mode < 0 || ::fchmod(fd, mode_t(mode)) == 0;
+    qsizetype written = 0;
+    while (ok && written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (n == 0)
+            errno = EIO;
+        written += ok ? n : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int why = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok && why != 0)
+        errno = why;
+    return ok;
+}
+} // namespace
+
 bool writeFileAtomically(const QString &path, const QByteArray &data, int mode)
 {
     const QByteArray target = QFile::encodeName(path);
@@ -215,22 +239,42 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int mode)
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode_t(mode)) == 0;
-    qsizetype written = 0;
-    while (ok && written < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        written += ok ? n : 0;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    errno = 0;
+    bool ok = writeAndClose(fd, data, mode);
     if (ok)
         ok = ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok)
+    if (!ok) {
+        const int why = errno;
         ::unlink(temp.constData());
+        errno = why;
+    }
     return ok;
+}
+
+QString writeFileUnderNewName(const QString &before, const QString &after, const QByteArray &data,
+                              int mode)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString path =
+            before + stamp + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + after;
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        errno = 0;
+        if (writeAndClose(fd, data, -1))
+            return path;
+        const int why = errno;
+        ::unlink(name.constData());
+        errno = why;
+        return {};
+    }
+    errno = EEXIST;
+    return {};
 }
 
 std::optional<bool> isDirWithin(const QString &path, int timeoutMs)

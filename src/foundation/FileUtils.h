@@ -26,7 +26,13 @@ QString GetAppDataFolder();
 // Three-letter abbreviation of a locale's language as the maker's peers know it ("ENU", "DEU").
 QString WindowsLanguageAbbreviation(const QLocale &locale);
 // Atomically replaces path with data (temp file, fsync, rename); the file gets mode `mode`.
+// On failure nothing of the temp file is left and errno tells why.
 bool writeFileAtomically(const QString &path, const QByteArray &data, int mode = 0600);
+// Writes data to a file that did not exist before: `before` + the local time
+// ("yyyyMMdd-hhmmss") + `after`, or with "-2", "-3", ... after the time when that name is taken.
+// Never replaces a file. The path written, or empty (errno tells why).
+QString writeFileUnderNewName(const QString &before, const QString &after, const QByteArray &data,
+                              int mode = 0600);
 // Whether path is a folder, asked off the calling thread: a network folder that is offline can
 // block for minutes. nullopt when no answer came within timeoutMs (the question runs on).
 std::optional<bool> isDirWithin(const QString &path, int timeoutMs);

@@ -39,6 +39,17 @@ void PartsListStore::setName(int tab, const QString &name)
     Q_EMIT namesChanged();
 }
 
+void PartsListStore::setUnreadable(int listNo, bool unreadable)
+{
+    if (isListNo(listNo))
+        m_unreadable[std::size_t(listNo - 1)] = unreadable;
+}
+
+bool PartsListStore::isUnreadable(int listNo) const
+{
+    return isListNo(listNo) && m_unreadable[std::size_t(listNo - 1)];
+}
+
 bool PartsListStore::readStream(int listNo, QByteArrayView bytes, QString *error)
 {
     PartsListModel *m = model(listNo);

@@ -55,6 +55,11 @@ public:
 
     static QString column20Key(int listNo) { return QString::number(listNo) + u"ColW20"; }
 
+    // A list whose stored form could not be read at start. While it stays empty, its stored bytes
+    // are not replaced by an empty list.
+    void setUnreadable(int listNo, bool unreadable);
+    bool isUnreadable(int listNo) const;
+
 Q_SIGNALS:
     void activeTabChanged(int tab);
     void namesChanged();
@@ -63,6 +68,7 @@ Q_SIGNALS:
 private:
     std::array<PartsListModel *, kListCount> m_models{};
     std::array<QString, kListCount> m_names;
+    std::array<bool, kListCount> m_unreadable{};
     int m_activeTab = 0;
     SettingsStore *m_settings = nullptr;
     AddInfoLookup m_addInfo;

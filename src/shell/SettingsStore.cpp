@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString keyOf(const QString &name)
@@ -73,6 +77,7 @@ constexpr qint64 maxFileSize = 64 * 1024 * 1024; // far above ten full parts lis
 
 SettingsStore::SettingsStore(QString path) : m_path(std::move(path))
 {
+    removeStaleTemporaries();
     load();
 }
 
@@ -103,9 +108,12 @@ SettingsStore::FileStamp stampOf(const QString &path)
 
 struct ParsedFile {
     bool readable = false; // a missing file reads as empty
+    QString error;         // why an existing file could not be read
+    QByteArray content;
     QMap<QString, SettingsEntry> entries;
     int badLines = 0;
     QStringList badNames;
+    QMap<QString, QByteArray> badLinesByKey; // damaged lines that still tell their value's name
 };
 
 // One line "name<TAB>kind<TAB>value"; false for a line that is not in that form. The value of a
@@ -156,13 +164,23 @@ ParsedFile parseFile(const QString &path, const QSet<QString> *skip = nullptr)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         out.readable = !file.exists();
+        if (!out.readable)
+            out.error = file.errorString();
         return out;
     }
-    if (file.size() > maxFileSize)
+    if (file.size() <= maxFileSize)
+        out.content = file.read(maxFileSize + 1);
+    if (file.size() > maxFileSize || out.content.size() > maxFileSize) {
+        out.content.clear();
+        out.error = QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20);
         return out;
-    const QByteArray content = file.read(maxFileSize + 1);
-    if (content.size() > maxFileSize)
+    }
+    if (file.error() != QFileDevice::NoError) {
+        out.content.clear();
+        out.error = file.errorString();
         return out;
+    }
+    const QByteArray &content = out.content;
     out.readable = true;
     qsizetype pos = 0;
     while (pos < content.size()) {
@@ -178,8 +196,11 @@ ParsedFile parseFile(const QString &path, const QSet<QString> *skip = nullptr)
         SettingsEntry e;
         if (!parseLine(line, e, skip)) {
             ++out.badLines;
+            const QString name = nameOfBadLine(line);
             if (out.badNames.size() < 20)
-                out.badNames << nameOfBadLine(line);
+                out.badNames << name;
+            if (!name.isEmpty())
+                out.badLinesByKey.insert(keyOf(name), line.toByteArray());
             continue;
         }
         out.entries.insert(keyOf(e.name), std::move(e));
@@ -195,34 +216,50 @@ void SettingsStore::load()
     m_entries = std::move(parsed.entries);
     m_damagedLines = parsed.badLines;
     m_damagedNames = parsed.badNames;
+    m_badLines = std::move(parsed.badLinesByKey);
+    m_readError = parsed.error;
     m_damaged = !parsed.readable || parsed.badLines > 0;
-    if (!m_damaged)
-        return;
-    keepCopy();
-    if (parsed.readable)
-        qWarning("Settings: %d damaged line(s) in %s fell back to their defaults; the file was "
-                 "kept as %s",
-                 m_damagedLines, qPrintable(m_path), qPrintable(m_keptCopy));
-    else
-        qWarning("Settings: %s cannot be read; starting from the defaults (kept as %s)",
-                 qPrintable(m_path), qPrintable(m_keptCopy));
-}
-
-void SettingsStore::keepCopy()
-{
-    // A name of its own for every damaged start: copying never replaces an existing file.
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    for (int n = 1; n < 1000; ++n) {
-        const QString aside = m_path + QStringLiteral(".damaged-") + stamp +
-                              (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
-        if (QFileInfo::exists(aside))
-            continue;
-        if (QFile::copy(m_path, aside)) {
-            QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
-            m_keptCopy = aside;
-        }
+    if (!parsed.readable) {
+        qWarning("Settings: %s cannot be read (%s); starting from the defaults, nothing is saved "
+                 "over it",
+                 qPrintable(m_path), qPrintable(m_readError));
         return;
     }
+    if (!m_damaged)
+        return;
+    // A name of its own for every damaged start: copying never replaces an existing file.
+    m_keptCopy = FileUtils::writeFileUnderNewName(m_path + QStringLiteral(".damaged-"), {},
+                                                  parsed.content, 0600);
+    qWarning("Settings: %d damaged line(s) in %s fell back to their defaults; the file was "
+             "kept as %s",
+             m_damagedLines, qPrintable(m_path), qPrintable(m_keptCopy));
+}
+
+void SettingsStore::removeStaleTemporaries()
+{
+    // An interrupted save leaves its temp file ("<file>.XXXXXX", as mkstemp names it). Only
+    // while holding the lock is no other copy writing one, and only files older than the lock
+    // are certainly not being written.
+    const QFileInfo info(m_path);
+    QDir dir = info.absoluteDir();
+    const QString pattern = info.fileName() + QStringLiteral(".??????");
+    const QFileInfoList candidates =
+        dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    static const QRegularExpression ours(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    QList<QFileInfo> stale;
+    for (const QFileInfo &f : candidates)
+        if (ours.match(f.fileName().mid(info.fileName().size() + 1)).hasMatch())
+            stale << f;
+    if (stale.isEmpty())
+        return;
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10'000);
+    if (!lock.tryLock(1'000))
+        return;
+    const QDateTime lockedAt = QFileInfo(m_path + QStringLiteral(".lock")).lastModified();
+    for (const QFileInfo &f : std::as_const(stale))
+        if (f.lastModified() < lockedAt)
+            QFile::remove(f.absoluteFilePath());
 }
 
 QByteArray SettingsStore::serialize(const QMap<QString, SettingsEntry> &entries)
@@ -255,25 +292,59 @@ QByteArray SettingsStore::serialize(const QMap<QString, SettingsEntry> &entries)
     return out;
 }
 
+bool SettingsStore::refuseSave(QString why)
+{
+    m_saveError = std::move(why);
+    return false;
+}
+
+namespace {
+// The system's reason why no file can be made in dir, found by trying to make one.
+QString whyNotWritable(const QString &dir)
+{
+    QByteArray probe = QFile::encodeName(dir) + "/.orvanta-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return qt_error_string(errno);
+    ::close(fd);
+    ::unlink(probe.constData());
+    return QStringLiteral("The folder cannot be written to.");
+}
+} // namespace
+
 bool SettingsStore::save()
 {
+    if (unreadable())
+        return refuseSave(QStringLiteral("The file could not be read at start (%1), so it is not "
+                                         "written over.")
+                              .arg(m_readError));
     const QFileInfo info(m_path);
-    QDir().mkpath(info.absolutePath());
+    if (!QDir().mkpath(info.absolutePath()))
+        return refuseSave(whyNotWritable(info.absolutePath()));
     QLockFile lock(m_path + QStringLiteral(".lock"));
     // Another copy holds the lock only while it writes; a crashed one's lock goes stale.
     lock.setStaleLockTime(10'000);
     if (!lock.tryLock(5'000))
-        return false;
+        return refuseSave(lock.error() == QLockFile::LockFailedError
+                              ? QStringLiteral("Another copy of the program keeps the file locked.")
+                              : whyNotWritable(info.absolutePath()));
     // What other running copies saved since we read stays; only our own writes and deletions
-    // are applied. A file that cannot be read now is not merged with (it would be lost). When
+    // are applied. A file that cannot be read now is not merged with and not written over. When
     // the file is still the one we read or wrote last, our view already is the merge.
     QMap<QString, SettingsEntry> merged;
+    QMap<QString, QByteArray> badLines;
     const bool unchanged = m_stamp.valid && m_stamp == stampOf(m_path);
     if (unchanged) {
         merged = m_entries;
+        badLines = m_badLines;
     } else {
         ParsedFile current = parseFile(m_path, &m_written);
-        merged = current.readable ? std::move(current.entries) : m_entries;
+        if (!current.readable)
+            return refuseSave(QStringLiteral("The file cannot be read now (%1), so it is not "
+                                             "written over.")
+                                  .arg(current.error));
+        merged = std::move(current.entries);
+        badLines = std::move(current.badLinesByKey);
     }
     for (const QString &key : std::as_const(m_written)) {
         const auto it = m_entries.constFind(key);
@@ -282,14 +353,30 @@ bool SettingsStore::save()
     }
     for (const QString &key : std::as_const(m_deleted))
         merged.remove(key);
-    if (!FileUtils::writeFileAtomically(m_path, serialize(merged), 0600))
-        return false;
+    // A damaged line goes only when its value was written, deleted or stored again elsewhere.
+    for (auto it = badLines.begin(); it != badLines.end();)
+        it = m_written.contains(it.key()) || m_deleted.contains(it.key()) ||
+                     merged.contains(it.key())
+                 ? badLines.erase(it)
+                 : std::next(it);
+    QByteArray bytes = serialize(merged);
+    for (const QByteArray &line : std::as_const(badLines))
+        bytes += line + '\n';
+    if (!FileUtils::writeFileAtomically(m_path, bytes, 0600))
+        return refuseSave(qt_error_string(errno));
     m_entries = std::move(merged);
+    m_badLines = std::move(badLines);
     m_stamp = stampOf(m_path);
     m_written.clear();
     m_deleted.clear();
     m_dirty = false;
+    m_saveError.clear();
     return true;
+}
+
+bool SettingsStore::wasValueDamaged(const QString &name) const
+{
+    return m_badLines.contains(keyOf(name));
 }
 
 void SettingsStore::noteWritten(const QString &name)

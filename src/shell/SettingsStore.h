@@ -14,7 +14,9 @@
 //
 // A damaged line costs only its own value (the reader's default applies); the file as it was is
 // copied under a name of its own first, so a second damaged start never overwrites the first
-// copy. Only a file that cannot be read at all starts from the defaults.
+// copy. The damaged line itself stays in the file until this run writes or deletes that value.
+// A file that exists but cannot be read is never written over: the run starts from the defaults
+// and every save is refused.
 //
 // Several running copies share the file as they shared one registry key: a save takes a lock,
 // reads the file again, applies only what this run wrote or deleted, and writes the result.
@@ -34,6 +36,14 @@ public:
     const QStringList &damagedNames() const { return m_damagedNames; }
     int damagedLineCount() const { return m_damagedLines; }
     QString keptCopyPath() const { return m_keptCopy; }
+    // The value had a line that could not be read (it reads as missing).
+    bool wasValueDamaged(const QString &name) const;
+    // The file exists but could not be read; readError() says why. Nothing is saved over it.
+    bool unreadable() const { return !m_readError.isEmpty(); }
+    QString readError() const { return m_readError; }
+    // Writes or deletions of this run that are not in the file yet, and why the last save failed.
+    bool hasUnsavedChanges() const { return m_dirty; }
+    QString saveError() const { return m_saveError; }
 
     QString ReadString(const QString &name, const QString &def) const;
     qint32 ReadInteger(const QString &name, qint32 def) const;
@@ -65,7 +75,9 @@ public:
         SettingsStore &m_store;
     };
     // Saves this run's writes and deletions into the file as it is now; false when the file could
-    // not be locked or written (the previous file is then intact and the changes stay pending).
+    // not be locked or written (the previous file is then intact, the changes stay pending and
+    // saveError() tells why). A batch closing and a write outside a batch save the same way; the
+    // close checks hasUnsavedChanges() at the end, so no failure goes unseen.
     bool save();
 
     struct FileStamp {
@@ -80,7 +92,8 @@ public:
 
 private:
     void load();
-    void keepCopy();
+    void removeStaleTemporaries();
+    bool refuseSave(QString why);
     void noteWritten(const QString &name);
     void changed();
 
@@ -94,7 +107,10 @@ private:
     int m_damagedLines = 0;
     QStringList m_damagedNames;
     QString m_keptCopy;
-    FileStamp m_stamp; // the file as last read or written by this store
+    QString m_readError;
+    QString m_saveError;
+    QMap<QString, QByteArray> m_badLines; // key -> the damaged line as found, written back as is
+    FileStamp m_stamp;                    // the file as last read or written by this store
 };
 
 struct SettingsEntry {

@@ -36,7 +36,9 @@ QString StoredCredentials::take(SettingsStore &store, const QString &name, const
     const QString stored = store.ReadString(name, {});
     const auto plain = Aes128::DecryptStringAES(stored, phrase);
     if (!plain) {
+        // Perhaps a pass phrase this run does not have: the stored form stays as it is.
         m_damaged << name;
+        m_untouched << name;
         return {};
     }
     migrate(store, name, *plain, {name});
@@ -67,6 +69,9 @@ void StoredCredentials::load(SettingsStore &store)
     if (!olsUser.isEmpty()) {
         olsPassword = take(store, olsPasswordName, m_phrases.olsPassword);
     } else {
+        // The password belongs to the user name that could not be read: it stays with it.
+        if (m_damaged.contains(olsUserName))
+            m_untouched << olsPasswordName;
         // The older form of the shop login, in the text cipher under its fixed key.
         auto legacy = [&](const char *name) {
             const QByteArray bytes =
@@ -90,6 +95,10 @@ void StoredCredentials::load(SettingsStore &store)
 void StoredCredentials::put(SettingsStore &store, const QString &name, const QString &value,
                             const QString &phrase)
 {
+    // A stored login that could not be read is kept until the user enters a new one.
+    if (value.isEmpty() && m_untouched.contains(name))
+        return;
+    m_untouched.removeAll(name);
     if (value.isEmpty()) {
         if (!m_keyringUnavailable && store.ReadBool(QString::fromLatin1(kInKeyring), false))
             m_keyring.remove(name);

@@ -34,7 +34,8 @@ public:
                       bool eplanClientPresent);
 
     // At start. A value that cannot be deciphered leaves its field empty and is reported in
-    // damaged(); start-up goes on.
+    // damaged(); start-up goes on, and save() leaves its stored form (and that of the password
+    // of an unreadable user name) untouched until a new value is entered.
     void load(SettingsStore &store);
     // At close, in the order OLSUSR, OLSPW, EPlanUserName, EPlanPassword. An emptied field deletes
     // the stored value. Without the EPLAN client the EPLAN values stay untouched.
@@ -61,4 +62,5 @@ private:
     bool m_eplanClientPresent = false;
     bool m_keyringUnavailable = false;
     QStringList m_damaged;
+    QStringList m_untouched; // stored values that save() leaves alone while their field is empty
 };

@@ -130,7 +130,7 @@ TEST(SettingsStore, BadLinesCostOnlyTheirOwnValues)
               0);
 }
 
-TEST(SettingsStore, OnlyAnUnreadableFileStartsFromDefaults)
+TEST(SettingsStore, AnUnreadableFileStartsFromDefaultsAndIsNeverWrittenOver)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("s.conf"));
@@ -145,12 +145,14 @@ TEST(SettingsStore, OnlyAnUnreadableFileStartsFromDefaults)
     f.close();
     SettingsStore s(path);
     EXPECT_TRUE(s.wasDamaged());
-    EXPECT_EQ(s.damagedLineCount(), 0);
+    EXPECT_TRUE(s.unreadable());
+    EXPECT_TRUE(s.readError().contains(u"larger")) << qPrintable(s.readError());
     EXPECT_EQ(s.ReadInteger(QStringLiteral("Browser"), 0), 0);
-    EXPECT_FALSE(s.keptCopyPath().isEmpty());
-    // The next save starts a sound file from this run's values, not from the unreadable one.
     s.WriteInteger(QStringLiteral("ZoomFactor"), 9);
-    EXPECT_EQ(SettingsStore(path).ReadInteger(QStringLiteral("ZoomFactor"), 0), 9);
+    EXPECT_TRUE(s.hasUnsavedChanges());
+    EXPECT_FALSE(s.save());
+    EXPECT_TRUE(s.saveError().contains(u"not written over")) << qPrintable(s.saveError());
+    EXPECT_EQ(QFileInfo(path).size(), qint64(65) * 1024 * 1024);
 }
 
 TEST(SettingsStore, TwoCopiesSavingInTurnKeepBothChanges)

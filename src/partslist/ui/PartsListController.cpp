@@ -234,7 +234,7 @@ void PartsListController::UpdateNoOfItemsInPartsList()
     }
 }
 
-void PartsListController::SavePartsListStatus()
+void PartsListController::SavePartsListStatus(bool userClose)
 {
     PartsListState &st = m_state;
     SettingsStore &s = *m_services.store;
@@ -251,7 +251,8 @@ void PartsListController::SavePartsListStatus()
     s.WriteBool(QStringLiteral("Show_ClipBoard"), st.isPartsListVisible);
     for (int m = 0; m < 6; ++m)
         s.WriteBool(PartsListDocking::settingName(PartsListDock(m)), st.dock == PartsListDock(m));
-    for (int n = 1; n <= PartsListStore::kListCount; ++n) {
+    // A close the user did not ask for (logout, shutdown) never waits on a dialog.
+    for (int n = 1; n <= PartsListStore::kListCount && userClose; ++n) {
         const int rows = st.lists.model(n)->rowCount();
         if (rows > kLargeListRows)
             QMessageBox::information(
@@ -303,22 +304,26 @@ void PartsListController::LoadPartsListStatus()
     st.FirstTimeOpenClipBoardStrings = false;
     st.loaded = true;
 
+    m_damagedListsText.clear();
     if (!damaged.empty()) {
-        // The damaged bytes are kept beside the settings, so closing the program cannot lose them.
-        QString text;
+        // The damaged bytes are kept beside the settings under a name of their own, so neither
+        // closing the program nor the next damaged start can lose them.
         QDir().mkpath(m_services.APP_Pfad);
+        m_damagedListsText = QStringLiteral("Some parts lists could not be read and are shown "
+                                            "empty; what was stored stays until items are added "
+                                            "to them:");
         for (const auto &d : damaged) {
+            m_damagedListsText += QStringLiteral("\nParts list %1: %2").arg(d.listNo).arg(d.error);
             const QString keep =
-                m_services.APP_Pfad + QStringLiteral("PartsListStream%1-damaged.OV+").arg(d.listNo);
-            FileUtils::writeFileAtomically(keep, d.bytes);
-            text += QStringLiteral("Parts list %1: %2 (kept as \"%3\")\n")
-                        .arg(d.listNo)
-                        .arg(d.error, keep);
+                d.bytes.isEmpty()
+                    ? QString()
+                    : FileUtils::writeFileUnderNewName(
+                          m_services.APP_Pfad +
+                              QStringLiteral("PartsListStream%1-damaged-").arg(d.listNo),
+                          QStringLiteral(".OV+"), d.bytes);
+            if (!keep.isEmpty())
+                m_damagedListsText += QStringLiteral(" (kept as \"%1\")").arg(keep);
         }
-        QMessageBox::warning(&m_window, QStringLiteral("Error"),
-                             QStringLiteral("Some parts lists could not be read and were left "
-                                            "empty:\n") +
-                                 text);
     }
 
     if (!m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"))) {

@@ -62,8 +62,12 @@ public:
     ~PartsListController() override;
 
     void UpdateNoOfItemsInPartsList();
-    void SavePartsListStatus();
+    // userClose: the user closed the program and may be told about very long lists; a close by
+    // the session (logout, shutdown) shows nothing.
+    void SavePartsListStatus(bool userClose);
     void LoadPartsListStatus();
+    // What the start-up notice says about lists that could not be read; empty when all were.
+    QString damagedListsText() const { return m_damagedListsText; }
     void AddSelectedToPartsList(int listNo);
     void Add2PartslistClick();
     void PreparePartsListWindow();
@@ -93,6 +97,7 @@ private:
     // Holds the docking choice that the window's menu and the settings dialog both edit.
     Options &m_options;
     PartsListServices m_services;
+    QString m_damagedListsText;
     CatalogueView &m_catalogue;
     std::unique_ptr<PartsListCommandsHost> m_commandsHost;
     PartsListCommands *m_commands = nullptr;

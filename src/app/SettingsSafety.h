@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class PartsListStore;
+class QWidget;
+class SettingsStore;
+class StoredCredentials;
+
+// Keeps the user informed about the settings file: once at start when values could not be read,
+// and at close when the file could not be saved, so that nothing is lost without a word. The
+// dialogs are members that tests answer in place of a user.
+class SettingsSafety : public QObject {
+    Q_OBJECT
+public:
+    enum class Answer { Retry, SaveLists, CloseWithoutSaving };
+
+    SettingsSafety(QWidget &window, SettingsStore &store, const StoredCredentials &credentials,
+                   const PartsListStore &lists, QString dataFolder);
+
+    // The one start-up notice (non-blocking), when anything could not be read; partsLists tells
+    // about parts lists that could not be read.
+    void showStartNotice(const QString &partsLists);
+    // After the close-time writes. When they did not reach the file: a close the user asked for
+    // asks to try again or to save the parts lists to files of a chosen folder, until one of
+    // them succeeds or the user gives up; any other close writes the lists into the data folder
+    // on its own and ends without a dialog.
+    void finishClose(bool userClose);
+
+    std::function<Answer(const QString &text, bool canRetry)> askAfterFailedSave;
+    std::function<QString()> askFolder;
+    std::function<void(const QString &title, const QString &text)> showMessage;
+
+private:
+    bool anyListHasRows() const;
+
+    QWidget &m_window;
+    SettingsStore &m_store;
+    const StoredCredentials &m_credentials;
+    const PartsListStore &m_lists;
+    QString m_dataFolder;
+};
