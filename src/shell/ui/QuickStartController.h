@@ -22,7 +22,7 @@ public:
     using ValuesSource = std::function<QuickStartCommand::Values()>;
     using BrowserSource = std::function<Browser()>;
 
-    // Adds the twenty hidden buttons to bar (a status bar gets them as permanent widgets).
+    // Adds the twenty hidden buttons to bar (a status bar gets them at its left, after the others).
     QuickStartController(QWidget *bar, Launcher &launcher, ValuesSource values,
                          BrowserSource browser, QObject *parent = nullptr);
 
@@ -32,9 +32,6 @@ public:
     void SpeedButtonAdd1Click(int n);
     // Tells the user which command did not start and why; default: a warning box.
     std::function<void(const QString &message)> warn;
-
-    // Shows a start that failed; default: a warning box captioned "Error".
-    std::function<void(const QString &text)> warn;
 
 Q_SIGNALS:
     // A button with its close-on-start flag started its command.
