@@ -4,8 +4,10 @@
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "app/AppContext.h"
+#include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -196,6 +198,9 @@ void LanguageController::ApplyMainWindowTexts()
 
 void LanguageController::GetPartListWindowTranslation()
 {
+    AppContext &c = m_form.context();
+    if (c.PartsList && c.productList)
+        c.PartsList->lists.redesignate(*c.productList);
     if (applyTextRules(partsListWindowTextRules()))
         setVisibleByName(windows().PartListForm, "PartListCopyForSAPStar",
                          m_form.context().Ulvex_Visible);

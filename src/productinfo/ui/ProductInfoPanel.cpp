@@ -411,6 +411,7 @@ void ProductInfoPanel::show(const PanelInput &in)
         loadPictures(m_state.loadPictures ? m_row : std::nullopt);
     if (refreshed)
         refreshed();
+    Q_EMIT productShown();
 }
 
 std::array<DetailValues::Alternative, 4> ProductInfoPanel::alternatives() const

@@ -115,6 +115,10 @@ public:
     // Opens the shown product's user manual.
     void BtnUserClick();
 
+Q_SIGNALS:
+    // The panel shows a product (or the empty state): its controls hold the new texts.
+    void productShown();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
