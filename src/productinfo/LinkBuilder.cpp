@@ -157,6 +157,15 @@ QString PictureLink(const QString &protocol, PictureFolder folder, const QString
     return protocol + u"cat/xqarto/data/" + name + u'/' + enc(id) + ext;
 }
 
+QString CadPreviewLink(const QString &base, const QString &langReDir, const QString &partNo,
+                       const QString &id1, const QString &id2, const QString *orderId)
+{
+    const QString ids = orderId ? QString(u"&id1=" + enc(*orderId))
+                                : QString(u"&id1=" + enc(id1) + u"&id2=" + enc(id2));
+    return base + u"eap/" + langReDir + u"/Qarto3CAD2Preview/start.do?part=" + enc(partNo) + ids +
+           u'&' + kCaller;
+}
+
 QString SymbolDrawingLink(const QString &fileServer, const QString &symbolId)
 {
     return fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/" + enc(symbolId) +

@@ -76,6 +76,10 @@ enum class PictureFolder {
 QString PictureLink(const QString &protocol, PictureFolder folder, const QString &id);
 // The drawing (DXF) of a symbol on the maker's public file server.
 QString SymbolDrawingLink(const QString &fileServer, const QString &symbolId);
+// The CAD preview page of `base` (the maker's site): the order id (or app-store text) while it
+// is shown, else the two ID codes.
+QString CadPreviewLink(const QString &base, const QString &langReDir, const QString &partNo,
+                       const QString &id1, const QString &id2, const QString *orderId);
 QString GetPhotoLink(const LanguageState &lang, const QString &partNo);
 QString GetSymbolLink(const LanguageState &lang, const QString &partNo);
 QString GetDrawingLink(const LanguageState &lang, const QString &partNo);

@@ -294,9 +294,9 @@ void DocumentsController::BtnDocumentationClick()
         return;
     const LanguageState &lang = m_panel.language;
     if (lang.IS_ZEP) {
-        openLink("LnkLabelDocumentation", lang.Protocol + lang.LangZep + QStringLiteral("/a/") +
-                                              row->PARTNO_ +
-                                              QStringLiteral("/?autoShowCatPDF=true&CallerID=Orvanta"));
+        openLink("LnkLabelDocumentation",
+                 LinkBuilder::GetDocumentationLink(lang, m_panel.options.hosts, row->PARTNO_,
+                                                   lang.LangPortal, false));
         return;
     }
     if (m_waiting)
