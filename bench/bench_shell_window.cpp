@@ -64,22 +64,6 @@ void BM_FormResize(benchmark::State &state)
 }
 BENCHMARK(BM_FormResize)->Unit(benchmark::kMillisecond);
 
-// The filter buttons' places over the header for one drag step.
-void BM_FilterButtonPlacement(benchmark::State &state)
-{
-    MainLayout::FilterInput in;
-    for (int i = 0; i < 15; ++i)
-        in.columns.append({i * 90 - 40, 90});
-    in.coreRangeWidth = 20;
-    in.filterWidths = {30, 0, 40, 0, 25, 0, 0, 30, 0};
-    int scroll = 0;
-    for (auto _ : state) {
-        in.columns[1].left = 50 - (scroll++ % 60);
-        benchmark::DoNotOptimize(MainLayout::placeFilterButtons(in));
-    }
-}
-BENCHMARK(BM_FilterButtonPlacement);
-
 // What the automatic check costs the first activation: reading the date, storing today and
 // sending the question (the answer comes later, on its own).
 void BM_AutomaticVersionCheckStart(benchmark::State &state)

@@ -5,11 +5,13 @@
 #include "ProgramWindows.h"
 #include "app/AppContext.h"
 #include "app/ShellController.h"
+#include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "foundation/ui/BrowserPicture.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
 #include "partslist/ui/PartsListExportController.h"
+#include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -195,6 +197,9 @@ void LanguageController::ApplyMainWindowTexts()
 
 void LanguageController::GetPartListWindowTranslation()
 {
+    AppContext &c = m_form.context();
+    if (c.PartsList && c.productList)
+        c.PartsList->lists.redesignate(*c.productList);
     if (applyTextRules(partsListWindowTextRules()))
         NamedControls::setVisible(windows().PartListForm, "PartListCopyForSAPStar",
                                   m_form.context().Ulvex_Visible);

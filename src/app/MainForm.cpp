@@ -567,6 +567,7 @@ void TMainForm::FirstActivation()
     std::copy(std::begin(c.Ignore_AddInfo), std::end(c.Ignore_AddInfo), addOn.ignoreAddInfo.begin());
     addOn.demoMode = c.Is_DemoMode;
     addOnFiles->load(addOn);
+    c.options->setLimitedList(addOnFiles->data()->partNumbers.has_value());
     c.ShowFastType = addOnFiles->data()->searchKeys && addOnFiles->data()->searchKeys->ShowFastType;
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
     // The additional-information columns of the lists and exports carry their files' names.

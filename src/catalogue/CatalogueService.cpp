@@ -109,32 +109,6 @@ QUrl CatalogueService::accessoriesUrl(const QString &partNo) const
                   {"format", QStringLiteral("X")}});
 }
 
-QUrl CatalogueService::pictureUrl(CataloguePicture kind, const QString &id) const
-{
-    QStringView folder;
-    QStringView ext = u".png";
-    switch (kind) {
-    case CataloguePicture::Photo:
-        folder = u"SI1/";
-        break;
-    case CataloguePicture::Thumbnail:
-        folder = u"SI0/";
-        break;
-    case CataloguePicture::Symbol:
-        folder = u"SYM/";
-        break;
-    case CataloguePicture::HiResSymbol:
-        folder = u"SY1/";
-        break;
-    case CataloguePicture::HiResPhoto:
-        folder = u"PIC/";
-        ext = u".jpg";
-        break;
-    }
-    // The id becomes one path segment: "/" and ".." cannot climb out of the folder.
-    return build(QString(u"cat/xqarto/data/" + folder + UrlUtils::UrlEncode(id) + ext), {});
-}
-
 std::optional<QString> CatalogueService::fetchText(const QUrl &url)
 {
     const WebResponse r = m_client.get(url);

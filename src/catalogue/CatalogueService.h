@@ -21,8 +21,6 @@ struct CatalogueServiceConfig {
     QString LangxQarto;           // catalogue language piece, e.g. "engb"
 };
 
-enum class CataloguePicture { Photo, Thumbnail, Symbol, HiResSymbol, HiResPhoto };
-
 class CatalogueService {
 public:
     CatalogueService(WebClient &client, CatalogueServiceConfig config = {});
@@ -43,7 +41,6 @@ public:
     QUrl topFeaturesUrl(const QString &partNo) const;
     QUrl documentListUrl(const QString &partNo) const;
     QUrl accessoriesUrl(const QString &partNo) const;
-    QUrl pictureUrl(CataloguePicture kind, const QString &id) const;
 
     // The part number a material-information answer names: the text after the first
     // "Optimal>" up to the next one, every "</" removed, leading zeros dropped. It does not look

@@ -7,7 +7,6 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
-#include "foundation/UrlUtils.h"
 #include "foundation/WebClient.h"
 #include "productinfo/DeliveryDate.h"
 
@@ -126,9 +125,9 @@ std::vector<ListRuns::FileJob> ListRuns::filesFor(const PartsListRow &row) const
                 job.packMember = partNo + u".pdf";
                 jobs.push_back(job);
             } else {
+                // Not confirmed row by row with the service: the part's own sheet.
                 const QString link = LinkBuilder::GetDatasheetLink(
-                    m_env.lang, m_env.hosts, partNo, row[ID1], m_env.lang.LangPortal, true,
-                    SpreadsheetSourcesFactory::configuredDataSheet(*m_env.lookup, row, partNo),
+                    m_env.lang, m_env.hosts, partNo, row[ID1], m_env.lang.LangPortal, true, false,
                     product && product->BTN_ == u"O");
                 if (!link.isEmpty()) {
                     job.url = QUrl(link);
@@ -145,15 +144,17 @@ std::vector<ListRuns::FileJob> ListRuns::filesFor(const PartsListRow &row) const
     }
     struct Picture {
         bool wanted;
-        QString id, member, path, suffix;
+        QString id, member;
+        LinkBuilder::PictureFolder folder;
+        QString suffix;
     };
     const Picture pictures[] = {
         {m_kinds.photo, product ? product->PIC_ : QString(), QStringLiteral("pic\\%1.jpg"),
-         QStringLiteral("cat/xqarto/data/pic/%1.jpg"), QStringLiteral(".jpg")},
+         LinkBuilder::PictureFolder::PIC, QStringLiteral(".jpg")},
         {m_kinds.drawing, product ? product->SIG_ : QString(), QStringLiteral("SI1\\%1.png"),
-         QStringLiteral("cat/xqarto/data/SI1/%1.png"), QStringLiteral("_D.png")},
+         LinkBuilder::PictureFolder::SI1, QStringLiteral("_D.png")},
         {m_kinds.symbol, product ? product->SYM_ : QString(), QStringLiteral("SY1\\%1.png"),
-         QStringLiteral("cat/xqarto/data/SY1/%1.png"), QStringLiteral("_SYM.png")},
+         LinkBuilder::PictureFolder::SY1, QStringLiteral("_SYM.png")},
     };
     for (const Picture &p : pictures) {
         if (!p.wanted || p.id.isEmpty())
@@ -167,7 +168,7 @@ std::vector<ListRuns::FileJob> ListRuns::filesFor(const PartsListRow &row) const
             jobs.push_back({*name,
                             {},
                             {},
-                            QUrl(m_env.lang.Protocol + p.path.arg(UrlUtils::UrlEncode(p.id))),
+                            QUrl(LinkBuilder::PictureLink(m_env.lang.Protocol, p.folder, p.id)),
                             false});
     }
     return jobs;
@@ -305,37 +306,33 @@ QString deliveryDateText(const QByteArray &answer, const QString &onRequest)
 
 namespace CompareLinks {
 
-QString GetSelectedPartNumbers(const std::vector<PartsListRow> &selected, bool isZep)
+namespace {
+QStringList comparedPartNumbers(const std::vector<PartsListRow> &selected)
 {
     QStringList parts;
     for (const PartsListRow &r : selected)
         if (isNumber(r[PartNo]) && !r[Type].isEmpty())
             parts << r[PartNo];
-    return parts.join(isZep ? u',' : u';');
+    return parts;
+}
+} // namespace
+
+QString GetSelectedPartNumbers(const std::vector<PartsListRow> &selected, bool isZep)
+{
+    return comparedPartNumbers(selected).join(isZep ? u',' : u';');
 }
 
 QString productCompareLink(const LanguageState &lang, const std::vector<PartsListRow> &selected)
 {
-    const QString parts = GetSelectedPartNumbers(selected, lang.IS_ZEP);
-    if (parts.isEmpty())
-        return {};
-    if (lang.IS_ZEP)
-        return lang.Protocol + lang.LangZep + u"/article-comparison/?articles=" + parts +
-               u"&CallerID=Orvanta";
-    return lang.Protocol + u"cat/" + lang.LangReDir + u"/Qarto3WebPartCompare.asp?parts=" + parts +
-           u"&CallerID=Orvanta";
+    const QStringList parts = comparedPartNumbers(selected);
+    return parts.isEmpty() ? QString() : LinkBuilder::GetProductCompareLink(lang, parts);
 }
 
 QString productCompareShareLink(const LanguageState &lang,
                                 const std::vector<PartsListRow> &selected)
 {
-    if (lang.IS_ZEP)
-        return productCompareLink(lang, selected);
-    const QString parts = GetSelectedPartNumbers(selected, false);
-    if (parts.isEmpty())
-        return {};
-    return lang.Protocol + u"cat/xqarto/Qarto3WebPartCompare.asp?lang=" + lang.LangReDir +
-           u"&parts=" + parts + u"&CallerID=Orvanta";
+    const QStringList parts = comparedPartNumbers(selected);
+    return parts.isEmpty() ? QString() : LinkBuilder::GetProductCompareShareLink(lang, parts);
 }
 
 SpcCompare spcCompare(const LanguageState &lang, const std::vector<PartsListRow> &selected)
@@ -350,9 +347,7 @@ SpcCompare spcCompare(const LanguageState &lang, const std::vector<PartsListRow>
             c.o2 = r[ID2];
         }
     }
-    c.link = lang.Protocol + u"spc/" + lang.LangPortal + u"/SparePartsCatalogue/?search=" +
-             UrlUtils::UrlEncode(c.t1) + u'|' + UrlUtils::UrlEncode(c.t2) + u'|' +
-             UrlUtils::UrlEncode(c.o1) + u'|' + UrlUtils::UrlEncode(c.o2) + u"&CallerID=Orvanta";
+    c.link = LinkBuilder::SparePartsCompareLink(lang, c.t1, c.t2, c.o1, c.o2);
     return c;
 }
 

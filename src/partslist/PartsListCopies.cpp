@@ -1,8 +1,8 @@
 #include "PartsListCopies.h"
 #include "catalogue/CustomerDataRelease.h"
 
+#include "CatalogueLinkSource.h"
 #include "foundation/TextUtils.h"
-#include "foundation/UrlUtils.h"
 #include "productinfo/ClipboardWriters.h"
 
 namespace PartsListCopies {
@@ -90,15 +90,8 @@ QString searchLink(const PartsListRow &row, const FullCopyOptions &o)
 {
     if (row.links.isExternalProduct)
         return row.links.ExternalDocumentationLink;
-    QString key = row[PartNo];
-    if (!row[ID1].isEmpty())
-        key = row[ID1];
-    if (!row[ID2].isEmpty())
-        key += u'|' + row[ID2];
-    if (!row[Stroke].isEmpty())
-        key = row[ID1];
-    return o.Protocol + QStringLiteral("cat/") + o.LangPortal + QStringLiteral("/search?query=") +
-           UrlUtils::UrlEncode(key);
+    return LinkBuilder::CatalogueSearchLink(o.Protocol, o.LangPortal,
+                                            LinkBuilder::RowSearchText(linkProductOfRow(row)));
 }
 
 // Additional information n (1 to 9) of the row at position p, when it may be copied.
@@ -125,17 +118,17 @@ bool anyLink(const FullCopyOptions &o)
     return false;
 }
 
-QString pictureAddress(Picture kind, const QString &protocol, const QString &id)
+LinkBuilder::PictureFolder pictureFolder(Picture kind)
 {
     switch (kind) {
     case Picture::Photo:
-        return protocol + QStringLiteral("cat/xqarto/data/PIC/") + id + QStringLiteral(".jpg");
+        return LinkBuilder::PictureFolder::PIC;
     case Picture::Drawing:
-        return protocol + QStringLiteral("cat/xqarto/data/SI1/") + id + QStringLiteral(".png");
+        return LinkBuilder::PictureFolder::SI1;
     case Picture::Symbol:
-        return protocol + QStringLiteral("cat/xqarto/data/SYM/") + id + QStringLiteral(".png");
+        break;
     }
-    return {};
+    return LinkBuilder::PictureFolder::SYM;
 }
 
 } // namespace
@@ -293,7 +286,7 @@ CopyOutput fullCopy(const std::vector<PartsListRow> &rows, const std::vector<boo
                 w.html += P1 + D6;
                 continue;
             }
-            const QString address = pictureAddress(kind, o.Protocol, id);
+            const QString address = LinkBuilder::PictureLink(o.Protocol, pictureFolder(kind), id);
             if (o.asLinks) {
                 w.data(address, address, kWhite);
             } else {

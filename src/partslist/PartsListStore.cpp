@@ -1,5 +1,6 @@
 #include "PartsListStore.h"
 
+#include "catalogue/ProductList.h"
 #include "shell/SettingsStore.h"
 
 PartsListStore::PartsListStore(QObject *parent) : QObject(parent)
@@ -127,4 +128,19 @@ void PartsListStore::emptyLists(const std::array<bool, kListCount> &which, bool 
     }
     if (renamed)
         Q_EMIT namesChanged();
+}
+
+void PartsListStore::redesignate(const ProductList &catalogue)
+{
+    using PartsListColumn::Designation;
+    for (PartsListModel *m : m_models) {
+        const std::vector<PartsListRow> &rows = m->rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].links.isExternalProduct)
+                continue;
+            const TListData *product = catalogue.GetDataForPartNo(rows[i][PartsListColumn::PartNo]);
+            if (product && product->DESCRIPTION_ != rows[i][Designation])
+                m->setCells(int(i), {{Designation, product->DESCRIPTION_}});
+        }
+    }
 }

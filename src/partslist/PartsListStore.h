@@ -8,6 +8,7 @@
 
 #include <array>
 
+class ProductList;
 class SettingsStore;
 
 // The ten parts lists, their tab names and the active tab. List numbers count from 1 (list n is
@@ -52,6 +53,10 @@ public:
     // are named label + their number, without a blank.
     void emptyLists(const std::array<bool, kListCount> &which, bool resetNames,
                     const QString &label);
+
+    // Rows of plain catalogue products take the designation the catalogue has now (after a
+    // language change); rows of other products keep what they say.
+    void redesignate(const ProductList &catalogue);
 
     static QString column20Key(int listNo) { return QString::number(listNo) + u"ColW20"; }
 

@@ -1,11 +1,11 @@
 #include "SpreadsheetExport.h"
 
 #include "catalogue/CustomerDataRelease.h"
+#include "CatalogueLinkSource.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/Launcher.h"
 #include "foundation/TextUtils.h"
-#include "foundation/UrlUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -845,14 +845,8 @@ QString sheetName(const SpreadsheetTexts &texts)
 
 QString typeLink(const PartsListRow &row, const QString &protocol, const QString &langPortal)
 {
-    QString text = row[PartNo];
-    if (!row[ID1].isEmpty())
-        text = row[ID1];
-    if (!row[ID2].isEmpty())
-        text += u'|' + row[ID2];
-    if (!row[Stroke].isEmpty())
-        text = row[ID1];
-    return protocol + u"cat/" + langPortal + u"/search?query=" + UrlUtils::UrlEncode(text);
+    return LinkBuilder::CatalogueSearchLink(protocol, langPortal,
+                                            LinkBuilder::RowSearchText(linkProductOfRow(row)));
 }
 
 SpreadsheetResult write(const QString &fileName, const std::vector<PartsListRow> &rows,

@@ -77,22 +77,21 @@ public:
                 return {{}, path, true, {}, {}};
         }
         PictureKind pk = PictureKind::Photo;
-        QString folder, id, ext = QStringLiteral(".png");
+        LinkBuilder::PictureFolder folder = LinkBuilder::PictureFolder::SI1;
+        QString id;
         switch (kind) {
         case SpreadsheetPicture::Photo:
             pk = customer ? PictureKind::Photo : PictureKind::HiResPhoto;
-            folder = QStringLiteral("PIC/");
+            folder = LinkBuilder::PictureFolder::PIC;
             id = product->PIC_;
-            ext = QStringLiteral(".jpg");
             break;
         case SpreadsheetPicture::Drawing:
             pk = PictureKind::Photo;
-            folder = QStringLiteral("SI1/");
             id = product->SIG_;
             break;
         case SpreadsheetPicture::Symbol:
             pk = PictureKind::Symbol;
-            folder = QStringLiteral("SYM/");
+            folder = LinkBuilder::PictureFolder::SYM;
             id = product->SYM_;
             break;
         }
@@ -102,7 +101,7 @@ public:
         if (asAddress)
             return {{},
                     id.isEmpty() ? QString()
-                                 : m_env.lang.Protocol + u"cat/xqarto/data/" + folder + id + ext,
+                                 : LinkBuilder::PictureLink(m_env.lang.Protocol, folder, id),
                     true,
                     {},
                     {}};
@@ -194,12 +193,6 @@ private:
 
 namespace SpreadsheetSourcesFactory {
 
-bool configuredDataSheet(const ProductLookup &lookup, const PartsListRow &row,
-                         const QString &partNo)
-{
-    return !row[ID1].isEmpty() && lookup.contains(ProductLookup::List::PARTNO_NPC, partNo);
-}
-
 QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &row,
              const TListData &product, const QString &piece)
 {
@@ -212,9 +205,9 @@ QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &ro
     case 1:
         return LinkBuilder::GetManualLink(lang, product.PARTNO_, piece);
     case 2:
-        return LinkBuilder::GetDatasheetLink(
-            lang, env.hosts, product.PARTNO_, row[ID1], piece, false,
-            configuredDataSheet(lookup, row, product.PARTNO_), outdated);
+        // Not confirmed row by row with the service: the part's own sheet (see the link source).
+        return LinkBuilder::GetDatasheetLink(lang, env.hosts, product.PARTNO_, row[ID1], piece,
+                                             false, false, outdated);
     case 3:
         return LinkBuilder::GetAccessoriesLink(lang, product.PARTNO_, piece);
     case 4:

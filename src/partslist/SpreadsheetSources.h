@@ -29,11 +29,6 @@ struct SpreadsheetEnvironment {
 
 namespace SpreadsheetSourcesFactory {
 
-// A row's data sheet is the one built for its configuration when the product has such sheets
-// and the row carries the code.
-bool configuredDataSheet(const ProductLookup &lookup, const PartsListRow &row,
-                         const QString &partNo);
-
 // The link of kind 0 .. 11 for a row, as the link builders make it.
 QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &row,
              const TListData &product, const QString &langPiece);

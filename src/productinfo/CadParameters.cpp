@@ -1,6 +1,7 @@
 #include "CadParameters.h"
 
 #include "catalogue/CatalogueService.h"
+#include "catalogue/ProductLookup.h"
 #include "foundation/WebClient.h"
 #include "foundation/XmlAnswer.h"
 
@@ -66,4 +67,16 @@ void CadParameterQuery::ask(const QString &partNo, const QString &id1, const QSt
                                      }
                                      done(CadParameters::read(QString::fromUtf8(r.body), lenient));
                                  });
+}
+
+void CadParameterQuery::IsNPC_and_Checked(const ProductLookup &lookup, const QString &partNo,
+                                          const QString &id1, std::function<void(bool)> done)
+{
+    if (id1.isEmpty() || !lookup.contains(ProductLookup::List::PARTNO_NPC, partNo)) {
+        done(false);
+        return;
+    }
+    ask(partNo, id1, {}, true, [done = std::move(done)](const std::optional<CadAnswer> &a) {
+        done(a && !a->isConfigured.isEmpty());
+    });
 }

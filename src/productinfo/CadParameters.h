@@ -6,6 +6,7 @@
 #include <optional>
 
 class CatalogueService;
+class ProductLookup;
 
 enum class TConfigurationState { csUndefined = 0, csOK = 1, csNOTOK = 2 };
 
@@ -42,6 +43,12 @@ public:
     explicit CadParameterQuery(CatalogueService &service) : m_service(service) {}
     void ask(const QString &partNo, const QString &id1, const QString &id2, bool lenient,
              std::function<void(const std::optional<CadAnswer> &)> done);
+
+    // IsNPC_and_Checked: the part has data sheets per configuration (PARTNO_NPC), ID code 1 is
+    // given and the service confirms that configuration. Without a code or off the list nothing
+    // is asked and done gets false at once.
+    void IsNPC_and_Checked(const ProductLookup &lookup, const QString &partNo, const QString &id1,
+                           std::function<void(bool)> done);
 
 private:
     CatalogueService &m_service;

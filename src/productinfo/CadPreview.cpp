@@ -1,19 +1,14 @@
 #include "CadPreview.h"
 
-#include "foundation/UrlUtils.h"
+#include "LinkBuilder.h"
 
 namespace CadPreview {
 
 QString address(const Input &in)
 {
     // The part number is encoded too: a customer file's part number may hold "&" or "#".
-    QString url = in.base + u"eap/" + in.LangReDir + u"/Qarto3CAD2Preview/start.do?part=" +
-                  UrlUtils::UrlEncode(in.partNo);
-    if (in.vistrelVisible)
-        url += u"&id1=" + UrlUtils::UrlEncode(in.vistrelText);
-    else
-        url += u"&id1=" + UrlUtils::UrlEncode(in.id1) + u"&id2=" + UrlUtils::UrlEncode(in.id2);
-    return url + u"&CallerID=Orvanta";
+    return LinkBuilder::CadPreviewLink(in.base, in.LangReDir, in.partNo, in.id1, in.id2,
+                                       in.vistrelVisible ? &in.vistrelText : nullptr);
 }
 
 QString caption(const Input &in)

@@ -133,6 +133,45 @@ QString GetCADLink(const LanguageState &lang, const Hosts &hosts, const ProductL
            u"&CADCallerId=OV" + ids;
 }
 
+QString PictureLink(const QString &protocol, PictureFolder folder, const QString &id)
+{
+    QStringView name = u"SI1";
+    QStringView ext = u".png";
+    switch (folder) {
+    case PictureFolder::SI0:
+        name = u"SI0";
+        break;
+    case PictureFolder::SI1:
+        break;
+    case PictureFolder::PIC:
+        name = u"PIC";
+        ext = u".jpg";
+        break;
+    case PictureFolder::SYM:
+        name = u"SYM";
+        break;
+    case PictureFolder::SY1:
+        name = u"SY1";
+        break;
+    }
+    return protocol + u"cat/xqarto/data/" + name + u'/' + enc(id) + ext;
+}
+
+QString CadPreviewLink(const QString &base, const QString &langReDir, const QString &partNo,
+                       const QString &id1, const QString &id2, const QString *orderId)
+{
+    const QString ids = orderId ? QString(u"&id1=" + enc(*orderId))
+                                : QString(u"&id1=" + enc(id1) + u"&id2=" + enc(id2));
+    return base + u"eap/" + langReDir + u"/Qarto3CAD2Preview/start.do?part=" + enc(partNo) + ids +
+           u'&' + kCaller;
+}
+
+QString SymbolDrawingLink(const QString &fileServer, const QString &symbolId)
+{
+    return fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/" + enc(symbolId) +
+           u".dxf";
+}
+
 static QString partImage(const LanguageState &lang, const QString &partNo, QStringView type)
 {
     return lang.Protocol + u"cat/" + lang.LangPortal + u"/Qarto3PartImage.asp?part=" + enc(partNo) +
@@ -224,6 +263,24 @@ QString GetCompareLink(const LanguageState &lang, const QString &partNo,
     return compareAddress(lang, list);
 }
 
+QString GetProductCompareShareLink(const LanguageState &lang, const QStringList &partNos)
+{
+    if (lang.IS_ZEP)
+        return GetProductCompareLink(lang, partNos);
+    QStringList encoded;
+    for (const QString &p : partNos)
+        encoded << enc(p);
+    return lang.Protocol + u"cat/xqarto/Qarto3WebPartCompare.asp?lang=" + lang.LangReDir +
+           u"&parts=" + encoded.join(u';') + u'&' + kCaller;
+}
+
+QString SparePartsCompareLink(const LanguageState &lang, const QString &id1, const QString &id2,
+                              const QString &otherId1, const QString &otherId2)
+{
+    return lang.Protocol + u"spc/" + lang.LangPortal + u"/SparePartsCatalogue/?search=" + enc(id1) +
+           u'|' + enc(id2) + u'|' + enc(otherId1) + u'|' + enc(otherId2) + u'&' + kCaller;
+}
+
 QString GetProductCompareLink(const LanguageState &lang, const QStringList &partNos, QString *list)
 {
     QStringList encoded;
@@ -271,7 +328,23 @@ QString ProductSearchLink(const LanguageState &lang, const ProductLookup &lookup
             return zepArticle(lang, lang.LangZep, p.partNo) + u"/?" + kCaller;
         return lang.Protocol + lang.LangZep + u"/search/?text=" + enc(q) + u'&' + kCaller;
     }
-    return lang.Protocol + u"cat/" + lang.LangPortal + u"/search?query=" + enc(q) + u'&' + kCaller;
+    return CatalogueSearchLink(lang.Protocol, lang.LangPortal, q) + u'&' + kCaller;
+}
+
+QString CatalogueSearchLink(const QString &protocol, const QString &langPortal,
+                            const QString &text)
+{
+    return protocol + u"cat/" + langPortal + u"/search?query=" + enc(text);
+}
+
+QString RowSearchText(const Product &row)
+{
+    QString text = row.id1.isEmpty() ? row.partNo : row.id1;
+    if (!row.id2.isEmpty())
+        text += u'|' + row.id2;
+    if (!row.stroke.isEmpty())
+        text = row.id1;
+    return text;
 }
 
 QString SupportPageLink(const LanguageState &lang, const QString &partNo)

@@ -63,6 +63,23 @@ QString GetRevAccessoriesLink(const LanguageState &lang, const QString &partNo,
 // part gives no link.
 QString GetCADLink(const LanguageState &lang, const Hosts &hosts, const ProductLookup &lookup,
                    const Product &p, bool internal);
+// The picture folders of the catalogue service.
+enum class PictureFolder {
+    SI0, // small photo
+    SI1, // photo (the line drawing of the copies and exports)
+    PIC, // high-resolution photo, JPEG
+    SYM, // symbol
+    SY1, // high-resolution symbol
+};
+// A picture file of the catalogue service: `protocol` + "cat/xqarto/data/" + folder + "/" + id
+// + ".png" (".jpg" in PIC); the id stays one path segment.
+QString PictureLink(const QString &protocol, PictureFolder folder, const QString &id);
+// The drawing (DXF) of a symbol on the maker's public file server.
+QString SymbolDrawingLink(const QString &fileServer, const QString &symbolId);
+// The CAD preview page of `base` (the maker's site): the order id (or app-store text) while it
+// is shown, else the two ID codes.
+QString CadPreviewLink(const QString &base, const QString &langReDir, const QString &partNo,
+                       const QString &id1, const QString &id2, const QString *orderId);
 QString GetPhotoLink(const LanguageState &lang, const QString &partNo);
 QString GetSymbolLink(const LanguageState &lang, const QString &partNo);
 QString GetDrawingLink(const LanguageState &lang, const QString &partNo);
@@ -91,6 +108,13 @@ QString GetCompareLink(const LanguageState &lang, const QString &partNo,
 QString GetProductCompareLink(const LanguageState &lang, const QStringList &partNos,
                               QString *list = nullptr);
 
+// The comparison of selected parts-list rows as it is shared with others (old portal: the
+// catalogue service's own page; new portal: the article comparison).
+QString GetProductCompareShareLink(const LanguageState &lang, const QStringList &partNos);
+// The spare-parts catalogue comparing two ID-code pairs.
+QString SparePartsCompareLink(const LanguageState &lang, const QString &id1, const QString &id2,
+                              const QString &otherId1, const QString &otherId2);
+
 struct SearchInput {
     Product product;
     bool matchcode = false;       // the settings' match-code option
@@ -101,6 +125,13 @@ struct SearchInput {
 };
 QString ProductSearchLink(const LanguageState &lang, const ProductLookup &lookup,
                           const SearchInput &in);
+
+// The catalogue search for a text, as the copies and exports link their rows (no caller id).
+QString CatalogueSearchLink(const QString &protocol, const QString &langPortal,
+                            const QString &text);
+// What a parts-list row is searched by: the part number, replaced by ID code 1 when there is
+// one, ID code 2 appended after "|" when there is one; with a stroke, ID code 1 alone.
+QString RowSearchText(const Product &row);
 
 // Support page of a product (outdated products) and the portal search for a typed text.
 QString SupportPageLink(const LanguageState &lang, const QString &partNo);

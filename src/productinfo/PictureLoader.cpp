@@ -1,5 +1,6 @@
 #include "PictureLoader.h"
 
+#include "LinkBuilder.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
@@ -65,32 +66,29 @@ QString PictureLoader::memberName(PictureKind kind, const QString &id)
 
 QUrl PictureLoader::webAddress(PictureKind kind, const QString &id) const
 {
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
-    QString path;
+    using LinkBuilder::PictureFolder;
+    PictureFolder folder = PictureFolder::SI1;
     switch (kind) {
     case PictureKind::Thumbnail:
         return {};
     case PictureKind::Photo:
-        path = QStringLiteral("SI1/") + encoded + QStringLiteral(".png");
         break;
     case PictureKind::HiResPhoto:
-        path = QStringLiteral("PIC/") + encoded + QStringLiteral(".jpg");
+        folder = PictureFolder::PIC;
         break;
     case PictureKind::Symbol:
-        path = QStringLiteral("SYM/") + encoded + QStringLiteral(".png");
+        folder = PictureFolder::SYM;
         break;
     case PictureKind::HiResSymbol:
-        path = QStringLiteral("SY1/") + encoded + QStringLiteral(".png");
+        folder = PictureFolder::SY1;
         break;
     }
-    return QUrl(m_settings.Protocol + QStringLiteral("cat/xqarto/data/") + path);
+    return QUrl(LinkBuilder::PictureLink(m_settings.Protocol, folder, id));
 }
 
 QString PictureLoader::symbolDrawingAddress(const QString &symbolId) const
 {
-    return m_settings.FileServer +
-           QStringLiteral("/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(symbolId)) + QStringLiteral(".dxf");
+    return LinkBuilder::SymbolDrawingLink(m_settings.FileServer, symbolId);
 }
 
 PictureAddresses PictureLoader::addresses(const TListData &row) const

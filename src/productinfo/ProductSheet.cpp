@@ -1,16 +1,8 @@
 #include "ProductSheet.h"
 
-#include <QUrl>
+#include "LinkBuilder.h"
 
 namespace ProductSheet {
-
-QString pictureAddress(const QString &protocol, const QString &folder, const QString &id,
-                       const QString &extension)
-{
-    // Ids come from the catalogue file: they must not be able to leave the folder or the query.
-    return protocol + QStringLiteral("cat/xqarto/data/") + folder + u'/' +
-           QString::fromLatin1(QUrl::toPercentEncoding(id)) + extension;
-}
 
 namespace {
 
@@ -55,8 +47,7 @@ CopyOutput build(const ProductSheetInput &in, const CopyOptions &o)
 
     QString photo;
     if (!in.pictureId.isEmpty() && o.CB_Drawing) {
-        photo = pictureAddress(in.protocol, QStringLiteral("PIC"), in.pictureId,
-                               QStringLiteral(".jpg"));
+        photo = LinkBuilder::PictureLink(in.protocol, LinkBuilder::PictureFolder::PIC, in.pictureId);
         text += photo + u'\n';
         const QString src = CopyBuilder::safeHref(photo);
         if (trs)
@@ -70,7 +61,7 @@ CopyOutput build(const ProductSheetInput &in, const CopyOptions &o)
     }
     if (!in.symbolId.isEmpty() && o.CB_Symbol) {
         const QString symbol =
-            pictureAddress(in.protocol, QStringLiteral("SY1"), in.symbolId, QStringLiteral(".png"));
+            LinkBuilder::PictureLink(in.protocol, LinkBuilder::PictureFolder::SY1, in.symbolId);
         text += symbol + u'\n';
         const QString src = CopyBuilder::safeHref(symbol);
         if (trs)

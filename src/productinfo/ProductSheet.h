@@ -57,7 +57,4 @@ const char *iconOf(SheetLink kind);
 bool CopyOptions::*optionOf(SheetLink kind);
 // The sheet of one product: pictures, heading, data rows and links, as HTML and as text.
 CopyOutput build(const ProductSheetInput &in, const CopyOptions &options);
-// The address of a picture or symbol of the catalogue service; the id is percent-encoded.
-QString pictureAddress(const QString &protocol, const QString &folder, const QString &id,
-                       const QString &extension);
 } // namespace ProductSheet

@@ -3,7 +3,6 @@
 #include "catalogue/CustomerDataRelease.h"
 #include "catalogue/ProductLookup.h"
 #include "foundation/TextUtils.h"
-#include "foundation/UrlUtils.h"
 
 #include <QHash>
 
@@ -184,9 +183,10 @@ void buildLinks(TableCopyRow &row, const TableLinkContext &ctx, const CopyOption
         set(SheetLink::Doku, GetDocumentationLink(lang, *ctx.hosts, row.partNo, portal, outdated));
     if (o.CB_Manual)
         set(SheetLink::Manual, GetManualLink(lang, row.partNo, portal));
+    // Rows carry no ID code, so no row is a confirmed configuration.
     if (o.CB_DataSheet)
         set(SheetLink::DataSheet,
-            GetDatasheetLink(lang, *ctx.hosts, row.partNo, {}, portal, true, true, outdated));
+            GetDatasheetLink(lang, *ctx.hosts, row.partNo, {}, portal, true, false, outdated));
     if (o.CB_RelDataSheet && ctx.lookup->contains(ProductLookup::List::RelDataSheet, row.partNo))
         set(SheetLink::RelDataSheet,
             GetRelDatasheetLink(lang, *ctx.lookup, row.partNo, p.id1, portal, true));
@@ -273,18 +273,17 @@ CopyOutput build(const std::vector<TableCopyRow> &rows, const TableCopyContext &
         if (o.CB_Drawing)
             t.picture(row.pictureId.isEmpty()
                           ? QString()
-                          : ProductSheet::pictureAddress(ctx.protocol, QStringLiteral("PIC"),
-                                                         row.pictureId, QStringLiteral(".jpg")));
+                          : LinkBuilder::PictureLink(ctx.protocol, LinkBuilder::PictureFolder::PIC,
+                                                     row.pictureId));
         if (o.CB_Symbol)
             t.picture(row.symbolId.isEmpty()
                           ? QString()
-                          : ProductSheet::pictureAddress(ctx.protocol, QStringLiteral("SYM"),
-                                                         row.symbolId, QStringLiteral(".png")));
+                          : LinkBuilder::PictureLink(ctx.protocol, LinkBuilder::PictureFolder::SYM,
+                                                     row.symbolId));
         const bool noProductLink = row.kind == u"A" || row.kind == u"O";
         const QString rowLink =
             noProductLink ? row.pictureId
-                          : ctx.protocol + QStringLiteral("cat/") + ctx.langPortal +
-                                QStringLiteral("/search?query=") + UrlUtils::UrlEncode(row.partNo);
+                          : LinkBuilder::CatalogueSearchLink(ctx.protocol, ctx.langPortal, row.partNo);
         if (o.CB_PartNo)
             t.data(row.partNoDisplay, rowLink);
         if (o.CB_Type)

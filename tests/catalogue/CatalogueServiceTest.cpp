@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueService.h"
 
 #include "foundation/XmlAnswer.h"
+#include "productinfo/LinkBuilder.h"
 #include "support/WebStandIn.h"
 
 #include <functional>
@@ -67,15 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
             "engb"},
         UrlCase{"Accessories", [](auto &s) { return s.accessoriesUrl(QStringLiteral("1000001")); },
                 "cat/xqarto/xQarto.asp?xR=Qarto3DatAccessoriesV1&xU=DiruvQAZX&xP=DiruvQAZX&xL=engb"
-                "&PartNo=1000001&format=X"},
-        UrlCase{"Photo",
-                [](auto &s) { return s.pictureUrl(CataloguePicture::Photo, QStringLiteral("P1")); },
-                "cat/xqarto/data/SI1/P1.png"},
-        UrlCase{"HiResPhotoCannotClimb",
-                [](auto &s) {
-                    return s.pictureUrl(CataloguePicture::HiResPhoto, QStringLiteral("../x"));
-                },
-                "cat/xqarto/data/PIC/..%2Fx.jpg"}),
+                "&PartNo=1000001&format=X"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CatalogueServiceTest, MaterialInformationBodyEscapesTheCodes)
@@ -134,11 +127,13 @@ TEST(CatalogueServiceTest, StandInAnswersEveryRequestForm)
     const qsizetype at = date.body.indexOf("deliv_DATE");
     EXPECT_EQ(date.body.mid(at + 13, 10), "1626912000");
 
-    EXPECT_EQ(client.get(service.pictureUrl(CataloguePicture::Photo, QStringLiteral("P1000001")))
+    const auto picture = [&](LinkBuilder::PictureFolder folder, const QString &id) {
+        return QUrl(LinkBuilder::PictureLink(service.config().Protocol, folder, id));
+    };
+    EXPECT_EQ(client.get(picture(LinkBuilder::PictureFolder::SI1, QStringLiteral("P1000001")))
                   .body.left(4),
               "\x89PNG");
-    EXPECT_FALSE(
-        service.fetchText(service.pictureUrl(CataloguePicture::Symbol, QStringLiteral("none"))));
+    EXPECT_FALSE(service.fetchText(picture(LinkBuilder::PictureFolder::SYM, QStringLiteral("none"))));
 
     // Every request carried the User-Agent.
     for (const RecordedRequest &r : standIn.requests())

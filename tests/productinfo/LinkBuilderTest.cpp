@@ -233,6 +233,31 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
         {"document search Danish", [&] { return DocumentSearchLink(hosts, "OV-1", 7); },
          "http://docsearch.intra.kavro.com/UlvexPlus/DocumentSearch_ps.aspx?Tpkz=OV-1"
          "&CallerID=Orvanta"},
+        {"high-resolution photo", [&] { return PictureLink(oldUk.Protocol, PictureFolder::PIC, "P1"); },
+         "https://www.kavro.com/cat/xqarto/data/PIC/P1.jpg"},
+        {"picture id cannot climb out of its folder",
+         [&] { return PictureLink(oldUk.Protocol, PictureFolder::SY1, "../x"); },
+         "https://www.kavro.com/cat/xqarto/data/SY1/..%2Fx.png"},
+        {"symbol drawing", [&] { return SymbolDrawingLink(hosts.fileServer, "S 1"); },
+         "https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/S%201.dxf"},
+        {"catalogue search of a row with two codes",
+         [&] {
+             return CatalogueSearchLink(oldUk.Protocol, gb, RowSearchText(product("1000", "A 1", "B")));
+         },
+         "https://www.kavro.com/cat/en-gb_gb/search?query=A%201%7CB"},
+        {"a row with a stroke is searched by its first code",
+         [&] { return RowSearchText(withStroke(product("3000", "DSN-20-50-P", "B"), "50")); },
+         "DSN-20-50-P"},
+        {"a row without codes is searched by its part number",
+         [&] { return RowSearchText(product("1000")); }, "1000"},
+        {"shared comparison old",
+         [&] { return GetProductCompareShareLink(oldUk, {"1000", "2000"}); },
+         "https://www.kavro.com/cat/xqarto/Qarto3WebPartCompare.asp?lang=en_gb&parts=1000;2000"
+         "&CallerID=Orvanta"},
+        {"spare parts of two configurations",
+         [&] { return SparePartsCompareLink(oldUk, "A 1", "", "B&", "C"); },
+         "https://www.kavro.com/spc/en-gb_gb/SparePartsCatalogue/?search=A%201||B%26|C"
+         "&CallerID=Orvanta"},
     };
     for (const LinkCase &c : cases)
         EXPECT_EQ(c.build().toStdString(), c.expected) << c.name;

@@ -137,6 +137,11 @@ ProductListOptions CatalogueView::buildOptions() const
     o.region = LocalFocusProducts;
     o.localCatAvailable = !m_dataSheetNames.isNull();
     o.hooks = addOnHooks;
+    // "PartNumbers.txt" selects the limited range: only its part numbers are listed.
+    const bool limited =
+        !m_services.options || m_services.options->range() == Options::Range::Limited;
+    if (m_addOn && m_addOn->partNumbers && limited)
+        o.limitedPartNumbers = m_addOn->partNumbers;
     return o;
 }
 
@@ -216,6 +221,9 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
         catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
     auto list = std::make_shared<ProductList>();
     list->build(catalogue, buildOptions());
+    // A part number beginning with "-" shows the caption of its group of additional products.
+    if (m_addOn && m_addOn->products)
+        list->AdditionalProductsDescription = m_addOn->products->Description;
     m_catalogue = catalogue;
     m_list = list;
     if (language)

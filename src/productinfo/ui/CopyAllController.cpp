@@ -520,7 +520,7 @@ void CopyAllController::loadExportForm(TExportForm &form)
                                                                header(3),
                                                                QStringLiteral("ID1"),
                                                                QStringLiteral("ID2"),
-                                                               controlText(m_window, "xStroke"),
+                                                               u' ' + text(11) + u' ', // xStroke
                                                                text(206),
                                                                text(117),
                                                                info(0),

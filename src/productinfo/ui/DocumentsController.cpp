@@ -31,7 +31,7 @@ constexpr char controllerName[] = "DocumentsController";
 DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &panel,
                                          CatalogueService &service, const InputState &input)
     : QObject(&window), m_service(service), m_window(window), m_panel(panel), m_documents(service),
-      m_input(input)
+      m_configurations(service), m_input(input)
 {
     setObjectName(QString::fromLatin1(controllerName));
     warn = [this](const QString &caption, const QString &text) {
@@ -118,20 +118,38 @@ void DocumentsController::DownloadDatasheetClick()
         chooseFile(proposed, hint + (outdated ? QStringLiteral("(*.html)") : QStringLiteral("(*.pdf)")));
     if (file.isEmpty())
         return;
-    const bool configured =
-        m_panel.lookup->contains(ProductLookup::List::PARTNO_NPC, row->PARTNO_) && !id1.isEmpty();
-    if (!outdated && m_packs.isLocalDATAvailable() && !configured) {
-        if (const auto pdf =
-                LoadFileFromArchive(m_packs.DAT_Filename, row->PARTNO_ + QStringLiteral(".pdf"),
-                                    TArchiveSource::Archives)) {
-            const bool ok = FileUtils::writeFileAtomically(file, *pdf, 0644);
-            downloadDone(ok, ok ? file : QStringLiteral("The download failed: ") + file);
-            return;
+    const QString partNo = row->PARTNO_;
+    const auto fetch = [this, partNo, id1, outdated, file](bool configured) {
+        const LanguageState &lang = m_panel.language;
+        if (!outdated && m_packs.isLocalDATAvailable() && !configured) {
+            if (const auto pdf = LoadFileFromArchive(m_packs.DAT_Filename, partNo + u".pdf",
+                                                     TArchiveSource::Archives)) {
+                const bool ok = FileUtils::writeFileAtomically(file, *pdf, 0644);
+                downloadDone(ok, ok ? file : QStringLiteral("The download failed: ") + file);
+                return;
+            }
         }
-    }
-    download(LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, row->PARTNO_, id1,
-                                           lang.LangPortal, true, configured, outdated),
-             file);
+        download(LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, partNo, id1,
+                                               lang.LangPortal, true, configured, outdated),
+                 file);
+    };
+    if (outdated)
+        fetch(false);
+    else
+        whenConfigurationKnown(partNo, id1, fetch);
+}
+
+void DocumentsController::whenConfigurationKnown(const QString &partNo, const QString &id1,
+                                                 std::function<void(bool)> then)
+{
+    // The answer belongs to the product shown when it was asked for.
+    const quint64 generation = m_generation;
+    m_configurations.IsNPC_and_Checked(
+        *m_panel.lookup, partNo, id1,
+        [this, generation, then = std::move(then), alive = QPointer(this)](bool configured) {
+            if (alive && generation == m_generation)
+                then(configured);
+        });
 }
 
 void DocumentsController::DownloadRelDatasheetClick()
@@ -201,25 +219,29 @@ void DocumentsController::BtnDataSheetClick()
     const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
     if (!row || row->IsAccCategory)
         return;
-    const auto *id1 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
-    // A configured product's data sheet is built by the web service for its ID code.
-    const bool configured =
-        m_panel.lookup->contains(ProductLookup::List::PARTNO_NPC, row->PARTNO_) && id1 &&
-        !id1->text().isEmpty();
-    if (row->BTN_ != u"A" && row->BTN_ != u"O" && m_packs.isLocalDATAvailable() && !configured &&
-        openFromPack(m_packs.DAT_Filename, row->PARTNO_ + QStringLiteral(".pdf")))
-        return;
-    // An additional product has its own link; a configured product (confirmed ID code) the
-    // sheet of its configuration.
+    const auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    const QString id1 = edit ? edit->text() : QString();
+    // An additional product has its own link; an outdated one the file server's page.
     if (row->BTN_ == u"A") {
         openLink("LnkLabelDatasheet");
         return;
     }
-    const LanguageState &lang = m_panel.language;
-    openLink("LnkLabelDatasheet",
-             LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, row->PARTNO_,
-                                           id1 ? id1->text() : QString(), lang.LangPortal, false,
-                                           configured, row->BTN_ == u"O"));
+    const QString partNo = row->PARTNO_;
+    const bool outdated = row->BTN_ == u"O";
+    const auto open = [this, partNo, id1, outdated](bool configured) {
+        // A configuration the service confirmed has a sheet of its own, built by the service.
+        if (!outdated && m_packs.isLocalDATAvailable() && !configured &&
+            openFromPack(m_packs.DAT_Filename, partNo + u".pdf"))
+            return;
+        const LanguageState &lang = m_panel.language;
+        openLink("LnkLabelDatasheet",
+                 LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, partNo, id1,
+                                               lang.LangPortal, false, configured, outdated));
+    };
+    if (outdated)
+        open(false);
+    else
+        whenConfigurationKnown(partNo, id1, open);
 }
 
 void DocumentsController::BtnRelDataSheetClick()
@@ -276,9 +298,9 @@ void DocumentsController::BtnDocumentationClick()
         return;
     const LanguageState &lang = m_panel.language;
     if (lang.IS_ZEP) {
-        openLink("LnkLabelDocumentation", lang.Protocol + lang.LangZep + QStringLiteral("/a/") +
-                                              row->PARTNO_ +
-                                              QStringLiteral("/?autoShowCatPDF=true&CallerID=Orvanta"));
+        openLink("LnkLabelDocumentation",
+                 LinkBuilder::GetDocumentationLink(lang, m_panel.options.hosts, row->PARTNO_,
+                                                   lang.LangPortal, false));
         return;
     }
     if (m_waiting)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "productinfo/CadParameters.h"
 #include "productinfo/Documents.h"
 
 #include <QObject>
@@ -60,11 +61,16 @@ private:
     QString shownText(const char *name) const;
     // Downloads into file on a 200 answer only; an existing file stays as it was otherwise.
     void download(const QString &link, QString file);
+    // Runs then with IsNPC_and_Checked of the shown product, unless another product is shown
+    // by the time the service answers.
+    void whenConfigurationKnown(const QString &partNo, const QString &id1,
+                                std::function<void(bool)> then);
 
     CatalogueService &m_service;
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
     DocumentListQuery m_documents;
+    CadParameterQuery m_configurations;
     const InputState &m_input;
     LocalPacks m_packs;
     bool m_waiting = false;

@@ -238,7 +238,7 @@ std::optional<EngineeringController::Action> EngineeringController::action(int t
     const auto configurable = [&](const char *n) {
         const QString N = QString::fromLatin1(n);
         return link(l.IS_ZEP ? QString(P + Z + QStringLiteral("/a/") + N + QStringLiteral("/?&autoShowConfigurator=true") + CallerId)
-                             : QString(P + QStringLiteral("cat/") + R + QStringLiteral("/search?query=") + N + CallerId));
+                             : QString(LinkBuilder::CatalogueSearchLink(P, R, N) + CallerId));
     };
     switch (tag) {
     case 1: return xq("Qarto3Lodrix.asp", CallerId);

@@ -41,6 +41,9 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
     setObjectName(QStringLiteral("ProductInfoController"));
     Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
     m_panel = new ProductInfoPanel(&window, ui.PanelDetail);
+    // Outdated products have fixed colours: a red banner and light rows.
+    m_panel->options.clOutdatedPart = QColor(0xD0, 0x00, 0x19);
+    m_panel->options.clOutdatedPartLight = QColor(0xFF, 0xEB, 0xF3);
     m_panel->heightChanged = [this] { UpdateTopSplitterMinSize(); };
     // The input area may be dragged up to 320 pixels high, no further.
     ui.PanelSubTop->setMaximumHeight(320);
@@ -53,6 +56,8 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
                 [this, language](const LanguageState &state) {
                     m_panel->language = state;
                     m_panel->text = [language](int line) { return language->texts().line(line); };
+                    m_panel->options.outdatedDescription =
+                        language->texts().OutdatedProductsDescription();
                     m_panel->retranslate();
                 });
     }
@@ -271,8 +276,11 @@ void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
     o.showAlternatives = d.ShowAlternatives;
     o.release = CustomerDataRelease(&d);
     if (d.products)
-        for (std::size_t g = 0; g < 10; ++g)
+        for (std::size_t g = 0; g < 10; ++g) {
             o.additionalProductsDescription[g] = d.products->Description[g];
+            o.clAdditionalPart[g] = AddOn::toColor(d.products->ColorBack[g]);
+            o.clAdditionalPartLight[g] = AddOn::toColor(d.products->ColorFont[g]);
+        }
     o.custKeyPanelVisible = d.searchKeys.has_value();
     o.custKeys.clear();
     if (d.searchKeys) {

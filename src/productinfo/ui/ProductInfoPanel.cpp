@@ -413,6 +413,7 @@ void ProductInfoPanel::show(const PanelInput &in)
     if (refreshed)
         refreshed();
     Q_EMIT deliveryDateCaptionChanged(m_state.texts.value(QStringLiteral("BtnDeliveryDate")));
+    Q_EMIT productShown();
 }
 
 std::array<DetailValues::Alternative, 4> ProductInfoPanel::alternatives() const

@@ -119,6 +119,8 @@ Q_SIGNALS:
     // The delivery-date caption was written anew (customer number, language, shown product);
     // the parts-list window's button takes the same text.
     void deliveryDateCaptionChanged(const QString &caption);
+    // The panel shows a product (or the empty state): its controls hold the new texts.
+    void productShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
