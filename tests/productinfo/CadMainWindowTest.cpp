@@ -16,6 +16,7 @@
 #include "catalogue/Catalogue.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
+#include "support/Patience.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -221,7 +222,7 @@ TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
     auto *monitor = ClipboardMonitorController::of(*main);
     monitor->action(ClipboardAction::DO_LocalCAD)->trigger();
     QGuiApplication::clipboard()->setText(copied.PARTNO_);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return timer->isActive(); }));
     EXPECT_TRUE(
         fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + copied.PARTNO_.toUtf8() + "&")));
 }
@@ -405,7 +406,7 @@ TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
                                    dialog->CBDrillTemplate->isChecked());
     };
     controller().BtnLocalCADClick();
-    ASSERT_TRUE(done.wait(5000) || !done.isEmpty());
+    ASSERT_TRUE(done.wait(kPatienceMs) || !done.isEmpty());
     EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1"))
         << fakeToolRecord(manager).toStdString();
