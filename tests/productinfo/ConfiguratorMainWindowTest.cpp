@@ -194,8 +194,8 @@ TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnc
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
     button->click();
     EXPECT_TRUE(configurator->isRunning());
-    // Pressed again during the wait: nothing more is sent.
-    QTest::qWait(50);
+    // Pressed again during the wait: nothing more is sent. (No event turns between the two
+    // clicks, so the short wait cannot have run out, however slow the machine.)
     button->click();
     ASSERT_TRUE(finished.wait(kPatienceMs));
     EXPECT_EQ(requestsTo("/cfp/KavroMIS/KavroMIS").size(), 1);
