@@ -16,14 +16,14 @@
 
 namespace {
 
-// Every file and folder below `root` with its size, time and contents.
+// `root` and every file and folder below it with its size, time and contents.
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
     QMap<QString, QByteArray> seen;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
+    for (QString path = root; !path.isEmpty(); path = it.hasNext() ? it.next() : QString()) {
+        const QFileInfo f(path);
         QByteArray state = QByteArray::number(f.size()) + ' ' +
                            QByteArray::number(f.lastModified().toMSecsSinceEpoch());
         QFile file(f.filePath());
@@ -68,7 +68,7 @@ TEST(PrivateFolders, AWindowTestLeavesTheUsersFoldersUntouched)
         settings.WriteInteger(QStringLiteral("WindowWidth"), 1111);
         ASSERT_TRUE(settings.save());
     }
-    const QMap<QString, QByteArray> before = snapshot(user.path());
+    const QMap<QString, QByteArray> homeBefore = snapshot(home), runtimeBefore = snapshot(runtime);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name :
@@ -89,7 +89,14 @@ TEST(PrivateFolders, AWindowTestLeavesTheUsersFoldersUntouched)
     ASSERT_EQ(child.exitCode(), 0) << output.constData();
     ASSERT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.constData();
 
-    const QMap<QString, QByteArray> after = snapshot(user.path());
-    EXPECT_EQ(after.keys(), before.keys());
-    EXPECT_EQ(after, before);
+    // Nothing written, removed or even created and removed again in the home and runtime folders;
+    // the test's own folder in the temporary folder is gone again.
+    for (const auto &[root, before] : {std::pair{home, homeBefore}, {runtime, runtimeBefore}}) {
+        const QMap<QString, QByteArray> after = snapshot(root);
+        EXPECT_EQ(after.keys(), before.keys()) << qPrintable(root);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(root + u'/' + it.key());
+    }
+    EXPECT_TRUE(
+        QDir(tmp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }

@@ -105,7 +105,7 @@ TEST(KeychainCredentialStore, SecretsLandInTheWalletService)
 
 int main(int argc, char **argv)
 {
-    const PrivateFolders folders;
+    // The wallet half runs in the folders and on the bus of the test half that started it.
     if (argc > 1 && qstrcmp(argv[1], "--fake-wallet") == 0) {
         QCoreApplication app(argc, argv);
         FakeWallet wallet;
@@ -116,6 +116,7 @@ int main(int argc, char **argv)
             return 2;
         return app.exec();
     }
+    const PrivateFolders folders;
     // A private session bus, so that no test ever touches the user's own wallet.
     QProcess daemon;
     daemon.start(QStringLiteral("dbus-daemon"),
