@@ -206,6 +206,9 @@ TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(timer->isSingleShot());
     EXPECT_EQ(timer->interval(), 2000);
+    // The test gives the tick itself: the two seconds must not run out while the other window
+    // is still being brought in front, however slow the machine.
+    timer->start(std::chrono::hours(1));
     ASSERT_FALSE(fakeToolRecord(manager).isEmpty());
 
     // The tick stops the timer and puts the main window in front of another window.
