@@ -23,6 +23,7 @@
 #include "foundation/CredentialStore.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
+#include "foundation/MemoryPages.h"
 #include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
@@ -610,6 +611,7 @@ void TMainForm::FirstActivation()
     // Return, zoom, window switches, the version check and the function-key menus.
     m_shell->FirstActivation();
     ShowProductInformation(false);
+    MemoryPages::releaseFreeHeap();
 }
 
 bool TMainForm::event(QEvent *e)

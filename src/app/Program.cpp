@@ -5,7 +5,6 @@
 #include "ProgramWindows.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
-#include "foundation/ui/EmbeddedBrowser.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -55,7 +54,6 @@ void preferX11(int argc, char **argv)
 int runProgram(int argc, char **argv)
 {
     preferX11(argc, argv);
-    EmbeddedBrowser::prepareApplication();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kavro"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));

@@ -1,5 +1,6 @@
 #include "MemoryPages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -79,3 +80,8 @@ void prepareForRead(const void *p, std::size_t bytes)
 }
 
 } // namespace MemoryPages
+
+void MemoryPages::releaseFreeHeap()
+{
+    malloc_trim(0);
+}

@@ -72,12 +72,17 @@ QUrl LoopbackListener::callbackUrl() const
 
 bool LoopbackListener::isCallback(const QUrl &url) const
 {
-    if (!m_server)
+    return m_server && isCallbackOf(callbackUrl(), url);
+}
+
+bool LoopbackListener::isCallbackOf(const QUrl &callback, const QUrl &url)
+{
+    if (callback.isEmpty() || callback.path().size() < 2)
         return false;
     const QString host = url.host().toLower();
     return url.scheme() == u"http" && (host == u"localhost" || host == u"127.0.0.1") &&
-           url.port() == port() && url.path() == u'/' + QString::fromLatin1(m_token) &&
-           !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+           url.port() == callback.port() && url.path() == callback.path() && !url.hasQuery() &&
+           !url.hasFragment() && url.userInfo().isEmpty();
 }
 
 void LoopbackListener::close()

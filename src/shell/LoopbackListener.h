@@ -39,6 +39,9 @@ public:
     // True for this listener's own callback address (either host form, any letter case of the
     // host, no query or fragment).
     bool isCallback(const QUrl &url) const;
+    // The same test against a callback address handed over from elsewhere (the browser helper
+    // decides its navigations without the listener); false for an empty callback.
+    static bool isCallbackOf(const QUrl &callback, const QUrl &url);
     // Stops listening; nothing more is received.
     void close();
 

@@ -83,6 +83,12 @@ TEST(LoopbackListener, CallbackAddressNamesLocalhostPortAndA128BitToken)
     };
     for (const QString &foreign : foreigns)
         EXPECT_FALSE(l.isCallback(QUrl(foreign))) << foreign.toStdString();
+    // The browser helper holds only the address and must judge alike.
+    EXPECT_TRUE(LoopbackListener::isCallbackOf(url, numeric));
+    for (const QString &foreign : foreigns)
+        EXPECT_FALSE(LoopbackListener::isCallbackOf(url, QUrl(foreign))) << foreign.toStdString();
+    EXPECT_FALSE(LoopbackListener::isCallbackOf(QUrl(), QUrl(QStringLiteral("http://localhost/"))))
+        << "no rules, no result address";
 }
 
 TEST(LoopbackListener, RefusesWhatIsNotTheOneResultAndStaysOpenForIt)

@@ -1,5 +1,4 @@
 #include "PrivateFolders.h"
-#include "foundation/ui/EmbeddedBrowser.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -26,7 +25,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    EmbeddedBrowser::prepareApplication();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,47 +2,69 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
+class QProcess;
 class QWidget;
+class QWindow;
 
-// The embedded browser of the configurator and the CAD preview. Only this file's source knows the
-// engine (Qt WebEngine, whose headers are heavy); a build without it has no embedded browser, and
-// callers then open their pages in the user's browser.
+// The embedded browser of the configurator and the CAD preview. The engine (Qt WebEngine) runs
+// in our helper program `orvanta-web`, one process per view, started when the view is made and
+// ended with it; the helper's view is embedded into this program's window (X11 only). This
+// program never links the engine, so no start pays for its OpenGL set-up. Without the helper
+// (not built, not found) or away from X11 there is no embedded browser, and callers open their
+// pages in the user's browser.
 class EmbeddedBrowser : public QObject {
     Q_OBJECT
 public:
-    // True when the program was built with the engine.
+    // True when the helper program is there and the display can embed its window.
     static bool isAvailable();
-    // Must run before the QApplication exists: the engine shares OpenGL contexts with the widgets,
-    // and its sandbox cannot run for the root user, so that user gets the engine without it.
-    static void prepareApplication();
-    // A browser view named `objectName`, or null when the engine is not built in.
+    // The helper program: $ORVANTA_WEB_HELPER when set, else `orvanta-web` beside this program.
+    static QString helperProgram();
+    // A browser view named `objectName` inside `parent`, or null when there is no helper.
     static std::unique_ptr<EmbeddedBrowser> create(QWidget *parent, const QString &objectName);
 
     ~EmbeddedBrowser() override;
 
-    // Asked before every navigation of the page or its frames (links, form posts, scripts);
-    // false cancels it. Unset: everything loads.
-    std::function<bool(const QUrl &url, bool isMainFrame)> allowNavigation;
-    // A page asked for a new window with this address; the window itself is never opened.
-    std::function<void(const QUrl &url)> newWindowRequested;
+    // Which navigations load inside; the helper decides each one by these rules, as it cannot
+    // wait for this program: pages of `makerHosts` and the result address `callback` load,
+    // other sites go to openOutside(), a page asking to close sends closeRequested().
+    void setNavigationRules(const QStringList &makerHosts, const QUrl &callback = {});
 
     QWidget *widget() const;
     void load(const QUrl &url);
     // A POST of `body` to `url` as a top-level navigation, as a form would send it.
     void post(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
-    QUrl url() const;
-    QString title() const;
+    // Address and title of the page as of the last finished load.
+    QUrl url() const { return m_url; }
+    QString title() const { return m_title; }
 
 Q_SIGNALS:
     void loadFinished(bool ok);
+    // A link to another site: the user's browser is to show it.
+    void openOutside(const QUrl &url);
+    // The page asked to close without a result.
+    void closeRequested();
+    // A page asked for a new window with this address; the window itself is never opened.
+    void newWindowRequested(const QUrl &url);
+    // The helper could not start or ended on its own; the view stays empty.
+    void failed();
 
 private:
-    struct Engine;
-    explicit EmbeddedBrowser(std::unique_ptr<Engine> engine);
-    std::unique_ptr<Engine> m_engine;
+    EmbeddedBrowser(QWidget *parent, const QString &objectName);
+    void send(const QByteArray &line);
+    void onOutput();
+    void embed(quintptr windowId);
+
+    QProcess *m_process = nullptr;
+    QPointer<QWidget> m_holder;
+    QPointer<QWindow> m_window;
+    QByteArray m_pending;
+    QUrl m_url;
+    QString m_title;
+    bool m_ending = false;
 };

@@ -118,13 +118,20 @@ void CadPreviewController::ButtonCADPreviewClick()
         return;
     }
     if (!f->WebBrowser() && f->WebBrowserCreate()) {
-        f->WebBrowser()->allowNavigation = [this](const QUrl &url, bool isMainFrame) {
-            return allow(url, isMainFrame);
-        };
-        f->WebBrowser()->newWindowRequested = [this](const QUrl &url) { openOutside(url); };
+        EmbeddedBrowser *b = f->WebBrowser();
+        // The configurator's rules without a result address: only the maker's pages load inside.
+        b->setNavigationRules(m_services.makerHosts ? m_services.makerHosts() : QStringList());
+        connect(b, &EmbeddedBrowser::openOutside, this, &CadPreviewController::openOutside);
+        connect(b, &EmbeddedBrowser::newWindowRequested, this,
+                &CadPreviewController::openOutside);
         // Keys (arrows, zoom) go to the page once it is there.
-        connect(f->WebBrowser(), &EmbeddedBrowser::loadFinished, f,
-                [f] { f->WebBrowser()->widget()->setFocus(); });
+        connect(b, &EmbeddedBrowser::loadFinished, f, [f] { f->WebBrowser()->widget()->setFocus(); });
+        // A helper that cannot run leaves the page to the user's browser.
+        connect(b, &EmbeddedBrowser::failed, this, [this, f] {
+            f->hide();
+            f->WebBrowserFree();
+            openOutside(QUrl(CadPreview::address(input())));
+        });
     }
     if (f->isMinimized())
         f->showNormal();
@@ -187,24 +194,6 @@ bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
     if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         AlignCADPreviewWindow();
     return QObject::eventFilter(watched, event);
-}
-
-bool CadPreviewController::allow(const QUrl &url, bool isMainFrame)
-{
-    // The configurator's rules without a result address: only the maker's pages load inside.
-    VKOrgBrowser::NavigationRules rules;
-    rules.makerHosts = m_services.makerHosts ? m_services.makerHosts() : QStringList();
-    switch (VKOrgBrowser::decideNavigation(rules, url, isMainFrame)) {
-    case VKOrgBrowser::Navigation::Load:
-        return true;
-    case VKOrgBrowser::Navigation::OpenOutside:
-        openOutside(url);
-        return false;
-    case VKOrgBrowser::Navigation::CloseNoResult:
-    case VKOrgBrowser::Navigation::Cancel:
-        break;
-    }
-    return false;
 }
 
 void CadPreviewController::openOutside(const QUrl &url)

@@ -57,7 +57,6 @@ protected:
 private:
     void updateCaption();
     void placeToggle();
-    bool allow(const QUrl &url, bool isMainFrame);
     void openOutside(const QUrl &url);
 
     QMainWindow &m_window;

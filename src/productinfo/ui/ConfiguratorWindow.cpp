@@ -84,10 +84,26 @@ void TVKOrgBrowser_MainFForm::Run(const QString &inputXml)
     if (!m_browser)
         return openExternally();
     PanelBrowser->layout()->addWidget(m_browser->widget());
-    m_browser->allowNavigation = [this](const QUrl &url, bool isMainFrame) {
-        return WebBrowserBeforeNavigate2(url, isMainFrame);
-    };
-    m_browser->newWindowRequested = [this](const QUrl &url) { WebBrowserNewWindow(url); };
+    // The helper decides each navigation by these rules: the maker's pages and our result
+    // address load inside, other sites go to the user's browser.
+    m_browser->setNavigationRules(m_site.makerHosts, m_listener->callbackUrl());
+    connect(m_browser.get(), &EmbeddedBrowser::openOutside, this, [this](const QUrl &url) {
+        if (FModalResult == 0)
+            openOutside(url);
+    });
+    connect(m_browser.get(), &EmbeddedBrowser::closeRequested, this, [this] {
+        if (FModalResult == 0)
+            finish(2);
+    });
+    connect(m_browser.get(), &EmbeddedBrowser::newWindowRequested, this,
+            &TVKOrgBrowser_MainFForm::WebBrowserNewWindow);
+    // A helper that cannot run leaves the configurator to the user's browser.
+    connect(m_browser.get(), &EmbeddedBrowser::failed, this, [this] {
+        if (FModalResult != 0)
+            return;
+        m_browser.reset();
+        openExternally();
+    });
     m_browser->post(QUrl(FURL), VKOrgBrowser::postBody(inputXml),
                     QByteArrayLiteral("application/x-www-form-urlencoded"));
 }
@@ -116,28 +132,6 @@ void TVKOrgBrowser_MainFForm::openExternally()
         opened ? QStringLiteral("The configurator is open in your browser. When you take over "
                                 "the configuration there, it comes back here.")
                : QStringLiteral("The configurator could not be opened in your browser."));
-}
-
-bool TVKOrgBrowser_MainFForm::WebBrowserBeforeNavigate2(const QUrl &url, bool isMainFrame)
-{
-    if (FModalResult != 0)
-        return false;
-    VKOrgBrowser::NavigationRules rules;
-    rules.makerHosts = m_site.makerHosts;
-    rules.isCallback = [this](const QUrl &u) { return m_listener->isCallback(u); };
-    switch (VKOrgBrowser::decideNavigation(rules, url, isMainFrame)) {
-    case VKOrgBrowser::Navigation::Load:
-        return true;
-    case VKOrgBrowser::Navigation::CloseNoResult:
-        finish(2);
-        return false;
-    case VKOrgBrowser::Navigation::OpenOutside:
-        openOutside(url);
-        return false;
-    case VKOrgBrowser::Navigation::Cancel:
-        break;
-    }
-    return false;
 }
 
 void TVKOrgBrowser_MainFForm::openOutside(const QUrl &url)
@@ -181,6 +175,9 @@ void TVKOrgBrowser_MainFForm::WebBrowserNewWindow(const QUrl &url)
 void TVKOrgBrowser_MainFForm::finish(int result)
 {
     FModalResult = result;
+    // Nothing more loads inside once the run has ended.
+    if (m_browser)
+        m_browser->setNavigationRules({});
     TimerClose->start();
 }
 

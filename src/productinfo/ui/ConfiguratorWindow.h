@@ -61,7 +61,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool WebBrowserBeforeNavigate2(const QUrl &url, bool isMainFrame);
     void WebBrowserNewWindow(const QUrl &url);
     void finish(int result);
     void openOutside(const QUrl &url);

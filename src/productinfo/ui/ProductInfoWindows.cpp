@@ -28,6 +28,8 @@ TFormCADPreview::TFormCADPreview(QWidget *parent)
     BtnAlign3DWindow->setAutoRaise(true);
     BtnAlign3DWindow->setFixedSize(24, 24);
     BtnAlign3DWindow->setText(QStringLiteral("\u21e4"));
+    ButtonUpdatePreview->setAttribute(Qt::WA_NativeWindow);
+    BtnAlign3DWindow->setAttribute(Qt::WA_NativeWindow);
     placeButtons();
 }
 
@@ -41,9 +43,14 @@ bool TFormCADPreview::WebBrowserCreate()
             return false;
         m_browser->widget()->setGeometry(rect());
         m_browser->widget()->show();
-        // The buttons lie on top of the page.
-        ButtonUpdatePreview->raise();
-        BtnAlign3DWindow->raise();
+        // The buttons lie on top of the page, which is another program's window embedded
+        // once it is there: they have windows of their own and are raised above it.
+        const auto raiseButtons = [this] {
+            ButtonUpdatePreview->raise();
+            BtnAlign3DWindow->raise();
+        };
+        raiseButtons();
+        connect(m_browser.get(), &EmbeddedBrowser::loadFinished, this, raiseButtons);
     }
     return true;
 }

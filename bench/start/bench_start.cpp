@@ -1,0 +1,373 @@
+// The whole start as a user meets it, against a bare Qt window program of ours, side by side in
+// one run on one X server (run it under Xvfb: bench/start/run.sh). Each round starts every
+// program afresh in a private home and measures
+//   - the time from launch until its main window is mapped,
+//   - its resident memory one second after that,
+//   - in a second launch, the time until a part number typed as soon as the window maps shows
+//     in the caption (the bare window's caption shows the typed text: window + typing),
+// and the helper program of the embedded browser until its view is ready. Medians of the rounds
+// and the ratios are printed; times as ratios, because machines differ.
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+class Display {
+public:
+    Display()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c)) {
+            std::fprintf(stderr, "no X server: run under xvfb-run\n");
+            std::exit(2);
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_pid = atom("_NET_WM_PID");
+        m_type = atom("_NET_WM_WINDOW_TYPE");
+        m_normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+        m_name = atom("_NET_WM_NAME");
+        xcb_flush(m_c);
+    }
+    ~Display() { xcb_disconnect(m_c); }
+
+    // Waits for the first normal window of process pid to be mapped; 0 on time-out.
+    xcb_window_t waitMapped(pid_t pid, double timeoutMs, Clock::time_point since)
+    {
+        while (msSince(since) < timeoutMs) {
+            xcb_generic_event_t *e = next(since, timeoutMs);
+            if (!e)
+                continue;
+            xcb_window_t w = 0;
+            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY)
+                w = reinterpret_cast<xcb_map_notify_event_t *>(e)->window;
+            std::free(e);
+            if (w && cardinal(w, m_pid) == uint32_t(pid) && isNormal(w)) {
+                const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(m_c, w, XCB_CW_EVENT_MASK, &mask);
+                xcb_flush(m_c);
+                return w;
+            }
+        }
+        return 0;
+    }
+
+    // Waits until the caption of w contains text; false on time-out.
+    bool waitCaption(xcb_window_t w, const std::string &text, double timeoutMs,
+                     Clock::time_point since)
+    {
+        while (msSince(since) < timeoutMs) {
+            if (caption(w).find(text) != std::string::npos)
+                return true;
+            if (xcb_generic_event_t *e = next(since, timeoutMs))
+                std::free(e);
+        }
+        return false;
+    }
+
+    std::string caption(xcb_window_t w)
+    {
+        const std::vector<uint8_t> v = property(w, m_name);
+        return std::string(v.begin(), v.end());
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        auto *r = xcb_intern_atom_reply(
+            m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    }
+    xcb_generic_event_t *next(Clock::time_point since, double timeoutMs)
+    {
+        if (xcb_generic_event_t *e = xcb_poll_for_event(m_c))
+            return e;
+        pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
+        ::poll(&p, 1, std::max(1, int(timeoutMs - msSince(since))));
+        return xcb_poll_for_event(m_c);
+    }
+    std::vector<uint8_t> property(xcb_window_t w, xcb_atom_t a)
+    {
+        auto *r = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, w, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        std::vector<uint8_t> out;
+        if (r) {
+            const auto *d = static_cast<const uint8_t *>(xcb_get_property_value(r));
+            out.assign(d, d + xcb_get_property_value_length(r));
+        }
+        std::free(r);
+        return out;
+    }
+    uint32_t cardinal(xcb_window_t w, xcb_atom_t a)
+    {
+        const std::vector<uint8_t> v = property(w, a);
+        uint32_t x = 0;
+        if (v.size() >= 4)
+            std::memcpy(&x, v.data(), 4);
+        return x;
+    }
+    // The window's first type is its own; Qt adds "normal" behind others as a fallback.
+    bool isNormal(xcb_window_t w)
+    {
+        const std::vector<uint8_t> v = property(w, m_type);
+        xcb_atom_t first = m_normal;
+        if (v.size() >= 4)
+            std::memcpy(&first, v.data(), 4);
+        return first == m_normal;
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_root;
+    xcb_atom_t m_pid, m_type, m_normal, m_name;
+};
+
+// A private home for one launch: settings, data, cache and temporary files of its own.
+class PrivateHome {
+public:
+    PrivateHome()
+    {
+        char tmpl[] = "/tmp/orvanta-start-XXXXXX";
+        m_dir = ::mkdtemp(tmpl);
+        for (const char *sub : {"config", "data", "cache", "tmp"})
+            fs::create_directories(m_dir / sub);
+    }
+    ~PrivateHome()
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    std::vector<std::string> environment() const
+    {
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e) {
+            const std::string s = *e;
+            if (s.rfind("HOME=", 0) && s.rfind("XDG_", 0) && s.rfind("TMPDIR=", 0) &&
+                s.rfind("QT_QPA_PLATFORM=", 0))
+                env.push_back(s);
+        }
+        env.push_back("HOME=" + m_dir.string());
+        env.push_back("XDG_CONFIG_HOME=" + (m_dir / "config").string());
+        env.push_back("XDG_DATA_HOME=" + (m_dir / "data").string());
+        env.push_back("XDG_CACHE_HOME=" + (m_dir / "cache").string());
+        env.push_back("TMPDIR=" + (m_dir / "tmp").string());
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        return env;
+    }
+
+private:
+    fs::path m_dir;
+};
+
+pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+            int stdinFd = -1, int stdoutFd = -1)
+{
+    std::vector<char *> a, e;
+    for (const std::string &s : argv)
+        a.push_back(const_cast<char *>(s.c_str()));
+    a.push_back(nullptr);
+    for (const std::string &s : env)
+        e.push_back(const_cast<char *>(s.c_str()));
+    e.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdinFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+    if (stdoutFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void stop(pid_t pid)
+{
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        ::usleep(50000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+double residentMb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+struct Launch {
+    double mapMs = 0;
+    double rssMb = 0;
+    double hitMs = 0;
+};
+
+constexpr double kTimeoutMs = 30000;
+
+// Launches the program in a private home until its main window maps, then either waits a
+// second and reads its memory, or types the part number at once and waits for it in the
+// caption. Null when the window or the hit did not come.
+std::optional<Launch> launch(Display &x, const std::string &program, const std::string &typed)
+{
+    PrivateHome home;
+    const auto t0 = Clock::now();
+    const pid_t pid = spawn({program}, home.environment());
+    if (pid < 0)
+        return std::nullopt;
+    Launch l;
+    const xcb_window_t w = x.waitMapped(pid, kTimeoutMs, t0);
+    l.mapMs = msSince(t0);
+    bool ok = w != 0;
+    if (ok && typed.empty()) {
+        ::usleep(useconds_t(1e6));
+        l.rssMb = residentMb(pid);
+    } else if (ok) {
+        const pid_t typer = spawn({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(w),
+                                   "type", "--delay", "1", typed},
+                                  home.environment());
+        ok = x.waitCaption(w, typed, kTimeoutMs, t0);
+        l.hitMs = msSince(t0);
+        if (!ok)
+            std::fprintf(stderr, "%s: no hit, caption \"%s\"\n", program.c_str(),
+                         x.caption(w).c_str());
+        if (typer > 0)
+            ::waitpid(typer, nullptr, 0);
+    }
+    stop(pid);
+    return ok ? std::optional<Launch>(l) : std::nullopt;
+}
+
+// Launch the helper until it reports its view, then close its input.
+std::optional<double> startHelper(const std::string &helper)
+{
+    PrivateHome home;
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0)
+        return std::nullopt;
+    const auto t0 = Clock::now();
+    std::vector<std::string> env = home.environment();
+    env.push_back("QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --disable-background-networking");
+    const pid_t pid = spawn({helper}, env, in[0], out[1]);
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string got;
+    char buf[256];
+    std::optional<double> ms;
+    for (ssize_t n; !ms && (n = ::read(out[0], buf, sizeof buf)) > 0;) {
+        got.append(buf, std::size_t(n));
+        if (got.find("window ") != std::string::npos)
+            ms = msSince(t0);
+    }
+    ::close(in[1]);
+    ::close(out[0]);
+    if (pid > 0)
+        stop(pid);
+    return ms;
+}
+
+void row(const char *figure, double bare, double pro, const char *goal)
+{
+    std::printf("%-44s %10.1f %12.1f %8.2f   %s\n", figure, bare, pro, bare > 0 ? pro / bare : 0.0,
+                goal);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s BARE_WINDOW ORVANTA_PRO [ORVANTA_WEB] [ROUNDS]\n", argv[0]);
+        return 2;
+    }
+    const std::string bare = argv[1], pro = argv[2];
+    const std::string helper = argc > 3 ? argv[3] : "";
+    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
+    // A product of the release with a 7-digit part number, not the one shown at start.
+    const std::string partNo = "8207280";
+
+    Display x;
+    std::vector<double> bareMap, proMap, bareRss, proRss, bareType, proHit, helperReady;
+    int failures = 0;
+    for (int r = 0; r < rounds; ++r) {
+        // Alternating which goes first spreads the machine's own drift over both.
+        const bool bareFirst = r % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isBare = (k == 0) == bareFirst;
+            if (auto l = launch(x, isBare ? bare : pro, {})) {
+                (isBare ? bareMap : proMap).push_back(l->mapMs);
+                (isBare ? bareRss : proRss).push_back(l->rssMb);
+            } else {
+                ++failures;
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            const bool isBare = (k == 0) == bareFirst;
+            if (auto l = launch(x, isBare ? bare : pro, partNo))
+                (isBare ? bareType : proHit).push_back(l->hitMs);
+            else
+                ++failures;
+        }
+        if (!helper.empty()) {
+            if (auto ms = startHelper(helper))
+                helperReady.push_back(*ms);
+            else
+                ++failures;
+        }
+    }
+
+    std::printf("start of orvanta-pro against a bare Qt window: %d rounds, medians\n", rounds);
+    std::printf("%-44s %10s %12s %8s   %s\n", "figure", "bare", "orvanta-pro", "ratio", "goal");
+    row("time to mapped main window (ms)", median(bareMap), median(proMap), "<= 1.1");
+    row("resident memory 1 s after start (MB)", median(bareRss), median(proRss), "<= 2.5");
+    row("first hit after launch, typing 7 digits (ms)", median(bareType), median(proHit),
+        "<= 1.5 (bare: window + typing)");
+    if (!helper.empty())
+        std::printf("%-44s %10s %12.1f %8s   %s\n", "orvanta-web view ready (ms)", "-",
+                    median(helperReady), "-", "<= 1500");
+    if (failures)
+        std::printf("%d launches failed (no window, no hit or no helper)\n", failures);
+    return failures ? 1 : 0;
+}
