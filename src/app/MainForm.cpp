@@ -83,9 +83,11 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QNetworkInformation>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -116,6 +118,15 @@ TMainForm::TMainForm(QWidget *parent)
 TMainForm::~TMainForm()
 {
     FormDestroy();
+    // The controllers watch and read this window's widgets and the context; left to the base
+    // class they would outlive both. They go first, in the order the base class would take, while
+    // all they read is whole; one may take others with it.
+    QList<QPointer<QObject>> controllers;
+    for (QObject *child : children())
+        if (!child->isWidgetType() && !qobject_cast<QLayout *>(child))
+            controllers.append(child);
+    for (const QPointer<QObject> &c : std::as_const(controllers))
+        delete c.data();
     delete ui;
 }
 

@@ -27,6 +27,7 @@
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
@@ -189,7 +190,7 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
             ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
             form.ShowProductInformation(false);
             const int before = h->history().count();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return h->history().count() > before; }, 2000));
+            ASSERT_TRUE(waitUntil([&] { return h->history().count() > before; }));
         }
         const QList<QAction *> actions = h->PopupMenuHistory->actions();
         ASSERT_GE(actions.size(), 3);
@@ -256,7 +257,7 @@ TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
     for (int expansion = 0; expansion < 2; ++expansion) {
         list->collapse(row);
         list->expand(row);
-        ASSERT_TRUE(done.wait(10000));
+        ASSERT_TRUE(done.wait(kPatienceMs));
         // A second expansion fetches again and shows one set of children.
         ASSERT_EQ(model->rowCount(row), 3);
     }
@@ -549,7 +550,7 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     EXPECT_FALSE(preview->isVisible());
     list->scrollTo(current, QAbstractItemView::PositionAtTop);
     hover(thumbnail);
-    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([preview] { return preview->isVisible(); }));
     EXPECT_EQ(photo->pixmap().size(), QSize(120, 90));
     const QRect cell = cellIn(thumbnail);
     EXPECT_GT(preview->x(), cell.right());
@@ -560,7 +561,7 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     EXPECT_FALSE(preview->isVisible());
     list->scrollTo(current, QAbstractItemView::PositionAtBottom);
     hover(thumbnail);
-    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([preview] { return preview->isVisible(); }));
     EXPECT_EQ(preview->geometry().bottom() + 1, cellIn(thumbnail).top());
 
     // Choosing a row puts the preview away.

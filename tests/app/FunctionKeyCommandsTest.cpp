@@ -14,6 +14,7 @@
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
 #include "shell/ui/FunctionKeyController.h"
+#include "support/Patience.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -97,12 +98,12 @@ protected:
     // Waits until no answer or run is outstanding, then forgets what happened.
     void settle()
     {
-        for (int i = 0; i < 500 && (DocumentsController::of(*main)->isWaiting() ||
-                                    DeliveryDateController::of(*main)->isWaiting() ||
-                                    ConfigurationController::of(*main)->isWaiting() ||
-                                    exports().runs().isRunning());
-             ++i)
-            QTest::qWait(20);
+        waitUntil([this] {
+            return !DocumentsController::of(*main)->isWaiting() &&
+                   !DeliveryDateController::of(*main)->isWaiting() &&
+                   !ConfigurationController::of(*main)->isWaiting() &&
+                   !exports().runs().isRunning();
+        });
         QTest::qWait(20);
         recorder->opened.clear();
         messages.clear();
@@ -188,9 +189,7 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
         ASSERT_TRUE(c.control);
         reset();
         press(c.code);
-        for (int i = 0; i < 250 && !c.ran(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(c.ran());
+        EXPECT_TRUE(waitUntil(c.ran));
 
         reset();
         c.control->setProperty("enabled", false);
@@ -212,7 +211,7 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
     };
     configurationChecked.clear();
     press(95);
-    EXPECT_TRUE(configurationChecked.wait(5000));
+    EXPECT_TRUE(configurationChecked.wait(kPatienceMs));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_NE(ConfigurationController::of(*main)->state(), TConfigurationState::csUndefined);
     settle();

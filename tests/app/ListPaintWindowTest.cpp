@@ -12,6 +12,7 @@
 #include "productinfo/ui/PicturePanels.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
+#include "support/Patience.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -348,13 +349,17 @@ TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBl
     for (const int r : {pictured, missing}) {
         list->scrollTo(model->indexOfRow(r), QAbstractItemView::PositionAtCenter);
         (void)list->viewport()->grab(); // the paint asks for the photo ...
-        QApplication::processEvents();  // ... which comes shortly after
-        const QImage page = list->viewport()->grab().toImage();
+        QApplication::processEvents();  // ... which comes after it
         const QRect cell =
             list->visualRect(model->indexOfRow(r, ProductListDelegate::kThumbnailColumn));
-        const QRgb back = page.pixel(list->visualRect(model->indexOfRow(r, 3)).topRight());
-        const std::vector<int> photo = pixelsWhere(
-            page, cell, [back](const QColor &p) { return p.rgb() != QColor(back).rgb(); });
+        std::vector<int> photo;
+        waitUntil([&] {
+            const QImage page = list->viewport()->grab().toImage();
+            const QRgb back = page.pixel(list->visualRect(model->indexOfRow(r, 3)).topRight());
+            photo = pixelsWhere(
+                page, cell, [back](const QColor &p) { return p.rgb() != QColor(back).rgb(); });
+            return r == missing || !photo.empty();
+        });
         if (r == missing) {
             EXPECT_TRUE(photo.empty()) << "no photo, no drawing";
             continue;
@@ -416,11 +421,19 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
         const QModelIndex i =
             model->indexOfRow(rowOfPartNo(*rows, partNo), ProductListDelegate::kThumbnailColumn);
         list->scrollTo(i, QAbstractItemView::PositionAtCenter);
-        (void)list->viewport()->grab(); // the paint asks for the photo ...
-        QApplication::processEvents();  // ... which comes shortly after
+        (void)list->viewport()->grab(); // the paint asks for the photo, which comes after it
         const QRect cell = list->visualRect(i);
-        return list->viewport()->grab().toImage().copy(cell.x(), cell.y(), cell.height(),
-                                                       cell.height());
+        QImage shown;
+        waitUntil([&] {
+            shown = list->viewport()->grab().toImage().copy(cell.x(), cell.y(), cell.height(),
+                                                            cell.height());
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != shown.pixel(0, 0))
+                        return true;
+            return false;
+        });
+        return shown;
     };
     const QImage a = cellOf(partA);
     const QImage b = cellOf(partB);

@@ -14,6 +14,7 @@
 #include "productinfo/ui/StaffOnly.h"
 #include "support/ClipboardFake.h"
 #include "support/PackFixtures.h"
+#include "support/Patience.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -322,7 +323,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     EXPECT_TRUE(progress->isVisible());
     QTest::qWait(100);
     progress->findChild<QPushButton *>()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(target + ".download"));
@@ -331,7 +332,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     server.stall = false;
     finished = false;
     child<QToolButton>("ButtonGetLocalPIC")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], qMakePair(true, QStringLiteral("Download successful")));
     EXPECT_EQ(restarts, 1);
@@ -344,7 +345,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     server.status = 404;
     finished = false;
     child<QToolButton>("ButtonGetLocalPIC")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], qMakePair(false, QStringLiteral("Download not successful")));
     EXPECT_EQ(QFileInfo(target).size(), server.body.size());

@@ -17,6 +17,7 @@
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/ClipboardFake.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
@@ -70,9 +71,7 @@ protected:
         form.ui->EditID1->clear();
         QTest::keyClicks(form.ui->EditID1, partNo);
         auto *shown = form.findChild<QLabel *>(QStringLiteral("LabelPartNo"));
-        for (int i = 0; i < 100 && shown->text() != partNo; ++i)
-            QTest::qWait(10);
-        return shown->text() == partNo ? partNo : QString();
+        return waitUntil([&] { return shown->text() == partNo; }) ? partNo : QString();
     }
     static void key(TMainForm &form, QEvent::Type type, int k)
     {
@@ -257,9 +256,7 @@ TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
     ASSERT_TRUE(form);
     TNewVersiondialog *dialog = windows().NewVersiondialog;
     ASSERT_TRUE(dialog);
-    for (int i = 0; i < 250 && !dialog->isVisible(); ++i)
-        QTest::qWait(20);
-    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isVisible(); }));
     EXPECT_FALSE(dialog->isModal());
     EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(dialog->LabelVNeu->text(), u"Orvanta Pro V. 2099.1");
@@ -287,8 +284,7 @@ TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)
     }
     auto form = start();
     ASSERT_TRUE(form);
-    for (int i = 0; i < 250 && portalRequests(standIn).isEmpty(); ++i)
-        QTest::qWait(20);
+    waitUntil([&] { return !portalRequests(standIn).isEmpty(); });
     ASSERT_EQ(portalRequests(standIn).size(), 1);
     form->close();
     QTest::qWait(100);

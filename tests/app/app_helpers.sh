@@ -7,7 +7,10 @@ make_work() {
   work=$(mktemp -d)
   standin_pid=
   trap '[ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null; rm -rf "$work"' EXIT
-  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+  mkdir -m 700 "$work/runtime" "$work/tmp"
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work" \
+    XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" \
+    TMPDIR="$work/tmp"
   unset QT_QPA_PLATFORM
 }
 

@@ -41,10 +41,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xclip -selection clipboard -o -t TARGETS | grep -q "application/x-orvanta-own" ||
     fail "the clipboard does not hold the program copy"
 
-  head -c 399 /dev/zero | tr "\0" "8" | xclip -selection clipboard -i
   # Each change is read when its event is handled: a second copy right behind the first would be
-  # what both events read, and be counted twice.
-  sleep 1
+  # what both events read, and be counted twice. So the next copy waits until this one was read.
+  seen=$(grep -c "nothing to search" "$log")
+  head -c 399 /dev/zero | tr "\0" "8" | xclip -selection clipboard -i
+  waitfor "nothing to search" $((seen + 1)) || fail "399 characters were not read"
   head -c 398 /dev/zero | tr "\0" "9" | xclip -selection clipboard -i
   waitfor "searched 9999" 1 || fail "398 characters were not searched"
   grep -q "searched 8888" "$log" && fail "399 characters were searched"

@@ -1,5 +1,7 @@
 #include "foundation/Launcher.h"
 
+#include "support/Patience.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -194,8 +196,7 @@ TEST(LauncherSystemStart, BrowserGetsTheLinkAsItsOneArgument)
     Launcher launcher(std::make_shared<SystemProcessStarter>(), BrowserLocator({bin.path()}));
     const QString link = QStringLiteral("https://www.kavro.com/s?q=a b';touch /tmp/x;\"$(id)");
     ASSERT_TRUE(launcher.openLink(link, Browser::Firefox).ok());
-    for (int i = 0; i < 200 && !QFile::exists(out); ++i) // the browser runs on its own
-        QTest::qWait(50);
+    waitUntil([&] { return QFile::exists(out); }); // the browser runs on its own
     QFile result(out);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(result.readAll()).split(u'\n', Qt::SkipEmptyParts);

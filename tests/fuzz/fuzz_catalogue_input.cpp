@@ -8,6 +8,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"
 #include "support/CatalogueFixture.h"
+#include "support/PrivateFolders.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +45,7 @@ QByteArray mutate(QByteArray bytes, std::mt19937 &rng)
 
 int main(int argc, char **argv)
 {
+    const PrivateFolders folders;
     QCoreApplication app(argc, argv);
     std::mt19937 rng(202107);
     const auto list = CatalogueFixture::list({{"5340", "QS-8"},

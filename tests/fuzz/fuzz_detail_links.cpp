@@ -4,6 +4,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/UrlUtils.h"
 #include "productinfo/LinkBuilder.h"
+#include "support/PrivateFolders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,6 +86,7 @@ QString mutate(QString s, std::mt19937 &rng)
 
 int main(int argc, char **argv)
 {
+    const PrivateFolders folders;
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     for (const char *name : {"a.pdf", "Export.html", "run.sh"}) {

@@ -1,6 +1,7 @@
 // Mutated language tables: the loader either refuses them or every line of every block reads.
 #include "shell/LanguageTable.h"
 #include "support/LanguageTestTable.h"
+#include "support/PrivateFolders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    const PrivateFolders folders;
     QCoreApplication app(argc, argv);
     const QByteArray base = languageTestTable([](int b, int k) {
         return (b + k) % 7 ? QStringLiteral("Text %1/%2 äöü").arg(b).arg(k)

@@ -5,6 +5,7 @@
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
 #include "support/PackFixtures.h"
+#include "support/PrivateFolders.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,6 +85,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char **argv)
 {
+    const PrivateFolders folders;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Damaged pictures make the PNG reader complain on every run; that is expected here.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});

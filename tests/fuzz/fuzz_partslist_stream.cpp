@@ -3,6 +3,7 @@
 // either be refused or yield sound rows.
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListStore.h"
+#include "support/PrivateFolders.h"
 
 #include <QCoreApplication>
 
@@ -85,6 +86,7 @@ bool sound(const PartsListCodec::ReadResult &r)
 
 int main(int argc, char **argv)
 {
+    const PrivateFolders folders;
     QCoreApplication app(argc, argv);
     std::mt19937 rng(20210701u);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

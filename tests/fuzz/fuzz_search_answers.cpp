@@ -4,6 +4,7 @@
 #include "catalogue/InputState.h"
 #include "catalogue/SearchInput.h"
 #include "foundation/XmlAnswer.h"
+#include "support/PrivateFolders.h"
 #include "support/SearchTestFields.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    const PrivateFolders folders;
     QCoreApplication app(argc, argv);
     FakeClient client;
     CatalogueService service(client, {QStringLiteral("http://127.0.0.1:1/"), {}, {}, {}, {}, {}});

@@ -2,12 +2,14 @@
 // D-Bus interface, which QtKeychain speaks without further libraries) on a private session bus.
 // The program runs twice: as the test, and with "--fake-wallet" as the wallet service.
 #include "foundation/CredentialStore.h"
+#include "support/PrivateFolders.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QProcess>
 #include <QSet>
@@ -103,6 +105,7 @@ TEST(KeychainCredentialStore, SecretsLandInTheWalletService)
 
 int main(int argc, char **argv)
 {
+    // The wallet half runs in the folders and on the bus of the test half that started it.
     if (argc > 1 && qstrcmp(argv[1], "--fake-wallet") == 0) {
         QCoreApplication app(argc, argv);
         FakeWallet wallet;
@@ -113,12 +116,15 @@ int main(int argc, char **argv)
             return 2;
         return app.exec();
     }
+    const PrivateFolders folders;
     // A private session bus, so that no test ever touches the user's own wallet.
     QProcess daemon;
     daemon.start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
                   QStringLiteral("--print-address")});
-    if (!daemon.waitForStarted() || !daemon.waitForReadyRead(5000)) {
+    // Generous bounds: a busy machine starts programs slowly, and each wait ends as soon as its
+    // condition holds.
+    if (!daemon.waitForStarted(30'000) || !daemon.waitForReadyRead(30'000)) {
         std::puts("dbus-daemon not available");
         return 1;
     }
@@ -129,13 +135,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QProcess wallet;
     wallet.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fake-wallet")});
-    wallet.waitForStarted();
-    for (int i = 0; i < 100; ++i) {
-        if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                QStringLiteral("org.kde.kwalletd5")))
-            break;
-        QThread::msleep(50);
-    }
+    wallet.waitForStarted(30'000);
+    const QDeadlineTimer deadline(30'000);
+    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+               QStringLiteral("org.kde.kwalletd5")) &&
+           wallet.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::msleep(20);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     wallet.kill();

@@ -19,6 +19,7 @@
 #include "shell/SettingsStore.h"
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 #include "support/XlsxReadBack.h"
 
@@ -249,7 +250,7 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
     EXPECT_TRUE(panel->isVisibleTo(windows().PartListForm));
     EXPECT_FALSE(run->isEnabled());
     EXPECT_FALSE(command("ExcelRun")->isEnabled());
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.wait(kPatienceMs));
     EXPECT_TRUE(finished.first().at(0).toBool());
     EXPECT_FALSE(panel->isVisibleTo(windows().PartListForm));
     EXPECT_TRUE(run->isEnabled());
@@ -303,7 +304,7 @@ TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddres
         const auto asked = standIn.requests().size();
         QSignalSpy finished(&exports().runs(), &ListRuns::finished);
         command("ButtonDeliveryDatePartsList")->trigger();
-        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.wait(kPatienceMs));
         const auto after = lists().model(1)->rows();
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(after[i][DelTime], c.expected) << c.method.constData() << i;
@@ -378,7 +379,7 @@ TEST_F(ExportWindow, MassDownloadTakesPicturesFromThePackAndShowsTheFolder)
     auto *photo = windows().PartListForm->findChild<QAction *>(QStringLiteral("DownloadPhoto"));
     ASSERT_TRUE(photo);
     photo->trigger();
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(kPatienceMs));
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{product.PARTNO_ + u".jpg"});
     ASSERT_EQ(recorder->opened.size(), 1);
@@ -503,7 +504,7 @@ TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
     // held back.
     EXPECT_TRUE(recorder->opened.isEmpty());
     EXPECT_FALSE(command("ExcelRun")->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->opened.size(), 1, 10000);
+    ASSERT_TRUE(waitUntil([&] { return recorder->opened.size() == 1; }));
     EXPECT_TRUE(command("ExcelRun")->isEnabled());
     XlsxReadBack book;
     ASSERT_TRUE(book.open(recorder->opened[0].toLocalFile()));

@@ -8,6 +8,7 @@
 #include "productinfo/ClipboardWriters.h"
 #include "support/CatalogueFixture.h"
 #include "support/ClipboardFake.h"
+#include "support/Patience.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -260,7 +261,7 @@ TEST(PartsListCommands, QuickAddFixesItsListAndDisablesListCommandsWhileRunning)
     EXPECT_FALSE(f.commands->DelAll->isEnabled());
     EXPECT_TRUE(f.commands->PanelQuickAddInProgress->isVisible());
     f.store.setActiveTab(4); // the run keeps its list
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(kPatienceMs));
     EXPECT_TRUE(f.commands->DelAll->isEnabled());
     EXPECT_FALSE(f.commands->PanelQuickAddInProgress->isVisible());
     const PartsListModel &target = *f.store.model(1);

@@ -181,6 +181,7 @@ TEST(PartsListCopies, ColoursAndQuickDataNames)
 #include "catalogue/CatalogueService.h"
 #include "foundation/WebClient.h"
 #include "partslist/QuickDataCollector.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 
 #include <QPointer>
@@ -214,7 +215,7 @@ TEST(QuickData, TopFeaturesCloseGapsAndArriveWithoutBlocking)
     QSignalSpy done(&collector, &QuickDataCollector::finished);
     ASSERT_TRUE(collector.start({{1, "111"}, {2, "222"}, {4, "333"}}));
     EXPECT_FALSE(collector.start({}));
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(kPatienceMs));
     EXPECT_FALSE(done[0][0].toBool());
     EXPECT_EQ(collector.table().names(), QStringList({"Stroke", "Force"}));
     EXPECT_EQ(collector.table().value(1, 0), "100 mm");
@@ -245,14 +246,14 @@ TEST(QuickData, AnswerAfterTheCollectorIsGoneTouchesNothing)
     QPointer<QuickDataCollector> watch(dropped);
     standIn.setObserver([&](const RecordedRequest &) { delete watch.data(); });
     ASSERT_TRUE(dropped->start({{1, "111"}, {2, "111"}}));
-    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return watch.isNull(); }));
     standIn.setObserver({});
     QTest::qWait(200); // the answer to the dropped collector arrives now
 
     QuickDataCollector next(service);
     QSignalSpy done(&next, &QuickDataCollector::finished);
     ASSERT_TRUE(next.start({{1, "111"}}));
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(kPatienceMs));
     EXPECT_EQ(next.table().value(1, 0), "100 mm");
 }
 

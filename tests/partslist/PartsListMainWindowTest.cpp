@@ -18,6 +18,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 
 #include <QCheckBox>
@@ -118,7 +119,7 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
     windows().QuickAddForm->QA_Type->setChecked(false);
     QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
     commands->QuickAddButton->click();
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(kPatienceMs));
     ASSERT_EQ(model().rowCount(), 5);
 
     // Sort by quantity: numbers in numeric order; again: descending.
@@ -177,7 +178,7 @@ TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
                                           "5\t\t" + idCode + "\tZZ\n");
     QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
     commands->QuickAddButton->click();
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(done.wait(kPatienceMs));
     ASSERT_EQ(model().rowCount(), 3);
     const auto &rows = model().rows();
     EXPECT_EQ(rows[0][PartNo], known.PARTNO_);
@@ -229,7 +230,7 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     exports.ButtonDeliveryDatePartsListClick();
     EXPECT_FALSE(exports.runs().isRunning());
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), commands->QuickAddButton->text());
-    ASSERT_TRUE(quickAddDone.wait(10000));
+    ASSERT_TRUE(quickAddDone.wait(kPatienceMs));
     EXPECT_FALSE(panel->isVisibleTo(&form));
     const int added = model().rowCount();
     EXPECT_GE(added, 62);
@@ -251,7 +252,7 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(commands->quickAddRunning());
     panel->ButtonCancel->click();
-    ASSERT_TRUE(runDone.count() > 0 || runDone.wait(10000));
+    ASSERT_TRUE(runDone.count() > 0 || runDone.wait(kPatienceMs));
     EXPECT_FALSE(panel->isVisibleTo(&form));
     EXPECT_FALSE(panel->isTaken());
     EXPECT_EQ(model().rowCount(), added);

@@ -12,6 +12,7 @@
 #include "partslist/RowEditorSession.h"
 #include "support/CatalogueFixture.h"
 #include "support/MatchWalk.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 
 #include <QSignalSpy>
@@ -285,7 +286,7 @@ struct RunFixture {
         ctx.IsInternetAvailable = true;
         EXPECT_TRUE(runner.start(ctx, o, lines, &model));
         EXPECT_FALSE(runner.start(ctx, o, lines, &model)); // one run at a time
-        EXPECT_TRUE(done.wait(10000));
+        EXPECT_TRUE(done.wait(kPatienceMs));
         return done.isEmpty() ? QuickAddSummary{} : done[0][0].value<QuickAddSummary>();
     }
 };

@@ -16,6 +16,7 @@
 #include "catalogue/Catalogue.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
+#include "support/Patience.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -205,6 +206,9 @@ TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(timer->isSingleShot());
     EXPECT_EQ(timer->interval(), 2000);
+    // The test gives the tick itself: the two seconds must not run out while the other window
+    // is still being brought in front, however slow the machine.
+    timer->start(std::chrono::hours(1));
     ASSERT_FALSE(fakeToolRecord(manager).isEmpty());
 
     // The tick stops the timer and puts the main window in front of another window.
@@ -221,7 +225,7 @@ TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
     auto *monitor = ClipboardMonitorController::of(*main);
     monitor->action(ClipboardAction::DO_LocalCAD)->trigger();
     QGuiApplication::clipboard()->setText(copied.PARTNO_);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return timer->isActive(); }));
     EXPECT_TRUE(
         fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + copied.PARTNO_.toUtf8() + "&")));
 }
@@ -405,7 +409,7 @@ TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
                                    dialog->CBDrillTemplate->isChecked());
     };
     controller().BtnLocalCADClick();
-    ASSERT_TRUE(done.wait(5000) || !done.isEmpty());
+    ASSERT_TRUE(done.wait(kPatienceMs) || !done.isEmpty());
     EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1"))
         << fakeToolRecord(manager).toStdString();

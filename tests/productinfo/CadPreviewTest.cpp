@@ -7,6 +7,7 @@
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/Options.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,13 +139,13 @@ TEST_F(MainWindowCadPreview, OpensDockedBesideTheMainWindowAndFollowsIt)
         const QRect m = main->frameGeometry();
         return QPoint(m.left() + m.width(), m.top());
     };
-    QTRY_COMPARE(form->frameGeometry().topLeft(), besideMain());
+    EXPECT_TRUE(waitUntil([&] { return form->frameGeometry().topLeft() == besideMain(); }));
     if (const char *dir = getenv("ORVANTA_SCREENSHOT_DIR")) {
         QTest::qWait(1500); // the page paints after it has loaded
         main->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + u"/cad-preview.png");
     }
     main->move(120, 90);
-    QTRY_COMPARE(form->frameGeometry().topLeft(), besideMain());
+    EXPECT_TRUE(waitUntil([&] { return form->frameGeometry().topLeft() == besideMain(); }));
 
     // Undocked, it stays where it is.
     form->BtnAlign3DWindow->click();

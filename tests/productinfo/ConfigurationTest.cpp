@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "support/Patience.h"
 
 #include "productinfo/CadParameters.h"
 #include "productinfo/ui/ConfigurationController.h"
@@ -84,7 +85,7 @@ protected:
     {
         QSignalSpy done(check, &ConfigurationController::checked);
         main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"))->click();
-        ASSERT_TRUE(done.wait(5000));
+        ASSERT_TRUE(done.wait(kPatienceMs));
     }
 };
 
@@ -138,7 +139,7 @@ TEST_F(MainWindowConfiguration, HeldCheckNeverLandsOnTheNextProduct)
     standIn.hold("/cat/xqarto/");
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"));
     button->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.requests().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     button->click(); // ignored while the first waits
     auto *quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"));
     QTest::keyClicks(quantity, QStringLiteral("3"));

@@ -12,6 +12,7 @@
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ConfiguratorController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -145,7 +146,7 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
                                          {QStringLiteral("KMQ-77"), QStringLiteral("Z\u20ac9")});
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
     main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(kPatienceMs));
 
     const QList<RecordedRequest> material = requestsTo("/cfp/KavroMIS/KavroMIS");
     ASSERT_EQ(material.size(), 1);
@@ -193,10 +194,10 @@ TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnc
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
     button->click();
     EXPECT_TRUE(configurator->isRunning());
-    // Pressed again during the wait: nothing more is sent.
-    QTest::qWait(50);
+    // Pressed again during the wait: nothing more is sent. (No event turns between the two
+    // clicks, so the short wait cannot have run out, however slow the machine.)
     button->click();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(kPatienceMs));
     EXPECT_EQ(requestsTo("/cfp/KavroMIS/KavroMIS").size(), 1);
     const QList<RecordedRequest> start = requestsTo("/cfp/KavroCSL/KavroCSL");
     ASSERT_EQ(start.size(), 1);
@@ -278,7 +279,7 @@ TEST_F(RowEditorConfigurator, ConfigureAgainTakesTheResultIntoTheEditorUntilOk)
         QSignalSpy finished(configurator, &ConfiguratorController::finished);
         e.BtnConfigureAgain->click();
         EXPECT_FALSE(e.ButtonOK->isEnabled()) << "no OK while the configurator runs";
-        EXPECT_TRUE(finished.wait(10000));
+        EXPECT_TRUE(finished.wait(kPatienceMs));
         EXPECT_TRUE(e.ButtonOK->isEnabled());
         EXPECT_EQ(e.EditTableLineID1->text(), u"KMQ-55");
         EXPECT_EQ(e.EditTableLineID2->text(), u"CD");

@@ -1,4 +1,5 @@
 #include "productinfo/ui/CopyController.h"
+#include "support/Patience.h"
 
 #include "app/MainForm.h"
 #include "foundation/Launcher.h"
@@ -142,7 +143,7 @@ TEST_F(CopyMenus, ThePanelButtonsAndLabelsCarryTheWindowsMenus)
     auto *menu = partNo->findChild<QMenu *>(QStringLiteral("PopupMenuCopyPartNo"));
     ASSERT_TRUE(menu);
     QTest::mouseClick(partNo, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
     menu->hide();
 
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());

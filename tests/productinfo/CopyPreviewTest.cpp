@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "support/Patience.h"
 
 #include "productinfo/ui/CopyPreviewController.h"
 #include "productinfo/ui/PicturePanels.h"
@@ -93,7 +94,7 @@ TEST_F(MainWindowCopyPreview, QuickDataSheetItemsFollowItsRows)
     QSignalSpy filled(TopFeaturesController::of(*main),
                       &TopFeaturesController::quickDataSheetFilled);
     PicturePanels::find(main.get())->refillQuickDataSheet(row);
-    ASSERT_TRUE(filled.wait(5000));
+    ASSERT_TRUE(filled.wait(kPatienceMs));
     menu = open("PopupMenuCopyQuickDataSheet");
     EXPECT_EQ(item(menu, "CopyQuickDataSheet2")->text(),
               hint() + u" 2: 'Port : G1/8 && more'");

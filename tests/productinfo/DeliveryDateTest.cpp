@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "support/Patience.h"
 
 #include "catalogue/CatalogueService.h"
 #include "foundation/WebClient.h"
@@ -172,7 +173,7 @@ TEST_F(MainWindowDeliveryDate, ButtonShowsTheStandInsDate)
     auto *controller = DeliveryDateController::of(*main);
     QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
     deliveryButton(*main)->click();
-    ASSERT_TRUE(shownDate.wait(5000));
+    ASSERT_TRUE(shownDate.wait(kPatienceMs));
     EXPECT_EQ(deliveryButton(*main)->text(), DeliveryDate::dateText(1626912000, QLocale()));
     const RecordedRequest &r = standIn.requests().back();
     EXPECT_EQ(r.query(QStringLiteral("PartNoList")), row.PARTNO_);
@@ -202,7 +203,7 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
 
     QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
     deliveryButton(*main)->click();
-    ASSERT_TRUE(shownDate.wait(5000));
+    ASSERT_TRUE(shownDate.wait(kPatienceMs));
     EXPECT_EQ(deliveryButton(*main)->text(),
               DeliveryDate::dateText(1626912000, QLocale()) + QStringLiteral("  ") +
                   QLocale().toCurrencyString(42.5, QStringLiteral("EUR")));
@@ -218,7 +219,7 @@ TEST_F(MainWindowDeliveryDate, HeldAnswerNeverLandsOnTheNextProduct)
     standIn.hold("/cat/xqarto/");
     auto *controller = DeliveryDateController::of(*main);
     deliveryButton(*main)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.requests().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(controller->isWaiting());
     // The window goes on working: a second click is ignored, typing goes on.
     deliveryButton(*main)->click();

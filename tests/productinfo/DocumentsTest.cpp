@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "support/Patience.h"
 
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
@@ -198,7 +199,7 @@ TEST_F(MainWindowDocuments, FailedDownloadLeavesNoFileAndSaysSo)
     std::optional<bool> outcome;
     documents->downloadDone = [&](bool ok, const QString &) { outcome = ok; };
     main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_FALSE(*outcome);
     EXPECT_FALSE(QFile::exists(target));
 }
@@ -223,7 +224,7 @@ TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)
     QSignalSpy opened(documents, &DocumentsController::opened);
     click("BtnDocumentation");
     click("BtnDocumentation"); // ignored while the list is asked for
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 2; }));
     EXPECT_TRUE(opened[0][0].toString().endsWith(u"/docs/first.pdf"));
     EXPECT_TRUE(opened[1][0].toString().endsWith(u"/docs/second.pdf"));
     qsizetype lists = 0;
@@ -279,7 +280,7 @@ TEST_F(MainWindowDocuments, HeldDocumentListNeverOpensForTheNextProduct)
     standIn.hold("/cat/");
     auto *documents = DocumentsController::of(*main);
     click("BtnDocumentation");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.requests().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(documents->isWaiting());
     main->ShowProductInformation(false);
     EXPECT_FALSE(documents->isWaiting());

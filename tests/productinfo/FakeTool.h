@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/SettingsStore.h"
+#include "support/Patience.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -23,12 +24,11 @@ inline void writeFakeTool(const QString &path, const QByteArray &body)
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// What the fake tool recorded, waiting for it a few seconds; empty when it did not run.
+// What the fake tool recorded, waiting for it; empty when it did not run.
 inline QByteArray fakeToolRecord(const QString &tool)
 {
     const QString path = tool + QStringLiteral(".record");
-    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i)
-        QTest::qWait(20);
+    waitUntil([&] { return QFileInfo::exists(path); });
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

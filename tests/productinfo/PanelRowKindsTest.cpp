@@ -20,9 +20,11 @@ class PanelRowKinds : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Outdated products listed (for their row kind): read with the options at the start.
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteBool(QStringLiteral("OutDatedProducts"), true);
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
-        form->context().ApplicationINI->WriteBool(QStringLiteral("OutDatedProducts"), true);
         activateMainWindow(*form);
         ASSERT_TRUE(form->catalogueView->productList());
         const ProductList &list = *form->catalogueView->productList();

@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "support/Patience.h"
 
 #include "foundation/Launcher.h"
 #include "productinfo/ui/DocumentsController.h"
@@ -90,7 +91,7 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
     for (QAction *a : bar->actions())
         if (bar->widgetForAction(a) == dealer)
             a->setVisible(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dealer->isHidden(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !dealer->isHidden(); }));
     EXPECT_FALSE(item("DMAdd2Basket")->isVisible());
 }
 

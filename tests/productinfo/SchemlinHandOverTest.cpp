@@ -6,6 +6,7 @@
 #include "foundation/FileUtils.h"
 #include "productinfo/ui/SchemlinController.h"
 #include "shell/FunctionKeyActions.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -39,8 +40,7 @@ QString fakeTool(const QString &dir)
 QByteArray waitForRecord(const QString &dir, const char *name)
 {
     QFile f(dir + u'/' + QLatin1StringView(name));
-    for (int i = 0; i < 200 && !QFileInfo::exists(dir + QStringLiteral("/args")); ++i)
-        QTest::qWait(20);
+    waitUntil([&] { return QFileInfo::exists(dir + QStringLiteral("/args")); });
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -2,6 +2,7 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "foundation/ui/LnkLabel.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 
 #include "catalogue/CatalogueService.h"
 #include "productinfo/TopFeatures.h"
@@ -82,7 +83,7 @@ TEST(CatalogueTopFeatures, AsksTheServiceAndTakesOnlyA200Answer)
 
     std::optional<FeatureList> got;
     source.requestTopFeatures(QStringLiteral("1000001"), [&](const FeatureList &f) { got = f; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return got.has_value(); }));
     // "Stroke" has no value: shown are the two others, in order.
     EXPECT_EQ(*got, (FeatureList{{"Size", "32"}, {"Pressure", "1 - 10 bar"}}));
     ASSERT_EQ(standIn.requests().size(), 1);
@@ -96,7 +97,7 @@ TEST(CatalogueTopFeatures, AsksTheServiceAndTakesOnlyA200Answer)
     });
     got.reset();
     source.requestTopFeatures(QStringLiteral("1000001"), [&](const FeatureList &f) { got = f; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return got.has_value(); }));
     EXPECT_TRUE(got->isEmpty());
 }
 
@@ -162,7 +163,7 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
     ASSERT_TRUE(pictures->refillQuickDataSheet); // given by the program, not by this test
     QSignalSpy filled(TopFeaturesController::of(*main), &TopFeaturesController::quickDataSheetFilled);
     pictures->refillQuickDataSheet(row);
-    ASSERT_TRUE(filled.wait(5000));
+    ASSERT_TRUE(filled.wait(kPatienceMs));
     auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->topLevelItemCount(), 3);
@@ -182,7 +183,7 @@ TEST_F(MainWindowTopFeatures, QuickDataSheetZoomsWithTheListAndOpensTheDataSheet
     standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8"}});
     QSignalSpy filled(TopFeaturesController::of(*main), &TopFeaturesController::quickDataSheetFilled);
     TopFeaturesController::of(*main)->PrepareQuickDataSheet(row.PARTNO_);
-    ASSERT_TRUE(filled.wait(5000));
+    ASSERT_TRUE(filled.wait(kPatienceMs));
     auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->topLevelItemCount(), 2);
@@ -234,12 +235,10 @@ TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
         return int(mrOk);
     };
     main->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            const QMimeData *m = QGuiApplication::clipboard()->mimeData();
-            return m && m->hasHtml();
-        },
-        10000));
+    ASSERT_TRUE(waitUntil([] {
+        const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+        return m && m->hasHtml();
+    }));
     const QString text = QGuiApplication::clipboard()->mimeData()->text();
     for (int r : rows)
         EXPECT_TRUE(text.contains(u"W" + list().row(r).PARTNO_)) << qPrintable(text);

@@ -1,5 +1,7 @@
 #include "shell/LoopbackListener.h"
 
+#include "support/Patience.h"
+
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -14,9 +16,7 @@ namespace {
 // The listener runs on this thread, so the client waits with the event loop turning.
 bool waitFor(const std::function<bool()> &done)
 {
-    for (int i = 0; i < 300 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
+    return waitUntil(done);
 }
 
 // Sends raw bytes to the listener and reads until it hangs up; the status code of its answer, or
@@ -136,7 +136,7 @@ TEST(LoopbackListener, RefusesWhatIsNotTheOneResultAndStaysOpenForIt)
     QTest::qWait(50);
     EXPECT_EQ(got.count(), 0);
     s.write(full.right(4));
-    ASSERT_TRUE(got.wait(3000));
+    ASSERT_TRUE(got.wait(kPatienceMs));
     EXPECT_EQ(got.takeFirst().at(0).toByteArray(), "xmlParam=%3C");
     QByteArray page;
     waitFor([&] {
@@ -163,7 +163,7 @@ TEST(LoopbackListener, ClosesWhenNothingArrivesInTime)
     const QByteArray path = l.callbackUrl().path().toLatin1();
     QSignalSpy timedOut(&l, &LoopbackListener::timedOut);
     QSignalSpy got(&l, &LoopbackListener::received);
-    ASSERT_TRUE(timedOut.wait(3000));
+    ASSERT_TRUE(timedOut.wait(kPatienceMs));
     EXPECT_FALSE(l.isListening());
     EXPECT_EQ(sendRaw(port, post(path, "localhost:" + QByteArray::number(port), "a=1")), 0);
     EXPECT_EQ(got.count(), 0);

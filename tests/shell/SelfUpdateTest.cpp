@@ -1,6 +1,7 @@
 #include "shell/SelfUpdate.h"
 
 #include "foundation/WebClient.h"
+#include "support/Patience.h"
 #include "support/UpdateSigning.h"
 #include "support/WebStandIn.h"
 
@@ -170,7 +171,7 @@ TEST(SelfUpdateInstall, ReplacesTheProgramOnlyWhenEverythingMatches)
             UpdateInstaller installer({exe, c.packaged, 5000});
             QSignalSpy done(&installer, &UpdateInstaller::finished);
             installer.start(*m.manifest);
-            ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+            ASSERT_TRUE(done.size() == 1 || done.wait(kPatienceMs));
             ASSERT_EQ(done.size(), 1);
             EXPECT_EQ(done.first().at(0).value<UpdateInstaller::Status>(), *c.expect)
                 << qPrintable(done.first().at(1).toString());
@@ -204,8 +205,7 @@ TEST(SelfUpdateInstall, CancelAndAnUnwritableFolderLeaveNothingBehind)
     QSignalSpy done(&installer, &UpdateInstaller::finished);
     installer.start(m);
     EXPECT_TRUE(installer.isRunning());
-    for (int i = 0; i < 250 && standIn.requests().isEmpty(); ++i)
-        QTest::qWait(20);
+    waitUntil([&] { return !standIn.requests().isEmpty(); });
     ASSERT_EQ(standIn.requests().size(), 1);
     installer.cancel();
     ASSERT_EQ(done.size(), 1);
@@ -306,7 +306,7 @@ TEST(SelfUpdateFlow, ManifestThenFileOrTheMessageWithTheAddress)
         SelfUpdateFlow flow(client, o);
         QSignalSpy done(&flow, &SelfUpdateFlow::finished);
         flow.start();
-        ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+        ASSERT_TRUE(done.size() == 1 || done.wait(kPatienceMs));
         EXPECT_EQ(done.first().at(0).toBool(), c.installed);
         EXPECT_EQ(done.first().at(1).toString(),
                   c.message.contains(u"%1") ? c.message.arg(dir.path()) : c.message);

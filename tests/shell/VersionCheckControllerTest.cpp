@@ -4,6 +4,7 @@
 #include "foundation/ui/LnkLabel.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
+#include "support/Patience.h"
 #include "support/UpdateSigning.h"
 #include "support/WebStandIn.h"
 
@@ -81,7 +82,7 @@ struct VersionFixture {
     bool waitForCheck()
     {
         QSignalSpy spy(c.get(), &VersionCheckController::checkFinished);
-        return spy.wait(5000);
+        return spy.wait(kPatienceMs);
     }
     QByteArray program() const
     {
@@ -162,8 +163,7 @@ TEST(VersionCheckController, OneClickUpdateReplacesTheProgramOrShowsTheManualWay
     f.served = QByteArray("evil\n").repeated(2400);
     f.served.resize(f.newProgram.size());
     f.dialog.BtnAutoUpdate->click();
-    for (int i = 0; i < 250 && f.messages.isEmpty(); ++i)
-        QTest::qWait(20);
+    waitUntil([&] { return !f.messages.isEmpty(); });
     ASSERT_EQ(f.messages.size(), 1);
     EXPECT_EQ(f.messages.first(), u"Error while downloading " + f.standIn.baseAddress() + u"dl/p");
     EXPECT_EQ(f.program(), "old");
@@ -173,8 +173,7 @@ TEST(VersionCheckController, OneClickUpdateReplacesTheProgramOrShowsTheManualWay
 
     f.served = f.newProgram;
     f.dialog.BtnAutoUpdate->click();
-    for (int i = 0; i < 250 && f.restarts == 0; ++i)
-        QTest::qWait(20);
+    waitUntil([&] { return f.restarts != 0; });
     EXPECT_EQ(f.restarts, 1);
     EXPECT_EQ(f.program(), f.newProgram);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/WebClient.h"
 #include "shell/SettingsStore.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 
 #include <QSignalSpy>
@@ -81,7 +82,7 @@ TEST(VersionQuery, AsksThePortalAndReportsOnceOrNotAtAllAfterAbort)
     VersionQuery query(client);
     QSignalSpy spy(&query, &VersionQuery::finished);
     query.start(standIn.baseAddress(), QStringLiteral("abc-1"));
-    ASSERT_TRUE(spy.wait(5000));
+    ASSERT_TRUE(spy.wait(kPatienceMs));
     EXPECT_EQ(spy.takeFirst().at(0).toString(), u"2021.08");
     ASSERT_EQ(standIn.requests().size(), 1);
     const RecordedRequest &r = standIn.requests().first();
@@ -91,7 +92,7 @@ TEST(VersionQuery, AsksThePortalAndReportsOnceOrNotAtAllAfterAbort)
 
     status = 500;
     query.start(standIn.baseAddress(), QStringLiteral("abc-1"));
-    ASSERT_TRUE(spy.wait(5000));
+    ASSERT_TRUE(spy.wait(kPatienceMs));
     EXPECT_EQ(spy.takeFirst().at(0).toString(), QString()); // not usable: "-1"
 
     // The window closes while the portal has not answered: nothing is reported afterwards.

@@ -1,12 +1,27 @@
+#include "PrivateFolders.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-// Shared main of every test program: a QApplication (offscreen) so that widget, clipboard and
-// network tests can run, and QStandardPaths in test mode so no test touches the user's files.
+// Read by the sanitizers' run-time when the programs are built with them: the first finding
+// stops the test program, with the stack that led to it.
+extern "C" const char *__asan_default_options()
+{
+    return "halt_on_error=1";
+}
+extern "C" const char *__ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+// Shared main of every test program: private folders in place of the user's (they outlive the
+// application object), a QApplication (offscreen) so that widget, clipboard and network tests can
+// run, and QStandardPaths in test mode.
 int main(int argc, char **argv)
 {
+    const PrivateFolders folders;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

@@ -322,8 +322,10 @@ ClipboardMonitor::Result ClipboardMonitorController::WMClipboardUpdate()
     }
     if (clip.own)
         qCDebug(lcClipboard) << "own copy not searched";
-    if (r.ignored || r.cleaned.isEmpty()) // not text, out of bounds or nothing left to search
+    if (r.ignored || r.cleaned.isEmpty()) { // not text, out of bounds or nothing left to search
+        qCDebug(lcClipboard) << "nothing to search";
         return r;
+    }
     qCDebug(lcClipboard).noquote() << "searched" << r.cleaned << (r.hit ? "hit" : "no hit");
     Q_EMIT clipboardSearched(r.cleaned, r.hit);
     if (!r.hit)

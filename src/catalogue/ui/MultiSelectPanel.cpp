@@ -15,6 +15,26 @@
 
 namespace {
 
+// Keeps a panel laid over the whole of its parent. A child of the panel, so it goes with the
+// parent's children and never reads a window that is being torn down.
+class CoverParent : public QObject {
+public:
+    explicit CoverParent(QWidget &panel) : QObject(&panel), m_panel(panel)
+    {
+        panel.parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_panel.parentWidget() && event->type() == QEvent::Resize)
+            m_panel.setGeometry(m_panel.parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget &m_panel;
+};
+
 } // namespace
 
 MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
@@ -46,7 +66,7 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
     // A click only marks nothing: the line clicked is unselected again.
     connect(ListBoxMultiSelect, &QListWidget::itemClicked, this,
             [](QListWidgetItem *item) { item->setSelected(false); });
-    ui.PanelSubTop->installEventFilter(this);
+    new CoverParent(*PanelMultiSelect);
 
     ToolBarMulitSelect = new QToolBar(&window);
     ToolBarMulitSelect->setObjectName(QStringLiteral("ToolBarMulitSelect"));
@@ -124,12 +144,5 @@ void MultiSelectPanel::setMultiView(bool multi)
 
 void MultiSelectPanel::place()
 {
-    PanelMultiSelect->setGeometry(m_ui.PanelSubTop->rect());
-}
-
-bool MultiSelectPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_ui.PanelSubTop && event->type() == QEvent::Resize)
-        place();
-    return QObject::eventFilter(watched, event);
+    PanelMultiSelect->setGeometry(PanelMultiSelect->parentWidget()->rect());
 }

@@ -40,9 +40,6 @@ public:
     QListWidget *ListBoxMultiSelect = nullptr;
     QToolBar *ToolBarMulitSelect = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void setMultiView(bool multi);
     void place();

@@ -25,7 +25,8 @@ constexpr int kMaxPreviewSide = 360;
 
 ListPreviewController::ListPreviewController(QWidget &window, QWidget &host, QTreeView &list,
                                              const CatalogueView &catalogue)
-    : QObject(&window), m_window(window), m_host(host), m_list(list), m_catalogue(catalogue)
+    : QObject(&window), m_window(window), m_host(host), m_list(list), m_viewport(list.viewport()),
+      m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("ListPreviewController"));
     PanelDetails = new QFrame(&host);
@@ -41,12 +42,12 @@ ListPreviewController::ListPreviewController(QWidget &window, QWidget &host, QTr
     layout->addWidget(ImageAccPhoto);
     PanelDetails->hide();
     list.setMouseTracking(true);
-    list.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool ListPreviewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list.viewport()) {
+    if (watched == m_viewport) {
         switch (event->type()) {
         case QEvent::MouseMove: {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();

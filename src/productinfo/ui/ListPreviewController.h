@@ -32,6 +32,7 @@ private:
     QWidget &m_window;
     QWidget &m_host;
     QTreeView &m_list;
+    QWidget *m_viewport; // the list's, watched
     const CatalogueView &m_catalogue;
     QPersistentModelIndex m_hot;
 };
