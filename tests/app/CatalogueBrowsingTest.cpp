@@ -49,7 +49,12 @@ constexpr int NodeRole = Qt::UserRole + 2;
 
 class CatalogueBrowsing : public ::testing::Test {
 protected:
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The products these tests pick belong to the US range, whatever the machine's locale.
+        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
+    }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
     static void start(TMainForm &form)

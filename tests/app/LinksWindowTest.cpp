@@ -49,6 +49,8 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The products these tests pick belong to the US range, whatever the machine's locale.
+        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
         Launcher::instance().setStarter(recorder);
     }
     void TearDown() override

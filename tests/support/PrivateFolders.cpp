@@ -17,6 +17,9 @@ PrivateFolders::PrivateFolders()
         std::exit(1);
     }
     m_root = templ;
+    // Others may pass through (never list): a test that runs part of the program as an ordinary
+    // user reaches its own folder below the temporary folder.
+    ::chmod(m_root.constData(), 0711);
     const QByteArray home = m_root + "/home";
     const struct {
         const char *name;
@@ -41,6 +44,8 @@ PrivateFolders::PrivateFolders()
             QDir(QString::fromLocal8Bit(m_root)).removeRecursively();
             std::exit(1);
         }
+        if (v.folder && qstrcmp(v.name, "TMPDIR") == 0)
+            ::chmod(v.value.constData(), 0711);
         if (v.name)
             ::setenv(v.name, v.value.constData(), 1);
     }

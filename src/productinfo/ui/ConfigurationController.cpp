@@ -32,11 +32,8 @@ ConfigurationController::ConfigurationController(QMainWindow &window, ProductInf
         connect(b, &QAbstractButton::clicked, this,
                 &ConfigurationController::BtnCheckConfigurationClick);
     // The configure button names what it configures: the codes of the product just shown.
-    connect(&panel, &ProductInfoPanel::productShown, this, [this] {
-        const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
-        if (b && b->isVisibleTo(&m_window))
-            UpdateConfigureCaption();
-    });
+    connect(&panel, &ProductInfoPanel::productShown, this,
+            &ConfigurationController::UpdateConfigureCaption);
 }
 
 ConfigurationController *ConfigurationController::of(QObject &window)
