@@ -183,13 +183,16 @@ bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_subTop && event->type() == QEvent::Resize)
         placeToggle();
-    if (watched == m_form && m_services.options &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_form->isVisible()) {
+    // Found by its type, not through m_form: the window may be in its destruction already, when
+    // it is no longer a preview window and must not be treated as one.
+    auto *form = qobject_cast<TFormCADPreview *>(watched);
+    if (form && m_services.options &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && form->isVisible()) {
         Options &o = *m_services.options;
-        o.setInteger(u"Window3DPreviewLeft", m_form->x());
-        o.setInteger(u"Window3DPreviewTop", m_form->y());
-        o.setInteger(u"Window3DPreviewWidth", m_form->width());
-        o.setInteger(u"Window3DPreviewHeight", m_form->height());
+        o.setInteger(u"Window3DPreviewLeft", form->x());
+        o.setInteger(u"Window3DPreviewTop", form->y());
+        o.setInteger(u"Window3DPreviewWidth", form->width());
+        o.setInteger(u"Window3DPreviewHeight", form->height());
     }
     if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         AlignCADPreviewWindow();
