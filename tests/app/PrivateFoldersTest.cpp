@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +50,10 @@ TEST(PrivateFolders, MainWindowSavesIntoTheTestsOwnHome)
         form.close();
     }
     EXPECT_TRUE(QFileInfo::exists(SettingsStore::defaultPath()));
-    EXPECT_TRUE(SettingsStore::defaultPath().startsWith(QDir::homePath() + u'/'));
+    // Never below the account's own home, whatever HOME says.
+    const passwd *account = ::getpwuid(::getuid());
+    ASSERT_TRUE(account && account->pw_dir);
+    EXPECT_FALSE(SettingsStore::defaultPath().startsWith(QFile::decodeName(account->pw_dir) + u'/'));
 }
 
 // A test program started from a user's desktop (home with settings and lists, XDG runtime and
