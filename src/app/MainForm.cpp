@@ -311,8 +311,8 @@ void TMainForm::readOptions()
 
 void TMainForm::buildControllers()
 {
-    // Each group is built after the groups it plugs into: the search input serves the clipboard
-    // monitor, the detail panel takes the catalogue's look-ups and the search input's order id,
+    // Each group is built after the groups it plugs into: the detail panel takes the catalogue's
+    // look-ups and shows what the search input finds, the search input serves the clipboard monitor,
     // the copies build on the detail panel and carry out the monitor's copy-back actions, and the
     // language reaches every group.
     AppContext &c = *m_ctx;
@@ -322,14 +322,14 @@ void TMainForm::buildControllers()
     searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     new EncipherCommands(*this);
+    m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
+    productInfo = m_productInfo->panel();
     auto *search =
-        new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
-                                  c.Language, *this);
+        new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), c.Language,
+                                  *catalogueView, *this, *m_productInfo);
     auto *clipboard =
         new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
-    m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView, *search,
-                                              *clipboard);
-    productInfo = m_productInfo->panel();
+    m_productInfo->connectClipboardActions(*clipboard);
     new PageCommandsController(*this, *ui, *productInfo, store);
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
@@ -588,11 +588,6 @@ void TMainForm::FirstActivation()
         infoNames << (file ? file->AdditionalInformationDescription : QString());
     }
     c.Language->setAdditionalInformationNames(infoNames);
-    // Every group has plugged into the search by now; a gap would be a path that does nothing.
-    if (const QStringList missing = SearchInputController::of(*this)->hooks().missing();
-        !missing.isEmpty())
-        throw std::logic_error("The search is not complete: " +
-                               missing.join(QStringLiteral(", ")).toStdString());
     // Every action of the clipboard-action menu has its command by now.
     if (const QStringList missing = ClipboardMonitorController::of(*this)->missingActionHandlers();
         !missing.isEmpty())

@@ -12,10 +12,3 @@ bool OrderID_PreCheck(QStringView text);
 
 // A whole 32-bit number: an optional sign and decimal digits only.
 bool isInt32(QStringView text);
-
-// The links offered for a product key: the online search and the spare-parts catalogue.
-struct ProductKeyLinks {
-    QString key; // as typed
-    QString searchLink;
-    QString sparePartsLink;
-};

@@ -1,8 +1,8 @@
 #include "SearchInput.h"
 
 #include "catalogue/CatalogueService.h"
+#include "catalogue/Stroke.h"
 #include "foundation/TextUtils.h"
-#include "foundation/UrlUtils.h"
 #include "foundation/XmlAnswer.h"
 
 #include <QRegularExpression>
@@ -60,55 +60,22 @@ QString between(const QString &answer, QStringView marker)
 
 class BusyGuard {
 public:
-    explicit BusyGuard(const std::function<void(bool)> &f) : m_f(f)
-    {
-        if (m_f)
-            m_f(true);
-    }
-    ~BusyGuard()
-    {
-        if (m_f)
-            m_f(false);
-    }
+    explicit BusyGuard(SearchResultView &view) : m_view(view) { m_view.setBusy(true); }
+    ~BusyGuard() { m_view.setBusy(false); }
     BusyGuard(const BusyGuard &) = delete;
     BusyGuard &operator=(const BusyGuard &) = delete;
 
 private:
-    const std::function<void(bool)> &m_f;
+    SearchResultView &m_view;
 };
 } // namespace
 
-QStringList SearchHooks::missing() const
-{
-    QStringList names;
-    const auto check = [&names](bool set, const char *name) {
-        if (!set)
-            names << QString::fromLatin1(name);
-    };
-    check(bool(findAndFocus), "findAndFocus");
-    check(bool(findCustomerKey), "findCustomerKey");
-    check(bool(showProductInformation), "showProductInformation");
-    check(bool(showEmptyDetailPanel), "showEmptyDetailPanel");
-    check(bool(showOrderIdButton), "showOrderIdButton");
-    check(bool(isIdCodePrefix), "isIdCodePrefix");
-    check(bool(xLengthFromType), "xLengthFromType");
-    check(bool(applyStroke), "applyStroke");
-    check(bool(setProductKeyLinks), "setProductKeyLinks");
-    check(bool(setBusy), "setBusy");
-    return names;
-}
-
 SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
-                         SearchHooks hooks)
-    : m_state(state), m_fields(fields), m_service(service), m_hooks(std::move(hooks))
+                         ProductListSearch &list, ProductDisplay &display,
+                         SearchResultView &view)
+    : m_state(state), m_fields(fields), m_service(service), m_list(list), m_display(display),
+      m_view(view)
 {
-}
-
-void SearchInput::setLinkPieces(QString langPortal, QString langZep, bool isZep)
-{
-    m_langPortal = std::move(langPortal);
-    m_langZep = std::move(langZep);
-    m_isZep = isZep;
 }
 
 int SearchInput::CheckProductKey(QStringView text)
@@ -158,34 +125,18 @@ SearchInput::IdCodeParts SearchInput::SplitIdCode(const QString &text)
     return {trimControl(p1), trimControl(p2)};
 }
 
-ProductKeyLinks SearchInput::productKeyLinks(const QString &key) const
-{
-    const QString &protocol = m_service.config().Protocol;
-    const QString encoded = QString::fromLatin1(UrlUtils::PercentEncodeUTF8(key));
-    ProductKeyLinks l;
-    l.key = key;
-    l.searchLink =
-        m_isZep ? QString(protocol + m_langZep + u"/search/?text=" + encoded + u"&CallerID=Orvanta")
-                : QString(protocol + u"net/" + m_langPortal + u"/SupportPortal/default.aspx?q=" +
-                          encoded + u"&CallerID=Orvanta");
-    l.sparePartsLink = protocol + u"spc/" + m_langPortal + u"/SparePartsCatalogue/?search=" +
-                       UrlUtils::UrlEncode(key) + u"&CallerID=Orvanta";
-    return l;
-}
-
 int SearchInput::find(const QString &text, bool fromClipboard) const
 {
-    if (text.isEmpty() || !m_hooks.findAndFocus)
+    if (text.isEmpty())
         return -1;
-    return m_hooks.findAndFocus(text, fromClipboard);
+    return m_list.findAndFocus(text, fromClipboard);
 }
 
 void SearchInput::showProduct(bool fromCustPartNoSearch)
 {
     // Showing any product ends a pending order-id entry.
     m_state.IsOrderIDInput = false;
-    if (m_hooks.showProductInformation)
-        m_hooks.showProductInformation(fromCustPartNoSearch);
+    m_display.ShowProductInformation(fromCustPartNoSearch);
 }
 
 void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
@@ -235,9 +186,7 @@ void SearchInput::Edit_XReturn()
 
 void SearchInput::Edit_XKeyUp()
 {
-    if (!m_hooks.applyStroke)
-        return;
-    if (const std::optional<QString> type = m_hooks.applyStroke(m_fields.editX()))
+    if (const std::optional<QString> type = m_view.applyStroke(m_fields.editX()))
         m_fields.setEditID1(*type);
 }
 
@@ -270,16 +219,15 @@ bool SearchInput::runInputChange(bool reset)
     if (OrderID_PreCheck(t)) {
         const QString partNo = GetPartNoFromOrderID(t);
         if (!partNo.isEmpty()) {
-            if (m_hooks.showOrderIdButton)
-                m_hooks.showOrderIdButton(t);
+            m_view.showOrderIdButton(t);
             m_fields.setEditID1(partNo);
             m_orderIdResolved = true;
             return false; // the part number is searched at the next Return or key
         }
     }
 
-    if (reset && m_hooks.showOrderIdButton)
-        m_hooks.showOrderIdButton(QString());
+    if (reset)
+        m_view.showOrderIdButton(QString());
     bool found = find(t, false) >= 0;
     if (!found && m_options.matchCode)
         found = find(withoutMatchCodeSeparators(t), false) >= 0;
@@ -294,8 +242,8 @@ bool SearchInput::runInputChange(bool reset)
 
 bool SearchInput::resolveProductKey(const QString &text, const QString &key)
 {
-    BusyGuard busy(m_hooks.setBusy);
-    const ProductKeyLinks links = productKeyLinks(text);
+    BusyGuard busy(m_view);
+    const ProductKeyInput typed{text, m_service.config().Protocol};
 
     QString partNo;
     std::optional<XmlAnswer> xml;
@@ -309,8 +257,7 @@ bool SearchInput::resolveProductKey(const QString &text, const QString &key)
     }
 
     if (partNo.isEmpty()) {
-        if (m_hooks.showEmptyDetailPanel)
-            m_hooks.showEmptyDetailPanel(links);
+        m_view.showEmptyDetailPanel(typed);
         return false; // a valid product key never falls back to the local search
     }
 
@@ -323,8 +270,7 @@ bool SearchInput::resolveProductKey(const QString &text, const QString &key)
             ? find(id1, false) >= 0
             : FindAndFocusIDCodeInProductList(id2.isEmpty() ? id1 : QString(id1 + u'\t' + id2));
     showProduct(false);
-    if (m_hooks.setProductKeyLinks)
-        m_hooks.setProductKeyLinks(links);
+    m_view.showProductKeyLinks(typed);
     return found;
 }
 
@@ -341,14 +287,12 @@ QString SearchInput::GetPartNoFromOrderID(const QString &orderId)
 
 bool SearchInput::FindAndFocusIDCodeInProductList(const QString &text)
 {
-    if (!m_state.IsInternetAvailable || !m_hooks.isIdCodePrefix ||
-        !m_hooks.isIdCodePrefix(QStringView(text).left(2)))
+    if (!m_state.IsInternetAvailable || !m_list.isIdCodePrefix(QStringView(text).left(2)))
         return false;
 
     auto [p1, p2] = SplitIdCode(text);
 
-    if (m_options.customerKeysVisible && m_hooks.findCustomerKey &&
-        m_hooks.findCustomerKey(p1 + u" | " + p2) >= 0) {
+    if (m_options.customerKeysVisible && m_list.findCustomerKey(p1 + u" | " + p2) >= 0) {
         m_fields.setEditID1(p1);
         m_fields.setEditID2(p2);
         showProduct(true);
@@ -394,7 +338,7 @@ bool SearchInput::resolveMaterialAnswer(const QString &answer, const QString &pa
         return false;
     m_fields.setEditID1(between(answer, u"Part1>"));
     m_fields.setEditID2(between(answer, u"Part2>"));
-    m_fields.setEditX(m_hooks.xLengthFromType ? m_hooks.xLengthFromType(part1) : QString());
+    m_fields.setEditX(Stroke::GetXLengthFromType(part1));
     showProduct(false);
     return true;
 }

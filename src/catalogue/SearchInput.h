@@ -2,13 +2,12 @@
 
 #include "catalogue/InputForms.h"
 #include "catalogue/InputState.h"
+#include "catalogue/ProductDisplay.h"
 
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 #include <Qt>
 
-#include <functional>
 #include <optional>
 
 class CatalogueService;
@@ -27,35 +26,42 @@ public:
     virtual void setEditX(const QString &text) = 0;
 };
 
-// What the search asks of the rest of the program. Every hook may stay empty; an empty search
-// hook finds nothing.
-struct SearchHooks {
+// The product list as the search reaches it; the catalogue view implements it.
+class ProductListSearch {
+public:
+    virtual ~ProductListSearch() = default;
     // The local search passes: selects, scrolls to and focuses the first hit; the row or -1.
-    std::function<int(const QString &text, bool fromClipboard)> findAndFocus;
+    virtual int findAndFocus(const QString &text, bool fromClipboard) = 0;
     // The customer search-key rows (text "ID1 | ID2"); the row or -1.
-    std::function<int(const QString &text)> findCustomerKey;
-    // Shows the focused product in the detail panel.
-    std::function<void(bool fromCustPartNoSearch)> showProductInformation;
+    virtual int findCustomerKey(const QString &text) = 0;
+    // Whether a two-character prefix starts a two-part ID code.
+    virtual bool isIdCodePrefix(QStringView prefix) const = 0;
+};
+
+// A product key as the search read it, with the base address of the service that was asked
+// about it: the links offered beside it lead to the same site.
+struct ProductKeyInput {
+    QString key; // as typed
+    QString protocol;
+};
+
+// What the search shows beside the product it found (or in its place); the detail panel's
+// controller implements it.
+class SearchResultView {
+public:
+    virtual ~SearchResultView() = default;
     // Empties the detail panel for a product key that could not be resolved, offering the key's
     // online search and spare-parts links.
-    std::function<void(const ProductKeyLinks &links)> showEmptyDetailPanel;
+    virtual void showEmptyDetailPanel(const ProductKeyInput &key) = 0;
+    // The key's links beside the product a product key found.
+    virtual void showProductKeyLinks(const ProductKeyInput &key) = 0;
     // The order-id button: the order id as caption, or hidden when empty.
-    std::function<void(const QString &orderId)> showOrderIdButton;
-    // Whether a two-character prefix starts a two-part ID code.
-    std::function<bool(QStringView prefix)> isIdCodePrefix;
-    // The stroke written in a type code.
-    std::function<QString(const QString &typeCode)> xLengthFromType;
+    virtual void showOrderIdButton(const QString &orderId) = 0;
     // A changed stroke for the focused row: the type code with the stroke inserted, or nothing
     // when no row is focused.
-    std::function<std::optional<QString>(const QString &stroke)> applyStroke;
-    // The key's links beside the product a product key found.
-    std::function<void(const ProductKeyLinks &links)> setProductKeyLinks;
+    virtual std::optional<QString> applyStroke(const QString &stroke) = 0;
     // The wait cursor around the blocking product-key request.
-    std::function<void(bool busy)> setBusy;
-
-    // The names of the hooks nobody has set: the window checks at its first activation that
-    // every group plugged in, so that no path silently does nothing.
-    QStringList missing() const;
+    virtual void setBusy(bool busy) = 0;
 };
 
 struct SearchOptions {
@@ -69,18 +75,14 @@ enum class SearchKeyDownAction { None, FocusProductList, FocusNextInput, SelectA
 
 // The search input: the keys of the input fields and the handler that decides what the first
 // field holds (product key, order id, part number or type code, two-part ID code) and resolves it,
-// online where it must. Widget-free; the window forwards keys and applies the hooks.
+// online where it must. Widget-free; the window forwards keys, the list and the view act.
 class SearchInput {
 public:
     SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
-                SearchHooks hooks = {});
+                ProductListSearch &list, ProductDisplay &display, SearchResultView &view);
 
-    void setHooks(SearchHooks hooks) { m_hooks = std::move(hooks); }
-    SearchHooks &hooks() { return m_hooks; }
     void setOptions(const SearchOptions &o) { m_options = o; }
     const SearchOptions &options() const { return m_options; }
-    // Pieces of the search links; set with the interface language.
-    void setLinkPieces(QString langPortal, QString langZep, bool isZep);
 
     // Key release / press in EditID1 or EditID2 (Qt key codes).
     void EditID1KeyUp(int key, bool autoRepeat = false);
@@ -104,7 +106,6 @@ public:
         bool operator==(const IdCodeParts &) const = default;
     };
     static IdCodeParts SplitIdCode(const QString &text);
-    ProductKeyLinks productKeyLinks(const QString &key) const;
 
 private:
     bool runInputChange(bool reset);
@@ -116,11 +117,10 @@ private:
     InputState &m_state;
     SearchFields &m_fields;
     CatalogueService &m_service;
-    SearchHooks m_hooks;
+    ProductListSearch &m_list;
+    ProductDisplay &m_display;
+    SearchResultView &m_view;
     SearchOptions m_options;
-    QString m_langPortal;
-    QString m_langZep;
-    bool m_isZep = false;
     // Texts of both fields after the last search a key release ran: a key that changes nothing
     // (arrows, Shift, End) sends no request again.
     std::optional<std::pair<QString, QString>> m_lastKeySearch;

@@ -364,6 +364,16 @@ QString PortalSearchLink(const LanguageState &lang, const QString &text)
            u'&' + kCaller;
 }
 
+ProductKeyLinks ProductKeyLinksOf(const LanguageState &lang, const QString &protocol,
+                                  const QString &key)
+{
+    LanguageState at = lang;
+    at.Protocol = protocol;
+    return {key, PortalSearchLink(at, key),
+            protocol + u"spc/" + lang.LangPortal + u"/SparePartsCatalogue/?search=" + enc(key) +
+                u'&' + kCaller};
+}
+
 QString ProductFamilyBase(const LanguageState &lang)
 {
     return lang.Protocol + u"cat/" + lang.LangPortal + u"/products?PreSelID=";

@@ -8,6 +8,13 @@
 
 class ProductLookup;
 
+// The links offered for a product key: the online search and the spare-parts catalogue.
+struct ProductKeyLinks {
+    QString key; // as typed
+    QString searchLink;
+    QString sparePartsLink;
+};
+
 // Every web address of a product: pure functions of the product's values, the language state and
 // the hosts of the build. Every value that comes from a product or from the user (part numbers,
 // order ids, ID codes, strokes, dealer values) is percent-encoded wherever it goes into an address.
@@ -136,6 +143,9 @@ QString RowSearchText(const Product &row);
 // Support page of a product (outdated products) and the portal search for a typed text.
 QString SupportPageLink(const LanguageState &lang, const QString &partNo);
 QString PortalSearchLink(const LanguageState &lang, const QString &text);
+// The links of a product key on the site at `protocol`, the one the key was resolved at.
+ProductKeyLinks ProductKeyLinksOf(const LanguageState &lang, const QString &protocol,
+                                  const QString &key);
 QString ProductFamilyBase(const LanguageState &lang);
 QString ProductFamilyLink(const LanguageState &lang, int tag);
 QString NewProductsLink(const LanguageState &lang, const Hosts &hosts, const QString &caption);

@@ -11,6 +11,7 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/PopupForm.h"
@@ -616,7 +617,7 @@ TEST_F(BrowseWindow, ChoosingARowEndsTheOrderIdMode)
     start(form);
     // An order id was entered: the button shows it and the manual's link names it.
     const QString orderId = QStringLiteral("C7654321");
-    SearchInputController::of(form)->hooks().showOrderIdButton(orderId);
+    form.productInfo->setOrderId(orderId);
     form.ShowProductInformation(false);
     auto *vistrel = child<QAbstractButton>(form, "BtnVistrel");
     auto *manual = child<TLnkLabel>(form, "LnkLabelManual");

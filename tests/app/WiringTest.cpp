@@ -96,12 +96,12 @@ protected:
 
 } // namespace
 
-// The window composes every group it needs: the first activation found every search hook and a
-// command for every clipboard action, function-key code and Return action.
+// The window composes every group it needs: the first activation found a command for every
+// clipboard action, function-key code and Return action. The search's collaborators are
+// constructor arguments, so a missing one does not compile.
 TEST_F(WiredMainWindow, FirstActivationFindsEveryCollaborator)
 {
     EXPECT_TRUE(main->startupError().isEmpty()) << qPrintable(main->startupError());
-    EXPECT_TRUE(SearchInputController::of(*main)->hooks().missing().isEmpty());
     EXPECT_TRUE(monitor().missingActionHandlers().isEmpty())
         << qPrintable(monitor().missingActionHandlers().join(u", "));
     ActionRegistry &registry = main->shell()->actions();

@@ -2,10 +2,13 @@
 
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "productinfo/ui/CopyController.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
+#include "support/MainWindowStart.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
@@ -25,33 +28,35 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The real main window on the real (offscreen) clipboard; the local search is a stand-in that
-// finds the part numbers it is given.
+// The real main window with the real catalogue on the real (offscreen) clipboard.
 class ClipboardWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The product picked belongs to the US range, whatever the machine's locale.
+        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->startupError().isEmpty());
+        activateMainWindow(*form);
+        ASSERT_TRUE(form->catalogueView->productList());
         monitor = ClipboardMonitorController::of(*form);
         ASSERT_NE(monitor, nullptr);
-        // The catalogue's search, as it plugs into the search input.
-        SearchInputController::of(*form)->hooks().findAndFocus = [this](const QString &text, bool) {
-            searches << text;
-            if (!known.contains(text))
-                return -1;
-            hit = text;
-            return 0;
-        };
-        // The detail panel shows the row the search focused.
-        form->productInfo->focusedRow = [this]() -> std::optional<TListData> {
-            if (hit.isEmpty())
-                return std::nullopt;
-            TListData row;
-            row.PARTNO_ = hit;
-            return row;
-        };
+        searched = std::make_unique<QSignalSpy>(monitor,
+                                                &ClipboardMonitorController::clipboardSearched);
+    }
+    // The cleaned texts the monitor searched, in order.
+    QStringList searches() const
+    {
+        QStringList texts;
+        for (const QList<QVariant> &call : *searched)
+            texts << call.at(0).toString();
+        return texts;
+    }
+    QString shownPartNo() const
+    {
+        const int row = form->catalogueView->currentRow();
+        return row < 0 ? QString() : form->catalogueView->productList()->row(row).PARTNO_;
     }
     void TearDown() override
     {
@@ -66,9 +71,8 @@ protected:
     QTemporaryDir m_config;
     std::unique_ptr<TMainForm> form;
     ClipboardMonitorController *monitor = nullptr;
-    QStringList searches;
-    QString hit;
-    QStringList known{QStringLiteral("12345")};
+    std::unique_ptr<QSignalSpy> searched;
+    const QString partNo = QStringLiteral("5230147"); // a product of the catalogue
 };
 QAction *findChildAction(QObject &root, const char *name)
 {
@@ -78,17 +82,16 @@ QAction *findChildAction(QObject &root, const char *name)
 
 TEST_F(ClipboardWindow, CopyFromOutsideIsSearchedOwnCopyIsNot)
 {
-    QSignalSpy searched(monitor, &ClipboardMonitorController::clipboardSearched);
-    copyFromOutside(QStringLiteral(" 0012345 "));
-    ASSERT_EQ(searched.size(), 1);
-    EXPECT_EQ(searched[0][0].toString(), u"12345");
-    EXPECT_TRUE(searched[0][1].toBool());
-    EXPECT_EQ(searches, QStringList{QStringLiteral("12345")});
+    copyFromOutside(u" 00" + partNo + u' ');
+    ASSERT_EQ(searched->size(), 1);
+    EXPECT_EQ(searches(), QStringList{partNo});
+    EXPECT_TRUE(searched->at(0).at(1).toBool());
+    EXPECT_EQ(shownPartNo(), partNo);
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text(), partNo);
 
-    CopyController::of(*form)->writer().CopyTextToClipboard(QStringLiteral("12345"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12345\r\n");
-    EXPECT_EQ(searches.size(), 1);
-    EXPECT_EQ(searched.size(), 1);
+    CopyController::of(*form)->writer().CopyTextToClipboard(QStringLiteral("1234567"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"1234567\r\n");
+    EXPECT_EQ(searched->size(), 1);
 }
 
 TEST_F(ClipboardWindow, CopiedProductKeyAndOrderIdResolveOnline)
@@ -98,31 +101,32 @@ TEST_F(ClipboardWindow, CopiedProductKeyAndOrderIdResolveOnline)
     form->context().ApplicationINI->WriteString(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
     SearchInputController::of(*form)->refreshSettings();
-    known << QStringLiteral("1000001");
+    standIn.data().productKeys.insert(QStringLiteral("7K3M9PQX2TD"), {partNo, partNo, QString()});
+    const QString other = QStringLiteral("5013431");
+    standIn.data().orderIds.insert(QStringLiteral("C4711"), {other, true});
 
     copyFromOutside(QStringLiteral(" 7K3M9PQX2TD\r\n"));
-    EXPECT_EQ(form->ui->EditID1->text(), u"1000001");
-    EXPECT_EQ(searches.last(), u"1000001");
+    EXPECT_EQ(form->ui->EditID1->text(), partNo);
+    EXPECT_EQ(shownPartNo(), partNo);
 
-    searches.clear();
     copyFromOutside(QStringLiteral("C4711"));
     EXPECT_EQ(standIn.requests().last().query(QStringLiteral("orderId")), u"C4711");
-    EXPECT_EQ(form->ui->EditID1->text(), u"1000001");
-    EXPECT_EQ(searches, QStringList({QStringLiteral("C4711"), QStringLiteral("1000001")}));
+    EXPECT_EQ(form->ui->EditID1->text(), other);
+    EXPECT_EQ(shownPartNo(), other);
 }
 
 TEST_F(ClipboardWindow, CopyBackOfAHitIsNotSearchedAgain)
 {
     monitor->action(ClipboardAction::CB_PartNo)->trigger();
     EXPECT_FALSE(monitor->CB_DoNothing->isChecked());
-    copyFromOutside(QStringLiteral("0012345"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12345\r\n");
+    copyFromOutside(u"00" + partNo);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), partNo + u"\r\n");
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
         QStringLiteral("application/x-orvanta-own")));
-    EXPECT_EQ(searches, QStringList{QStringLiteral("12345")});
+    EXPECT_EQ(searches(), QStringList{partNo});
     // The user's next copy is searched: the copy-back left no guard behind.
     copyFromOutside(QStringLiteral("777"));
-    EXPECT_EQ(searches.size(), 2);
+    EXPECT_EQ(searched->size(), 2);
 }
 
 TEST_F(ClipboardWindow, TogglesSwitchMonitoringAndReturnActions)
@@ -132,12 +136,12 @@ TEST_F(ClipboardWindow, TogglesSwitchMonitoringAndReturnActions)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
     EXPECT_FALSE(monitor->ClipboardMonitoringOnOff->isChecked());
     EXPECT_EQ(button->property("imageIndex").toInt(), 0);
-    copyFromOutside(QStringLiteral("12345"));
-    EXPECT_TRUE(searches.isEmpty());
+    copyFromOutside(partNo);
+    EXPECT_TRUE(searched->isEmpty());
     monitor->ClipboardMonitoringOnOff->trigger(); // the menu item itself
     EXPECT_EQ(button->property("imageIndex").toInt(), 1);
-    copyFromOutside(QStringLiteral("12345 "));
-    EXPECT_EQ(searches.size(), 1);
+    copyFromOutside(partNo + u' ');
+    EXPECT_EQ(searched->size(), 1);
 
     QToolButton *onReturn = monitor->ButtonActionOnReturn;
     EXPECT_EQ(onReturn->property("imageIndex").toInt(), 3);

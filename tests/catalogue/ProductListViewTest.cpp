@@ -310,7 +310,7 @@ TEST_F(MainWindowCatalogue, OrderIdButtonStaysWithTheProductUntilAReset)
     ASSERT_NE(search, nullptr);
     const QString partNo = view->productList()->row(100).PARTNO_;
     for (const bool reset : {false, true}) {
-        search->hooks().showOrderIdButton(QStringLiteral("C4711"));
+        form->productInfo->setOrderId(QStringLiteral("C4711"));
         edit("EditID1")->setText(partNo);
         EXPECT_TRUE(search->input().InputChange(reset));
         EXPECT_EQ(currentPartNo(), partNo);

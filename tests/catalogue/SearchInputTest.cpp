@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The input handler against the stand-in -----------------------------------------------------
 
-class SearchFlowTest : public ::testing::Test {
+// The list, the panel and the order-id button are recorded: the fixture plays all three.
+class SearchFlowTest : public ::testing::Test,
+                       public ProductListSearch,
+                       public ProductDisplay,
+                       public SearchResultView {
 protected:
     void SetUp() override
     {
@@ -100,30 +104,37 @@ protected:
                            QStringLiteral("ZAVIVOD"), QStringLiteral("DiruvENGB"),
                            QStringLiteral("en-gb_gb"), QStringLiteral("engb")});
         ctx.IsInternetAvailable = true;
-        SearchHooks h;
-        h.findAndFocus = [this](const QString &text, bool) {
-            searched.append(text);
-            const qsizetype row = catalogue.indexOf(text.toUpper());
-            if (row >= 0)
-                focused = int(row);
-            return int(row);
-        };
-        h.showProductInformation = [this](bool) { shown.append(focused); };
-        h.showEmptyDetailPanel = [this](const ProductKeyLinks &l) {
-            ++emptyPanels;
-            links = l;
-            linksHit = false;
-        };
-        h.showOrderIdButton = [this](const QString &id) { orderIdButton = id; };
-        h.isIdCodePrefix = [](QStringView p) { return p == u"QL"; };
-        h.xLengthFromType = [](const QString &t) { return t.section(u'-', 2, 2); };
-        h.setProductKeyLinks = [this](const ProductKeyLinks &l) {
-            links = l;
-            linksHit = true;
-        };
-        input.setHooks(h);
-        input.setLinkPieces(QStringLiteral("en-gb_gb"), QStringLiteral("gb/en"), false);
     }
+
+    int findAndFocus(const QString &text, bool) override
+    {
+        searched.append(text);
+        const qsizetype row = catalogue.indexOf(text.toUpper());
+        if (row >= 0)
+            focused = int(row);
+        return int(row);
+    }
+    int findCustomerKey(const QString &text) override
+    {
+        customerKeysAsked.append(text);
+        return customerKeyRow;
+    }
+    bool isIdCodePrefix(QStringView p) const override { return p == u"QL"; }
+    void ShowProductInformation(bool) override { shown.append(focused); }
+    void showEmptyDetailPanel(const ProductKeyInput &key) override
+    {
+        ++emptyPanels;
+        keyShown = key;
+        keyBesideProduct = false;
+    }
+    void showProductKeyLinks(const ProductKeyInput &key) override
+    {
+        keyShown = key;
+        keyBesideProduct = true;
+    }
+    void showOrderIdButton(const QString &id) override { orderIdButton = id; }
+    std::optional<QString> applyStroke(const QString &) override { return std::nullopt; }
+    void setBusy(bool busy) override { busyCalls.append(busy); }
 
     QStringList requestTargets() const
     {
@@ -149,7 +160,7 @@ protected:
     CatalogueService service{client};
     InputState ctx;
     SearchTestFields fields;
-    SearchInput input{ctx, fields, service};
+    SearchInput input{ctx, fields, service, *this, *this, *this};
 
     QStringList catalogue{QStringLiteral("1000001"), QStringLiteral("1000002"),
                           QStringLiteral("2000002"), QStringLiteral("2000003"),
@@ -159,8 +170,11 @@ protected:
     QList<int> shown;
     int emptyPanels = 0;
     QString orderIdButton = QStringLiteral("untouched");
-    ProductKeyLinks links;
-    bool linksHit = false;
+    ProductKeyInput keyShown;
+    bool keyBesideProduct = false;
+    QStringList customerKeysAsked;
+    int customerKeyRow = -1;
+    QList<bool> busyCalls;
 };
 
 TEST_F(SearchFlowTest, ProductKeyResolvesThroughTheSparePartsBackEnd)
@@ -177,14 +191,11 @@ TEST_F(SearchFlowTest, ProductKeyResolvesThroughTheSparePartsBackEnd)
     EXPECT_EQ(fields.id1, u"1000001");
     EXPECT_EQ(focused, 0);
     EXPECT_EQ(shown, QList<int>{0});
-    EXPECT_TRUE(linksHit);
-    EXPECT_EQ(links.key, u"7K3M9PQX2TD");
-    EXPECT_EQ(links.searchLink,
-              standIn.baseAddress() +
-                  u"net/en-gb_gb/SupportPortal/default.aspx?q=7K3M9PQX2TD&CallerID=Orvanta");
-    EXPECT_EQ(links.sparePartsLink,
-              standIn.baseAddress() +
-                  u"spc/en-gb_gb/SparePartsCatalogue/?search=7K3M9PQX2TD&CallerID=Orvanta");
+    // The key's links lead to the site that resolved it; the cursor waited only for the request.
+    EXPECT_TRUE(keyBesideProduct);
+    EXPECT_EQ(keyShown.key, u"7K3M9PQX2TD");
+    EXPECT_EQ(keyShown.protocol, standIn.baseAddress());
+    EXPECT_EQ(busyCalls, (QList<bool>{true, false}));
 }
 
 // The back end names an ID code; its first answer is ERROR for "0.5" and the service knows "0,5".
@@ -208,7 +219,7 @@ TEST_F(SearchFlowTest, ProductKeyWithIdCodeRetriesWithTheOtherDecimalSeparator)
     EXPECT_EQ(catalogue.value(focused), u"2000002");
     EXPECT_EQ(fields.id1, u"QL5-M-0,5");
     EXPECT_EQ(fields.id2, u"A7B");
-    EXPECT_EQ(fields.x, u"0,5");
+    EXPECT_EQ(fields.x, QString()); // the code names no stroke
 }
 
 TEST_F(SearchFlowTest, IdCodeRetriesWithTheSecondFieldAndResolvesAVariant)
@@ -244,12 +255,11 @@ TEST_F(SearchFlowTest, UnresolvedProductKeyShowsTheEmptyPanelAndNoLocalSearch)
     fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
     EXPECT_FALSE(input.InputChange(true));
     EXPECT_EQ(emptyPanels, 1);
-    EXPECT_FALSE(linksHit);
+    EXPECT_FALSE(keyBesideProduct);
     EXPECT_TRUE(searched.isEmpty());
     EXPECT_TRUE(shown.isEmpty());
     // The whole key, not the text of an earlier key release.
-    EXPECT_EQ(links.key, u"ZZZZZZZZZZ0");
-    EXPECT_TRUE(links.searchLink.contains(u"q=ZZZZZZZZZZ0&")) << qPrintable(links.searchLink);
+    EXPECT_EQ(keyShown.key, u"ZZZZZZZZZZ0");
 }
 
 TEST_F(SearchFlowTest, SuccessOnlyForAHitOfThisCall)
@@ -272,14 +282,10 @@ TEST_F(SearchFlowTest, MatchCodeRetryStripsSeparators)
 TEST_F(SearchFlowTest, CustomerKeysAreTriedBeforeTheService)
 {
     input.setOptions({false, true, /*customerKeysVisible*/ true});
-    QString asked;
-    input.hooks().findCustomerKey = [&](const QString &t) {
-        asked = t;
-        return 2;
-    };
+    customerKeyRow = 2;
     fields.id1 = QStringLiteral("QL9;B2");
     EXPECT_TRUE(input.InputChange(true));
-    EXPECT_EQ(asked, u"QL9 | B2");
+    EXPECT_EQ(customerKeysAsked, QStringList{QStringLiteral("QL9 | B2")});
     EXPECT_EQ(fields.id1, u"QL9");
     EXPECT_EQ(fields.id2, u"B2");
     EXPECT_TRUE(standIn.requests().isEmpty());
@@ -424,6 +430,30 @@ TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)
 
 // ---- The stand-in over the release ---------------------------------------------------------------
 
+// The release's part numbers and ID-code prefixes; nothing is shown.
+class ReleaseSearch : public ProductListSearch, public SearchTestNoView {
+public:
+    explicit ReleaseSearch(const Catalogue &release) : m_release(release) {}
+    int findAndFocus(const QString &text, bool) override
+    {
+        const qsizetype line = m_release.PARTNO_.IndexOf(text);
+        if (line < 1)
+            return -1;
+        found = text;
+        return int(line);
+    }
+    int findCustomerKey(const QString &) override { return -1; }
+    bool isIdCodePrefix(QStringView p) const override
+    {
+        return m_release.LBStartIDCode.IndexOf(p) >= 0;
+    }
+
+    QString found;
+
+private:
+    const Catalogue &m_release;
+};
+
 // The running program is tested against the stand-in's answers from the release: the inputs it
 // gives for a line must resolve to that line's product at both ends of the catalogue, the sample
 // entries still win, and inputs beyond the catalogue resolve to nothing.
@@ -440,17 +470,8 @@ TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
     InputState ctx;
     ctx.IsInternetAvailable = true;
     SearchTestFields fields;
-    QString found;
-    SearchHooks h;
-    h.findAndFocus = [&](const QString &text, bool) {
-        const qsizetype line = release->PARTNO_.IndexOf(text);
-        if (line < 1)
-            return -1;
-        found = text;
-        return int(line);
-    };
-    h.isIdCodePrefix = [&](QStringView p) { return release->LBStartIDCode.IndexOf(p) >= 0; };
-    SearchInput input(ctx, fields, service, h);
+    ReleaseSearch list(*release);
+    SearchInput input(ctx, fields, service, list, list, list);
 
     const QString lastPrefix = release->LBStartIDCode.at(release->LBStartIDCode.count() - 1)
                                    .toString();
@@ -459,10 +480,10 @@ TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
         for (const QString &text : {WebStandIn::releaseProductKey(*release, line),
                                     WebStandIn::releaseIdCode(line),
                                     WebStandIn::releaseIdCode(line, lastPrefix)}) {
-            found.clear();
+            list.found.clear();
             fields.id1 = text;
             EXPECT_TRUE(input.InputChange(true)) << text.toStdString();
-            EXPECT_EQ(found, partNo) << text.toStdString();
+            EXPECT_EQ(list.found, partNo) << text.toStdString();
         }
         EXPECT_EQ(input.GetPartNoFromOrderID(WebStandIn::releaseOrderId(line)), partNo);
     }

@@ -64,6 +64,14 @@ public:
     }
 };
 
+// One product and the ID-code prefix "QL"; nothing is shown.
+class OneProduct : public ProductListSearch, public SearchTestNoView {
+public:
+    int findAndFocus(const QString &t, bool) override { return t == u"1000001" ? 0 : -1; }
+    int findCustomerKey(const QString &) override { return -1; }
+    bool isIdCodePrefix(QStringView p) const override { return p == u"QL"; }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,11 +84,8 @@ int main(int argc, char **argv)
     ctx.IsInternetAvailable = true;
     SearchTestFields fields;
     fields.id2Visible = true;
-    SearchHooks hooks;
-    hooks.findAndFocus = [](const QString &t, bool) { return t == u"1000001" ? 0 : -1; };
-    hooks.isIdCodePrefix = [](QStringView p) { return p == u"QL"; };
-    hooks.xLengthFromType = [](const QString &t) { return t.section(u'-', 2, 2); };
-    SearchInput input(ctx, fields, service, hooks);
+    OneProduct list;
+    SearchInput input(ctx, fields, service, list, list, list);
 
     const QByteArray inputs[] = {"7K3M9PQX2TD", "C4711-2", "QL5-M-0.5\tA7B", "QL5-M|A7B",
                                  "1000001"};

@@ -5,6 +5,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
@@ -494,7 +495,7 @@ TEST_F(MainWindowFixture, AddingTakesQuantityStrokeDeliveryDateAndOrderIdFromThe
     ASSERT_FALSE(configurable.isEmpty());
     select({configurable});
     main->ShowProductInformation(false);
-    SearchInputController::of(*main)->hooks().showOrderIdButton(QStringLiteral("C4711"));
+    main->productInfo->setOrderId(QStringLiteral("C4711"));
     main->AddSelectedToPartsList(2);
     const auto ordered = main->context().PartsList->lists.model(2)->rows();
     ASSERT_EQ(ordered.size(), 1u);

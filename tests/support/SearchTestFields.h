@@ -14,3 +14,13 @@ struct SearchTestFields : SearchFields {
     QString editX() const override { return x; }
     void setEditX(const QString &t) override { x = t; }
 };
+
+// A panel that shows nothing, for tests that look only at what the search asks and finds.
+struct SearchTestNoView : ProductDisplay, SearchResultView {
+    void ShowProductInformation(bool) override {}
+    void showEmptyDetailPanel(const ProductKeyInput &) override {}
+    void showProductKeyLinks(const ProductKeyInput &) override {}
+    void showOrderIdButton(const QString &) override {}
+    std::optional<QString> applyStroke(const QString &) override { return std::nullopt; }
+    void setBusy(bool) override {}
+};

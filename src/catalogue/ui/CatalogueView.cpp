@@ -6,11 +6,9 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/MatchText.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/Stroke.h"
 #include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
-#include "catalogue/ui/SearchInputController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
@@ -233,7 +231,6 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
     m_model->setProductList(
         m_list, [this](int column, Qt::SortOrder order) { m_list->sortBy(column, order); });
     setupColumns();
-    connectSearchInput();
     Q_EMIT catalogueLoaded();
     QApplication::restoreOverrideCursor();
 
@@ -385,24 +382,19 @@ void CatalogueView::showFocusedProduct()
     m_display.ShowProductInformation(false);
 }
 
-void CatalogueView::connectSearchInput()
+int CatalogueView::findAndFocus(const QString &text, bool fromClipboard)
 {
-    SearchInputController *search = SearchInputController::of(m_window);
-    if (!search)
-        return;
-    SearchHooks &h = search->hooks();
-    h.findAndFocus = [this](const QString &text, bool fromClipboard) {
-        return FindAndFocusItemInProductList(text, fromClipboard, false) ? currentRow() : -1;
-    };
-    h.findCustomerKey = [this](const QString &text) {
-        return FindAndFocusItemInProductList(text, false, true) ? currentRow() : -1;
-    };
-    h.isIdCodePrefix = [this](QStringView prefix) {
-        return m_catalogue && m_catalogue->LBStartIDCode.IndexOf(prefix) >= 0;
-    };
-    h.xLengthFromType = [](const QString &typeCode) {
-        return Stroke::GetXLengthFromType(typeCode);
-    };
+    return FindAndFocusItemInProductList(text, fromClipboard, false) ? currentRow() : -1;
+}
+
+int CatalogueView::findCustomerKey(const QString &text)
+{
+    return FindAndFocusItemInProductList(text, false, true) ? currentRow() : -1;
+}
+
+bool CatalogueView::isIdCodePrefix(QStringView prefix) const
+{
+    return m_catalogue && m_catalogue->LBStartIDCode.IndexOf(prefix) >= 0;
 }
 
 std::vector<int> CatalogueView::selectedRows() const

@@ -4,6 +4,7 @@
 #include "catalogue/CustomerDataRelease.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/SearchInput.h"
 
 #include <QObject>
 #include <QString>
@@ -43,7 +44,7 @@ struct CatalogueViewStart {
 // The main window's catalogue group: loads the catalogue and builds the product list at the first
 // activation, shows the rows in ProductList, and serves the search input's local search. The
 // groups above the catalogue take its look-ups and selection on catalogueLoaded().
-class CatalogueView : public QObject {
+class CatalogueView : public QObject, public ProductListSearch {
     Q_OBJECT
 public:
     // display: shows the chosen product in the detail panel.
@@ -59,6 +60,10 @@ public:
     // first; a hit gets its field writes and is selected, focused and centred. The caller shows
     // the product.
     bool FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput);
+    // The search input's tries; nothing is found before the catalogue is loaded.
+    int findAndFocus(const QString &text, bool fromClipboard) override;
+    int findCustomerKey(const QString &text) override;
+    bool isIdCodePrefix(QStringView prefix) const override;
     // Scrolls the row into the middle of the list, selects it and makes it current.
     bool Focus_and_Select_Node(int productRow);
     // One selected row: its type code into the input fields and the product shown. Several: the
@@ -123,7 +128,6 @@ private:
     void setupColumns();
     // Puts the local search, the ID-code prefixes and the stroke routine into the search input's
     // hooks.
-    void connectSearchInput();
 
     QWidget &m_window;
     Ui::MainForm &m_ui;

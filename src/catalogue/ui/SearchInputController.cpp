@@ -10,9 +10,7 @@
 #include "shell/WebServiceSettings.h"
 #include "ui_MainForm.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,13 +61,14 @@ SearchInputController *SearchInputController::of(QObject &window)
 SearchInputController::SearchInputController(
     QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
     const SettingsStore *store, const Options *options, const InterfaceLanguage *language,
-    ProductDisplay &display)
+    ProductListSearch &list, ProductDisplay &display, SearchResultView &view)
     : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_options(options),
+      m_list(list), m_display(display), m_view(view),
       m_edit1(ui.EditID1), m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
       m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
     m_service = std::make_unique<CatalogueService>(web);
-    m_input = std::make_unique<SearchInput>(state, *m_fields, *m_service);
+    m_input = std::make_unique<SearchInput>(state, *m_fields, *m_service, list, display, view);
 
     for (QLineEdit *edit : {ui.EditID1, ui.EditID2, ui.Edit_X})
         edit->installEventFilter(this);
@@ -77,24 +76,6 @@ SearchInputController::SearchInputController(
     ui.EditID2->setValidator(new UpperCaseValidator(ui.EditID2));
     ui.Edit_X->setMaxLength(4);
     ui.Edit_X->setAlignment(Qt::AlignCenter);
-
-    SearchHooks &h = m_input->hooks();
-    h.showProductInformation = [&display](bool keepCustNo) {
-        display.ShowProductInformation(keepCustNo);
-    };
-    // The detail panel replaces this with its own, which keeps the order id on the button.
-    h.showOrderIdButton = [this](const QString &orderId) {
-        if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
-            button->setText(orderId);
-            button->setVisible(!orderId.isEmpty());
-        }
-    };
-    h.setBusy = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
 
     // Until the window applies its language, the pieces of the table's default block.
     if (language)
@@ -108,11 +89,9 @@ SearchInputController::~SearchInputController() = default;
 bool SearchInputController::findAndFocus(const QString &text, bool fromClipboard,
                                          bool fromCustPartNo)
 {
-    const SearchHooks &h = m_input->hooks();
-    if (!h.findAndFocus || h.findAndFocus(text, fromClipboard) < 0)
+    if (m_list.findAndFocus(text, fromClipboard) < 0)
         return false;
-    if (h.showProductInformation)
-        h.showProductInformation(fromCustPartNo);
+    m_display.ShowProductInformation(fromCustPartNo);
     return true;
 }
 
@@ -123,8 +102,7 @@ bool SearchInputController::findIdCode(const QString &text)
 
 void SearchInputController::hideOrderIdButton()
 {
-    if (const auto &show = m_input->hooks().showOrderIdButton)
-        show(QString());
+    m_view.showOrderIdButton(QString());
 }
 
 void SearchInputController::searchProductKey(const QString &key)
@@ -141,8 +119,7 @@ QString SearchInputController::partNoFromOrderId(const QString &orderId)
 
 void SearchInputController::searchOrderId(const QString &orderId, const QString &partNo)
 {
-    if (const auto &show = m_input->hooks().showOrderIdButton)
-        show(orderId);
+    m_view.showOrderIdButton(orderId);
     m_ui.EditID1->setText(partNo);
     m_input->InputChange(false);
 }
@@ -156,7 +133,6 @@ void SearchInputController::applyLanguage(const LanguageState &lang)
     c.LangPortal = lang.LangPortal;
     c.LangxQarto = lang.LangxQarto;
     m_service->setConfig(c);
-    m_input->setLinkPieces(lang.LangPortal, lang.LangZep, lang.IS_ZEP);
     refreshSettings();
 }
 

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class InterfaceLanguage;
@@ -25,24 +24,24 @@ class MainForm;
 }
 
 // Connects the main window's input fields (EditID1, EditID2, Edit_X) to the SearchInput: key
-// presses and releases, double clicks, upper-case input, and the hooks that show what was found.
-// One per main window; the catalogue's search and the detail panel plug in through hooks().
+// presses and releases, double clicks, upper-case input; the catalogue's list searches and the
+// detail panel shows what was found. One per main window.
 class SearchInputController : public QObject, public LocalSearch, public OnlineLookups {
     Q_OBJECT
 public:
     // state: the flags shared with the clipboard monitor; store: the web-service settings and the
-    // search options; language: the link pieces until the window applies its language;
-    // display: shows what was found in the detail panel.
+    // search options; language: the service's language pieces until the window applies its
+    // language; list: the local search; display and view: show what was found.
     SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
                           const SettingsStore *store, const Options *options,
-                          const InterfaceLanguage *language, ProductDisplay &display);
+                          const InterfaceLanguage *language, ProductListSearch &list,
+                          ProductDisplay &display, SearchResultView &view);
     // The controller of a main window, or null.
     static SearchInputController *of(QObject &window);
     ~SearchInputController() override;
 
     SearchInput &input() { return *m_input; }
     CatalogueService &service() { return *m_service; }
-    SearchHooks &hooks() { return m_input->hooks(); }
 
     // Takes the base address, guest user and link pieces of a language; the base-address setting
     // still wins, so the whole program can be pointed at another server.
@@ -70,6 +69,9 @@ private:
     Ui::MainForm &m_ui;
     const SettingsStore *m_store;
     const Options *m_options = nullptr;
+    ProductListSearch &m_list;
+    ProductDisplay &m_display;
+    SearchResultView &m_view;
     QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
     QPointer<QWidget> m_productList;
     std::unique_ptr<SearchFields> m_fields;

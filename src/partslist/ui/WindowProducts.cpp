@@ -102,8 +102,5 @@ bool WindowProducts::isOrderId(const QString &text) const
 void WindowProducts::enterOrderId(const QString &orderId, const QString &partNo)
 {
     // The order id stays on its button (image 1): the input runs without resetting it.
-    if (const auto &show = m_search.hooks().showOrderIdButton)
-        show(orderId);
-    m_ui.EditID1->setText(partNo);
-    m_search.input().InputChange(false);
+    m_search.searchOrderId(orderId, partNo);
 }

@@ -6,9 +6,9 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/ProductListDelegate.h"
-#include "catalogue/ui/SearchInputController.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
+#include "productinfo/LinkBuilder.h"
 #include "productinfo/ProductInfoFlags.h"
 #include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/PicturePanels.h"
@@ -21,7 +21,7 @@
 #include "shell/ui/CommandGuard.h"
 #include "ui_MainForm.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QMainWindow>
@@ -32,11 +32,9 @@
 
 ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
                                              InputState &input, ProductInfoFlags &flags,
-                                             InterfaceLanguage *language, CatalogueView &catalogue,
-                                             SearchInputController &search,
-                                             ClipboardMonitorController &clipboard)
+                                             InterfaceLanguage *language, CatalogueView &catalogue)
     : QObject(&window), m_window(window), m_ui(ui), m_input(input), m_flags(flags),
-      m_language(language)
+      m_language(language), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("ProductInfoController"));
     Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
@@ -61,22 +59,6 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
                     m_panel->retranslate();
                 });
     }
-
-    // Through the detail panel, which keeps the order id (image 1) on the button when it shows
-    // the product next, and puts it into the links.
-    SearchHooks &hooks = search.hooks();
-    hooks.showOrderIdButton = [this](const QString &orderId) { m_panel->setOrderId(orderId); };
-    // A product key nothing was found for leaves no product selected or shown: what the user
-    // copies or orders next cannot be the previous product.
-    hooks.showEmptyDetailPanel = [this, &catalogue](const ProductKeyLinks &key) {
-        catalogue.clearSelection();
-        m_panel->ShowUnresolvedProductKey(key);
-    };
-    hooks.setProductKeyLinks = [this](const ProductKeyLinks &key) {
-        m_panel->ShowProductKeyLinks(key);
-    };
-    hooks.applyStroke = [this](const QString &stroke) { return m_panel->Edit_XKeyUp(stroke); };
-    connectClipboardActions(clipboard);
 
     // The catalogue's look-ups and selection, once it is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
@@ -103,6 +85,43 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
         };
     });
     UpdateTopSplitterMinSize();
+}
+
+ProductKeyLinks ProductInfoController::productKeyLinks(const ProductKeyInput &key) const
+{
+    return LinkBuilder::ProductKeyLinksOf(m_language ? m_language->state() : m_panel->language,
+                                          key.protocol, key.key);
+}
+
+void ProductInfoController::showEmptyDetailPanel(const ProductKeyInput &key)
+{
+    // Nothing stays selected or shown: what the user copies or orders next cannot be the
+    // previous product.
+    m_catalogue.clearSelection();
+    m_panel->ShowUnresolvedProductKey(productKeyLinks(key));
+}
+
+void ProductInfoController::showProductKeyLinks(const ProductKeyInput &key)
+{
+    m_panel->ShowProductKeyLinks(productKeyLinks(key));
+}
+
+void ProductInfoController::showOrderIdButton(const QString &orderId)
+{
+    m_panel->setOrderId(orderId);
+}
+
+std::optional<QString> ProductInfoController::applyStroke(const QString &stroke)
+{
+    return m_panel->Edit_XKeyUp(stroke);
+}
+
+void ProductInfoController::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void ProductInfoController::connectClipboardActions(ClipboardMonitorController &clipboard)

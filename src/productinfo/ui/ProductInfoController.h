@@ -2,6 +2,7 @@
 
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/ListData.h"
+#include "catalogue/SearchInput.h"
 
 #include <QObject>
 
@@ -11,12 +12,12 @@ class ClipboardMonitorController;
 class InterfaceLanguage;
 class ProductInfoPanel;
 class QMainWindow;
-class SearchInputController;
 class SettingsStore;
 class WebClient;
 struct InputState;
 struct PictureSettings;
 struct ProductInfoFlags;
+struct ProductKeyLinks;
 
 namespace Ui {
 class MainForm;
@@ -24,17 +25,26 @@ class MainForm;
 
 // The main window's product-information group: builds the detail panel into PanelDetail, the
 // photo and symbol beside it, and the pictures at the first activation; gives the panel the
-// interface language, the catalogue's look-ups and the order-id button of the search input.
-class ProductInfoController : public QObject {
+// interface language and the catalogue's look-ups, and shows beside the product what the search
+// input found with it (the order id, a product key's links).
+class ProductInfoController : public QObject, public SearchResultView {
     Q_OBJECT
 public:
-    // Built after the catalogue view, the search input and the clipboard monitor. flags: the
-    // portal generation and the input area's height are read and written here; clipboard: the
-    // monitor's "show" and "add to online basket" actions run here.
+    // Built after the catalogue view, before the search input it shows results for. flags: the
+    // portal generation and the input area's height are read and written here.
     ProductInfoController(QMainWindow &window, Ui::MainForm &ui, InputState &input,
                           ProductInfoFlags &flags, InterfaceLanguage *language,
-                          CatalogueView &catalogue, SearchInputController &search,
-                          ClipboardMonitorController &clipboard);
+                          CatalogueView &catalogue);
+    // The monitor's "show" and "add to online basket" actions run here.
+    void connectClipboardActions(ClipboardMonitorController &clipboard);
+
+    // What the search input shows with (or in place of) a product. The order id stays on its
+    // button (image 1) while the panel shows the product next and goes into its links.
+    void showEmptyDetailPanel(const ProductKeyInput &key) override;
+    void showProductKeyLinks(const ProductKeyInput &key) override;
+    void showOrderIdButton(const QString &orderId) override;
+    std::optional<QString> applyStroke(const QString &stroke) override;
+    void setBusy(bool busy) override;
 
     ProductInfoPanel *panel() const { return m_panel; }
     // The detail panel's actions of the function keys and Return (accessories, spare parts, the
@@ -63,12 +73,13 @@ private:
     // The customer files decide which additional texts the panel shows.
     void takeAddOnOptions(const AddOn::Data &data);
     void buildPhotoArea();
-    void connectClipboardActions(ClipboardMonitorController &clipboard);
+    ProductKeyLinks productKeyLinks(const ProductKeyInput &key) const;
 
     QMainWindow &m_window;
     Ui::MainForm &m_ui;
     InputState &m_input;
     ProductInfoFlags &m_flags;
     InterfaceLanguage *m_language;
+    CatalogueView &m_catalogue;
     ProductInfoPanel *m_panel = nullptr;
 };
