@@ -258,7 +258,6 @@ TEST_F(MainWindowCatalogue, DetailPanelAndPartsListsReadTheCatalogue)
     EXPECT_EQ(lookup.CheckForXLengthMinMax(QStringLiteral("5230147"), QStringLiteral("1")).state,
               State::NoRange);
 
-    ASSERT_TRUE(form->productInfo->focusedRow);
     EXPECT_EQ(form->productInfo->focusedRow()->PARTNO_, u"5230147");
     auto *products = form->findChild<WindowProducts *>();
     ASSERT_NE(products, nullptr);

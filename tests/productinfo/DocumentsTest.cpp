@@ -3,6 +3,9 @@
 
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
+#include "catalogue/InputState.h"
+#include "catalogue/ProductSelection.h"
+#include "foundation/WebClient.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "productinfo/Documents.h"
@@ -14,8 +17,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -233,41 +238,74 @@ TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)
     EXPECT_EQ(lists, 1);
 }
 
-TEST_F(MainWindowDocuments, ReliabilitySheetOfTheConfiguredValveUsesTheIdCodeAtTheClick)
+// The configurable valve is no product of the release: the detail panel and its documents
+// commands over a fixture catalogue with the valve and two reference types, the valve focused.
+class ValveSelection : public ProductSelection {
+public:
+    std::optional<TListData> focusedProduct() const override { return valve; }
+    std::vector<TListData> selectedProducts() const override { return {valve}; }
+    QStringList selectedPartNumbers() const override { return {valve.PARTNO_}; }
+    TListData valve;
+};
+
+TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
 {
-    // A fixture catalogue with the configurable valve and two reference types.
     using CatalogueFixture::Product;
     auto catalogue = CatalogueFixture::catalogue({{"517384", "QLVX-CONFIG", "F"},
                                                   {"600001", "QLVX-L-1P3-10-M5-S"},
                                                   {"600002", "QLVX-L-1P1-14-G18"}});
     auto fixtureList = std::make_shared<ProductList>();
     fixtureList->build(catalogue, {});
-    ProductInfoPanel &panel = *main->productInfo;
-    panel.lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
-    const TListData valve = fixtureList->row(fixtureList->indexOfPartNo(u"517384"));
-    panel.focusedRow = [valve] { return std::optional<TListData>(valve); };
-    auto *id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
-    id1->setText(QStringLiteral("QLVX-S-1H2-10-M5-S"));
-    main->ShowProductInformation(true);
-    ASSERT_EQ(panel.state().texts.value(QStringLiteral("LabelPartNo")), u"517384");
+    ValveSelection selection;
+    selection.valve = fixtureList->row(fixtureList->indexOfPartNo(u"517384"));
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher launcher{recorder, BrowserLocator({QStringLiteral("/nonexistent")})};
+    WebClient web;
+    CatalogueService service(web);
+    InputState input;
 
-    auto *documents = DocumentsController::of(*main);
+    QMainWindow window;
+    auto *central = new QWidget(&window);
+    auto *layout = new QVBoxLayout(central);
+    for (const char *name : {"EditID1", "EditID2", "Edit_X"}) {
+        auto *edit = new QLineEdit(central);
+        edit->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(edit);
+    }
+    auto *host = new QWidget(central);
+    new QVBoxLayout(host);
+    layout->addWidget(host);
+    window.setCentralWidget(central);
+    auto *panel = new ProductInfoPanel(&window, host, selection);
+    panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
+    panel->launcher = &launcher;
+    auto *documents = new DocumentsController(window, *panel, service, input);
+
+    auto *id1 = window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    id1->setText(QStringLiteral("QLVX-S-1H2-10-M5-S"));
+    panel->ShowProductInformation(true);
+    ASSERT_EQ(panel->state().texts.value(QStringLiteral("LabelPartNo")), u"517384");
+
     QStringList boxes;
     documents->inform = [&](const QString &, const QString &text) { boxes << text; };
     documents->warn = [&](const QString &caption, const QString &text) {
         boxes << caption + u'|' + text;
     };
+    const auto click = [&window] {
+        window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"))->click();
+    };
     // The ID code is changed after the product was shown: the click uses what is typed now.
     id1->setText(QStringLiteral("QLVX-L-1R3-14-Q6-D"));
-    click("BtnRelDataSheet");
+    click();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QStringLiteral("Reference type: \n\n600002  QLVX-L-1P1-14-G18\n\n"
                                        "for the configured type: \n\n517384  QLVX-L-1R3-14-Q6-D"));
     ASSERT_EQ(recorder->opened.size(), 1u);
-    EXPECT_TRUE(lastOpened().contains(u"partno=600002")) << qPrintable(lastOpened());
+    EXPECT_TRUE(recorder->opened.back().toString().contains(u"partno=600002"))
+        << qPrintable(recorder->opened.back().toString());
 
     id1->setText(QStringLiteral("QLVX-L-9Z9"));
-    click("BtnRelDataSheet");
+    click();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1],
               QStringLiteral("Please note|There is no reliability datasheet available for QLVX-L-9Z9"));

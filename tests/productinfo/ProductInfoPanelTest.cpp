@@ -29,8 +29,18 @@ public:
 };
 
 // A window with the input fields and a host for the panel, as the main window has them.
-class ProductInfoPanelTest : public ::testing::Test {
+// The fixture plays the product list: `focused` names the focused row of the fake look-up.
+class ProductInfoPanelTest : public ::testing::Test, public ProductSelection {
 protected:
+    std::optional<TListData> focusedProduct() const override
+    {
+        if (focused.isEmpty())
+            return std::nullopt;
+        return lookup->rows.value(focused);
+    }
+    std::vector<TListData> selectedProducts() const override { return {}; }
+    QStringList selectedPartNumbers() const override { return {}; }
+
     void SetUp() override
     {
         ASSERT_TRUE(bin.isValid());
@@ -47,16 +57,11 @@ protected:
         host = new QWidget(&root);
         new QVBoxLayout(host);
         layout->addWidget(host);
-        panel = new ProductInfoPanel(&root, host);
+        panel = new ProductInfoPanel(&root, host, *this);
         lookup->add(QStringLiteral("1000"), QStringLiteral("OV-10"), QString()).HASACC_ = true;
         lookup->add(QStringLiteral("4000"), QStringLiteral("OLD-1"), QStringLiteral("O"));
         panel->lookup = lookup;
         panel->language = ukLanguage(true);
-        panel->focusedRow = [this]() -> std::optional<TListData> {
-            if (focused.isEmpty())
-                return std::nullopt;
-            return lookup->rows.value(focused);
-        };
         panel->launcher = &launcher;
         panel->browser = Browser::Firefox;
         panel->warn = [this](const QString &m) { warnings << m; };

@@ -397,6 +397,30 @@ bool CatalogueView::isIdCodePrefix(QStringView prefix) const
     return m_catalogue && m_catalogue->LBStartIDCode.IndexOf(prefix) >= 0;
 }
 
+std::optional<TListData> CatalogueView::focusedProduct() const
+{
+    const int r = m_list ? currentRow() : -1;
+    return r < 0 ? std::nullopt : std::optional<TListData>(m_list->row(r));
+}
+
+std::vector<TListData> CatalogueView::selectedProducts() const
+{
+    std::vector<TListData> rows;
+    if (m_list)
+        for (int r : selectedRows())
+            rows.push_back(m_list->row(r));
+    return rows;
+}
+
+QStringList CatalogueView::selectedPartNumbers() const
+{
+    QStringList partNos;
+    if (m_list)
+        for (int r : selectedRows())
+            partNos << m_list->row(r).PARTNO_;
+    return partNos;
+}
+
 std::vector<int> CatalogueView::selectedRows() const
 {
     // In list order, as the multi-selection walks them.

@@ -4,6 +4,7 @@
 #include "catalogue/CustomerDataRelease.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/ProductSelection.h"
 #include "catalogue/SearchInput.h"
 
 #include <QObject>
@@ -44,7 +45,7 @@ struct CatalogueViewStart {
 // The main window's catalogue group: loads the catalogue and builds the product list at the first
 // activation, shows the rows in ProductList, and serves the search input's local search. The
 // groups above the catalogue take its look-ups and selection on catalogueLoaded().
-class CatalogueView : public QObject, public ProductListSearch {
+class CatalogueView : public QObject, public ProductListSearch, public ProductSelection {
     Q_OBJECT
 public:
     // display: shows the chosen product in the detail panel.
@@ -64,6 +65,9 @@ public:
     int findAndFocus(const QString &text, bool fromClipboard) override;
     int findCustomerKey(const QString &text) override;
     bool isIdCodePrefix(QStringView prefix) const override;
+    std::optional<TListData> focusedProduct() const override;
+    std::vector<TListData> selectedProducts() const override;
+    QStringList selectedPartNumbers() const override;
     // Scrolls the row into the middle of the list, selects it and makes it current.
     bool Focus_and_Select_Node(int productRow);
     // One selected row: its type code into the input fields and the product shown. Several: the

@@ -98,7 +98,7 @@ void ConfigurationController::UpdateConfigureCaption()
 void ConfigurationController::RequestCADParameters(std::function<void()> done)
 {
     m_cadenasParameters.clear();
-    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    const std::optional<TListData> row = m_panel.focusedRow();
     const QString kind = row ? row->BTN_ : QString();
     if (!row || row->IsAccCategory ||
         !(kind == u"F" || kind == u"X" || kind == u"L" || kind == u"R" || kind == u"T")) {
@@ -146,7 +146,7 @@ void ConfigurationController::checkConfiguration(bool tellChange)
 {
     if (m_waiting)
         return;
-    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    const std::optional<TListData> row = m_panel.focusedRow();
     if (!row)
         return;
     const QString kind = row->BTN_;

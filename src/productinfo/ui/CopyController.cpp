@@ -431,7 +431,7 @@ void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlag
         v.showAlternatives = flags.ShowAlternatives || productInfo->options.showAlternatives;
         v.alternatives = productInfo->alternatives();
         v.heading.catalogueLink = linkOf(window, "LabelSearch");
-        if (const auto row = productInfo->focusedRow ? productInfo->focusedRow() : std::nullopt)
+        if (const auto row = productInfo->focusedRow())
             v.heading.rowKind = row->BTN_;
         v.heading.starVisible = s.visible.value(QStringLiteral("LabelStarVoll"));
         return v;

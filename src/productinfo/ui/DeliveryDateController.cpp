@@ -135,7 +135,7 @@ void DeliveryDateController::connectClipboardActions(ClipboardMonitorController 
 void DeliveryDateController::BtnDeliveryDateClick()
 {
     // One query at a time: its answer is for the product it asked about.
-    if (m_waiting || !m_panel.focusedRow)
+    if (m_waiting)
         return;
     const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)

@@ -100,7 +100,7 @@ void DocumentsController::download(const QString &link, QString file)
 
 void DocumentsController::DownloadDatasheetClick()
 {
-    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
     const QString id1 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"))
@@ -154,7 +154,7 @@ void DocumentsController::whenConfigurationKnown(const QString &partNo, const QS
 
 void DocumentsController::DownloadRelDatasheetClick()
 {
-    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
     auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
@@ -216,7 +216,7 @@ void DocumentsController::registerActions(ActionRegistry &actions)
 
 void DocumentsController::BtnDataSheetClick()
 {
-    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
     const auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
@@ -273,7 +273,7 @@ void DocumentsController::BtnRelDataSheetClick()
 
 void DocumentsController::BtnDocumentationClick()
 {
-    const std::optional<TListData> row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt;
+    const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
     TLnkLabel *label = m_panel.linkLabel(QStringLiteral("LnkLabelDocumentation"));

@@ -38,7 +38,7 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
 {
     setObjectName(QStringLiteral("ProductInfoController"));
     Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
-    m_panel = new ProductInfoPanel(&window, ui.PanelDetail);
+    m_panel = new ProductInfoPanel(&window, ui.PanelDetail, catalogue);
     // Outdated products have fixed colours: a red banner and light rows.
     m_panel->options.clOutdatedPart = QColor(0xD0, 0x00, 0x19);
     m_panel->options.clOutdatedPartLight = QColor(0xFF, 0xEB, 0xF3);
@@ -60,29 +60,13 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
                 });
     }
 
-    // The catalogue's look-ups and selection, once it is loaded.
+    // The catalogue's look-ups, once it is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
-        const std::shared_ptr<const ProductList> list = catalogue.productList();
-        m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(), list,
+        m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(),
+                                                                   catalogue.productList(),
                                                                    catalogue.addOnData());
         if (catalogue.addOnData())
             takeAddOnOptions(*catalogue.addOnData());
-        m_panel->focusedRow = [&catalogue, list]() -> std::optional<TListData> {
-            const int r = catalogue.currentRow();
-            return r < 0 ? std::nullopt : std::optional<TListData>(list->row(r));
-        };
-        m_panel->selectedRows = [&catalogue, list] {
-            std::vector<TListData> rows;
-            for (int r : catalogue.selectedRows())
-                rows.push_back(list->row(r));
-            return rows;
-        };
-        m_panel->selectedPartNumbers = [&catalogue, list] {
-            QStringList partNos;
-            for (int r : catalogue.selectedRows())
-                partNos << list->row(r).PARTNO_;
-            return partNos;
-        };
     });
     UpdateTopSplitterMinSize();
 }

@@ -132,8 +132,9 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
         root->window()->setWindowTitle(s.windowTitle);
 }
 
-ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host)
-    : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root)
+ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, const ProductSelection &selection)
+    : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root),
+      m_selection(selection)
 {
     warn = [this](const QString &message) {
         QMessageBox::warning(m_root, QStringLiteral("Error"), message);
@@ -385,7 +386,7 @@ void ProductInfoPanel::setOrderId(const QString &orderId)
 void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
 {
     PanelInput in = currentInput(fromCustPartNoSearch);
-    in.row = focusedRow ? focusedRow() : std::nullopt;
+    in.row = focusedRow();
     show(in);
 }
 
@@ -519,7 +520,7 @@ void ProductInfoPanel::BtnAccessoriesClick()
 
 QString ProductInfoPanel::rebuildCompareLink()
 {
-    QStringList parts = selectedPartNumbers ? selectedPartNumbers() : QStringList();
+    QStringList parts = m_selection.selectedPartNumbers();
     if (parts.isEmpty() && m_row)
         parts << m_row->PARTNO_;
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
@@ -568,7 +569,7 @@ QString ProductInfoPanel::rebuildBasketLink()
 
 void ProductInfoPanel::BtnAdd2BasketClick()
 {
-    const std::vector<TListData> rows = selectedRows ? selectedRows() : std::vector<TListData>();
+    const std::vector<TListData> rows = m_selection.selectedProducts();
     if (rows.size() > 1) {
         writeBasketPage(rows);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ProductLookup.h"
+#include "catalogue/ProductSelection.h"
 #include "foundation/Launcher.h"
 #include "productinfo/CopyCommands.h"
 #include "productinfo/ProductPanelState.h"
@@ -36,14 +37,11 @@ class ProductInfoPanel : public QObject {
     Q_OBJECT
 public:
     // `root` is the window that holds the input fields (EditID1, EditID2, Edit_X); the panel's
-    // controls are added to `host`'s layout.
-    ProductInfoPanel(QWidget *root, QWidget *host);
+    // controls are added to `host`'s layout; `selection` is the product list's focus and selection.
+    ProductInfoPanel(QWidget *root, QWidget *host, const ProductSelection &selection);
 
     // Plugged in at start-up.
     std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
-    std::function<std::optional<TListData>()> focusedRow; // none: nothing focused
-    std::function<QStringList()> selectedPartNumbers;     // for the comparison
-    std::function<std::vector<TListData>()> selectedRows; // in list order, for the basket page
     std::function<void(const std::optional<TListData> &)> loadPictures;
     std::function<bool()> expandAccessories;   // new portal: in the list
     std::function<void(const QString &)> warn; // default: a message box
@@ -61,6 +59,10 @@ public:
     // A chosen browser other than the desktop's default is started through the copy commands'
     // shared routine, which also keeps the link's block for a later copy.
     std::function<LaunchResult(TLnkLabel *, Browser)> openInChosenBrowser;
+
+    // The product list's focused row; none: nothing focused.
+    std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
+    QStringList selectedPartNumbers() const { return m_selection.selectedPartNumbers(); }
 
     // Order-id mode: the app-store button shows the entered order id (image 1), which the links
     // use in place of the part number until an empty id ends the mode.
@@ -138,6 +140,7 @@ private:
     void writeBasketPage(const std::vector<TListData> &rows);
 
     QWidget *m_root;
+    const ProductSelection &m_selection;
     QPointer<QWidget> m_panel;
     ProductPanelState m_state;
     std::optional<TListData> m_row;
