@@ -187,33 +187,12 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
     v.store = store;
     v.client = c.webClient;
     v.productId = QString::fromLatin1(BuildInfo::SupportProductId);
-    v.protocol = [&c] { return c.Language->state().Protocol; };
     v.MyVersion = c.MyVersion;
-    v.online = [&c] { return c.IsInternetAvailable; };
-    v.latestVersion = [&c] { return c.Language->texts().Latest_Version_String(); };
-    v.dealerEdition = [&form] {
-        auto *dealer = form.findChild<QWidget *>(QStringLiteral("ImageDealer"));
-        return dealer && !dealer->isHidden();
-    };
     v.exeDir = c.ExeDir;
-    // Not modal: the automatic check's message must not stop the start or a key in progress.
-    v.message = [&form](const QString &m) {
-        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvanta Pro"), m,
-                                    QMessageBox::Ok, &form);
-        box->setObjectName(QStringLiteral("VersionCheckMessage"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        box->show();
-    };
     v.update.manifestUrl = QUrl(QString::fromLatin1(BuildInfo::UpdateManifestUrl));
     v.update.policy = SelfUpdate::Policy::builtIn(c.MyVersion);
     v.update.installer = {exe, SelfUpdate::isPackagedInstall(exe), 30000};
-    // The new program starts only after the normal close has saved everything.
-    v.restart = [&c, &form, exe] {
-        c.restartProgram = exe;
-        form.close();
-    };
-    m_version = new VersionCheckController(v, this);
+    m_version = new VersionCheckController(v, *this, this);
     connect(check, &QAction::triggered, m_version,
             &VersionCheckController::ButtonCheckforNewVersionClick);
     if (TSettings *settings = windows().Settings)
@@ -486,4 +465,41 @@ void ShellController::ButtonsWithTextClick(bool on)
     // Emptied captions come back only through the language texts.
     m_form.LanguageCB_Change();
     CheckBoxButtonsWithTextClick(on);
+}
+
+QString ShellController::protocol() const
+{
+    return m_form.context().Language->state().Protocol;
+}
+
+bool ShellController::online() const
+{
+    return m_form.context().IsInternetAvailable;
+}
+
+QString ShellController::latestVersionText() const
+{
+    return m_form.context().Language->texts().Latest_Version_String();
+}
+
+bool ShellController::dealerEdition() const
+{
+    const auto *dealer = m_form.findChild<QWidget *>(QStringLiteral("ImageDealer"));
+    return dealer && !dealer->isHidden();
+}
+
+void ShellController::message(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvanta Pro"), text,
+                                QMessageBox::Ok, &m_form);
+    box->setObjectName(QStringLiteral("VersionCheckMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void ShellController::restart(const QString &program)
+{
+    m_form.context().restartProgram = program;
+    m_form.close();
 }

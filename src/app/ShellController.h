@@ -3,6 +3,7 @@
 #include "shell/CompanionPrograms.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
+#include "shell/ui/VersionCheckController.h"
 
 #include <QObject>
 
@@ -14,7 +15,6 @@ class QToolButton;
 class ReturnActionsController;
 class SettingsStore;
 class TMainForm;
-class VersionCheckController;
 class WindowLayoutController;
 
 namespace Ui {
@@ -24,7 +24,7 @@ class MainForm;
 // The shell's window side in the main window: the action registry behind the function keys and
 // Return, their menus, the zoom panel, stay-on-top and buttons-with-text, the version check with
 // its one-click update, and the companion programs found at start-up.
-class ShellController : public QObject {
+class ShellController : public QObject, public VersionCheckHost {
     Q_OBJECT
 public:
     ShellController(TMainForm &form, Ui::MainForm &ui);
@@ -57,6 +57,16 @@ public:
     void CheckBoxButtonsWithTextClick(bool on);
     // The tool bar menu's item: the language's captions again, then the choice.
     void ButtonsWithTextClick(bool on);
+
+    // The version check's view of the program.
+    QString protocol() const override;
+    bool online() const override;
+    QString latestVersionText() const override;
+    bool dealerEdition() const override;
+    // Not modal: the automatic check's message must not stop the start or a key in progress.
+    void message(const QString &text) override;
+    // The new program starts only after the normal close has saved everything.
+    void restart(const QString &program) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

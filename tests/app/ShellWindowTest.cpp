@@ -12,6 +12,7 @@
 #include "shell/Options.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
+#include "shell/VersionCheck.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "shell/ui/ReturnActionsController.h"
 #include "shell/ui/ShellWindows.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -269,6 +271,30 @@ TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
                   .ReadDate(QStringLiteral("LastUpdateChecked"), 0),
               SettingsDates::fromDate(QDate::currentDate()));
     dialog->hide();
+}
+
+TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAsking)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    SettingsStore(SettingsStore::defaultPath())
+        .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+    auto form = start();
+    ASSERT_TRUE(form);
+    form->context().IsInternetAvailable = false;
+    form->shell()->versionCheck()->ButtonCheckforNewVersionClick();
+    const QList<QMessageBox *> boxes =
+        form->findChildren<QMessageBox *>(QStringLiteral("VersionCheckMessage"));
+    QStringList texts;
+    for (QMessageBox *box : boxes) {
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_FALSE(box->isModal());
+        texts << box->text();
+        box->close();
+    }
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(VersionCheck::OfflineMessage)))
+        << qPrintable(texts.join(u" | "));
+    EXPECT_TRUE(portalRequests(standIn).isEmpty());
 }
 
 TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)

@@ -22,15 +22,17 @@ QByteArray versionAnswer(const QByteArray &version)
     return "<?xml version=\"1.0\"?>\n<a>\n<b>\n<versionId>" + version + "</versionId>\n</b>\n</a>";
 }
 
-struct VersionFixture {
+// The fixture plays the running program: online or not, messages and restarts recorded.
+struct VersionFixture : VersionCheckHost {
     QTemporaryDir tmp;
     SettingsStore store{tmp.filePath(QStringLiteral("s.conf"))};
     WebStandIn standIn;
     WebClient client;
     TNewVersiondialog dialog;
     QStringList messages;
-    bool online = true;
+    bool isOnline = true;
     int restarts = 0;
+    QString restartedProgram;
     QByteArray answer = versionAnswer("2021.08");
     int status = 200;
     TestKey key;
@@ -64,20 +66,27 @@ struct VersionFixture {
         p.store = &store;
         p.client = &client;
         p.productId = QStringLiteral("prod-1");
-        p.protocol = [this] { return standIn.baseAddress(); };
         p.MyVersion = QStringLiteral("2021.07");
-        p.online = [this] { return online; };
-        p.latestVersion = [] { return QStringLiteral("You have the latest version:"); };
-        p.dealerEdition = [] { return false; };
         p.exeDir = tmp.path() + u'/';
-        p.message = [this](const QString &m) { messages.append(m); };
         p.update.manifestUrl = QUrl(standIn.baseAddress() + QStringLiteral("manifest"));
         p.update.publicKey = key.publicKey();
         p.update.policy = testPolicy();
         p.update.policy.allowedSchemes = {QStringLiteral("http")};
         p.update.installer = {exe, false, 5000};
-        p.restart = [this] { ++restarts; };
-        c = std::make_unique<VersionCheckController>(p);
+        c = std::make_unique<VersionCheckController>(p, *this);
+    }
+    QString protocol() const override { return standIn.baseAddress(); }
+    bool online() const override { return isOnline; }
+    QString latestVersionText() const override
+    {
+        return QStringLiteral("You have the latest version:");
+    }
+    bool dealerEdition() const override { return false; }
+    void message(const QString &m) override { messages.append(m); }
+    void restart(const QString &program) override
+    {
+        ++restarts;
+        restartedProgram = program;
     }
     bool waitForCheck()
     {
@@ -129,7 +138,7 @@ TEST(VersionCheckController, ManualCheckHasThreeMessagesAndClosingAbortsSilently
     f.status = 500;
     f.c->ButtonCheckforNewVersionClick();
     ASSERT_TRUE(f.waitForCheck());
-    f.online = false;
+    f.isOnline = false;
     f.c->ButtonCheckforNewVersionClick();
     EXPECT_EQ(f.messages, (QStringList{
                               QStringLiteral("You have the latest version: Orvanta Pro V. 2021.07"),
@@ -140,7 +149,7 @@ TEST(VersionCheckController, ManualCheckHasThreeMessagesAndClosingAbortsSilently
     EXPECT_FALSE(f.dialog.isVisible());
 
     f.messages.clear();
-    f.online = true;
+    f.isOnline = true;
     f.status = 200;
     f.answer = versionAnswer("2021.09");
     f.standIn.hold("/swd/");
@@ -175,5 +184,6 @@ TEST(VersionCheckController, OneClickUpdateReplacesTheProgramOrShowsTheManualWay
     f.dialog.BtnAutoUpdate->click();
     waitUntil([&] { return f.restarts != 0; });
     EXPECT_EQ(f.restarts, 1);
+    EXPECT_EQ(f.restartedProgram, f.exe);
     EXPECT_EQ(f.program(), f.newProgram);
 }

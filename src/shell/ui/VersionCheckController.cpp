@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-VersionCheckController::VersionCheckController(Parts parts, QObject *parent)
-    : QObject(parent), m_parts(std::move(parts))
+VersionCheckController::VersionCheckController(Parts parts, VersionCheckHost &host, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_host(host)
 {
     m_query = new VersionQuery(*m_parts.client, this);
     connect(m_query, &VersionQuery::finished, this,
@@ -44,27 +44,27 @@ bool VersionCheckController::startAutomaticCheck(const QDate &today)
     m_pendingSave = std::make_unique<SettingsStore::Batch>(*m_parts.store);
     m_parts.store->WriteDate(setting, SettingsDates::fromDate(today));
     QTimer::singleShot(0, this, [this] { m_pendingSave.reset(); });
-    if (!m_parts.online()) {
-        m_parts.message(QString::fromLatin1(VersionCheck::OfflineMessage));
+    if (!m_host.online()) {
+        m_host.message(QString::fromLatin1(VersionCheck::OfflineMessage));
         m_newVersion = QStringLiteral("-1");
         return true;
     }
     m_manual = false;
-    m_query->start(m_parts.protocol(), m_parts.productId);
+    m_query->start(m_host.protocol(), m_parts.productId);
     return true;
 }
 
 void VersionCheckController::ButtonCheckforNewVersionClick()
 {
-    if (!m_parts.online()) {
-        m_parts.message(QString::fromLatin1(VersionCheck::OfflineMessage));
+    if (!m_host.online()) {
+        m_host.message(QString::fromLatin1(VersionCheck::OfflineMessage));
         onAnswer(QString(), true);
         return;
     }
     m_query->abort(); // an automatic check still under way gives way to this one
     m_manual = true;
     setWaiting(true);
-    m_query->start(m_parts.protocol(), m_parts.productId);
+    m_query->start(m_host.protocol(), m_parts.productId);
 }
 
 void VersionCheckController::setWaiting(bool on)
@@ -84,11 +84,11 @@ void VersionCheckController::onAnswer(const QString &version, bool manual)
     m_newVersion = version.isEmpty() ? QStringLiteral("-1") : version;
     if (manual) {
         const auto outcome =
-            VersionCheck::manualOutcome(version, m_parts.MyVersion, m_parts.latestVersion());
+            VersionCheck::manualOutcome(version, m_parts.MyVersion, m_host.latestVersionText());
         if (outcome.kind == VersionCheck::ManualOutcome::NewVersion)
             prepareAndShow();
         else
-            m_parts.message(outcome.message);
+            m_host.message(outcome.message);
     } else if (VersionCheck::isNewer(m_parts.MyVersion, version)) {
         prepareAndShow();
     }
@@ -101,7 +101,7 @@ void VersionCheckController::prepareAndShow()
     TNewVersiondialog *d = m_parts.dialog;
     const auto setup = VersionCheck::dialogSetup(
         m_parts.MyVersion, m_newVersion, FileUtils::IsDirectoryWriteable(m_parts.exeDir),
-        m_parts.dealerEdition(), m_parts.update.installer.packaged);
+        m_host.dealerEdition(), m_parts.update.installer.packaged);
     d->BtnAutoUpdate->setVisible(setup.autoUpdate);
     d->Label_my_File_Location->setText(m_parts.exeDir);
     d->Label_my_File_Location->setLink(m_parts.exeDir);
@@ -135,11 +135,11 @@ void VersionCheckController::BtnAutoUpdateClick()
                 m_update->deleteLater();
                 m_update = nullptr;
                 if (installed) {
-                    m_parts.restart();
+                    m_host.restart(m_parts.update.installer.exePath);
                     return;
                 }
                 if (!message.isEmpty())
-                    m_parts.message(message);
+                    m_host.message(message);
                 // The manual way stays open.
                 m_parts.dialog->BtnAutoUpdate->hide();
                 m_parts.dialog->showInstructions(true);

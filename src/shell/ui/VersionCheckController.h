@@ -6,12 +6,27 @@
 #include <QDate>
 #include <QObject>
 
-#include <functional>
 
 class QProgressDialog;
 class TNewVersiondialog;
 class VersionQuery;
 class WebClient;
+
+// What the version check reads of the running program and asks of it; the main window's shell
+// implements it.
+class VersionCheckHost {
+public:
+    virtual ~VersionCheckHost() = default;
+    // The base address of the current language.
+    virtual QString protocol() const = 0;
+    virtual bool online() const = 0;
+    // Language line 41.
+    virtual QString latestVersionText() const = 0;
+    virtual bool dealerEdition() const = 0;
+    virtual void message(const QString &text) = 0;
+    // After a successful update: close normally (saving everything), then start `program`.
+    virtual void restart(const QString &program) = 0;
+};
 
 // The automatic check at the first activation (at most once in two days), the manual check of
 // the settings dialog and the new-version dialog with its one-click update. Closing the main
@@ -23,20 +38,12 @@ public:
         TNewVersiondialog *dialog = nullptr;
         SettingsStore *store = nullptr;
         WebClient *client = nullptr;
-        QString productId;                 // the product on the support portal
-        std::function<QString()> protocol; // base address of the current language
+        QString productId; // the product on the support portal
         QString MyVersion;
-        std::function<bool()> online;           // IsInternetAvailable
-        std::function<QString()> latestVersion; // language line 41
-        std::function<bool()> dealerEdition;
-        QString exeDir; // trailing "/"
-        std::function<void(const QString &)> message;
+        QString exeDir;                 // trailing "/"
         SelfUpdateFlow::Options update; // manifest address, key, policy, program file
-        // After a successful update: close normally (saving everything), then start the new
-        // program.
-        std::function<void()> restart;
     };
-    explicit VersionCheckController(Parts parts, QObject *parent = nullptr);
+    VersionCheckController(Parts parts, VersionCheckHost &host, QObject *parent = nullptr);
     ~VersionCheckController() override;
 
     // True when a query was started (the date is stored first).
@@ -59,6 +66,7 @@ private:
     void setWaiting(bool on); // the hourglass of the manual check
 
     Parts m_parts;
+    VersionCheckHost &m_host;
     VersionQuery *m_query = nullptr;
     SelfUpdateFlow *m_update = nullptr;
     QProgressDialog *m_progress = nullptr;
