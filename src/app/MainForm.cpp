@@ -347,26 +347,12 @@ void TMainForm::buildControllers()
     exports.store = store;
     exports.language = c.Language;
     exports.listWindow = [] { return windows().PartListForm; };
-    exports.catalogueService = [search] { return &search->service(); };
-    exports.web = [&c] { return c.webClient; };
     exports.pictures = [this]() -> PictureLoader * {
         PicturePanels *panels = PicturePanels::find(this);
         return panels ? panels->loader() : nullptr;
     };
     exports.FolderLocation = c.FolderLocation;
     exports.qrCode = [](const QString &text) { return QREncode::image(text); };
-    exports.schemlinProgram = [shell = m_shell] {
-        return shell->companions().SchemlinStartFileName;
-    };
-    exports.schemlinProfessionalProgram = [shell = m_shell] {
-        return shell->companions().SchemlinP5FileName;
-    };
-    exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
-    exports.openLink = [this](const QString &link) {
-        if (const LaunchResult r = Launcher::instance().openLink(link, productInfo->browser);
-            !r.ok() && !r.message.isEmpty())
-            productInfo->warn(r.message);
-    };
     exports.optionsDialog = [] { return windows().ExportForm; };
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
@@ -377,10 +363,6 @@ void TMainForm::buildControllers()
     auto *cad = new CadController(*this, *productInfo, *catalogueView,
                                   {m_shell->companions(), &search->service()});
     cad->connectClipboardActions(*clipboard);
-    exports.cadCompare = [cad](const QString &partNo1, const QString &partNo2) {
-        cad->RunCADCompare(partNo1, partNo2);
-    };
-    exports.cadCompareOffered = [cad] { return cad->compareOffered(); };
     auto *engineering = new EngineeringController(
         *this, *productInfo, *catalogueView, *c.options,
         EngineeringController::Tools::locate(store, c.ExeDir),
@@ -407,8 +389,10 @@ void TMainForm::buildControllers()
             return done(QString());
         delivery->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
     };
-    auto *partsListExports =
-        new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
+    auto *partsListExports = new PartsListExportController(
+        *this, *c.PartsList, *catalogueView,
+        {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad},
+        std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,

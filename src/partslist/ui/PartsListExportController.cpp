@@ -61,8 +61,9 @@ struct WaitCursor {
 
 PartsListExportController::PartsListExportController(QMainWindow &window, PartsListState &state,
                                                      CatalogueView &catalogue,
+                                                     PartsListExportPeers peers,
                                                      PartsListExportServices services)
-    : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue),
+    : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue), m_peers(peers),
       m_services(std::move(services)),
       m_lookup(std::make_shared<ProductLookup>()),
       m_clipboard(std::make_unique<QtClipboardAccess>())
@@ -195,7 +196,7 @@ void PartsListExportController::installInto(TPartListForm &form)
     cadCompare->setVisible(false);
     connect(&form, &TPartListForm::selectionChanged, cadCompare, [this, cadCompare](int listNo) {
         cadCompare->setVisible(m_form && m_form->selectedRows(listNo).size() == 2 &&
-                               m_services.cadCompareOffered && m_services.cadCompareOffered());
+                               m_peers.parts.compareOffered());
     });
     ButtonDeliveryDatePartsList =
         command("ButtonDeliveryDatePartsList", QStringLiteral("Shipping date"),
@@ -816,7 +817,7 @@ QString PartsListExportController::writeHandOver(const QByteArray &bytes, const 
 
 void PartsListExportController::Add2SchemlinClick()
 {
-    Add2Schemlin(m_services.schemlinProgram ? m_services.schemlinProgram() : QString());
+    Add2Schemlin(m_peers.companions.SchemlinStartFileName);
 }
 
 void PartsListExportController::Add2Schemlin(const QString &program)
@@ -836,8 +837,7 @@ void PartsListExportController::CADBasketClick()
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    CatalogueService *service =
-        m_services.catalogueService ? m_services.catalogueService() : nullptr;
+    CatalogueService *service = &m_peers.service;
     QByteArray job;
     {
         WaitCursor wait;
@@ -861,7 +861,7 @@ void PartsListExportController::CADBasketClick()
         job = PartsListFiles::cadBasketJob(model->rows(), kindOf, cad);
     }
     const QString file = writeHandOver(job, QStringLiteral(".tmp"));
-    const QString program = m_services.cadBasketProgram ? m_services.cadBasketProgram() : QString();
+    const QString program = m_peers.companions.CADBasketFileName;
     if (file.isEmpty() || program.isEmpty() ||
         !Launcher::instance().startProgram(program, {CadHandOver::basketArgument(file)}).ok())
         showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start CADBasket.exe"));
@@ -931,8 +931,7 @@ void PartsListExportController::setDeliveryDateCaption(const QString &caption)
 void PartsListExportController::ButtonDeliveryDatePartsListClick()
 {
     PartsListModel *model = activeModel();
-    CatalogueService *service =
-        m_services.catalogueService ? m_services.catalogueService() : nullptr;
+    CatalogueService *service = &m_peers.service;
     if (!model || !service || model->rowCount() == 0 || !progressPanelFree())
         return;
     const QString onRequest = m_services.language ? m_services.language->texts().OnRequest()
@@ -967,7 +966,7 @@ void PartsListExportController::MassDownloadClick(int tag)
     if (m_services.language)
         env.lang = m_services.language->state();
     env.lookup = m_lookup.get();
-    env.web = m_services.web ? m_services.web() : nullptr;
+    env.web = &m_peers.web;
     if (PictureLoader *pictures = m_services.pictures ? m_services.pictures() : nullptr) {
         env.isLocalPICAvailable = pictures->settings().isLocalPICAvailable;
         env.PIC_Filename = pictures->settings().PIC_Filename;
@@ -997,9 +996,7 @@ void PartsListExportController::registerActions(ActionRegistry &actions)
     actions.registerHandler(22, command("ExcelRun", [this] { ExcelRunClick(); }));
     actions.registerHandler(23, command("ImageBasket", [this] { ImageBasketClick(); }));
     actions.registerHandler(24, command("Add2Schemlin", [this] {
-                                Add2Schemlin(m_services.schemlinProfessionalProgram
-                                                 ? m_services.schemlinProfessionalProgram()
-                                                 : QString());
+                                Add2Schemlin(m_peers.companions.SchemlinP5FileName);
                             }));
 }
 
@@ -1024,21 +1021,20 @@ void PartsListExportController::CompareClick()
                     QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
         return;
     }
-    if (m_services.openLink)
-        m_services.openLink(link);
+    m_peers.links.openWebLink(link);
 }
 
 void PartsListExportController::BtnSPCCompareClick()
 {
-    if (selectedRows().empty() || !m_services.openLink)
+    if (selectedRows().empty())
         return;
-    m_services.openLink(BuildSPCCompareLink());
+    m_peers.links.openWebLink(BuildSPCCompareLink());
 }
 
 void PartsListExportController::BtnCADComparePLClick()
 {
     const auto parts = CompareLinks::cadCompareParts(selectedRows());
-    if (!parts || !m_services.cadCompare)
+    if (!parts)
         return;
     const auto kind = [this](const QString &partNo) {
         const std::optional<TListData> row =
@@ -1059,7 +1055,7 @@ void PartsListExportController::BtnCADComparePLClick()
         showInformation(QStringLiteral("X-length compare"),
                         QStringLiteral("To compare x-length products, please edit stroke in "
                                        "PARTdataManager"));
-    m_services.cadCompare(parts->first, parts->second);
+    m_peers.parts.RunCADCompare(parts->first, parts->second);
 }
 
 void PartsListExportController::ButtonCancelClick()

@@ -4,6 +4,9 @@
 #include "partslist/SpreadsheetExport.h"
 #include "partslist/ui/PartsListCommands.h"
 #include "productinfo/CopyCommands.h"
+#include "productinfo/PartComparison.h"
+#include "productinfo/WebLinkOpener.h"
+#include "shell/CompanionPrograms.h"
 
 #include <QImage>
 #include <QObject>
@@ -42,12 +45,9 @@ struct PartsListExportServices {
     const SettingsStore *store = nullptr; // the export options
     InterfaceLanguage *language = nullptr;
     std::function<TPartListForm *()> listWindow;
-    // The catalogue service (delivery dates), configured by the search input.
-    std::function<CatalogueService *()> catalogueService;
     // The detail panel's delivery-date query (order system included); none: the catalogue's
     // dates only.
     DeliveryDateSource deliveryDates;
-    std::function<WebClient *()> web;
     // The picture loader of the main window's pictures, once they are set up.
     std::function<PictureLoader *()> pictures;
     QString FolderLocation;
@@ -59,16 +59,18 @@ struct PartsListExportServices {
     std::function<QList<QPair<QString, QString>>(const QString &partNo)> topFeatures;
     // The export options dialog, shown before each spreadsheet export; none: stored options.
     std::function<TExportForm *()> optionsDialog;
-    // The outside programs of the circuit-diagram and CAD-basket hand-overs; empty: not found.
-    std::function<QString()> schemlinProgram;
-    // The professional edition, which the function key's hand-over always takes.
-    std::function<QString()> schemlinProfessionalProgram;
-    std::function<QString()> cadBasketProgram;
-    // Opens a web address in the browser chosen in the settings.
-    std::function<void(const QString &link)> openLink;
-    // The CAD part manager's comparison of two part numbers, and whether it is offered.
-    std::function<void(const QString &partNo1, const QString &partNo2)> cadCompare;
-    std::function<bool()> cadCompareOffered;
+};
+
+// The program's parts the export commands work with. `service` (delivery dates, configured by
+// the search input) and `web` (the mass download); `companions`: the circuit-diagram programs
+// (the function key's hand-over always takes the professional edition) and the CAD basket, as
+// found at start-up; `links` opens the comparisons; `parts` is the CAD part manager's comparison.
+struct PartsListExportPeers {
+    CatalogueService &service;
+    WebClient &web;
+    const CompanionPrograms &companions;
+    WebLinkOpener &links;
+    PartComparison &parts;
 };
 
 // The parts-list window's exports and long runs: the spreadsheet, the ordering-system file, the
@@ -79,7 +81,7 @@ class PartsListExportController : public QObject {
     Q_OBJECT
 public:
     PartsListExportController(QMainWindow &window, PartsListState &state, CatalogueView &catalogue,
-                              PartsListExportServices services);
+                              PartsListExportPeers peers, PartsListExportServices services);
     ~PartsListExportController() override;
 
     static PartsListExportController *of(QObject &window);
@@ -174,6 +176,7 @@ private:
     QMainWindow &m_window;
     PartsListState &m_state;
     CatalogueView &m_catalogue;
+    PartsListExportPeers m_peers;
     PartsListExportServices m_services;
     std::shared_ptr<const ProductLookup> m_lookup;
     std::unique_ptr<ClipboardAccess> m_clipboard;

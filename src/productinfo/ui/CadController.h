@@ -1,5 +1,6 @@
 #pragma once
 
+#include "productinfo/PartComparison.h"
 #include "shell/CompanionPrograms.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ class QWidget;
 // part manager's comparison of two products (`BtnCADCompare`, the alternatives menu) and the
 // CAD-basket tool for the selected rows (`BtnCADMulti`, `MnuCADBasket`, `MenuItemCADMulti`). The
 // part manager gets the product in its environment, which is set on the started child only.
-class CadController : public QObject {
+class CadController : public QObject, public PartComparison {
     Q_OBJECT
 public:
     struct Services {
@@ -51,7 +52,7 @@ public:
     void BtnCADCompareClick();
     // The comparison of the shown product with alternative `tag` (1 to 4) of its column 4.
     void AlternativeCADCompareClick(int tag);
-    void RunCADCompare(const QString &partNo1, const QString &partNo2);
+    void RunCADCompare(const QString &partNo1, const QString &partNo2) override;
     // The part manager from a key, Return or the clipboard, the main window back in front after.
     void localCadFromAction();
     void TimerBringToFrontAfterLocalCADTimer();
@@ -59,7 +60,7 @@ public:
     void registerActions(ActionRegistry &actions);
     void connectClipboardActions(ClipboardMonitorController &clipboard);
     // Whether the part manager's comparison is offered (its script was found).
-    bool compareOffered() const { return m_s.programs.cadCompare; }
+    bool compareOffered() const override { return m_s.programs.cadCompare; }
 
     // The job file of the last CAD-basket start, for tests.
     QString lastJobFile() const { return m_lastJob; }

@@ -108,6 +108,13 @@ void ProductInfoController::setBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
+void ProductInfoController::openWebLink(const QString &link)
+{
+    if (const LaunchResult r = Launcher::instance().openLink(link, m_panel->browser);
+        !r.ok() && !r.message.isEmpty())
+        m_panel->warn(r.message);
+}
+
 void ProductInfoController::connectClipboardActions(ClipboardMonitorController &clipboard)
 {
     using A = ClipboardAction;

@@ -3,6 +3,7 @@
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/ListData.h"
 #include "catalogue/SearchInput.h"
+#include "productinfo/WebLinkOpener.h"
 
 #include <QObject>
 
@@ -27,7 +28,7 @@ class MainForm;
 // photo and symbol beside it, and the pictures at the first activation; gives the panel the
 // interface language and the catalogue's look-ups, and shows beside the product what the search
 // input found with it (the order id, a product key's links).
-class ProductInfoController : public QObject, public SearchResultView {
+class ProductInfoController : public QObject, public SearchResultView, public WebLinkOpener {
     Q_OBJECT
 public:
     // Built after the catalogue view, before the search input it shows results for. flags: the
@@ -45,6 +46,8 @@ public:
     void showOrderIdButton(const QString &orderId) override;
     std::optional<QString> applyStroke(const QString &stroke) override;
     void setBusy(bool busy) override;
+    // In the browser chosen in the settings; a failed start is the panel's warning.
+    void openWebLink(const QString &link) override;
 
     ProductInfoPanel *panel() const { return m_panel; }
     // The detail panel's actions of the function keys and Return (accessories, spare parts, the
