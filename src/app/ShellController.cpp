@@ -10,6 +10,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/ui/NamedControls.h"
 #include "partslist/ui/PartListForm.h"
+#include "productinfo/LinkBuilder.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
@@ -385,9 +386,7 @@ void ShellController::FirstActivation()
     SettingsStore &store = *c.ApplicationINI;
     // A dealer's customers get new versions from the dealer's page instead.
     if (TNewVersiondialog *d = windows().NewVersiondialog; d && !c.dealer.isDealer())
-        d->SuPLink = c.Language->state().Protocol + QStringLiteral("net/") +
-                     c.Language->state().LangPortal +
-                     QStringLiteral("/SupportPortal/default.aspx?documentId=363471");
+        d->SuPLink = LinkBuilder::NewVersionDownloadLink(c.Language->state());
     m_return->readSettings(store);
     m_layout->readSettings(store);
     // The CAD preview opens where it was last (by default beside the main window), never smaller

@@ -4,6 +4,7 @@
 #include "foundation/TextUtils.h"
 #include "foundation/WebClient.h"
 #include "foundation/XmlAnswer.h"
+#include "productinfo/LinkBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,7 +91,7 @@ Documents::DocumentList Documents::readDocumentList(const QString &xml, const QS
         // The name becomes part of an address on the service's host: nothing that leaves it.
         if (!acceptableName(name))
             continue;
-        const QString address = protocol + QStringLiteral("cat/") + langPortal + u'/' + name;
+        const QString address = LinkBuilder::ServiceDocumentLink(protocol, langPortal, name);
         if (lng == langxQarto)
             place(found, address);
         else if (lng == fallback)

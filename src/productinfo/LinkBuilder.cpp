@@ -374,6 +374,18 @@ ProductKeyLinks ProductKeyLinksOf(const LanguageState &lang, const QString &prot
                 u'&' + kCaller};
 }
 
+QString ServiceDocumentLink(const QString &protocol, const QString &langPortal,
+                            const QString &name)
+{
+    return protocol + u"cat/" + langPortal + u'/' + name;
+}
+
+QString NewVersionDownloadLink(const LanguageState &lang)
+{
+    return lang.Protocol + u"net/" + lang.LangPortal +
+           u"/SupportPortal/default.aspx?documentId=363471";
+}
+
 QString ProductFamilyBase(const LanguageState &lang)
 {
     return lang.Protocol + u"cat/" + lang.LangPortal + u"/products?PreSelID=";

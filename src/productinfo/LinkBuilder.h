@@ -146,6 +146,12 @@ QString PortalSearchLink(const LanguageState &lang, const QString &text);
 // The links of a product key on the site at `protocol`, the one the key was resolved at.
 ProductKeyLinks ProductKeyLinksOf(const LanguageState &lang, const QString &protocol,
                                   const QString &key);
+// A document the catalogue service named for a product (`name` already checked to stay in its
+// folder).
+QString ServiceDocumentLink(const QString &protocol, const QString &langPortal,
+                            const QString &name);
+// The support portal's page of new program versions.
+QString NewVersionDownloadLink(const LanguageState &lang);
 QString ProductFamilyBase(const LanguageState &lang);
 QString ProductFamilyLink(const LanguageState &lang, int tag);
 QString NewProductsLink(const LanguageState &lang, const Hosts &hosts, const QString &caption);
