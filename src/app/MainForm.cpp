@@ -364,16 +364,9 @@ void TMainForm::buildControllers()
                                   {m_shell->companions(), &search->service()});
     cad->connectClipboardActions(*clipboard);
     auto *engineering = new EngineeringController(
-        *this, *productInfo, *catalogueView, *c.options,
+        *this, *productInfo, *catalogueView, *c.options, *c.credentials,
         EngineeringController::Tools::locate(store, c.ExeDir),
         EngineeringController::InHouse::read(store));
-    engineering->eplanUser = c.credentials->eplanUser;
-    engineering->eplanPassword = c.credentials->eplanPassword;
-    engineering->storeCredentials = [credentials = c.credentials.get()](const QString &user,
-                                                                       const QString &password) {
-        credentials->eplanUser = user;
-        credentials->eplanPassword = password;
-    };
     auto *features = new TopFeaturesController(*this, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());

@@ -96,8 +96,11 @@ TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnviron
         asked << u << p;
         return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("s3cret -x")});
     };
+    // The login is asked for as stored now, after a change since the start.
+    main->context().credentials->eplanUser = QStringLiteral("changed later");
     // Without the client the failure is said after the login was asked and kept.
     controller().BtnEplanBasketClick();
+    EXPECT_EQ(asked.value(0), u"changed later");
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
     EXPECT_EQ(main->context().credentials->eplanPassword, QStringLiteral("s3cret -x"));
 

@@ -7,6 +7,7 @@
 #include "shell/FunctionKeyActions.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -91,9 +92,11 @@ EngineeringController::InHouse EngineeringController::InHouse::read(const Settin
 
 EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &panel,
                                              CatalogueView &catalogue, const Options &options,
-                                             Tools tools, InHouse inHouse)
+                                             StoredCredentials &credentials, Tools tools,
+                                             InHouse inHouse)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_options(options), m_tools(std::move(tools)), m_inHouse(std::move(inHouse))
+      m_options(options), m_credentials(credentials), m_tools(std::move(tools)),
+      m_inHouse(std::move(inHouse))
 {
     warn = [this](const QString &text) {
         QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
@@ -318,13 +321,14 @@ QString EngineeringController::selectedParts() const
 
 void EngineeringController::AddToEPLAN(const QString &method, const QString &parts, bool openFolder)
 {
-    const auto login = askCredentials(eplanUser, eplanPassword);
+    // The login as stored now: the settings dialog may have changed it since the start.
+    const auto login = askCredentials(m_credentials.eplanUser, m_credentials.eplanPassword);
     if (!login)
         return;
-    eplanUser = login->first;
-    eplanPassword = login->second;
-    if (storeCredentials)
-        storeCredentials(eplanUser, eplanPassword);
+    m_credentials.eplanUser = login->first;
+    m_credentials.eplanPassword = login->second;
+    const QString &eplanUser = m_credentials.eplanUser;
+    const QString &eplanPassword = m_credentials.eplanPassword;
     const QString failed = QStringLiteral("Couldn't start EplanDataPortalExtern.exe");
     if (m_tools.eplanClient.isEmpty()) {
         warn(failed);

@@ -16,6 +16,7 @@ class QMenu;
 class QToolButton;
 class SettingsStore;
 class QWidget;
+class StoredCredentials;
 
 // The engineering menu (`PopupMenu_Engineering`) and the outside tools of the main window: web
 // tools open in the chosen browser, local tools start as programs by their absolute path with an
@@ -64,15 +65,15 @@ public:
     // The environment variable that carries the EPLAN password to the client.
     static constexpr const char *PasswordVariable = "EPLAN_PASSWORD";
 
+    // credentials: the EPLAN login, read when it is asked for and written when it was entered.
     EngineeringController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                          const Options &options, Tools tools, InHouse inHouse);
+                          const Options &options, StoredCredentials &credentials, Tools tools,
+                          InHouse inHouse);
 
     // Asks for the EPLAN login, filled with the stored one; nothing on cancel.
     std::function<std::optional<std::pair<QString, QString>>(const QString &user,
                                                              const QString &password)>
         askCredentials;
-    std::function<void(const QString &user, const QString &password)> storeCredentials;
-    QString eplanUser, eplanPassword;
     // Shows a failure; default: a warning box captioned "Error".
     std::function<void(const QString &)> warn;
 
@@ -114,6 +115,7 @@ private:
     ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
     const Options &m_options;
+    StoredCredentials &m_credentials;
     Tools m_tools;
     InHouse m_inHouse;
     QMenu *m_menu = nullptr;
