@@ -432,18 +432,8 @@ void TMainForm::buildControllers()
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
     m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList);
-    m_quickStart = new QuickStartController(
-        statusBar(), Launcher::instance(),
-        [this] {
-            auto labelText = [this](const char *name) {
-                const auto *label = findChild<QLabel *>(QLatin1StringView(name));
-                return label ? label->text() : QString();
-            };
-            return QuickStartCommand::Values{labelText("LabelPartNo"), labelText("LabelTypeCode"),
-                                             ui->EditID1->text(), ui->EditID2->text(),
-                                             m_ctx->ExeDir};
-        },
-        [this] { return m_ctx->options->browser(); }, this);
+    m_quickStart =
+        new QuickStartController(statusBar(), Launcher::instance(), *this, *c.options, this);
     m_quickStart->apply(c.additionalSettings);
     connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
     arrangeBottomBar();
@@ -814,6 +804,16 @@ void TMainForm::ShowProductInformation(bool keepCustNo)
         history->EnableTimerHistory();
     if (browse) // a typed search may have shown the whole list again
         browse->ShowVisibleNodeCount();
+}
+
+QuickStartCommand::Values TMainForm::quickStartValues() const
+{
+    const auto labelText = [this](const char *name) {
+        const auto *label = findChild<QLabel *>(QLatin1StringView(name));
+        return label ? label->text() : QString();
+    };
+    return {labelText("LabelPartNo"), labelText("LabelTypeCode"), ui->EditID1->text(),
+            ui->EditID2->text(), m_ctx->ExeDir};
 }
 
 void TMainForm::UpdateNoOfItemsInPartsList()

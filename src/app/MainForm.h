@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ProductDisplay.h"
+#include "shell/ui/QuickStartController.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -17,7 +18,6 @@ class HistoryController;
 class ProductListLayout;
 class CredentialStore;
 class KeyboardFilter;
-class QuickStartController;
 class SettingsController;
 class SettingsSafety;
 class LanguageController;
@@ -35,7 +35,7 @@ class MainForm;
 // The main window. It owns the program's run-time state (AppContext), builds the feature
 // controllers of the subsystems' ui/ folders and forwards the window's events to them; the
 // behaviour of each group lives in its controller.
-class TMainForm : public QMainWindow, public ProductDisplay {
+class TMainForm : public QMainWindow, public ProductDisplay, public ShownValues {
     Q_OBJECT
 public:
     // Runs the whole creation sequence; check startupError() afterwards.
@@ -74,6 +74,8 @@ public:
 
     // Forwards to the controllers, for the groups and tests that call them by these names.
     void ShowProductInformation(bool keepCustNo) override;
+    // The values the quick-start buttons fill in.
+    QuickStartCommand::Values quickStartValues() const override;
     void UpdateNoOfItemsInPartsList();
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);

@@ -1,6 +1,7 @@
 #include "shell/ui/QuickStartController.h"
 
 #include "foundation/Launcher.h"
+#include "shell/Options.h"
 
 #include <QFile>
 #include <QImage>
@@ -28,6 +29,15 @@ struct Starts : ProcessStarter {
 };
 } // namespace
 
+// A product shown in the window.
+struct Shown : ShownValues {
+    QuickStartCommand::Values quickStartValues() const override
+    {
+        return {QStringLiteral("5230147"), QStringLiteral("QLMB-KT"), QStringLiteral("a b;c"), {},
+                QStringLiteral("/opt/x")};
+    }
+};
+
 TEST(QuickStartController, ButtonsStartTheFilledCommandInTheBottomBar)
 {
     QTemporaryDir dir;
@@ -46,16 +56,9 @@ TEST(QuickStartController, ButtonsStartTheFilledCommandInTheBottomBar)
     auto starts = std::make_shared<Starts>();
     Launcher launcher(starts, BrowserLocator({dir.path()}));
     QStatusBar bar;
-    QuickStartController qs(
-        &bar, launcher,
-        [] {
-            return QuickStartCommand::Values{QStringLiteral("5230147"),
-                                             QStringLiteral("QLMB-KT"),
-                                             QStringLiteral("a b;c"),
-                                             {},
-                                             QStringLiteral("/opt/x")};
-        },
-        [] { return Browser::Default; });
+    const Options options; // the desktop's browser
+    const Shown shown;
+    QuickStartController qs(&bar, launcher, shown, options);
     qs.apply(settings);
     bar.show();
     EXPECT_TRUE(bar.findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->isVisible());

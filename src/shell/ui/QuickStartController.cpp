@@ -1,6 +1,7 @@
 #include "QuickStartController.h"
 
 #include "foundation/Launcher.h"
+#include "shell/Options.h"
 
 #include <QIcon>
 #include <QImageReader>
@@ -9,12 +10,11 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher, ValuesSource values,
-                                           BrowserSource browser, QObject *parent)
-    : QObject(parent), m_launcher(launcher), m_values(std::move(values)),
-      m_browser(std::move(browser))
+QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher,
+                                           const ShownValues &values, const Options &options,
+                                           QObject *parent)
+    : QObject(parent), m_launcher(launcher), m_values(values), m_options(options)
 {
-    Q_ASSERT(m_values && m_browser);
     warn = [bar](const QString &message) {
         QMessageBox::warning(bar ? bar->window() : nullptr, QStringLiteral("Error"), message);
     };
@@ -57,13 +57,13 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
     if (n < 1 || n > 20 || !button(n)->isVisible())
         return;
     const Entry &e = m_entries[size_t(n - 1)];
-    const QuickStartCommand::Filled f = e.command.fill(m_values());
+    const QuickStartCommand::Filled f = e.command.fill(m_values.quickStartValues());
     LaunchResult result;
     QString what;
     switch (f.kind) {
     case QuickStartCommand::Kind::Web:
         what = f.url.toString(QUrl::FullyEncoded);
-        result = m_launcher.openLink(what, m_browser());
+        result = m_launcher.openLink(what, m_options.browser());
         break;
     case QuickStartCommand::Kind::Program:
         what = f.program;

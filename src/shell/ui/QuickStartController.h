@@ -9,22 +9,27 @@
 #include <functional>
 
 class Launcher;
+class Options;
 class QToolButton;
 class QWidget;
-enum class Browser;
+
+// What the main window shows now: part number, type code, the two input fields and the program
+// folder; the main window implements it.
+class ShownValues {
+public:
+    virtual ~ShownValues() = default;
+    virtual QuickStartCommand::Values quickStartValues() const = 0;
+};
 
 // The quick-start buttons `SpeedButtonAdd1` to `SpeedButtonAdd20` of the bottom bar: made from
 // the additional settings file, filled with the product shown when clicked.
 class QuickStartController : public QObject {
     Q_OBJECT
 public:
-    // What the main window shows now: part number, type code, the two input fields.
-    using ValuesSource = std::function<QuickStartCommand::Values()>;
-    using BrowserSource = std::function<Browser()>;
-
     // Adds the twenty hidden buttons to bar (a status bar gets them at its left, after the others).
-    QuickStartController(QWidget *bar, Launcher &launcher, ValuesSource values,
-                         BrowserSource browser, QObject *parent = nullptr);
+    // Links open in the browser chosen in `options`.
+    QuickStartController(QWidget *bar, Launcher &launcher, const ShownValues &values,
+                         const Options &options, QObject *parent = nullptr);
 
     void apply(const AdditionalSettings &settings,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
@@ -43,8 +48,8 @@ private:
         bool closeOnStart = true;
     };
     Launcher &m_launcher;
-    ValuesSource m_values;
-    BrowserSource m_browser;
+    const ShownValues &m_values;
+    const Options &m_options;
     std::array<QToolButton *, 20> m_buttons{};
     std::array<Entry, 20> m_entries{};
 };
