@@ -2,7 +2,7 @@
 
 #include <QPersistentModelIndex>
 #include <QPoint>
-#include <QTreeView>
+#include <QTableView>
 
 #include <functional>
 
@@ -12,7 +12,7 @@ class QLineEdit;
 // cell: a middle click opens it at the click, Ctrl opens it at the last click, EditCaptionAt from
 // code. Return or leaving the editor writes the text into the cell through the model; Esc,
 // scrolling and the next click close it without writing.
-class TListView : public QTreeView {
+class TListView : public QTableView {
     Q_OBJECT
 public:
     explicit TListView(QWidget *parent = nullptr);
@@ -24,7 +24,7 @@ public:
     QLineEdit *editor() const { return m_editor; }
     QPoint cursorPos() const { return m_cursorPos; }
 
-    // Asked before a cell is edited; default: every cell.
+    // Asked before a cell is edited; default: every cell the model lets edit.
     std::function<bool(const QModelIndex &cell)> OnEditing;
     // Told after a cell was written, with the row's caption; the caption becomes the text as the
     // handler leaves it.
