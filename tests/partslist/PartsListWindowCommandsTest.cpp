@@ -37,9 +37,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -362,6 +364,46 @@ TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
     const QString html = QGuiApplication::clipboard()->mimeData()->html();
     EXPECT_EQ(html.count(u"npc-datasheet-ui/datasheet.do?product=CFG-A"), 1) << html.toStdString();
     EXPECT_FALSE(html.contains(u"product=CFG-B")) << html.toStdString();
+}
+
+// The platform exchange shows its instructions in the program's instructions dialog, in the
+// language's texts: two steps for the export, three for the import, which goes on only with OK.
+TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
+{
+    TxQartoImportExport *dialog = windows().xQartoImportExport;
+    ASSERT_NE(dialog, nullptr);
+    auto *exports = PartsListExportController::of(*main);
+    const auto answer = [&](bool ok, QStringList *shown) {
+        QTimer::singleShot(0, dialog, [=] {
+            for (QLabel *l : {dialog->Label_TextEins, dialog->Label_TextZwei,
+                              dialog->Label_TextDrei})
+                if (l->isVisibleTo(dialog))
+                    *shown << l->text();
+            if (ok)
+                dialog->ButtonOK->click();
+            else
+                dialog->reject();
+        });
+    };
+    addProducts(2);
+    QStringList exportSteps, importSteps;
+    answer(true, &exportSteps);
+    exports->Export_To_xQartoClick();
+    EXPECT_EQ(exportSteps, QStringList({texts().line(161), texts().line(162)}));
+    EXPECT_EQ(dialog->GroupBoxxQarto->title(), texts().line(159));
+
+    // The basket's copy: a heading line, then a product a line.
+    const auto &exported = store->activeModel()->rows();
+    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + exported[0][PartNo] +
+                                          u"\t1\r\n" + exported[1][PartNo] + u"\t1\r\n");
+    store->setActiveTab(1);
+    answer(false, &importSteps);
+    exports->Import_From_xQartoClick();
+    EXPECT_EQ(store->activeModel()->rowCount(), 0);
+    EXPECT_EQ(importSteps, QStringList({texts().line(160), texts().line(161), texts().line(163)}));
+    answer(true, &importSteps);
+    exports->Import_From_xQartoClick();
+    EXPECT_EQ(store->activeModel()->rowCount(), 2);
 }
 
 // A customer search-key file that leaves fast type off.
