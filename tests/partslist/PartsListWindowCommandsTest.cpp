@@ -182,8 +182,8 @@ TEST_F(ComposedPartsList, DoubleClickBesideTheRowsEditsTheSelectedRow)
     EXPECT_TRUE(shown.isEmpty());
 }
 
-// The lists' in-place cell editor: a middle click opens it over the cell, Ctrl over the cell of
-// the last click, the context menu's edit entry over the cell where the menu was asked for.
+// The lists' in-place cell editor: a middle click opens it over the cell, Ctrl alone over the cell
+// of the last click, the context menu's edit entry over the cell where the menu was asked for.
 // Return writes the cell (the quantity checked), Esc and scrolling drop the text.
 TEST_F(ComposedPartsList, CellEditorOpensByMiddleClickCtrlAndTheMenu)
 {
@@ -210,6 +210,12 @@ TEST_F(ComposedPartsList, CellEditorOpensByMiddleClickCtrlAndTheMenu)
     list.editor()->setText(QStringLiteral("0"));
     QTest::keyClick(list.editor(), Qt::Key_Return);
     EXPECT_EQ(rows[0][Quantity], u"1");
+    // Ctrl held for the list's short cut opens no editor: Ctrl+A selects every row.
+    QTest::keyPress(&list, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(&list, Qt::Key_Control);
+    EXPECT_FALSE(list.IsEditorVisible());
+    EXPECT_EQ(selected().size(), 30);
 
     const QString remark = rows[2][Remarks];
     Q_EMIT list.customContextMenuRequested(cell(2, Remarks));

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <utility>
+
 TListView::TListView(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,10 +81,28 @@ void TListView::mouseReleaseEvent(QMouseEvent *event)
         m_cursorPos = event->position().toPoint();
 }
 
+bool TListView::event(QEvent *event)
+{
+    // Every key press is offered as a short cut first, also one that a filter of the list takes
+    // before it reaches keyPressEvent.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control)
+        m_ctrlAlone = false;
+    return QTableView::event(event);
+}
+
 void TListView::keyPressEvent(QKeyEvent *event)
 {
     QTableView::keyPressEvent(event);
-    if (event->key() == Qt::Key_Control && m_cursorPos != QPoint(-1, -1))
+    m_ctrlAlone = event->key() == Qt::Key_Control;
+}
+
+void TListView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTableView::keyReleaseEvent(event);
+    if (event->key() != Qt::Key_Control || !std::exchange(m_ctrlAlone, false))
+        return;
+    if (m_cursorPos != QPoint(-1, -1))
         EditCaptionAt(m_cursorPos);
 }
 
