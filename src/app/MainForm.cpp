@@ -428,7 +428,8 @@ void TMainForm::buildControllers()
     preview.browser = [this] { return productInfo->browser; };
     preview.options = c.options.get();
     new CadPreviewController(*this, *productInfo, std::move(preview));
-    auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
+    auto *documents =
+        new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
