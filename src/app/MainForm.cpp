@@ -440,7 +440,7 @@ void TMainForm::buildControllers()
             return l ? l->text() : QString();
         };
         return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
-                            ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
+                            productInfo->GetEditID2IfVisible(QString())};
     };
     accessories = new AccessoryController(*this, *ui, *catalogueView, *searchKeys);
     listLayout = new ProductListLayout(*this, *ui, store);

@@ -109,7 +109,7 @@ void ConfigurationController::RequestCADParameters(std::function<void()> done)
     QString id1, id2;
     if (kind == u"F" || kind == u"T") {
         id1 = text("EditID1");
-        id2 = id2Visible() ? text("EditID2") : QString();
+        id2 = m_panel.GetEditID2IfVisible(QString());
     } else {
         id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, text("Edit_X"));
     }
