@@ -91,9 +91,10 @@ TEST_F(PanelRowKinds, EveryKindFillsThePanelWhateverWasShownBefore)
             // A button is set itself or through the small bar that holds it.
             const QString holder =
                 b->parentWidget() == bar ? b->objectName() : b->parentWidget()->objectName();
-            if (!keptByKind(k.key(), holder))
+            if (!keptByKind(k.key(), holder)) {
                 EXPECT_TRUE(s.enabled.contains(holder) || s.visible.contains(holder))
                     << qPrintable(holder) << " left as it was";
+            }
             if (b->isVisibleTo(bar)) {
                 EXPECT_FALSE(b->text().isEmpty()) << qPrintable(b->objectName());
             }
