@@ -8,7 +8,7 @@
 #include "shell/StoredCredentials.h"
 
 AppContext::AppContext()
-    : PartsList(std::make_unique<PartsListState>()), windowActivation(WindowActivation::create())
+    : PartsList(std::make_unique<PartsListState>()), windowActivation(WindowActivation::createOnFirstUse())
 {
 }
 AppContext::~AppContext() = default;
