@@ -369,8 +369,11 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
 
         s.texts[QStringLiteral("Label_Add_Message")] =
             o.addMessageShow ? lookup.GetAddInfoForPartNo(P, 0) : QString();
-        if (o.addMessageShow && !s.texts[QStringLiteral("Label_Add_Message")].isEmpty())
-            s.links[QStringLiteral("Label_Add_Message")] = lookup.GetAddMessageLink(P);
+        // A product without a message keeps no link of the one before.
+        s.links[QStringLiteral("Label_Add_Message")] =
+            o.addMessageShow && !s.texts[QStringLiteral("Label_Add_Message")].isEmpty()
+                ? lookup.GetAddMessageLink(P)
+                : QString();
         QString partNoShown = lookup.IsDIZPart(P, r.TreeNode_[0]);
 
         // Customer search keys: mark the key of the shown product in the customer-number box.
