@@ -212,6 +212,12 @@ void CopyCommands::copyText(TextCommand command, int argument)
                                  CopyText::markFor(command, v));
 }
 
+void CopyCommands::copyBack(TextCommand command)
+{
+    m_writer.CopyTextToClipboard(CopyText::textFor(command, m_source.values()),
+                                 MonitorMark::Ignored);
+}
+
 bool CopyCommands::runFunctionKey(int code)
 {
     // 84 copies the whole description: a function key has no tag to pick one of its parts.

@@ -131,6 +131,9 @@ public:
     // A plain-link item: the link alone as text, searched by the monitor like any other copy.
     void copyLink(LinkKind kind);
     void copyText(TextCommand command, int argument = 0);
+    // The clipboard monitor's copy-back after a hit: whatever the layout, the monitor passes over
+    // it, so the hit is not searched again.
+    void copyBack(TextCommand command);
     // The copy actions of the function keys (81 to 85, 94, 97, 98); false for any other code.
     bool runFunctionKey(int code);
 

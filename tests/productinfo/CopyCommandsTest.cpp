@@ -299,6 +299,8 @@ TEST(CopyCommands, TheMonitorSearchesOnlyThePlainCopies)
         {"alternative's part number", alternatives,
          [&] { commands.copyText(T::AlternativePartNo, 1); }, false},
         {"SAP lines", product(), [&] { commands.copyText(T::SapLines); }, false},
+        {"monitor's copy-back of an ID pair layout", pair,
+         [&] { commands.copyBack(T::CodePartNoDescription); }, false},
         {"plain link", product(), [&] { commands.copyLink(LinkKind::DataSheet); }, true},
         {"link of a link menu", product(),
          [&] { commands.linkCommand(LinkKind::DataSheet, LinkAction::Link); }, false},

@@ -668,7 +668,7 @@ void CopyController::connectClipboardActions(ClipboardMonitorController &clipboa
     };
     for (const auto &[action, command] : textActions)
         clipboard.setActionHandler(action,
-                                   [this, command = command] { m_commands->copyText(command); });
+                                   [this, command = command] { m_commands->copyBack(command); });
 
     // The pictures, from the panels as they are when the action runs.
     auto pictures = [this] { return PicturePanels::find(&m_window); };
