@@ -645,6 +645,8 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
+    // The first field is ready to be typed over, so a part number typed at once finds itself.
+    ui->EditID1->selectAll();
     MemoryPages::releaseFreeHeap();
 }
 
