@@ -17,12 +17,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QTreeView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 

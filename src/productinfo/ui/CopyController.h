@@ -81,10 +81,6 @@ public:
     OfficeHandOver::SubjectInput subjectInput(bool withDetails) const;
     // The settings dialog's "TRS Copy": the plainer layout for ticket systems.
     bool ticketSystemCopy() const;
-    // The QR code of the link menus' "QR-Code" sub-menus.
-    TQRBarcode &qrBarcode() { return *m_qr; }
-    // Sets the QR code to the link of a kind (rebuilt where its menu rebuilds it).
-    void showLinkAsQRCode(LinkKind kind);
 
     // The copy actions of the function keys and of Return: the text copies (81 to 85, 94, 97,
     // 98) and the line drawing, photo and symbol (86 to 88).
@@ -100,6 +96,8 @@ private:
 
     // The "QR-Code" sub-menu of a link menu: the code drawn as an item, and its copy.
     void addQRCodeMenu(QMenu &menu, LinkKind kind);
+    // Sets the QR code to the link of a kind (rebuilt where its menu rebuilds it).
+    void showLinkAsQRCode(LinkKind kind);
 
     QWidget &m_window;
     Ui::MainForm &m_ui;
@@ -109,7 +107,7 @@ private:
     CatalogueView &m_catalogue;
     const ConfigurationController &m_configuration;
     const Options &m_options;
-    TQRBarcode *m_qr = nullptr;
+    TQRBarcode *m_qr = nullptr; // the code the "QR-Code" sub-menus show
     std::unique_ptr<ClipboardAccess> m_access;
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<CopyCommands> m_commands;
