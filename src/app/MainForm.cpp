@@ -331,9 +331,13 @@ void TMainForm::buildControllers()
         new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
     new PageCommandsController(*this, *ui, *productInfo, store);
-    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    // The copies rebuild the data-sheet link with the configuration check's state.
+    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
+                                                      search->service(), *this);
+    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
+                                    *catalogueView, *configuration, *c.options);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
-                                          *windows().ExportFormMulit, store, c.options.get());
+                                          *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
@@ -390,8 +394,6 @@ void TMainForm::buildControllers()
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,
             &PartsListExportController::setDeliveryDateCaption);
-    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
-                                                      search->service(), *this);
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
@@ -405,7 +407,8 @@ void TMainForm::buildControllers()
     preview.browser = [this] { return productInfo->browser; };
     preview.options = c.options.get();
     new CadPreviewController(*this, *productInfo, std::move(preview));
-    auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
+    auto *documents =
+        new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
@@ -416,7 +419,7 @@ void TMainForm::buildControllers()
             return l ? l->text() : QString();
         };
         return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
-                            ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
+                            productInfo->GetEditID2IfVisible(QString())};
     };
     accessories = new AccessoryController(*this, *ui, *catalogueView, *searchKeys);
     listLayout = new ProductListLayout(*this, *ui, store);
@@ -428,6 +431,7 @@ void TMainForm::buildControllers()
             m_shell->layout()->ButtonZoomMinusClick();
     });
     history = new HistoryController(*this, *ui, *catalogueView, store, shown);
+    m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
@@ -605,6 +609,8 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
+    // The first field is ready to be typed over, so a part number typed at once finds itself.
+    ui->EditID1->selectAll();
     MemoryPages::releaseFreeHeap();
 }
 

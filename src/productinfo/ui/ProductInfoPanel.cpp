@@ -491,7 +491,15 @@ void ProductInfoPanel::open(const char *labelName)
 
 QString ProductInfoPanel::shownPartNo() const
 {
-    return m_row ? m_row->PARTNO_ : QString();
+    // The part number as the panel shows it: a customer's own number or a cross-reference
+    // group stands there in place of the catalogue's.
+    return m_row ? controlText(*m_root, "LabelPartNo") : QString();
+}
+
+QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
+{
+    const auto *edit = m_root->findChild<QLineEdit *>(QStringLiteral("EditID2"));
+    return edit && edit->isVisibleTo(m_root->window()) ? prefix + edit->text() : QString();
 }
 
 QString ProductInfoPanel::rebuildSparePartsLink()
@@ -499,8 +507,26 @@ QString ProductInfoPanel::rebuildSparePartsLink()
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts"));
     if (m_row && l) {
         LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
-        p.partNo = m_row->PARTNO_;
+        p.partNo = shownPartNo();
         l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
+    }
+    return l ? l->Link() : QString();
+}
+
+QString ProductInfoPanel::rebuildDataSheetLink(bool configurationConfirmed)
+{
+    const QString name = QStringLiteral("LnkLabelDatasheet");
+    TLnkLabel *l = linkLabel(name);
+    // An additional product carries its own link.
+    if (m_row && l && m_row->BTN_ != u"A" && !m_row->IsAccCategory) {
+        const QString id1 = fieldText("EditID1");
+        const bool outdated = m_row->BTN_ == u"O";
+        const bool configured = !outdated && configurationConfirmed && !id1.isEmpty() &&
+                                lookup->contains(ProductLookup::List::PARTNO_NPC, m_row->PARTNO_);
+        l->setLink(LinkBuilder::GetDatasheetLink(language, options.hosts, m_row->PARTNO_, id1,
+                                                 language.LangPortal, false, configured,
+                                                 outdated));
+        m_state.links[name] = l->Link();
     }
     return l ? l->Link() : QString();
 }
@@ -531,6 +557,8 @@ QString ProductInfoPanel::rebuildCompareLink()
 
 void ProductInfoPanel::BtnCompareMultiClick()
 {
+    if (!m_row)
+        return; // the empty panel compares nothing
     rebuildCompareLink();
     open("LnkLabelCompareMulti");
 }
@@ -547,6 +575,8 @@ QString ProductInfoPanel::rebuildAlternativesCompareLink()
 
 void ProductInfoPanel::MNUAlternativesCompareClick()
 {
+    if (!m_row)
+        return;
     rebuildAlternativesCompareLink();
     open("LnkLabelCompareMulti");
 }
@@ -557,6 +587,7 @@ QString ProductInfoPanel::rebuildBasketLink()
     TLnkLabel *l = linkLabel(QStringLiteral("LabelAdd2OnlineBasket"));
     if (m_row && l) {
         LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        p.partNo = shownPartNo();
         p.quantity = fieldText("EditNo");
         const LinkBuilder::BasketLink basket =
             panelBasketLink(language, options, *lookup, p, m_state);
@@ -618,7 +649,7 @@ void ProductInfoPanel::BtnFioriClick()
     if (!m_row)
         return;
     if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
-        l->setLink(LinkBuilder::LaunchpadLink(options.hosts, m_row->PARTNO_));
+        l->setLink(LinkBuilder::LaunchpadLink(options.hosts, shownPartNo()));
     open("LnkLabelCompareMulti");
 }
 

@@ -77,6 +77,8 @@ public:
     // returns that type code, or nothing when no product is shown.
     std::optional<QString> Edit_XKeyUp(const QString &stroke);
     const ProductPanelState &state() const { return m_state; }
+    // The prefix and the second ID code while its field is shown; empty otherwise.
+    QString GetEditID2IfVisible(const QString &prefix) const;
     // The alternatives of column 4, their type codes carrying the stroke while it is entered.
     std::array<DetailValues::Alternative, 4> alternatives() const;
     // The customer part number chosen in CustNoCB while the customer keys are shown.
@@ -92,6 +94,9 @@ public:
     // The links that change with the input since the product was shown, built anew and kept in
     // their labels.
     QString rebuildSparePartsLink();
+    // The data sheet of the shown product; a configurable product of the per-configuration list
+    // whose configuration the check confirmed gets that configuration's sheet.
+    QString rebuildDataSheetLink(bool configurationConfirmed);
     QString rebuildCompareLink();
     QString rebuildSearchLink();
     // The basket link with the quantity now in EditNo.

@@ -79,6 +79,11 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Produc
     for (const DetailItem &d : detailItems) {
         auto *a = new QAction(QString::fromLatin1(d.item), m_menu);
         a->setObjectName(QString::fromLatin1(d.item));
+        // Shown in the menu; the product list itself hands Ctrl+C to the copy (CopyAllController).
+        if (a->objectName() == u"DMCopy") {
+            a->setShortcut(QKeySequence::Copy);
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         m_menu->insertAction(before, a);
         const char *command = d.command ? d.command : d.button;
         connect(a, &QAction::triggered, this, [this, command] {
@@ -103,8 +108,10 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Produc
 
 void ProductListMenuController::PopupMenuDetailsPopup()
 {
-    const bool single = m_panel.state().visible.value(QStringLiteral("ToolBarMain"));
-    const bool underHundred = m_catalogue.selectedRows().size() < 100;
+    // One product: the panel's commands; several: the commands over the selection.
+    const std::size_t selected = m_catalogue.selectedRows().size();
+    const bool single = selected <= 1;
+    const bool underHundred = selected < 100;
     for (const DetailItem &d : detailItems) {
         QAction *a = m_menu->findChild<QAction *>(QString::fromLatin1(d.item));
         if (!a)
