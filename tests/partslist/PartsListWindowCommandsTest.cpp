@@ -577,7 +577,7 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
     // Entries that other changes build: the Schemlin multi-selection menu and the EPLAN entry
     // of the parts-list window.
     const auto elsewhere = [](const QString &object) {
-        return object == u"CopySub" || object == u"MenuItemEPLANDXFPL" ||
+        return object == u"MenuItemEPLANDXFPL" ||
                object == u"ButtonAdd2SchemlinMulti" || object == u"PopupMenuSchemlinMulti";
     };
     QStringList missing;
