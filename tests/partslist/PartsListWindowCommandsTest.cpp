@@ -574,11 +574,10 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
 {
     auto *writer = main->findChild<InterfaceTextWriter *>();
     ASSERT_NE(writer, nullptr);
-    // Entries that other changes build: the QR and A4 copies, the Schemlin multi-selection menu
-    // and the EPLAN entry of the parts-list window.
+    // Entries that other changes build: the Schemlin multi-selection menu and the EPLAN entry
+    // of the parts-list window.
     const auto elsewhere = [](const QString &object) {
-        return object.startsWith(u"QRCopy") || object == u"CopyA4" || object == u"CopyA4O" ||
-               object == u"CopySub" || object == u"MenuItemEPLANDXFPL" ||
+        return object == u"MenuItemEPLANDXFPL" ||
                object == u"ButtonAdd2SchemlinMulti" || object == u"PopupMenuSchemlinMulti";
     };
     QStringList missing;

@@ -258,6 +258,16 @@ TEST_F(CopyMainWindow, CopyOfTheAlternativesTakesTheirRowsAlong)
         EXPECT_TRUE(clip().text().contains(QString::fromLatin1(partNo) + u'\t'))
             << partNo << qPrintable(clip().text());
 
+    // "Copy..." of the alternatives' menu is the same copy, offered only with alternatives.
+    QGuiApplication::clipboard()->clear();
+    main->catalogueView->FindAndFocusItemInProductList(QStringLiteral("935359"), false, false);
+    main->ShowProductInformation(false);
+    QAction *copySub = action("CopySub");
+    EXPECT_TRUE(copySub->isVisible());
+    EXPECT_TRUE(copySub->text().endsWith(u"...")) << qPrintable(copySub->text());
+    copySub->trigger();
+    EXPECT_TRUE(clip().text().contains(u"733554\t")) << qPrintable(clip().text());
+
     // With the first input field focused its selected text is copied instead.
     main->ui->EditID1->setText(QStringLiteral("ABC-12"));
     main->ui->EditID1->setFocus();
