@@ -318,7 +318,7 @@ void TMainForm::buildControllers()
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language}, *this);
-    auto *searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this);
+    auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this);
     searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     new EncipherCommands(*this);
@@ -524,7 +524,7 @@ void TMainForm::FirstActivation()
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
-    m_productInfo->setupPictures(c.webClient, folders);
+    m_productInfo->setupPictures(c.webClient, folders, *this);
     TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
     // The release's document packs beside the program; the documents pack names the products'
     // documents.
@@ -853,4 +853,28 @@ void TMainForm::LanguageCB_Change()
     m_language->LanguageCB_Change();
     if (!m_ctx->FCreate && m_shell)
         m_shell->languageChanged();
+}
+
+QString TMainForm::customerPictureFile(PictureKind kind, const TListData &row) const
+{
+    if (row.BTN_ != u"F" || !m_searchKeys || !m_searchKeys->shown())
+        return {};
+    if (kind == PictureKind::HiResPhoto)
+        return QString(row.PIC_);
+    const AddOn::TAddSearchKey *key = m_searchKeys->pictureKey();
+    if (!key)
+        return {};
+    if (kind == PictureKind::Photo)
+        return key->PicFileName;
+    return kind == PictureKind::Symbol ? key->SymFileName : QString();
+}
+
+bool TMainForm::detailAreaEnlarged() const
+{
+    // Taller than the splitter lets it shrink to, and by the second input field's height when
+    // that field is shown.
+    int needed = ui->PanelSubTop->minimumHeight();
+    if (m_ctx->TopPanelExpanded)
+        needed += ui->EditID2->height();
+    return ui->PanelSubTop->height() > needed;
 }

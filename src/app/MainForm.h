@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ProductDisplay.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "shell/ui/QuickStartController.h"
 
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class CredentialStore;
 class KeyboardFilter;
 class SettingsController;
 class SettingsSafety;
+class SearchKeyPanel;
 class LanguageController;
 class PartsListController;
 class ProductInfoController;
@@ -35,7 +37,10 @@ class MainForm;
 // The main window. It owns the program's run-time state (AppContext), builds the feature
 // controllers of the subsystems' ui/ folders and forwards the window's events to them; the
 // behaviour of each group lives in its controller.
-class TMainForm : public QMainWindow, public ProductDisplay, public ShownValues {
+class TMainForm : public QMainWindow,
+                  public ProductDisplay,
+                  public ShownValues,
+                  public PictureSurroundings {
     Q_OBJECT
 public:
     // Runs the whole creation sequence; check startupError() afterwards.
@@ -76,6 +81,9 @@ public:
     void ShowProductInformation(bool keepCustNo) override;
     // The values the quick-start buttons fill in.
     QuickStartCommand::Values quickStartValues() const override;
+    // The chosen customer key's pictures and the size of the detail area, for the pictures.
+    QString customerPictureFile(PictureKind kind, const TListData &row) const override;
+    bool detailAreaEnlarged() const override;
     void UpdateNoOfItemsInPartsList();
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);
@@ -116,4 +124,5 @@ private:
     SettingsController *m_settings = nullptr;
     SettingsSafety *m_safety = nullptr;
     QuickStartController *m_quickStart = nullptr;
+    SearchKeyPanel *m_searchKeys = nullptr;
 };

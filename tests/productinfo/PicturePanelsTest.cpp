@@ -31,8 +31,20 @@ TListData product(const QString &sig, const QString &sym, const QString &pic = {
     return row;
 }
 
+// The window's answers, set by each test.
+struct Surroundings : PictureSurroundings {
+    QString customerFile;
+    bool enlarged = false;
+    QString customerPictureFile(PictureKind, const TListData &) const override
+    {
+        return customerFile;
+    }
+    bool detailAreaEnlarged() const override { return enlarged; }
+};
+
 class PicturePanelsTest : public ::testing::Test {
 protected:
+    Surroundings surroundings;
     void SetUp() override
     {
         host.resize(800, 400);
@@ -43,7 +55,7 @@ protected:
         settings.FileServer = QStringLiteral("https://files.example.com");
         settings.APP_Pfad = dir.path() + '/';
         loader.setSettings(settings);
-        panels = new PicturePanels(&host, &loader);
+        panels = new PicturePanels(&host, &loader, surroundings);
         panels->attachPhoto(photo);
         panels->attachSymbol(symbol);
         host.show();
@@ -158,7 +170,7 @@ TEST_F(PicturePanelsTest, AnUnreadableCustomerPictureIsReported)
     f.close();
     QStringList warnings;
     panels->warn = [&](const QString &w) { warnings << w; };
-    panels->customerFileFor = [&](PictureKind, const TListData &) { return file; };
+    surroundings.customerFile = file;
     TListData row = product("100001", "201");
     row.BTN_ = QStringLiteral("F");
     panels->LoadPhoto(row);
@@ -204,7 +216,8 @@ TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
 
     QWidget window;
     auto *photo = new QLabel(&window);
-    PicturePanels *panels = PicturePanels::install(&window, &window, &web, context);
+    const Surroundings surroundings;
+    PicturePanels *panels = PicturePanels::install(&window, &window, &web, context, surroundings);
     ASSERT_EQ(PicturePanels::find(&window), panels);
     panels->attachPhoto(photo);
     panels->LoadPhoto(product("100001", "201", "100001"));

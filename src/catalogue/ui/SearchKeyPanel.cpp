@@ -385,3 +385,11 @@ void SearchKeyPanel::select(int index)
         m_ui.EditID2->setText(k.ID2);
     m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
 }
+
+const AddOn::TAddSearchKey *SearchKeyPanel::pictureKey() const
+{
+    const int i = CustNoCB->currentIndex();
+    if (!shown() || i <= 0 || i >= int(m_keys.size()))
+        return nullptr;
+    return &m_keys[std::size_t(i)];
+}

@@ -46,6 +46,9 @@ public:
     bool shown() const override;
     std::vector<CustomerSearchKey> keys() const override;
     void select(int index) override;
+    // The chosen key when it may bring its own pictures: the panel is shown and an entry after
+    // the first is chosen (the first never supplies one). Null otherwise.
+    const AddOn::TAddSearchKey *pictureKey() const;
 
     std::function<TAdd2AdditionalSearchKeyForm *()> dialog;
     // Replaceable for tests: runs the dialog modally, and shows a failed write.

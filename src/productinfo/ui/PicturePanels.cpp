@@ -44,8 +44,10 @@ QAction *addAction(QMenu *menu, const QString &name, const QString &text)
 }
 } // namespace
 
-PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader, QObject *parent)
-    : QObject(parent ? parent : host), m_host(host), m_loader(loader)
+PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader,
+                             const PictureSurroundings &surroundings, QObject *parent)
+    : QObject(parent ? parent : host), m_host(host), m_loader(loader),
+      m_surroundings(surroundings)
 {
     setObjectName(QStringLiteral("PicturePanels"));
     PanelPhotoHiRes = makePanel(host, QStringLiteral("PanelPhotoHiRes"));
@@ -91,7 +93,9 @@ PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader, QObject *pare
 }
 
 PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient *web,
-                                      const PictureSettings &base, const QString &fileServer,
+                                      const PictureSettings &base,
+                                      const PictureSurroundings &surroundings,
+                                      const QString &fileServer,
                                       const QString &release)
 {
     const PicturePack::LocalPack pack =
@@ -102,7 +106,7 @@ PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient 
     settings.FileServer = fileServer;
     auto *loader = new PictureLoader(web, window);
     loader->setSettings(settings);
-    return new PicturePanels(host, loader, window);
+    return new PicturePanels(host, loader, surroundings, window);
 }
 
 PicturePanels *PicturePanels::find(QObject *window)
@@ -161,9 +165,14 @@ PictureRequest PicturePanels::request(PictureKind kind, const TListData &row) co
     PictureRequest r;
     r.kind = kind;
     r.row = row;
-    if (customerFileFor)
-        r.customerFile = customerFileFor(kind, row);
+    r.customerFile = m_surroundings.customerPictureFile(kind, row);
     return r;
+}
+
+bool PicturePanels::hasCustomerSymbol(const TListData &row) const
+{
+    return row.BTN_ == u"F" &&
+           !m_surroundings.customerPictureFile(PictureKind::Symbol, row).isEmpty();
 }
 
 namespace {
@@ -234,7 +243,7 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
                        if (PanelPhotoHiRes->isVisible())
                            ShowHiResPhoto(row, false, true);
                        else if (m_loader->settings().isLocalPICAvailable ||
-                                (detailAreaEnlarged && detailAreaEnlarged()))
+                                m_surroundings.detailAreaEnlarged())
                            ShowHiResPhoto(row, false, false);
                    });
 }
@@ -260,8 +269,7 @@ void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
     });
     // Customer symbols have no enlarged form that could follow the product.
     const bool customerSymbol =
-        row.BTN_ == u"A" || (row.BTN_ == u"F" && customerFileFor &&
-                             !customerFileFor(PictureKind::Symbol, row).isEmpty());
+        row.BTN_ == u"A" || hasCustomerSymbol(row);
     if (customerSymbol)
         return;
     if (row.SYM_.trimmed().isEmpty())
@@ -413,8 +421,7 @@ void PicturePanels::ImageSymClick()
 {
     if (m_row.IsAccCategory)
         return;
-    if (m_row.BTN_ == u"F" && customerFileFor &&
-        !customerFileFor(PictureKind::Symbol, m_row).isEmpty()) {
+    if (hasCustomerSymbol(m_row)) {
         // A customer's symbol is only shown larger; there is no other picture of it.
         const QImage symbol = pictureOf(m_symbol);
         if (symbol.isNull())
@@ -463,8 +470,7 @@ void PicturePanels::Copy_Sym()
         return;
     }
     // A customer's symbol has no larger picture: the shown one is copied.
-    if (m_row.BTN_ == u"F" && customerFileFor &&
-        !customerFileFor(PictureKind::Symbol, m_row).isEmpty()) {
+    if (hasCustomerSymbol(m_row)) {
         copyImage(symbol);
         return;
     }

@@ -30,11 +30,28 @@ class WebClient;
 // exports call LoadPhoto/LoadSymbol/LoadHiResPhoto with a file name; the product list's
 // delegate calls LoadThumbnailPhoto(row). Pack and customer pictures appear at once, web
 // pictures when they arrive; a newer request for the same control wins over an older one.
+// What the window around the pictures decides: the customer key chosen in the search-key panel
+// and how far the detail area has been enlarged.
+class PictureSurroundings {
+public:
+    // The customer search-key file for a configurable product (the chosen key's PicFileName or
+    // SymFileName, or the row's PIC_ for the high-resolution photo) while the search-key panel
+    // is shown; empty otherwise.
+    virtual QString customerPictureFile(PictureKind kind, const TListData &row) const = 0;
+    // True while the detail area is enlarged enough to show the high-resolution photo in place
+    // of the photo even without a pack.
+    virtual bool detailAreaEnlarged() const = 0;
+
+protected:
+    ~PictureSurroundings() = default;
+};
+
 class PicturePanels : public QObject {
     Q_OBJECT
 public:
     // host: the widget the enlarged panels float over (the main window's central widget).
-    PicturePanels(QWidget *host, PictureLoader *loader, QObject *parent = nullptr);
+    PicturePanels(QWidget *host, PictureLoader *loader, const PictureSurroundings &surroundings,
+                  QObject *parent = nullptr);
 
     // Sets the pictures up for the main window at its first activation: prepares the per-user
     // picture pack from the one beside the program, and makes the loader and the panels
@@ -42,6 +59,7 @@ public:
     // APP_Pfad) and the Protocol of the language; the pack fields are filled in here.
     static PicturePanels *install(QWidget *window, QWidget *host, WebClient *web,
                                   const PictureSettings &base,
+                                  const PictureSurroundings &surroundings,
                                   const QString &fileServer = PicturePack::defaultFileServer(),
                                   const QString &release = QStringLiteral("202107"));
 
@@ -51,13 +69,6 @@ public:
     void attachPhoto(QLabel *Image_SI0);
     void attachSymbol(QLabel *Image_SYM);
 
-    // The customer search-key file for a product (its PicFileName/SymFileName, or PIC_ for the
-    // high-resolution photo) when the search-key panel shows an entry above the first one and
-    // the row is configurable; empty otherwise. Set by the catalogue's search-key view.
-    std::function<QString(PictureKind, const TListData &)> customerFileFor;
-    // True while the detail area is enlarged enough to show the high-resolution photo in place
-    // of the photo even without a pack.
-    std::function<bool()> detailAreaEnlarged;
     // Refills the quick data sheet below the enlarged photo (top features).
     std::function<void(const TListData &)> refillQuickDataSheet;
     // Message boxes and the restart of the pack download; tests replace them.
@@ -133,6 +144,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool hasCustomerSymbol(const TListData &row) const;
     enum Slot { SlotPhoto, SlotSymbol, SlotHiResPhoto, SlotHiResSymbol, SlotPreview, SlotCount };
     PictureRequest request(PictureKind kind, const TListData &row) const;
     void placePhotoPanel(QSize picture);
@@ -147,6 +159,7 @@ private:
 
     QWidget *m_host = nullptr;
     PictureLoader *m_loader = nullptr;
+    const PictureSurroundings &m_surroundings;
     QPointer<QLabel> m_photo;
     QPointer<QLabel> m_symbol;
     TListData m_row;

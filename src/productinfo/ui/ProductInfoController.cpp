@@ -164,13 +164,14 @@ void ProductInfoController::buildPhotoArea()
     ui->layoutPhoto->addStretch(1);
 }
 
-void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders)
+void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders,
+                                          const PictureSurroundings &surroundings)
 {
     if (PicturePanels::find(&m_window))
         return;
     folders.Protocol = m_language ? m_language->state().Protocol : m_panel->language.Protocol;
     PicturePanels *pictures =
-        PicturePanels::install(&m_window, m_window.centralWidget(), web, folders);
+        PicturePanels::install(&m_window, m_window.centralWidget(), web, folders, surroundings);
     auto *photo = m_window.findChild<QLabel *>(QStringLiteral("Image_SI0"));
     auto *symbol = m_window.findChild<QLabel *>(QStringLiteral("Image_SYM"));
     if (CopyController *copy = CopyController::of(m_window))

@@ -16,6 +16,7 @@ class QMainWindow;
 class SettingsStore;
 class WebClient;
 struct InputState;
+class PictureSurroundings;
 struct PictureSettings;
 struct ProductInfoFlags;
 struct ProductKeyLinks;
@@ -55,7 +56,8 @@ public:
     void registerActions(ActionRegistry &actions);
 
     // At the first activation: the picture panels, their pack and the photo and symbol labels.
-    void setupPictures(WebClient *web, PictureSettings folders);
+    void setupPictures(WebClient *web, PictureSettings folders,
+                       const PictureSurroundings &surroundings);
     // At the end: closes the packs and deletes what was extracted from them.
     static void releasePictures();
 
