@@ -351,11 +351,10 @@ void ProductList::sortBy(int column, Qt::SortOrder order)
     waitForIndex();
     m_sortColumn = column;
     m_sortOrder = order;
-    if (column == 1) {
-        // Catalogue order, the initial sort: the keys side by side keep the sort in the cache.
-        std::vector<int> key(m_rows.size());
-        for (std::size_t r = 0; r < m_rows.size(); ++r)
-            key[r] = m_rows[r].SORTTYPE_;
+    if (column == 0 || column == 1) {
+        // Catalogue order and sort group, the sorts of the start: the keys side by side keep the
+        // sort in the cache, where comparing the rows themselves would miss it at every step.
+        std::vector<int> key = column == 1 ? catalogueOrderKeys() : sortGroupKeys();
         std::stable_sort(m_order.begin(), m_order.end(), [&key, order](int x, int y) {
             return order == Qt::AscendingOrder ? key[std::size_t(x)] < key[std::size_t(y)]
                                                : key[std::size_t(x)] > key[std::size_t(y)];
@@ -374,6 +373,31 @@ void ProductList::sortBy(int column, Qt::SortOrder order)
         m_index.reposition(m_position);
         m_indexPositionsStale = false;
     }
+}
+
+std::vector<int> ProductList::catalogueOrderKeys() const
+{
+    std::vector<int> key(m_rows.size());
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        key[r] = m_rows[r].SORTTYPE_;
+    return key;
+}
+
+std::vector<int> ProductList::sortGroupKeys() const
+{
+    // A handful of groups: each row's key is the rank of its group, in the order of compareRows.
+    QHash<QString, int> rank;
+    for (const TListData &r : m_rows)
+        rank.insert(r.SEG_, 0);
+    QStringList groups = rank.keys();
+    std::sort(groups.begin(), groups.end(),
+              [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    for (int k = 0; k < groups.size(); ++k)
+        rank[groups[k]] = k;
+    std::vector<int> key(m_rows.size());
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        key[r] = rank.value(m_rows[r].SEG_);
+    return key;
 }
 
 void ProductList::setVisible(qsizetype r, bool visible)
