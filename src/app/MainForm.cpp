@@ -331,9 +331,13 @@ void TMainForm::buildControllers()
                                               *clipboard);
     productInfo = m_productInfo->panel();
     new PageCommandsController(*this, *ui, *productInfo, store);
-    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    // The copies rebuild the data-sheet link with the configuration check's state.
+    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
+                                                      search->service(), *this);
+    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
+                                    *catalogueView, *configuration, *c.options);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
-                                          *windows().ExportFormMulit, store, c.options.get());
+                                          *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
@@ -413,8 +417,6 @@ void TMainForm::buildControllers()
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,
             &PartsListExportController::setDeliveryDateCaption);
-    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
-                                                      search->service(), *this);
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
@@ -452,6 +454,7 @@ void TMainForm::buildControllers()
             m_shell->layout()->ButtonZoomMinusClick();
     });
     history = new HistoryController(*this, *ui, *catalogueView, store, shown);
+    m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);

@@ -34,6 +34,12 @@ AlternativesController::AlternativesController(QWidget &window, ProductInfoPanel
     setObjectName(QStringLiteral("AlternativesController"));
     m_menu = window.findChild<QMenu *>(QStringLiteral("PopupMenuCopyAddInfo4"));
     if (m_menu) {
+        // "Copy..." of a product with alternatives: the sheet with their rows, through the
+        // copy dialog as the column's own whole-sheet entry does.
+        connect(addItem(*m_menu, QStringLiteral("CopySub")), &QAction::triggered, this, [this] {
+            if (QAction *sheet = m_menu->findChild<QAction *>(QStringLiteral("CopyA4")))
+                sheet->trigger();
+        });
         addItem(*m_menu, QStringLiteral("Trenner1"), true);
         connect(addItem(*m_menu, QStringLiteral("MNUAlternativesCompare")), &QAction::triggered,
                 this, [this] { m_panel.MNUAlternativesCompareClick(); });
@@ -56,7 +62,11 @@ AlternativesController::AlternativesController(QWidget &window, ProductInfoPanel
 
 void AlternativesController::FillAlternatives()
 {
-    if (!m_panel.options.showAlternatives || !m_panel.state().hasProduct)
+    const bool shown = m_panel.options.showAlternatives && m_panel.state().hasProduct;
+    if (m_menu)
+        if (QAction *sub = m_menu->findChild<QAction *>(QStringLiteral("CopySub")))
+            sub->setVisible(shown);
+    if (!shown)
         return;
     const auto alternatives = m_panel.alternatives();
     const QString description = m_panel.options.addInfoDescription[3];
