@@ -47,6 +47,8 @@ int runProgram(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kavro"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before the first widget: a style set later polishes every widget made until then again.
+    QApplication::setStyle(new HintStyle);
     // Menu short cuts name the Ctrl key as the keyboard's caps do ("Strg" on a German layout).
     ShortCutText::installLocalCtrlName(&app);
     // Hand-over documents of earlier runs have been opened long since.
@@ -62,15 +64,15 @@ int runProgram(int argc, char **argv)
     // A step of the main window's creation that fails is reported when the window shows; the
     // program goes on with what was set up.
     w.MainForm = new TMainForm;
-    createWindowsAfterMainWindow();
-
-    QApplication::setStyle(new HintStyle);
 
     // SIGTERM and SIGINT save everything and end, without waiting on any dialog.
     w.MainForm->closeOnTerminationSignals();
 
     w.MainForm->show();
     w.MainForm->activateWindow();
+    // The other windows come after the main window's show, which they do not hold up; they
+    // exist before the message loop runs, so before the first activation.
+    createWindowsAfterMainWindow();
     const int rc = app.exec();
     const QString restart = w.MainForm->context().restartProgram;
 

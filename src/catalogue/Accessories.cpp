@@ -105,7 +105,8 @@ std::vector<AccessoryNode> fromAdditionalProduct(const ProductList &list, const 
                                                  std::span<const CustomerSearchKey> keys)
 {
     std::vector<AccessoryNode> out;
-    for (const QStringView item : QStringView(row.XYNO_).split(u',')) {
+    const QString items = row.XYNO_.toString();
+    for (const QStringView item : QStringView(items).split(u',')) {
         QString partNo = item.toString();
         QString quantity = QStringLiteral("1");
         if (const qsizetype bar = item.indexOf(u'|'); bar >= 0) {

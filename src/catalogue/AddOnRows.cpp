@@ -60,7 +60,7 @@ int addAdditionalProducts(const Data &d, ProductList &list, QChar sortGroup, int
         r.SORTTYPE_ = sortBase + int(k);
         r.BTN_ = QStringLiteral("A");
         r.PIC_ = field(4);
-        r.PDF_ = Codepage1252::fromUnicode(r.PIC_);
+        r.PDF_ = Codepage1252::fromUnicode(r.PIC_.toString());
         bool ok = false;
         const int group = field(5).toInt(&ok);
         r.TreeNode_[0] = ok ? std::uint16_t(8999 + group) : std::uint16_t(9000);

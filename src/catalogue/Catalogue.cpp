@@ -28,7 +28,8 @@ namespace {
 struct Loader {
     const Catalogue::TableSource &source;
     QString *error;
-    bool inPlace = false; // the bytes live as long as the program
+    bool inPlace = false; // the bytes outlive the catalogue
+    bool program = false; // the bytes are compiled into the program
     bool ok = true;
 
     void operator()(const char *name, TextTable &into)
@@ -43,7 +44,9 @@ struct Loader {
                 *error = QStringLiteral("Resource %1 not found").arg(n);
             return;
         }
-        into = inPlace ? TextTable::fromStaticBytes(bytes) : TextTable::fromBytes(bytes);
+        into = program   ? TextTable::fromProgramBytes(bytes)
+               : inPlace ? TextTable::fromStaticBytes(bytes)
+                         : TextTable::fromBytes(bytes);
     }
 };
 
@@ -51,7 +54,7 @@ struct Loader {
 
 std::shared_ptr<Catalogue> Catalogue::loadEmbedded(QString *error)
 {
-    return load([](QStringView name) { return embeddedCatalogueTable(name); }, error, true);
+    return load([](QStringView name) { return embeddedCatalogueTable(name); }, error, true, true);
 }
 
 bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error,
@@ -64,12 +67,13 @@ bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, Q
     return load.ok;
 }
 
-std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *error, bool inPlace)
+std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *error, bool inPlace,
+                                           bool programBytes)
 {
     auto c = std::make_shared<Catalogue>();
     if (!loadPartNumberColumns(*c, source, error, inPlace))
         return nullptr;
-    Loader load{source, error, inPlace};
+    Loader load{source, error, inPlace, programBytes};
     load("HASACC_", c->HASACC_);
     load("BNN_ID", c->BNN_ID);
     load("TYPE_", c->TYPE_);

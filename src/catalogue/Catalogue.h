@@ -31,9 +31,10 @@ public:
     static std::shared_ptr<Catalogue> loadEmbedded(QString *error = nullptr);
     // Loads every table in the catalogue's order with its fixed additions. A missing table ends
     // the load: the result is null and error names the table. With inPlace the source's bytes
-    // outlive the catalogue and each table is decoded on first use.
+    // outlive the catalogue and each table is decoded on first use; with programBytes they are
+    // compiled into the program, and rows may point into them.
     static std::shared_ptr<Catalogue> load(const TableSource &source, QString *error = nullptr,
-                                           bool inPlace = false);
+                                           bool inPlace = false, bool programBytes = false);
     // Only the three part-number columns, as the main window's creation needs them.
     static bool loadPartNumberColumns(Catalogue &into, const TableSource &source, QString *error,
                                       bool inPlace = false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CellText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -56,16 +58,17 @@ struct TListData {
     bool HASACC_ = false; // has accessories
     QString PARTNO_;
     QString TYPE_;
-    QString PACKINGUNIT_;
+    CellText PACKINGUNIT_;
     int SORTTYPE_ = 0; // catalogue order
-    QString PIC_;
-    QString SIG_;
-    QString SYM_;
+    // Picture, second picture and symbol ids point into the compiled tables.
+    CellText PIC_;
+    CellText SIG_;
+    CellText SYM_;
     QString BTN_;  // row kind: "", "X", "L", "R", "F", "Grelvo", "Mirdo", "A", "O", "T"
-    QString XYNO_; // designation code; accessory list in additional products
+    CellText XYNO_; // designation code; accessory list in additional products
     QString SEG_;  // sort group: kind, "W", "A", "C", "Z", "Y"
     QString DESCRIPTION_;
-    QString ULVEXTYPE;
+    CellText ULVEXTYPE;
     QByteArray PDF_; // file name of the local data sheet, 8-bit
     bool IsAccCategory = false;
     bool IsAccessory = false;

@@ -39,11 +39,14 @@ public:
                 return std::size_t(m_slots[s]);
         m_slots[s] = int(m_values.size());
         m_values.push_back(v.isEmpty() ? QString() : v.toString());
+        m_cells.push_back(CellText::shared(v));
         m_companions.emplace_back();
         m_hasCompanion.push_back(false);
         return m_values.size() - 1;
     }
     const QString &value(std::size_t k) const { return m_values[k]; }
+    // The value as a row cell, shared by every row for the whole run.
+    const CellText &cell(std::size_t k) const { return m_cells[k]; }
     template <class Make> const QString &companion(std::size_t k, Make make)
     {
         if (!m_hasCompanion[k]) {
@@ -67,6 +70,7 @@ private:
     }
     std::vector<int> m_slots;
     std::vector<QString> m_values, m_companions;
+    std::vector<CellText> m_cells;
     std::vector<bool> m_hasCompanion;
 };
 
@@ -85,6 +89,7 @@ struct SharedColumn {
     }
     bool hasCurrent = false;
     const QString &value() const { return values.value(current); }
+    const CellText &cell() const { return values.cell(current); }
 };
 
 } // namespace
@@ -94,7 +99,8 @@ struct SharedColumn {
 struct ProductList::RowNumbers {
     explicit RowNumbers(const Catalogue &c)
         : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
-          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1), tree_{TextTable::Reader(c.TreeNode[0]),
+          pic_(c.PIC_, 1), sig_(c.SIG_, 1), sym_(c.SYM_, 1), sortType_(c.SORTTYPE_, 1),
+          hasAcc_(c.HASACC_, 1), tree_{TextTable::Reader(c.TreeNode[0]),
                                                                   TextTable::Reader(c.TreeNode[1]),
                                                                   TextTable::Reader(c.TreeNode[2]),
                                                                   TextTable::Reader(c.TreeNode[3]),
@@ -105,6 +111,9 @@ struct ProductList::RowNumbers {
     {
         for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
             col->next();
+        pic = pic_.nextCell();
+        sig = sig_.nextCell();
+        sym = sym_.nextCell();
         sortType = MatchText::TryStrToInt(sortType_.next()).value_or(0);
         hasAccessories = !hasAcc_.next().isEmpty();
         for (std::size_t n = 0; n < 5; ++n)
@@ -115,9 +124,10 @@ struct ProductList::RowNumbers {
     bool hasAccessories = false;
     std::array<std::uint16_t, 5> treeNode{};
     SharedColumn btn, packingUnit, xyno, ulvexType;
+    CellText pic, sig, sym;
 
 private:
-    TextTable::Reader sortType_, hasAcc_;
+    TextTable::Reader pic_, sig_, sym_, sortType_, hasAcc_;
     std::array<TextTable::Reader, 5> tree_;
 };
 
@@ -215,13 +225,13 @@ void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOff
     r.SEG_ = r.BTN_.isEmpty() ? QStringLiteral("W") : r.BTN_;
     if (c.LocalFocusList(options.region).IndexOf(r.PARTNO_) >= 0)
         r.SEG_ = QStringLiteral("A");
-    r.PACKINGUNIT_ = numbers.packingUnit.value();
+    r.PACKINGUNIT_ = numbers.packingUnit.cell();
     r.SORTTYPE_ = numbers.sortType + sortOffset;
-    r.PIC_ = c.PIC_.string(i);
-    r.SIG_ = c.SIG_.string(i);
-    r.SYM_ = c.SYM_.string(i);
-    r.XYNO_ = numbers.xyno.value();
-    r.ULVEXTYPE = numbers.ulvexType.value();
+    r.PIC_ = std::move(numbers.pic);
+    r.SIG_ = std::move(numbers.sig);
+    r.SYM_ = std::move(numbers.sym);
+    r.XYNO_ = numbers.xyno.cell();
+    r.ULVEXTYPE = numbers.ulvexType.cell();
     r.HASACC_ = numbers.hasAccessories;
     if (options.localCatAvailable)
         r.PDF_ = c.PDF_.at(i).toLatin1();
@@ -280,7 +290,7 @@ void ProductList::addOutdatedRows(const ProductListOptions &options)
         if (options.hooks.decorateRow)
             options.hooks.decorateRow(r);
         r.SEG_ = QStringLiteral("Y");
-        r.PACKINGUNIT_ = QStringLiteral("1");
+        r.PACKINGUNIT_ = CellText::shared(u"1");
         r.SORTTYPE_ = 70000 + int(k);
         r.BTN_ = QStringLiteral("O");
         r.TreeNode_[0] = 9999;
@@ -325,7 +335,7 @@ int ProductList::compareRows(const TListData &a, const TListData &b, int column)
     case 3:
         return NaturalCompare(a.DESCRIPTION_, b.DESCRIPTION_);
     case 4:
-        return NaturalCompare(a.PACKINGUNIT_, b.PACKINGUNIT_);
+        return NaturalCompare(a.PACKINGUNIT_.toString(), b.PACKINGUNIT_.toString());
     case 14:
         return NaturalCompare(a.TYPE_, b.TYPE_);
     default:
@@ -341,11 +351,10 @@ void ProductList::sortBy(int column, Qt::SortOrder order)
     waitForIndex();
     m_sortColumn = column;
     m_sortOrder = order;
-    if (column == 1) {
-        // Catalogue order, the initial sort: the keys side by side keep the sort in the cache.
-        std::vector<int> key(m_rows.size());
-        for (std::size_t r = 0; r < m_rows.size(); ++r)
-            key[r] = m_rows[r].SORTTYPE_;
+    if (column == 0 || column == 1) {
+        // Catalogue order and sort group, the sorts of the start: the keys side by side keep the
+        // sort in the cache, where comparing the rows themselves would miss it at every step.
+        std::vector<int> key = column == 1 ? catalogueOrderKeys() : sortGroupKeys();
         std::stable_sort(m_order.begin(), m_order.end(), [&key, order](int x, int y) {
             return order == Qt::AscendingOrder ? key[std::size_t(x)] < key[std::size_t(y)]
                                                : key[std::size_t(x)] > key[std::size_t(y)];
@@ -364,6 +373,31 @@ void ProductList::sortBy(int column, Qt::SortOrder order)
         m_index.reposition(m_position);
         m_indexPositionsStale = false;
     }
+}
+
+std::vector<int> ProductList::catalogueOrderKeys() const
+{
+    std::vector<int> key(m_rows.size());
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        key[r] = m_rows[r].SORTTYPE_;
+    return key;
+}
+
+std::vector<int> ProductList::sortGroupKeys() const
+{
+    // A handful of groups: each row's key is the rank of its group, in the order of compareRows.
+    QHash<QString, int> rank;
+    for (const TListData &r : m_rows)
+        rank.insert(r.SEG_, 0);
+    QStringList groups = rank.keys();
+    std::sort(groups.begin(), groups.end(),
+              [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    for (int k = 0; k < groups.size(); ++k)
+        rank[groups[k]] = k;
+    std::vector<int> key(m_rows.size());
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        key[r] = rank.value(m_rows[r].SEG_);
+    return key;
 }
 
 void ProductList::setVisible(qsizetype r, bool visible)
@@ -458,7 +492,7 @@ const TListData *ProductList::GetDataForPartNo(QStringView partNo) const
     QString ProductList::Name(QStringView partNo) const                                            \
     {                                                                                              \
         const TListData *d = GetDataForPartNo(partNo);                                             \
-        return d ? d->Field : QString();                                                           \
+        return d ? QString(d->Field) : QString();                                                  \
     }
 ORVANTA_FIELD_GETTER(GetBNNForPartNo, DESCRIPTION_)
 ORVANTA_FIELD_GETTER(GetPICForPartNo, PIC_)
@@ -515,7 +549,7 @@ void ProductList::retranslate(int language)
             const QString line = c.OUTDATEDPRODUCTS.string(r.sourceLine);
             r.DESCRIPTION_ = translateOutdated(TextUtils::GetToken(line, u";", 3), language);
         } else if (!r.XYNO_.isEmpty() && r.BTN_ != u"A") {
-            r.DESCRIPTION_ = c.Description(r.XYNO_, language);
+            r.DESCRIPTION_ = c.Description(r.XYNO_.toString(), language);
         }
     }
 }

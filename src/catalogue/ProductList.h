@@ -143,6 +143,9 @@ private:
     void addOutdatedRows(const ProductListOptions &options);
     QString translateOutdated(QString description, int language) const;
     void resetOrder();
+    // Sort keys of columns 1 and 0, one per row.
+    std::vector<int> catalogueOrderKeys() const;
+    std::vector<int> sortGroupKeys() const;
     void invalidateIndex() { m_index.clear(); }
     const SearchIndex &searchIndex() const;
 

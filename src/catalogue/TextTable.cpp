@@ -69,6 +69,13 @@ TextTable TextTable::fromStaticBytes(QByteArrayView bytes)
     return t;
 }
 
+TextTable TextTable::fromProgramBytes(QByteArrayView bytes)
+{
+    TextTable t = fromStaticBytes(bytes);
+    t.m_programBytes = true;
+    return t;
+}
+
 void TextTable::decodePending()
 {
     decode(m_source);
@@ -304,10 +311,8 @@ TextTable::Reader::Reader(const TextTable &table, qsizetype first)
     m_line = first;
 }
 
-QStringView TextTable::Reader::next()
+QByteArrayView TextTable::Reader::nextBytes()
 {
-    if (!m_pos)
-        return m_table.at(m_line++);
     // Same line rules as the decoded text: CR LF, LF or CR.
     const char *p = m_pos;
     while (p < m_end && *p != '\r' && *p != '\n')
@@ -317,6 +322,21 @@ QStringView TextTable::Reader::next()
         ++p;
     m_pos = p < m_end ? p + 1 : m_end;
     ++m_line;
+    return line;
+}
+
+CellText TextTable::Reader::nextCell()
+{
+    if (!m_pos || !m_table.m_programBytes)
+        return CellText(next().toString());
+    return CellText::programBytes(nextBytes(), m_utf8);
+}
+
+QStringView TextTable::Reader::next()
+{
+    if (!m_pos)
+        return m_table.at(m_line++);
+    const QByteArrayView line = nextBytes();
     // Short lines of one-byte characters are widened in place.
     if (line.size() <= qsizetype(std::size(m_short))) {
         uchar high = 0;

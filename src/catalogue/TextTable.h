@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CellText.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -40,6 +42,9 @@ public:
     // Like fromBytes, but keeps only the view and decodes on first use: the bytes must outlive
     // the table.
     static TextTable fromStaticBytes(QByteArrayView bytes);
+    // Like fromStaticBytes, for bytes compiled into the program: the Reader's cells then point
+    // into them.
+    static TextTable fromProgramBytes(QByteArrayView bytes);
     static TextTable fromLines(const QStringList &lines);
 
     qsizetype count() const
@@ -74,8 +79,12 @@ public:
         explicit Reader(const TextTable &table, qsizetype first = 0);
         // The next line; an empty view after the last one.
         QStringView next();
+        // The next line as a row cell: in place when the table reads bytes compiled into the
+        // program, else a copy.
+        CellText nextCell();
 
     private:
+        QByteArrayView nextBytes();
         const TextTable &m_table;
         qsizetype m_line;
         const char *m_pos = nullptr; // reading the bytes when set
@@ -126,6 +135,7 @@ private:
 
     QByteArrayView m_source; // bytes still to decode
     mutable bool m_pending = false;
+    bool m_programBytes = false; // m_source is compiled into the program
     mutable std::unique_ptr<std::once_flag> m_decodeOnce;
 
     QString m_text;                 // always an allocated buffer of its own, never raw data

@@ -148,11 +148,11 @@ std::vector<ListRuns::FileJob> ListRuns::filesFor(const PartsListRow &row) const
         QString suffix;
     };
     const Picture pictures[] = {
-        {m_kinds.photo, product ? product->PIC_ : QString(), QStringLiteral("pic\\%1.jpg"),
+        {m_kinds.photo, product ? product->PIC_.toString() : QString(), QStringLiteral("pic\\%1.jpg"),
          LinkBuilder::PictureFolder::PIC, QStringLiteral(".jpg")},
-        {m_kinds.drawing, product ? product->SIG_ : QString(), QStringLiteral("SI1\\%1.png"),
+        {m_kinds.drawing, product ? product->SIG_.toString() : QString(), QStringLiteral("SI1\\%1.png"),
          LinkBuilder::PictureFolder::SI1, QStringLiteral("_D.png")},
-        {m_kinds.symbol, product ? product->SYM_ : QString(), QStringLiteral("SY1\\%1.png"),
+        {m_kinds.symbol, product ? product->SYM_.toString() : QString(), QStringLiteral("SY1\\%1.png"),
          LinkBuilder::PictureFolder::SY1, QStringLiteral("_SYM.png")},
     };
     for (const Picture &p : pictures) {

@@ -100,7 +100,7 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
         const PartsListCustomerKey *key =
             in.PanelAddSearchKeyVisible ? keyForType(in, t.TYPE_) : nullptr;
         PartsListRow row;
-        row[Quantity] = several ? t.PACKINGUNIT_ : in.EditNo;
+        row[Quantity] = several ? t.PACKINGUNIT_.toString() : in.EditNo;
         row[PartNo] = (key && in.ShowFastType) ? key->CustPartNo : t.PARTNO_;
         row[Type] = t.TYPE_;
         row[Designation] = t.DESCRIPTION_;

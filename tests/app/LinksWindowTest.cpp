@@ -292,8 +292,8 @@ TEST_F(LinksWindow, TableCopyLinksEveryRowToItsOwnPages)
     EXPECT_FALSE(html.contains(u"datasheet.do?product=&")) << qPrintable(html);
     for (int r : rows) {
         const TListData &d = list().row(r);
-        EXPECT_TRUE(html.contains(protocol + u"cat/xqarto/data/PIC/" + d.PIC_ + u".jpg"))
-            << qPrintable(d.PIC_);
+        EXPECT_TRUE(html.contains(protocol + u"cat/xqarto/data/PIC/" + d.PIC_.toString() + u".jpg"))
+            << qPrintable(d.PIC_.toString());
         EXPECT_TRUE(html.contains(u"href=\"" + protocol + u"cat/" + portal +
                                   u"/search?query=" + d.PARTNO_ + u"\""))
             << qPrintable(d.PARTNO_);

@@ -405,7 +405,7 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
     ProductListOptions o;
     o.hooks.finishList = [&](ProductList &rows) {
         const TListData a = rows.row(rowOfPartNo(rows, partA));
-        for (const QString &picture : {a.PIC_, QString()}) {
+        for (const QString &picture : {a.PIC_.toString(), QString()}) {
             TListData copy = rows.row(rowOfPartNo(rows, partB));
             copy.PARTNO_ += u'-' + QString::number(picture.isEmpty());
             copy.PIC_ = picture;

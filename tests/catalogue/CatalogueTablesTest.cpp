@@ -68,6 +68,20 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
                 read << reader.next().toString();
             EXPECT_EQ(read, c.lines.mid(1) << QString()) << c.what << " read, decoded " << decoded;
         }
+        // As row cells: in place for program bytes, a copy where the text was decoded.
+        for (const bool decoded : {false, true}) {
+            const TextTable s = TextTable::fromProgramBytes(c.bytes);
+            if (decoded)
+                s.count();
+            TextTable::Reader reader(s);
+            for (const QString &line : c.lines) {
+                const CellText cell = reader.nextCell();
+                EXPECT_EQ(cell.toString(), line) << c.what << ", decoded " << decoded;
+                EXPECT_TRUE(cell == line) << c.what;
+                EXPECT_EQ(cell.size(), line.size()) << c.what;
+                EXPECT_EQ(cell.isEmpty(), line.isEmpty()) << c.what;
+            }
+        }
     }
 }
 
@@ -128,6 +142,45 @@ TEST(TextTable, EightBitTablesAreWindows1252)
     EXPECT_EQ(t.IndexOf(u"CAF\u00C9"), 2);
     TextTable::Reader r(t);
     EXPECT_EQ(r.next(), QString::fromUtf16(u"\u20ACuro-Ventil"));
+}
+
+TEST(CellText, ValuesCompareAndCopyWhateverTheirStorage)
+{
+    static const char program[] = "\x80" "uro" "\xC3\xA4" "AB";
+    const QString euro = QString::fromUtf16(u"\u20ACuro");
+    struct Case {
+        const char *what;
+        CellText cell;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", CellText(), QString()},
+        {"8-bit program bytes", CellText::programBytes(QByteArrayView(program, 4), false), euro},
+        {"utf-8 program bytes", CellText::programBytes(QByteArrayView(program + 4, 2), true),
+         QStringLiteral("ä")},
+        {"ascii program bytes", CellText::programBytes(QByteArrayView(program + 6, 2), true),
+         QStringLiteral("AB")},
+        {"shared", CellText::shared(u"0010"), QStringLiteral("0010")},
+        {"owned", CellText(QStringLiteral("own")), QStringLiteral("own")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.cell.toString(), c.text) << c.what;
+        EXPECT_EQ(c.cell.size(), c.text.size()) << c.what;
+        EXPECT_TRUE(c.cell == c.text) << c.what;
+        EXPECT_FALSE(c.cell == QString(c.text + u'x')) << c.what;
+        EXPECT_FALSE(c.cell != QStringView(c.text)) << c.what;
+        // Copies and moves keep the value, also after the source is replaced.
+        CellText copy = c.cell;
+        CellText source = c.cell;
+        CellText moved = std::move(source);
+        source = QStringLiteral("other");
+        EXPECT_EQ(copy.toString(), c.text) << c.what;
+        EXPECT_EQ(moved.toString(), c.text) << c.what;
+        EXPECT_TRUE(copy == moved) << c.what;
+    }
+    // One copy per shared value, whatever text it came from.
+    const QString code = QStringLiteral("0010");
+    EXPECT_TRUE(CellText::shared(code) == CellText::shared(u"0010"));
 }
 
 TEST(TextTable, IndexOfIgnoresCaseAndAnswersLastOccurrence)

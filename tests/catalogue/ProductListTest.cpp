@@ -155,14 +155,16 @@ TEST(ProductList, PictureIdsAreReadInStepWithTheRows)
         {"PIC_", utf8Table({"PIC_", "p1", "p2", "p3"})},
         {"SIG_", utf8Table({"SIG_", "p1", QStringLiteral("ä2"), ""})},
         {"PARTNO_EU", utf8Table({"PARTNO_EU", "200", "300"})}};
-    for (const bool inPlace : {false, true}) {
+    // Copied, read in place, and read in place as bytes compiled into the program.
+    for (const int mode : {0, 1, 2}) {
+        const bool inPlace = mode > 0;
         const auto t = tables(products, extra);
         const auto c = Catalogue::load(
             [&t](QStringView name) {
                 const auto it = t.find(name.toString());
                 return it == t.end() ? QByteArrayView() : QByteArrayView(*it);
             },
-            nullptr, inPlace);
+            nullptr, inPlace, mode == 2);
         ASSERT_TRUE(c);
         ProductList l;
         ProductListOptions o;
@@ -176,6 +178,28 @@ TEST(ProductList, PictureIdsAreReadInStepWithTheRows)
         ASSERT_EQ(l.size(), 2);
         EXPECT_EQ(l.row(0).SIG_, QStringLiteral("ä2")) << "in place " << inPlace;
         EXPECT_EQ(l.row(1).PIC_, u"p3");
+    }
+}
+
+TEST(ProductListRelease, RowValuesOutliveTheListAndTheCatalogue)
+{
+    // Rows of a catalogue of their own point into the compiled tables and the shared values;
+    // a copied row (a parts list, a result) keeps them when both are gone.
+    const auto c = release();
+    auto list = std::make_unique<ProductList>();
+    list->build(Catalogue::loadEmbedded(), ProductListOptions());
+    std::vector<TListData> kept;
+    for (const qsizetype r : {qsizetype(0), qsizetype(4711), list->size() - 1})
+        kept.push_back(list->row(r));
+    list.reset();
+    for (const TListData &d : kept) {
+        const qsizetype i = d.sourceLine;
+        EXPECT_EQ(d.PIC_, c->PIC_.at(i));
+        EXPECT_EQ(d.SIG_, c->SIG_.at(i));
+        EXPECT_EQ(d.SYM_, c->SYM_.at(i));
+        EXPECT_EQ(d.PACKINGUNIT_, c->PACKINGUNIT_.at(i));
+        EXPECT_EQ(d.XYNO_, c->XYNO_.at(i));
+        EXPECT_EQ(d.ULVEXTYPE, c->ULVEXTYPE.at(i));
     }
 }
 

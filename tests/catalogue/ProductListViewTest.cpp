@@ -278,7 +278,7 @@ TEST_F(MainWindowCatalogue, LanguageSwitchRetranslatesTheRows)
     for (const int block : {4, 10}) { // German, then English (United Kingdom)
         language->select(block, true, QDate(2021, 7, 1));
         const int lang = language->state().productTextNumber;
-        EXPECT_EQ(row.DESCRIPTION_, view->catalogue()->Description(row.XYNO_, lang)) << block;
+        EXPECT_EQ(row.DESCRIPTION_, view->catalogue()->Description(row.XYNO_.toString(), lang)) << block;
     }
     EXPECT_EQ(language->partNumberListSizes()[0], 35936);
 }

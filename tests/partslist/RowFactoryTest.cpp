@@ -106,7 +106,7 @@ TEST(RowFactory, ColourExternalFlagAndLinkByKind)
         const TOnlineLinks r = RowFactory::recordFor(t, in);
         EXPECT_EQ(r.ItemColor, c.color) << c.kind << c.seg;
         EXPECT_EQ(r.isExternalProduct, c.external) << c.kind;
-        EXPECT_EQ(r.ExternalDocumentationLink, c.link ? t.PIC_ : QString()) << c.kind;
+        EXPECT_EQ(r.ExternalDocumentationLink, c.link ? t.PIC_.toString() : QString()) << c.kind;
     }
 }
 

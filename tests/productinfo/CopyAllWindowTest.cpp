@@ -114,7 +114,7 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
     EXPECT_TRUE(snapshotOf(&clip()).own);
     const QString html = clip().html();
     const QString text = clip().text();
-    EXPECT_TRUE(html.contains(u"cat/xqarto/data/PIC/" + product.PIC_ + u".jpg"))
+    EXPECT_TRUE(html.contains(u"cat/xqarto/data/PIC/" + product.PIC_.toString() + u".jpg"))
         << qPrintable(html);
     EXPECT_TRUE(html.contains(u"icon_file.gif"));
     EXPECT_TRUE(text.contains(product.PARTNO_ + u'\n'));

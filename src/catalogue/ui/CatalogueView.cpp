@@ -184,11 +184,10 @@ void CatalogueView::setupColumns()
     }
     h->setSectionResizeMode(14, QHeaderView::Fixed);
     view->setColumnWidth(14, 24);
-    // Turning sorting on sorts by the header's indicator (the first column, descending, until
-    // set), which orders the rows of one catalogue position; the indicator moved to the catalogue
-    // order then sorts once more. (sortByColumn would sort by it twice.)
-    view->setSortingEnabled(true);
+    // The rows are in catalogue order already (see FirstActivation): turning sorting on with the
+    // indicator on that order leaves them as they are.
     h->setSortIndicator(1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
     // The list sorts itself on a header click; the focused row stays in sight.
     connect(h, &QHeaderView::sectionClicked, view, [view] {
         if (const QModelIndex current = view->currentIndex(); current.isValid())
@@ -228,6 +227,12 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
         language->setPartNumberListSizes({int(catalogue->productCount()),
                                           int(catalogue->PARTNO_EU.count() - 1),
                                           int(catalogue->PARTNO_US.count() - 1)});
+    // The header's first indicator (the first column, descending) orders the rows of one catalogue
+    // position, then the catalogue order sorts them once more. Done before the view has the rows,
+    // it lays them out once rather than after each sort.
+    const QHeaderView *header = m_ui.ProductList->header();
+    list->sortBy(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    list->sortBy(1, Qt::AscendingOrder);
     m_model->setProductList(
         m_list, [this](int column, Qt::SortOrder order) { m_list->sortBy(column, order); });
     setupColumns();

@@ -1,0 +1,143 @@
+#include "CellText.h"
+
+#include "foundation/Codepage1252.h"
+
+#include <QHash>
+#include <QtGlobal>
+
+#include <mutex>
+
+namespace {
+
+// Program bytes of one-byte characters compare unit by unit; only text beyond ASCII is decoded.
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+const void *checked(const void *p)
+{
+    // Heap and program addresses of user space take 47 bits on the platforms we build for.
+    if ((reinterpret_cast<std::uintptr_t>(p) >> 48) != 0)
+        qFatal("CellText: an address beyond 48 bits");
+    return p;
+}
+
+} // namespace
+
+CellText CellText::programBytes(QByteArrayView bytes, bool utf8)
+{
+    CellText c;
+    if (bytes.isEmpty())
+        return c;
+    if (std::uint64_t(bytes.size()) > kMaxBytes || !fits(bytes.data())) {
+        c.setOwned(utf8 ? QString::fromUtf8(bytes) : Codepage1252::toUnicode(bytes));
+        return c;
+    }
+    c.set(utf8 ? Kind::Utf8 : Kind::EightBit, bytes.data(), bytes.size());
+    return c;
+}
+
+CellText CellText::shared(QStringView text)
+{
+    CellText c;
+    if (text.isEmpty())
+        return c;
+    // The values stay for the whole run: rows, copies and parts lists may point to them.
+    static std::mutex lock;
+    static QHash<QStringView, const QString *> values;
+    const std::lock_guard<std::mutex> guard(lock);
+    const QString *value = values.value(text, nullptr);
+    if (!value) {
+        value = new QString(text.toString());
+        // The key views the kept copy, never the caller's text.
+        values.insert(QStringView(*value), value);
+    }
+    c.set(Kind::Shared, checked(value));
+    return c;
+}
+
+void CellText::setOwned(const QString &text)
+{
+    if (text.isEmpty())
+        m_bits = 0;
+    else
+        set(Kind::Owned, checked(new QString(text)));
+}
+
+void CellText::copyFrom(const CellText &o)
+{
+    if (o.kind() == Kind::Owned)
+        setOwned(o.text());
+    else
+        m_bits = o.m_bits;
+}
+
+void CellText::release()
+{
+    if (kind() == Kind::Owned)
+        delete static_cast<const QString *>(address());
+    m_bits = 0;
+}
+
+QString CellText::toString() const
+{
+    switch (kind()) {
+    case Kind::Empty:
+        return {};
+    case Kind::Utf8:
+        return QString::fromUtf8(static_cast<const char *>(address()), byteCount());
+    case Kind::EightBit:
+        return Codepage1252::toUnicode(
+            QByteArrayView(static_cast<const char *>(address()), byteCount()));
+    case Kind::Shared:
+    case Kind::Owned:
+        return text();
+    }
+    return {};
+}
+
+qsizetype CellText::size() const
+{
+    switch (kind()) {
+    case Kind::Empty:
+        return 0;
+    case Kind::Utf8: {
+        const QByteArrayView bytes(static_cast<const char *>(address()), byteCount());
+        return isAscii(bytes) ? bytes.size() : toString().size();
+    }
+    case Kind::EightBit:
+        return byteCount();
+    case Kind::Shared:
+    case Kind::Owned:
+        return text().size();
+    }
+    return 0;
+}
+
+bool CellText::equals(QStringView b) const
+{
+    switch (kind()) {
+    case Kind::Empty:
+        return b.isEmpty();
+    case Kind::Utf8:
+    case Kind::EightBit: {
+        const QByteArrayView bytes(static_cast<const char *>(address()), byteCount());
+        if (!isAscii(bytes))
+            return toString() == b;
+        if (bytes.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (char16_t(uchar(bytes[i])) != b[i].unicode())
+                return false;
+        return true;
+    }
+    case Kind::Shared:
+    case Kind::Owned:
+        return text() == b;
+    }
+    return false;
+}
