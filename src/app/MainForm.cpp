@@ -56,6 +56,7 @@
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/SchemlinController.h"
+#include "shell/CompanionPrograms.h"
 #include "productinfo/ui/StaffOnly.h"
 #include "productinfo/ui/TopFeaturesController.h"
 #include "shell/AdditionalSettings.h"
@@ -355,12 +356,6 @@ void TMainForm::buildControllers()
     };
     exports.FolderLocation = c.FolderLocation;
     exports.qrCode = [](const QString &text) { return QREncode::image(text); };
-    exports.schemlinProgram = [shell = m_shell] {
-        return shell->companions().SchemlinStartFileName;
-    };
-    exports.schemlinProfessionalProgram = [shell = m_shell] {
-        return shell->companions().SchemlinP5FileName;
-    };
     exports.cadBasketProgram = [shell = m_shell] { return shell->companions().CADBasketFileName; };
     exports.openLink = [this](const QString &link) {
         if (const LaunchResult r = Launcher::instance().openLink(link, productInfo->browser);
@@ -374,8 +369,10 @@ void TMainForm::buildControllers()
     auto *schemlin =
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
     schemlin->connectClipboardActions(*clipboard);
-    auto *cad = new CadController(*this, *productInfo, *catalogueView,
-                                  {m_shell->companions(), &search->service()});
+    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
+                                                      search->service(), *this);
+    auto *cad = new CadController(*this, *productInfo, *catalogueView, *configuration,
+                                  {m_shell->companions()});
     cad->connectClipboardActions(*clipboard);
     exports.cadCompare = [cad](const QString &partNo1, const QString &partNo2) {
         cad->RunCADCompare(partNo1, partNo2);
@@ -383,7 +380,8 @@ void TMainForm::buildControllers()
     exports.cadCompareOffered = [cad] { return cad->compareOffered(); };
     auto *engineering = new EngineeringController(
         *this, *productInfo, *catalogueView, *c.options,
-        EngineeringController::Tools::locate(store, c.ExeDir),
+        EngineeringController::Tools::locate(store, c.ExeDir,
+                                             CompanionLocator::defaultMachineFile()),
         EngineeringController::InHouse::read(store));
     engineering->eplanUser = c.credentials->eplanUser;
     engineering->eplanPassword = c.credentials->eplanPassword;
@@ -408,13 +406,12 @@ void TMainForm::buildControllers()
         delivery->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
     };
     auto *partsListExports =
-        new PartsListExportController(*this, *c.PartsList, *catalogueView, std::move(exports));
+        new PartsListExportController(*this, *c.PartsList, *catalogueView, *productInfo, *schemlin,
+                                      *engineering, std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,
             &PartsListExportController::setDeliveryDateCaption);
-    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
-                                                      search->service(), *this);
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,

@@ -14,6 +14,9 @@
 // request asks for.
 struct CatalogueServiceConfig {
     QString Protocol;             // base address, e.g. "https://www.kavro.com/"
+    // The same site over https whatever the scheme option (the configure button's order-code
+    // request); a base address set for the whole program stays as it is.
+    QString SecureProtocol;
     QString xQartoUser;           // guest user of the sales range, sent as "xU" and "xP"
     QString cadAccount;           // account of the CAD-parameter request
     QString deliveryGuestAccount; // guest account of the delivery-date request
@@ -33,6 +36,8 @@ public:
     QUrl productKeyUrl(const QString &productKey) const;
     QUrl orderIdUrl(const QString &orderId) const;
     QUrl materialInformationUrl() const;
+    // The configure button's order-code request: the material-information service over https.
+    QUrl orderCodeUrl() const;
     static QByteArray materialInformationBody(const QString &part1, const QString &part2,
                                               bool withOrdercode);
     QUrl cadParametersUrl(const QString &id1, const QString &id2, const QString &partNo) const;
