@@ -14,14 +14,14 @@
 // request asks for.
 struct CatalogueServiceConfig {
     QString Protocol;             // base address, e.g. "https://www.kavro.com/"
-    // The same site over https whatever the scheme option (the configure button's order-code
-    // request); a base address set for the whole program stays as it is.
-    QString SecureProtocol;
     QString xQartoUser;           // guest user of the sales range, sent as "xU" and "xP"
     QString cadAccount;           // account of the CAD-parameter request
     QString deliveryGuestAccount; // guest account of the delivery-date request
     QString LangPortal;           // portal language piece, e.g. "en-gb_gb"
     QString LangxQarto;           // catalogue language piece, e.g. "engb"
+    // The same site over https whatever the scheme option (the configure button's order-code
+    // request); a base address set for the whole program stays as it is.
+    QString SecureProtocol;
 };
 
 class CatalogueService {
