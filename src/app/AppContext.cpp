@@ -2,9 +2,13 @@
 
 #include "foundation/CredentialStore.h"
 #include "partslist/PartsListState.h"
+#include "platform/WindowActivation.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
 
-AppContext::AppContext() : PartsList(std::make_unique<PartsListState>()) {}
+AppContext::AppContext()
+    : PartsList(std::make_unique<PartsListState>()), windowActivation(WindowActivation::createOnFirstUse())
+{
+}
 AppContext::~AppContext() = default;

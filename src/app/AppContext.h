@@ -17,6 +17,7 @@ class ProductList;
 class InterfaceLanguage;
 class SettingsStore;
 class WebClient;
+class WindowActivation;
 struct PartsListState;
 
 // Run-time state of the whole program, owned once by the main window. Each layer declares the
@@ -38,6 +39,8 @@ struct AppContext : InputState, ProductInfoFlags {
     std::shared_ptr<const ProductList> productList;
     InterfaceLanguage *Language = nullptr; // language table, state and texts; owned like webClient
     std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their window state
+    // Other programs' windows brought to the front (a reader that shows a document).
+    std::unique_ptr<WindowActivation> windowActivation;
 
     QString ExeDir;         // program folder, trailing "/"
     QString FolderLocation; // data folder of the customer add-on files

@@ -425,7 +425,8 @@ void TMainForm::buildControllers()
     preview.browser = [this] { return productInfo->browser; };
     preview.options = c.options.get();
     new CadPreviewController(*this, *productInfo, std::move(preview));
-    auto *documents = new DocumentsController(*this, *productInfo, search->service(), c);
+    auto *documents =
+        new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
@@ -436,7 +437,7 @@ void TMainForm::buildControllers()
             return l ? l->text() : QString();
         };
         return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
-                            ui->EditID2->isVisible() ? ui->EditID2->text() : QString()};
+                            productInfo->GetEditID2IfVisible(QString())};
     };
     accessories = new AccessoryController(*this, *ui, *catalogueView, *searchKeys);
     listLayout = new ProductListLayout(*this, *ui, store);
@@ -640,6 +641,8 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
+    // The first field is ready to be typed over, so a part number typed at once finds itself.
+    ui->EditID1->selectAll();
     MemoryPages::releaseFreeHeap();
 }
 

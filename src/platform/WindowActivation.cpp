@@ -91,7 +91,27 @@ private:
     xcb_window_t m_root;
 };
 
+class WindowActivationOnFirstUse : public WindowActivation {
+public:
+    bool isSupported() const override { return layer().isSupported(); }
+    bool WinActivate(const QString &title) override { return layer().WinActivate(title); }
+
+private:
+    WindowActivation &layer() const
+    {
+        if (!m_layer)
+            m_layer = WindowActivation::create();
+        return *m_layer;
+    }
+    mutable std::unique_ptr<WindowActivation> m_layer;
+};
+
 } // namespace
+
+std::unique_ptr<WindowActivation> WindowActivation::createOnFirstUse()
+{
+    return std::make_unique<WindowActivationOnFirstUse>();
+}
 
 std::unique_ptr<WindowActivation> WindowActivation::create()
 {

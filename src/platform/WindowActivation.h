@@ -16,4 +16,6 @@ public:
 
     // The X11 layer when a display is reachable, else one that always answers false.
     static std::unique_ptr<WindowActivation> create();
+    // The same, connecting to the display only when first asked (the start stays as it was).
+    static std::unique_ptr<WindowActivation> createOnFirstUse();
 };

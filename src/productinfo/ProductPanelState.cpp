@@ -87,6 +87,21 @@ void applyKindControls(ProductPanelState &s, const KindControls &k)
     s.tops[QStringLiteral("BtnCheckConfiguration")] = k.configureTop;
 }
 
+// Controls that the configurable, stroke and additional kinds leave as the previous product set
+// them.
+constexpr const char *kKeptControls[] = {"MenuItemCADOnline", "BtnCompareMulti", "BtnCADCompare"};
+
+// Every label that holds an address of the shown product.
+constexpr const char *kProductLinks[] = {
+    "LnkLabelDocumentation", "LnkLabelDatasheet", "LnkLabelRelDatasheet", "LnkLabelManual",
+    "LnkLabelAccessories",   "LnkLabelRevAccessories", "LnkLabelCAD",    "LnkLabelSpareParts",
+    "LnkLabelEPLAN",         "LnkLabelCompareMulti", "LabelPhoto",       "LabelDrawing",
+    "LabelSymbol",           "LabelAdd2OnlineBasket", "LabelSearch",     "LabelUlvex",
+    "Label_Add_Message"};
+// The panel's visible link labels of a product.
+constexpr const char *kProductLinkLabels[] = {"LabelPhoto", "LabelDrawing", "LabelSymbol",
+                                              "LabelAdd2OnlineBasket"};
+
 QString fileNameOfUrl(const QString &url)
 {
     const qsizetype cut = std::max(url.lastIndexOf(u'/'), url.lastIndexOf(u'\\'));
@@ -125,8 +140,15 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     none.doc = none.dataSheet = none.manual = none.cad = none.copy = none.schemlin = false;
     none.basket = none.revAcc = none.spare = none.acc = false;
     none.quickData = none.delivery = false;
-    none.cadOnline = none.compare = false;
     applyKindControls(s, none);
+    // The online CAD page and the comparisons keep their state; their commands need a product.
+    for (const char *name : kKeptControls)
+        s.enabled.remove(QString::fromLatin1(name));
+    // No address of the previous product may stay behind a label, button or copy command.
+    for (const char *name : kProductLinks)
+        s.links[QString::fromLatin1(name)].clear();
+    for (const char *name : kProductLinkLabels)
+        s.visible[QString::fromLatin1(name)] = false;
     s.visible[QStringLiteral("ToolBarMain")] = false;
     s.visible[QStringLiteral("LabelSearchSP")] = true;
     for (const char *name : {"LabelStar", "LabelStar3", "LabelStarVoll", "Panel_XLength",
@@ -352,8 +374,11 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
 
         s.texts[QStringLiteral("Label_Add_Message")] =
             o.addMessageShow ? lookup.GetAddInfoForPartNo(P, 0) : QString();
-        if (o.addMessageShow && !s.texts[QStringLiteral("Label_Add_Message")].isEmpty())
-            s.links[QStringLiteral("Label_Add_Message")] = lookup.GetAddMessageLink(P);
+        // A product without a message keeps no link of the one before.
+        s.links[QStringLiteral("Label_Add_Message")] =
+            o.addMessageShow && !s.texts[QStringLiteral("Label_Add_Message")].isEmpty()
+                ? lookup.GetAddMessageLink(P)
+                : QString();
         QString partNoShown = lookup.IsDIZPart(P, r.TreeNode_[0]);
 
         // Customer search keys: mark the key of the shown product in the customer-number box.
@@ -455,8 +480,6 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             k.basket = o.staff;
             k.revAcc = k.spare = k.acc = false;
             k.relDataSheet = k.quickData = k.delivery = k.fiori = false;
-            // A customer's additional product has no catalogue pages to compare or load.
-            k.cadOnline = k.compare = false;
             k.configure = lookup.contains(ProductLookup::List::KMAT_KOREA, P);
             k.configureTop = 56;
             s.visible[QStringLiteral("PanelOutdatedProducts")] = true;
@@ -497,6 +520,12 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
         if (lang.LangxQartoGuest == u"-")
             k.delivery = false;
         applyKindControls(s, k);
+        // Only outdated and ordinary products decide the online CAD page and the comparisons.
+        if (kind == u"A" || kind == u"F" || kind == u"X" || kind == u"L" || kind == u"R")
+            for (const char *name : kKeptControls)
+                s.enabled.remove(QString::fromLatin1(name));
+        for (const char *name : kProductLinkLabels)
+            s.visible[QString::fromLatin1(name)] = true;
 
         if (r.SEG_ == u"A") {
             panel = kLocalFocus;
@@ -530,11 +559,14 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
         s.links[QStringLiteral("LabelPhoto")] = LinkBuilder::GetPhotoLink(lang, P);
         s.links[QStringLiteral("LabelDrawing")] = LinkBuilder::GetDrawingLink(lang, P);
         s.links[QStringLiteral("LabelSymbol")] = LinkBuilder::GetSymbolLink(lang, P);
+        // Spare parts and basket take the part number as the panel shows it.
+        LinkBuilder::Product shownP = p;
+        shownP.partNo = partNoShown;
         s.links[QStringLiteral("LnkLabelSpareParts")] =
-            LinkBuilder::GetSparePartsLink(lang, lookup, p, lang.LangPortal);
+            LinkBuilder::GetSparePartsLink(lang, lookup, shownP, lang.LangPortal);
         s.links[QStringLiteral("LnkLabelCAD")] =
             LinkBuilder::GetCADLink(lang, o.hosts, lookup, p, false);
-        const LinkBuilder::BasketLink basketLink = panelBasketLink(lang, o, lookup, p, s);
+        const LinkBuilder::BasketLink basketLink = panelBasketLink(lang, o, lookup, shownP, s);
         s.links[QStringLiteral("LabelAdd2OnlineBasket")] = basketLink.link;
         s.OnlineBasketURL = basketLink.OnlineBasketURL;
         s.links[QStringLiteral("LnkLabelRevAccessories")] =

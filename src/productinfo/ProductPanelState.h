@@ -86,7 +86,9 @@ struct PanelInput {
 };
 
 // Everything the panel shows, by object name. Every control that any row kind touches is set for
-// every row kind, so nothing of the previous product survives.
+// every row kind, so nothing of the previous product survives, except the online CAD page and the
+// comparisons: configurable, stroke and additional products and the empty panel leave those as
+// they were (their commands do nothing without a product). The empty panel holds no address.
 struct ProductPanelState {
     bool hasProduct = false;
     QMap<QString, QString> texts;  // captions and label texts

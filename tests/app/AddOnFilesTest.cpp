@@ -117,6 +117,9 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     Q_EMIT box->activated(1);
     EXPECT_EQ(list.row(form.catalogueView->currentRow()).PARTNO_, "733554");
     EXPECT_EQ(edit->text(), "DSNU-10-160-A-A");
+    // A part without a message keeps no link of the one before.
+    EXPECT_EQ(message->text(), QString());
+    EXPECT_EQ(message->Link(), QString());
     auto *docs = form.findChild<QPushButton *>(QStringLiteral("BtnAdditionalSearchDocumentation"));
     ASSERT_NE(docs, nullptr);
     EXPECT_EQ(docs->text(), "ACME docs");

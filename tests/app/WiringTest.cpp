@@ -109,6 +109,18 @@ TEST_F(WiredMainWindow, FirstActivationFindsEveryCollaborator)
         EXPECT_TRUE(registry.hasHandler(code)) << code;
 }
 
+// After the start the first field holds the shown product's type code, ready to be typed
+// over: a part number typed at once finds its product instead of trailing the type code.
+TEST_F(WiredMainWindow, PartNumberTypedRightAfterTheStartFindsItsProduct)
+{
+    QLineEdit *id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_TRUE(id1);
+    ASSERT_FALSE(id1->text().isEmpty());
+    QTest::keyClicks(id1, QStringLiteral("935359"));
+    EXPECT_EQ(id1->text(), u"935359");
+    EXPECT_EQ(shown().PARTNO_, u"935359");
+}
+
 // A copied customer part number shows the product of its key, with the key chosen in the box
 // and the key's ID codes in the input fields.
 TEST_F(WiredMainWindow, CopiedCustomerPartNumberShowsItsKeysProduct)

@@ -21,10 +21,13 @@ TEST(WindowActivation, WithoutADisplayNothingIsActivated)
     const QByteArray display = qgetenv("DISPLAY");
     qunsetenv("DISPLAY");
     const auto none = WindowActivation::create();
+    const auto onFirstUse = WindowActivation::createOnFirstUse();
+    EXPECT_FALSE(onFirstUse->WinActivate(QStringLiteral("Anything")));
     if (!display.isEmpty())
         qputenv("DISPLAY", display);
     EXPECT_FALSE(none->isSupported());
     EXPECT_FALSE(none->WinActivate(QStringLiteral("Anything")));
+    EXPECT_FALSE(onFirstUse->isSupported()); // decided at the first use, without a display
 }
 
 // Plays the window manager: a window listed in _NET_CLIENT_LIST, and the root window watched for
@@ -51,7 +54,8 @@ TEST(WindowActivation, AsksTheWindowManagerForTheWindowWithThatTitle)
     xcb_change_window_attributes(wm, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(wm);
 
-    const auto activation = WindowActivation::create();
+    // The program's own form: it reaches the display when first asked.
+    const auto activation = WindowActivation::createOnFirstUse();
     ASSERT_TRUE(activation->isSupported());
     EXPECT_FALSE(activation->WinActivate(QStringLiteral("Datenblatt")));
     EXPECT_TRUE(activation->WinActivate(QString::fromUtf8(title)));

@@ -111,6 +111,36 @@ TEST_F(MainWindowConfiguration, ServiceNamesAnotherProductOfTheList)
     EXPECT_TRUE(boxes[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM")) << qPrintable(boxes[0]);
 }
 
+// A customer key file is loaded: the product the service names is still shown with the service's
+// codes, not with a key's template, and the box says so.
+class MainWindowConfigurationWithKeys : public MainWindowConfiguration {
+protected:
+    QTemporaryDir folder;
+    void beforeActivation() override
+    {
+        useAddOnFile(folder, "AdditionalSearchkey.txt",
+                     "[Settings]\nAdditionalSearchDescription=ACME No.\n"
+                     "[Additional_SearchKey]\nK-1=5230147;;;\n");
+    }
+};
+
+TEST_F(MainWindowConfigurationWithKeys, ServiceCodesSurviveTheJumpToItsProduct)
+{
+    ASSERT_TRUE(main->findChild<QWidget *>(QStringLiteral("PanelAddSearchKey"))->isVisible());
+    const TListData other = showConfigurable(1);
+    const TListData row = showConfigurable(0);
+    standIn.data().cad.insert(row.PARTNO_, {"{NB=5}", "X", other.PARTNO_, "QLVX-NORM", "B-2"});
+    id1->setText(QStringLiteral("QLVX-TYPED"));
+    runCheck();
+    ASSERT_EQ(shown().PARTNO_, other.PARTNO_);
+    EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
+    EXPECT_EQ(id2->text(), QStringLiteral("B-2"));
+    EXPECT_EQ(check->state(), TConfigurationState::csOK);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM  B-2"))
+        << qPrintable(boxes[0]);
+}
+
 TEST_F(MainWindowConfiguration, NoJumpWithoutAnExactPartNumberOfTheList)
 {
     const TListData row = showConfigurable(0);

@@ -8,7 +8,9 @@
 #include "productinfo/Documents.h"
 #include "productinfo/ui/DocumentsController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "platform/WindowActivation.h"
 #include "support/OpenRecorder.h"
+#include "support/PackFixtures.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -170,6 +172,43 @@ TEST_F(MainWindowPackedDocuments, DataSheetAndDocumentsComeFromThePacks)
                 !standIn.requests().back().target.contains("PartInfo"));
 }
 
+// Records which windows the controller tried to bring to the front.
+class ActivationRecorder : public WindowActivation {
+public:
+    QStringList sought;
+    bool isSupported() const override { return true; }
+    bool WinActivate(const QString &title) override
+    {
+        sought << title;
+        return false;
+    }
+};
+
+// A document the pack cannot give brings the reader that may show it forward, without a word.
+TEST_F(MainWindowPackedDocuments, DocumentNotInThePackSeeksItsReaderSilently)
+{
+    const TListData row = shown();
+    const QStringList names = Documents::localDocumentNames(row.PDF_);
+    ASSERT_FALSE(names.isEmpty());
+    PackWriter other;
+    other.addMember("other.pdf", "%PDF-1.4 other");
+    QTemporaryDir packs;
+    const QString cat = PackFixtures::writePack(packs, QStringLiteral("202107.CAT"), other);
+    ASSERT_FALSE(cat.isEmpty());
+    auto *documents = DocumentsController::of(*main);
+    documents->setPacks({documents->packs().DAT_Filename, cat});
+    ActivationRecorder activation;
+    documents->replaceWindowActivation(activation);
+    QStringList warnings;
+    documents->warn = [&](const QString &, const QString &text) { warnings << text; };
+
+    click("BtnDocumentation");
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(u'\n'));
+    EXPECT_TRUE(recorder->opened.empty());
+    EXPECT_TRUE(activation.sought.contains(names.front() + u" - Adobe Reader"))
+        << qPrintable(activation.sought.join(u'|'));
+}
+
 TEST_F(MainWindowPackedDocuments, DownloadCopiesThePackedSheet)
 {
     auto *documents = DocumentsController::of(*main);
@@ -178,15 +217,33 @@ TEST_F(MainWindowPackedDocuments, DownloadCopiesThePackedSheet)
         proposed = p;
         return dir.filePath(QStringLiteral("sheet.pdf"));
     };
-    QList<bool> outcomes;
-    documents->downloadDone = [&](bool ok, const QString &) { outcomes << ok; };
+    QStringList warnings;
+    documents->warn = [&](const QString &, const QString &text) { warnings << text; };
+    QSignalSpy downloaded(documents, &DocumentsController::downloaded);
     main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
-    ASSERT_EQ(outcomes, QList<bool>{true});
+    ASSERT_EQ(downloaded.size(), 1);
+    EXPECT_TRUE(downloaded[0][0].toBool());
+    EXPECT_TRUE(warnings.isEmpty()); // a saved file needs no word
     EXPECT_TRUE(proposed.startsWith(u"5230147 ")) << qPrintable(proposed);
     EXPECT_TRUE(proposed.endsWith(u".pdf"));
     QFile f(dir.filePath(QStringLiteral("sheet.pdf")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(MainWindowDocuments, DownloadEntriesAreNamedInTheInterfaceLanguage)
+{
+    const struct {
+        const char *item, *button;
+    } entries[] = {{"DownloadDatasheet", "BtnDataSheet"},
+                   {"DownloadRelDatasheet", "BtnRelDataSheet"}};
+    for (const auto &e : entries) {
+        const QString hint =
+            main->findChild<QAbstractButton *>(QString::fromLatin1(e.button))->toolTip();
+        ASSERT_FALSE(hint.isEmpty()) << e.button;
+        EXPECT_EQ(main->findChild<QAction *>(QString::fromLatin1(e.item))->text(),
+                  hint + u" -> Download");
+    }
 }
 
 TEST_F(MainWindowDocuments, FailedDownloadLeavesNoFileAndSaysSo)
@@ -196,12 +253,16 @@ TEST_F(MainWindowDocuments, FailedDownloadLeavesNoFileAndSaysSo)
     main->productInfo->language.Protocol = standIn.baseAddress();
     const QString target = dir.filePath(QStringLiteral("failed.pdf"));
     documents->chooseFile = [&](const QString &, const QString &) { return target; };
-    std::optional<bool> outcome;
-    documents->downloadDone = [&](bool ok, const QString &) { outcome = ok; };
+    QStringList warnings;
+    documents->warn = [&](const QString &caption, const QString &text) {
+        warnings << caption + u'|' + text;
+    };
+    QSignalSpy downloaded(documents, &DocumentsController::downloaded);
     main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
-    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
-    EXPECT_FALSE(*outcome);
+    ASSERT_TRUE(waitUntil([&] { return !downloaded.isEmpty(); }));
+    EXPECT_FALSE(downloaded[0][0].toBool());
     EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(warnings, QStringList{u"Download|The download failed: " + target});
 }
 
 TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)

@@ -100,4 +100,34 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
     EXPECT_FALSE(item("DMAdd2Basket")->isVisible());
 }
 
+// The selection decides between the one product's commands and those over several products.
+TEST_F(MainWindowProductListMenu, SeveralSelectedRowsOfferTheCommandsForSeveral)
+{
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
+    ASSERT_NE(menu, nullptr);
+    showAllProducts();
+    // As if the CAD-basket tool were installed.
+    main->findChild<QAction *>(QStringLiteral("MenuItemCADMulti"))->setVisible(true);
+    const char *const singleItems[] = {"DMDocumenation", "DMDatasheet", "DMManual",
+                                       "DMSpareparts", "DMCAD"};
+    const struct {
+        int selected;
+        bool single, compare;
+    } cases[] = {{1, true, false}, {3, false, true}, {100, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.selected);
+        ASSERT_EQ(selectCatalogueProducts(c.selected).size(), std::size_t(c.selected));
+        ASSERT_EQ(main->catalogueView->selectedRows().size(), std::size_t(c.selected));
+        Q_EMIT menu->aboutToShow();
+        const auto visible = [&](const char *name) {
+            return menu->findChild<QAction *>(QString::fromLatin1(name))->isVisible();
+        };
+        for (const char *name : singleItems)
+            EXPECT_EQ(visible(name), c.single) << name;
+        EXPECT_EQ(visible("DMCompare"), c.compare);
+        EXPECT_EQ(visible("MnuCADBasket"), !c.single);
+        EXPECT_EQ(visible("DMCopy"), true);
+    }
+}
+
 } // namespace

@@ -56,6 +56,10 @@ std::string flags(const ProductPanelState &s)
     std::string out;
     for (const char *name : kControls) {
         const QString n = QString::fromLatin1(name);
+        if (!s.enabled.contains(n) && !s.visible.contains(n)) {
+            out += 'k'; // kept as the previous product left it
+            continue;
+        }
         const bool on = s.enabled.contains(n) ? s.enabled.value(n) : s.visible.value(n);
         out += on ? '1' : '0';
     }
@@ -70,13 +74,13 @@ TEST_F(PanelStateTest, ButtonsByRowKind)
     };
     const Case cases[] = {
         {"1000", "111111111101100011"},  // catalogue product with accessories
-        {"2000", "111111111001101011"},  // configurable
-        {"3000", "111111111001100011"},  // stroke product
+        {"2000", "1111111110011010kk"},  // configurable
+        {"3000", "1111111110011000kk"},  // stroke product
         {"4000", "111101001000000100"},  // outdated: CAD but no copy, no quick data, banner
-        {"5000", "101001000000000100"},  // additional: its own links decide
+        {"5000", "1010010000000001kk"},  // additional: its own links decide
         {"6000", "111111111001100011"},  // customer search-key row
         {"7000", "111111111001100011"},  // online-tool product
-        {nullptr, "000000000000000000"}, // nothing focused
+        {nullptr, "0000000000000000kk"}, // nothing focused
     };
     for (const Case &c : cases)
         EXPECT_EQ(flags(show(c.partNo)), c.expected) << (c.partNo ? c.partNo : "empty");
@@ -91,15 +95,28 @@ TEST_F(PanelStateTest, ButtonsByRowKind)
 
 TEST_F(PanelStateTest, EveryKindSetsEveryControl)
 {
+    // Configurable, stroke and additional products and the empty panel leave these alone.
+    const QStringList kept = {QStringLiteral("BtnCADCompare"), QStringLiteral("BtnCompareMulti"),
+                              QStringLiteral("MenuItemCADOnline")};
     const ProductPanelState reference = show("1000");
+    const auto without = [&](QStringList keys, bool keeps) {
+        if (keeps)
+            for (const QString &k : kept)
+                keys.removeAll(k);
+        return keys;
+    };
     for (const char *p : {"2000", "3000", "4000", "5000", "6000", "7000"}) {
         const ProductPanelState s = show(p);
-        EXPECT_EQ(s.enabled.keys(), reference.enabled.keys()) << p;
+        const bool keeps = QByteArrayView(p) == "2000" || QByteArrayView(p) == "3000" ||
+                           QByteArrayView(p) == "5000";
+        EXPECT_EQ(s.enabled.keys(), without(reference.enabled.keys(), keeps)) << p;
         EXPECT_EQ(s.visible.keys(), reference.visible.keys()) << p;
     }
     const ProductPanelState empty = show(nullptr);
-    for (const QString &key : reference.enabled.keys())
+    for (const QString &key : without(reference.enabled.keys(), true))
         EXPECT_TRUE(empty.enabled.contains(key)) << key.toStdString();
+    for (const QString &key : kept)
+        EXPECT_FALSE(empty.enabled.contains(key)) << key.toStdString();
 }
 
 TEST_F(PanelStateTest, EmptyStateSearchesTheInputOnline)

@@ -109,7 +109,7 @@ void ConfigurationController::RequestCADParameters(std::function<void()> done)
     QString id1, id2;
     if (kind == u"F" || kind == u"T") {
         id1 = text("EditID1");
-        id2 = id2Visible() ? text("EditID2") : QString();
+        id2 = m_panel.GetEditID2IfVisible(QString());
     } else {
         id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, text("Edit_X"));
     }
@@ -188,11 +188,12 @@ void ConfigurationController::checkConfiguration(bool tellChange)
                     setText("EditID1", a->id1);
                     setText("EditID2", a->id2);
                     if (target >= 0) {
-                        // Another product of the list: shown with the service's codes.
+                        // Another product of the list: shown with the service's codes, which a
+                        // customer key must not replace (only the customer-number box does).
                         m_catalogue.Focus_and_Select_Node(target);
                         setText("EditID1", a->id1);
                         setText("EditID2", a->id2);
-                        m_display.ShowProductInformation(true);
+                        m_display.ShowProductInformation(false);
                         ++m_generation; // what is shown now was not asked about
                         SetConfigurationStatus(TConfigurationState::csOK);
                     } else {

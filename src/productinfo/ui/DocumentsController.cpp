@@ -5,6 +5,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/PackMessages.h"
+#include "platform/WindowActivation.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/ui/CommandGuard.h"
 
@@ -15,6 +16,7 @@
 #include "productinfo/LinkBuilder.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QFileDialog>
 #include <QMenu>
 #include <QToolButton>
@@ -29,9 +31,10 @@ constexpr char controllerName[] = "DocumentsController";
 }
 
 DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &panel,
-                                         CatalogueService &service, const InputState &input)
+                                         CatalogueService &service, const InputState &input,
+                                         WindowActivation &activation)
     : QObject(&window), m_service(service), m_window(window), m_panel(panel), m_documents(service),
-      m_configurations(service), m_input(input)
+      m_configurations(service), m_input(input), m_activation(&activation)
 {
     setObjectName(QString::fromLatin1(controllerName));
     warn = [this](const QString &caption, const QString &text) {
@@ -71,12 +74,14 @@ DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &
     chooseFile = [this](const QString &proposed, const QString &filter) {
         return QFileDialog::getSaveFileName(&m_window, QString(), proposed, filter);
     };
-    downloadDone = [this](bool ok, const QString &text) {
-        if (ok)
-            QMessageBox::information(&m_window, QStringLiteral("Download"), text);
-        else
-            QMessageBox::warning(&m_window, QStringLiteral("Download"), text);
-    };
+}
+
+void DocumentsController::downloadEnded(bool ok, const QString &file)
+{
+    // A saved file needs no word; a failed one would otherwise go unnoticed.
+    if (!ok)
+        warn(QStringLiteral("Download"), QStringLiteral("The download failed: ") + file);
+    Q_EMIT downloaded(ok, file);
 }
 
 QString DocumentsController::shownText(const char *name) const
@@ -94,7 +99,7 @@ void DocumentsController::download(const QString &link, QString file)
             // Nothing is written unless the whole answer came: no empty or half file.
             const bool ok = r.error.isEmpty() && r.status == 200 && !r.body.isEmpty() &&
                             FileUtils::writeFileAtomically(file, r.body, 0644);
-            downloadDone(ok, ok ? file : QStringLiteral("The download failed: ") + file);
+            downloadEnded(ok, file);
         });
 }
 
@@ -124,8 +129,7 @@ void DocumentsController::DownloadDatasheetClick()
         if (!outdated && m_packs.isLocalDATAvailable() && !configured) {
             if (const auto pdf = LoadFileFromArchive(m_packs.DAT_Filename, partNo + u".pdf",
                                                      TArchiveSource::Archives)) {
-                const bool ok = FileUtils::writeFileAtomically(file, *pdf, 0644);
-                downloadDone(ok, ok ? file : QStringLiteral("The download failed: ") + file);
+                downloadEnded(FileUtils::writeFileAtomically(file, *pdf, 0644), file);
                 return;
             }
         }
@@ -179,18 +183,34 @@ DocumentsController *DocumentsController::of(QObject &window)
                                                    Qt::FindDirectChildrenOnly);
 }
 
+bool DocumentsController::activateReader(const QString &member)
+{
+    // A reader that shows the document already: its title names the file, with or without the
+    // reader's own name.
+    const QString titles[] = {member + QStringLiteral(" - Adobe Reader"), member};
+    return std::any_of(std::begin(titles), std::end(titles),
+                       [this](const QString &t) { return m_activation->WinActivate(t); });
+}
+
 bool DocumentsController::openFromPack(const QString &pack, const QString &member)
 {
     PackResult<QString> path = ExtractFileFromArchive(pack, member);
     if (!path && path.error == PackError::WriteFailed)
         path = ExtractFileFromArchive(pack, member); // a reader may have held the file a moment
-    if (!path) {
-        reportPackError(&m_window, pack, path.error);
+    if (!path && path.error != PackError::WriteFailed) {
+        reportPackError(&m_window, pack, path.error); // a damaged pack, once
         return false;
     }
-    // No reader window can be brought forward by its title here: the file is opened again.
-    if (const LaunchResult r = m_panel.launcher->openWithDesktop(*path); !r.ok())
-        warn(QStringLiteral("Error"), r.message);
+    if (!path) {
+        activateReader(member);
+        return true;
+    }
+    if (const LaunchResult r = m_panel.launcher->openWithDesktop(*path); !r.ok()) {
+        // Nothing to bring forward either: the user learns why the document did not open.
+        if (!activateReader(member))
+            warn(QStringLiteral("Error"), r.message);
+        return true;
+    }
     Q_EMIT opened(*path);
     return true;
 }
@@ -289,9 +309,10 @@ void DocumentsController::BtnDocumentationClick()
             warn(QStringLiteral("No PDF"), QStringLiteral("Sorry, no local PDF found."));
             return;
         }
+        // A document the pack cannot give: the reader that may show it comes forward, silently.
         for (const QString &member : Documents::localDocumentNames(row->PDF_))
             if (!openFromPack(m_packs.CAT_Filename, member))
-                warn(QStringLiteral("No PDF"), QStringLiteral("Sorry, no local PDF found."));
+                activateReader(member);
         return;
     }
     if (!m_input.IsInternetAvailable)

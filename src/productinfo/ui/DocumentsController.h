@@ -9,20 +9,24 @@
 
 class ActionRegistry;
 class ProductInfoPanel;
+class WindowActivation;
 class QMainWindow;
 class QWidget;
 struct InputState;
 
 // The data-sheet and documentation buttons: a document that is in the local packs is extracted
 // into the private folder and opened with the desktop's handler; otherwise the web page or the
-// documents the catalogue service names are opened. The document-list request is sent once per
+// documents the catalogue service names are opened. A packed document that cannot be taken out
+// or opened (typically one a reader holds open) brings that reader's window to the front
+// instead, without a message. The document-list request is sent once per
 // click, a click while it waits is ignored, and its answer (and a second document's delayed
 // opening) is dropped when another product was shown meanwhile.
 class DocumentsController : public QObject {
     Q_OBJECT
 public:
+    // activation: brings a reader that already shows a document to the front.
     DocumentsController(QMainWindow &window, ProductInfoPanel &panel, CatalogueService &service,
-                        const InputState &input);
+                        const InputState &input, WindowActivation &activation);
 
     static DocumentsController *of(QObject &window);
 
@@ -34,8 +38,8 @@ public:
     int secondDocumentDelayMs = 1500;
     // The save dialog: the chosen file, or empty when the user cancelled.
     std::function<QString(const QString &proposed, const QString &filter)> chooseFile;
-    // The outcome of a download (caption, text); default: an information or warning box.
-    std::function<void(bool ok, const QString &)> downloadDone;
+    // Another way to reach the desktop's windows (a test's stand-in).
+    void replaceWindowActivation(WindowActivation &activation) { m_activation = &activation; }
 
     void BtnDataSheetClick();
     void BtnDocumentationClick();
@@ -53,10 +57,17 @@ public:
 Q_SIGNALS:
     // A document or page was handed to the desktop or browser (for the tests and the status).
     void opened(const QString &what);
+    // A download ended: the file was written, or it failed (the user is told) and nothing was.
+    void downloaded(bool ok, const QString &file);
 
 private:
-    // Extracts the member and opens it; false when the pack does not hold it.
+    // Extracts the member and opens it; when the file cannot be written or opened (a reader
+    // holds it), the reader's window comes to the front instead. False when the pack cannot
+    // give the member at all.
     bool openFromPack(const QString &pack, const QString &member);
+    // Brings the window of a reader showing the member to the front; false when there is none.
+    bool activateReader(const QString &member);
+    void downloadEnded(bool ok, const QString &file);
     void openLink(const char *labelName, const QString &link = {});
     QString shownText(const char *name) const;
     // Downloads into file on a 200 answer only; an existing file stays as it was otherwise.
@@ -72,6 +83,7 @@ private:
     DocumentListQuery m_documents;
     CadParameterQuery m_configurations;
     const InputState &m_input;
+    WindowActivation *m_activation;
     LocalPacks m_packs;
     bool m_waiting = false;
     quint64 m_generation = 0;

@@ -491,7 +491,15 @@ void ProductInfoPanel::open(const char *labelName)
 
 QString ProductInfoPanel::shownPartNo() const
 {
-    return m_row ? m_row->PARTNO_ : QString();
+    // The part number as the panel shows it: a customer's own number or a cross-reference
+    // group stands there in place of the catalogue's.
+    return m_row ? controlText(*m_root, "LabelPartNo") : QString();
+}
+
+QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
+{
+    const auto *edit = m_root->findChild<QLineEdit *>(QStringLiteral("EditID2"));
+    return edit && edit->isVisibleTo(m_root->window()) ? prefix + edit->text() : QString();
 }
 
 QString ProductInfoPanel::rebuildSparePartsLink()
@@ -499,7 +507,7 @@ QString ProductInfoPanel::rebuildSparePartsLink()
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts"));
     if (m_row && l) {
         LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
-        p.partNo = m_row->PARTNO_;
+        p.partNo = shownPartNo();
         l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
     }
     return l ? l->Link() : QString();
@@ -531,6 +539,8 @@ QString ProductInfoPanel::rebuildCompareLink()
 
 void ProductInfoPanel::BtnCompareMultiClick()
 {
+    if (!m_row)
+        return; // the empty panel compares nothing
     rebuildCompareLink();
     open("LnkLabelCompareMulti");
 }
@@ -547,6 +557,8 @@ QString ProductInfoPanel::rebuildAlternativesCompareLink()
 
 void ProductInfoPanel::MNUAlternativesCompareClick()
 {
+    if (!m_row)
+        return;
     rebuildAlternativesCompareLink();
     open("LnkLabelCompareMulti");
 }
@@ -557,6 +569,7 @@ QString ProductInfoPanel::rebuildBasketLink()
     TLnkLabel *l = linkLabel(QStringLiteral("LabelAdd2OnlineBasket"));
     if (m_row && l) {
         LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        p.partNo = shownPartNo();
         p.quantity = fieldText("EditNo");
         const LinkBuilder::BasketLink basket =
             panelBasketLink(language, options, *lookup, p, m_state);
@@ -618,7 +631,7 @@ void ProductInfoPanel::BtnFioriClick()
     if (!m_row)
         return;
     if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
-        l->setLink(LinkBuilder::LaunchpadLink(options.hosts, m_row->PARTNO_));
+        l->setLink(LinkBuilder::LaunchpadLink(options.hosts, shownPartNo()));
     open("LnkLabelCompareMulti");
 }
 

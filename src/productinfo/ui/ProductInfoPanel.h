@@ -76,6 +76,8 @@ public:
     // returns that type code, or nothing when no product is shown.
     std::optional<QString> Edit_XKeyUp(const QString &stroke);
     const ProductPanelState &state() const { return m_state; }
+    // The prefix and the second ID code while its field is shown; empty otherwise.
+    QString GetEditID2IfVisible(const QString &prefix) const;
     // The alternatives of column 4, their type codes carrying the stroke while it is entered.
     std::array<DetailValues::Alternative, 4> alternatives() const;
     // The customer part number chosen in CustNoCB while the customer keys are shown.

@@ -105,8 +105,10 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Produc
 
 void ProductListMenuController::PopupMenuDetailsPopup()
 {
-    const bool single = m_panel.state().visible.value(QStringLiteral("ToolBarMain"));
-    const bool underHundred = m_catalogue.selectedRows().size() < 100;
+    // One product: the panel's commands; several: the commands over the selection.
+    const std::size_t selected = m_catalogue.selectedRows().size();
+    const bool single = selected <= 1;
+    const bool underHundred = selected < 100;
     for (const DetailItem &d : detailItems) {
         QAction *a = m_menu->findChild<QAction *>(QString::fromLatin1(d.item));
         if (!a)

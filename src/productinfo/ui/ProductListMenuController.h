@@ -8,10 +8,11 @@ class QMainWindow;
 class QMenu;
 
 // The product list's popup menu (`PopupMenuDetails`): the detail panel's commands for the
-// focused product, each shown only while its button is enabled, for one product shown (single)
-// or fewer than 100 selected rows. `DMCAD` follows `BtnDocumentation`, as the menu has always
-// had it, while the product has an online CAD page. Items whose command the window does not offer (no PARTdataManager, EPLAN or CAD basket
-// here) stay hidden; the dealer edition has no basket item.
+// focused product, each shown only while its button is enabled, for one selected row (single),
+// several, or fewer than 100 selected rows. `DMCAD` follows `BtnDocumentation`, as the menu has
+// always had it, while the product has an online CAD page. Items whose command the window does
+// not offer (no PARTdataManager, EPLAN or CAD basket here) stay hidden; the dealer edition has no
+// basket item.
 class ProductListMenuController : public QObject {
     Q_OBJECT
 public:
