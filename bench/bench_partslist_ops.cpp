@@ -178,7 +178,7 @@ void BM_FullCopy(benchmark::State &state)
     lang.Protocol = QStringLiteral("https://www.kavro.com/");
     lang.LangPortal = QStringLiteral("en-gb_gb");
     lang.LangxQarto = QStringLiteral("engb");
-    const CatalogueLinkSource links(*releaseList(), lookup, lang, {}, {});
+    const CatalogueLinkSource links(*releaseList(), lookup, lang, {}, {}, {});
     PartsListCopies::FullCopyOptions o;
     o.Protocol = lang.Protocol;
     o.LangPortal = lang.LangPortal;

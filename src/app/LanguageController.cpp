@@ -8,6 +8,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "foundation/ui/BrowserPicture.h"
+#include "foundation/ui/LnkLabel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
 #include "partslist/ui/PartsListExportController.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QStatusBar>
 
 #include <stdexcept>
@@ -77,7 +79,25 @@ LanguageController::LanguageController(TMainForm &form)
     : QObject(&form), m_form(form), m_writer(new InterfaceTextWriter(this))
 {
     setObjectName(QStringLiteral("LanguageController"));
+    addTextHolders();
     LoadLanguageTable();
+}
+
+void LanguageController::addTextHolders()
+{
+    // Hidden labels that only carry a text of the current language, which other captions, the
+    // default list names and the tab strip's menu take.
+    for (const char *name : {"Label01", "Label02", "LabelSearchFor", "Label_AddToPartsList",
+                             "Label_PartsList"}) {
+        auto *holder = new QLabel(&m_form);
+        holder->setObjectName(QLatin1String(name));
+        holder->setTextFormat(Qt::PlainText);
+        holder->hide();
+    }
+    auto *localFile = new TLnkLabel(&m_form);
+    localFile->setObjectName(QStringLiteral("LnkLabelLocalFile"));
+    localFile->setTextFormat(Qt::PlainText);
+    localFile->hide();
 }
 
 void LanguageController::LoadLanguageTable()
@@ -113,8 +133,9 @@ void LanguageController::LanguageCB_Change()
     // Leave the multi-select view.
     for (const char *name : {"ListBoxMultiSelect", "PanelMultiSelect", "ToolBarMulitSelect"})
         NamedControls::setVisible(form, name, false);
-    for (const char *name : {"ToolBarMain", "PanelInput", "Image_SI0", "ToolBar10", "ToolBar11",
-                             "PanelEditNo", "ToolBar02", "ToolBar03"})
+    // The detail buttons and the quantity field stand in the product panel's one bar here, not
+    // in tool bars of their own, and leave with the panel's view.
+    for (const char *name : {"ToolBarMain", "PanelInput", "Image_SI0"})
         NamedControls::setVisible(form, name, true);
 
     const bool https = !w.Settings || w.Settings->CBHTTPS->isChecked();

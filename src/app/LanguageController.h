@@ -26,6 +26,7 @@ public:
     void GetPartListWindowTranslation();
 
 private:
+    void addTextHolders();
     void LoadLanguageTable();
     bool applyTextRules(const std::vector<TextRule> &rules);
 

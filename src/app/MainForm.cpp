@@ -449,6 +449,7 @@ void TMainForm::buildControllers()
             m_shell->layout()->ButtonZoomMinusClick();
     });
     history = new HistoryController(*this, *ui, *catalogueView, store, shown);
+    m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);

@@ -254,8 +254,12 @@ void ShellController::findCompanionPrograms()
     s.exeDir = c.ExeDir;
     s.browsers = &Launcher::instance().locator();
     m_companions = CompanionLocator(s).locate();
+}
+
+void ShellController::applyCompanionVisibility()
+{
     const CompanionPrograms &p = m_companions;
-    // Only what was found is offered; what a later issue adds is switched by the same names.
+    // Only what was found is offered.
     for (const char *name : {"ButtonAdd2Schemlin", "ButtonAdd2SchemlinMulti"})
         NamedControls::setVisible(&m_form, name, p.schemlinButtons());
     NamedControls::setVisible(&m_form, "BtnCADCompare", p.cadCompare);

@@ -36,6 +36,9 @@ public:
     VersionCheckController *versionCheck() const { return m_version; }
     WindowLayoutController *layout() const { return m_layout; }
     const CompanionPrograms &companions() const { return m_companions; }
+    // Offers the entries of the companion programs that were found; once the controllers that
+    // build those entries exist.
+    void applyCompanionVisibility();
 
     QToolButton *ToolButton7 = nullptr;
     QAction *ButtonsWithText1 = nullptr;

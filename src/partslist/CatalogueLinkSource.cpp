@@ -39,10 +39,8 @@ QString CatalogueLinkSource::iconLink(int iconLink, const PartsListRow &row,
     case PartsListCopies::Manual:
         return GetManualLink(m_lang, partNo, langPiece);
     case PartsListCopies::Datasheet:
-        // Rows are not confirmed one by one with the catalogue service: a configurable row
-        // links its part's own data sheet rather than an unconfirmed configuration's.
-        return GetDatasheetLink(m_lang, m_hosts, partNo, row[ID1], langPiece, false, false,
-                                outdated());
+        return GetDatasheetLink(m_lang, m_hosts, partNo, row[ID1], langPiece, false,
+                                m_confirmed.contains(partNo, row[ID1]), outdated());
     case PartsListCopies::Accessories:
         return GetAccessoriesLink(m_lang, partNo, langPiece);
     case PartsListCopies::CAD:

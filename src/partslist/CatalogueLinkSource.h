@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PartsListCopies.h"
+#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/LinkBuilder.h"
 
 class ProductList;
@@ -15,9 +16,10 @@ LinkBuilder::Product linkProductOfRow(const PartsListRow &row);
 class CatalogueLinkSource : public PartsListCopies::LinkSource {
 public:
     CatalogueLinkSource(const ProductList &list, const ProductLookup &lookup, LanguageState lang,
-                        LinkBuilder::Hosts hosts, LinkBuilder::BasketOptions basket)
+                        LinkBuilder::Hosts hosts, LinkBuilder::BasketOptions basket,
+                        ConfirmedConfigurations confirmed)
         : m_list(list), m_lookup(lookup), m_lang(std::move(lang)), m_hosts(std::move(hosts)),
-          m_basket(std::move(basket))
+          m_basket(std::move(basket)), m_confirmed(std::move(confirmed))
     {
     }
 
@@ -31,4 +33,5 @@ private:
     LanguageState m_lang;
     LinkBuilder::Hosts m_hosts;
     LinkBuilder::BasketOptions m_basket;
+    ConfirmedConfigurations m_confirmed; // variants that link their configuration's data sheet
 };

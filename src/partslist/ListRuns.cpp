@@ -125,10 +125,9 @@ std::vector<ListRuns::FileJob> ListRuns::filesFor(const PartsListRow &row) const
                 job.packMember = partNo + u".pdf";
                 jobs.push_back(job);
             } else {
-                // Not confirmed row by row with the service: the part's own sheet.
                 const QString link = LinkBuilder::GetDatasheetLink(
-                    m_env.lang, m_env.hosts, partNo, row[ID1], m_env.lang.LangPortal, true, false,
-                    product && product->BTN_ == u"O");
+                    m_env.lang, m_env.hosts, partNo, row[ID1], m_env.lang.LangPortal, true,
+                    m_env.confirmed.contains(partNo, row[ID1]), product && product->BTN_ == u"O");
                 if (!link.isEmpty()) {
                     job.url = QUrl(link);
                     jobs.push_back(job);

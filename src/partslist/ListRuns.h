@@ -2,6 +2,7 @@
 
 #include "PartsListModel.h"
 #include "PartsListRow.h"
+#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/LinkBuilder.h"
 #include "shell/LanguageState.h"
 
@@ -51,6 +52,8 @@ struct DownloadEnvironment {
     QString DAT_Filename;
     bool isLocalPICAvailable = false;
     QString PIC_Filename;
+    // Rows of these variants download their configuration's data sheet from the web.
+    ConfirmedConfigurations confirmed;
     // Bounds a download: an answer larger than this is broken off and its file not written.
     qint64 maxBytes = 100 * 1024 * 1024;
     // Pause after each web download, so that a long list does not hammer the server.

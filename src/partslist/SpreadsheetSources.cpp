@@ -205,9 +205,9 @@ QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &ro
     case 1:
         return LinkBuilder::GetManualLink(lang, product.PARTNO_, piece);
     case 2:
-        // Not confirmed row by row with the service: the part's own sheet (see the link source).
         return LinkBuilder::GetDatasheetLink(lang, env.hosts, product.PARTNO_, row[ID1], piece,
-                                             false, false, outdated);
+                                             false, env.confirmed.contains(row[PartNo], row[ID1]),
+                                             outdated);
     case 3:
         return LinkBuilder::GetAccessoriesLink(lang, product.PARTNO_, piece);
     case 4:

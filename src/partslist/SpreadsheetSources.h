@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpreadsheetExport.h"
+#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/LinkBuilder.h"
 #include "shell/LanguageState.h"
 
@@ -25,6 +26,8 @@ struct SpreadsheetEnvironment {
     std::function<QImage(const QString &text)> qrCode;
     std::function<QList<QPair<QString, QString>>(const QString &partNo)> topFeatures;
     std::array<bool, 9> AddInfoShowOnClipboard{};
+    // Rows of these variants link their configuration's data sheet.
+    ConfirmedConfigurations confirmed;
 };
 
 namespace SpreadsheetSourcesFactory {

@@ -129,8 +129,10 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     // Typing into the type filter narrows the category further, keystroke by keystroke, and the
     // selected row stays selected while it stays visible.
     auto *browse = form.browse;
-    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    QTest::mouseClick(browse->ImageFilterTypeOFF, Qt::LeftButton);
     ASSERT_TRUE(browse->FilterByType->isVisible());
+    ASSERT_TRUE(browse->ImageFilterTypeON->isVisible());
+    ASSERT_FALSE(browse->ImageFilterTypeOFF->isVisible());
     const QString type = form.catalogueView->productList()->row(currentRow).TYPE_;
     const QString part = type.left(type.indexOf(u'-') + 2);
     int before = list->model()->rowCount();
@@ -150,7 +152,7 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     EXPECT_TRUE(list->selectionModel()->isRowSelected(list->currentIndex().row(), {}));
 
     // Closing the filter brings the category back; the all-products node the whole list.
-    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    QTest::mouseClick(browse->ImageFilterTypeON, Qt::LeftButton);
     EXPECT_EQ(list->model()->rowCount(), narrowed);
     // The core-range button keeps only the local-focus products of the category.
     QTest::mouseClick(browse->BtnFilterCoreRange, Qt::LeftButton);

@@ -173,7 +173,7 @@ TEST_F(CatalogueBrowsing, TypeFilterNarrowsTheProductFilterNode)
     const ProductList &list = *form.catalogueView->productList();
     clickNode(form, nodeIndex(form, 8501));
     ASSERT_EQ(list.visibleCount(), 2); // the favourites 935359 and 733554
-    QTest::mouseClick(form.browse->ImageFilterType, Qt::LeftButton);
+    QTest::mouseClick(form.browse->ImageFilterTypeOFF, Qt::LeftButton);
     QTest::keyClicks(form.browse->FilterByType, QStringLiteral("DSNU-32"));
     ASSERT_EQ(list.visibleCount(), 1);
     ASSERT_EQ(shownRows(form), 1);

@@ -305,7 +305,7 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
     ASSERT_TRUE(browse->BtnFilterByAddSearchKey->isVisible());
     QTest::mouseClick(browse->BtnFilterByAddSearchKey, Qt::LeftButton);
     ASSERT_TRUE(browse->BtnFilterByAddSearchKey->isChecked());
-    QTest::mouseClick(browse->ImageFilterType, Qt::LeftButton);
+    QTest::mouseClick(browse->ImageFilterTypeOFF, Qt::LeftButton);
     QTest::keyClicks(browse->FilterByType, QStringLiteral("DSNU"));
     ASSERT_LT(list->model()->rowCount(), rows.size());
 
@@ -315,7 +315,8 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
     QTest::keyClicks(edit, QStringLiteral("733554"));
     ASSERT_EQ(rows.row(form.catalogueView->currentRow()).PARTNO_, u"733554");
     EXPECT_FALSE(browse->BtnFilterByAddSearchKey->isChecked());
-    EXPECT_FALSE(browse->ImageFilterType->isChecked());
+    EXPECT_FALSE(browse->ImageFilterTypeON->isVisible());
+    EXPECT_TRUE(browse->ImageFilterTypeOFF->isVisible());
     EXPECT_FALSE(browse->FilterByType->isVisible());
     EXPECT_FALSE(browse->filters().searchKeys);
     EXPECT_FALSE(browse->filters().typeOn);

@@ -8,6 +8,7 @@
 #include "support/OpenRecorder.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -151,7 +152,7 @@ TEST_F(ListViewTest, ReturnWritesEscDiscards)
     view.OnEditing = [](const QModelIndex &cell) { return cell.column() != 1; };
     view.EditCaptionAt(cellCentre(3, 1));
     EXPECT_FALSE(view.IsEditorVisible());
-    view.EditCaptionAt(QPoint(5, 1000)); // below the rows
+    view.EditCaptionAt(QPoint(view.horizontalHeader()->length() + 5, 5)); // beside the cells
     EXPECT_FALSE(view.IsEditorVisible());
 }
 

@@ -4,7 +4,9 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
@@ -25,10 +27,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -518,6 +522,75 @@ TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
     }
     EXPECT_TRUE(header.contains(QStringLiteral("Stroke"))) << header.join(u'|').toStdString();
     EXPECT_TRUE(values.contains(QStringLiteral("100 mm"))) << values.join(u'|').toStdString();
+}
+
+// Rows of parts with data sheets per configuration link their configuration's own sheet only
+// where the catalogue service confirms the configuration; each such row is asked before the
+// spreadsheet or the copy is made, while the window goes on.
+class ConfiguredDataSheets : public ExportWindow {
+protected:
+    WebStandIn standIn;
+    QString confirmed, unconfirmed; // part numbers
+
+    void SetUp() override
+    {
+        ExportWindow::SetUp();
+        ASSERT_TRUE(standIn.start());
+        askTheStandIn(standIn);
+        const ProductList &list = *main->catalogueView->productList();
+        const Catalogue &c = *main->catalogueView->catalogue();
+        for (qsizetype r = 0; r < list.size() && unconfirmed.isEmpty(); ++r) {
+            const TListData &d = list.row(int(r));
+            if (d.BTN_ != u"F" || !c.PARTNO_NPC.contains(d.PARTNO_))
+                continue;
+            (confirmed.isEmpty() ? confirmed : unconfirmed) = d.PARTNO_;
+        }
+        ASSERT_FALSE(unconfirmed.isEmpty());
+        standIn.data().cad[confirmed] = {QStringLiteral("P"), QStringLiteral("X"), confirmed,
+                                         QStringLiteral("CFG-A"), {}};
+        PartsListRow a, b, noCode;
+        a[Quantity] = b[Quantity] = noCode[Quantity] = QStringLiteral("1");
+        a[PartNo] = noCode[PartNo] = confirmed;
+        a[ID1] = QStringLiteral("CFG-A");
+        b[PartNo] = unconfirmed;
+        b[ID1] = QStringLiteral("CFG-B");
+        lists().addRows(1, {a, b, noCode});
+        lists().setActiveTab(0);
+        ExportOptions &o = optionsDialog().options();
+        o.CB_Photo = o.CB_Drawing = o.CB_Symbol = false;
+        o.CBQRCodeLinksWanted = false;
+        o.links = {};
+        o.links[2] = true; // data sheet
+    }
+    int configurationQuestions() const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : standIn.requests())
+            n += r.target.contains("Qarto3WebCadenasV2");
+        return n;
+    }
+};
+
+TEST_F(ConfiguredDataSheets, SpreadsheetLinksTheConfirmedConfigurationsSheet)
+{
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.ui().ButtonOK->click(); }));
+    EXPECT_FALSE(command("ExcelRun")->isEnabled()); // held while the service is asked
+    ASSERT_TRUE(waitUntil([&] { return recorder->opened.size() == 1; }));
+    EXPECT_TRUE(command("ExcelRun")->isEnabled());
+    EXPECT_EQ(configurationQuestions(), 2); // the row without an ID code is not asked
+    XlsxReadBack book;
+    ASSERT_TRUE(book.open(recorder->opened[0].toLocalFile()));
+    QMap<int, QString> sheetOfRow; // sheet row -> data-sheet link
+    for (const auto &l : book.links())
+        if (l.target.contains(u"atasheet"))
+            sheetOfRow.insert(l.ref.mid(l.ref.indexOf(QRegularExpression(QStringLiteral("\\d"))))
+                                  .toInt(),
+                              l.target);
+    ASSERT_EQ(sheetOfRow.size(), 3) << sheetOfRow.values().join(u' ').toStdString();
+    EXPECT_TRUE(sheetOfRow[2].contains(u"npc-datasheet-ui/datasheet.do?product=CFG-A"))
+        << sheetOfRow[2].toStdString();
+    for (int row : {3, 4})
+        EXPECT_FALSE(sheetOfRow[row].contains(u"npc-datasheet")) << sheetOfRow[row].toStdString();
 }
 
 // The ordering-system file from the list window's command: the active list's rows in the file the

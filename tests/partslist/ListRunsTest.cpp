@@ -217,7 +217,9 @@ struct MassDownload : ::testing::Test {
             StandInAnswer a;
             a.contentType = "application/octet-stream";
             const QByteArray target = r.target;
-            if (target.contains("Qarto3WebDataSheet")) {
+            if (target.contains("npc-datasheet")) {
+                a.body = QByteArray("%PDF-1.4 configured");
+            } else if (target.contains("Qarto3WebDataSheet")) {
                 a.body = target.contains("1000002")   ? QByteArray("<html>not a pdf</html>")
                          : target.contains("1000003") ? "%PDF-1.4 " + QByteArray(5000, 'x')
                                                       : QByteArray("%PDF-1.4 sheet");
@@ -268,6 +270,31 @@ TEST_F(MassDownload, DataSheetsAndPicturesWithCleanNamesChecksAndBounds)
     for (const RecordedRequest &r : standIn.requests())
         askedSymbol |= r.target == "/cat/xqarto/data/SY1/Y1000001.png";
     EXPECT_TRUE(askedSymbol);
+}
+
+// A variant whose configuration the service confirmed downloads its configuration's own sheet;
+// every other row its part's sheet.
+TEST_F(MassDownload, ConfirmedConfigurationsTakeTheirOwnDataSheet)
+{
+    std::vector<PartsListRow> rows = numberedRows(2);
+    rows[0][ID1] = QStringLiteral("CFG");
+    rows[1][ID1] = QStringLiteral("CFG");
+    model.appendRows(rows);
+    env.lang.LangZep = QStringLiteral("en_gb");
+    env.confirmed.add(QStringLiteral("1000001"), QStringLiteral("CFG"));
+    QSignalSpy finished(&runs, &ListRuns::finished);
+    ASSERT_TRUE(runs.startDownload(model, DownloadKinds::fromTag(1), folder.path(), env));
+    ASSERT_TRUE(waitFinished(finished));
+    QFile configured(folder.filePath(QStringLiteral("1000001 CFG ENGB.pdf")));
+    ASSERT_TRUE(configured.open(QIODevice::ReadOnly)) << files().join(u' ').toStdString();
+    EXPECT_EQ(configured.readAll(), QByteArray("%PDF-1.4 configured"));
+    QStringList asked;
+    for (const RecordedRequest &r : standIn.requests())
+        asked << QString::fromLatin1(r.target);
+    EXPECT_TRUE(asked.filter(u"npc-datasheet-ui/datasheet.do?product=CFG").size() == 1)
+        << asked.join(u' ').toStdString();
+    EXPECT_TRUE(asked.filter(u"Qarto3WebDataSheet.asp?part=1000002").size() == 1)
+        << asked.join(u' ').toStdString();
 }
 
 TEST_F(MassDownload, CancelStopsAtOnceAndAnUnwritableFolderEndsTheRun)

@@ -76,7 +76,10 @@ struct Fixture : PartsListHost {
         c.lookup = &lookup;
         return c;
     }
-    const PartsListCopies::LinkSource &linkSource() const override { return links; }
+    const PartsListCopies::LinkSource &linkSource(const ConfirmedConfigurations &) const override
+    {
+        return links;
+    }
     std::optional<FullCopyRequest> askFullCopy(int, int) override
     {
         FullCopyRequest r;

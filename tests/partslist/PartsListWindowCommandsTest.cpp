@@ -6,8 +6,11 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/SettingsController.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/PartsListState.h"
@@ -16,7 +19,9 @@
 #include "partslist/ui/PartsListCommands.h"
 #include "partslist/ui/PartsListExportController.h"
 #include "partslist/ui/PartsListWindows.h"
+#include "partslist/ui/RunProgressPanel.h"
 #include "partslist/ui/TrkSmartTabs.h"
+#include "productinfo/ExportOptions.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
@@ -30,19 +35,25 @@
 #include "productinfo/ui/SchemlinController.h"
 #include "foundation/FileUtils.h"
 #include "shell/SettingsStore.h"
+#include "support/Patience.h"
+#include "support/WebStandIn.h"
 #include "ui_ExportForm.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -177,6 +188,61 @@ TEST_F(ComposedPartsList, DoubleClickBesideTheRowsEditsTheSelectedRow)
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// The lists' in-place cell editor: a middle click opens it over the cell, Ctrl alone over the cell
+// of the last click, the context menu's edit entry over the cell where the menu was asked for.
+// Return writes the cell (the quantity checked), Esc and scrolling drop the text.
+TEST_F(ComposedPartsList, CellEditorOpensByMiddleClickCtrlAndTheMenu)
+{
+    addProducts(30);
+    form->show();
+    TListView &list = *form->activeList();
+    list.resize(900, 300);
+    const auto &rows = store->activeModel()->rows();
+    const auto cell = [&](int row, int column) {
+        return list.visualRect(list.model()->index(row, column)).center();
+    };
+
+    QTest::mouseClick(list.viewport(), Qt::MiddleButton, {}, cell(1, Type));
+    ASSERT_TRUE(list.IsEditorVisible());
+    EXPECT_EQ(list.editor()->text(), rows[1][Type]);
+    list.editor()->setText(QStringLiteral("typed"));
+    QTest::keyClick(list.editor(), Qt::Key_Return);
+    EXPECT_FALSE(list.IsEditorVisible());
+    EXPECT_EQ(rows[1][Type], u"typed");
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell(0, Quantity));
+    QTest::keyClick(&list, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(list.IsEditorVisible());
+    list.editor()->setText(QStringLiteral("0"));
+    QTest::keyClick(list.editor(), Qt::Key_Return);
+    EXPECT_EQ(rows[0][Quantity], u"1");
+    // Ctrl held for the list's short cut opens no editor: Ctrl+A selects every row.
+    QTest::keyPress(&list, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(&list, Qt::Key_Control);
+    EXPECT_FALSE(list.IsEditorVisible());
+    EXPECT_EQ(selected().size(), 30);
+
+    const QString remark = rows[2][Remarks];
+    Q_EMIT list.customContextMenuRequested(cell(2, Remarks));
+    form->PopupMenuPartsList->close();
+    selectRow(2);
+    commands->PartsListEdit->trigger();
+    ASSERT_TRUE(list.IsEditorVisible());
+    list.editor()->setText(QStringLiteral("dropped"));
+    QTest::keyClick(list.editor(), Qt::Key_Escape);
+    EXPECT_FALSE(list.IsEditorVisible());
+    EXPECT_EQ(rows[2][Remarks], remark);
+
+    const QString before = rows[3][Remarks];
+    QTest::mouseClick(list.viewport(), Qt::MiddleButton, {}, cell(3, Remarks));
+    ASSERT_TRUE(list.IsEditorVisible());
+    list.editor()->setText(QStringLiteral("dropped"));
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    EXPECT_FALSE(list.IsEditorVisible());
+    EXPECT_EQ(rows[3][Remarks], before);
+}
+
 TEST_F(ComposedPartsList, DockChoiceOfTheMenuIsTheSettingsDialogsChoice)
 {
     QAction *left = form->findChild<QAction *>(QStringLiteral("MNU_Left"));
@@ -253,6 +319,103 @@ TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
     answer = mrCancel;
     commands->Copy_Image->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+}
+
+// A full copy links a configured row's own data sheet only where the catalogue service confirms
+// the configuration. The rows are asked first, in the window's progress panel; a cancel there
+// copies nothing.
+TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
+{
+    CatalogueService &service = SearchInputController::of(*main)->service();
+    const auto askThe = [&service](const WebStandIn &standIn) {
+        CatalogueServiceConfig config = service.config();
+        config.Protocol = standIn.baseAddress();
+        service.setConfig(config);
+    };
+    const ProductList &list = *main->catalogueView->productList();
+    const Catalogue &c = *main->catalogueView->catalogue();
+    QStringList npc;
+    for (qsizetype r = 0; r < list.size() && npc.size() < 2; ++r)
+        if (list.row(int(r)).BTN_ == u"F" && c.PARTNO_NPC.contains(list.row(int(r)).PARTNO_))
+            npc << list.row(int(r)).PARTNO_;
+    ASSERT_EQ(npc.size(), 2);
+    PartsListRow a, b;
+    a[Quantity] = b[Quantity] = QStringLiteral("1");
+    a[PartNo] = npc[0];
+    a[ID1] = QStringLiteral("CFG-A");
+    b[PartNo] = npc[1];
+    b[ID1] = QStringLiteral("CFG-B");
+    store->addRows(store->activeTab() + 1, {a, b});
+    ExportOptions &o = windows().ExportForm->options();
+    o.links = {};
+    o.links[2] = true; // data sheet
+    o.setQuickData(false);
+    PartsListExportController::of(*main)->execOptionsDialog = [](TExportForm &) {
+        return int(mrOk);
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    WebStandIn silent;
+    ASSERT_TRUE(silent.start());
+    silent.hold("/cat/xqarto/xqarto.asp");
+    askThe(silent);
+    commands->Copy_Image->click();
+    ASSERT_TRUE(waitUntil([&] { return silent.requests().size() == 2; }));
+    EXPECT_FALSE(commands->Copy_Image->isEnabled());
+    form->PanelQuickAddInProgress->ButtonCancel->click();
+    EXPECT_TRUE(commands->Copy_Image->isEnabled());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+
+    WebStandIn answering;
+    answering.data().cad[npc[0]] = {QStringLiteral("P"), QStringLiteral("X"), npc[0],
+                                    QStringLiteral("CFG-A"), {}};
+    ASSERT_TRUE(answering.start());
+    askThe(answering);
+    commands->Copy_Image->click();
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() != u"before"; }));
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_EQ(html.count(u"npc-datasheet-ui/datasheet.do?product=CFG-A"), 1) << html.toStdString();
+    EXPECT_FALSE(html.contains(u"product=CFG-B")) << html.toStdString();
+}
+
+// The platform exchange shows its instructions in the program's instructions dialog, in the
+// language's texts: two steps for the export, three for the import, which goes on only with OK.
+TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
+{
+    TxQartoImportExport *dialog = windows().xQartoImportExport;
+    ASSERT_NE(dialog, nullptr);
+    auto *exports = PartsListExportController::of(*main);
+    const auto answer = [&](bool ok, QStringList *shown) {
+        QTimer::singleShot(0, dialog, [=] {
+            for (QLabel *l : {dialog->Label_TextEins, dialog->Label_TextZwei,
+                              dialog->Label_TextDrei})
+                if (l->isVisibleTo(dialog))
+                    *shown << l->text();
+            if (ok)
+                dialog->ButtonOK->click();
+            else
+                dialog->reject();
+        });
+    };
+    addProducts(2);
+    QStringList exportSteps, importSteps;
+    answer(true, &exportSteps);
+    exports->Export_To_xQartoClick();
+    EXPECT_EQ(exportSteps, QStringList({texts().line(161), texts().line(162)}));
+    EXPECT_EQ(dialog->GroupBoxxQarto->title(), texts().line(159));
+
+    // The basket's copy: a heading line, then a product a line.
+    const auto &exported = store->activeModel()->rows();
+    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + exported[0][PartNo] +
+                                          u"\t1\r\n" + exported[1][PartNo] + u"\t1\r\n");
+    store->setActiveTab(1);
+    answer(false, &importSteps);
+    exports->Import_From_xQartoClick();
+    EXPECT_EQ(store->activeModel()->rowCount(), 0);
+    EXPECT_EQ(importSteps, QStringList({texts().line(160), texts().line(161), texts().line(163)}));
+    answer(true, &importSteps);
+    exports->Import_From_xQartoClick();
+    EXPECT_EQ(store->activeModel()->rowCount(), 2);
 }
 
 // A customer search-key file that leaves fast type off.
@@ -417,26 +580,17 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
 {
     auto *writer = main->findChild<InterfaceTextWriter *>();
     ASSERT_NE(writer, nullptr);
-    // The parts-list windows, and the main window's list, copy and compare entries.
-    QStringList mainEntries = {QStringLiteral("DeleteAllEntriesInPartsList"),
-                               QStringLiteral("DelAllItemsPartsList"),
-                               QStringLiteral("OutlookProductCompare"),
-                               QStringLiteral("MenuItemProductCompare")};
-    for (const char *letter : {"P", "T", "D", "Q"})
-        mainEntries << u"Copy" + QLatin1String(letter) + u'1'
-                    << u"Copy" + QLatin1String(letter) + u'2';
-    for (int n = 1; n <= 10; ++n)
-        mainEntries << QStringLiteral("PL%1").arg(n) << QStringLiteral("DelAllPL%1").arg(n);
+    // Entries that other changes build: the QR and A4 copies, the Schemlin multi-selection menu
+    // and the EPLAN entry of the parts-list window.
+    const auto elsewhere = [](const QString &object) {
+        return object.startsWith(u"QRCopy") || object == u"CopyA4" || object == u"CopyA4O" ||
+               object == u"CopySub" || object == u"MenuItemEPLANDXFPL" ||
+               object == u"ButtonAdd2SchemlinMulti" || object == u"PopupMenuSchemlinMulti";
+    };
     QStringList missing;
-    for (const QString &m : writer->missingControls() + NamedControls::missing()) {
-        const QString window = m.section(u'.', 0, 0), object = m.section(u'.', 1);
-        if (QStringList{QStringLiteral("PartListForm"), QStringLiteral("ExportForm"),
-                        QStringLiteral("QuickAddForm"), QStringLiteral("PartsListEditForm"),
-                        QStringLiteral("PartsListFormDeleteAllItems")}
-                .contains(window) ||
-            mainEntries.contains(object))
+    for (const QString &m : writer->missingControls() + NamedControls::missing())
+        if (!elsewhere(m.section(u'.', 1)))
             missing << m;
-    }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 

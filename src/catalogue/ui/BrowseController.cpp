@@ -136,14 +136,26 @@ void BrowseController::buildFilterBar()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
 
-    ImageFilterType =
-        filterButton(bar, "ImageFilterType", tr("Type\u2026"), tr("Filter by type code"));
+    const auto twin = [bar](const char *off, const char *on, const QString &text,
+                            const QString &hint) {
+        QToolButton *a = filterButton(bar, off, text, hint);
+        QToolButton *b = filterButton(bar, on, text, hint);
+        // The ON image looks pressed: the filter is on.
+        for (QToolButton *s : {a, b})
+            s->setCheckable(false);
+        b->setDown(true);
+        b->setVisible(false);
+        return std::pair{a, b};
+    };
+    std::tie(ImageFilterTypeOFF, ImageFilterTypeON) =
+        twin("ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
     FilterByType = new QLineEdit(bar);
     FilterByType->setObjectName(QStringLiteral("FilterByType"));
     FilterByType->setVisible(false);
     FilterByType->setMaximumWidth(160);
-    ImageFilterDesignation = filterButton(bar, "ImageFilterDesignation", tr("Designation\u2026"),
-                                          tr("Filter by designation"));
+    std::tie(ImageFilterDesignationOFF, ImageFilterDesignationON) =
+        twin("ImageFilterDesignationOFF", "ImageFilterDesignationON", tr("Designation\u2026"),
+             tr("Filter by designation"));
     FilterByDesignation = new QLineEdit(bar);
     FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));
     FilterByDesignation->setVisible(false);
@@ -191,18 +203,22 @@ void BrowseController::buildFilterBar()
     NoOfItemsInProductList->setObjectName(QStringLiteral("NoOfItemsInProductList"));
     // The type and designation filters each stand in a panel of their own, as the additional
     // information's do; the zoom sizes the panels.
-    for (auto [name, image, edit] :
-         {std::tuple{"PanelFilterType", ImageFilterType, FilterByType},
-          std::tuple{"PanelFilterDesignation", ImageFilterDesignation, FilterByDesignation}}) {
+    for (auto [name, off, on, edit] :
+         {std::tuple{"PanelFilterType", ImageFilterTypeOFF, ImageFilterTypeON, FilterByType},
+          std::tuple{"PanelFilterDesignation", ImageFilterDesignationOFF, ImageFilterDesignationON,
+                     FilterByDesignation}}) {
         auto *panel = new QWidget(bar);
         panel->setObjectName(QLatin1String(name));
         auto *row = new QHBoxLayout(panel);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(1);
-        image->setParent(panel);
+        off->setParent(panel);
+        on->setParent(panel);
         edit->setParent(panel);
         edit->setVisible(false);
-        row->addWidget(image);
+        on->setVisible(false);
+        row->addWidget(off);
+        row->addWidget(on);
         row->addWidget(edit);
         h->addWidget(panel);
     }
@@ -228,10 +244,12 @@ void BrowseController::buildFilterBar()
         painter->setMarkButtons(BtnFilterCoreRange, filters);
     }
 
-    connect(ImageFilterType, &QToolButton::toggled, this,
-            [this] { toggleTextFilter(ImageFilterType, FilterByType); });
-    connect(ImageFilterDesignation, &QToolButton::toggled, this,
-            [this] { toggleTextFilter(ImageFilterDesignation, FilterByDesignation); });
+    for (auto [off, on, edit] :
+         {std::tuple{ImageFilterTypeOFF, ImageFilterTypeON, FilterByType},
+          std::tuple{ImageFilterDesignationOFF, ImageFilterDesignationON, FilterByDesignation}}) {
+        connect(off, &QToolButton::clicked, this, [this, edit] { setTextFilter(edit, true); });
+        connect(on, &QToolButton::clicked, this, [this, edit] { setTextFilter(edit, false); });
+    }
     connect(FilterByType, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
     connect(FilterByDesignation, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
     connect(BtnFilterCoreRange, &QToolButton::toggled, this, [this](bool down) {
@@ -240,11 +258,18 @@ void BrowseController::buildFilterBar()
     });
 }
 
-void BrowseController::toggleTextFilter(QToolButton *image, QLineEdit *edit)
+void BrowseController::switchTextFilter(QLineEdit *edit, bool on)
 {
-    const bool on = image->isChecked();
+    const bool type = edit == FilterByType;
+    (type ? ImageFilterTypeOFF : ImageFilterDesignationOFF)->setVisible(!on);
+    (type ? ImageFilterTypeON : ImageFilterDesignationON)->setVisible(on);
     edit->setVisible(on);
-    (image == ImageFilterType ? m_filters.typeOn : m_filters.designationOn) = on;
+    (type ? m_filters.typeOn : m_filters.designationOn) = on;
+}
+
+void BrowseController::setTextFilter(QLineEdit *edit, bool on)
+{
+    switchTextFilter(edit, on);
     if (on) {
         edit->setFocus(Qt::OtherFocusReason);
         FilterChange();
@@ -534,14 +559,10 @@ void BrowseController::filtersOffAfterHit()
         button->setChecked(false);
         return wasDown;
     };
-    if (release(ImageFilterType)) {
-        FilterByType->hide();
-        m_filters.typeOn = false;
-    }
-    if (release(ImageFilterDesignation)) {
-        FilterByDesignation->hide();
-        m_filters.designationOn = false;
-    }
+    if (m_filters.typeOn)
+        switchTextFilter(FilterByType, false);
+    if (m_filters.designationOn)
+        switchTextFilter(FilterByDesignation, false);
     for (std::size_t n = 0; n < 9; ++n)
         if (release(FilterAddInfo[n])) {
             EditFilterAddInfo[n]->hide();

@@ -62,8 +62,10 @@ public:
     // Controls made here, by their names.
     QLineEdit *FilterByType = nullptr;
     QLineEdit *FilterByDesignation = nullptr;
-    QToolButton *ImageFilterType = nullptr; // checked: the type filter is on
-    QToolButton *ImageFilterDesignation = nullptr;
+    // The switches of the two text filters: the OFF image shows while the filter is off and
+    // switches it on, its ON twin shows while it is on and switches it off.
+    QToolButton *ImageFilterTypeOFF = nullptr, *ImageFilterTypeON = nullptr;
+    QToolButton *ImageFilterDesignationOFF = nullptr, *ImageFilterDesignationON = nullptr;
     QToolButton *BtnFilterCoreRange = nullptr;
     QLabel *NoOfItemsInProductList = nullptr;
     std::array<QToolButton *, 9> BtnFilterProductList{}; // filters 1 to 9, shown when defined
@@ -80,7 +82,9 @@ private:
     void buildFilterBar();
     void BuildProductTree();
     void renameTree(int productTextLanguage);
-    void toggleTextFilter(QToolButton *image, QLineEdit *edit);
+    // The switch images, the edit and the state only; setTextFilter re-applies the filters too.
+    void switchTextFilter(QLineEdit *edit, bool on);
+    void setTextFilter(QLineEdit *edit, bool on);
     void toggleAddInfoFilter(int n);
     // Backgrounds, swatches, text colours and offsets of the special and customer nodes.
     void paintNodes();

@@ -8,6 +8,7 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/ClipboardAccess.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -96,6 +99,18 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
     connect(CustNoCB, &QComboBox::activated, this, &SearchKeyPanel::CustNoCBChange);
     connect(BtnAdditionalSearchDocumentation, &QPushButton::clicked, this,
             &SearchKeyPanel::BtnAdditionalSearchDocumentationClick);
+    // The documentation button's link menu, as every link of the window has one.
+    auto *linkMenu = new QMenu(BtnAdditionalSearchDocumentation);
+    linkMenu->setObjectName(QStringLiteral("PopupMenuAdditionalSearchLink"));
+    Copy_AdditionalSearchLink = linkMenu->addAction(QStringLiteral("Copy"));
+    Copy_AdditionalSearchLink->setObjectName(QStringLiteral("Copy_AdditionalSearchLink"));
+    connect(Copy_AdditionalSearchLink, &QAction::triggered, this,
+            &SearchKeyPanel::Copy_AdditionalSearchLinkClick);
+    BtnAdditionalSearchDocumentation->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(BtnAdditionalSearchDocumentation, &QWidget::customContextMenuRequested, linkMenu,
+            [this, linkMenu](const QPoint &at) {
+                linkMenu->popup(BtnAdditionalSearchDocumentation->mapToGlobal(at));
+            });
     connect(BtnAddToAddSearchKey, &QToolButton::clicked, this,
             &SearchKeyPanel::BtnAddToAddSearchKeyClick);
     runDialog = [](QDialog &d) { return d.exec(); };
@@ -185,6 +200,22 @@ void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
     label->setLink(m_keys[std::size_t(i)].DocuLink);
     if (!label->Link().isEmpty())
         label->Execute();
+}
+
+void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
+{
+    const int i = CustNoCB->currentIndex();
+    if (i < 0 || i >= int(m_keys.size()))
+        return;
+    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
+        QStringLiteral("LnkLabelAddSearchKeyDocu"));
+    if (!label)
+        return;
+    label->setLink({});
+    label->setLink(m_keys[std::size_t(i)].DocuLink);
+    // Marked as the program's own copy: the clipboard search leaves it alone.
+    if (!label->Link().isEmpty())
+        QtClipboardAccess().setMimeData(makeOwnMimeData(label->ResolvePath(), {}));
 }
 
 void SearchKeyPanel::BtnAddToAddSearchKeyClick()

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QAction;
+
 class CatalogueView;
 class ProductDisplay;
 class QLabel;
@@ -35,6 +37,8 @@ public:
     // Shows the product of key i.
     void CustNoCBChange(int index);
     void BtnAdditionalSearchDocumentationClick();
+    // Copies the chosen key's documentation link, "%exedir%" resolved.
+    void Copy_AdditionalSearchLinkClick();
     // The search-key dialog for the focused product; OK writes the key and the filter ticks.
     void BtnAddToAddSearchKeyClick();
 
@@ -54,6 +58,7 @@ public:
     QLabel *LabelAddSearchKeyMark = nullptr;
     QToolButton *BtnAddToAddSearchKey = nullptr;
     QPushButton *BtnAdditionalSearchDocumentation = nullptr;
+    QAction *Copy_AdditionalSearchLink = nullptr; // the button's link menu
 
 private:
     // The caption of a label or button of the main window, by name.

@@ -4,11 +4,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-TListView::TListView(QWidget *parent) : QTreeView(parent)
+#include <utility>
+
+TListView::TListView(QWidget *parent) : QTableView(parent)
 {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_editor = new QLineEdit(viewport());
     m_editor->setObjectName(QStringLiteral("ListViewEditor"));
@@ -21,7 +20,7 @@ void TListView::EditCaptionAt(const QPoint &pos)
     const QModelIndex cell = indexAt(pos);
     if (!cell.isValid())
         return;
-    if (OnEditing && !OnEditing(cell))
+    if (OnEditing ? !OnEditing(cell) : !(cell.flags() & Qt::ItemIsEditable))
         return;
     m_editorIndex = cell;
     m_editor->setText(cell.data(Qt::EditRole).toString());
@@ -68,7 +67,7 @@ void TListView::hideEditor()
 
 void TListView::mousePressEvent(QMouseEvent *event)
 {
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     hideEditor(); // a pending edit was written when the press took the focus from the editor
     m_cursorPos = event->position().toPoint();
     if (event->button() == Qt::MiddleButton)
@@ -77,28 +76,46 @@ void TListView::mousePressEvent(QMouseEvent *event)
 
 void TListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && !m_editorVisible)
         m_cursorPos = event->position().toPoint();
 }
 
+bool TListView::event(QEvent *event)
+{
+    // Every key press is offered as a short cut first, also one that a filter of the list takes
+    // before it reaches keyPressEvent.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control)
+        m_ctrlAlone = false;
+    return QTableView::event(event);
+}
+
 void TListView::keyPressEvent(QKeyEvent *event)
 {
-    QTreeView::keyPressEvent(event);
-    if (event->key() == Qt::Key_Control && m_cursorPos != QPoint(-1, -1))
+    QTableView::keyPressEvent(event);
+    m_ctrlAlone = event->key() == Qt::Key_Control;
+}
+
+void TListView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTableView::keyReleaseEvent(event);
+    if (event->key() != Qt::Key_Control || !std::exchange(m_ctrlAlone, false))
+        return;
+    if (m_cursorPos != QPoint(-1, -1))
         EditCaptionAt(m_cursorPos);
 }
 
 void TListView::scrollContentsBy(int dx, int dy)
 {
-    QTreeView::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
     m_cursorPos = QPoint(-1, -1);
     hideEditor();
 }
 
 void TListView::wheelEvent(QWheelEvent *event)
 {
-    QTreeView::wheelEvent(event);
+    QTableView::wheelEvent(event);
     m_cursorPos = QPoint(-1, -1);
     hideEditor();
 }
@@ -120,5 +137,5 @@ bool TListView::eventFilter(QObject *watched, QEvent *event)
             commitEditor();
         }
     }
-    return QTreeView::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }

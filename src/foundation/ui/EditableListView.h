@@ -2,17 +2,18 @@
 
 #include <QPersistentModelIndex>
 #include <QPoint>
-#include <QTreeView>
+#include <QTableView>
 
 #include <functional>
 
 class QLineEdit;
 
 // A report-style list (rows of cells, column 0 the caption) with an editor that opens over any
-// cell: a middle click opens it at the click, Ctrl opens it at the last click, EditCaptionAt from
-// code. Return or leaving the editor writes the text into the cell through the model; Esc,
+// cell: a middle click opens it at the click, Ctrl pressed and released alone opens it at the last
+// click, EditCaptionAt from code. Ctrl held for a short cut (Ctrl+C, Ctrl+A) opens nothing, so
+// that the list's own short cuts stay in reach. Return or leaving the editor writes the text into the cell through the model; Esc,
 // scrolling and the next click close it without writing.
-class TListView : public QTreeView {
+class TListView : public QTableView {
     Q_OBJECT
 public:
     explicit TListView(QWidget *parent = nullptr);
@@ -24,7 +25,7 @@ public:
     QLineEdit *editor() const { return m_editor; }
     QPoint cursorPos() const { return m_cursorPos; }
 
-    // Asked before a cell is edited; default: every cell.
+    // Asked before a cell is edited; default: every cell the model lets edit.
     std::function<bool(const QModelIndex &cell)> OnEditing;
     // Told after a cell was written, with the row's caption; the caption becomes the text as the
     // handler leaves it.
@@ -33,7 +34,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,4 +49,5 @@ private:
     QPersistentModelIndex m_editorIndex;
     QPoint m_cursorPos{-1, -1};
     bool m_editorVisible = false;
+    bool m_ctrlAlone = false; // Ctrl is down and no other key came with it
 };

@@ -250,7 +250,7 @@ void TPartListForm::buildViews(PartsListStore *store)
     for (int i = 0; i < PartsListStore::kListCount; ++i) {
         const int listNo = i + 1;
         PartsListModel *model = store->model(listNo);
-        auto *view = new QTableView(Lists);
+        auto *view = new TListView(Lists);
         view->setObjectName(QStringLiteral("ListView%1").arg(listNo));
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -279,7 +279,7 @@ void TPartListForm::buildViews(PartsListStore *store)
     }
 }
 
-QTableView *TPartListForm::activeList() const
+TListView *TPartListForm::activeList() const
 {
     const int n = activeListNo();
     return PartsListStore::isListNo(n) ? ListView[std::size_t(n - 1)] : nullptr;

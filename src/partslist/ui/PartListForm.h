@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ui/EditableListView.h"
 #include "partslist/PartsListDocking.h"
 
 #include <QTimer>
@@ -15,7 +16,6 @@ class QMenu;
 class QAction;
 class QStackedWidget;
 class PartsListModel;
-class QTableView;
 class QToolBar;
 class QToolButton;
 class TrkSmartTabs;
@@ -39,7 +39,7 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QLabel *LblNoOfItemsInPartslist = nullptr;
     QStackedWidget *Lists = nullptr;
-    std::array<QTableView *, 10> ListView{};
+    std::array<TListView *, 10> ListView{}; // with the in-place cell editor
     QWidget *PanelBottom = nullptr;
     RunProgressPanel *PanelQuickAddInProgress = nullptr; // progress of the long runs
     QLabel *LblLineNo = nullptr;
@@ -55,7 +55,7 @@ public:
     // Caption of the parts-list label of the main window: the window title and default names.
     QString PartsListCaption = QStringLiteral("Parts List");
 
-    QTableView *activeList() const;
+    TListView *activeList() const;
     int activeListNo() const;
     QList<int> selectedRows(int listNo) const;
 

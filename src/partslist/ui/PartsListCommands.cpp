@@ -558,9 +558,47 @@ void PartsListCommands::PartsListCopyAllClick()
     std::optional<FullCopyRequest> request = m_host.askFullCopy(model->rowCount(), selectedCount);
     if (!request)
         return;
+    // Linked data sheets of configured rows wait for the service to confirm each configuration.
+    std::vector<ProductVariant> variants;
+    if (request->options.links[PartsListCopies::Datasheet])
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!request->options.selectedOnly || selected[std::size_t(r)])
+                variants.emplace_back(model->rows()[std::size_t(r)][PartsListColumn::PartNo],
+                                      model->rows()[std::size_t(r)][PartsListColumn::ID1]);
+    m_confirmed = {};
+    const QuickAddRunner::Context context = m_host.quickAddContext();
+    if (!context.service || !context.lookup ||
+        ConfigurationChecks::toAsk(*context.lookup, variants).empty()) {
+        copyWithQuickData(*request, selected);
+        return;
+    }
+    if (PanelQuickAddInProgress->isTaken())
+        return;
+    m_checks = new ConfigurationChecks(*context.service, *context.lookup, variants, 4, this);
+    connect(m_checks, &ConfigurationChecks::progress, PanelQuickAddInProgress,
+            &RunProgressPanel::progress);
+    connect(m_checks, &ConfigurationChecks::finished, this,
+            [this, checks = m_checks.data(), request = *request, selected](bool cancelled) {
+                PanelQuickAddInProgress->release();
+                setListCommandsEnabled(true);
+                checks->deleteLater();
+                if (cancelled)
+                    return;
+                m_confirmed = checks->confirmed();
+                copyWithQuickData(request, selected);
+            });
+    PanelQuickAddInProgress->take(Copy_Image->toolTip(), m_checks->total());
+    setListCommandsEnabled(false);
+    m_checks->start();
+}
+
+void PartsListCommands::copyWithQuickData(const FullCopyRequest &request,
+                                          const std::vector<bool> &selected)
+{
+    const PartsListModel *model = m_form.store()->activeModel();
     CatalogueService *service = m_host.catalogueService();
-    if (!request->quickData || !service || model->rowCount() >= kQuickDataRows) {
-        runFullCopy(*request, selected);
+    if (!request.quickData || !service || model->rowCount() >= kQuickDataRows) {
+        runFullCopy(request, selected);
         return;
     }
     // Quick data comes from the web, row by row, while the window stays usable; it shows in the
@@ -569,13 +607,13 @@ void PartsListCommands::PartsListCopyAllClick()
         return;
     std::vector<std::pair<int, QString>> rows;
     for (int r = 0; r < model->rowCount(); ++r)
-        if (!request->options.selectedOnly || selected[std::size_t(r)])
+        if (!request.options.selectedOnly || selected[std::size_t(r)])
             rows.emplace_back(r + 1, model->rows()[std::size_t(r)][PartsListColumn::PartNo]);
     m_quickData = std::make_unique<QuickDataCollector>(*service);
     connect(m_quickData.get(), &QuickDataCollector::progress, PanelQuickAddInProgress,
             &RunProgressPanel::progress);
     connect(m_quickData.get(), &QuickDataCollector::finished, this,
-            [this, request = *request, selected](bool cancelled) {
+            [this, request, selected](bool cancelled) {
                 PanelQuickAddInProgress->release();
                 setListCommandsEnabled(true);
                 if (!cancelled)
@@ -596,7 +634,7 @@ void PartsListCommands::runFullCopy(const FullCopyRequest &request,
     for (int c = 0; c < PartsListColumn::Count; ++c)
         options.columnCaptions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     const PartsListCopies::CopyOutput out = PartsListCopies::fullCopy(
-        model->rows(), selected, options, m_host.linkSource(),
+        model->rows(), selected, options, m_host.linkSource(m_confirmed),
         m_quickData && request.quickData ? &m_quickData->table() : nullptr);
     m_host.clipboard().CopyHTMLToClipBoard(out.text, out.html);
     if (request.destination == 4 || request.destination == 12) {
@@ -688,16 +726,16 @@ void PartsListCommands::ButtonCancelClick()
     m_runner->cancel();
     if (m_quickData)
         m_quickData->cancel();
+    if (m_checks)
+        m_checks->cancel();
 }
 
 void PartsListCommands::PartsListEditClick()
 {
-    QTableView *view = m_form.activeList();
+    TListView *view = m_form.activeList();
     if (!view || !m_commandsEnabled || !view->selectionModel()->hasSelection())
         return;
-    const QModelIndex index = view->indexAt(m_menuPos);
-    if (index.isValid())
-        view->edit(index);
+    view->EditCaptionAt(m_menuPos);
 }
 
 int PartsListCommands::editedRow() const

@@ -5,9 +5,11 @@
 #include "partslist/QuickAddRunner.h"
 #include "partslist/RowEditorSession.h"
 #include "partslist/ui/RunProgressPanel.h"
+#include "productinfo/ConfiguredDataSheets.h"
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -46,7 +48,10 @@ public:
     virtual AddToListInputs addInputs() const = 0;
     // The catalogue, look-ups and web clients of a quick-add run.
     virtual QuickAddRunner::Context quickAddContext() const = 0;
-    virtual const PartsListCopies::LinkSource &linkSource() const = 0;
+    // The links of copied rows; rows of the confirmed variants link their configuration's data
+    // sheet.
+    virtual const PartsListCopies::LinkSource &
+    linkSource(const ConfirmedConfigurations &confirmed) const = 0;
     // The export options for a full copy of rows rows with selected of them selected; nothing
     // when the user cancels.
     virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected) = 0;
@@ -152,6 +157,8 @@ private:
     void moveSelected(int move);
     QTableView *openEditorList() const;
     void quickAddFinished(const QuickAddSummary &summary);
+    // The full copy after the configuration checks: fetches the rows' quick data first when asked.
+    void copyWithQuickData(const FullCopyRequest &request, const std::vector<bool> &selected);
     void runFullCopy(const FullCopyRequest &request, const std::vector<bool> &selected);
     // Row editor.
     void loadEditor(int row);
@@ -172,6 +179,8 @@ private:
     ListOperations::SortState m_sort;
     std::unique_ptr<QuickAddRunner> m_runner;
     std::unique_ptr<QuickDataCollector> m_quickData;
+    QPointer<ConfigurationChecks> m_checks;  // the data sheets' configurations, while asked
+    ConfirmedConfigurations m_confirmed;     // what the last checks confirmed
     std::unique_ptr<RowEditorSession> m_session;
     quint64 m_editorLoads = 0; // counts loads and closes, so a late result finds its editor gone
     bool m_configuring = false;

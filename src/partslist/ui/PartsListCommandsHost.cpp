@@ -77,7 +77,8 @@ QuickAddRunner::Context PartsListCommandsHost::quickAddContext() const
     return c;
 }
 
-const PartsListCopies::LinkSource &PartsListCommandsHost::linkSource() const
+const PartsListCopies::LinkSource &
+PartsListCommandsHost::linkSource(const ConfirmedConfigurations &confirmed) const
 {
     static const ProductList none;
     static const ProductLookup noLookup;
@@ -88,7 +89,8 @@ const PartsListCopies::LinkSource &PartsListCommandsHost::linkSource() const
         lang.Protocol = m_service.config().Protocol;
     m_links =
         std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup, lang,
-                                              LinkBuilder::Hosts{}, LinkBuilder::BasketOptions{});
+                                              LinkBuilder::Hosts{}, LinkBuilder::BasketOptions{},
+                                              confirmed);
     return *m_links;
 }
 

@@ -34,7 +34,8 @@ public:
     QString partsListLabel() const override { return m_partsListCaption; }
     AddToListInputs addInputs() const override;
     QuickAddRunner::Context quickAddContext() const override;
-    const PartsListCopies::LinkSource &linkSource() const override;
+    const PartsListCopies::LinkSource &
+    linkSource(const ConfirmedConfigurations &confirmed) const override;
     std::optional<FullCopyRequest> askFullCopy(int rows, int selected) override;
     void handOnFullCopy(int destination, const QString &title, const QString &html,
                         const QString &text) override;

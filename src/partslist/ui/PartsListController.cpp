@@ -137,19 +137,24 @@ void PartsListController::addProductListMenu(CatalogueView &catalogue)
     QMenu *menu = catalogue.PopupMenuDetails;
     if (!menu)
         return;
+    // The ten lists under one entry, "Add to Parts List..".
+    QMenu *add = menu->addMenu(QStringLiteral("Add to Parts List.."));
+    add->setObjectName(QStringLiteral("Add2PL"));
+    add->menuAction()->setObjectName(add->objectName());
     std::vector<QAction *> items;
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
-        QAction *a = menu->addAction(QStringLiteral("Parts List %1").arg(n));
+        QAction *a = add->addAction(QStringLiteral("Parts List %1").arg(n));
         a->setObjectName(QStringLiteral("DMAdd2Partslist%1").arg(n));
         a->setProperty("Tag", n);
         connect(a, &QAction::triggered, this, [this, n] { AddSelectedToPartsList(n); });
         items.push_back(a);
     }
     // Adding a hundred rows or more at once is left to the list window's own commands.
-    connect(menu, &QMenu::aboutToShow, this, [&catalogue, items] {
+    connect(menu, &QMenu::aboutToShow, this, [&catalogue, items, add] {
         const bool under100 = catalogue.selectedRows().size() < 100;
         for (QAction *a : items)
             a->setVisible(under100);
+        add->menuAction()->setVisible(under100);
     });
 
     // Emptying a list from the main window: any list by name, or the active one. No question is

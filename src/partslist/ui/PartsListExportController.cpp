@@ -1,6 +1,7 @@
 #include "PartsListExportController.h"
 
 #include "PartListForm.h"
+#include "PartsListWindows.h"
 #include "RunProgressPanel.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
@@ -14,6 +15,7 @@
 #include "partslist/PartsListFiles.h"
 #include "partslist/PartsListState.h"
 #include "partslist/SpreadsheetSources.h"
+#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/ExportOptions.h"
@@ -109,22 +111,21 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
                                  text);
     };
     showInstructions = [this](bool import) {
-        QMessageBox box(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window);
-        box.setWindowTitle(import ? text(158, "Insert items from xQarto basket")
-                                  : text(157, "Transfer parts list to xQarto basket"));
-        QStringList steps;
-        if (import)
-            steps << text(160, "Select the items");
-        steps << text(161, "Open menu: Choose action...");
-        steps << (import ? text(163, "and choose: Copy selected items and place on clipboard "
-                                     "[Ctrl+C]")
-                         : text(162, "and choose: Paste from clipboard [Ctrl+V]"));
-        QString body = text(159, "Please do the following in your xQarto basket:") + u"\n";
-        for (int i = 0; i < steps.size(); ++i)
-            body += u"\n" + QString::number(i + 1) + u".  " + steps[i];
-        box.setText(body);
-        box.setStandardButtons(import ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
-        return box.exec() == QMessageBox::Ok;
+        // The instructions dialog, made once at start-up with the program's windows.
+        TxQartoImportExport *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TxQartoImportExport *>(w))
+                dialog = d;
+        if (!dialog)
+            return false;
+        dialog->prepare(import);
+        if (m_form) {
+            const QRect list = m_form->frameGeometry();
+            dialog->adjustSize();
+            dialog->move(list.left() + dialog->width() / 2, list.top() + 80);
+        }
+        dialog->exec();
+        return dialog->OK_Pressed;
     };
     clipboardText = [] { return QGuiApplication::clipboard()->text(); };
     execOptionsDialog = [](TExportForm &dialog) { return dialog.exec(); };
@@ -761,17 +762,63 @@ std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
 void PartsListExportController::ExcelRunClick()
 {
     PartsListModel *model = activeModel();
-    if (!model || model->rowCount() == 0 || m_runs.isRunning() || m_featureRequests)
+    if (!model || model->rowCount() == 0 || m_runs.isRunning() || m_featureRequests || m_checks)
         return;
     const std::optional<SpreadsheetOptions> options = askOptions();
     if (!options)
         return;
     // The sheet shows the list as it was when the user chose to export it.
     const std::vector<PartsListRow> rows = model->rows();
+    withConfirmedConfigurations(rows, options->links[2], excelCaption(),
+                                [this, rows, o = *options](const ConfirmedConfigurations &c) {
+                                    exportSpreadsheet(rows, o, c);
+                                });
+}
+
+QString PartsListExportController::excelCaption() const
+{
+    const auto *excel = m_form ? m_form->findChild<QAction *>(QStringLiteral("ExcelRun")) : nullptr;
+    return excel ? excel->toolTip() : QString();
+}
+
+void PartsListExportController::withConfirmedConfigurations(
+    const std::vector<PartsListRow> &rows, bool dataSheets, const QString &header,
+    std::function<void(const ConfirmedConfigurations &)> then)
+{
+    std::vector<ProductVariant> variants;
+    if (dataSheets)
+        for (const PartsListRow &row : rows)
+            variants.emplace_back(row[PartNo], row[ID1]);
+    CatalogueService *service =
+        m_services.catalogueService ? m_services.catalogueService() : nullptr;
+    if (!service || !m_lookup || ConfigurationChecks::toAsk(*m_lookup, variants).empty()) {
+        then(ConfirmedConfigurations());
+        return;
+    }
+    if (!progressPanelFree())
+        return;
+    auto *checks = new ConfigurationChecks(*service, *m_lookup, variants, 4, this);
+    m_checks = checks;
+    connect(checks, &ConfigurationChecks::progress, this, &PartsListExportController::onProgress);
+    connect(checks, &ConfigurationChecks::finished, this,
+            [this, checks, then = std::move(then)](bool cancelled) {
+                setRunning(false, {}, 0);
+                checks->deleteLater();
+                if (!cancelled)
+                    then(checks->confirmed());
+            });
+    setRunning(true, header, checks->total());
+    checks->start();
+}
+
+void PartsListExportController::exportSpreadsheet(const std::vector<PartsListRow> &rows,
+                                                  const SpreadsheetOptions &options,
+                                                  const ConfirmedConfigurations &confirmed)
+{
     const SpreadsheetTexts texts = spreadsheetTexts();
-    const bool quickData = options->quickData || options->quickDataSingleCell;
+    const bool quickData = options.quickData || options.quickDataSingleCell;
     if (!quickData || m_services.topFeatures || !m_services.featureSource) {
-        writeSpreadsheet(rows, *options, texts, m_services.topFeatures);
+        writeSpreadsheet(rows, options, texts, m_services.topFeatures, confirmed);
         return;
     }
     QStringList partNos;
@@ -785,25 +832,27 @@ void PartsListExportController::ExcelRunClick()
     m_featureRequests = requests;
     connect(requests, &FeatureRequests::progress, this, &PartsListExportController::onProgress);
     connect(requests, &FeatureRequests::finished, this,
-            [this, requests, rows, o = *options, texts](bool cancelled) {
+            [this, requests, rows, options, texts, confirmed](bool cancelled) {
                 setRunning(false, {}, 0);
                 requests->deleteLater();
                 if (cancelled)
                     return;
-                writeSpreadsheet(rows, o, texts, [requests](const QString &partNo) {
-                    return requests->features(partNo);
-                });
+                writeSpreadsheet(
+                    rows, options, texts,
+                    [requests](const QString &partNo) { return requests->features(partNo); },
+                    confirmed);
             });
-    const auto *excel = m_form ? m_form->findChild<QAction *>(QStringLiteral("ExcelRun")) : nullptr;
-    setRunning(true, excel ? excel->toolTip() : QString(), int(partNos.size()));
+    setRunning(true, excelCaption(), int(partNos.size()));
     requests->start();
 }
 
 void PartsListExportController::writeSpreadsheet(
     const std::vector<PartsListRow> &rows, SpreadsheetOptions o, const SpreadsheetTexts &texts,
-    std::function<QList<QPair<QString, QString>>(const QString &)> features)
+    std::function<QList<QPair<QString, QString>>(const QString &)> features,
+    const ConfirmedConfigurations &confirmed)
 {
     SpreadsheetEnvironment env;
+    env.confirmed = confirmed;
     if (m_services.language)
         env.lang = m_services.language->state();
     env.lookup = m_lookup.get();
@@ -1063,10 +1112,19 @@ void PartsListExportController::MassDownloadClick(int tag)
         env.isLocalPICAvailable = pictures->settings().isLocalPICAvailable;
         env.PIC_Filename = pictures->settings().PIC_Filename;
     }
-    if (!m_runs.startDownload(*model, DownloadKinds::fromTag(tag), folder, env))
-        return;
-    m_downloadFolder = folder;
-    setRunning(true, QStringLiteral("Download"), model->rowCount());
+    const DownloadKinds kinds = DownloadKinds::fromTag(tag);
+    // Data sheets from the web are the configuration's own where the service confirms it; the
+    // local pack holds the parts' sheets only.
+    withConfirmedConfigurations(
+        model->rows(), kinds.dataSheet && !env.isLocalDATAvailable, QStringLiteral("Download"),
+        [this, model = QPointer(model), kinds, folder, env](const ConfirmedConfigurations &c) {
+            DownloadEnvironment withConfirmed = env;
+            withConfirmed.confirmed = c;
+            if (!model || !m_runs.startDownload(*model, kinds, folder, withConfirmed))
+                return;
+            m_downloadFolder = folder;
+            setRunning(true, QStringLiteral("Download"), model->rowCount());
+        });
 }
 
 void PartsListExportController::registerActions(ActionRegistry &actions)
@@ -1155,6 +1213,8 @@ void PartsListExportController::ButtonCancelClick()
 {
     if (m_featureRequests)
         m_featureRequests->cancel();
+    if (m_checks)
+        m_checks->cancel();
     m_runs.cancel();
 }
 

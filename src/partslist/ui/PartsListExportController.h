@@ -15,6 +15,8 @@
 #include <optional>
 
 class ActionRegistry;
+class ConfigurationChecks;
+class ConfirmedConfigurations;
 class CatalogueService;
 class CatalogueView;
 class ClipboardAccess;
@@ -179,9 +181,18 @@ private:
     QString writeHandOver(const QByteArray &bytes, const QString &suffix);
     QString text(int line, const char *fallback) const;
     std::optional<SpreadsheetOptions> showOptionsDialog();
+    // Runs then with the variants of rows whose configuration the catalogue service confirmed,
+    // asked first in the progress panel when dataSheets are linked; not after a cancel.
+    void withConfirmedConfigurations(const std::vector<PartsListRow> &rows, bool dataSheets,
+                                     const QString &header,
+                                     std::function<void(const ConfirmedConfigurations &)> then);
+    void exportSpreadsheet(const std::vector<PartsListRow> &rows, const SpreadsheetOptions &options,
+                           const ConfirmedConfigurations &confirmed);
+    QString excelCaption() const;
     void writeSpreadsheet(const std::vector<PartsListRow> &rows, SpreadsheetOptions o,
                           const SpreadsheetTexts &texts,
-                          std::function<QList<QPair<QString, QString>>(const QString &)> features);
+                          std::function<QList<QPair<QString, QString>>(const QString &)> features,
+                          const ConfirmedConfigurations &confirmed);
     // The commands wait while a run goes on; it shows in the window's progress panel, which one
     // run at a time has (the list commands' runs show there too).
     void setRunning(bool running, const QString &header, int total);
@@ -210,4 +221,5 @@ private:
     QString m_lastSpreadsheet;
     QString m_downloadFolder;                    // shown when the download ends
     QPointer<FeatureRequests> m_featureRequests; // the quick data of a spreadsheet export
+    QPointer<ConfigurationChecks> m_checks;      // the configurations of linked data sheets
 };

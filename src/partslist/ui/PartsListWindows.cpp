@@ -273,6 +273,57 @@ bool TQuickAddForm::eventFilter(QObject *watched, QEvent *event)
 TxQartoImportExport::TxQartoImportExport(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("xQartoImportExport"));
+    setStyleSheet(QStringLiteral("TxQartoImportExport { background: white }"));
+    auto *layout = new QVBoxLayout(this);
+    GroupBoxxQarto = named<QGroupBox>(this, "GroupBoxxQarto");
+    GroupBoxxQarto->setTitle(QStringLiteral("Please do the following in your xQarto basket:"));
+    auto *steps = new QGridLayout(GroupBoxxQarto);
+    const char *const numbers[] = {"Label1", "Label4", "Label_Drei"};
+    const char *const texts[] = {"Label_TextEins", "Label_TextZwei", "Label_TextDrei"};
+    QLabel **numberLabels[] = {&Label1, &Label4, &Label_Drei};
+    QLabel **textLabels[] = {&Label_TextEins, &Label_TextZwei, &Label_TextDrei};
+    for (int i = 0; i < 3; ++i) {
+        *numberLabels[i] =
+            named<QLabel>(GroupBoxxQarto, numbers[i], QString::number(i + 1) + u'.');
+        *textLabels[i] = named<QLabel>(GroupBoxxQarto, texts[i]);
+        (*textLabels[i])->setTextFormat(Qt::PlainText);
+        steps->addWidget(*numberLabels[i], i, 0);
+        steps->addWidget(*textLabels[i], i, 1);
+    }
+    layout->addWidget(GroupBoxxQarto);
+    ButtonOK = named<QPushButton>(this, "ButtonOK", QStringLiteral("OK"));
+    ButtonOK->setDefault(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    layout->addLayout(buttons);
+    connect(ButtonOK, &QPushButton::clicked, this, [this] {
+        OK_Pressed = true;
+        accept();
+    });
+}
+
+QString TxQartoImportExport::field(const char *name, const char *english) const
+{
+    const QString text = property(name).toString();
+    return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
+void TxQartoImportExport::prepare(bool import)
+{
+    OK_Pressed = false;
+    setWindowTitle(import ? field("MyTextImport", "Insert items from xQarto basket")
+                          : field("MyTextExport", "Transfer parts list to xQarto basket"));
+    const QString selectItems = field("MyTextPositionenAuswaehlen", "Select the items");
+    const QString chooseAction = field("MyTextAktionWaehlen", "Open menu: Choose action...");
+    Label_TextEins->setText(import ? selectItems : chooseAction);
+    Label_TextZwei->setText(import ? chooseAction
+                                   : field("MyTextSTRG_V",
+                                           "and choose: Paste from clipboard [Ctrl+V]"));
+    Label_TextDrei->setText(field("MyTextSTRG_C", "and choose: Copy selected items and place on "
+                                                  "clipboard [Ctrl+C]"));
+    Label_Drei->setVisible(import);
+    Label_TextDrei->setVisible(import);
 }
 
 TPartsListFormDeleteAllItems::TPartsListFormDeleteAllItems(QWidget *parent)

@@ -65,6 +65,20 @@ class TxQartoImportExport : public QDialog {
     Q_OBJECT
 public:
     explicit TxQartoImportExport(QWidget *parent = nullptr);
+
+    // The steps of an export (two) or an import (three), in the texts of the fields below, which
+    // the interface language writes as properties: MyTextExport, MyTextImport,
+    // MyTextPositionenAuswaehlen, MyTextAktionWaehlen, MyTextSTRG_V, MyTextSTRG_C.
+    void prepare(bool import);
+
+    QGroupBox *GroupBoxxQarto = nullptr;
+    QLabel *Label1 = nullptr, *Label4 = nullptr, *Label_Drei = nullptr;
+    QLabel *Label_TextEins = nullptr, *Label_TextZwei = nullptr, *Label_TextDrei = nullptr;
+    QPushButton *ButtonOK = nullptr;
+    bool OK_Pressed = false;
+
+private:
+    QString field(const char *name, const char *english) const;
 };
 
 // The question before lists are emptied: which lists, and whether they get default names.

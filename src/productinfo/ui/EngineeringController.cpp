@@ -224,9 +224,9 @@ void EngineeringController::buildMenu()
     add(m_menu, {"ENG_Vereinz", 2, "Feed separators"});
     add(m_menu, {"ENG_Grelvo", 20, "Grelvo - Handling Guide Online"});
     QMenu *pa = sub(m_menu, "ENG_PA", "Process Automation");
-    add(pa, {"ENG_PA1", 25, BuiltInPartNo[1]});
-    add(pa, {"ENG_PA2", 26, BuiltInPartNo[2]});
-    add(pa, {"ENG_PA3", 27, BuiltInPartNo[3]});
+    add(pa, {"PA_ButterflyValve", 25, BuiltInPartNo[1]});
+    add(pa, {"PA_BallValve", 26, BuiltInPartNo[2]});
+    add(pa, {"PA_QuarterTurn", 27, BuiltInPartNo[3]});
     pa->addSeparator();
     add(pa, {"QuorraTool", 21, "Quorra Tool"});
     m_menu->addSeparator();

@@ -17,6 +17,19 @@ FunctionKeyController::FunctionKeyController(Parts parts, QObject *parent)
         m_parts.ToolButton7->setMenu(PopupMenuActionOnF);
         m_parts.ToolButton7->setPopupMode(QToolButton::InstantPopup);
     }
+    // The key entries exist from the start, so that the interface texts find them; their
+    // choices come with BuildFunctionKeyMenus.
+    for (int key = 1; key <= KeyCount; ++key) {
+        if (key == 5 || key == 9)
+            PopupMenuActionOnF->addSeparator();
+        QMenu *menu = PopupMenuActionOnF->addMenu(QString());
+        menu->setObjectName(QStringLiteral("F%1").arg(key));
+        menu->menuAction()->setObjectName(menu->objectName());
+        menu->menuAction()->setData(key);
+        m_keys[size_t(key - 1)] = menu;
+        // The hundreds of entries are made when a key's menu is first opened.
+        connect(menu, &QMenu::aboutToShow, this, [this, key] { fillKeyMenu(key); });
+    }
 }
 
 FunctionKeyController::~FunctionKeyController() = default;
@@ -26,18 +39,12 @@ void FunctionKeyController::BuildFunctionKeyMenus()
     const MenuContext context = m_parts.context();
     m_assignments.read(*m_parts.store, context);
     m_menu = buildKeyMenu(context, m_parts.caption);
-    PopupMenuActionOnF->clear();
     for (int key = 1; key <= KeyCount; ++key) {
-        if (key == 5 || key == 9)
-            PopupMenuActionOnF->addSeparator();
-        QMenu *menu = PopupMenuActionOnF->addMenu(QString());
-        menu->setObjectName(QStringLiteral("F%1").arg(key));
-        menu->menuAction()->setObjectName(menu->objectName());
-        menu->menuAction()->setData(key);
-        m_keys[size_t(key - 1)] = menu;
+        QMenu *menu = m_keys[size_t(key - 1)];
+        menu->clear();
+        qDeleteAll(menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
+        delete m_groups[size_t(key - 1)];
         m_groups[size_t(key - 1)] = nullptr;
-        // The hundreds of entries are made when a key's menu is first opened.
-        connect(menu, &QMenu::aboutToShow, this, [this, key] { fillKeyMenu(key); });
     }
     SetFMenuCaptions();
 }
