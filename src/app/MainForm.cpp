@@ -332,9 +332,13 @@ void TMainForm::buildControllers()
                                               *clipboard);
     productInfo = m_productInfo->panel();
     new PageCommandsController(*this, *ui, *productInfo, store);
-    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard);
+    // The copies rebuild the data-sheet link with the configuration check's state.
+    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
+                                                      search->service(), *this);
+    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
+                                    *catalogueView, *configuration, *c.options);
     auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
-                                          *windows().ExportFormMulit, store, c.options.get());
+                                          *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(

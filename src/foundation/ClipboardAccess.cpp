@@ -71,6 +71,13 @@ std::unique_ptr<QMimeData> makeOwnMimeData(const QString &text, const QByteArray
     return data;
 }
 
+std::unique_ptr<QMimeData> makePlainMimeData(const QString &text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    return data;
+}
+
 std::unique_ptr<QMimeData> makeOwnImageData(const QImage &image)
 {
     auto data = std::make_unique<QMimeData>();
@@ -84,8 +91,8 @@ bool QtClipboardAccess::setMimeData(std::unique_ptr<QMimeData> data)
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard || !data)
         return false;
+    const QMimeData *ours = data.get();
     clipboard->setMimeData(data.release());
-    // The clipboard reports our own data back only when the system accepted us as its owner.
-    const QMimeData *now = clipboard->mimeData();
-    return snapshotOf(now).own;
+    // The clipboard hands our own data back only when the system accepted us as its owner.
+    return clipboard->mimeData() == ours;
 }

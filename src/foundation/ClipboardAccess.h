@@ -8,9 +8,10 @@
 class QImage;
 class QMimeData;
 
-// The one door to the system clipboard. Every write of the program goes through it and carries
-// the private format below, so the program's own clipboard monitor can tell its copies from the
-// user's: a copy that never reached the clipboard then cannot swallow the user's next one.
+// The one door to the system clipboard. A write the program's own clipboard monitor must pass over
+// carries the private format below, so the monitor tells it from the user's copies: a copy that
+// never reached the clipboard then cannot swallow the user's next one. Plain copies (addresses,
+// lists for other programs) carry no mark and are searched like any other program's.
 namespace ClipboardFormats {
 inline constexpr char OwnMimeType[] = "application/x-orvanta-own";
 } // namespace ClipboardFormats
@@ -32,7 +33,10 @@ ClipboardSnapshot snapshotOf(const QMimeData *data);
 // (text/html, the document part of the "HTML Format" block); always marked as the program's own.
 std::unique_ptr<QMimeData> makeOwnMimeData(const QString &text, const QByteArray &htmlFragmentUtf8);
 
-// A picture (and no text), marked as the program's own like every other write.
+// The text alone, unmarked: the monitor searches it as if another program had copied it.
+std::unique_ptr<QMimeData> makePlainMimeData(const QString &text);
+
+// A picture (and no text), marked as the program's own.
 std::unique_ptr<QMimeData> makeOwnImageData(const QImage &image);
 
 class ClipboardAccess {

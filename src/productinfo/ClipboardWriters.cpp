@@ -5,9 +5,16 @@
 
 #include <QMimeData>
 
-bool ClipboardWriter::CopyTextToClipboard(const QString &text)
+bool ClipboardWriter::CopyTextToClipboard(const QString &text, MonitorMark mark)
 {
-    return m_access->setMimeData(makeOwnMimeData(text + QStringLiteral("\r\n"), {}));
+    const QString line = text + QStringLiteral("\r\n");
+    return m_access->setMimeData(mark == MonitorMark::Ignored ? makeOwnMimeData(line, {})
+                                                              : makePlainMimeData(line));
+}
+
+bool ClipboardWriter::CopyFieldSelection(const QString &text)
+{
+    return m_access->setMimeData(makeOwnMimeData(text, {}));
 }
 
 bool ClipboardWriter::CopyImageToClipboard(const QImage &image)

@@ -5,19 +5,26 @@
 class ClipboardAccess;
 class QImage;
 
-// The writers every copy command ends in. All mark their write as the program's own (see
-// ClipboardAccess), so the program's clipboard monitor never searches it; neither touches the
-// monitor's guard flags, so a write the system refused cannot swallow the user's next copy.
+// Whether the program's own clipboard monitor passes over a copy or searches it like any other.
+enum class MonitorMark { Ignored, Searched };
+
+// The writers every copy command ends in. A write the monitor is to pass over is marked as the
+// program's own (see ClipboardAccess); no writer touches the monitor's guard flags, so a write the
+// system refused cannot swallow the user's next copy.
 class ClipboardWriter {
 public:
     explicit ClipboardWriter(ClipboardAccess &access) : m_access(&access) {}
     void setAccess(ClipboardAccess &access) { m_access = &access; }
 
-    // The text followed by CR LF, as plain text.
-    bool CopyTextToClipboard(const QString &text);
-    // The HTML fragment (when not empty) as text/html and the text as plain text, together.
+    // The text followed by CR LF, as plain text; the caller says whether the monitor searches it.
+    bool CopyTextToClipboard(const QString &text, MonitorMark mark);
+    // A field's selected text as it stands, as the field's own copy puts it; passed over by the
+    // monitor.
+    bool CopyFieldSelection(const QString &text);
+    // The HTML fragment (when not empty) as text/html and the text as plain text, together; the
+    // monitor always passes over it.
     bool CopyHTMLToClipBoard(const QString &text, const QString &htmlFragment);
-    // A picture in the picture's own clipboard form, no text.
+    // A picture in the picture's own clipboard form, no text (the monitor finds nothing in it).
     bool CopyImageToClipboard(const QImage &image);
 
 private:

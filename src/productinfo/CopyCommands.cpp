@@ -128,12 +128,22 @@ QString textFor(TextCommand command, const DetailValues &v, int argument)
     return {};
 }
 
-} // namespace CopyText
-
-DetailValues CopyCommands::values() const
+MonitorMark markFor(TextCommand command, const DetailValues &v)
 {
-    return m_hooks.values ? m_hooks.values() : DetailValues{};
+    switch (command) {
+    case TextCommand::PartNoCodeDescription:
+    case TextCommand::CodePartNoDescription:
+    case TextCommand::DescriptionPartNoCode:
+    case TextCommand::DescriptionCodePartNo:
+        return v.heading.id2Visible ? MonitorMark::Searched : MonitorMark::Ignored;
+    case TextCommand::Alternative:
+        return v.showAlternatives ? MonitorMark::Searched : MonitorMark::Ignored;
+    default:
+        return MonitorMark::Ignored;
+    }
 }
+
+} // namespace CopyText
 
 bool CopyCommands::withHeading(LinkKind kind)
 {
@@ -149,7 +159,7 @@ bool CopyCommands::withHeading(LinkKind kind)
 LaunchResult CopyCommands::Add_and_Copy(const QString &caption, const QString &link,
                                         bool withHeading, LinkAction action, const QString &extra)
 {
-    const DetailValues v = values();
+    const DetailValues v = m_source.values();
     m_block = CopyBuilder(v.protocol);
     m_block.HTMLString =
         QStringLiteral("<font size=\"3\" face=\"Arial,Geneva,Helvetica,sans-serif\">");
@@ -165,22 +175,19 @@ LaunchResult CopyCommands::Add_and_Copy(const QString &caption, const QString &l
         break;
     case LinkAction::Outlook:
         m_writer.CopyHTMLToClipBoard(m_block.TXTString, m_block.HTMLString);
-        if (m_hooks.outlook)
-            m_hooks.outlook(caption, withHeading);
+        m_source.outlook(caption, withHeading);
         break;
     case LinkAction::Firefox:
     case LinkAction::Chrome:
     case LinkAction::InternetExplorer:
     case LinkAction::Edge: {
-        if (!m_hooks.openInBrowser)
-            return {};
-        const LaunchResult result = m_hooks.openInBrowser(link, action);
-        if (!result.message.isEmpty() && m_hooks.showWarning)
-            m_hooks.showWarning(result.message);
+        const LaunchResult result = m_source.openInBrowser(link, action);
+        if (!result.message.isEmpty())
+            m_source.showWarning(result.message);
         return result;
     }
     case LinkAction::Link:
-        m_writer.CopyTextToClipboard(link);
+        m_writer.CopyTextToClipboard(link, MonitorMark::Ignored);
         break;
     }
     return {LaunchResult::Started, {}};
@@ -188,19 +195,27 @@ LaunchResult CopyCommands::Add_and_Copy(const QString &caption, const QString &l
 
 void CopyCommands::linkCommand(LinkKind kind, LinkAction action)
 {
-    const QString caption = m_hooks.caption ? m_hooks.caption(kind) : QString();
-    const QString link = m_hooks.link ? m_hooks.link(kind) : QString();
+    const QString caption = m_source.caption(kind);
+    const QString link = m_source.link(kind);
     Add_and_Copy(caption, link, withHeading(kind), action, {});
 }
 
 void CopyCommands::copyLink(LinkKind kind)
 {
-    m_writer.CopyTextToClipboard(m_hooks.link ? m_hooks.link(kind) : QString());
+    m_writer.CopyTextToClipboard(m_source.link(kind), MonitorMark::Searched);
 }
 
 void CopyCommands::copyText(TextCommand command, int argument)
 {
-    m_writer.CopyTextToClipboard(CopyText::textFor(command, values(), argument));
+    const DetailValues v = m_source.values();
+    m_writer.CopyTextToClipboard(CopyText::textFor(command, v, argument),
+                                 CopyText::markFor(command, v));
+}
+
+void CopyCommands::copyBack(TextCommand command)
+{
+    m_writer.CopyTextToClipboard(CopyText::textFor(command, m_source.values()),
+                                 MonitorMark::Ignored);
 }
 
 bool CopyCommands::runFunctionKey(int code)

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 
 // What the one-click copy commands read of the detail panel, taken when a command runs.
 struct DetailValues {
@@ -85,6 +84,9 @@ namespace CopyText {
 QString code(const ProductHeading &h);
 // The text a command copies (before the writer adds CR LF).
 QString textFor(TextCommand command, const DetailValues &v, int argument = 0);
+// Whether the clipboard monitor passes over that copy: the layouts that end in the description
+// after an ID pair, and the alternatives' type codes, are searched like a copy of another program.
+MonitorMark markFor(TextCommand command, const DetailValues &v);
 // Seven lines of 120 characters of ID code 1 (and seven of ID code 2 when shown), CR LF between.
 QString sapLines(const QString &id1, const QString &id2, bool id2Visible);
 // Part numbers and type codes of the alternatives text "pn1;tc1;pn2;tc2;..." (at most four).
@@ -95,27 +97,30 @@ QString alternativesCaption(const std::array<DetailValues::Alternative, 4> &alte
                             const QString &description);
 } // namespace CopyText
 
-// The copy and link commands of the detail panel, free of widgets: the window gives them the
-// panel's values, the links, the clipboard writer and the outside actions.
+// What the copy commands read and start outside themselves: the detail panel's values, its links
+// and captions, the browsers, the mail program and the warnings. The main window's copy controller
+// is the one implementation in the program.
+class CopySource {
+public:
+    virtual ~CopySource() = default;
+    virtual DetailValues values() const = 0;
+    // The link of a kind; rebuilt by the link builders where the menu asks for a fresh one.
+    virtual QString link(LinkKind kind) = 0;
+    // The caption of a link-menu block (the button's hint, the label's caption, ...).
+    virtual QString caption(LinkKind kind) const = 0;
+    // Opens a link in a browser; the result's message is the warning to show.
+    virtual LaunchResult openInBrowser(const QString &link, LinkAction browser) = 0;
+    // A new mail with the clipboard's block (subject, with product details).
+    virtual void outlook(const QString &subject, bool withDetails) = 0;
+    virtual void showWarning(const QString &warning) = 0;
+};
+
+// The copy and link commands of the detail panel, free of widgets.
 class CopyCommands {
 public:
-    struct Hooks {
-        std::function<DetailValues()> values = {};
-        // The link of a kind; rebuilt by the link builders where the menu asks for a fresh one.
-        std::function<QString(LinkKind)> link = {};
-        // The caption of a link-menu block (the button's hint, the label's caption, ...).
-        std::function<QString(LinkKind)> caption = {};
-        // Opens a link in a browser; the result's message is the warning to show.
-        std::function<LaunchResult(const QString &link, LinkAction browser)> openInBrowser = {};
-        // A new mail with the clipboard pasted (subject, with product details).
-        std::function<void(const QString &subject, bool withDetails)> outlook = {};
-        std::function<void(const QString &warning)> showWarning = {};
-    };
-
-    CopyCommands(ClipboardWriter &writer, Hooks hooks) : m_writer(writer), m_hooks(std::move(hooks))
+    CopyCommands(ClipboardWriter &writer, CopySource &source) : m_writer(writer), m_source(source)
     {
     }
-    Hooks &hooks() { return m_hooks; }
 
     // For the browser actions the outcome of the start (Refused when nothing can start one);
     // Started for the others.
@@ -123,9 +128,12 @@ public:
                               LinkAction action, const QString &extra);
     // A link-menu item: the kind's caption and link, with the heading where the menu has one.
     void linkCommand(LinkKind kind, LinkAction action);
-    // A plain-link item: the link alone as text.
+    // A plain-link item: the link alone as text, searched by the monitor like any other copy.
     void copyLink(LinkKind kind);
     void copyText(TextCommand command, int argument = 0);
+    // The clipboard monitor's copy-back after a hit: whatever the layout, the monitor passes over
+    // it, so the hit is not searched again.
+    void copyBack(TextCommand command);
     // The copy actions of the function keys (81 to 85, 94, 97, 98); false for any other code.
     bool runFunctionKey(int code);
 
@@ -134,9 +142,7 @@ public:
     const CopyBuilder &lastBlock() const { return m_block; }
 
 private:
-    DetailValues values() const;
-
     ClipboardWriter &m_writer;
-    Hooks m_hooks;
+    CopySource &m_source;
     CopyBuilder m_block;
 };

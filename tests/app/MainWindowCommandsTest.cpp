@@ -236,7 +236,7 @@ TEST_F(MainWindowCommands, AChosenBrowserThatIsMissingIsNoSuccess)
 {
     Launcher::instance().setLocator(BrowserLocator({dir.filePath("no-browsers")}));
     QStringList warnings;
-    copy->commands().hooks().showWarning = [&](const QString &w) { warnings << w; };
+    form->productInfo->warn = [&](const QString &w) { warnings << w; };
     form->productInfo->browser = Browser::Firefox;
     const LaunchResult r =
         form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LabelPhoto")));

@@ -85,7 +85,8 @@ TEST_F(ClipboardWindow, CopyFromOutsideIsSearchedOwnCopyIsNot)
     EXPECT_TRUE(searched[0][1].toBool());
     EXPECT_EQ(searches, QStringList{QStringLiteral("12345")});
 
-    CopyController::of(*form)->writer().CopyTextToClipboard(QStringLiteral("12345"));
+    CopyController::of(*form)->writer().CopyTextToClipboard(QStringLiteral("12345"),
+                                                          MonitorMark::Ignored);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12345\r\n");
     EXPECT_EQ(searches.size(), 1);
     EXPECT_EQ(searched.size(), 1);

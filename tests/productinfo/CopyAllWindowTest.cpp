@@ -121,11 +121,12 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
     EXPECT_TRUE(text.contains(QString(36, u'-') + u'\n'));
     EXPECT_TRUE(copyAll->options().CB_DataSheet);
 
-    // Closing the dialog by Esc copies nothing.
+    // Closing the dialog by Esc still leaves the sheet on the clipboard.
     QGuiApplication::clipboard()->clear();
     copyAll->execDialog = [](TExportFormMulit &) { return int(mrCancel); };
     form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
-    EXPECT_FALSE(clip().hasHtml());
+    EXPECT_TRUE(clip().hasHtml());
+    EXPECT_TRUE(clip().text().contains(product.PARTNO_ + u'\n'));
 
     // With a code in the input field only that code is copied.
     form->ui->EditID1->setText(QStringLiteral("VUVG-CODE"));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 DetailValues product()
 {
@@ -24,6 +26,38 @@ DetailValues product()
     v.protocol = QStringLiteral("https://www.example.com/");
     return v;
 }
+
+// The detail panel and the outside programs as the commands see them; records what they start.
+class FakeSource : public CopySource {
+public:
+    DetailValues shown = product();
+    QStringList calls;
+
+    DetailValues values() const override { return shown; }
+    QString link(LinkKind k) override
+    {
+        return k == LinkKind::UserManual ? QStringLiteral("https://www.example.com/m?p=8047&l=en")
+                                         : QStringLiteral("https://www.example.com/ds/8047");
+    }
+    QString caption(LinkKind k) const override
+    {
+        return k == LinkKind::UserManual ? QStringLiteral("User manual")
+                                         : QStringLiteral("Data sheet");
+    }
+    LaunchResult openInBrowser(const QString &link, LinkAction a) override
+    {
+        calls << QStringLiteral("open %1 %2").arg(int(a)).arg(link);
+        if (a == LinkAction::Chrome)
+            return {LaunchResult::NotInstalled,
+                    QStringLiteral("Couldn't start Chrome - please change Browser.")};
+        return {LaunchResult::Started, {}};
+    }
+    void outlook(const QString &subject, bool details) override
+    {
+        calls << QStringLiteral("mail %1 %2").arg(subject).arg(details);
+    }
+    void showWarning(const QString &w) override { calls << u"warn " + w; }
+};
 } // namespace
 
 TEST(CopyCommands, AlternativesCaptionByNumberOfPairs)
@@ -153,11 +187,10 @@ TEST(CopyCommands, SapLinesCutIdCodesInto120Characters)
 
     ClipboardFake clipboard;
     ClipboardWriter writer(clipboard);
-    CopyCommands commands(writer, {.values = [&] {
-                              DetailValues v;
-                              v.heading.id1 = QStringLiteral("X");
-                              return v;
-                          }});
+    FakeSource source;
+    source.shown = {};
+    source.shown.heading.id1 = QStringLiteral("X");
+    CopyCommands commands(writer, source);
     commands.copyText(TextCommand::SapLines);
     EXPECT_EQ(clipboard.text(), u"X\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
@@ -166,29 +199,9 @@ TEST(CopyCommands, AddAndCopyFillsTheBuffersForEveryAction)
 {
     ClipboardFake clipboard;
     ClipboardWriter writer(clipboard);
-    QStringList calls;
-    CopyCommands::Hooks hooks;
-    hooks.values = product;
-    hooks.link = [](LinkKind k) -> QString {
-        return k == LinkKind::UserManual ? QStringLiteral("https://www.example.com/m?p=8047&l=en")
-                                         : QStringLiteral("https://www.example.com/ds/8047");
-    };
-    hooks.caption = [](LinkKind k) -> QString {
-        return k == LinkKind::UserManual ? QStringLiteral("User manual")
-                                         : QStringLiteral("Data sheet");
-    };
-    hooks.openInBrowser = [&calls](const QString &link, LinkAction a) -> LaunchResult {
-        calls << QStringLiteral("open %1 %2").arg(int(a)).arg(link);
-        if (a == LinkAction::Chrome)
-            return {LaunchResult::NotInstalled,
-                    QStringLiteral("Couldn't start Chrome - please change Browser.")};
-        return {LaunchResult::Started, {}};
-    };
-    hooks.outlook = [&calls](const QString &subject, bool details) {
-        calls << QStringLiteral("mail %1 %2").arg(subject).arg(details);
-    };
-    hooks.showWarning = [&calls](const QString &w) { calls << u"warn " + w; };
-    CopyCommands commands(writer, hooks);
+    FakeSource source;
+    QStringList &calls = source.calls;
+    CopyCommands commands(writer, source);
 
     // Without the heading (data sheet): the language line, the link line, the empty extra line.
     commands.linkCommand(LinkKind::DataSheet, LinkAction::Copy);
@@ -234,7 +247,8 @@ TEST(CopyCommands, FunctionKeysCopyTheirLayouts)
 {
     ClipboardFake clipboard;
     ClipboardWriter writer(clipboard);
-    CopyCommands commands(writer, {.values = product});
+    FakeSource source;
+    CopyCommands commands(writer, source);
     const std::pair<int, QString> keys[] = {
         {81, QStringLiteral("8047")},
         {82, QStringLiteral("8047\tDSBC-32")},
@@ -249,4 +263,55 @@ TEST(CopyCommands, FunctionKeysCopyTheirLayouts)
         EXPECT_EQ(clipboard.text(), text + u"\r\n") << code;
     }
     EXPECT_FALSE(commands.runFunctionKey(89));
+}
+
+TEST(CopyCommands, TheMonitorSearchesOnlyThePlainCopies)
+{
+    ClipboardFake clipboard;
+    ClipboardWriter writer(clipboard);
+    FakeSource source;
+    CopyCommands commands(writer, source);
+    DetailValues pair = product();
+    pair.heading.id1 = QStringLiteral("ID-ONE");
+    pair.heading.id2Visible = true;
+    DetailValues alternatives = product();
+    alternatives.showAlternatives = true;
+
+    using T = TextCommand;
+    struct Case {
+        const char *name;
+        DetailValues values;
+        std::function<void()> copy;
+        bool searched;
+    };
+    const Case cases[] = {
+        {"part number", product(), [&] { commands.copyText(T::PartNo); }, false},
+        {"code, part number, description", product(),
+         [&] { commands.copyText(T::CodePartNoDescription); }, false},
+        {"ID pair, part number, description", pair,
+         [&] { commands.copyText(T::CodePartNoDescription); }, true},
+        {"description, ID pair, part number", pair,
+         [&] { commands.copyText(T::DescriptionCodePartNo); }, true},
+        {"part number and ID pair", pair, [&] { commands.copyText(T::PartNoAndCode); }, false},
+        {"column 4", product(), [&] { commands.copyText(T::Alternative, 1); }, false},
+        {"alternative's type code", alternatives, [&] { commands.copyText(T::Alternative, 1); },
+         true},
+        {"alternative's part number", alternatives,
+         [&] { commands.copyText(T::AlternativePartNo, 1); }, false},
+        {"SAP lines", product(), [&] { commands.copyText(T::SapLines); }, false},
+        {"monitor's copy-back of an ID pair layout", pair,
+         [&] { commands.copyBack(T::CodePartNoDescription); }, false},
+        {"plain link", product(), [&] { commands.copyLink(LinkKind::DataSheet); }, true},
+        {"link of a link menu", product(),
+         [&] { commands.linkCommand(LinkKind::DataSheet, LinkAction::Link); }, false},
+        {"block of a link menu", product(),
+         [&] { commands.linkCommand(LinkKind::DataSheet, LinkAction::Copy); }, false},
+    };
+    for (const Case &c : cases) {
+        source.shown = c.values;
+        c.copy();
+        ASSERT_TRUE(clipboard.last) << c.name;
+        EXPECT_EQ(snapshotOf(clipboard.last.get()).own, !c.searched) << c.name;
+        EXPECT_TRUE(clipboard.last->hasText()) << c.name;
+    }
 }

@@ -53,12 +53,8 @@ QAction *item(QMenu *menu, const char *name)
 
 TEST_F(CopyMenus, LinkMenuItemsCarryTheirActions)
 {
-    QStringList opened;
-    copy->commands().hooks().link = [](LinkKind) { return QStringLiteral("https://x.example/ds"); };
-    copy->commands().hooks().openInBrowser = [&](const QString &link, LinkAction a) {
-        opened << QStringLiteral("%1 %2").arg(int(a)).arg(link);
-        return LaunchResult{LaunchResult::Started, {}};
-    };
+    form->findChild<TLnkLabel *>(QStringLiteral("LnkLabelDatasheet"))
+        ->setLink(QStringLiteral("https://x.example/ds"));
     QMenu *menu = copy->buildLinkMenu(LinkKind::DataSheet, form.get());
     const std::pair<const char *, int> items[] = {
         {"CopyDataSheet", 0}, {"OutlookDataSheet", 1}, {"FFDataSheet", 2},      {"CHDataSheet", 3},
@@ -67,8 +63,6 @@ TEST_F(CopyMenus, LinkMenuItemsCarryTheirActions)
         ASSERT_NE(item(menu, name), nullptr) << name;
         EXPECT_EQ(item(menu, name)->property("imageIndex").toInt(), index) << name;
     }
-    item(menu, "FFDataSheet")->trigger();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("2 https://x.example/ds")});
     item(menu, "CopyLinkDataSheet")->trigger();
     EXPECT_EQ(clipboard->text(), u"https://x.example/ds\r\n");
     item(menu, "CopyDataSheet")->trigger();

@@ -39,15 +39,19 @@ TEST(CopyWriters, HtmlFormatBlockCountsBytes)
     }
 }
 
-TEST(CopyWriters, WritesAreMarkedAsOwnAndCarryBothRenditions)
+TEST(CopyWriters, WritesCarryTheirMarkAndBothRenditions)
 {
     ClipboardFake clipboard;
     ClipboardWriter writer(clipboard);
 
-    ASSERT_TRUE(writer.CopyTextToClipboard(QStringLiteral("0012345")));
+    ASSERT_TRUE(writer.CopyTextToClipboard(QStringLiteral("0012345"), MonitorMark::Ignored));
     EXPECT_EQ(clipboard.text(), u"0012345\r\n");
     EXPECT_FALSE(clipboard.last->hasHtml());
     EXPECT_TRUE(snapshotOf(clipboard.last.get()).own);
+    // A plain copy is the same text, which the monitor searches like another program's.
+    ASSERT_TRUE(writer.CopyTextToClipboard(QStringLiteral("0012345"), MonitorMark::Searched));
+    EXPECT_EQ(clipboard.text(), u"0012345\r\n");
+    EXPECT_FALSE(snapshotOf(clipboard.last.get()).own);
 
     ASSERT_TRUE(writer.CopyHTMLToClipBoard(QStringLiteral("Text \u00fc\n"),
                                            QStringLiteral("<b>\u00fc</b>")));
@@ -68,7 +72,7 @@ TEST(CopyWriters, WritesAreMarkedAsOwnAndCarryBothRenditions)
     EXPECT_FALSE(snapshotOf(&other).own);
 
     clipboard.refuse = true;
-    EXPECT_FALSE(writer.CopyTextToClipboard(QStringLiteral("x")));
+    EXPECT_FALSE(writer.CopyTextToClipboard(QStringLiteral("x"), MonitorMark::Ignored));
 }
 
 TEST(CopyWriters, LineBuildersWriteBothRenditions)

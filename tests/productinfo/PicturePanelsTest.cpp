@@ -133,10 +133,11 @@ TEST_F(PicturePanelsTest, CopyCommandsPutPicturesAndAddressesOnTheClipboard)
     panels->LoadSymbol(row);
     QClipboard *clipboard = QApplication::clipboard();
 
-    // Addresses take the text copies' one path: CR LF after the text, marked as our own.
+    // Addresses take the text copies' one path: CR LF after the text, and the clipboard monitor
+    // searches them like another program's copy.
     panels->Copy_SymbolPhotoClick();
     EXPECT_EQ(clipboard->text(), QString(kProtocol + "cat/xqarto/data/SY1/201.png\r\n"));
-    EXPECT_TRUE(snapshotOf(clipboard->mimeData()).own);
+    EXPECT_FALSE(snapshotOf(clipboard->mimeData()).own);
     panels->Copy_SymbolDXFClick();
     EXPECT_TRUE(clipboard->text().endsWith("/Pictures/DXF/201.dxf\r\n"));
     panels->Copy_Sym(); // the large symbol, without leaving its panel open

@@ -422,6 +422,17 @@ void CatalogueView::clearSelection()
     m_ui.ProductList->selectionModel()->clear();
 }
 
+void CatalogueView::selectAlso(const std::vector<int> &rows)
+{
+    QItemSelection more;
+    for (int r : rows)
+        if (const QModelIndex index = m_model->indexOfRow(r, 1); index.isValid())
+            more.select(index, index);
+    if (!more.isEmpty())
+        m_ui.ProductList->selectionModel()->select(more, QItemSelectionModel::Select |
+                                                             QItemSelectionModel::Rows);
+}
+
 void CatalogueView::setProductTextLanguage(int language)
 {
     m_productTextLanguage = language;

@@ -104,6 +104,9 @@ public:
     std::vector<int> selectedRows() const;
     // Clears the list's selection.
     void clearSelection();
+    // Adds these rows to the selection in one update; the current row stays. Rows the list does
+    // not show are left out.
+    void selectAlso(const std::vector<int> &rows);
 
 Q_SIGNALS:
     // The catalogue and the rows exist; emitted once, before the last product is focused.

@@ -1031,8 +1031,8 @@ void PartsListExportController::Export_To_xQartoClick()
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    // Marked as the program's own, so that its clipboard search does not take the list up.
-    m_clipboard->setMimeData(makeOwnMimeData(PartsListFiles::platformExport(model->rows()), {}));
+    // A plain copy for the platform's basket; the program's own monitor sees it like any other.
+    m_clipboard->setMimeData(makePlainMimeData(PartsListFiles::platformExport(model->rows())));
     showInstructions(false);
 }
 

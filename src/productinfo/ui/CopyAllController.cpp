@@ -16,10 +16,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -35,17 +38,15 @@ struct BusyCursor {
 
 CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductInfoPanel &panel,
                                      CatalogueView &catalogue, CopyController &copies,
-                                     TExportFormMulit &dialog, SettingsStore *store,
-                                     const Options *options)
+                                     TExportFormMulit &dialog, SettingsStore *store)
     : QObject(&window), m_window(window), m_ui(ui), m_panel(panel), m_catalogue(catalogue),
-      m_copies(copies), m_dialog(dialog), m_store(store), m_settingsOptions(options)
+      m_copies(copies), m_dialog(dialog), m_store(store)
 {
     setObjectName(QString::fromLatin1(controllerName));
     if (m_store)
         m_options.load(*m_store);
     if (auto *button = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
+        connect(button, &QAbstractButton::clicked, this, &CopyAllController::copyAll);
         // The copy button's menu: the sheet into a mail, and the table line without the dialog.
         auto *menu = new QMenu(button);
         menu->setObjectName(QStringLiteral("PopupMenuCopyAll"));
@@ -65,15 +66,15 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
     }
     // Each copy menu of the panel ends with the whole sheet: copied, or into a mail.
     const auto sheetEntries = [this, &window](const QString &menuName, const QString &copy,
-                                              const QString &outlook) {
+                                              const QString &outlook,
+                                              void (CopyAllController::*run)()) {
         auto *menu = window.findChild<QMenu *>(menuName);
         if (!menu)
             return;
         if (!window.findChild<QAction *>(copy)) {
             QAction *a = menu->addAction(QStringLiteral("Copy"));
             a->setObjectName(copy);
-            connect(a, &QAction::triggered, this,
-                    [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
+            connect(a, &QAction::triggered, this, run);
         }
         if (!window.findChild<QAction *>(outlook)) {
             QAction *a = menu->addAction(QStringLiteral("Copy -> Outlook"));
@@ -87,28 +88,18 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
                                                         {"PopupMenuCopyQuickDataSheet", 'Q'}};
     for (const auto &[menu, letter] : sheetMenus)
         sheetEntries(QString::fromLatin1(menu), u"Copy" + QChar::fromLatin1(letter) + u'1',
-                     u"Copy" + QChar::fromLatin1(letter) + u'2');
-    // Column 4's menu is the alternatives' own.
+                     u"Copy" + QChar::fromLatin1(letter) + u'2', &CopyAllController::copyAll);
+    // Column 4's copy takes the alternatives along.
     for (int n = 1; n <= 9; ++n)
-        if (n != 4)
-            sheetEntries(n == 1 ? QStringLiteral("PopupMenuCopyAddInfo")
-                                : QStringLiteral("PopupMenuCopyAddInfo%1").arg(n),
-                         QStringLiteral("CopyA%1").arg(n), QStringLiteral("CopyA%1O").arg(n));
+        sheetEntries(n == 1 ? QStringLiteral("PopupMenuCopyAddInfo")
+                            : QStringLiteral("PopupMenuCopyAddInfo%1").arg(n),
+                     QStringLiteral("CopyA%1").arg(n), QStringLiteral("CopyA%1O").arg(n),
+                     n == 4 ? &CopyAllController::CopyA4Click : &CopyAllController::copyAll);
     if (auto *multi = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAllMulti")))
-        connect(multi, &QAbstractButton::clicked, this,
-                [this] { CopyAllToClipboard(Mode::ccFullInfo, false); });
-    // The link menus' "Outlook" items: the block is on the clipboard already.
-    copies.commands().hooks().outlook = [this](const QString &subject, bool withDetails) {
-        OfficeHandOver::SubjectInput in;
-        in.subject = subject;
-        in.withDetails = withDetails;
-        in.heading = m_copies.valuesFromWindow().heading;
-        const auto r = OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
-                                                OfficeHandOver::mailSubject(in), {},
-                                                m_copies.commands().lastBlock().TXTString);
-        if (!r.ok)
-            QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
-    };
+        connect(multi, &QAbstractButton::clicked, this, &CopyAllController::copyAll);
+    // Ctrl+C in the product list is the details menu's copy of the selected products, never a
+    // copy of the cell under the cursor.
+    ui.ProductList->installEventFilter(this);
 }
 
 CopyAllController::~CopyAllController() = default;
@@ -166,8 +157,8 @@ ProductSheetInput CopyAllController::sheetInput() const
     ProductSheetInput in;
     const ProductPanelState &state = m_panel.state();
     in.protocol = m_panel.language.Protocol;
-    in.ticketSystemCopy = m_settingsOptions && m_settingsOptions->flag(u"OTRS");
-    in.heading = m_copies.valuesFromWindow().heading;
+    in.ticketSystemCopy = m_copies.ticketSystemCopy();
+    in.heading = m_copies.values().heading;
     in.heading.catalogueLink = state.links.value(QStringLiteral("LabelSearch"));
     const int r = m_catalogue.currentRow();
     const auto &list = m_catalogue.productList();
@@ -205,6 +196,8 @@ ProductSheetInput CopyAllController::sheetInput() const
     link(SheetLink::Doku, "BtnDocumentation", "LnkLabelDocumentation");
     link(SheetLink::Manual, "BtnUserManual", "LnkLabelManual");
     link(SheetLink::DataSheet, "BtnDataSheet", "LnkLabelDatasheet");
+    // The data sheet is built anew: a confirmed configuration has a sheet of its own.
+    in.links[std::size_t(SheetLink::DataSheet)].link = m_copies.link(LinkKind::DataSheet);
     link(SheetLink::RelDataSheet, "BtnRelDataSheet", "LnkLabelRelDatasheet");
     link(SheetLink::EPLAN, nullptr, "LnkLabelEPLAN", QStringLiteral("EPLAN Data Portal"));
     link(SheetLink::Acc, "BtnAccessories", "LnkLabelAccessories");
@@ -341,15 +334,13 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
         const QString id2 = m_ui.EditID2->isVisibleTo(&m_window) ? m_ui.EditID2->text() : QString();
         if (!id1.isEmpty() || !id2.isEmpty()) {
             m_last = {{}, id1 + id2};
-            m_copies.writer().CopyTextToClipboard(id1 + id2);
+            m_copies.writer().CopyTextToClipboard(id1 + id2, MonitorMark::Ignored);
             return;
         }
         std::optional<Target> target;
         if (!skipDialog) {
+            // Closed without a button, the dialog still leaves the sheet on the clipboard.
             const int result = showDialog();
-            // The close box or Esc copies nothing.
-            if (result == mrCancel)
-                return;
             if (result == mrWord)
                 target = Target::Word;
             else if (result == mrOutlook)
@@ -378,6 +369,49 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
     }
     copyTable(selected.empty() ? std::vector<int>{focused} : selected,
               m_options.forRun(int(selected.size()), false), target ? &*target : nullptr);
+}
+
+bool CopyAllController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui.ProductList &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        // Claimed before any shortcut of the window, then taken from the view's own handling.
+        event->accept();
+        if (event->type() == QEvent::ShortcutOverride)
+            return true;
+        if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
+            b && b->isEnabled())
+            copyAll();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CopyAllController::copyAll()
+{
+    CopyAllToClipboard(Mode::ccFullInfo, false);
+}
+
+void CopyAllController::CopyA4Click()
+{
+    const DetailValues v = m_copies.values();
+    const auto &list = m_catalogue.productList();
+    if (v.showAlternatives && m_panel.options.addInfoShow[3] && list) {
+        std::vector<int> rows;
+        for (const DetailValues::Alternative &a : v.alternatives)
+            if (!a.partNo.isEmpty())
+                if (const int r = list->indexOfPartNo(a.partNo); r >= 0)
+                    rows.push_back(r);
+        m_catalogue.selectAlso(rows);
+    }
+    for (QLineEdit *field : {m_ui.EditID1, m_ui.EditID2})
+        if (field->hasFocus()) {
+            if (field->hasSelectedText())
+                m_copies.writer().CopyFieldSelection(field->selectedText());
+            return;
+        }
+    copyAll();
 }
 
 void CopyAllController::OutlookCopyAllClick()
@@ -487,18 +521,10 @@ void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const
 
 void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails)
 {
-    OfficeHandOver::SubjectInput in;
-    in.withDetails = withDetails;
-    in.heading = m_copies.valuesFromWindow().heading;
-    in.ticketSystemCopy = m_settingsOptions && m_settingsOptions->flag(u"OTRS");
-    const CustomerDataRelease customer = m_catalogue.release();
-    for (std::size_t i = 0; i < 4; ++i) {
-        in.addInfoCaptions[i] = controlText(
-            m_window, QByteArray("Label_Add_Info" + QByteArray::number(int(i) + 1)).constData());
-        in.addInfoOnClipboard[i] = customer.AddInfoShowOnClipboard(int(i) + 1);
-    }
-    const auto r = OfficeHandOver::handOver(
-        *m_panel.launcher, target, OfficeHandOver::mailSubject(in), m_last.html, m_last.text);
+    const auto r =
+        OfficeHandOver::handOver(*m_panel.launcher, target,
+                                 OfficeHandOver::mailSubject(m_copies.subjectInput(withDetails)),
+                                 m_last.html, m_last.text);
     if (!r.ok)
         QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
 }

@@ -20,7 +20,6 @@ class FeatureRequests;
 class ProductInfoPanel;
 class QProgressDialog;
 class QWidget;
-class Options;
 class SettingsStore;
 class TExportForm;
 class TExportFormMulit;
@@ -41,7 +40,7 @@ public:
 
     CopyAllController(QWidget &window, Ui::MainForm &ui, ProductInfoPanel &panel,
                       CatalogueView &catalogue, CopyController &copies, TExportFormMulit &dialog,
-                      SettingsStore *store, const Options *options);
+                      SettingsStore *store);
     ~CopyAllController() override;
     static CopyAllController *of(QObject &window);
 
@@ -49,6 +48,9 @@ public:
     void CopyAllToClipboard(Mode mode, bool skipDialog);
     // The "Outlook" command: the shown product's sheet into a new mail.
     void OutlookCopyAllClick();
+    // "Copy" of the alternatives' menu: the rows of the alternatives join the selection, then
+    // the selected text of the focused input field, or else copy all with the options dialog.
+    void CopyA4Click();
     // Function keys 89 to 93; false for other codes.
     bool runFunctionKey(int code);
     // The clipboard monitor's full-information, table-line, Word and Outlook copy-back actions,
@@ -72,7 +74,12 @@ public:
     // The last copy, as it went to the clipboard.
     const CopyOutput &lastCopy() const { return m_last; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Copy all with the options dialog.
+    void copyAll();
     ProductSheetInput sheetInput() const;
     TableCopyContext tableContext() const;
     TableLinkContext linkContext() const;
@@ -92,7 +99,6 @@ private:
     CopyController &m_copies;
     TExportFormMulit &m_dialog;
     SettingsStore *m_store;
-    const Options *m_settingsOptions; // the settings dialog's "TRS Copy"
     TopFeatureSource *m_features = nullptr;
     CopyOptions m_options;
     CopyOutput m_last;

@@ -1,14 +1,21 @@
 #include "CopyController.h"
 
+#include "catalogue/CustomerDataRelease.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
+#include "foundation/QREncode.h"
 #include "foundation/ui/LnkLabel.h"
+#include "productinfo/LinkBuilder.h"
+#include "productinfo/OfficeHandOver.h"
 #include "productinfo/ProductInfoFlags.h"
+#include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -21,6 +28,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWidgetAction>
 
 #include <utility>
 
@@ -47,6 +56,26 @@ constexpr LinkMenuNames linkMenuNames[] = {
     {LinkKind::ProductCompare, "ProductCompare", "CopyLinkProductCompare"},
     {LinkKind::Search, "Search", "LinkSearch"},
     {LinkKind::OnlineSearchFor, "OnlineSearchFor", nullptr},
+};
+
+// The "QR-Code" sub-menu of a link menu: its name, the item that shows the code and the copy item.
+struct QRMenuNames {
+    LinkKind kind;
+    const char *menu;
+    const char *code;
+    const char *copy;
+};
+constexpr QRMenuNames qrMenuNames[] = {
+    {LinkKind::DataSheet, "QRCodeDataSheetMain", "QRCodeDataSheet", "QRCopyDataSheet"},
+    {LinkKind::RelDataSheet, "QRCodeRelDataSheetMain", "MenuItem24", "QRCopyRelDataSheet"},
+    {LinkKind::UserManual, "QRUserManualMain", "QRUserManual", "QRCopyUserManual"},
+    {LinkKind::SpareParts, "QRCodeSparePartsMain", "QRSpareParts", "QRCopySpareParts"},
+    {LinkKind::Accessories, "QRAccessoriesMain", "QRAccessories", "QRCopyAccessories"},
+    {LinkKind::RevAccessories, "QRRevAccessoriesMain", "QRRevAccessories",
+     "QRCopyRevAccessories"},
+    {LinkKind::Documentation, "QRDocumentationMain", "QRDocumentation", "QRCopyDocumentation"},
+    {LinkKind::CAD, "QRCADMain", "QRCAD", "QRCopyCAD"},
+    {LinkKind::ProductCompare, "QRCompareMultiMain", "QRCompareMulti", "QRCopyProductCompare"},
 };
 
 struct CopyMenuItem {
@@ -140,6 +169,16 @@ constexpr CopyMenuItem copyMenuItems[] = {
     {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheetAll", TextCommand::QuickData, 0,
      "Copy all quick data"},
 };
+
+// The rows the quick data sheet shows: name, value.
+QList<QPair<QString, QString>> quickRows(const QWidget &window)
+{
+    QList<QPair<QString, QString>> rows;
+    if (const auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows")))
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            rows.append({tree->topLevelItem(i)->text(0), tree->topLevelItem(i)->text(1)});
+    return rows;
+}
 
 QString labelText(const QWidget &form, std::initializer_list<const char *> names)
 {
@@ -261,22 +300,21 @@ QString linkOf(const QWidget *root, const char *labelName)
 
 CopyController::CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
                                ProductInfoPanel &panel, const ProductInfoFlags &flags,
-                               ClipboardMonitorController &clipboard)
-    : QObject(&window), m_window(window), m_ui(ui), m_language(language),
-      m_access(std::make_unique<QtClipboardAccess>()),
-      m_writer(std::make_unique<ClipboardWriter>(*m_access))
+                               ClipboardMonitorController &clipboard, CatalogueView &catalogue,
+                               const ConfigurationController &configuration,
+                               const Options &options)
+    : QObject(&window), m_window(window), m_ui(ui), m_language(language), m_panel(panel),
+      m_flags(flags), m_catalogue(catalogue), m_configuration(configuration), m_options(options),
+      m_qr(new TQRBarcode(this)), m_access(std::make_unique<QtClipboardAccess>()),
+      m_writer(std::make_unique<ClipboardWriter>(*m_access)),
+      m_commands(std::make_unique<CopyCommands>(*m_writer, *this))
 {
     setObjectName(QString::fromLatin1(controllerName));
-    CopyCommands::Hooks hooks;
-    hooks.values = [this] { return valuesFromWindow(); };
-    hooks.showWarning = [this](const QString &warning) {
-        QMessageBox::warning(&m_window, QStringLiteral("Error"), warning);
-    };
-    m_commands = std::make_unique<CopyCommands>(*m_writer, std::move(hooks));
+    m_qr->setObjectName(QStringLiteral("QRBarcode"));
     for (const char *name : {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
         if (auto *label = window.findChild<QLabel *>(QString::fromLatin1(name)))
             copyOnDoubleClick(label);
-    connectPanel(panel, flags);
+    connectPanel();
     connectClipboardActions(clipboard);
 }
 
@@ -294,7 +332,7 @@ void CopyController::setClipboardAccess(std::unique_ptr<ClipboardAccess> access)
     m_access = std::move(access);
 }
 
-DetailValues CopyController::valuesFromWindow() const
+DetailValues CopyController::values() const
 {
     DetailValues v;
     ProductHeading &h = v.heading;
@@ -305,13 +343,130 @@ DetailValues CopyController::valuesFromWindow() const
     h.id2 = m_ui.EditID2->text();
     h.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
     h.strokeTypeCode = h.typeCode;
+    h.catalogueLink = linkOf(&m_window, "LabelSearch");
+    if (const auto row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt)
+        h.rowKind = row->BTN_;
+    const ProductPanelState &s = m_panel.state();
+    // The core-range star of the shown product.
+    h.starVisible = s.visible.value(QStringLiteral("LabelStar"));
     if (const InterfaceLanguage *language = m_language) {
         v.languageCaption = language->texts().line(12);
         v.protocol = language->state().Protocol;
     }
     if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("LanguageCB")))
         v.languageName = box->currentText();
+    for (int i = 1; i <= 9; ++i)
+        v.addInfo[size_t(i - 1)] = s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
+    // The add-on file of column 4 turns it into alternatives.
+    v.showAlternatives = m_flags.ShowAlternatives || m_panel.options.showAlternatives;
+    v.alternatives = m_panel.alternatives();
+    v.quickData = quickRows(m_window);
     return v;
+}
+
+QString CopyController::link(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::DataSheet:
+        return m_panel.rebuildDataSheetLink(m_configuration.state() ==
+                                            TConfigurationState::csOK);
+    case LinkKind::SpareParts:
+        return m_panel.rebuildSparePartsLink();
+    case LinkKind::ProductCompare:
+        return m_panel.rebuildCompareLink();
+    case LinkKind::Search:
+        return m_panel.rebuildSearchLink();
+    case LinkKind::OnlineSearchFor:
+        return linkOf(&m_window, "LabelSearchSP");
+    case LinkKind::Drawing:
+        if (auto *pictures = PicturePanels::find(&m_window))
+            return pictures->addresses().Image_SI0_URL;
+        return {};
+    case LinkKind::HiResPhoto:
+        if (auto *pictures = PicturePanels::find(&m_window))
+            return pictures->addresses().ImagePICHiRes_URL;
+        return {};
+    case LinkKind::Add2Basket:
+        return m_panel.rebuildBasketLink();
+    case LinkKind::AlternativesCompare:
+        return m_panel.rebuildAlternativesCompareLink();
+    default:
+        for (const ButtonLink &b : buttonLinks)
+            if (b.kind == kind)
+                return linkOf(&m_window, b.label);
+    }
+    return {};
+}
+
+QString CopyController::caption(LinkKind kind) const
+{
+    switch (kind) {
+    case LinkKind::Add2Basket:
+        return labelText(m_window, {"LabelAdd2OnlineBasket"});
+    case LinkKind::ProductCompare: {
+        // The part numbers as the comparison's address lists them.
+        QStringList parts =
+            m_panel.selectedPartNumbers ? m_panel.selectedPartNumbers() : QStringList();
+        if (parts.isEmpty())
+            if (const auto row = m_panel.focusedRow ? m_panel.focusedRow() : std::nullopt)
+                parts << row->PARTNO_;
+        QString joined;
+        LinkBuilder::GetProductCompareLink(m_panel.language, parts, &joined);
+        return QString(controlHint(m_window, "BtnCompareMulti")).remove(u'&') + u' ' + joined;
+    }
+    case LinkKind::Search:
+        return m_ui.EditID1->placeholderText();
+    case LinkKind::OnlineSearchFor:
+        return labelText(m_window, {"LabelSearchSP"});
+    default:
+        for (const ButtonLink &b : buttonLinks)
+            if (b.kind == kind)
+                return controlHint(m_window, b.button);
+        return {};
+    }
+}
+
+LaunchResult CopyController::openInBrowser(const QString &link, LinkAction browser)
+{
+    return m_panel.launcher->openLink(link, browserOf(browser));
+}
+
+void CopyController::showWarning(const QString &warning)
+{
+    // The panel's warning, as its own links report a browser that cannot start.
+    if (m_panel.warn)
+        m_panel.warn(warning);
+}
+
+bool CopyController::ticketSystemCopy() const
+{
+    return m_options.flag(u"OTRS");
+}
+
+OfficeHandOver::SubjectInput CopyController::subjectInput(bool withDetails) const
+{
+    OfficeHandOver::SubjectInput in;
+    in.withDetails = withDetails;
+    in.heading = values().heading;
+    in.ticketSystemCopy = ticketSystemCopy();
+    const CustomerDataRelease customer = m_catalogue.release();
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QByteArray label = "Label_Add_Info" + QByteArray::number(int(i) + 1);
+        in.addInfoCaptions[i] = controlText(m_window, label.constData());
+        in.addInfoOnClipboard[i] = customer.AddInfoShowOnClipboard(int(i) + 1);
+    }
+    return in;
+}
+
+void CopyController::outlook(const QString &subject, bool withDetails)
+{
+    OfficeHandOver::SubjectInput in = subjectInput(withDetails);
+    in.subject = subject;
+    const auto r = OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
+                                            OfficeHandOver::mailSubject(in), {},
+                                            m_commands->lastBlock().TXTString);
+    if (!r.ok)
+        QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
 }
 
 QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
@@ -343,6 +498,7 @@ QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
         connect(a, &QAction::triggered, this,
                 [this, kind, action = item.action] { m_commands->linkCommand(kind, action); });
     }
+    addQRCodeMenu(*menu, kind);
     if (names->plainLink) {
         menu->addSeparator();
         QAction *a = menu->addAction(QStringLiteral("Link"));
@@ -355,6 +511,44 @@ QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
             connect(a, &QAction::triggered, this, [this, kind] { m_commands->copyLink(kind); });
     }
     return menu;
+}
+
+void CopyController::showLinkAsQRCode(LinkKind kind)
+{
+    m_qr->setQRText(link(kind));
+    m_qr->GenerateQR();
+}
+
+void CopyController::addQRCodeMenu(QMenu &menu, LinkKind kind)
+{
+    const QRMenuNames *names = nullptr;
+    for (const QRMenuNames &n : qrMenuNames)
+        if (n.kind == kind)
+            names = &n;
+    if (!names)
+        return;
+    auto *sub = new QMenu(QStringLiteral("QR-Code"), &menu);
+    sub->setObjectName(QString::fromLatin1(names->menu));
+    menu.addMenu(sub)->setObjectName(QString::fromLatin1(names->menu) + QStringLiteral("Item"));
+    // The code itself, centred over the menu's width, as high as its bitmap.
+    auto *code = new QWidgetAction(sub);
+    code->setObjectName(QString::fromLatin1(names->code));
+    auto *picture = new QLabel(sub);
+    picture->setObjectName(QString::fromLatin1(names->code) + QStringLiteral("Picture"));
+    picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    code->setDefaultWidget(picture);
+    sub->addAction(code);
+    QAction *copy = sub->addAction(QStringLiteral("&Copy"));
+    copy->setObjectName(QString::fromLatin1(names->copy));
+    connect(sub, &QMenu::aboutToShow, this, [this, kind, picture] {
+        showLinkAsQRCode(kind);
+        const QImage bitmap = m_qr->GetQRBitmap();
+        picture->setPixmap(QPixmap::fromImage(bitmap));
+        picture->setFixedHeight(bitmap.height());
+    });
+    // A picture only: the monitor, which reads text, finds nothing to search.
+    connect(copy, &QAction::triggered, this,
+            [this] { m_writer->CopyImageToClipboard(m_qr->GetQRBitmap()); });
 }
 
 std::optional<std::pair<TextCommand, int>> CopyController::commandOfItem(QStringView item)
@@ -410,86 +604,16 @@ bool CopyController::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
         if (const auto *label = qobject_cast<QLabel *>(watched)) {
-            m_writer->CopyTextToClipboard(label->text());
+            m_writer->CopyTextToClipboard(label->text(), MonitorMark::Ignored);
             return true;
         }
     return QObject::eventFilter(watched, event);
 }
 
-void CopyController::connectPanel(ProductInfoPanel &panel, const ProductInfoFlags &flags)
+void CopyController::connectPanel()
 {
-    ProductInfoPanel *productInfo = &panel;
-    QWidget *window = &m_window;
+    ProductInfoPanel &panel = m_panel;
     CopyController *copy = this;
-    CopyCommands::Hooks &hooks = commands().hooks();
-    hooks.values = [this, productInfo, window, &flags] {
-        DetailValues v = valuesFromWindow();
-        const ProductPanelState &s = productInfo->state();
-        for (int i = 1; i <= 9; ++i)
-            v.addInfo[size_t(i - 1)] = s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
-        // The add-on file of column 4 turns it into alternatives.
-        v.showAlternatives = flags.ShowAlternatives || productInfo->options.showAlternatives;
-        v.alternatives = productInfo->alternatives();
-        v.heading.catalogueLink = linkOf(window, "LabelSearch");
-        if (const auto row = productInfo->focusedRow ? productInfo->focusedRow() : std::nullopt)
-            v.heading.rowKind = row->BTN_;
-        v.heading.starVisible = s.visible.value(QStringLiteral("LabelStarVoll"));
-        return v;
-    };
-    hooks.link = [productInfo, window](LinkKind kind) -> QString {
-        switch (kind) {
-        case LinkKind::SpareParts:
-            return productInfo->rebuildSparePartsLink();
-        case LinkKind::ProductCompare:
-            return productInfo->rebuildCompareLink();
-        case LinkKind::Search:
-            return productInfo->rebuildSearchLink();
-        case LinkKind::OnlineSearchFor:
-            return linkOf(window, "LabelSearchSP");
-        case LinkKind::Drawing:
-            if (auto *pictures = PicturePanels::find(window))
-                return pictures->addresses().Image_SI0_URL;
-            return {};
-        case LinkKind::HiResPhoto:
-            if (auto *pictures = PicturePanels::find(window))
-                return pictures->addresses().ImagePICHiRes_URL;
-            return {};
-        case LinkKind::Add2Basket:
-            return productInfo->rebuildBasketLink();
-        case LinkKind::AlternativesCompare:
-            return productInfo->rebuildAlternativesCompareLink();
-        default:
-            for (const ButtonLink &b : buttonLinks)
-                if (b.kind == kind)
-                    return linkOf(window, b.label);
-        }
-        return linkOf(window, "LnkLabelCompareMulti");
-    };
-    hooks.caption = [this, productInfo, window](LinkKind kind) -> QString {
-        switch (kind) {
-        case LinkKind::Add2Basket: {
-            const auto *l = m_window.findChild<QLabel *>(QStringLiteral("LabelAdd2OnlineBasket"));
-            return l ? l->text() : QString();
-        }
-        case LinkKind::ProductCompare:
-            return QString(controlHint(*window, "BtnCompareMulti")).remove(u'&') + u' ' +
-                   productInfo->selectedPartNumbers().join(u',');
-        case LinkKind::Search:
-            return m_ui.EditID1->placeholderText();
-        case LinkKind::OnlineSearchFor: {
-            const auto *l = m_window.findChild<QLabel *>(QStringLiteral("LabelSearchSP"));
-            return l ? l->text() : QString();
-        }
-        default:
-            for (const ButtonLink &b : buttonLinks)
-                if (b.kind == kind)
-                    return controlHint(*window, b.button);
-            return {};
-        }
-    };
-    hooks.openInBrowser = [](const QString &link, LinkAction action) {
-        return Launcher::instance().openLink(link, browserOf(action));
-    };
     panel.openInChosenBrowser = [copy](TLnkLabel *label, Browser browser) {
         return copy->commands().Add_and_Copy(label->text(), label->Link(), false, actionOf(browser),
                                              {});
@@ -544,7 +668,7 @@ void CopyController::connectClipboardActions(ClipboardMonitorController &clipboa
     };
     for (const auto &[action, command] : textActions)
         clipboard.setActionHandler(action,
-                                   [this, command = command] { m_commands->copyText(command); });
+                                   [this, command = command] { m_commands->copyBack(command); });
 
     // The pictures, from the panels as they are when the action runs.
     auto pictures = [this] { return PicturePanels::find(&m_window); };

@@ -9,14 +9,21 @@
 #include <optional>
 
 class ActionRegistry;
+class CatalogueView;
 class ClipboardAccess;
 class ClipboardMonitorController;
+class ConfigurationController;
 class InterfaceLanguage;
+class Options;
 class PicturePanels;
 class ProductInfoPanel;
 class QMenu;
 class QWidget;
+class TQRBarcode;
 struct ProductInfoFlags;
+namespace OfficeHandOver {
+struct SubjectInput;
+}
 
 namespace Ui {
 class MainForm;
@@ -24,14 +31,17 @@ class MainForm;
 
 // Gives the main window its clipboard writer and its one-click copy commands, builds the link
 // and copy menus of the detail panel and carries out the clipboard monitor's copy-back actions.
-// One per main window, built after the detail panel. The commands read the panel's values, the
-// input fields and the part-number, type-code and description labels of the window.
-class CopyController : public QObject {
+// One per main window, built after the detail panel and the configuration check. It is the copy
+// commands' source: they read the panel's values, the input fields and the part-number, type-code
+// and description labels of the window, and start the browsers and the mail program through it.
+class CopyController : public QObject, public CopySource {
     Q_OBJECT
 public:
+    // options: the settings dialog's choices ("TRS Copy").
     CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
                    ProductInfoPanel &panel, const ProductInfoFlags &flags,
-                   ClipboardMonitorController &clipboard);
+                   ClipboardMonitorController &clipboard, CatalogueView &catalogue,
+                   const ConfigurationController &configuration, const Options &options);
     // The controller of a main window, or null.
     static CopyController *of(QObject &window);
     ~CopyController() override;
@@ -58,7 +68,19 @@ public:
     // large photo's (CopyLinkPhoto). The pictures are built at the first activation.
     void addPictureLinkItems(PicturePanels &pictures);
 
-    DetailValues valuesFromWindow() const;
+    // What the copies read of the panel and the window now.
+    DetailValues values() const override;
+    QString link(LinkKind kind) override;
+    QString caption(LinkKind kind) const override;
+    LaunchResult openInBrowser(const QString &link, LinkAction browser) override;
+    void outlook(const QString &subject, bool withDetails) override;
+    void showWarning(const QString &warning) override;
+
+    // The mail subject's pieces of the shown product: its heading and, for the ticket-system
+    // copy, the captions of additional information 1 to 4 that may leave with it.
+    OfficeHandOver::SubjectInput subjectInput(bool withDetails) const;
+    // The settings dialog's "TRS Copy": the plainer layout for ticket systems.
+    bool ticketSystemCopy() const;
 
     // The copy actions of the function keys and of Return: the text copies (81 to 85, 94, 97,
     // 98) and the line drawing, photo and symbol (86 to 88).
@@ -69,12 +91,23 @@ protected:
 
 private:
     // The panel's values, links and captions for the commands, and its buttons' and labels' menus.
-    void connectPanel(ProductInfoPanel &panel, const ProductInfoFlags &flags);
+    void connectPanel();
     void connectClipboardActions(ClipboardMonitorController &clipboard);
+
+    // The "QR-Code" sub-menu of a link menu: the code drawn as an item, and its copy.
+    void addQRCodeMenu(QMenu &menu, LinkKind kind);
+    // Sets the QR code to the link of a kind (rebuilt where its menu rebuilds it).
+    void showLinkAsQRCode(LinkKind kind);
 
     QWidget &m_window;
     Ui::MainForm &m_ui;
     InterfaceLanguage *m_language;
+    ProductInfoPanel &m_panel;
+    const ProductInfoFlags &m_flags;
+    CatalogueView &m_catalogue;
+    const ConfigurationController &m_configuration;
+    const Options &m_options;
+    TQRBarcode *m_qr = nullptr; // the code the "QR-Code" sub-menus show
     std::unique_ptr<ClipboardAccess> m_access;
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<CopyCommands> m_commands;

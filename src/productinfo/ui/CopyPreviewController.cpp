@@ -8,19 +8,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
-#include <QTreeWidget>
 
 namespace {
 constexpr int kMaxCaptionWidth = 640; // pixels; longer previews are elided in the middle
-
-QList<QPair<QString, QString>> quickRows(const QWidget &window)
-{
-    QList<QPair<QString, QString>> rows;
-    if (const auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows")))
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            rows.append({tree->topLevelItem(i)->text(0), tree->topLevelItem(i)->text(1)});
-    return rows;
-}
 } // namespace
 
 CopyPreviewController::CopyPreviewController(QWidget &window, ProductInfoPanel &panel,
@@ -28,13 +18,6 @@ CopyPreviewController::CopyPreviewController(QWidget &window, ProductInfoPanel &
     : QObject(&window), m_window(window), m_panel(panel), m_copies(copies)
 {
     setObjectName(QStringLiteral("CopyPreviewController"));
-    // The quick data sheet's copy items copy the rows it shows.
-    CopyCommands::Hooks &hooks = copies.commands().hooks();
-    hooks.values = [base = hooks.values, &window] {
-        DetailValues v = base ? base() : DetailValues();
-        v.quickData = quickRows(window);
-        return v;
-    };
     attachMenus();
 }
 
@@ -67,9 +50,7 @@ QString CopyPreviewController::menuCaption(const QString &text, const QMenu &men
 
 void CopyPreviewController::preview(QMenu &menu)
 {
-    const DetailValues v = m_copies.commands().hooks().values
-                               ? m_copies.commands().hooks().values()
-                               : DetailValues();
+    const DetailValues v = m_copies.values();
     const QString hint = copyHint();
     const QString description = v.heading.description;
     const QString alternativeName = m_panel.options.addInfoDescription[3];

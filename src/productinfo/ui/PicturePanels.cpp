@@ -592,5 +592,6 @@ void PicturePanels::copyImage(const QImage &image)
 
 void PicturePanels::copyAddress(const QString &address)
 {
-    writer().CopyTextToClipboard(address);
+    // The addresses are searched by the monitor like any other copy.
+    writer().CopyTextToClipboard(address, MonitorMark::Searched);
 }

@@ -513,6 +513,24 @@ QString ProductInfoPanel::rebuildSparePartsLink()
     return l ? l->Link() : QString();
 }
 
+QString ProductInfoPanel::rebuildDataSheetLink(bool configurationConfirmed)
+{
+    const QString name = QStringLiteral("LnkLabelDatasheet");
+    TLnkLabel *l = linkLabel(name);
+    // An additional product carries its own link.
+    if (m_row && l && m_row->BTN_ != u"A" && !m_row->IsAccCategory) {
+        const QString id1 = fieldText("EditID1");
+        const bool outdated = m_row->BTN_ == u"O";
+        const bool configured = !outdated && configurationConfirmed && !id1.isEmpty() &&
+                                lookup->contains(ProductLookup::List::PARTNO_NPC, m_row->PARTNO_);
+        l->setLink(LinkBuilder::GetDatasheetLink(language, options.hosts, m_row->PARTNO_, id1,
+                                                 language.LangPortal, false, configured,
+                                                 outdated));
+        m_state.links[name] = l->Link();
+    }
+    return l ? l->Link() : QString();
+}
+
 void ProductInfoPanel::BtnSparePartsClick()
 {
     rebuildSparePartsLink();

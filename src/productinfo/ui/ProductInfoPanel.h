@@ -93,6 +93,9 @@ public:
     // The links that change with the input since the product was shown, built anew and kept in
     // their labels.
     QString rebuildSparePartsLink();
+    // The data sheet of the shown product; a configurable product of the per-configuration list
+    // whose configuration the check confirmed gets that configuration's sheet.
+    QString rebuildDataSheetLink(bool configurationConfirmed);
     QString rebuildCompareLink();
     QString rebuildSearchLink();
     // The basket link with the quantity now in EditNo.

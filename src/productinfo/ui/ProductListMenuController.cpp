@@ -80,6 +80,11 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Produc
     for (const DetailItem &d : detailItems) {
         auto *a = new QAction(QString::fromLatin1(d.item), m_menu);
         a->setObjectName(QString::fromLatin1(d.item));
+        // Shown in the menu; the product list itself hands Ctrl+C to the copy (CopyAllController).
+        if (a->objectName() == u"DMCopy") {
+            a->setShortcut(QKeySequence::Copy);
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         m_menu->insertAction(before, a);
         const char *command = d.command ? d.command : d.button;
         connect(a, &QAction::triggered, this, [this, command] {
