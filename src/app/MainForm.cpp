@@ -373,8 +373,6 @@ void TMainForm::buildControllers()
     auto *schemlin =
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
     schemlin->connectClipboardActions(*clipboard);
-    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
-                                                      search->service(), *this);
     auto *cad = new CadController(*this, *productInfo, *catalogueView, *configuration,
                                   {m_shell->companions()});
     cad->connectClipboardActions(*clipboard);
