@@ -56,6 +56,7 @@
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/SchemlinController.h"
+#include "shell/CompanionPrograms.h"
 #include "productinfo/ui/StaffOnly.h"
 #include "productinfo/ui/TopFeaturesController.h"
 #include "shell/AdditionalSettings.h"
@@ -364,12 +365,13 @@ void TMainForm::buildControllers()
     auto *schemlin =
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
     schemlin->connectClipboardActions(*clipboard);
-    auto *cad = new CadController(*this, *productInfo, *catalogueView,
-                                  {m_shell->companions(), &search->service()});
+    auto *cad = new CadController(*this, *productInfo, *catalogueView, *configuration,
+                                  {m_shell->companions()});
     cad->connectClipboardActions(*clipboard);
     auto *engineering = new EngineeringController(
         *this, *productInfo, *catalogueView, *c.options, *c.credentials,
-        EngineeringController::Tools::locate(store, c.ExeDir),
+        EngineeringController::Tools::locate(store, c.ExeDir,
+                                             CompanionLocator::defaultMachineFile()),
         EngineeringController::InHouse::read(store));
     auto *features = new TopFeaturesController(*this, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
@@ -387,7 +389,7 @@ void TMainForm::buildControllers()
         delivery->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
     };
     auto *partsListExports = new PartsListExportController(
-        *this, *c.PartsList, *catalogueView,
+        *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
         {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad},
         std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,

@@ -38,6 +38,13 @@ QUrl CatalogueService::materialInformationUrl() const
     return build(u"cfp/KavroMIS/KavroMIS", {});
 }
 
+QUrl CatalogueService::orderCodeUrl() const
+{
+    const QString base = m_config.SecureProtocol.isEmpty() ? m_config.Protocol
+                                                           : m_config.SecureProtocol;
+    return QUrl::fromEncoded((base + u"cfp/KavroMIS/KavroMIS").toUtf8(), QUrl::StrictMode);
+}
+
 QByteArray CatalogueService::materialInformationBody(const QString &part1, const QString &part2,
                                                      bool withOrdercode)
 {

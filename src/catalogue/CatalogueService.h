@@ -19,6 +19,9 @@ struct CatalogueServiceConfig {
     QString deliveryGuestAccount; // guest account of the delivery-date request
     QString LangPortal;           // portal language piece, e.g. "en-gb_gb"
     QString LangxQarto;           // catalogue language piece, e.g. "engb"
+    // The same site over https whatever the scheme option (the configure button's order-code
+    // request); a base address set for the whole program stays as it is.
+    QString SecureProtocol;
 };
 
 class CatalogueService {
@@ -33,6 +36,8 @@ public:
     QUrl productKeyUrl(const QString &productKey) const;
     QUrl orderIdUrl(const QString &orderId) const;
     QUrl materialInformationUrl() const;
+    // The configure button's order-code request: the material-information service over https.
+    QUrl orderCodeUrl() const;
     static QByteArray materialInformationBody(const QString &part1, const QString &part2,
                                               bool withOrdercode);
     QUrl cadParametersUrl(const QString &id1, const QString &id2, const QString &partNo) const;

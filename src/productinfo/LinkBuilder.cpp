@@ -209,12 +209,17 @@ QString GetEPLANLink(const Hosts &hosts, const QString &partNo)
     return hosts.eplanPortal + u"/portal/auto/part/QVM." + enc(partNo) + u'&' + kCaller;
 }
 
+QString OnlineBasketURL(const LanguageState &lang, const Hosts &hosts, bool olsChannel)
+{
+    return olsChannel ? lang.Protocol + u"ols" : hosts.orderPlatform;
+}
+
 BasketLink GetAdd2OnlineBasketLink(const LanguageState &lang, const Hosts &hosts,
                                    const ProductLookup &lookup, const Product &p,
                                    const BasketOptions &options)
 {
     BasketLink out;
-    out.OnlineBasketURL = options.olsChannel ? lang.Protocol + u"ols" : hosts.orderPlatform;
+    out.OnlineBasketURL = OnlineBasketURL(lang, hosts, options.olsChannel);
     QString ic1;
     QString ic2;
     QString xm;

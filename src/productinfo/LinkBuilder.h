@@ -104,6 +104,9 @@ struct BasketLink {
     QString link;
     QString OnlineBasketURL; // the basket's base address, read by the basket page
 };
+// The shop's base address of the chosen channel: the online shop of the maker's site, else the
+// in-house order platform.
+QString OnlineBasketURL(const LanguageState &lang, const Hosts &hosts, bool olsChannel);
 BasketLink GetAdd2OnlineBasketLink(const LanguageState &lang, const Hosts &hosts,
                                    const ProductLookup &lookup, const Product &p,
                                    const BasketOptions &options);

@@ -331,12 +331,17 @@ LinkBuilder::Product panelProduct(const PanelInput &in, const ProductPanelState 
     return p;
 }
 
+bool basketToOnlineShop(const PanelOptions &o)
+{
+    return o.olsChannel || !o.staff;
+}
+
 LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,
                                         const ProductLookup &lookup, const LinkBuilder::Product &p,
                                         const ProductPanelState &state)
 {
     LinkBuilder::BasketOptions basket;
-    basket.olsChannel = o.olsChannel || !o.staff;
+    basket.olsChannel = basketToOnlineShop(o);
     basket.vistrelVisible = state.visible.value(QStringLiteral("BtnVistrel"));
     basket.vistrelCaption = state.vistrelCaption;
     basket.decimalSeparator = QLocale().decimalPoint().front();

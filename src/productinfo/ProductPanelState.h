@@ -132,6 +132,8 @@ QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text)
 
 // The link-builder snapshot of the product the state shows.
 LinkBuilder::Product panelProduct(const PanelInput &in, const ProductPanelState &state);
+// Whether the basket goes to the online shop: the in-house order platform is a staff choice.
+bool basketToOnlineShop(const PanelOptions &o);
 // The online-basket link of a product as the panel shows it (channel, order-id button, locale's
 // decimal separator); p.quantity is the quantity to order.
 LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,

@@ -7,6 +7,7 @@
 enum class TLFPState { lfpEMEA, lfpNAM, lfpGCN, lfpDACH, lfpNAS, lfpSEA, lfpIN, lfpSAM };
 
 struct LanguageState {
+    static constexpr int ChinaBlock = 61; // Chinese (China): the regional site and its shop
     int block = 10;               // index of the language block, 0 to 64
     QString name;                 // line 0 of the block
     int productTextNumber = 1;    // line 2: 1 to 25, 98 or 99

@@ -29,6 +29,12 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "productinfo/FakeTool.h"
+#include "productinfo/ui/EngineeringController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/SchemlinController.h"
+#include "foundation/FileUtils.h"
+#include "shell/SettingsStore.h"
 #include "support/Patience.h"
 #include "support/WebStandIn.h"
 #include "ui_ExportForm.h"
@@ -574,17 +580,144 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
 {
     auto *writer = main->findChild<InterfaceTextWriter *>();
     ASSERT_NE(writer, nullptr);
-    // Entries that other changes build: the Schemlin multi-selection menu and the EPLAN entry
-    // of the parts-list window.
-    const auto elsewhere = [](const QString &object) {
-        return object == u"MenuItemEPLANDXFPL" ||
-               object == u"ButtonAdd2SchemlinMulti" || object == u"PopupMenuSchemlinMulti";
-    };
-    QStringList missing;
-    for (const QString &m : writer->missingControls() + NamedControls::missing())
-        if (!elsewhere(m.section(u'.', 1)))
-            missing << m;
+    const QStringList missing = writer->missingControls() + NamedControls::missing();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
+
+// The list's basket page: the order platform takes at most 100 rows and asks whether to round the
+// quantities up to whole packing units; the online shop asks nothing.
+TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
+{
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    auto *exports = PartsListExportController::of(*main);
+    ASSERT_NE(exports, nullptr);
+    QStringList titles;
+    exports->showMessage = [&titles](const QString &title, const QString &) { titles << title; };
+    std::vector<PartsListExportController::RoundingQuestion> asked;
+    std::optional<bool> answer = true;
+    exports->askRounding = [&](const PartsListExportController::RoundingQuestion &q) {
+        asked.push_back(q);
+        return answer;
+    };
+    const auto page = [] {
+        QFile f(FileUtils::GetTempDir() + u"Export.html");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QAction *basket = form->findChild<QAction *>(QStringLiteral("ImageBasket"));
+    ASSERT_NE(basket, nullptr);
+
+    addProducts(101);
+    ASSERT_EQ(store->activeModel()->rowCount(), 101);
+    PartsListRow first = store->activeModel()->rows().front();
+    first[Quantity] = QStringLiteral("7");
+    first[PU] = QStringLiteral("5");
+    store->activeModel()->setRow(0, first);
+
+    // The online shop: no limit, no question, quantities as they stand.
+    basket->trigger();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(page().contains("<input name=\"q_1\" value=\"7\" type=\"hidden\">"));
+    EXPECT_TRUE(page().contains("m_101"));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+
+    main->productInfo->options.staff = true;
+    main->productInfo->options.olsChannel = false;
+    basket->trigger();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("More than 100 items in parts list")});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(recorder->opened.size(), 1u);
+
+    store->activeModel()->removeRowsAt({100});
+    answer = std::nullopt; // closed without OK
+    basket->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    const QString hint = main->findChild<QWidget *>(QStringLiteral("BtnAdd2Basket"))->toolTip();
+    EXPECT_EQ(asked[0].windowTitle, hint);
+    EXPECT_EQ(asked[0].title, store->name(store->activeTab()) + u": " + hint);
+    EXPECT_EQ(asked[0].text, u"Check below to roundup the quantity to fit the packaging unit");
+    EXPECT_EQ(recorder->opened.size(), 1u);
+
+    answer = true;
+    basket->trigger();
+    const QByteArray rounded = page();
+    EXPECT_TRUE(rounded.contains("<input name=\"q_1\" value=\"10\" type=\"hidden\">"));
+    EXPECT_TRUE(rounded.contains("m_100") && !rounded.contains("m_101"));
+    EXPECT_TRUE(rounded.contains(QByteArray("action=\"" +
+                                            main->productInfo->options.hosts.orderPlatform.toUtf8() +
+                                            "/addtobasket/wrap\">")));
+    EXPECT_EQ(recorder->opened.size(), 2u);
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+}
+
+// Both editions of the circuit-diagram program and the EPLAN client: the list's Schemlin button
+// offers the editions, and its EPLAN entries show where the main window's show.
+class ComposedPartsListTools : public ComposedPartsList {
+protected:
+    QTemporaryDir tools;
+    QString starter, professional, client;
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        starter = tools.filePath(QStringLiteral("starter/schemlin"));
+        professional = tools.filePath(QStringLiteral("pro/schemlin"));
+        writeFakeTool(starter, "  cat \"$1\"\n");
+        writeFakeTool(professional, "  cat \"$1\"\n");
+        {
+            SettingsStore settings(SettingsStore::defaultPath());
+            settings.WriteString(QStringLiteral("Schemlin/ExePath"), starter);
+            settings.WriteString(QStringLiteral("Schemlin/ExePathP"), professional);
+        }
+        ComposedPartsList::SetUp();
+    }
+    QAction *action(const char *name) { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+};
+
+TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
+{
+    addProducts(2);
+    const std::vector<PartsListRow> rows = store->activeModel()->rows();
+    auto *editions = form->findChild<QMenu *>(QStringLiteral("PopupMenuSchemlin"));
+    ASSERT_NE(editions, nullptr);
+    ASSERT_TRUE(action("Add2Schemlin")->isVisible());
+    action("Add2Schemlin")->trigger();
+    QTRY_VERIFY(editions->isVisible());
+    editions->close();
+    EXPECT_FALSE(QFileInfo::exists(starter + QStringLiteral(".record")));
+    action("Schemlin5Professional1")->trigger();
+    const QByteArray list = fakeToolRecord(professional);
+    for (const PartsListRow &r : rows)
+        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r[PartNo].toUtf8() + '"'))) << list.toStdString();
+    // The choice is the main window's too: its button and the list's menu entry take it.
+    auto *schemlin = main->findChild<SchemlinController *>();
+    EXPECT_EQ(schemlin->startFile(), professional);
+    action("Schemlin5Starter1")->trigger();
+    EXPECT_TRUE(fakeToolRecord(starter).contains("creator=\"OrvantaPro\""));
+    EXPECT_EQ(schemlin->startFile(), starter);
+
+    // EPLAN: hidden without the client, as in the main window.
+    for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"}) {
+        ASSERT_NE(action(name), nullptr) << name;
+        EXPECT_FALSE(action(name)->isVisible()) << name;
+    }
+    client = tools.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    writeFakeTool(client, "");
+    auto *engineering = main->findChild<EngineeringController *>();
+    EngineeringController::Tools found;
+    found.eplanClient = client;
+    engineering->setTools(found);
+    engineering->askCredentials = [](const QString &, const QString &) {
+        return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("pw")});
+    };
+    PartsListExportController::of(*main)->applyVisibility(false, false);
+    for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
+        EXPECT_TRUE(action(name)->isVisible()) << name;
+    action("MenuItemEPLANBasketPL")->trigger();
+    EXPECT_EQ(fakeToolRecord(client), "args:/LoginName\nargs:-anna\nargs:/Methode\n"
+                                      "args:-AddToBasket\nargs:/Parts\nargs:-" +
+                                          rows[0][PartNo].toUtf8() + ';' +
+                                          rows[1][PartNo].toUtf8() + ";\n");
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "foundation/FileUtils.h"
 #include "productinfo/BasketPage.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/LanguageState.h"
 #include "support/OpenRecorder.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 
 class MainWindowBasketPage : public DetailMainWindow {
 protected:
@@ -50,4 +53,89 @@ TEST_F(MainWindowBasketPage, OneSelectedProductOpensTheBasketLink)
     main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"))->click();
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened.front().scheme().startsWith(u"http"));
+}
+
+namespace {
+QByteArray basketPage()
+{
+    QFile f(FileUtils::GetTempDir() + u"Export.html");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// The page names the shop of the chosen channel, in the Chinese form for the Chinese interface,
+// and heads its table with the captions the main window shows.
+TEST_F(MainWindowBasketPage, PageFollowsTheChannelTheLanguageAndTheWindowsCaptions)
+{
+    const QString protocol = main->productInfo->language.Protocol;
+    selectCatalogueProducts(2);
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))->click();
+    QByteArray page = basketPage();
+    EXPECT_TRUE(page.contains(QByteArray("<form method=\"GET\" action=\"" + protocol.toUtf8() +
+                                         "ols/addtobasket/wrap\">")));
+    const auto *list = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    const QString hint = main->findChild<QWidget *>(QStringLiteral("EditNo"))->toolTip();
+    ASSERT_FALSE(hint.isEmpty());
+    QByteArray header = "<td>No.</td>\r\n<td>" + hint.toHtmlEscaped().toUtf8() + "</td>\r\n";
+    for (int column : {2, 1, 3})
+        header += "<td>" +
+                  list->model()->headerData(column, Qt::Horizontal).toString().toHtmlEscaped().toUtf8() +
+                  "</td>\r\n";
+    EXPECT_TRUE(page.contains(QByteArray(header + "<td>ID1</td>\r\n<td>ID2</td>\r\n</tr>"))) << page.toStdString();
+
+    // Staff sending to the order platform from the Chinese interface.
+    main->LanguageCB->setCurrentIndex(LanguageState::ChinaBlock);
+    main->LanguageCB_Change();
+    ASSERT_EQ(main->productInfo->language.block, LanguageState::ChinaBlock);
+    main->productInfo->options.staff = true;
+    main->productInfo->options.olsChannel = false;
+    selectCatalogueProducts(2);
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))->click();
+    page = basketPage();
+    const QString platform = main->productInfo->options.hosts.orderPlatform;
+    EXPECT_TRUE(page.contains(QByteArray("<form method=\"GET\" action= \"" + platform.toUtf8() +
+                                         "/addtobasket/wrap\">")))
+        << page.toStdString();
+
+    // The online shop from the Chinese interface: the regional site's shop.
+    main->productInfo->options.olsChannel = true;
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))->click();
+    EXPECT_TRUE(basketPage().contains(QByteArray("<form method=\"GET\" action= \"" +
+                                                 main->productInfo->language.Protocol.toUtf8() +
+                                                 "ols/addtobasket/wrap\">")));
+    EXPECT_EQ(recorder->opened.size(), 3u);
+}
+
+// A customer's additional product goes to the basket under the part number the list shows.
+class MainWindowBasketAddOn : public MainWindowBasketPage {
+protected:
+    QTemporaryDir folder;
+    void beforeActivation() override
+    {
+        useAddOnFile(folder, "AdditionalProducts.txt",
+                     "[Settings]\r\nDescription=ACME parts\r\nDescription2=ACME tools\r\n"
+                     "[Additional_Products]\r\n-1;ACME-SPARE-9;Spare kit;;2;;;\r\n");
+    }
+};
+
+TEST_F(MainWindowBasketAddOn, AdditionalProductCarriesItsShownPartNumber)
+{
+    showAllProducts();
+    int extra = -1;
+    for (int r : list().order())
+        if (list().row(r).PARTNO_ == u"-1")
+            extra = r;
+    ASSERT_GE(extra, 0);
+    std::vector<TListData> rows = selectCatalogueProducts(1);
+    CatalogueView *view = main->findChild<CatalogueView *>();
+    main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"))
+        ->selectionModel()
+        ->select(view->model()->indexOfRow(extra),
+                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    main->ShowProductInformation(false);
+    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"))->click();
+    const QByteArray page = basketPage();
+    EXPECT_TRUE(page.contains(QByteArray("\" value=\"" + rows[0].PARTNO_.toUtf8() + "\" type=\"hidden\">")));
+    EXPECT_TRUE(page.contains("\" value=\"ACME tools\" type=\"hidden\">")) << page.toStdString();
+    EXPECT_FALSE(page.contains("value=\"-1\""));
 }

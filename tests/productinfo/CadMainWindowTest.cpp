@@ -11,6 +11,7 @@
 #include "partslist/ui/PartsListExportController.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/ui/CadController.h"
+#include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "catalogue/Catalogue.h"
@@ -233,7 +234,8 @@ TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
 TEST_F(MainWindowCad, MissingPartManagerPointsToItsDownload)
 {
     CompanionPrograms none;
-    CadController bare(*main, *main->productInfo, *main->catalogueView, {none, nullptr});
+    CadController bare(*main, *main->productInfo, *main->catalogueView,
+                       *ConfigurationController::of(*main), {none});
     bare.warn = [this](const QString &c, const QString &) { boxes << c; };
     selectCatalogueProducts(1);
     bare.BtnLocalCADClick();
@@ -437,4 +439,36 @@ TEST_F(MainWindowCad, MenuEntriesRunThePartManagerAndTheBasketTool)
     ASSERT_FALSE(controller().lastJobFile().isEmpty());
     EXPECT_TRUE(fakeToolRecord(basket).startsWith(
         QByteArray("args:-job=\"" + QFile::encodeName(controller().lastJobFile()) + "\"\n")));
+}
+
+// The CAD parameters asked for a configurable product serve its later starts; a stroke
+// product's are asked anew at every start, its stroke may have changed.
+TEST_F(MainWindowCad, ParametersAreAskedOnceForConfigurableEveryTimeForStrokeProducts)
+{
+    showAllProducts();
+    const auto asked = [this] {
+        int n = 0;
+        for (const RecordedRequest &r : standIn.requests())
+            n += r.query(QStringLiteral("xR")) == u"Qarto3WebCadenasV2";
+        return n;
+    };
+    for (const char *kind : {"F", "X"}) {
+        const int row = rowOfKind(kind);
+        ASSERT_GE(row, 0) << kind;
+        const TListData d = list().row(row);
+        standIn.data().cad.insert(d.PARTNO_, {QStringLiteral("NB=5"), QStringLiteral("X"),
+                                              d.PARTNO_, d.TYPE_, {}});
+        selectRows({row});
+        QSignalSpy done(&controller(), &CadController::localCadDone);
+        controller().BtnLocalCADClick();
+        ASSERT_TRUE(waitUntil([&] { return done.size() == 1; })) << kind;
+        EXPECT_TRUE(done.last().front().toBool()) << boxes.join(u'\n').toStdString();
+        const int first = asked();
+        EXPECT_GE(first, 1);
+        controller().BtnLocalCADClick();
+        ASSERT_TRUE(waitUntil([&] { return done.size() == 2; })) << kind;
+        EXPECT_TRUE(done.last().front().toBool()) << kind;
+        EXPECT_EQ(asked(), kind == QByteArray("X") ? first + 1 : first) << kind;
+        EXPECT_TRUE(fakeToolRecord(manager).contains("NB=5")) << kind;
+    }
 }

@@ -13,8 +13,11 @@
 #include "productinfo/ui/ConfiguratorController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "support/Patience.h"
+#include "shell/Options.h"
+#include "shell/LanguageState.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -151,6 +154,7 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
     const QList<RecordedRequest> material = requestsTo("/cfp/KavroMIS/KavroMIS");
     ASSERT_EQ(material.size(), 1);
     EXPECT_EQ(material[0].method, "POST");
+    EXPECT_EQ(material[0].header("Content-Type"), "text/xml");
     const XmlAnswer envelope(QString::fromUtf8(material[0].body));
     EXPECT_EQ(envelope.value(QStringLiteral("/Envelope/Data/Ordercode/Part1")), u"KMQ<1>");
     EXPECT_EQ(envelope.values(QStringLiteral("/Envelope/Request/Value")),
@@ -416,3 +420,22 @@ TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideAndPdfsAreCheckedFirst)
 }
 
 } // namespace
+
+// The configure button asks for the order code over https whatever the scheme option, at the
+// regional site for the Chinese interface; a base address set for the whole program still counts.
+TEST_F(MainWindowConfigurator, OrderCodeRequestGoesToTheSiteOverHttps)
+{
+    auto *search = SearchInputController::of(*main);
+    EXPECT_EQ(search->service().orderCodeUrl().toString(),
+              standIn.baseAddress() + u"cfp/KavroMIS/KavroMIS");
+    main->context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), QString());
+    main->context().options->setFlag(u"ForceHTTPS", false);
+    search->refreshSettings();
+    EXPECT_EQ(search->service().orderCodeUrl().toString(),
+              u"https://www.kavro.com/cfp/KavroMIS/KavroMIS");
+    main->LanguageCB->setCurrentIndex(LanguageState::ChinaBlock);
+    main->LanguageCB_Change();
+    EXPECT_EQ(search->service().orderCodeUrl().toString(),
+              u"https://www.kavro.com.cn/cfp/KavroMIS/KavroMIS");
+}

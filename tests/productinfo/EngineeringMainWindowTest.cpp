@@ -271,9 +271,19 @@ TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
     auto *multi = main->findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
     ASSERT_TRUE(details && multi);
     QAction *eplan = details->findChild<QAction *>(QStringLiteral("MNU_EPlan"));
+    // Without the client the entry opens the product's page of the data portal.
     Q_EMIT details->aboutToShow();
-    EXPECT_FALSE(eplan->isVisible());
+    ASSERT_TRUE(eplan->isVisible());
+    EXPECT_EQ(eplan->menu(), nullptr);
     EXPECT_FALSE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    eplan->trigger();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    const QString portal = main->findChild<TLnkLabel *>(QStringLiteral("LnkLabelEPLAN"))->Link();
+    ASSERT_TRUE(portal.contains(row.PARTNO_));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened[0], QUrl(portal));
 
     client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
     writeFakeTool(client);
@@ -288,7 +298,8 @@ TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
     QStringList entries;
     for (QAction *a : eplan->menu()->actions())
         entries << a->objectName();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("EPLANDXF"), QStringLiteral("EPLANBasket")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("EPLANDataPortal1"), QStringLiteral("EPLANDXF"),
+                                    QStringLiteral("EPLANBasket")}));
     eplan->menu()->actions().last()->trigger();
     EXPECT_EQ(record(client), "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\n"
                               "args:/Parts\nargs:-" +
@@ -353,4 +364,67 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(u"no-such-tool " + row.PARTNO_))
         << warnings[0].toStdString();
+}
+
+// The 3D design tool installed for the whole machine serves a user whose settings name none; its
+// release 9 is not started.
+TEST_F(MainWindowEngineering, DesignToolOfTheMachineFileServesWhereTheUsersSettingsNameNone)
+{
+    QTemporaryDir other;
+    const QString machineFile = other.filePath(QStringLiteral("Orvanta.conf"));
+    const auto writeMachine = [&](const char *version) {
+        QFile f(machineFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Mirdo3D]\nVersion=") + version + "\n[Mirdo3D/" + version +
+                "]\nInstallDir=" + install.filePath(QStringLiteral("m3d")).toUtf8() + "\n");
+    };
+    writeMachine("10.3");
+    const SettingsStore empty(other.filePath(QStringLiteral("user.conf")));
+    EngineeringController::Tools tools =
+        EngineeringController::Tools::locate(&empty, main->context().ExeDir, machineFile);
+    EXPECT_EQ(tools.mirdo, QFileInfo(mirdo).absoluteFilePath());
+    controller().setTools(tools);
+    entry("Mirdo3DOffline")->trigger();
+    EXPECT_TRUE(record(mirdo).startsWith("args:-prjfile\n"));
+
+    // The user's own installation comes first, from the user's settings alone.
+    const SettingsStore user(SettingsStore::defaultPath());
+    EXPECT_EQ(EngineeringController::Tools::locate(&user, main->context().ExeDir, machineFile)
+                  .mirdoVersion,
+              u"10.2");
+
+    writeMachine("9.1");
+    controller().setTools(
+        EngineeringController::Tools::locate(&empty, main->context().ExeDir, machineFile));
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    entry("Mirdo3DOffline")->trigger();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(recorder->opened[0].toString().endsWith(u"/Mirdo-3D_Setup.zip"));
+}
+
+// "http" in small letters names a page for the chosen browser, filled in encoded; any other
+// command, "HTTP" in capitals too, goes to the desktop as it stands.
+TEST_F(MainWindowEngineering, QuickStartCommandInCapitalHttpGoesToTheDesktopAsItStands)
+{
+    selectCatalogueProducts(1);
+    main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->setText(QStringLiteral("A B#C"));
+    const QString picture = install.filePath(QStringLiteral("QuickStart.bmp"));
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::green);
+    ASSERT_TRUE(glyph.save(picture, "BMP"));
+    AdditionalSettings settings;
+    settings.buttons = {{1, QStringLiteral("http://intranet.test/find?q=%edit1%"), false, picture},
+                        {2, QStringLiteral("HTTP://intranet.test/find?q=%edit1%"), false, picture}};
+    main->findChild<QuickStartController *>()->apply(settings);
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
+    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+    ASSERT_EQ(recorder->opened.size(), 2u);
+    EXPECT_EQ(recorder->opened[0].query(QUrl::FullyEncoded), u"q=A%20B%23C");
+    EXPECT_EQ(recorder->opened[1].query(QUrl::FullyEncoded), u"q=A%20B");
+    EXPECT_EQ(recorder->opened[1].fragment(), u"C");
 }

@@ -59,8 +59,11 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
         return menu->findChild<QAction *>(QString::fromLatin1(name));
     };
     ASSERT_TRUE(main->findChild<QAbstractButton *>(QStringLiteral("BtnCAD"))->isEnabled());
-    for (const char *name : {"DMPDM", "MNU_EPlan", "MnuCADBasket"})
+    for (const char *name : {"DMPDM", "MnuCADBasket"})
         EXPECT_FALSE(item(name)->isVisible()) << name;
+    // The data portal's page needs no client: the entry opens it without a submenu.
+    EXPECT_TRUE(item("MNU_EPlan")->isVisible());
+    EXPECT_EQ(item("MNU_EPlan")->menu(), nullptr);
 
     auto *pdm = new QAction(QStringLiteral("PARTdataManager"), main.get());
     pdm->setObjectName(QStringLiteral("MenuItem6"));
@@ -75,10 +78,12 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
     QAction *eplan = item("MNU_EPlan");
     EXPECT_TRUE(eplan->isVisible());
     ASSERT_NE(eplan->menu(), nullptr);
-    EXPECT_EQ(eplan->menu()->actions(), QList<QAction *>{dxf});
+    QAction *portal = main->findChild<QAction *>(QStringLiteral("EPLANDataPortal1"));
+    EXPECT_EQ(eplan->menu()->actions(), (QList<QAction *>{portal, dxf}));
     EXPECT_FALSE(item("MnuCADBasket")->isVisible()); // one product shown
     dxf->setVisible(false); // no EPLAN client
-    EXPECT_FALSE(item("MNU_EPlan")->isVisible());
+    EXPECT_TRUE(item("MNU_EPlan")->isVisible());
+    EXPECT_EQ(item("MNU_EPlan")->menu(), nullptr);
 
     auto *add = main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"));
     add->setEnabled(true);

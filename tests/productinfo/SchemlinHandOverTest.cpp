@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -195,4 +196,51 @@ TEST_F(MainWindowSchemlin, KeyActionUsesTheProfessionalEditionAndKeepsTheButtons
     controller().ButtonAdd2SchemlinClick();
     EXPECT_EQ(waitForRecord(tools.path(), "args"), controller().lastFile().toUtf8() + '\n');
     EXPECT_EQ(warnings.size(), 1);
+}
+
+// Both editions installed: each button offers its own edition menu, and the edition chosen in
+// either stays for the later hand-overs.
+class MainWindowBothSchemlinEditions : public DetailMainWindow {
+protected:
+    QTemporaryDir starter, professional;
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        {
+            SettingsStore store(SettingsStore::defaultPath());
+            store.WriteString(QStringLiteral("Schemlin/ExePath"), fakeTool(starter.path()));
+            store.WriteString(QStringLiteral("Schemlin/ExePathP"), fakeTool(professional.path()));
+        }
+        DetailMainWindow::SetUp();
+    }
+};
+
+TEST_F(MainWindowBothSchemlinEditions, MultiSelectionButtonOffersItsOwnEditionMenu)
+{
+    auto *controller = main->findChild<SchemlinController *>();
+    auto *single = main->findChild<QMenu *>(QStringLiteral("PopupMenuSchemlin"));
+    auto *multi = main->findChild<QMenu *>(QStringLiteral("PopupMenuSchemlinMulti"));
+    ASSERT_TRUE(controller && single && multi);
+    const auto names = [](const QMenu *m) {
+        QStringList n;
+        for (const QAction *a : m->actions())
+            n << a->objectName();
+        return n;
+    };
+    EXPECT_EQ(names(single), (QStringList{"Schemlin5Professional1", "Schemlin5Starter1"}));
+    EXPECT_EQ(names(multi), (QStringList{"Schemlin5ProfessionalMulti", "Schemlin5StarterMulti"}));
+    EXPECT_TRUE(controller->startFile().isEmpty());
+
+    const std::vector<TListData> rows = selectCatalogueProducts(2);
+    auto *button = main->findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2SchemlinMulti"));
+    ASSERT_TRUE(button && button->isEnabled());
+    button->click();
+    QTRY_VERIFY(multi->isVisible());
+    multi->close();
+    multi->findChild<QAction *>(QStringLiteral("Schemlin5StarterMulti"))->trigger();
+    const QByteArray list = waitForRecord(starter.path(), "file.tmp");
+    for (const TListData &r : rows)
+        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r.PARTNO_.toUtf8() + '"'))) << list.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(professional.path() + QStringLiteral("/args")));
+    EXPECT_EQ(controller->startFile(), starter.path() + QStringLiteral("/schemlin"));
 }

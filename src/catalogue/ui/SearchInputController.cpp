@@ -152,6 +152,9 @@ void SearchInputController::refreshSettings()
     c.Protocol = web.serviceBaseAddress.isEmpty() && !m_languageProtocol.isEmpty()
                      ? m_languageProtocol
                      : web.protocol(m_languageBlock);
+    WebServiceSettings secure = web;
+    secure.forceHttps = true;
+    c.SecureProtocol = secure.protocol(m_languageBlock);
     c.xQartoUser = web.xQartoUser();
     c.cadAccount = web.cadAccount;
     c.deliveryGuestAccount = web.deliveryGuestAccount(m_langxQartoGuest);

@@ -23,7 +23,10 @@
 #include "productinfo/OfficeHandOver.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/SchemlinController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/CommandGuard.h"
@@ -33,7 +36,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -63,9 +68,13 @@ struct WaitCursor {
 
 PartsListExportController::PartsListExportController(QMainWindow &window, PartsListState &state,
                                                      CatalogueView &catalogue,
+                                                     ProductInfoPanel &panel,
+                                                     SchemlinController &schemlin,
+                                                     EngineeringController &engineering,
                                                      PartsListExportPeers peers,
                                                      PartsListExportServices services)
-    : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue), m_peers(peers),
+    : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue), m_panel(panel),
+      m_schemlin(schemlin), m_engineering(engineering), m_peers(peers),
       m_services(std::move(services)),
       m_lookup(std::make_shared<ProductLookup>()),
       m_clipboard(std::make_unique<QtClipboardAccess>())
@@ -87,6 +96,17 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
     showMessage = [this](const QString &title, const QString &text) {
         QMessageBox::warning(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, title,
                              text);
+    };
+    askRounding = [this](const RoundingQuestion &q) -> std::optional<bool> {
+        QMessageBox box(QMessageBox::NoIcon, q.windowTitle, q.title, QMessageBox::Ok,
+                        m_form ? static_cast<QWidget *>(m_form.data()) : &m_window);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(q.text);
+        auto *check = new QCheckBox(q.checkCaption, &box);
+        box.setCheckBox(check);
+        if (box.exec() != QMessageBox::Ok)
+            return std::nullopt;
+        return check->isChecked();
     };
     showInformation = [this](const QString &title, const QString &text) {
         QMessageBox::information(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, title,
@@ -165,7 +185,15 @@ void PartsListExportController::installInto(TPartListForm &form)
     command("SAPXLS_Export", QStringLiteral("SAP"), &PartsListExportController::SAPXLS_ExportClick)
         ->setToolTip(QStringLiteral("Kavro SAP Export - PS Module"));
     command("Add2Schemlin", QStringLiteral("Schemlin"),
-            &PartsListExportController::Add2SchemlinClick);
+            &PartsListExportController::Add2SchemlinButtonClick);
+    PopupMenuSchemlin = new QMenu(&form);
+    PopupMenuSchemlin->setObjectName(QStringLiteral("PopupMenuSchemlin"));
+    connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Starter")),
+            &QAction::triggered, this, &PartsListExportController::Schemlin5Starter1Click);
+    connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Professional")),
+            &QAction::triggered, this, &PartsListExportController::Schemlin5Professional1Click);
+    PopupMenuSchemlin->actions().at(0)->setObjectName(QStringLiteral("Schemlin5Starter1"));
+    PopupMenuSchemlin->actions().at(1)->setObjectName(QStringLiteral("Schemlin5Professional1"));
     // The CAD basket's button drops down the CAD menu; without the EPLAN basket it runs the
     // basket job itself (see applyVisibility).
     BtnCADBasket = new QToolButton(form.ToolBar1);
@@ -176,6 +204,19 @@ void PartsListExportController::installInto(TPartListForm &form)
     QAction *cadMulti = PopupMenuCADBasket->addAction(QStringLiteral("Kavro CAD Basket"));
     cadMulti->setObjectName(QStringLiteral("MenuItemCADMultiPL"));
     connect(cadMulti, &QAction::triggered, this, &PartsListExportController::CADBasketClick);
+    // The EPLAN entries are offered where the main window offers its own.
+    const std::pair<const char *, void (PartsListExportController::*)()> eplan[] = {
+        {"MenuItemEPLANDXFPL", &PartsListExportController::MenuItemEPLANDXFPLClick},
+        {"MenuItemEPLANBasketPL", &PartsListExportController::MenuItemEPLANBasketPLClick}};
+    for (const auto &[name, slot] : eplan) {
+        QAction *a = PopupMenuCADBasket->addAction(
+            name == eplan[0].first ? QStringLiteral("EPLAN DXF Download")
+                                   : QStringLiteral("EPLAN Basket"));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, slot);
+        m_commands.emplace_back(a);
+    }
     BtnCADBasket->setMenu(PopupMenuCADBasket);
     BtnCADBasket->setPopupMode(QToolButton::InstantPopup);
     form.ToolBar1->addWidget(BtnCADBasket);
@@ -435,6 +476,8 @@ void PartsListExportController::applyVisibility(bool staff, bool localPlatform)
     const bool basket = mainShows("BtnAdd2Basket");
     for (const char *name : {"ImageBasket", "PartsListAdd2Basket"})
         NamedControls::setVisible(form, name, basket);
+    NamedControls::setVisible(form, "MenuItemEPLANDXFPL", mainShows("MenuItemEPLANDXF"));
+    NamedControls::setVisible(form, "MenuItemEPLANBasketPL", mainShows("MenuItemEPLANBasket"));
     NamedControls::setVisible(form, "MenuItemCADMultiPL", mainShows("MenuItemCADMulti"));
     const bool cadBasket = mainShows("BtnCADMulti");
     NamedControls::setVisible(form, "BtnCADBasket", cadBasket);
@@ -865,7 +908,41 @@ QString PartsListExportController::writeHandOver(const QByteArray &bytes, const 
 
 void PartsListExportController::Add2SchemlinClick()
 {
-    Add2Schemlin(m_peers.companions.SchemlinStartFileName);
+    Add2Schemlin(m_schemlin.startFile());
+}
+
+void PartsListExportController::Add2SchemlinButtonClick()
+{
+    if (m_schemlin.programs().schemlinEditionMenu())
+        PopupMenuSchemlin->popup(QCursor::pos());
+    else
+        Add2SchemlinClick();
+}
+
+void PartsListExportController::Schemlin5Starter1Click()
+{
+    m_schemlin.selectEdition(false);
+    Add2SchemlinClick();
+}
+
+void PartsListExportController::Schemlin5Professional1Click()
+{
+    m_schemlin.selectEdition(true);
+    Add2SchemlinClick();
+}
+
+void PartsListExportController::MenuItemEPLANBasketPLClick()
+{
+    const PartsListModel *model = activeModel();
+    m_engineering.AddToEPLAN(QStringLiteral("AddToBasket"),
+                             model ? PartsListFiles::eplanParts(model->rows()) : QString(), false);
+}
+
+void PartsListExportController::MenuItemEPLANDXFPLClick()
+{
+    const PartsListModel *model = activeModel();
+    m_engineering.AddToEPLAN(QStringLiteral("GetDXF"),
+                             model ? PartsListFiles::eplanParts(model->rows()) : QString(), true);
 }
 
 void PartsListExportController::Add2Schemlin(const QString &program)
@@ -918,20 +995,35 @@ void PartsListExportController::CADBasketClick()
 void PartsListExportController::ImageBasketClick()
 {
     PartsListModel *model = activeModel();
-    if (!model || model->rowCount() == 0)
+    if (!model)
         return;
-    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
-    const BasketPageSettings s = BasketPage::standardSettings(
-        lang.Protocol, activeListName(),
-        mainText("BtnAdd2Basket", true, QStringLiteral("Add to online basket")));
-    const QString file = FileUtils::GetTempDir() + u"Export.html";
-    if (!FileUtils::writeFileAtomically(
-            file, BasketPage::page(s, PartsListFiles::basketItems(model->rows())), 0600)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Cannot write \"%1\".").arg(file));
+    BasketPageSettings page = m_panel.basketPageSettings(activeListName());
+    page.RoundUpPackagingUnits = false;
+    // The order platform takes at most 100 items at a time.
+    const bool orderPlatform = !page.olsChannel;
+    if (orderPlatform && model->rowCount() > 100) {
+        showMessage(QStringLiteral("More than 100 items in parts list"),
+                    QStringLiteral("Add to QDR only works with less than 100 items. Please reduce "
+                                   "your list and try again."));
         return;
     }
-    if (const LaunchResult r = Launcher::instance().openWithDesktop(file); !r.ok())
-        showMessage(QStringLiteral("Error"), r.message);
+    if (model->rowCount() == 0)
+        return;
+    if (orderPlatform) {
+        QString check = QStringLiteral("Roundup Quantity to Packaging Unit");
+        if (m_form)
+            if (auto *a = m_form->findChild<QAction *>(QStringLiteral("AdjusttoPackagingUnits"));
+                a && !a->text().isEmpty())
+                check = a->text().remove(u'&');
+        const std::optional<bool> round = askRounding(
+            {page.hint, activeListName() + u": " + page.hint,
+             QStringLiteral("Check below to roundup the quantity to fit the packaging unit"),
+             check});
+        if (!round)
+            return;
+        page.RoundUpPackagingUnits = *round;
+    }
+    m_panel.openBasketPage(page, PartsListFiles::basketItems(model->rows()));
 }
 
 void PartsListExportController::Export_To_xQartoClick()
@@ -1053,7 +1145,7 @@ void PartsListExportController::registerActions(ActionRegistry &actions)
     actions.registerHandler(22, command("ExcelRun", [this] { ExcelRunClick(); }));
     actions.registerHandler(23, command("ImageBasket", [this] { ImageBasketClick(); }));
     actions.registerHandler(24, command("Add2Schemlin", [this] {
-                                Add2Schemlin(m_peers.companions.SchemlinP5FileName);
+                                Add2Schemlin(m_schemlin.programs().SchemlinP5FileName);
                             }));
 }
 

@@ -23,12 +23,14 @@ class ConfirmedConfigurations;
 class CatalogueService;
 class CatalogueView;
 class ClipboardAccess;
+class EngineeringController;
 class ExportOptions;
 class FeatureRequests;
 class TExportForm;
 class TopFeatureSource;
 class InterfaceLanguage;
 class PictureLoader;
+class ProductInfoPanel;
 class ProductLookup;
 class QAction;
 class QLabel;
@@ -37,6 +39,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class SchemlinController;
 class SettingsStore;
 class TPartListForm;
 class WebClient;
@@ -82,8 +85,11 @@ struct PartsListExportPeers {
 class PartsListExportController : public QObject {
     Q_OBJECT
 public:
+    // The basket page, the circuit-diagram editions and the EPLAN client are the main window's.
     PartsListExportController(QMainWindow &window, PartsListState &state, CatalogueView &catalogue,
-                              PartsListExportPeers peers, PartsListExportServices services);
+                              ProductInfoPanel &panel, SchemlinController &schemlin,
+                              EngineeringController &engineering, PartsListExportPeers peers,
+                              PartsListExportServices services);
     ~PartsListExportController() override;
 
     static PartsListExportController *of(QObject &window);
@@ -96,6 +102,14 @@ public:
     void Add2SchemlinClick();
     // The hand-over to the given edition of the circuit-diagram program.
     void Add2Schemlin(const QString &program);
+    // The tool button: the edition menu where both editions are installed, else the hand-over.
+    void Add2SchemlinButtonClick();
+    // The edition menu's entries: the edition becomes the main window's, then the hand-over.
+    void Schemlin5Starter1Click();
+    void Schemlin5Professional1Click();
+    // The list's part numbers to the EPLAN client.
+    void MenuItemEPLANBasketPLClick();
+    void MenuItemEPLANDXFPLClick();
     void CADBasketClick();
     void ImageBasketClick();
     void Export_To_xQartoClick();
@@ -148,6 +162,12 @@ public:
     std::function<void(const QString &title, const QString &text)> showInformation;
     // The steps to take in the platform's basket; for the import, true when the user pressed OK.
     std::function<bool(bool import)> showInstructions;
+    // The rounding question of the order platform's basket: whether to round the quantities up
+    // to whole packing units; nothing when the dialog was closed otherwise than by OK.
+    struct RoundingQuestion {
+        QString windowTitle, title, text, checkCaption;
+    };
+    std::function<std::optional<bool>(const RoundingQuestion &)> askRounding;
     std::function<QString()> clipboardText;
     void setClipboardAccess(std::unique_ptr<ClipboardAccess> access);
 
@@ -187,6 +207,9 @@ private:
     QMainWindow &m_window;
     PartsListState &m_state;
     CatalogueView &m_catalogue;
+    ProductInfoPanel &m_panel;
+    SchemlinController &m_schemlin;
+    EngineeringController &m_engineering;
     PartsListExportPeers m_peers;
     PartsListExportServices m_services;
     std::shared_ptr<const ProductLookup> m_lookup;
@@ -200,6 +223,7 @@ private:
     QToolButton *BtnCADBasket = nullptr;
     QLabel *LabelSPCCompare = nullptr; // the two products of the spare-parts comparison
     QMenu *PopupMenuCADBasket = nullptr;
+    QMenu *PopupMenuSchemlin = nullptr; // the editions of the circuit-diagram program
     QString m_lastSpreadsheet;
     QString m_downloadFolder;                    // shown when the download ends
     QPointer<FeatureRequests> m_featureRequests; // the quick data of a spreadsheet export

@@ -1,5 +1,6 @@
 #include "CadController.h"
 
+#include "ConfigurationController.h"
 #include "ProductInfoPanel.h"
 #include "ProductInfoWindows.h"
 #include "catalogue/Catalogue.h"
@@ -33,10 +34,9 @@ constexpr const char *kPartManagerDownload =
 } // namespace
 
 CadController::CadController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                             Services services)
+                             ConfigurationController &configuration, Services services)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_s(std::move(services)),
-      m_query(m_s.service ? std::make_unique<CadParameterQuery>(*m_s.service) : nullptr)
+      m_s(std::move(services)), m_configuration(configuration)
 {
     warn = [this](const QString &caption, const QString &text) {
         QMessageBox::warning(&m_window, caption, text);
@@ -165,6 +165,10 @@ void CadController::BtnLocalCADClick()
         startPartManager(CadHandOver::queryString(q));
         return;
     }
+    // A stroke product's parameters carry the stroke, which may have changed since they were
+    // asked: they are asked anew. The user's clipboard is left as it is.
+    if (d.BTN_ == u"X")
+        m_configuration.clearCadenasParameters();
     if (const std::shared_ptr<Catalogue> &c = m_catalogue.catalogue();
         c && c->PartNoDrillTemplate.contains(d.PARTNO_)) {
         const std::optional<bool> drill = askDrillTemplate();
@@ -172,30 +176,23 @@ void CadController::BtnLocalCADClick()
             return;
         q.drillTemplate = *drill;
     }
-    const auto invalid = [this] {
-        warn(QStringLiteral("Invalid ID Code"),
-             QStringLiteral("Unable to start Kavro PARTdataManager. Invalid order code."));
-        Q_EMIT localCadDone(false);
-    };
-    if (!m_query) {
-        invalid();
-        return;
-    }
-    // The configuration as the input fields have it now, asked anew each time: a stroke or
-    // option changed since the product was shown is part of it.
     QPointer<CadController> self(this);
-    m_query->ask(controlText(m_window, "LabelPartNo"), controlText(m_window, "EditID1"),
-                 controlText(m_window, "EditID2"), true,
-                 [self, q, invalid](const std::optional<CadAnswer> &answer) mutable {
-                     if (!self)
-                         return;
-                     if (!answer || answer->parameters.isEmpty()) {
-                         invalid();
-                         return;
-                     }
-                     q.cadParameters = answer->parameters;
-                     self->startPartManager(CadHandOver::queryString(q));
-                 });
+    auto start = [self, q]() mutable {
+        if (!self)
+            return;
+        q.cadParameters = self->m_configuration.cadenasParameters();
+        if (q.cadParameters.isEmpty()) {
+            self->warn(QStringLiteral("Invalid ID Code"),
+                       QStringLiteral("Unable to start Kavro PARTdataManager. Invalid order code."));
+            Q_EMIT self->localCadDone(false);
+            return;
+        }
+        self->startPartManager(CadHandOver::queryString(q));
+    };
+    if (m_configuration.cadenasParameters().isEmpty())
+        m_configuration.RequestCADParameters(start);
+    else
+        start();
 }
 
 void CadController::startPartManager(const QString &query)

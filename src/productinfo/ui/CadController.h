@@ -14,6 +14,7 @@ class ActionRegistry;
 class CadParameterQuery;
 class CatalogueService;
 class CatalogueView;
+class ConfigurationController;
 class ClipboardMonitorController;
 class ProductInfoPanel;
 class QAction;
@@ -31,9 +32,10 @@ class CadController : public QObject, public PartComparison {
 public:
     struct Services {
         CompanionPrograms programs;
-        CatalogueService *service = nullptr; // the CAD-parameter query
     };
+    // configuration: the CAD parameters of the shown product, asked when missing.
     CadController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
+                  ConfigurationController &configuration,
                   Services services);
     ~CadController() override;
 
@@ -83,6 +85,6 @@ private:
     ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
     Services m_s;
-    std::unique_ptr<CadParameterQuery> m_query;
+    ConfigurationController &m_configuration;
     QString m_lastJob;
 };

@@ -4,6 +4,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "foundation/ui/LnkLabel.h"
+#include "shell/CompanionPrograms.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
@@ -41,7 +42,8 @@ QString existing(const QString &path)
 } // namespace
 
 EngineeringController::Tools EngineeringController::Tools::locate(const SettingsStore *user,
-                                                                  const QString &exeDir)
+                                                                  const QString &exeDir,
+                                                                  const QString &machineFile)
 {
     Tools t;
     const auto value = [user](const char *name) {
@@ -58,11 +60,27 @@ EngineeringController::Tools EngineeringController::Tools::locate(const Settings
     t.dralmon = dralmon.isEmpty() ? platform("Tools/Dralmix/Dralmon.exe") : existing(dralmon);
     t.quelt = existing(value("Quelt-Check/Bin"));
     t.quorra = existing(value("Stovanel/Bin"));
-    t.mirdoVersion = value("Mirdo3D/Version");
-    if (!t.mirdoVersion.isEmpty() && user) {
-        const QString dir = user->ReadString(QStringLiteral("Mirdo3D/%1/InstallDir").arg(t.mirdoVersion), {});
-        if (!dir.isEmpty())
-            t.mirdo = existing(dir + QStringLiteral("/software/bin/x86/32/pdatamgr.exe"));
+    // Version and folder come from the same place: the user's settings, else the machine file.
+    const auto mirdo = [&t](const auto &read) {
+        const QString version = read(QStringLiteral("Mirdo3D"), QStringLiteral("Version"));
+        if (version.isEmpty() || version.contains(u'/'))
+            return;
+        const QString dir = read(u"Mirdo3D/" + version, QStringLiteral("InstallDir"));
+        const QString program =
+            dir.isEmpty() ? QString() : existing(dir + QStringLiteral("/software/bin/x86/32/pdatamgr.exe"));
+        if (!program.isEmpty()) {
+            t.mirdo = program;
+            t.mirdoVersion = version;
+        }
+    };
+    mirdo([user](const QString &key, const QString &name) {
+        return user ? user->ReadString(key + u'/' + name, {}) : QString();
+    });
+    if (t.mirdo.isEmpty() && !machineFile.isEmpty()) {
+        const IniText machine = IniText::parse(CompanionLocator::realReadFile(machineFile));
+        mirdo([&machine](const QString &key, const QString &name) {
+            return machine.value(key, name).value_or(QString());
+        });
     }
     t.eplanClient = existing(exeDir + QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
     return t;
@@ -148,6 +166,10 @@ EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &
         a->setVisible(!m_tools.eplanClient.isEmpty());
         connect(a, &QAction::triggered, this, run);
     };
+    // The data portal's page of the shown product needs no client.
+    QAction *portal = eplan->addAction(QStringLiteral("EPLAN Data Portal"));
+    portal->setObjectName(QStringLiteral("EPLANDataPortal1"));
+    connect(portal, &QAction::triggered, this, &EngineeringController::EPLANDataPortal1Click);
     eplanEntry(eplan, "EPLANDXF", "EPLAN DXF Download", &EngineeringController::BtnEplanDXFClick);
     eplanEntry(eplan, "EPLANBasket", "EPLAN Basket", &EngineeringController::BtnEplanBasketClick);
     eplanEntry(multi, "MenuItemEPLANDXF", "EPLAN DXF Download",
@@ -346,6 +368,11 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
     }
     if (openFolder)
         m_panel.launcher->openFolder(QDir::tempPath());
+}
+
+void EngineeringController::EPLANDataPortal1Click()
+{
+    m_panel.FireMyLink(m_panel.linkLabel(QStringLiteral("LnkLabelEPLAN")));
 }
 
 void EngineeringController::buildStaffTools()

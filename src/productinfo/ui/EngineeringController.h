@@ -35,8 +35,11 @@ public:
 
         // From the user's settings ("xQarto/App/BinDirectory", "Dralmon/BinDirectory",
         // "Quelt-Check/Bin", "Stovanel/Bin", "Mirdo3D/Version", "Mirdo3D/<version>/InstallDir");
-        // only files that exist are kept.
-        static Tools locate(const SettingsStore *user, const QString &exeDir);
+        // only files that exist are kept. The 3D design tool installed for all users is read from
+        // the machine file (sections "[Mirdo3D]" and "[Mirdo3D/<version>]") when the user's
+        // settings name none.
+        static Tools locate(const SettingsStore *user, const QString &exeDir,
+                            const QString &machineFile);
     };
     // The in-house servers and the SAP connection. Settings of the store ("InHouse/<name>",
     // "SAP/<name>"), read once, never written: the defaults are placeholders until an
@@ -90,6 +93,8 @@ public:
     void AddToEPLAN(const QString &method, const QString &parts, bool openFolder);
     void BtnEplanBasketClick() { AddToEPLAN(QStringLiteral("AddToBasket"), selectedParts(), false); }
     void BtnEplanDXFClick() { AddToEPLAN(QStringLiteral("GetDXF"), selectedParts(), true); }
+    // Opens the shown product's page of the EPLAN data portal (`LnkLabelEPLAN`).
+    void EPLANDataPortal1Click();
     void ImageSAPClick();
     // The SAP start of the function keys and Return (code 4).
     void registerActions(ActionRegistry &actions);

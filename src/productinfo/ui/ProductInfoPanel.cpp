@@ -7,6 +7,7 @@
 #include "productinfo/LinkBuilder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
@@ -752,21 +753,52 @@ void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
     std::vector<BasketItem> items;
     for (const TListData &d : rows)
         if (options.release.rowLeaves(d))
-            items.push_back(
-                {d.PARTNO_, d.PACKINGUNIT_, d.TYPE_, d.DESCRIPTION_, {}, {}, d.PACKINGUNIT_, {}});
+            items.push_back({lookup->GetPartNoDisplayText(d), d.PACKINGUNIT_, d.TYPE_,
+                             d.DESCRIPTION_, {}, {}, d.PACKINGUNIT_, {}});
+    openBasketPage(basketPageSettings(controlText(*m_root, "LabelMultiSelect")), items);
+}
+
+BasketPageSettings ProductInfoPanel::basketPageSettings(const QString &title) const
+{
     const QToolButton *button = m_panel->findChild<QToolButton *>(QStringLiteral("BtnAdd2Basket"));
     const QString hint = button && !button->toolTip().isEmpty()
                              ? button->toolTip()
                              : QStringLiteral("Add to online basket");
-    const BasketPageSettings s = BasketPage::standardSettings(
-        language.Protocol, controlText(*m_root, "LabelMultiSelect"), hint);
+    BasketPageSettings s = BasketPage::standardSettings(language.Protocol, title, hint);
+    s.olsChannel = basketToOnlineShop(options);
+    s.OnlineBasketURL = LinkBuilder::OnlineBasketURL(language, options.hosts, s.olsChannel);
+    s.chinese = language.block == LanguageState::ChinaBlock;
+    // The Chinese interface reaches the regional site, whose shop the Chinese form names.
+    s.chineseShopURL = language.Protocol.endsWith(u'/') ? language.Protocol.chopped(1)
+                                                        : language.Protocol;
+    const auto take = [](QString &target, const QString &shown) {
+        if (!shown.isEmpty())
+            target = shown;
+    };
+    take(s.quantityHint, controlHint(*m_root, "EditNo"));
+    if (const auto *list = m_root->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+        list && list->model()) {
+        const auto heading = [list](int column) {
+            return list->model()->headerData(column, Qt::Horizontal).toString();
+        };
+        take(s.partNoCaption, heading(2));
+        take(s.typeCaption, heading(1));
+        take(s.designationCaption, heading(3));
+    }
+    return s;
+}
+
+bool ProductInfoPanel::openBasketPage(const BasketPageSettings &settings,
+                                      const std::vector<BasketItem> &items)
+{
     const QString file = FileUtils::GetTempDir() + u"Export.html";
-    if (!FileUtils::writeFileAtomically(file, BasketPage::page(s, items), 0600)) {
+    if (!FileUtils::writeFileAtomically(file, BasketPage::page(settings, items), 0600)) {
         warn(QStringLiteral("Cannot write \"%1\".").arg(file));
-        return;
+        return false;
     }
     if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"))) {
         l->setLink(file);
         open("LnkLabelCompareMulti");
     }
+    return true;
 }

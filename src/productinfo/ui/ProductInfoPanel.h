@@ -3,6 +3,7 @@
 #include "catalogue/ProductLookup.h"
 #include "catalogue/ProductSelection.h"
 #include "foundation/Launcher.h"
+#include "productinfo/BasketPage.h"
 #include "productinfo/CopyCommands.h"
 #include "productinfo/ProductPanelState.h"
 
@@ -119,6 +120,12 @@ public:
     void LOGOClick();
     void ButtonSearchClick();
     void BtnAdd2BasketClick();
+    // The basket page of several products under this title: the shop of the chosen channel, the
+    // Chinese form for the Chinese interface, the captions as the main window shows them.
+    BasketPageSettings basketPageSettings(const QString &title) const;
+    // Writes "Export.html" and opens it in the chosen browser; false (after a warning) when the
+    // page cannot be written.
+    bool openBasketPage(const BasketPageSettings &settings, const std::vector<BasketItem> &items);
     // Opens the shown product's user manual.
     void BtnUserClick();
 

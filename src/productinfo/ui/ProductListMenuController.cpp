@@ -28,7 +28,8 @@ constexpr DetailItem detailItems[] = {
     // Shown with the documentation button while the product has an online CAD page.
     {"DMCAD", "BtnDocumentation", true, false, false, "MenuItemCADOnline"},
     {"DMPDM", "BtnCAD", true, false, false, "MenuItem6"},
-    {"MNU_EPlan", nullptr, true, false, false, "EPLANDXF EPLANBasket"},
+    // The EPLAN data portal of the shown product; with the client installed, its commands too.
+    {"MNU_EPlan", nullptr, true, false, false, "EPLANDataPortal1 EPLANDXF EPLANBasket"},
     {"DMDocumenation", "BtnDocumentation", true, false, false},
     {"DMDatasheet", "BtnDataSheet", true, false, false},
     {"DMManual", "BtnUserManual", true, false, false},
@@ -92,7 +93,8 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Produc
                     b->click();
                 return;
             }
-            const QList<QAction *> entries = commandEntries(m_window, command);
+            QList<QAction *> entries = commandEntries(m_window, command);
+            entries.removeIf([](const QAction *e) { return !e->isVisible(); });
             if (entries.size() == 1 && entries.front()->isEnabled())
                 entries.front()->trigger();
         });
@@ -123,11 +125,13 @@ void ProductListMenuController::PopupMenuDetailsPopup()
                (!d.underHundred || underHundred) && commandAvailable(m_window, d);
         if (a->objectName() == u"DMAdd2Basket")
             show = show && !dealerEdition(m_window);
-        if (QMenu *sub = a->menu()) {
+        if (auto *sub = m_window.findChild<QMenu *>(QString::fromLatin1(d.item) + u"Menu")) {
             sub->clear();
             for (QAction *entry : commandEntries(m_window, d.command))
                 if (entry->isVisible())
                     sub->addAction(entry);
+            // A single entry needs no submenu: the item runs it.
+            a->setMenu(sub->actions().size() > 1 ? sub : nullptr);
         }
         a->setVisible(show);
     }

@@ -24,30 +24,54 @@ SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
     warn = [this](const QString &text) {
         QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
     };
-    m_editions = new QMenu(&m_window);
-    m_editions->setObjectName(QStringLiteral("PopupMenuSchemlin"));
-    QAction *p = m_editions->addAction(QStringLiteral("Schemlin Professional"));
-    p->setObjectName(QStringLiteral("Schemlin5Professional1"));
-    connect(p, &QAction::triggered, this, [this] { chooseEdition(true); });
-    QAction *s = m_editions->addAction(QStringLiteral("Schemlin Starter"));
-    s->setObjectName(QStringLiteral("Schemlin5Starter1"));
-    connect(s, &QAction::triggered, this, [this] { chooseEdition(false); });
-    for (const char *name : {"ButtonAdd2Schemlin", "ButtonAdd2SchemlinMulti"})
-        if (auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, &SchemlinController::buttonClicked);
+    PopupMenuSchemlin = editionMenu("PopupMenuSchemlin", "1");
+    PopupMenuSchemlinMulti = editionMenu("PopupMenuSchemlinMulti", "Multi");
+    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2Schemlin")))
+        connect(b, &QAbstractButton::clicked, this,
+                &SchemlinController::ButtonSchemlinSelectMenuClick);
+    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2SchemlinMulti")))
+        connect(b, &QAbstractButton::clicked, this,
+                &SchemlinController::ButtonSchemlinMultiSelectMenuClick);
 }
 
-void SchemlinController::buttonClicked()
+QMenu *SchemlinController::editionMenu(const char *name, const char *suffix)
+{
+    auto *menu = new QMenu(&m_window);
+    menu->setObjectName(QString::fromLatin1(name));
+    const QString tail = QString::fromLatin1(suffix);
+    QAction *p = menu->addAction(QStringLiteral("Schemlin Professional"));
+    p->setObjectName(u"Schemlin5Professional" + tail);
+    connect(p, &QAction::triggered, this, [this] { chooseEdition(true); });
+    QAction *s = menu->addAction(QStringLiteral("Schemlin Starter"));
+    s->setObjectName(u"Schemlin5Starter" + tail);
+    connect(s, &QAction::triggered, this, [this] { chooseEdition(false); });
+    return menu;
+}
+
+void SchemlinController::ButtonSchemlinSelectMenuClick()
 {
     if (m_s.programs.schemlinEditionMenu())
-        m_editions->popup(QCursor::pos());
+        PopupMenuSchemlin->popup(QCursor::pos());
     else
         ButtonAdd2SchemlinClick();
 }
 
-void SchemlinController::chooseEdition(bool professional)
+void SchemlinController::ButtonSchemlinMultiSelectMenuClick()
+{
+    if (m_s.programs.schemlinEditionMenu())
+        PopupMenuSchemlinMulti->popup(QCursor::pos());
+    else
+        ButtonAdd2SchemlinClick();
+}
+
+void SchemlinController::selectEdition(bool professional)
 {
     m_startFile = professional ? m_s.programs.SchemlinP5FileName : m_s.programs.SchemlinS5FileName;
+}
+
+void SchemlinController::chooseEdition(bool professional)
+{
+    selectEdition(professional);
     ButtonAdd2SchemlinClick();
 }
 

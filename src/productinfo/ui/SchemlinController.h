@@ -16,8 +16,10 @@ class QMenu;
 class QWidget;
 
 // The circuit-diagram hand-over of the main window: the tool button `ButtonAdd2Schemlin` (and
-// the product list's entry that clicks it) hands over the shown product, or the selected rows
-// when several are selected. With both editions installed the button offers the edition menu;
+// the product list's entry that clicks it) and the multi-selection bar's `ButtonAdd2SchemlinMulti`
+// hand over the shown product, or the selected rows when several are selected. With both
+// editions installed each button offers its edition menu (`PopupMenuSchemlin`,
+// `PopupMenuSchemlinMulti`);
 // the function keys and Return always use the professional edition, which they pass to the
 // hand-over without changing the edition the button uses.
 class SchemlinController : public QObject {
@@ -36,6 +38,11 @@ public:
     void ButtonAdd2SchemlinClick() { handOver(m_startFile); }
     // Chooses an edition for this and later hand-overs of the button, then hands over.
     void chooseEdition(bool professional);
+    // Chooses the edition of later hand-overs (the parts-list window's edition menu).
+    void selectEdition(bool professional);
+    void ButtonSchemlinSelectMenuClick();
+    void ButtonSchemlinMultiSelectMenuClick();
+    const CompanionPrograms &programs() const { return m_s.programs; }
     // Hands over with the given program (empty: no edition chosen, which fails as a failed start).
     void handOver(const QString &program);
     // Codes 3 (the shown product, professional edition).
@@ -50,7 +57,7 @@ public:
 private:
     // The item lines; nothing when nothing is to be handed over.
     std::optional<QStringList> items() const;
-    void buttonClicked();
+    QMenu *editionMenu(const char *name, const char *suffix);
 
     QWidget &m_window;
     ProductInfoPanel &m_panel;
@@ -58,5 +65,6 @@ private:
     Services m_s;
     QString m_startFile;
     QString m_lastFile;
-    QMenu *m_editions = nullptr;
+    QMenu *PopupMenuSchemlin = nullptr;
+    QMenu *PopupMenuSchemlinMulti = nullptr;
 };
