@@ -11,6 +11,7 @@
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/Options.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "support/DemoAddOnFolder.h"
 
@@ -19,6 +20,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QSplitter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +57,7 @@ protected:
                                          "99000202=935359;DSNU-32-230-A\r\n"
                                          "A-100=733554;DSNU-10-160-A-A;X2\r\n"
                                          "C-100=5013431;" +
-                                             accessoryType().toUtf8() + "\r\n");
+                                             accessoryType().toUtf8() + "\r\n" + pictureKey());
         write("AdditionalProducts.txt", "[Settings]\r\n"
                                         "Description=ACME parts\r\n"
                                         "[Additional_Products]\r\n"
@@ -75,6 +78,25 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
     }
+    // A key of a configurable catalogue product with its own photo and symbol files.
+    QByteArray pictureKey()
+    {
+        const auto release = CatalogueFixture::release();
+        int i = 0;
+        while (release->BTN_.string(i) != u"F")
+            ++i;
+        configurable = release->PARTNO_.string(i);
+        QImage photo(37, 23, QImage::Format_RGB32), symbol(11, 19, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        symbol.fill(Qt::blue);
+        EXPECT_TRUE(photo.save(folder.filePath(QStringLiteral("key-photo.png"))));
+        EXPECT_TRUE(symbol.save(folder.filePath(QStringLiteral("key-symbol.png"))));
+        return "P-200=" + configurable.toUtf8() + ';' + release->TYPE_.string(i).toUtf8() +
+               ";;;" + folder.filePath(QStringLiteral("key-photo.png")).toUtf8() + ';' +
+               folder.filePath(QStringLiteral("key-symbol.png")).toUtf8() + "\r\n";
+    }
+    QString configurable;
+
     // The type code of the catalogue product the customer key C-100 stands for.
     static QString accessoryType()
     {
@@ -119,6 +141,31 @@ TEST_F(WiredMainWindow, PartNumberTypedRightAfterTheStartFindsItsProduct)
     QTest::keyClicks(id1, QStringLiteral("935359"));
     EXPECT_EQ(id1->text(), u"935359");
     EXPECT_EQ(shown().PARTNO_, u"935359");
+}
+
+// A chosen key of a configurable product shows the key's own photo and symbol; the enlarged
+// detail area is what lets the high-resolution photo stand in for the photo without a pack.
+TEST_F(WiredMainWindow, ChosenCustomerKeyShowsItsOwnPictures)
+{
+    auto *box = main->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->count(), 4);
+    box->setCurrentIndex(3);
+    Q_EMIT box->activated(3);
+    ASSERT_EQ(shown().PARTNO_, configurable);
+    const auto *photo = main->findChild<QLabel *>(QStringLiteral("Image_SI0"));
+    const auto *symbol = main->findChild<QLabel *>(QStringLiteral("Image_SYM"));
+    ASSERT_TRUE(photo && symbol);
+    EXPECT_EQ(PicturePanels::pictureOf(photo).size(), QSize(37, 23));
+    EXPECT_EQ(PicturePanels::pictureOf(symbol).size(), QSize(11, 19));
+
+    auto *splitter = main->findChild<QSplitter *>(QStringLiteral("SplitterTop"));
+    ASSERT_TRUE(splitter);
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({0, sizes.value(0) + sizes.value(1), sizes.value(2)});
+    EXPECT_FALSE(main->detailAreaEnlarged());
+    splitter->setSizes({sizes.value(0) + sizes.value(1), 0, sizes.value(2)});
+    EXPECT_TRUE(main->detailAreaEnlarged());
 }
 
 // A copied customer part number shows the product of its key, with the key chosen in the box
