@@ -17,4 +17,7 @@ public:
     // The selected rows in list order.
     virtual std::vector<TListData> selectedProducts() const = 0;
     virtual QStringList selectedPartNumbers() const = 0;
+    // Opens the focused product's node, so that its accessories appear below it; false when
+    // nothing is focused.
+    virtual bool expandFocused() = 0;
 };

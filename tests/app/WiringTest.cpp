@@ -222,6 +222,25 @@ TEST_F(WiredMainWindow, AccessoryNamingACustomerKeyGivesItsRow)
 
 // Function-key codes 501 to 504 choose the browser the links open in, 511 and 512 the basket
 // target: the options the program reads change, not only the dialog's controls.
+// Where the new portal serves the language, the accessories button opens the shown product's
+// node in the list instead of the portal page.
+TEST_F(WiredMainWindow, AccessoriesButtonOfTheNewPortalOpensTheNodeInTheList)
+{
+    CatalogueView *view = main->findChild<CatalogueView *>();
+    showAllProducts();
+    ASSERT_TRUE(view->FindAndFocusItemInProductList(QStringLiteral("900003"), false, false));
+    main->ShowProductInformation(false);
+    main->productInfo->language.IS_ZEP = true;
+    auto *tree = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    const QModelIndex kit = view->model()->indexOfRow(view->currentRow(), 0);
+    ASSERT_FALSE(tree->isExpanded(kit));
+    QSignalSpy done(main->accessories, &AccessoryController::expansionDone);
+    main->productInfo->BtnAccessoriesClick();
+    ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+    EXPECT_TRUE(tree->isExpanded(kit));
+    EXPECT_EQ(view->model()->rowCount(kit), 1);
+}
+
 TEST_F(WiredMainWindow, BrowserAndBasketTargetCodesChangeTheOptions)
 {
     FunctionKeyController &keys = *main->shell()->functionKeys();

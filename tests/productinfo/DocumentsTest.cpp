@@ -306,6 +306,7 @@ public:
     std::optional<TListData> focusedProduct() const override { return valve; }
     std::vector<TListData> selectedProducts() const override { return {valve}; }
     QStringList selectedPartNumbers() const override { return {valve.PARTNO_}; }
+    bool expandFocused() override { return false; }
     TListData valve;
 };
 

@@ -40,6 +40,7 @@ protected:
     }
     std::vector<TListData> selectedProducts() const override { return {}; }
     QStringList selectedPartNumbers() const override { return {}; }
+    bool expandFocused() override { return false; }
 
     void SetUp() override
     {

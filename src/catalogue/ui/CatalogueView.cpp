@@ -408,6 +408,15 @@ std::optional<TListData> CatalogueView::focusedProduct() const
     return r < 0 ? std::nullopt : std::optional<TListData>(m_list->row(r));
 }
 
+bool CatalogueView::expandFocused()
+{
+    const QModelIndex focused = m_ui.ProductList->currentIndex();
+    if (!focused.isValid())
+        return false;
+    m_ui.ProductList->expand(focused.sibling(focused.row(), 0));
+    return true;
+}
+
 std::vector<TListData> CatalogueView::selectedProducts() const
 {
     std::vector<TListData> rows;

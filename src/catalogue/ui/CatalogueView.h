@@ -68,6 +68,7 @@ public:
     std::optional<TListData> focusedProduct() const override;
     std::vector<TListData> selectedProducts() const override;
     QStringList selectedPartNumbers() const override;
+    bool expandFocused() override;
     // Scrolls the row into the middle of the list, selects it and makes it current.
     bool Focus_and_Select_Node(int productRow);
     // One selected row: its type code into the input fields and the product shown. Several: the

@@ -133,7 +133,7 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
         root->window()->setWindowTitle(s.windowTitle);
 }
 
-ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, const ProductSelection &selection)
+ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection)
     : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root),
       m_selection(selection)
 {
@@ -540,7 +540,8 @@ void ProductInfoPanel::BtnSparePartsClick()
 
 void ProductInfoPanel::BtnAccessoriesClick()
 {
-    if (language.IS_ZEP && m_row && expandAccessories && expandAccessories())
+    // The new portal's accessories appear in the list below the product.
+    if (language.IS_ZEP && m_row && m_selection.expandFocused())
         return;
     open("LnkLabelAccessories");
 }

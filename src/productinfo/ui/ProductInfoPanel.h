@@ -39,12 +39,11 @@ class ProductInfoPanel : public QObject {
 public:
     // `root` is the window that holds the input fields (EditID1, EditID2, Edit_X); the panel's
     // controls are added to `host`'s layout; `selection` is the product list's focus and selection.
-    ProductInfoPanel(QWidget *root, QWidget *host, const ProductSelection &selection);
+    ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection);
 
     // Plugged in at start-up.
     std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
     std::function<void(const std::optional<TListData> &)> loadPictures;
-    std::function<bool()> expandAccessories;   // new portal: in the list
     std::function<void(const QString &)> warn; // default: a message box
     // The panel needs a different height: its buttons wrap into more or fewer rows.
     std::function<void()> heightChanged;
@@ -152,7 +151,7 @@ private:
     void writeBasketPage(const std::vector<TListData> &rows);
 
     QWidget *m_root;
-    const ProductSelection &m_selection;
+    ProductSelection &m_selection;
     QPointer<QWidget> m_panel;
     ProductPanelState m_state;
     std::optional<TListData> m_row;
