@@ -400,15 +400,8 @@ void TMainForm::buildControllers()
             &ConfigurationController::productChanged);
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
                                search->service(), store, *search, *searchKeys, *this);
-    CadPreviewController::Services preview;
-    preview.window = [] { return windows().FormCADPreview; };
-    preview.base = [search] { return search->service().config().Protocol; };
-    preview.makerHosts = [search, store] {
-        return VKOrgBrowser::makerHosts(search->service().config().Protocol, store);
-    };
-    preview.browser = [this] { return productInfo->browser; };
-    preview.options = c.options.get();
-    new CadPreviewController(*this, *productInfo, std::move(preview));
+    new CadPreviewController(*this, *productInfo, search->service(), store, *c.options,
+                             [] { return windows().FormCADPreview; });
     auto *documents =
         new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,

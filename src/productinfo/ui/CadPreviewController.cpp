@@ -1,5 +1,6 @@
 #include "CadPreviewController.h"
 
+#include "catalogue/CatalogueService.h"
 #include "foundation/ui/EmbeddedBrowser.h"
 #include "productinfo/VKOrgBrowserUtils.h"
 #include "productinfo/ui/ProductInfoPanel.h"
@@ -20,8 +21,11 @@ constexpr char controllerName[] = "CadPreviewController";
 }
 
 CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
-                                           Services services)
-    : QObject(&window), m_window(window), m_panel(panel), m_services(std::move(services))
+                                           const CatalogueService &service,
+                                           const SettingsStore *store, Options &options,
+                                           WindowLookup previewWindow)
+    : QObject(&window), m_window(window), m_panel(panel), m_service(service), m_store(store),
+      m_options(options), m_previewWindow(std::move(previewWindow))
 {
     setObjectName(QString::fromLatin1(controllerName));
     // A narrow toggle on top of the detail panel's right edge, outside its layout, so that it
@@ -59,19 +63,17 @@ TFormCADPreview *CadPreviewController::form()
 {
     if (m_form)
         return m_form;
-    m_form = m_services.window ? m_services.window() : nullptr;
+    m_form = m_previewWindow ? m_previewWindow() : nullptr;
     if (!m_form) {
         m_ownForm = std::make_unique<TFormCADPreview>();
         m_form = m_ownForm.get();
     }
     // The stored place and docking; docked unless the user undocked it.
-    const Options *o = m_services.options;
-    m_form->BtnAlign3DWindow->setChecked(!o || o->flag(u"3DWindowAlligned"));
-    if (o) {
-        m_form->move(o->integer(u"Window3DPreviewLeft"), o->integer(u"Window3DPreviewTop"));
-        m_form->resize(qMax(50, o->integer(u"Window3DPreviewWidth")),
-                       qMax(50, o->integer(u"Window3DPreviewHeight")));
-    }
+    const Options &o = m_options;
+    m_form->BtnAlign3DWindow->setChecked(o.flag(u"3DWindowAlligned"));
+    m_form->move(o.integer(u"Window3DPreviewLeft"), o.integer(u"Window3DPreviewTop"));
+    m_form->resize(qMax(50, o.integer(u"Window3DPreviewWidth")),
+                   qMax(50, o.integer(u"Window3DPreviewHeight")));
     m_form->installEventFilter(this);
     connect(m_form->ButtonUpdatePreview, &QPushButton::clicked, this,
             &CadPreviewController::ButtonUpdatePreviewClick);
@@ -84,7 +86,7 @@ TFormCADPreview *CadPreviewController::form()
 CadPreview::Input CadPreviewController::input() const
 {
     CadPreview::Input in;
-    in.base = m_services.base ? m_services.base() : QStringLiteral("https://www.kavro.com/");
+    in.base = m_service.config().Protocol;
     in.LangReDir = m_panel.language.LangReDir;
     in.partNo = controlText(m_window, "LabelPartNo");
     const auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"));
@@ -120,7 +122,7 @@ void CadPreviewController::ButtonCADPreviewClick()
     if (!f->WebBrowser() && f->WebBrowserCreate()) {
         EmbeddedBrowser *b = f->WebBrowser();
         // The configurator's rules without a result address: only the maker's pages load inside.
-        b->setNavigationRules(m_services.makerHosts ? m_services.makerHosts() : QStringList());
+        b->setNavigationRules(VKOrgBrowser::makerHosts(m_service.config().Protocol, m_store));
         connect(b, &EmbeddedBrowser::openOutside, this, &CadPreviewController::openOutside);
         connect(b, &EmbeddedBrowser::newWindowRequested, this,
                 &CadPreviewController::openOutside);
@@ -159,8 +161,7 @@ void CadPreviewController::ButtonUpdatePreviewClick()
 void CadPreviewController::BtnAlign3DWindowClick()
 {
     // The toggle flips its own state; the window follows it.
-    if (m_services.options)
-        m_services.options->setFlag(u"3DWindowAlligned", m_form->BtnAlign3DWindow->isChecked());
+    m_options.setFlag(u"3DWindowAlligned", m_form->BtnAlign3DWindow->isChecked());
     AlignCADPreviewWindow();
 }
 
@@ -186,9 +187,9 @@ bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
     // Found by its type, not through m_form: the window may be in its destruction already, when
     // it is no longer a preview window and must not be treated as one.
     auto *form = qobject_cast<TFormCADPreview *>(watched);
-    if (form && m_services.options &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && form->isVisible()) {
-        Options &o = *m_services.options;
+    if (form && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        form->isVisible()) {
+        Options &o = m_options;
         o.setInteger(u"Window3DPreviewLeft", form->x());
         o.setInteger(u"Window3DPreviewTop", form->y());
         o.setInteger(u"Window3DPreviewWidth", form->width());
@@ -202,5 +203,5 @@ bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
 void CadPreviewController::openOutside(const QUrl &url)
 {
     VKOrgBrowser::openOutside(Launcher::instance(), url,
-                              m_services.browser ? m_services.browser() : Browser::Default);
+                              m_panel.browser);
 }

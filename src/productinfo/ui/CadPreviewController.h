@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class CatalogueService;
 class Options;
+class SettingsStore;
 class ProductInfoPanel;
 class QMainWindow;
 class QToolButton;
@@ -22,20 +24,16 @@ class TFormCADPreview;
 class CadPreviewController : public QObject {
     Q_OBJECT
 public:
-    struct Services {
-        // The preview window made at start-up; null: the controller makes its own.
-        std::function<TFormCADPreview *()> window;
-        // The maker's site, ending in "/".
-        std::function<QString()> base;
-        // Hosts whose pages load inside.
-        std::function<QStringList()> makerHosts;
-        std::function<Browser()> browser;
-        // "3DWindowAlligned" and the window's place ("Window3DPreviewLeft" ...), read when the
-        // window is first set up and kept up to date while it is open; may be null.
-        Options *options = nullptr;
-    };
+    // The preview window made at start-up, looked up when first needed (null: the controller
+    // makes its own).
+    using WindowLookup = std::function<TFormCADPreview *()>;
 
-    CadPreviewController(QMainWindow &window, ProductInfoPanel &panel, Services services);
+    // service: the maker's site and, with store, the hosts whose pages load inside; options:
+    // "3DWindowAlligned" and the window's place ("Window3DPreviewLeft" ...), read when the window
+    // is first set up and kept up to date while it is open. The browser is the panel's.
+    CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
+                         const CatalogueService &service, const SettingsStore *store,
+                         Options &options, WindowLookup previewWindow);
 
     static CadPreviewController *of(QObject &window);
 
@@ -62,7 +60,10 @@ private:
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
     QWidget *m_subTop = nullptr;
-    Services m_services;
+    const CatalogueService &m_service;
+    const SettingsStore *m_store;
+    Options &m_options;
+    WindowLookup m_previewWindow;
     QPointer<TFormCADPreview> m_form;
     std::unique_ptr<TFormCADPreview> m_ownForm;
 };
