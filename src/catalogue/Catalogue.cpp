@@ -58,9 +58,9 @@ std::shared_ptr<Catalogue> Catalogue::loadEmbedded(QString *error)
 }
 
 bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error,
-                                      bool inPlace)
+                                      bool inPlace, bool programBytes)
 {
-    Loader load{source, error, inPlace};
+    Loader load{source, error, inPlace, programBytes};
     load("PARTNO_", c.PARTNO_);
     load("PARTNO_EU", c.PARTNO_EU);
     load("PARTNO_US", c.PARTNO_US);
@@ -71,7 +71,7 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
                                            bool programBytes)
 {
     auto c = std::make_shared<Catalogue>();
-    if (!loadPartNumberColumns(*c, source, error, inPlace))
+    if (!loadPartNumberColumns(*c, source, error, inPlace, programBytes))
         return nullptr;
     Loader load{source, error, inPlace, programBytes};
     load("HASACC_", c->HASACC_);

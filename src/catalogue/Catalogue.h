@@ -37,7 +37,7 @@ public:
                                            bool inPlace = false, bool programBytes = false);
     // Only the three part-number columns, as the main window's creation needs them.
     static bool loadPartNumberColumns(Catalogue &into, const TableSource &source, QString *error,
-                                      bool inPlace = false);
+                                      bool inPlace = false, bool programBytes = false);
 
     static constexpr int kProductTextBlocks = 25;
     static constexpr int kNodeNameSlots = 28;

@@ -79,6 +79,9 @@ TextTable TextTable::fromProgramBytes(QByteArrayView bytes)
 void TextTable::decodePending()
 {
     decode(m_source);
+    // The program's copy is not read again once decoded; its pages need not stay resident.
+    if (m_programBytes)
+        MemoryPages::releaseReadPages(m_source.data(), std::size_t(m_source.size()));
     m_source = {};
     // Cleared last: count() from another thread waits in call_once until the lines exist.
     m_pending = false;

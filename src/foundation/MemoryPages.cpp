@@ -79,6 +79,16 @@ void prepareForRead(const void *p, std::size_t bytes)
     madvise(start, len, MADV_WILLNEED);
 }
 
+void releaseReadPages(const void *p, std::size_t bytes)
+{
+    // Only pages wholly inside: the edges may hold other data still in use (which would merely
+    // be read in again, but there is no gain in it).
+    void *start = nullptr;
+    std::size_t len = 0;
+    if (innerPages(p, bytes, false, &start, &len))
+        madvise(start, len, MADV_DONTNEED);
+}
+
 } // namespace MemoryPages
 
 void MemoryPages::releaseFreeHeap()

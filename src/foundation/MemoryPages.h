@@ -15,6 +15,10 @@ void preferHugePages(void *p, std::size_t bytes);
 // Maps the pages of read-only data (the tables compiled into the program) before they are read.
 void prepareForRead(const void *p, std::size_t bytes);
 
+// Lets go of the pages of read-only data from the program file once they have been read (a
+// table decoded into text of its own). They stay in the file: a later read maps them again.
+void releaseReadPages(const void *p, std::size_t bytes);
+
 // Hands the free pages of the heap back to the system. After a burst of large temporary
 // buffers (the first activation's tables, rows and index sorts) they would otherwise stay
 // resident for the whole session.

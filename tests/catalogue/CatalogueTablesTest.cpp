@@ -248,6 +248,19 @@ TEST(CatalogueRelease, EncodingsFollowTheLayouts)
     EXPECT_TRUE(embeddedCatalogueTable(u"NOSUCHTABLE").isNull());
 }
 
+// A table decoded from the program lets go of the program's pages; they are read again, unchanged,
+// when something reads the bytes once more.
+TEST(CatalogueRelease, DecodedProgramTablesCanBeReadAgain)
+{
+    const QByteArrayView bytes = embeddedCatalogueTable(u"PRODUCTSTRINGS");
+    ASSERT_GT(bytes.size(), 256 * 1024);
+    const QByteArray before = bytes.toByteArray();
+    const TextTable t = TextTable::fromProgramBytes(bytes);
+    ASSERT_GT(t.count(), 1000);
+    EXPECT_EQ(QByteArrayView(before), bytes);
+    EXPECT_FALSE(t.at(t.count() / 2).isEmpty());
+}
+
 TEST(CatalogueRelease, ColumnsJoinByLineAndCategoriesByLineMinusOne)
 {
     const auto c = release();
