@@ -352,12 +352,7 @@ void TMainForm::buildControllers()
     exports.store = store;
     exports.language = c.Language;
     exports.listWindow = [] { return windows().PartListForm; };
-    exports.pictures = [this]() -> PictureLoader * {
-        PicturePanels *panels = PicturePanels::find(this);
-        return panels ? panels->loader() : nullptr;
-    };
     exports.FolderLocation = c.FolderLocation;
-    exports.qrCode = [](const QString &text) { return QREncode::image(text); };
     exports.optionsDialog = [] { return windows().ExportForm; };
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
@@ -373,24 +368,16 @@ void TMainForm::buildControllers()
         EngineeringController::Tools::locate(store, c.ExeDir,
                                              CompanionLocator::defaultMachineFile()),
         EngineeringController::InHouse::read(store));
-    auto *features = new TopFeaturesController(*this, search->service());
+    auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());
-    exports.featureSource = &features->source();
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
-    auto *delivery = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
+    auto *delivery = m_deliveryDates = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
     delivery->connectClipboardActions(*clipboard);
-    exports.deliveryDates = [delivery = QPointer(delivery)](
-                                const DeliveryDateQuery &q,
-                                std::function<void(const QString &)> done) {
-        if (!delivery)
-            return done(QString());
-        delivery->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
-    };
     auto *partsListExports = new PartsListExportController(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
-        {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad},
+        {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad}, *this,
         std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
@@ -862,6 +849,28 @@ QString TMainForm::customerPictureFile(PictureKind kind, const TListData &row) c
     if (kind == PictureKind::Photo)
         return key->PicFileName;
     return kind == PictureKind::Symbol ? key->SymFileName : QString();
+}
+
+PictureLoader *TMainForm::pictures()
+{
+    PicturePanels *panels = PicturePanels::find(this);
+    return panels ? panels->loader() : nullptr;
+}
+
+QImage TMainForm::qrCode(const QString &text)
+{
+    return QREncode::image(text);
+}
+
+TopFeatureSource &TMainForm::topFeatures()
+{
+    return m_topFeatures->source();
+}
+
+void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
+                                std::function<void(const QString &)> done)
+{
+    m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
 }
 
 bool TMainForm::detailAreaEnlarged() const

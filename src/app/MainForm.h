@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ProductDisplay.h"
+#include "partslist/ListRowSources.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "shell/ui/QuickStartController.h"
 
@@ -18,6 +19,8 @@ class CatalogueView;
 class HistoryController;
 class ProductListLayout;
 class CredentialStore;
+class DeliveryDateController;
+class TopFeaturesController;
 class KeyboardFilter;
 class SettingsController;
 class SettingsSafety;
@@ -40,7 +43,8 @@ class MainForm;
 class TMainForm : public QMainWindow,
                   public ProductDisplay,
                   public ShownValues,
-                  public PictureSurroundings {
+                  public PictureSurroundings,
+                  public ListRowSources {
     Q_OBJECT
 public:
     // Runs the whole creation sequence; check startupError() afterwards.
@@ -84,6 +88,13 @@ public:
     // The chosen customer key's pictures and the size of the detail area, for the pictures.
     QString customerPictureFile(PictureKind kind, const TListData &row) const override;
     bool detailAreaEnlarged() const override;
+    // The rows of the parts-list exports: the pictures, QR codes, quick data and delivery dates
+    // of the main window's controllers.
+    PictureLoader *pictures() override;
+    QImage qrCode(const QString &text) override;
+    TopFeatureSource &topFeatures() override;
+    void askDeliveryDate(const DeliveryDateQuery &query,
+                         std::function<void(const QString &)> done) override;
     void UpdateNoOfItemsInPartsList();
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);
@@ -125,4 +136,6 @@ private:
     SettingsSafety *m_safety = nullptr;
     QuickStartController *m_quickStart = nullptr;
     SearchKeyPanel *m_searchKeys = nullptr;
+    TopFeaturesController *m_topFeatures = nullptr;
+    DeliveryDateController *m_deliveryDates = nullptr;
 };

@@ -72,9 +72,10 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
                                                      SchemlinController &schemlin,
                                                      EngineeringController &engineering,
                                                      PartsListExportPeers peers,
+                                                     ListRowSources &sources,
                                                      PartsListExportServices services)
     : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue), m_panel(panel),
-      m_schemlin(schemlin), m_engineering(engineering), m_peers(peers),
+      m_schemlin(schemlin), m_engineering(engineering), m_peers(peers), m_sources(sources),
       m_services(std::move(services)),
       m_lookup(std::make_shared<ProductLookup>()),
       m_clipboard(std::make_unique<QtClipboardAccess>())
@@ -818,8 +819,8 @@ void PartsListExportController::exportSpreadsheet(const std::vector<PartsListRow
 {
     const SpreadsheetTexts texts = spreadsheetTexts();
     const bool quickData = options.quickData || options.quickDataSingleCell;
-    if (!quickData || m_services.topFeatures || !m_services.featureSource) {
-        writeSpreadsheet(rows, options, texts, m_services.topFeatures, confirmed);
+    if (!quickData) {
+        writeSpreadsheet(rows, options, texts, {}, confirmed);
         return;
     }
     QStringList partNos;
@@ -829,7 +830,7 @@ void PartsListExportController::exportSpreadsheet(const std::vector<PartsListRow
     partNos.removeAll(QString());
     if (!progressPanelFree())
         return;
-    auto *requests = new FeatureRequests(*m_services.featureSource, partNos, 4, this);
+    auto *requests = new FeatureRequests(m_sources.topFeatures(), partNos, 4, this);
     m_featureRequests = requests;
     connect(requests, &FeatureRequests::progress, this, &PartsListExportController::onProgress);
     connect(requests, &FeatureRequests::finished, this,
@@ -857,9 +858,9 @@ void PartsListExportController::writeSpreadsheet(
     if (m_services.language)
         env.lang = m_services.language->state();
     env.lookup = m_lookup.get();
-    env.pictures = m_services.pictures ? m_services.pictures() : nullptr;
+    env.pictures = m_sources.pictures();
     env.FolderLocation = m_services.FolderLocation;
-    env.qrCode = m_services.qrCode ? m_services.qrCode : [](const QString &) { return QImage(); };
+    env.qrCode = [&sources = m_sources](const QString &text) { return sources.qrCode(text); };
     env.topFeatures = features ? std::move(features)
                                : [](const QString &) { return QList<QPair<QString, QString>>(); };
     env.AddInfoShowOnClipboard = m_catalogue.release().AddInfoShowOnClipboard();
@@ -1071,11 +1072,8 @@ void PartsListExportController::setDeliveryDateCaption(const QString &caption)
 void PartsListExportController::ButtonDeliveryDatePartsListClick()
 {
     PartsListModel *model = activeModel();
-    CatalogueService *service = &m_peers.service;
-    if (!model || !service || model->rowCount() == 0 || !progressPanelFree())
+    if (!model || model->rowCount() == 0 || !progressPanelFree())
         return;
-    const QString onRequest = m_services.language ? m_services.language->texts().OnRequest()
-                                                  : QStringLiteral("On request");
     // The dates column is made wide enough for a date at the window's zoom, wider with the
     // customer numbers.
     if (const auto *zoom = m_window.findChild<QSlider *>(QStringLiteral("TrackBarZoom"))) {
@@ -1084,9 +1082,10 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
     }
     const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
     if (!m_runs.startDeliveryDates(*model,
-                                   m_services.deliveryDates
-                                       ? m_services.deliveryDates
-                                       : catalogueDeliveryDates(*service, onRequest),
+                                   [&sources = m_sources](const DeliveryDateQuery &q,
+                                                          std::function<void(const QString &)> done) {
+                                       sources.askDeliveryDate(q, std::move(done));
+                                   },
                                    country && country->isVisible()))
         return;
     setRunning(true,
@@ -1107,7 +1106,7 @@ void PartsListExportController::MassDownloadClick(int tag)
         env.lang = m_services.language->state();
     env.lookup = m_lookup.get();
     env.web = &m_peers.web;
-    if (PictureLoader *pictures = m_services.pictures ? m_services.pictures() : nullptr) {
+    if (PictureLoader *pictures = m_sources.pictures()) {
         env.isLocalPICAvailable = pictures->settings().isLocalPICAvailable;
         env.PIC_Filename = pictures->settings().PIC_Filename;
     }

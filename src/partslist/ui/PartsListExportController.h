@@ -1,5 +1,6 @@
 #pragma once
 
+#include "partslist/ListRowSources.h"
 #include "partslist/ListRuns.h"
 #include "partslist/SpreadsheetExport.h"
 #include "partslist/ui/PartsListCommands.h"
@@ -50,18 +51,7 @@ struct PartsListExportServices {
     const SettingsStore *store = nullptr; // the export options
     InterfaceLanguage *language = nullptr;
     std::function<TPartListForm *()> listWindow;
-    // The detail panel's delivery-date query (order system included); none: the catalogue's
-    // dates only.
-    DeliveryDateSource deliveryDates;
-    // The picture loader of the main window's pictures, once they are set up.
-    std::function<PictureLoader *()> pictures;
     QString FolderLocation;
-    // The QR encoder; without it QR cells stay empty.
-    std::function<QImage(const QString &)> qrCode;
-    // The quick data: asked of the source for all rows before the sheet is written, so that no
-    // web request waits on the user-interface thread. A set function is used as it is instead.
-    TopFeatureSource *featureSource = nullptr;
-    std::function<QList<QPair<QString, QString>>(const QString &partNo)> topFeatures;
     // The export options dialog, shown before each spreadsheet export; none: stored options.
     std::function<TExportForm *()> optionsDialog;
 };
@@ -89,7 +79,7 @@ public:
     PartsListExportController(QMainWindow &window, PartsListState &state, CatalogueView &catalogue,
                               ProductInfoPanel &panel, SchemlinController &schemlin,
                               EngineeringController &engineering, PartsListExportPeers peers,
-                              PartsListExportServices services);
+                              ListRowSources &sources, PartsListExportServices services);
     ~PartsListExportController() override;
 
     static PartsListExportController *of(QObject &window);
@@ -194,6 +184,7 @@ private:
     void exportSpreadsheet(const std::vector<PartsListRow> &rows, const SpreadsheetOptions &options,
                            const ConfirmedConfigurations &confirmed);
     QString excelCaption() const;
+    // features: the quick data asked beforehand; none: no quick data.
     void writeSpreadsheet(const std::vector<PartsListRow> &rows, SpreadsheetOptions o,
                           const SpreadsheetTexts &texts,
                           std::function<QList<QPair<QString, QString>>(const QString &)> features,
@@ -211,6 +202,7 @@ private:
     SchemlinController &m_schemlin;
     EngineeringController &m_engineering;
     PartsListExportPeers m_peers;
+    ListRowSources &m_sources;
     PartsListExportServices m_services;
     std::shared_ptr<const ProductLookup> m_lookup;
     std::unique_ptr<ClipboardAccess> m_clipboard;
