@@ -2,7 +2,7 @@
 
 #include "catalogue/ProductDisplay.h"
 #include "partslist/ListRowSources.h"
-#include "productinfo/ui/PicturePanels.h"
+#include "productinfo/PictureSurroundings.h"
 #include "shell/ui/QuickStartController.h"
 
 #include <QMainWindow>

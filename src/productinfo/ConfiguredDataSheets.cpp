@@ -4,10 +4,10 @@
 #include "catalogue/ProductLookup.h"
 
 ConfigurationChecks::ConfigurationChecks(CatalogueService &service, const ProductLookup &lookup,
-                                         const std::vector<ProductVariant> &variants, int parallel,
+                                         std::vector<ProductVariant> variants, int parallel,
                                          QObject *parent)
     : ParallelRequests(parallel, parent), m_service(service), m_lookup(lookup),
-      m_variants(toAsk(lookup, variants))
+      m_variants(std::move(variants))
 {
     setTotal(int(m_variants.size()));
 }
@@ -16,14 +16,12 @@ std::vector<ProductVariant> ConfigurationChecks::toAsk(const ProductLookup &look
                                                        const std::vector<ProductVariant> &variants)
 {
     std::vector<ProductVariant> out;
-    QSet<QString> seen;
+    ConfirmedConfigurations seen;
     for (const ProductVariant &v : variants) {
-        if (v.second.isEmpty() || !lookup.contains(ProductLookup::List::PARTNO_NPC, v.first))
+        if (v.second.isEmpty() || seen.contains(v.first, v.second) ||
+            !lookup.contains(ProductLookup::List::PARTNO_NPC, v.first))
             continue;
-        const QString key = v.first + u'\n' + v.second;
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
+        seen.add(v.first, v.second);
         out.push_back(v);
     }
     return out;

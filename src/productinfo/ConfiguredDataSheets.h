@@ -30,17 +30,18 @@ private:
 using ProductVariant = std::pair<QString, QString>; // part number, ID code 1
 
 // Asks the catalogue service, before a list's data sheets are linked, which of its variants are
-// complete configurations (IsNPC_and_Checked for each): only parts with data sheets per
-// configuration and an ID code 1 are asked, each variant once, a few at a time, without blocking
-// the window. Can be cancelled; answers that come later are dropped.
+// complete configurations (IsNPC_and_Checked for each), a few at a time, without blocking the
+// window. Can be cancelled; answers that come later are dropped.
 class ConfigurationChecks : public ParallelRequests {
     Q_OBJECT
 public:
+    // variants: those that need the service's word, as toAsk() gives them.
     ConfigurationChecks(CatalogueService &service, const ProductLookup &lookup,
-                        const std::vector<ProductVariant> &variants, int parallel = 4,
+                        std::vector<ProductVariant> variants, int parallel = 4,
                         QObject *parent = nullptr);
 
-    // The distinct variants among the given ones that need the service's word, in their order.
+    // The distinct variants among the given ones that need the service's word (parts with data
+    // sheets per configuration and an ID code 1), each once, in their order.
     static std::vector<ProductVariant> toAsk(const ProductLookup &lookup,
                                              const std::vector<ProductVariant> &variants);
 

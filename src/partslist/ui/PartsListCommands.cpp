@@ -567,14 +567,17 @@ void PartsListCommands::PartsListCopyAllClick()
                                       model->rows()[std::size_t(r)][PartsListColumn::ID1]);
     m_confirmed = {};
     const QuickAddRunner::Context context = m_host.quickAddContext();
-    if (!context.service || !context.lookup ||
-        ConfigurationChecks::toAsk(*context.lookup, variants).empty()) {
+    std::vector<ProductVariant> toAsk;
+    if (context.service && context.lookup)
+        toAsk = ConfigurationChecks::toAsk(*context.lookup, variants);
+    if (toAsk.empty()) {
         copyWithQuickData(*request, selected);
         return;
     }
     if (PanelQuickAddInProgress->isTaken())
         return;
-    m_checks = new ConfigurationChecks(*context.service, *context.lookup, variants, 4, this);
+    m_checks =
+        new ConfigurationChecks(*context.service, *context.lookup, std::move(toAsk), 4, this);
     connect(m_checks, &ConfigurationChecks::progress, PanelQuickAddInProgress,
             &RunProgressPanel::progress);
     connect(m_checks, &ConfigurationChecks::finished, this,

@@ -792,14 +792,17 @@ void PartsListExportController::withConfirmedConfigurations(
     if (dataSheets)
         for (const PartsListRow &row : rows)
             variants.emplace_back(row[PartNo], row[ID1]);
-    CatalogueService *service = &m_peers.service;
-    if (!service || !m_lookup || ConfigurationChecks::toAsk(*m_lookup, variants).empty()) {
+    std::vector<ProductVariant> toAsk;
+    if (m_lookup)
+        toAsk = ConfigurationChecks::toAsk(*m_lookup, variants);
+    if (toAsk.empty()) {
         then(ConfirmedConfigurations());
         return;
     }
     if (!progressPanelFree())
         return;
-    auto *checks = new ConfigurationChecks(*service, *m_lookup, variants, 4, this);
+    auto *checks =
+        new ConfigurationChecks(m_peers.service, *m_lookup, std::move(toAsk), 4, this);
     m_checks = checks;
     connect(checks, &ConfigurationChecks::progress, this, &PartsListExportController::onProgress);
     connect(checks, &ConfigurationChecks::finished, this,
@@ -963,7 +966,6 @@ void PartsListExportController::CADBasketClick()
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    CatalogueService *service = &m_peers.service;
     QByteArray job;
     {
         WaitCursor wait;
@@ -972,11 +974,9 @@ void PartsListExportController::CADBasketClick()
             return product ? std::optional<QString>(product->BTN_) : std::nullopt;
         };
         const auto cad =
-            [service](const QString &partNo, const QString &id1,
+            [&service = m_peers.service](const QString &partNo, const QString &id1,
                       const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
-            if (!service)
-                return std::nullopt;
-            const auto answer = service->fetchText(service->cadParametersUrl(id1, id2, partNo));
+            const auto answer = service.fetchText(service.cadParametersUrl(id1, id2, partNo));
             if (!answer)
                 return std::nullopt;
             const QString base =

@@ -3,6 +3,7 @@
 #include "catalogue/ListData.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/PicturePack.h"
+#include "productinfo/PictureSurroundings.h"
 
 #include <QImage>
 #include <QObject>
@@ -30,22 +31,6 @@ class WebClient;
 // exports call LoadPhoto/LoadSymbol/LoadHiResPhoto with a file name; the product list's
 // delegate calls LoadThumbnailPhoto(row). Pack and customer pictures appear at once, web
 // pictures when they arrive; a newer request for the same control wins over an older one.
-// What the window around the pictures decides: the customer key chosen in the search-key panel
-// and how far the detail area has been enlarged.
-class PictureSurroundings {
-public:
-    // The customer search-key file for a configurable product (the chosen key's PicFileName or
-    // SymFileName, or the row's PIC_ for the high-resolution photo) while the search-key panel
-    // is shown; empty otherwise.
-    virtual QString customerPictureFile(PictureKind kind, const TListData &row) const = 0;
-    // True while the detail area is enlarged enough to show the high-resolution photo in place
-    // of the photo even without a pack.
-    virtual bool detailAreaEnlarged() const = 0;
-
-protected:
-    ~PictureSurroundings() = default;
-};
-
 class PicturePanels : public QObject {
     Q_OBJECT
 public:
