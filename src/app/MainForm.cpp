@@ -356,7 +356,7 @@ void TMainForm::buildControllers()
     exports.optionsDialog = [] { return windows().ExportForm; };
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
-    new ProductListMenuController(*this, *productInfo, *catalogueView);
+    new ProductListMenuController(*this, *catalogueView);
     auto *schemlin =
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
     schemlin->connectClipboardActions(*clipboard);

@@ -1,7 +1,6 @@
 #include "ProductListMenuController.h"
 
 #include "catalogue/ui/CatalogueView.h"
-#include "productinfo/ui/ProductInfoPanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -69,9 +68,8 @@ bool dealerEdition(const QWidget &window)
 }
 } // namespace
 
-ProductListMenuController::ProductListMenuController(QMainWindow &window, ProductInfoPanel &panel,
-                                                     CatalogueView &catalogue)
-    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue)
+ProductListMenuController::ProductListMenuController(QMainWindow &window, CatalogueView &catalogue)
+    : QObject(&window), m_window(window), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("ProductListMenuController"));
     // The list's own popup menu: the detail commands go first, ahead of entries other groups add.

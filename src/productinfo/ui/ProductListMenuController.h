@@ -3,7 +3,6 @@
 #include <QObject>
 
 class CatalogueView;
-class ProductInfoPanel;
 class QMainWindow;
 class QMenu;
 
@@ -16,8 +15,7 @@ class QMenu;
 class ProductListMenuController : public QObject {
     Q_OBJECT
 public:
-    ProductListMenuController(QMainWindow &window, ProductInfoPanel &panel,
-                              CatalogueView &catalogue);
+    ProductListMenuController(QMainWindow &window, CatalogueView &catalogue);
 
     QMenu *menu() const { return m_menu; }
     // Sets which items are shown, as just before the menu opens.
@@ -25,7 +23,6 @@ public:
 
 private:
     QMainWindow &m_window;
-    ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
     QMenu *m_menu = nullptr;
 };
