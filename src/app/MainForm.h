@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramWindows.h"
 #include "catalogue/ProductDisplay.h"
 #include "partslist/ListRowSources.h"
 #include "productinfo/PictureSurroundings.h"
@@ -121,6 +122,7 @@ private:
     void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
+    LaterWindows m_laterWindows;
     void showStartupError();
     void arrangeBottomBar();
     QString m_startupError;

@@ -1,6 +1,7 @@
 #include "PartsListExportController.h"
 
 #include "PartListForm.h"
+#include "PartsListWindowSource.h"
 #include "PartsListWindows.h"
 #include "RunProgressPanel.h"
 #include "catalogue/CatalogueProductLookup.h"
@@ -82,7 +83,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
 {
     setObjectName(QStringLiteral("PartsListExportController"));
     askOptions = [this]() -> std::optional<SpreadsheetOptions> {
-        if (m_services.optionsDialog && m_services.optionsDialog())
+        if (m_peers.windows.optionsDialog())
             return showOptionsDialog();
         return storedOptions(m_services.store);
     };
@@ -114,11 +115,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
                                  text);
     };
     showInstructions = [this](bool import) {
-        // The instructions dialog, made once at start-up with the program's windows.
-        TxQartoImportExport *dialog = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<TxQartoImportExport *>(w))
-                dialog = d;
+        TxQartoImportExport *dialog = m_peers.windows.instructionsDialog();
         if (!dialog)
             return false;
         dialog->prepare(import);
@@ -135,7 +132,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
         m_lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(),
                                                             catalogue.productList());
-        if (TPartListForm *form = m_services.listWindow ? m_services.listWindow() : nullptr)
+        if (TPartListForm *form = m_peers.windows.listWindow())
             installInto(*form);
     });
     connect(&m_runs, &ListRuns::progress, this, &PartsListExportController::onProgress);
@@ -638,7 +635,7 @@ SpreadsheetOptions PartsListExportController::optionsFrom(const ExportOptions &e
 std::optional<FullCopyRequest> PartsListExportController::askFullCopy(int rows, int selected,
                                                                       const QString &copyCaption)
 {
-    TExportForm *dialog = m_services.optionsDialog ? m_services.optionsDialog() : nullptr;
+    TExportForm *dialog = m_peers.windows.optionsDialog();
     if (!dialog)
         return std::nullopt;
     Ui::ExportForm &u = dialog->ui();
@@ -727,7 +724,7 @@ void PartsListExportController::handOnFullCopy(int destination, const QString &t
 
 std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
 {
-    TExportForm &dialog = *m_services.optionsDialog();
+    TExportForm &dialog = *m_peers.windows.optionsDialog();
     Ui::ExportForm &u = dialog.ui();
     // The copy form may have been shown before.
     u.CB_QuickData->show();
