@@ -393,14 +393,6 @@ void TMainForm::buildControllers()
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
-    const auto shown = [this] {
-        const auto label = [this](const char *name) {
-            const auto *l = findChild<QLabel *>(QLatin1String(name));
-            return l ? l->text() : QString();
-        };
-        return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
-                            productInfo->GetEditID2IfVisible(QString())};
-    };
     accessories = new AccessoryController(*this, *ui, *catalogueView, *searchKeys);
     listLayout = new ProductListLayout(*this, *ui, store);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
@@ -410,7 +402,7 @@ void TMainForm::buildControllers()
         else
             m_shell->layout()->ButtonZoomMinusClick();
     });
-    history = new HistoryController(*this, *ui, *catalogueView, store, shown);
+    history = new HistoryController(*this, *ui, *catalogueView, store, *this);
     m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
@@ -869,6 +861,26 @@ void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
                                 std::function<void(const QString &)> done)
 {
     m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
+}
+
+ShownProduct TMainForm::shownProduct() const
+{
+    const auto label = [this](const char *name) {
+        const auto *l = findChild<QLabel *>(QLatin1String(name));
+        return l ? l->text() : QString();
+    };
+    return {label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
+            productInfo->GetEditID2IfVisible(QString())};
+}
+
+void TMainForm::refillQuickDataSheet(const TListData &row)
+{
+    m_topFeatures->PrepareQuickDataSheet(row.PARTNO_);
+}
+
+void TMainForm::restartProgram()
+{
+    m_shell->restart(QCoreApplication::applicationFilePath());
 }
 
 bool TMainForm::detailAreaEnlarged() const

@@ -133,9 +133,10 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
         root->window()->setWindowTitle(s.windowTitle);
 }
 
-ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection)
+ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection,
+                                   ProductPanelPeers &peers)
     : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root),
-      m_selection(selection)
+      m_selection(selection), m_peers(peers)
 {
     warn = [this](const QString &message) {
         QMessageBox::warning(m_root, QStringLiteral("Error"), message);
@@ -289,9 +290,8 @@ bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
         if (needed > 0 && needed != m_panel->minimumHeight()) {
             m_panel->setMinimumHeight(needed);
             // Told once the layouts above have taken the new minimum in.
-            if (heightChanged)
-                QMetaObject::invokeMethod(
-                    this, [this] { heightChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT heightChanged(); }, Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -410,10 +410,8 @@ void ProductInfoPanel::show(const PanelInput &in)
     applyProductPanelState(m_root, shown);
     if (auto *strokeField = m_root->findChild<QWidget *>(QStringLiteral("Edit_X")))
         strokeField->setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
-    if (loadPictures)
-        loadPictures(m_state.loadPictures ? m_row : std::nullopt);
-    if (refreshed)
-        refreshed();
+    m_peers.loadPictures(m_state.loadPictures ? m_row : std::nullopt);
+    Q_EMIT refreshed();
     Q_EMIT deliveryDateCaptionChanged(m_state.texts.value(QStringLiteral("BtnDeliveryDate")));
     Q_EMIT productShown();
 }
@@ -462,8 +460,7 @@ std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
     part.texts[QStringLiteral("LabelTypeCode")] = typeShown;
     setStrokeRange(part, lookup->CheckForXLengthMinMax(m_row->PARTNO_, stroke));
     applyPart(std::move(part));
-    if (refreshed)
-        refreshed();
+    Q_EMIT refreshed();
     return typeShown;
 }
 
@@ -477,8 +474,8 @@ LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
     if (!label)
         return {};
     // The chosen browser's routine shows its own warnings.
-    if (browser != Browser::Default && openInChosenBrowser)
-        return openInChosenBrowser(label, browser);
+    if (browser != Browser::Default)
+        return m_peers.openInChosenBrowser(label, browser);
     const LaunchResult result = launcher->openLink(label->Link(), browser);
     if (!result.ok() && !result.message.isEmpty() && warn)
         warn(result.message);
