@@ -860,9 +860,6 @@ void PartsListExportController::writeSpreadsheet(
     env.lookup = m_lookup.get();
     env.pictures = m_sources.pictures();
     env.FolderLocation = m_services.FolderLocation;
-    env.qrCode = [&sources = m_sources](const QString &text) { return sources.qrCode(text); };
-    env.topFeatures = features ? std::move(features)
-                               : [](const QString &) { return QList<QPair<QString, QString>>(); };
     env.AddInfoShowOnClipboard = m_catalogue.release().AddInfoShowOnClipboard();
     if (!env.pictures)
         o.photo = o.drawing = o.symbol = false;
@@ -872,8 +869,12 @@ void PartsListExportController::writeSpreadsheet(
     SpreadsheetResult result;
     {
         WaitCursor wait;
-        result =
-            SpreadsheetExport::write(file, rows, o, texts, SpreadsheetSourcesFactory::make(env));
+        const CatalogueSpreadsheetSources sources(
+            env, [&rowSources = m_sources](const QString &text) { return rowSources.qrCode(text); },
+            features ? std::move(features) : [](const QString &) {
+                return QList<QPair<QString, QString>>();
+            });
+        result = SpreadsheetExport::write(file, rows, o, texts, sources);
     }
     if (!result.ok) {
         showMessage(QStringLiteral("Excel export"),
