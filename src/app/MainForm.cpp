@@ -883,6 +883,12 @@ void TMainForm::restartProgram()
     m_shell->restart(QCoreApplication::applicationFilePath());
 }
 
+LocalPacks TMainForm::documentPacks()
+{
+    const DocumentsController *documents = DocumentsController::of(*this);
+    return documents ? documents->packs() : LocalPacks{};
+}
+
 bool TMainForm::detailAreaEnlarged() const
 {
     // Taller than the splitter lets it shrink to, and by the second input field's height when
