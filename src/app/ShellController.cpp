@@ -125,9 +125,8 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
         this);
 
     ClipboardMonitorController *clipboard = ClipboardMonitorController::of(form);
-    m_return = new ReturnActionsController({clipboard ? clipboard->RET_Enabled : nullptr, &form,
-                                            m_actions.get(), [this] { return blockers(); }},
-                                           this);
+    m_return = new ReturnActionsController(
+        {clipboard ? clipboard->RET_Enabled : nullptr, &form, m_actions.get()}, *this, this);
     if (clipboard && clipboard->ButtonActionOnReturn) {
         clipboard->ButtonActionOnReturn->setMenu(m_return->PopupMenuActionOnReturn);
         clipboard->ButtonActionOnReturn->setPopupMode(QToolButton::MenuButtonPopup);

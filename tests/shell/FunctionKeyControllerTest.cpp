@@ -109,8 +109,11 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     QAction enabled;
     enabled.setCheckable(true);
     enabled.setChecked(true);
-    ReturnActions::Blockers blockers;
-    ReturnActionsController ret({&enabled, nullptr, &registry, [&blockers] { return blockers; }});
+    struct Blockers : ReturnBlockers {
+        ReturnActions::Blockers now;
+        ReturnActions::Blockers blockers() const override { return now; }
+    } blockers;
+    ReturnActionsController ret({&enabled, nullptr, &registry}, blockers);
 
     EXPECT_FALSE(ret.RET_CopyToClip->isChecked());
     ret.item(ReturnActions::Item::RET_PartNo)->trigger();
@@ -124,9 +127,9 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     EXPECT_EQ(ran, (QList<int>{51, ReturnActions::SearchCode, 3, 85}));
 
     ran.clear();
-    blockers.partsListEditing = true;
+    blockers.now.partsListEditing = true;
     ret.RunActionOnReturn();
-    blockers = {};
+    blockers.now = {};
     enabled.setChecked(false);
     ret.RunActionOnReturn();
     EXPECT_TRUE(ran.isEmpty());
@@ -134,7 +137,7 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     ret.RET_NoAction->trigger();
     EXPECT_FALSE(ret.RET_CopyToClip->isChecked());
     ret.writeSettings(store);
-    ReturnActionsController back({&enabled, nullptr, &registry, {}});
+    ReturnActionsController back({&enabled, nullptr, &registry}, blockers);
     back.readSettings(store);
     EXPECT_TRUE(back.RET_NoAction->isChecked());
     EXPECT_TRUE(back.item(ReturnActions::Item::RET_Schemlin)->isChecked());
