@@ -118,11 +118,7 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setText(QStringLiteral("F1-F12"));
     ui.ToolBarMain->addWidget(ToolButton7);
-    m_keys = new FunctionKeyController(
-        {ToolButton7, store, m_actions.get(), [this] { return menuContext(); },
-         [this](FunctionKeys::CaptionPart::Kind k, const QString &n) { return caption(k, n); },
-         [&c] { return c.Language->texts().line(200); }},
-        this);
+    m_keys = new FunctionKeyController({ToolButton7, store, m_actions.get()}, *this, this);
 
     ClipboardMonitorController *clipboard = ClipboardMonitorController::of(form);
     m_return = new ReturnActionsController(
@@ -291,6 +287,11 @@ void ShellController::applyChangedOption()
         settings->applyOptions();
     // The links of the shown product follow the browser and the basket target.
     m_form.ShowProductInformation(false);
+}
+
+QString ShellController::unassignedKeyText() const
+{
+    return m_form.context().Language->texts().line(200);
 }
 
 FunctionKeys::MenuContext ShellController::menuContext() const
