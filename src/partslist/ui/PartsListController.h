@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PartsListCountsView.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,7 @@ struct PartsListServices {
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
 // count, docking the parts-list window, and the parts-list state at start-up and close.
-class PartsListController : public QObject {
+class PartsListController : public QObject, public PartsListCountsView {
     Q_OBJECT
 public:
     // ShowPartslist: the main tool bar's button that shows the active list and toggles its window.
@@ -54,7 +56,7 @@ public:
                         PartsListServices services);
     ~PartsListController() override;
 
-    void UpdateNoOfItemsInPartsList();
+    void UpdateNoOfItemsInPartsList() override;
     // userClose: the user closed the program and may be told about very long lists; a close by
     // the session (logout, shutdown) shows nothing.
     void SavePartsListStatus(bool userClose);
