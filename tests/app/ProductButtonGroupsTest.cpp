@@ -111,11 +111,16 @@ TEST_F(ProductButtonGroups, TakeTheSideOfTheReadingDirection)
                                QString::number(quantityPanel.contains(editNo) &&
                                                quantityPanel.contains(addToList)),
                                QString::number(editNo.left() > addToList.left()),
+                               // the panel ends where the parts-list button ends
+                               QString::number(c.rightToLeft
+                                                   ? addToList.left() - quantityPanel.left()
+                                                   : quantityPanel.right() - addToList.right()),
                                QString::number(inRow("ToolBar04").left() < quantityPanel.left()),
                                QString::number(logo < finder)};
         };
         const QString side = QString::number(c.rightToLeft);
-        const QStringList expected{QStringLiteral("0"), QStringLiteral("1"), side, side, side};
+        const QStringList expected{QStringLiteral("0"), QStringLiteral("1"), side,
+                                   QStringLiteral("0"), side, side};
         EXPECT_TRUE(waitUntil([&] { return placed() == expected; }))
             << qPrintable(placed().join(u' ')) << " expected " << qPrintable(expected.join(u' '));
     }
