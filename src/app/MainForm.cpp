@@ -873,6 +873,12 @@ void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
     m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
 }
 
+LocalPacks TMainForm::documentPacks()
+{
+    const DocumentsController *documents = DocumentsController::of(*this);
+    return documents ? documents->packs() : LocalPacks{};
+}
+
 bool TMainForm::detailAreaEnlarged() const
 {
     // Taller than the splitter lets it shrink to, and by the second input field's height when

@@ -95,6 +95,7 @@ public:
     TopFeatureSource &topFeatures() override;
     void askDeliveryDate(const DeliveryDateQuery &query,
                          std::function<void(const QString &)> done) override;
+    LocalPacks documentPacks() override;
     void UpdateNoOfItemsInPartsList();
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);

@@ -89,7 +89,7 @@ PartsListCommandsHost::linkSource(const ConfirmedConfigurations &confirmed) cons
         lang.Protocol = m_service.config().Protocol;
     m_links =
         std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup, lang,
-                                              LinkBuilder::Hosts{}, LinkBuilder::BasketOptions{},
+                                              m_products.linkHosts(), m_products.rowBasketOptions(),
                                               confirmed);
     return *m_links;
 }

@@ -860,6 +860,8 @@ void PartsListExportController::writeSpreadsheet(
     env.confirmed = confirmed;
     if (m_services.language)
         env.lang = m_services.language->state();
+    env.hosts = m_panel.options.hosts;
+    env.basket = rowBasketOptions(m_panel.options);
     env.lookup = m_lookup.get();
     env.pictures = m_sources.pictures();
     env.FolderLocation = m_services.FolderLocation;
@@ -1104,8 +1106,12 @@ void PartsListExportController::MassDownloadClick(int tag)
     DownloadEnvironment env;
     if (m_services.language)
         env.lang = m_services.language->state();
+    env.hosts = m_panel.options.hosts;
     env.lookup = m_lookup.get();
     env.web = &m_peers.web;
+    const LocalPacks packs = m_sources.documentPacks();
+    env.isLocalDATAvailable = packs.isLocalDATAvailable();
+    env.DAT_Filename = packs.DAT_Filename;
     if (PictureLoader *pictures = m_sources.pictures()) {
         env.isLocalPICAvailable = pictures->settings().isLocalPICAvailable;
         env.PIC_Filename = pictures->settings().PIC_Filename;
