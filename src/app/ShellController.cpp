@@ -459,8 +459,20 @@ void ShellController::CheckBoxButtonsWithTextClick(bool on)
 {
     ButtonsWithText1->setChecked(on);
     m_form.context().options->setFlag(u"ButtonsWithText", on);
-    WindowLayoutController::CheckBoxButtonsWithTextClick(on, m_form.findChildren<QToolBar *>(),
-                                                         m_buttonsWithText);
+    QList<QWidget *> bars;
+    for (QToolBar *bar : m_form.findChildren<QToolBar *>())
+        bars << bar;
+    // The groups of the product's buttons follow ToolBar01.
+    QStringList groups{QStringLiteral("ToolBarRelDataSheet")};
+    for (int n = 1; n <= 11; ++n)
+        groups << QStringLiteral("ToolBar%1").arg(n, 2, 10, QLatin1Char('0'));
+    for (const QString &name : groups) {
+        if (auto *group = m_form.findChild<QWidget *>(name))
+            bars << group;
+        else
+            NamedControls::noteMissing(m_form.objectName(), name);
+    }
+    WindowLayoutController::CheckBoxButtonsWithTextClick(on, bars, m_buttonsWithText);
 }
 
 void ShellController::ButtonsWithTextClick(bool on)

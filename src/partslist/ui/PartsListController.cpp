@@ -334,16 +334,11 @@ void PartsListController::LoadPartsListStatus()
         }
     }
 
-    if (!m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"))) {
-        auto *add = new QToolButton(&m_window);
-        add->setObjectName(QStringLiteral("BtnAddToPartsList"));
-        add->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        m_ui.ToolBarMain->addWidget(add);
-        connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
-        if (auto *multi =
-                m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsListMulti")))
-            connect(multi, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
-    }
+    // The buttons stand beside the quantity in the product panel and in the multi-selection bar.
+    for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"})
+        if (auto *add = m_window.findChild<QToolButton *>(QString::fromLatin1(name)))
+            connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick,
+                    Qt::UniqueConnection);
     connect(ShowPartslist, &QToolButton::clicked, this, &PartsListController::ShowPartslistClick,
             Qt::UniqueConnection);
     m_window.installEventFilter(new MainWindowWatcher(&m_window, this));

@@ -148,6 +148,17 @@ ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelectio
     retranslate();
 }
 
+QWidget *ProductInfoPanel::addGroup(QWidget *parent, const char *name)
+{
+    auto *group = new QWidget(parent);
+    group->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    parent->layout()->addWidget(group);
+    return group;
+}
+
 QToolButton *ProductInfoPanel::addButton(QWidget *bar, const char *name, const char *labelToOpen)
 {
     auto *button = new QToolButton(bar);
@@ -190,10 +201,6 @@ void ProductInfoPanel::build(QWidget *host)
     addLabel(single, top, "LabelStarVoll", false)->setText(QStringLiteral("\u2605"));
     addLabel(single, top, "LabelStar3", false);
     top->addStretch(1);
-    auto *editNo = new QLineEdit(single);
-    editNo->setObjectName(QStringLiteral("EditNo"));
-    editNo->setMaximumWidth(60);
-    top->addWidget(editNo);
     auto *vistrel = new QToolButton(single);
     vistrel->setObjectName(QStringLiteral("BtnVistrel"));
     vistrel->hide();
@@ -229,42 +236,54 @@ void ProductInfoPanel::build(QWidget *host)
 
     auto *bar = new QWidget(m_panel);
     bar->setObjectName(QStringLiteral("ToolBarProduct"));
-    // The buttons wrap onto a second row rather than cutting their captions.
-    auto *barLayout = new FlowLayout(bar, 2, 2);
+    // The groups wrap onto a second row rather than cutting their captions; right to left, the
+    // row starts at the right edge.
+    new FlowLayout(bar, 2, 2);
     outer->addWidget(bar);
-    addButton(bar, "BtnDocumentation", "LnkLabelDocumentation");
-    addButton(bar, "BtnDataSheet", "LnkLabelDatasheet");
-    connect(addButton(bar, "BtnUserManual", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnUserClick);
-    connect(addButton(bar, "BtnAccessories", nullptr), &QToolButton::clicked, this,
+
+    // The quantity and the parts-list button lead the row; the panel is as wide as they are.
+    QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
+    auto *editNo = new QLineEdit(quantityPanel);
+    editNo->setObjectName(QStringLiteral("EditNo"));
+    editNo->setMaximumWidth(60);
+    quantityPanel->layout()->addWidget(editNo);
+    // Its click and caption belong to the parts lists.
+    addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", nullptr);
+
+    // The groups keep the names the layout and language rules give them; the row keeps the
+    // buttons in their familiar order. Those with a twin in the multi-selection bar are
+    // ToolBar02 (basket), ToolBar03 (Schemlin), ToolBar10 (copy) and ToolBar11 (CAD).
+    addButton(addGroup(bar, "ToolBar04"), "BtnDocumentation", "LnkLabelDocumentation");
+    addButton(addGroup(bar, "ToolBar05"), "BtnDataSheet", "LnkLabelDatasheet");
+    connect(addButton(addGroup(bar, "ToolBar06"), "BtnUserManual", nullptr), &QToolButton::clicked,
+            this, &ProductInfoPanel::BtnUserClick);
+    QWidget *accessories = addGroup(bar, "ToolBar07");
+    connect(addButton(accessories, "BtnAccessories", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAccessoriesClick);
-    addButton(bar, "BtnReverseAccessories", "LnkLabelRevAccessories");
-    addButton(bar, "BtnCAD", nullptr); // its menu and the part manager: CadController
+    addButton(accessories, "BtnReverseAccessories", "LnkLabelRevAccessories");
+    QWidget *cad = addGroup(bar, "ToolBar11");
+    addButton(cad, "BtnCAD", nullptr); // its menu and the part manager: CadController
     // The CAD comparison and the circuit-diagram hand-over need companion programs that are
     // not found on this system: their buttons stay hidden.
-    addButton(bar, "BtnCADCompare", nullptr)->hide();
-    connect(addButton(bar, "BtnSpareParts", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnSparePartsClick);
-    connect(addButton(bar, "BtnCompareMulti", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnCompareMultiClick);
-    addButton(bar, "BtnCopyAll", nullptr);
-    addButton(bar, "ButtonAdd2Schemlin", nullptr)->hide();
-    connect(addButton(bar, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
+    addButton(cad, "BtnCADCompare", nullptr)->hide();
+    connect(addButton(addGroup(bar, "ToolBar08"), "BtnSpareParts", nullptr), &QToolButton::clicked,
+            this, &ProductInfoPanel::BtnSparePartsClick);
+    connect(addButton(addGroup(bar, "ToolBar09"), "BtnCompareMulti", nullptr),
+            &QToolButton::clicked, this, &ProductInfoPanel::BtnCompareMultiClick);
+    addButton(addGroup(bar, "ToolBar10"), "BtnCopyAll", nullptr);
+    addButton(addGroup(bar, "ToolBar03"), "ButtonAdd2Schemlin", nullptr)->hide();
+    QWidget *order = addGroup(bar, "ToolBar02");
+    connect(addButton(order, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAdd2BasketClick);
     // The multi-selection bar's twin writes the basket page of the selected rows.
     if (auto *multi = m_root->findChild<QToolButton *>(QStringLiteral("BtnAdd2BasketMulti")))
         connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
-    addButton(bar, "BtnDeliveryDate", nullptr);
-    connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
+    addButton(order, "BtnDeliveryDate", nullptr);
+    connect(addButton(order, "BtnFiori", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnFioriClick);
-    addButton(bar, "BtnConfigure", nullptr)->hide();
-    addButton(bar, "BtnCheckConfiguration", nullptr)->hide();
-    auto *relBar = new QWidget(bar);
-    relBar->setObjectName(QStringLiteral("ToolBarRelDataSheet"));
-    new QHBoxLayout(relBar);
-    relBar->layout()->setContentsMargins(0, 0, 0, 0);
-    addButton(relBar, "BtnRelDataSheet", "LnkLabelRelDatasheet");
-    barLayout->addWidget(relBar);
+    addButton(order, "BtnConfigure", nullptr)->hide();
+    addButton(order, "BtnCheckConfiguration", nullptr)->hide();
+    addButton(addGroup(bar, "ToolBarRelDataSheet"), "BtnRelDataSheet", "LnkLabelRelDatasheet");
 
     auto *quick = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));

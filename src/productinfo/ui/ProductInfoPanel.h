@@ -139,6 +139,8 @@ protected:
 
 private:
     void build(QWidget *host);
+    // A named group of buttons in a row of its own, added to parent's layout.
+    static QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, const char *labelToOpen);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     void show(const PanelInput &in);
