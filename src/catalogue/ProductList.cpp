@@ -152,9 +152,9 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     m_english.reset();
     invalidateIndex();
 
-    const ProductListHooks &hooks = options.hooks;
+    const ProductListHooks &hooks = *options.hooks;
     int sortOffset = 0;
-    if (hooks.addAdditionalProducts && hooks.additionalProductsSortOnTop)
+    if (hooks.additionalProductsSortOnTop())
         sortOffset = hooks.addAdditionalProducts(*this, u'C', 0);
 
     // The records are written once each, front to back: their pages are mapped in one go.
@@ -195,17 +195,15 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
         if (!add)
             continue;
         fillCatalogueRow(i, partNo, numbers, sortOffset, options);
-        if (hooks.addSearchKeyRows)
-            hooks.addSearchKeyRows(*this, size() - 1);
+        hooks.addSearchKeyRows(*this, size() - 1);
         if (regionalLines)
             nextRegional();
     }
-    if (hooks.addAdditionalProducts && !hooks.additionalProductsSortOnTop)
+    if (!hooks.additionalProductsSortOnTop())
         hooks.addAdditionalProducts(*this, u'Z', 100000);
     if (options.outdatedProducts)
         addOutdatedRows(options);
-    if (hooks.finishList)
-        hooks.finishList(*this);
+    hooks.finishList(*this);
 
     m_visible.assign(m_rows.size(), true);
     m_visibleCount = size();
@@ -221,6 +219,12 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
         m_index.build(m_rows, m_position);
         m_catalogue->releaseProgramPages();
     });
+}
+
+std::shared_ptr<const ProductListHooks> NoAddOnRows::instance()
+{
+    static const auto none = std::make_shared<const NoAddOnRows>();
+    return none;
 }
 
 ProductList::~ProductList()
@@ -261,8 +265,7 @@ void ProductList::fillCatalogueRow(qsizetype i, QStringView partNo, RowNumbers &
         numbers.xyno.current, [this, &c, &options](const QString &code) {
             return designation(c.BNN_ID.IndexOf(code), options.productTextLanguage);
         });
-    if (options.hooks.decorateRow)
-        options.hooks.decorateRow(r);
+    options.hooks->decorateRow(r);
 }
 
 const CellText &ProductList::designation(qsizetype j, int language) const
@@ -358,8 +361,7 @@ void ProductList::addOutdatedRows(const ProductListOptions &options)
         r.DESCRIPTION_ = outdatedDescription(f, options.productTextLanguage);
         r.PARTNO_ = std::move(f.partNo);
         r.TYPE_ = std::move(f.type);
-        if (options.hooks.decorateRow)
-            options.hooks.decorateRow(r);
+        options.hooks->decorateRow(r);
         r.SEG_ = group;
         r.PACKINGUNIT_ = packingUnit;
         r.SORTTYPE_ = 70000 + int(k);
