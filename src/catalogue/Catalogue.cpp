@@ -131,18 +131,36 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
     return c;
 }
 
+std::shared_ptr<const std::vector<QString>> Catalogue::designations(int language) const
+{
+    const std::lock_guard<std::mutex> guard(m_designationsLock);
+    auto &block = m_designations[language];
+    if (block)
+        return block;
+    const TextTable *table = &ProductStrings;
+    qsizetype first = 0, count = 0;
+    if (language == 99 || language == 98) {
+        table = language == 99 ? &Strings_ET : &Strings_CA;
+        count = table->count();
+    } else if (language >= 1 && language <= kProductTextBlocks) {
+        count = productTextBlockSize();
+        first = qsizetype(language - 1) * count;
+    }
+    auto texts = std::make_shared<std::vector<QString>>();
+    texts->reserve(std::size_t(count));
+    TextTable::Reader lines(*table, first);
+    for (qsizetype j = 0; j < count; ++j)
+        texts->push_back(lines.next().toString());
+    // The texts are copied; the table's bytes need not stay resident.
+    table->releaseProgramPages();
+    block = std::move(texts);
+    return block;
+}
+
 QString Catalogue::descriptionAt(qsizetype j, int language) const
 {
-    if (j < 0)
-        return {};
-    if (language == 99)
-        return Strings_ET.string(j);
-    if (language == 98)
-        return Strings_CA.string(j);
-    const qsizetype block = productTextBlockSize();
-    if (language < 1 || language > kProductTextBlocks || j >= block)
-        return {};
-    return ProductStrings.string(qsizetype(language - 1) * block + j);
+    const auto texts = designations(language);
+    return j >= 0 && std::size_t(j) < texts->size() ? (*texts)[std::size_t(j)] : QString();
 }
 
 QString Catalogue::Description(QStringView code, int language) const
@@ -155,7 +173,21 @@ QString Catalogue::NodeName(qsizetype nodeLine, int slot) const
 {
     if (nodeLine < 0 || slot < 1 || slot > kNodeNameSlots)
         return {};
-    return NodeNames.string(nodeLine * kNodeNameSlots + slot - 1);
+    const std::lock_guard<std::mutex> guard(m_nodeNamesLock);
+    if (slot != m_nodeNamesSlot) {
+        m_nodeNames.clear();
+        m_nodeNames.reserve(std::size_t(NodeNames.count() / kNodeNameSlots + 1));
+        TextTable::Reader names(NodeNames);
+        for (qsizetype line = 0; !names.atEnd(); ++line) {
+            const QStringView name = names.next();
+            if (line % kNodeNameSlots == slot - 1)
+                m_nodeNames.push_back(name.toString());
+        }
+        m_nodeNamesSlot = slot;
+        NodeNames.releaseProgramPages();
+    }
+    return std::size_t(nodeLine) < m_nodeNames.size() ? m_nodeNames[std::size_t(nodeLine)]
+                                                      : QString();
 }
 
 void Catalogue::buildOutdatedIndex() const
@@ -186,9 +218,8 @@ const TXLengthInfo *Catalogue::FindXLengthInfo(QStringView partNo) const
     return nullptr;
 }
 
-std::size_t Catalogue::memoryBytes() const
+template <class F> void Catalogue::forEachTable(F f) const
 {
-    std::size_t bytes = sizeof(*this);
     for (const TextTable *t : {&PARTNO_,
                                &TYPE_,
                                &PACKINGUNIT_,
@@ -220,11 +251,22 @@ std::size_t Catalogue::memoryBytes() const
                                &PartNo_Vistrel,
                                &PRICEUSERS,
                                &PDF_})
-        bytes += t->memoryBytes();
+        f(*t);
     for (const TextTable &t : TreeNode)
-        bytes += t.memoryBytes();
+        f(t);
     for (const TextTable &t : LFP)
-        bytes += t.memoryBytes();
+        f(t);
+}
+
+std::size_t Catalogue::memoryBytes() const
+{
+    std::size_t bytes = sizeof(*this);
+    forEachTable([&bytes](const TextTable &t) { bytes += t.memoryBytes(); });
     bytes += FXLengthInfo.capacity() * sizeof(TXLengthInfo);
     return bytes;
+}
+
+void Catalogue::releaseProgramPages() const
+{
+    forEachTable([](const TextTable &t) { t.releaseProgramPages(); });
 }

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // One permitted stroke range of a product whose stroke the user enters.
@@ -67,11 +69,16 @@ public:
     // Designation text of a code in product-text language L (1..25, 98 Catalan, 99 Estonian);
     // empty when the code is not in BNN_ID or the language has no block.
     QString Description(QStringView code, int language) const;
-    // Text at index j of BNN_ID in language L, shared with the table; empty when out of range.
+    // Text at index j of BNN_ID in language L; empty when out of range.
     QString descriptionAt(qsizetype j, int language) const;
+    // The texts of language L in BNN_ID order. Read from the table's bytes once per language
+    // asked, so that the table of all 25 languages is never decoded as a whole.
+    std::shared_ptr<const std::vector<QString>> designations(int language) const;
     qsizetype productTextBlockSize() const { return ProductStrings.count() / kProductTextBlocks; }
 
-    // Name of the category node on line k of TREENODES_ in slot s (1..28).
+    // Name of the category node on line k of TREENODES_ in slot s (1..28). The tree shows one
+    // slot at a time: the names of the slot last asked are kept, the others stay in the table's
+    // bytes.
     QString NodeName(qsizetype nodeLine, int slot) const;
 
     // The local-focus products of a region (the language's region: localFocusRegion()).
@@ -84,11 +91,20 @@ public:
     const TXLengthInfo *FindXLengthInfo(QStringView partNo) const;
 
     std::size_t memoryBytes() const;
+    // Lets go of the resident pages of the program's bytes that the tables read (see
+    // TextTable::releaseProgramPages); for after the rows and their index are made.
+    void releaseProgramPages() const;
 
 private:
+    template <class F> void forEachTable(F f) const;
     void buildOutdatedIndex() const;
     mutable std::vector<QStringView> m_outdatedSorted;
     mutable std::once_flag m_outdatedOnce;
+    mutable std::mutex m_designationsLock;
+    mutable std::map<int, std::shared_ptr<const std::vector<QString>>> m_designations;
+    mutable std::mutex m_nodeNamesLock;
+    mutable int m_nodeNamesSlot = 0;
+    mutable std::vector<QString> m_nodeNames;
 };
 
 // The bytes of an embedded catalogue table, found without regard to case; empty when absent.

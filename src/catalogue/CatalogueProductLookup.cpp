@@ -56,7 +56,7 @@ QString CatalogueProductLookup::IsDIZPart(const QString &partNo, int firstNode) 
 
 QString CatalogueProductLookup::GetPartNoDisplayText(const TListData &row) const
 {
-    return m_list ? m_list->cellText(row, 2) : row.PARTNO_;
+    return m_list ? m_list->cellText(row, 2) : row.PARTNO_.toString();
 }
 
 QString CatalogueProductLookup::InsertStrokeLength(const QString &typeCode,
@@ -83,5 +83,5 @@ QString CatalogueProductLookup::GetRelDataSheetReference(const QString &partNo,
     if (partNo != QStringView(kConfigurableValve) || !m_list)
         return {};
     const int row = m_list->FindItemInProductList(RelDataSheetReferenceType(id1));
-    return row < 0 ? QString() : m_list->row(row).PARTNO_;
+    return row < 0 ? QString() : m_list->row(row).PARTNO_.toString();
 }

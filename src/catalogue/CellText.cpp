@@ -41,6 +41,45 @@ CellText CellText::programBytes(QByteArrayView bytes, bool utf8)
     return c;
 }
 
+CellText CellText::programText(QStringView text)
+{
+    CellText c;
+    if (text.isEmpty())
+        return c;
+    if (std::uint64_t(text.size()) > kMaxBytes || !fits(text.utf16()))
+        c.setOwned(text.toString());
+    else
+        c.set(Kind::Utf16, text.utf16(), text.size());
+    return c;
+}
+
+const char *CellText::asciiBytes() const
+{
+    const Kind k = kind();
+    if (k != Kind::Utf8 && k != Kind::EightBit)
+        return nullptr;
+    const char *p = static_cast<const char *>(address());
+    return isAscii(QByteArrayView(p, byteCount())) ? p : nullptr;
+}
+
+QStringView CellText::view(QString &scratch) const
+{
+    switch (kind()) {
+    case Kind::Empty:
+        return {};
+    case Kind::Utf16:
+        return QStringView(static_cast<const char16_t *>(address()), byteCount());
+    case Kind::Shared:
+    case Kind::Owned:
+        return text();
+    case Kind::Utf8:
+    case Kind::EightBit:
+        break;
+    }
+    scratch = toString();
+    return scratch;
+}
+
 CellText CellText::shared(QStringView text)
 {
     CellText c;
@@ -93,6 +132,8 @@ QString CellText::toString() const
     case Kind::EightBit:
         return Codepage1252::toUnicode(
             QByteArrayView(static_cast<const char *>(address()), byteCount()));
+    case Kind::Utf16:
+        return QString(static_cast<const QChar *>(address()), byteCount());
     case Kind::Shared:
     case Kind::Owned:
         return text();
@@ -110,6 +151,7 @@ qsizetype CellText::size() const
         return isAscii(bytes) ? bytes.size() : toString().size();
     }
     case Kind::EightBit:
+    case Kind::Utf16:
         return byteCount();
     case Kind::Shared:
     case Kind::Owned:
@@ -135,6 +177,8 @@ bool CellText::equals(QStringView b) const
                 return false;
         return true;
     }
+    case Kind::Utf16:
+        return QStringView(static_cast<const char16_t *>(address()), byteCount()) == b;
     case Kind::Shared:
     case Kind::Owned:
         return text() == b;

@@ -8,8 +8,9 @@
 
 // A text field of a product row in eight bytes, where a QString takes twenty-four. About 36,000
 // rows carry several such fields, and most values never need a decoded copy of their own:
-//   - bytes of a table compiled into the program (picture ids, symbol ids) are read in place and
-//     decoded only when a value is asked for;
+//   - bytes of a table compiled into the program (part numbers, type codes, picture ids, the
+//     outdated products' UTF-16 text) are read in place and decoded only when a value is asked
+//     for;
 //   - values of columns with few distinct values (packing units, designation codes) point to one
 //     shared copy that lives as long as the program;
 //   - any other value (add-on files, search keys) keeps a QString of its own.
@@ -48,6 +49,8 @@ public:
     // Bytes that stay mapped as long as the program runs (the compiled tables): UTF-8, or 8-bit
     // text in Windows-1252.
     static CellText programBytes(QByteArrayView bytes, bool utf8);
+    // UTF-16 text compiled into the program (aligned to its code units), read in place.
+    static CellText programText(QStringView text);
     // One copy per distinct value for the whole run; for columns with few values only.
     static CellText shared(QStringView text);
 
@@ -56,16 +59,69 @@ public:
     bool isEmpty() const { return kind() == Kind::Empty || size() == 0; }
     qsizetype size() const;
     QString trimmed() const { return toString().trimmed(); }
+    // The text without a copy where it is kept as UTF-16 (shared, own or program UTF-16 text);
+    // otherwise decoded into scratch, which the view then reads.
+    QStringView view(QString &scratch) const;
+    // Calls f with the text as a QStringView that lives for the call; decodes plain ASCII
+    // bytes into a buffer on the stack.
+    template <class F> decltype(auto) withView(F &&f) const
+    {
+        if (const auto *units = asciiBytes(); units && byteCount() <= kStackUnits) {
+            char16_t buf[kStackUnits];
+            for (qsizetype i = 0; i < byteCount(); ++i)
+                buf[i] = char16_t(uchar(units[i]));
+            return f(QStringView(buf, byteCount()));
+        }
+        QString scratch;
+        return f(view(scratch));
+    }
+    bool startsWith(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return withView([&](QStringView v) { return v.startsWith(s, cs); });
+    }
+    bool contains(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return withView([&](QStringView v) { return v.contains(s, cs); });
+    }
+    int compare(const CellText &o) const
+    {
+        return withView(
+            [&](QStringView a) { return o.withView([&](QStringView b) { return a.compare(b); }); });
+    }
+    QString toUpper() const { return toString().toUpper(); }
+    QString toLower() const { return toString().toLower(); }
+    QByteArray toUtf8() const { return toString().toUtf8(); }
+    QByteArray toLatin1() const { return toString().toLatin1(); }
+    QString toHtmlEscaped() const { return toString().toHtmlEscaped(); }
+    QString left(qsizetype n) const { return toString().left(n); }
+    QString mid(qsizetype from, qsizetype n = -1) const { return toString().mid(from, n); }
 
     friend bool operator==(const CellText &a, QStringView b) { return a.equals(b); }
     friend bool operator!=(const CellText &a, QStringView b) { return !a.equals(b); }
     friend bool operator==(const CellText &a, const QString &b) { return a.equals(b); }
     friend bool operator!=(const CellText &a, const QString &b) { return !a.equals(b); }
-    friend bool operator==(const CellText &a, const CellText &b) { return a.equals(b.toString()); }
+    friend bool operator==(const CellText &a, const char16_t *b) { return a.equals(b); }
+    friend bool operator!=(const CellText &a, const char16_t *b) { return !a.equals(b); }
+    friend bool operator==(const CellText &a, QLatin1StringView b) { return a.equals(QString(b)); }
+    friend bool operator!=(const CellText &a, QLatin1StringView b) { return !(a == b); }
+    friend bool operator==(const CellText &a, const CellText &b)
+    {
+        return a.m_bits == b.m_bits || b.withView([&a](QStringView v) { return a.equals(v); });
+    }
     friend bool operator!=(const CellText &a, const CellText &b) { return !(a == b); }
 
 private:
-    enum class Kind : std::uint64_t { Empty = 0, Utf8 = 1, EightBit = 2, Shared = 3, Owned = 4 };
+    enum class Kind : std::uint64_t {
+        Empty = 0,
+        Utf8 = 1,
+        EightBit = 2,
+        Shared = 3,
+        Owned = 4,
+        Utf16 = 5, // program text; the size counts code units
+    };
+    static constexpr qsizetype kStackUnits = 64;
+    // Program bytes that are all ASCII (compared and widened unit by unit), else null.
+    const char *asciiBytes() const;
     // Kind in the top three bits, the byte count of program bytes in the thirteen below them,
     // the address in the low 48 bits (user-space addresses on the platforms we build for).
     static constexpr int kKindShift = 61;
@@ -92,4 +148,19 @@ private:
     bool equals(QStringView b) const;
 
     std::uint64_t m_bits = 0;
+};
+
+// Lets a cell take part in QStringBuilder concatenations as a QString would.
+template <> struct QConcatenable<CellText> {
+    using type = CellText;
+    using ConvertTo = QString;
+    enum { ExactSize = true };
+    static qsizetype size(const CellText &c) { return c.size(); }
+    static void appendTo(const CellText &c, QChar *&out)
+    {
+        c.withView([&out](QStringView v) {
+            std::copy(v.begin(), v.end(), out);
+            out += v.size();
+        });
+    }
 };

@@ -54,26 +54,28 @@ private:
 // The record behind every row of the product list. Rows keep the designation code (XYNO_) and
 // the line they came from so that a language switch re-translates descriptions without
 // rebuilding the list.
+// The flags and numbers come first, side by side, so that the record carries no padding.
 struct TListData {
     bool HASACC_ = false; // has accessories
-    QString PARTNO_;
-    QString TYPE_;
+    bool IsAccCategory = false;
+    bool IsAccessory = false;
+    std::array<bool, 9> Filter_{}; // member of product filter 1 to 9
+    int SORTTYPE_ = 0;             // catalogue order
+    int sourceLine = -1; // catalogue line i, or line k of the outdated table; -1 otherwise
+    std::array<std::uint16_t, 10> TreeNode_{};
+    // Texts of the compiled tables point into them (see CellText); add-on and search-key rows
+    // keep their own copies.
+    CellText PARTNO_;
+    CellText TYPE_;
     CellText PACKINGUNIT_;
-    int SORTTYPE_ = 0; // catalogue order
-    // Picture, second picture and symbol ids point into the compiled tables.
     CellText PIC_;
     CellText SIG_;
     CellText SYM_;
-    QString BTN_;  // row kind: "", "X", "L", "R", "F", "Grelvo", "Mirdo", "A", "O", "T"
+    CellText BTN_;  // row kind: "", "X", "L", "R", "F", "Grelvo", "Mirdo", "A", "O", "T"
     CellText XYNO_; // designation code; accessory list in additional products
-    QString SEG_;  // sort group: kind, "W", "A", "C", "Z", "Y"
-    QString DESCRIPTION_;
+    CellText SEG_;  // sort group: kind, "W", "A", "C", "Z", "Y"
+    CellText DESCRIPTION_;
     CellText ULVEXTYPE;
     QByteArray PDF_; // file name of the local data sheet, 8-bit
-    bool IsAccCategory = false;
-    bool IsAccessory = false;
-    std::array<std::uint16_t, 10> TreeNode_{};
     AdditionalInformationTexts AdditionalInformation;
-    std::array<bool, 9> Filter_{}; // member of product filter 1 to 9
-    int sourceLine = -1; // catalogue line i, or line k of the outdated table; -1 otherwise
 };

@@ -24,7 +24,7 @@ namespace {
 
 // Columns with few distinct values (row kinds, packing units, designation codes): every row
 // shares one string per value, so the column is never decoded as a whole. Each value remembers
-// a companion text made once (the designation of a code).
+// a companion cell made once (the designation of a code).
 class SharedValues {
 public:
     // Index of the value, added when new.
@@ -47,7 +47,7 @@ public:
     const QString &value(std::size_t k) const { return m_values[k]; }
     // The value as a row cell, shared by every row for the whole run.
     const CellText &cell(std::size_t k) const { return m_cells[k]; }
-    template <class Make> const QString &companion(std::size_t k, Make make)
+    template <class Make> const CellText &companion(std::size_t k, Make make)
     {
         if (!m_hasCompanion[k]) {
             m_companions[k] = make(m_values[k]);
@@ -69,8 +69,8 @@ private:
         }
     }
     std::vector<int> m_slots;
-    std::vector<QString> m_values, m_companions;
-    std::vector<CellText> m_cells;
+    std::vector<QString> m_values;
+    std::vector<CellText> m_cells, m_companions;
     std::vector<bool> m_hasCompanion;
 };
 
@@ -99,8 +99,8 @@ struct SharedColumn {
 struct ProductList::RowNumbers {
     explicit RowNumbers(const Catalogue &c)
         : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
-          pic_(c.PIC_, 1), sig_(c.SIG_, 1), sym_(c.SYM_, 1), sortType_(c.SORTTYPE_, 1),
-          hasAcc_(c.HASACC_, 1), tree_{TextTable::Reader(c.TreeNode[0]),
+          type_(c.TYPE_, 1), pic_(c.PIC_, 1), sig_(c.SIG_, 1), sym_(c.SYM_, 1),
+          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1), tree_{TextTable::Reader(c.TreeNode[0]),
                                                                   TextTable::Reader(c.TreeNode[1]),
                                                                   TextTable::Reader(c.TreeNode[2]),
                                                                   TextTable::Reader(c.TreeNode[3]),
@@ -111,6 +111,7 @@ struct ProductList::RowNumbers {
     {
         for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
             col->next();
+        type = type_.nextCell();
         pic = pic_.nextCell();
         sig = sig_.nextCell();
         sym = sym_.nextCell();
@@ -124,10 +125,12 @@ struct ProductList::RowNumbers {
     bool hasAccessories = false;
     std::array<std::uint16_t, 5> treeNode{};
     SharedColumn btn, packingUnit, xyno, ulvexType;
-    CellText pic, sig, sym;
+    CellText partNo, type, pic, sig, sym;
+    // Sort groups of the catalogue rows that are not their kind.
+    const CellText ordinaryGroup = CellText::shared(u"W"), localFocusGroup = CellText::shared(u"A");
 
 private:
-    TextTable::Reader pic_, sig_, sym_, sortType_, hasAcc_;
+    TextTable::Reader type_, pic_, sig_, sym_, sortType_, hasAcc_;
     std::array<TextTable::Reader, 5> tree_;
 };
 
@@ -146,6 +149,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     m_order.clear();
     m_position.clear();
     m_englishOffsets.clear();
+    m_english.reset();
     invalidateIndex();
 
     const ProductListHooks &hooks = *options.hooks;
@@ -162,26 +166,38 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     const TextTable *regional = options.range == SalesRange::EU   ? &c.PARTNO_EU
                                 : options.range == SalesRange::US ? &c.PARTNO_US
                                                                   : nullptr;
-    // The region lists are ordered subsequences of the catalogue, so one index walks them in
-    // step with the catalogue: no look-up per product.
-    // The numeric and flag columns are parsed straight from their bytes.
+    // The region lists are ordered subsequences of the catalogue, so one reader walks them in
+    // step with the catalogue: no look-up per product. Every column is read straight from its
+    // bytes; the rows point into them.
+    std::optional<TextTable::Reader> regionalLines;
+    QStringView regionalNext;
+    bool regionalLeft = false;
+    auto nextRegional = [&] {
+        regionalLeft = !regionalLines->atEnd();
+        regionalNext = regionalLeft ? regionalLines->next() : QStringView();
+    };
+    if (regional && !allowed) {
+        regionalLines.emplace(*regional, 1);
+        nextRegional();
+    }
     RowNumbers numbers(c);
-    qsizetype j = 1;
-    for (qsizetype i = 1; i < c.PARTNO_.count(); ++i) {
+    TextTable::Reader partNos(c.PARTNO_, 1);
+    for (qsizetype i = 1; !partNos.atEnd(); ++i) {
         numbers.next();
-        const QStringView partNo = c.PARTNO_.at(i);
+        const QStringView partNo = partNos.next(numbers.partNo);
         bool add;
         if (allowed)
             add = allowed->IndexOf(partNo) >= 0;
-        else if (regional)
-            add = j < regional->count() && regional->at(j) == partNo;
+        else if (regionalLines)
+            add = regionalLeft && regionalNext == partNo;
         else
             add = true;
         if (!add)
             continue;
-        fillCatalogueRow(i, numbers, sortOffset, options);
+        fillCatalogueRow(i, partNo, numbers, sortOffset, options);
         hooks.addSearchKeyRows(*this, size() - 1);
-        ++j;
+        if (regionalLines)
+            nextRegional();
     }
     if (!hooks.additionalProductsSortOnTop())
         hooks.addAdditionalProducts(*this, u'Z', 100000);
@@ -197,7 +213,12 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     sortBy(1, Qt::AscendingOrder);
     // The index is made beside the UI thread; the first search, or the first change of the rows
     // or their order, waits for what is left of it.
-    m_indexBuild = std::async(std::launch::async, [this] { m_index.build(m_rows, m_position); });
+    // Once the index has its own copies of the keys, the pages of the tables read for the rows
+    // need not stay resident: a row shown later maps its few pages again.
+    m_indexBuild = std::async(std::launch::async, [this] {
+        m_index.build(m_rows, m_position);
+        m_catalogue->releaseProgramPages();
+    });
 }
 
 std::shared_ptr<const ProductListHooks> NoAddOnRows::instance()
@@ -217,18 +238,18 @@ void ProductList::waitForIndex() const
         m_indexBuild.get();
 }
 
-void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOffset,
-                                   const ProductListOptions &options)
+void ProductList::fillCatalogueRow(qsizetype i, QStringView partNo, RowNumbers &numbers,
+                                   int sortOffset, const ProductListOptions &options)
 {
     const Catalogue &c = *m_catalogue;
     TListData &r = m_rows.emplace_back();
     r.sourceLine = int(i);
-    r.PARTNO_ = c.PARTNO_.string(i);
-    r.TYPE_ = c.TYPE_.string(i);
-    r.BTN_ = numbers.btn.value();
-    r.SEG_ = r.BTN_.isEmpty() ? QStringLiteral("W") : r.BTN_;
-    if (c.LocalFocusList(options.region).IndexOf(r.PARTNO_) >= 0)
-        r.SEG_ = QStringLiteral("A");
+    r.PARTNO_ = std::move(numbers.partNo);
+    r.TYPE_ = std::move(numbers.type);
+    r.BTN_ = numbers.btn.cell();
+    r.SEG_ = c.LocalFocusList(options.region).IndexOf(partNo) >= 0 ? numbers.localFocusGroup
+             : r.BTN_.isEmpty()                                    ? numbers.ordinaryGroup
+                                                                   : r.BTN_;
     r.PACKINGUNIT_ = numbers.packingUnit.cell();
     r.SORTTYPE_ = numbers.sortType + sortOffset;
     r.PIC_ = std::move(numbers.pic);
@@ -241,60 +262,110 @@ void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOff
         r.PDF_ = c.PDF_.at(i).toLatin1();
     std::copy(numbers.treeNode.begin(), numbers.treeNode.end(), r.TreeNode_.begin());
     r.DESCRIPTION_ = numbers.xyno.values.companion(
-        numbers.xyno.current, [&c, &options](const QString &code) -> QString {
-            return c.Description(code, options.productTextLanguage);
+        numbers.xyno.current, [this, &c, &options](const QString &code) {
+            return designation(c.BNN_ID.IndexOf(code), options.productTextLanguage);
         });
     options.hooks->decorateRow(r);
 }
 
-QString ProductList::translateOutdated(QString description, int language) const
+const CellText &ProductList::designation(qsizetype j, int language) const
+{
+    // Few texts, each shared by many rows: one cell per text of the language, made on first use.
+    static const CellText none;
+    const Catalogue &c = *m_catalogue;
+    if (j < 0)
+        return none;
+    if (language != m_designationsLanguage) {
+        m_designations.clear();
+        m_designationsLanguage = language;
+    }
+    if (std::size_t(j) >= m_designations.size())
+        m_designations.resize(std::size_t(j) + 1);
+    auto &cell = m_designations[std::size_t(j)];
+    if (!cell)
+        cell = CellText::shared(c.descriptionAt(j, language));
+    return *cell;
+}
+
+qsizetype ProductList::outdatedTranslation(QStringView description, int language) const
 {
     const Catalogue &c = *m_catalogue;
     const qsizetype b = c.productTextBlockSize();
-    if (m_englishOffsets.isEmpty()) {
-        for (qsizetype m = 0; m < b; ++m)
-            m_englishOffsets[c.ProductStrings.at(3 * b + m)].push_back(int(m));
+    if (!m_english) {
+        m_english = c.designations(4);
+        for (qsizetype m = 0; m < b && std::size_t(m) < m_english->size(); ++m)
+            m_englishOffsets[QStringView((*m_english)[std::size_t(m)])].push_back(int(m));
     }
     // Each equal line of the English block, in order, replaces the text; a later line is
     // compared with the text already replaced.
     int after = -1;
+    QString replaced;
     for (;;) {
-        const auto it = m_englishOffsets.constFind(QStringView(description));
+        const auto it = m_englishOffsets.constFind(description);
         if (it == m_englishOffsets.cend())
             break;
         const auto next = std::upper_bound(it->begin(), it->end(), after);
         if (next == it->end())
             break;
         after = *next;
-        description = c.descriptionAt(after, language);
+        replaced = c.descriptionAt(after, language);
+        description = replaced;
     }
-    return description;
+    return after;
+}
+
+// The three fields of line k of the outdated products: part number, type code, description.
+// They point into the table, as the catalogue rows do.
+struct ProductList::OutdatedFields {
+    CellText partNo, type, description;
+    QStringView descriptionText;
+};
+
+ProductList::OutdatedFields ProductList::outdatedFields(qsizetype k) const
+{
+    const TextTable &t = m_catalogue->OUTDATEDPRODUCTS;
+    const QStringView line = t.at(k);
+    const qsizetype s1 = line.indexOf(u';');
+    const qsizetype s2 = s1 < 0 ? -1 : line.indexOf(u';', s1 + 1);
+    const qsizetype s3 = s2 < 0 ? -1 : line.indexOf(u';', s2 + 1);
+    auto field = [&t, &line, k](qsizetype from, qsizetype to) {
+        to = to < 0 ? line.size() : to;
+        return from >= to ? CellText() : t.cell(k, from, to - from);
+    };
+    OutdatedFields f;
+    f.partNo = field(0, s1);
+    if (s1 >= 0)
+        f.type = field(s1 + 1, s2);
+    if (s2 >= 0) {
+        f.description = field(s2 + 1, s3);
+        f.descriptionText = line.sliced(s2 + 1, (s3 < 0 ? line.size() : s3) - s2 - 1);
+    }
+    return f;
+}
+
+CellText ProductList::outdatedDescription(const OutdatedFields &f, int language) const
+{
+    const qsizetype m = outdatedTranslation(f.descriptionText, language);
+    return m < 0 ? f.description : designation(m, language);
 }
 
 void ProductList::addOutdatedRows(const ProductListOptions &options)
 {
     const Catalogue &c = *m_catalogue;
+    const CellText group = CellText::shared(u"Y"), kind = CellText::shared(u"O"),
+                   packingUnit = CellText::shared(u"1");
     for (qsizetype k = 0; k < c.OUTDATEDPRODUCTS.count(); ++k) {
-        // The three fields share (and keep alive) the table's storage, like the catalogue rows.
-        const QStringView line = c.OUTDATEDPRODUCTS.at(k);
-        auto field = [&c, &line, k](qsizetype from, qsizetype to) -> QString {
-            to = to < 0 ? line.size() : to;
-            return from >= to ? QString() : c.OUTDATEDPRODUCTS.string(k, from, to - from);
-        };
+        OutdatedFields f = outdatedFields(k);
         TListData &r = m_rows.emplace_back();
         r.sourceLine = int(k);
-        const qsizetype s1 = line.indexOf(u';');
-        const qsizetype s2 = s1 < 0 ? -1 : line.indexOf(u';', s1 + 1);
-        const qsizetype s3 = s2 < 0 ? -1 : line.indexOf(u';', s2 + 1);
-        r.PARTNO_ = field(0, s1);
-        r.TYPE_ = s1 < 0 ? QString() : field(s1 + 1, s2);
-        r.DESCRIPTION_ = s2 < 0 ? QString() : field(s2 + 1, s3);
-        r.DESCRIPTION_ = translateOutdated(r.DESCRIPTION_, options.productTextLanguage);
+        r.DESCRIPTION_ = outdatedDescription(f, options.productTextLanguage);
+        r.PARTNO_ = std::move(f.partNo);
+        r.TYPE_ = std::move(f.type);
         options.hooks->decorateRow(r);
-        r.SEG_ = QStringLiteral("Y");
-        r.PACKINGUNIT_ = CellText::shared(u"1");
+        r.SEG_ = group;
+        r.PACKINGUNIT_ = packingUnit;
         r.SORTTYPE_ = 70000 + int(k);
-        r.BTN_ = QStringLiteral("O");
+        r.BTN_ = kind;
         r.TreeNode_[0] = 9999;
     }
 }
@@ -324,6 +395,17 @@ void ProductList::resetOrder()
 
 // ---- order and visibility ----------------------------------------------------------------------
 
+namespace {
+
+int naturalCompare(const CellText &a, const CellText &b)
+{
+    return a.withView([&b](QStringView x) {
+        return b.withView([x](QStringView y) { return TextUtils::NaturalCompare(x, y); });
+    });
+}
+
+} // namespace
+
 int ProductList::compareRows(const TListData &a, const TListData &b, int column)
 {
     using TextUtils::NaturalCompare;
@@ -333,13 +415,13 @@ int ProductList::compareRows(const TListData &a, const TListData &b, int column)
     case 1:
         return a.SORTTYPE_ < b.SORTTYPE_ ? -1 : (a.SORTTYPE_ > b.SORTTYPE_ ? 1 : 0);
     case 2:
-        return NaturalCompare(a.PARTNO_, b.PARTNO_);
+        return naturalCompare(a.PARTNO_, b.PARTNO_);
     case 3:
-        return NaturalCompare(a.DESCRIPTION_, b.DESCRIPTION_);
+        return naturalCompare(a.DESCRIPTION_, b.DESCRIPTION_);
     case 4:
-        return NaturalCompare(a.PACKINGUNIT_.toString(), b.PACKINGUNIT_.toString());
+        return naturalCompare(a.PACKINGUNIT_, b.PACKINGUNIT_);
     case 14:
-        return NaturalCompare(a.TYPE_, b.TYPE_);
+        return naturalCompare(a.TYPE_, b.TYPE_);
     default:
         if (column >= 5 && column <= 13)
             return NaturalCompare(a.AdditionalInformation[std::size_t(column - 5)],
@@ -390,7 +472,7 @@ std::vector<int> ProductList::sortGroupKeys() const
     // A handful of groups: each row's key is the rank of its group, in the order of compareRows.
     QHash<QString, int> rank;
     for (const TListData &r : m_rows)
-        rank.insert(r.SEG_, 0);
+        rank.insert(r.SEG_.toString(), 0);
     QStringList groups = rank.keys();
     std::sort(groups.begin(), groups.end(),
               [](const QString &a, const QString &b) { return a.compare(b) < 0; });
@@ -398,7 +480,7 @@ std::vector<int> ProductList::sortGroupKeys() const
         rank[groups[k]] = k;
     std::vector<int> key(m_rows.size());
     for (std::size_t r = 0; r < m_rows.size(); ++r)
-        key[r] = rank.value(m_rows[r].SEG_);
+        key[r] = rank.value(m_rows[r].SEG_.toString());
     return key;
 }
 
@@ -548,10 +630,10 @@ void ProductList::retranslate(int language)
     const Catalogue &c = *m_catalogue;
     for (TListData &r : m_rows) {
         if (r.BTN_ == u"O" && r.sourceLine >= 0) {
-            const QString line = c.OUTDATEDPRODUCTS.string(r.sourceLine);
-            r.DESCRIPTION_ = translateOutdated(TextUtils::GetToken(line, u";", 3), language);
+            r.DESCRIPTION_ = outdatedDescription(outdatedFields(r.sourceLine), language);
         } else if (!r.XYNO_.isEmpty() && r.BTN_ != u"A") {
-            r.DESCRIPTION_ = c.Description(r.XYNO_.toString(), language);
+            r.DESCRIPTION_ = r.XYNO_.withView(
+                [&](QStringView code) { return designation(c.BNN_ID.IndexOf(code), language); });
         }
     }
 }

@@ -153,10 +153,17 @@ public:
 
 private:
     struct RowNumbers;
-    void fillCatalogueRow(qsizetype line, RowNumbers &numbers, int sortOffset,
+    struct OutdatedFields;
+    void fillCatalogueRow(qsizetype line, QStringView partNo, RowNumbers &numbers, int sortOffset,
                           const ProductListOptions &options);
     void addOutdatedRows(const ProductListOptions &options);
-    QString translateOutdated(QString description, int language) const;
+    OutdatedFields outdatedFields(qsizetype line) const;
+    // Offset in the product-text block of the text that replaces an English description of the
+    // outdated products; -1 when it stays.
+    qsizetype outdatedTranslation(QStringView description, int language) const;
+    CellText outdatedDescription(const OutdatedFields &fields, int language) const;
+    // The designation at index j of BNN_ID in a language, as a cell all its rows share.
+    const CellText &designation(qsizetype j, int language) const;
     void resetOrder();
     // Sort keys of columns 1 and 0, one per row.
     std::vector<int> catalogueOrderKeys() const;
@@ -183,4 +190,7 @@ private:
     mutable bool m_indexPositionsStale = false;
     // English designation text -> its offsets in the block, ascending (outdated rows).
     mutable QHash<QStringView, std::vector<int>> m_englishOffsets;
+    mutable std::shared_ptr<const std::vector<QString>> m_english; // the texts they view
+    mutable std::vector<std::optional<CellText>> m_designations;
+    mutable int m_designationsLanguage = -1;
 };

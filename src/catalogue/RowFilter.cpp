@@ -100,10 +100,13 @@ RowFilter::RowFilter(const FilterState &state, std::span<const CustomerSearchKey
 bool RowFilter::ProductMatchesFilter(const TListData &row) const
 {
     const FilterState &s = m_state;
-    if (s.typeOn && !(m_typePlain ? QStringView(row.TYPE_).contains(m_type)
-                                  : MatchesWildcard(row.TYPE_, m_type)))
+    if (s.typeOn && !row.TYPE_.withView([this](QStringView type) {
+            return m_typePlain ? type.contains(m_type) : MatchesWildcard(type, m_type);
+        }))
         return false;
-    if (s.designationOn && !MatchesWildcard(row.DESCRIPTION_, m_designation, true))
+    if (s.designationOn && !row.DESCRIPTION_.withView([this](QStringView d) {
+            return MatchesWildcard(d, m_designation, true);
+        }))
         return false;
     for (std::size_t n = 0; n < 9; ++n)
         if (s.addInfoActive(int(n)) &&

@@ -254,11 +254,10 @@ constexpr std::size_t kAhead = 8;
 
 } // namespace
 
-QStringView SearchIndex::key(std::span<const TListData> rows, Column column, qint32 row) const
+const CellText &SearchIndex::key(std::span<const TListData> rows, Column column, qint32 row) const
 {
     Q_ASSERT(column != TypeMatchCode); // the match codes are kept only in sorted order
-    return column == PartNo ? QStringView(rows[std::size_t(row)].PARTNO_)
-                            : QStringView(rows[std::size_t(row)].TYPE_);
+    return column == PartNo ? rows[std::size_t(row)].PARTNO_ : rows[std::size_t(row)].TYPE_;
 }
 
 int SearchIndex::KeyColumn::compare(std::size_t k, QStringView text, bool prefix) const
@@ -312,12 +311,11 @@ SearchIndex::PackedKeys SearchIndex::pack(std::span<const TListData> rows, Colum
     QChar *out = keys.units.data();
     qsizetype at = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r + kAhead < rows.size())
-            __builtin_prefetch(key(rows, column, qint32(r + kAhead)).data());
-        const QStringView k = key(rows, column, qint32(r));
         keys.start[r] = quint32(at);
-        std::copy(k.begin(), k.end(), out + at);
-        at += k.size();
+        key(rows, column, qint32(r)).withView([out, &at](QStringView k) {
+            std::copy(k.begin(), k.end(), out + at);
+            at += k.size();
+        });
     }
     keys.start[rows.size()] = quint32(at);
     return keys;
@@ -346,26 +344,24 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
     matchCodes.start.resize(n + 1);
     char16_t *const pool = reinterpret_cast<char16_t *>(matchCodes.units.data());
     qsizetype used = 0;
-    for (std::size_t r = 0; r < n; ++r) {
-        if (r + kAhead < n)
-            __builtin_prefetch(rows[r + kAhead].TYPE_.constData());
-        const QStringView code = rows[r].TYPE_;
-        // The match code drops the separators; every unit is written, only the kept ones
-        // advance, which spares a branch per unit. Blanks are separators, so a run of four
-        // of them is a stroke template.
-        matchCodes.start[r] = quint32(used);
-        const char16_t *in = code.utf16();
-        int blanks = 0, mostBlanks = 0;
-        for (qsizetype i = 0; i < code.size(); ++i) {
-            const char16_t c = in[i];
-            blanks = c == u' ' ? blanks + 1 : 0;
-            mostBlanks = std::max(mostBlanks, blanks);
-            pool[used] = c;
-            used += !isSeparator(c);
-        }
-        if (mostBlanks >= 4)
-            addTemplate(code, qint32(r));
-    }
+    for (std::size_t r = 0; r < n; ++r)
+        rows[r].TYPE_.withView([&](QStringView code) {
+            // The match code drops the separators; every unit is written, only the kept ones
+            // advance, which spares a branch per unit. Blanks are separators, so a run of four
+            // of them is a stroke template.
+            matchCodes.start[r] = quint32(used);
+            const char16_t *in = code.utf16();
+            int blanks = 0, mostBlanks = 0;
+            for (qsizetype i = 0; i < code.size(); ++i) {
+                const char16_t c = in[i];
+                blanks = c == u' ' ? blanks + 1 : 0;
+                mostBlanks = std::max(mostBlanks, blanks);
+                pool[used] = c;
+                used += !isSeparator(c);
+            }
+            if (mostBlanks >= 4)
+                addTemplate(code, qint32(r));
+        });
     matchCodes.start[n] = quint32(used);
     sortColumn(matchCodes, TypeMatchCode);
     // An empty type code has an empty match code and takes no part in the match codes; a type
@@ -609,7 +605,7 @@ int SearchIndex::firstPosition(std::span<const TListData> rows, Column column, Q
     qint32 best = col.minimum.min(col.pos, from, to);
     if (withAccessories) {
         for (std::size_t i = 0; i < m_accessoryRows.size(); ++i) {
-            const QStringView k = key(rows, column, m_accessoryRows[i]);
+            const CellText &k = key(rows, column, m_accessoryRows[i]);
             const bool hit = match == Match::Exact ? k == text : k.startsWith(text);
             if (hit)
                 best = std::min(best, m_accessoryPos[i]);

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct TListData;
+class CellText;
 
 // Smallest value of any range of an array in constant time: block minima of 32 values with a
 // sparse table over the blocks; the partial blocks at the ends are scanned. A sparse table over
@@ -107,7 +108,7 @@ private:
     };
 
     // A row's part number or type code (the match codes exist only in sorted order).
-    QStringView key(std::span<const TListData> rows, Column column, qint32 row) const;
+    const CellText &key(std::span<const TListData> rows, Column column, qint32 row) const;
     struct PackedKeys;
     PackedKeys pack(std::span<const TListData> rows, Column column) const;
     void sortColumn(const PackedKeys &keys, Column column);

@@ -4,6 +4,7 @@
 #include "foundation/MemoryPages.h"
 
 #include <QStringDecoder>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <bit>
@@ -78,11 +79,24 @@ TextTable TextTable::fromProgramBytes(QByteArrayView bytes)
 
 void TextTable::decodePending()
 {
+    // UTF-16 LE compiled into the program is already the text: its lines are read in place.
+    const QByteArrayView units = m_source.sliced(std::min<qsizetype>(2, m_source.size()));
+    if (m_programBytes && m_source.startsWith("\xFF\xFE") && units.size() % 2 == 0 &&
+        reinterpret_cast<std::uintptr_t>(units.data()) % alignof(char16_t) == 0 &&
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        m_text =
+            QString::fromRawData(reinterpret_cast<const QChar *>(units.data()), units.size() / 2);
+        m_textInProgram = true;
+        splitLines();
+        m_pending = false;
+        return;
+    }
     decode(m_source);
     // The program's copy is not read again once decoded; its pages need not stay resident.
     if (m_programBytes)
-        MemoryPages::releaseReadPages(m_source.data(), std::size_t(m_source.size()));
-    m_source = {};
+        releaseProgramPages();
+    else
+        m_source = {};
     // Cleared last: count() from another thread waits in call_once until the lines exist.
     m_pending = false;
 }
@@ -162,6 +176,47 @@ QString TextTable::string(qsizetype i, qsizetype from, qsizetype length) const
         return line.sliced(from, length).toString();
     header->ref();
     return QString(QString::DataPointer(header, text.data() + l.offset + from, length));
+}
+
+qsizetype TextTable::pendingCount() const
+{
+    if (const qsizetype n = m_pendingCount.lines.load(std::memory_order_relaxed); n >= 0)
+        return n;
+    QByteArrayView bytes = m_source;
+    if (bytes.startsWith("\xFF\xFE")) {
+        ensureDecoded();
+        return qsizetype(m_lines.size());
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    // The line rules of splitLines: CR LF, LF or CR ends a line; a last line without an end
+    // counts too. UTF-8 and 8-bit text never carry these bytes inside a character.
+    qsizetype lines = 0;
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i)
+        lines += p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'));
+    if (n > 0 && p[n - 1] != '\n' && p[n - 1] != '\r')
+        ++lines;
+    m_pendingCount.lines.store(lines, std::memory_order_relaxed);
+    return lines;
+}
+
+void TextTable::releaseProgramPages() const
+{
+    if (m_programBytes)
+        MemoryPages::releaseReadPages(m_source.data(), std::size_t(m_source.size()));
+}
+
+CellText TextTable::cell(qsizetype i, qsizetype from, qsizetype length) const
+{
+    if (!m_textInProgram)
+        return CellText(string(i, from, length));
+    const QStringView line = at(i);
+    if (from < 0 || from >= line.size())
+        return {};
+    return CellText::programText(
+        line.sliced(from, length < 0 || length > line.size() - from ? line.size() - from : length));
 }
 
 TextTable TextTable::fromLines(const QStringList &lines)
@@ -330,16 +385,37 @@ QByteArrayView TextTable::Reader::nextBytes()
 
 CellText TextTable::Reader::nextCell()
 {
+    if (!m_pos)
+        m_table.ensureDecoded();
+    if (!m_pos && m_table.m_textInProgram)
+        return CellText::programText(next());
     if (!m_pos || !m_table.m_programBytes)
         return CellText(next().toString());
     return CellText::programBytes(nextBytes(), m_utf8);
+}
+
+QStringView TextTable::Reader::next(CellText &cell)
+{
+    if (!m_pos) {
+        cell = m_table.cell(m_line);
+        return m_table.at(m_line++);
+    }
+    const QByteArrayView line = nextBytes();
+    const QStringView text = widen(line);
+    cell =
+        m_table.m_programBytes ? CellText::programBytes(line, m_utf8) : CellText(text.toString());
+    return text;
 }
 
 QStringView TextTable::Reader::next()
 {
     if (!m_pos)
         return m_table.at(m_line++);
-    const QByteArrayView line = nextBytes();
+    return widen(nextBytes());
+}
+
+QStringView TextTable::Reader::widen(QByteArrayView line)
+{
     // Short lines of one-byte characters are widened in place.
     if (line.size() <= qsizetype(std::size(m_short))) {
         uchar high = 0;
@@ -372,7 +448,7 @@ std::size_t TextTable::memoryBytes() const
 {
     if (m_pending)
         return 0;
-    std::size_t bytes = std::size_t(m_text.capacity()) * sizeof(QChar) +
+    std::size_t bytes = (m_textInProgram ? 0 : std::size_t(m_text.capacity()) * sizeof(QChar)) +
                         m_lines.capacity() * sizeof(Line) +
                         std::size_t(m_hash.capacity()) * (sizeof(FoldedKey) + sizeof(qint32) + 1);
     for (const QString &s : m_appended)

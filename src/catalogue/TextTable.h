@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -47,9 +48,11 @@ public:
     static TextTable fromProgramBytes(QByteArrayView bytes);
     static TextTable fromLines(const QStringList &lines);
 
+    // Counting the lines of a table still in its bytes does not decode it.
     qsizetype count() const
     {
-        ensureDecoded();
+        if (m_pending)
+            return pendingCount();
         return qsizetype(m_lines.size());
     }
     bool isEmpty() const { return count() == 0; }
@@ -66,10 +69,20 @@ public:
     QString string(qsizetype i) const { return string(i, 0, -1); }
     // The same for the part of line i from `from`, `length` characters (-1: to its end).
     QString string(qsizetype i, qsizetype from, qsizetype length) const;
+    // The part of line i as a row cell: in place when the table reads UTF-16 compiled into the
+    // program, else sharing the table's text.
+    CellText cell(qsizetype i, qsizetype from = 0, qsizetype length = -1) const;
 
     // Index of the last line equal to value without regard to case; -1 when absent.
     qsizetype IndexOf(QStringView value) const;
     bool contains(QStringView value) const { return IndexOf(value) >= 0; }
+    qsizetype IndexOf(const CellText &value) const
+    {
+        return value.withView([this](QStringView v) { return IndexOf(v); });
+    }
+    bool contains(const CellText &value) const { return IndexOf(value) >= 0; }
+    qsizetype IndexOf(const QString &value) const { return IndexOf(QStringView(value)); }
+    bool contains(const QString &value) const { return IndexOf(value) >= 0; }
 
     // Reads the lines one after another. A table still in its bytes (8-bit or UTF-8) is read
     // in them and stays undecoded: columns that are only parsed into numbers or flags never
@@ -82,9 +95,14 @@ public:
         // The next line as a row cell: in place when the table reads bytes compiled into the
         // program, else a copy.
         CellText nextCell();
+        // The next line both ways at once.
+        QStringView next(CellText &cell);
+        // No line is left.
+        bool atEnd() const { return m_pos ? m_pos >= m_end : m_line >= m_table.count(); }
 
     private:
         QByteArrayView nextBytes();
+        QStringView widen(QByteArrayView line);
         const TextTable &m_table;
         qsizetype m_line;
         const char *m_pos = nullptr; // reading the bytes when set
@@ -93,6 +111,10 @@ public:
         QString m_long;
         char16_t m_short[32];
     };
+
+    // Lets go of the resident pages of the program's bytes that this table reads in place (or
+    // read while decoding). They stay in the file: a later read maps them again.
+    void releaseProgramPages() const;
 
     // Adds a line at the end (the fixed additions after loading).
     void append(const QString &line);
@@ -132,13 +154,29 @@ private:
                            [this] { const_cast<TextTable *>(this)->decodePending(); });
     }
     void decodePending();
+    qsizetype pendingCount() const;
 
-    QByteArrayView m_source; // bytes still to decode
+    QByteArrayView m_source; // the bytes it was made from, when it reads them in place
+    // Line count of the bytes, once counted; -1 before.
+    struct Count {
+        std::atomic<qsizetype> lines{-1};
+        Count() = default;
+        Count(Count &&o) noexcept : lines(o.lines.load()) {}
+        Count &operator=(Count &&o) noexcept
+        {
+            lines = o.lines.load();
+            return *this;
+        }
+    };
+    mutable Count m_pendingCount;
     mutable bool m_pending = false;
     bool m_programBytes = false; // m_source is compiled into the program
     mutable std::unique_ptr<std::once_flag> m_decodeOnce;
 
-    QString m_text;                 // always an allocated buffer of its own, never raw data
+    // An allocated buffer of its own, or the program's own UTF-16 bytes read in place (then
+    // m_textInProgram is set and nothing shares the buffer).
+    QString m_text;
+    bool m_textInProgram = false;
     std::deque<QString> m_appended; // stable storage for lines added after loading
     std::vector<Line> m_lines;
     mutable QHash<FoldedKey, qint32> m_hash; // built on first look-up

@@ -101,7 +101,7 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
             in.PanelAddSearchKeyVisible ? keyForType(in, t.TYPE_) : nullptr;
         PartsListRow row;
         row[Quantity] = several ? t.PACKINGUNIT_.toString() : in.EditNo;
-        row[PartNo] = (key && in.ShowFastType) ? key->CustPartNo : t.PARTNO_;
+        row[PartNo] = (key && in.ShowFastType) ? key->CustPartNo : t.PARTNO_.toString();
         row[Type] = t.TYPE_;
         row[Designation] = t.DESCRIPTION_;
 
@@ -172,15 +172,15 @@ PartsListRow rowForQuickAdd(const TListData &t, const QuickAddValues &v, const A
     PartsListRow row;
     const PartsListCustomerKey *key = keyForType(in, t.TYPE_);
     row[Quantity] = v.quantity;
-    row[PartNo] =
-        (in.ShowFastType && t.BTN_ == u"T") ? (key ? key->CustPartNo : QString()) : t.PARTNO_;
+    row[PartNo] = (in.ShowFastType && t.BTN_ == u"T") ? (key ? key->CustPartNo : QString())
+                                                      : t.PARTNO_.toString();
     row[Type] = t.TYPE_;
     row[Designation] = t.DESCRIPTION_;
     if (isStrokeKind(t.BTN_)) {
         row[ID1] = v.id1;
         row[PartsListColumn::Stroke] = ::Stroke::GetXLengthFromType(v.id1);
     } else {
-        row[ID1] = v.id1.isEmpty() ? t.TYPE_ : v.id1;
+        row[ID1] = v.id1.isEmpty() ? t.TYPE_.toString() : v.id1;
         if (lookup.contains(ProductLookup::List::ZweiZeiligerIDCode, t.PARTNO_))
             row[ID2] = v.id2;
     }

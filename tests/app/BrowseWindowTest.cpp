@@ -489,7 +489,8 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
     EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
     EXPECT_TRUE(form.ui->PanelInput->isVisible());
     const TListData *seventh = form.catalogueView->model()->rowData(list->model()->index(7, 1));
-    EXPECT_EQ(form.ui->EditID1->text(), seventh->TYPE_.section(QStringLiteral(" | "), 0, 0));
+    EXPECT_EQ(form.ui->EditID1->text(),
+              seventh->TYPE_.toString().section(QStringLiteral(" | "), 0, 0));
 
     // Taking the only selected row out with Ctrl chooses nothing: the fields keep what they had.
     form.ui->EditID1->setText(QStringLiteral("TYPED"));
@@ -699,7 +700,7 @@ TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
             const TListData &row = list.row(r);
             if (row.BTN_.isEmpty() && !row.IsAccCategory && row.TreeNode_[0] > 0 &&
                 row.TreeNode_[0] < 8000 && row.TreeNode_[0] != startCategory)
-                partNo = QString(row.PARTNO_.constData(), row.PARTNO_.size());
+                partNo = row.PARTNO_.toString();
         }
         ASSERT_FALSE(partNo.isEmpty());
         ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(partNo, false, false));

@@ -9,6 +9,7 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/HistoryController.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "foundation/TextUtils.h"
 #include "foundation/ui/PopupForm.h"
 #include "productinfo/Documents.h"
 #include "productinfo/ui/DeliveryDateController.h"
@@ -21,15 +22,15 @@
 #include "ui_MainForm.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QSlider>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSlider>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,9 +39,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -293,6 +294,66 @@ TEST_F(CatalogueBrowsing, StartShowsTheLastProductWithItsInputs)
     EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("150"));
     EXPECT_EQ(form.catalogueView->productList()->row(form.catalogueView->currentRow()).PARTNO_,
               QStringLiteral("5013431"));
+    form.close();
+}
+
+// The rows point into the tables compiled into the program: the part numbers, the type codes,
+// the designations of all languages and the category names are not decoded as a whole, and the
+// outdated products read their fields in place. A language switch designates both kinds of row
+// anew, an outdated product's English description through the English block.
+TEST_F(CatalogueBrowsing, RowsReadTheCompiledTablesInPlaceAndFollowTheLanguage)
+{
+    SettingsStore(SettingsStore::defaultPath()).WriteBool(QStringLiteral("OutDatedProducts"), true);
+    TMainForm form;
+    start(form);
+    if (HasFatalFailure())
+        return;
+    const Catalogue &catalogue = *form.catalogueView->catalogue();
+    for (const TextTable *t :
+         {&catalogue.PARTNO_, &catalogue.TYPE_, &catalogue.ProductStrings, &catalogue.NodeNames})
+        EXPECT_EQ(t->memoryBytes(), 0u);
+    // The outdated products' UTF-16 text is read where it is: only its line index is made.
+    EXPECT_LE(catalogue.OUTDATEDPRODUCTS.memoryBytes(),
+              std::size_t(catalogue.OUTDATEDPRODUCTS.count() + 1) * sizeof(quint64));
+    const ProductList &list = *form.catalogueView->productList();
+
+    // An outdated product whose English description the English block translates.
+    const auto english = catalogue.designations(4);
+    qsizetype outdatedLine = -1, offset = -1;
+    for (qsizetype k = 0; k < catalogue.OUTDATEDPRODUCTS.count() && offset < 0; ++k) {
+        const QString description =
+            TextUtils::GetToken(catalogue.OUTDATEDPRODUCTS.string(k), u";", 3);
+        const auto it = std::find(english->begin(), english->end(), description);
+        if (!description.isEmpty() && it != english->end()) {
+            outdatedLine = k;
+            offset = it - english->begin();
+        }
+    }
+    ASSERT_GE(offset, 0);
+    const QString line = catalogue.OUTDATEDPRODUCTS.string(outdatedLine);
+    const int outdated = list.indexOfPartNo(TextUtils::GetToken(line, u";", 1));
+    ASSERT_GE(outdated, 0);
+    EXPECT_EQ(list.row(outdated).BTN_, u"O");
+    EXPECT_EQ(list.row(outdated).TYPE_.toString(), TextUtils::GetToken(line, u";", 2));
+
+    const int german = 4;
+    form.LanguageCB->setCurrentIndex(german);
+    form.LanguageCB_Change();
+    const int language = form.context().Language->state().productTextNumber;
+    ASSERT_NE(language, 4);
+    EXPECT_EQ(list.row(outdated).DESCRIPTION_.toString(),
+              catalogue.descriptionAt(offset, language));
+    int designated = 0;
+    for (qsizetype r = 0; r < list.size(); ++r) {
+        const TListData &row = list.row(r);
+        if (row.BTN_ == u"O" || row.BTN_ == u"A" || row.XYNO_.isEmpty())
+            continue;
+        ASSERT_EQ(row.DESCRIPTION_.toString(),
+                  catalogue.Description(row.XYNO_.toString(), language))
+            << qPrintable(row.PARTNO_.toString());
+        ++designated;
+    }
+    EXPECT_GT(designated, 30000);
     form.close();
 }
 

@@ -409,7 +409,7 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
             const TListData a = rows.row(rowOfPartNo(rows, partA));
             for (const QString &picture : {a.PIC_.toString(), QString()}) {
                 TListData copy = rows.row(rowOfPartNo(rows, partB));
-                copy.PARTNO_ += u'-' + QString::number(picture.isEmpty());
+                copy.PARTNO_ = copy.PARTNO_ + u'-' + QString::number(picture.isEmpty());
                 copy.PIC_ = picture;
                 rows.appendRow(std::move(copy));
             }

@@ -68,11 +68,19 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
                 read << reader.next().toString();
             EXPECT_EQ(read, c.lines.mid(1) << QString()) << c.what << " read, decoded " << decoded;
         }
+        // Counting the lines of bytes read in place gives the decoded count without decoding
+        // them; UTF-16 is its own text: only its line index is made.
+        {
+            const TextTable s = TextTable::fromProgramBytes(c.bytes);
+            EXPECT_EQ(s.count(), c.lines.size()) << c.what;
+            EXPECT_LE(s.memoryBytes(), std::size_t(c.lines.size() + 1) * 2 * sizeof(quint32))
+                << c.what;
+        }
         // As row cells: in place for program bytes, a copy where the text was decoded.
         for (const bool decoded : {false, true}) {
             const TextTable s = TextTable::fromProgramBytes(c.bytes);
             if (decoded)
-                s.count();
+                s.at(0);
             TextTable::Reader reader(s);
             for (const QString &line : c.lines) {
                 const CellText cell = reader.nextCell();
@@ -81,6 +89,8 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
                 EXPECT_EQ(cell.size(), line.size()) << c.what;
                 EXPECT_EQ(cell.isEmpty(), line.isEmpty()) << c.what;
             }
+            for (qsizetype i = 0; i < c.lines.size(); ++i)
+                EXPECT_EQ(s.cell(i, 1, 2).toString(), c.lines[i].mid(1, 2)) << c.what;
         }
     }
 }
@@ -147,6 +157,7 @@ TEST(TextTable, EightBitTablesAreWindows1252)
 TEST(CellText, ValuesCompareAndCopyWhateverTheirStorage)
 {
     static const char program[] = "\x80" "uro" "\xC3\xA4" "AB";
+    static const char16_t programText[] = u"\u20ACuro;x";
     const QString euro = QString::fromUtf16(u"\u20ACuro");
     struct Case {
         const char *what;
@@ -160,6 +171,7 @@ TEST(CellText, ValuesCompareAndCopyWhateverTheirStorage)
          QStringLiteral("ä")},
         {"ascii program bytes", CellText::programBytes(QByteArrayView(program + 6, 2), true),
          QStringLiteral("AB")},
+        {"utf-16 program text", CellText::programText(QStringView(programText, 4)), euro},
         {"shared", CellText::shared(u"0010"), QStringLiteral("0010")},
         {"owned", CellText(QStringLiteral("own")), QStringLiteral("own")},
     };
@@ -169,6 +181,11 @@ TEST(CellText, ValuesCompareAndCopyWhateverTheirStorage)
         EXPECT_TRUE(c.cell == c.text) << c.what;
         EXPECT_FALSE(c.cell == QString(c.text + u'x')) << c.what;
         EXPECT_FALSE(c.cell != QStringView(c.text)) << c.what;
+        QString scratch;
+        EXPECT_EQ(c.cell.view(scratch), c.text) << c.what;
+        EXPECT_TRUE(c.cell.withView([&c](QStringView v) { return v == c.text; })) << c.what;
+        EXPECT_EQ(QString(QStringLiteral("<") + c.cell + u'>'), u'<' + c.text + u'>') << c.what;
+        EXPECT_LT(c.cell.compare(CellText(c.text + u'x')), 0) << c.what;
         // Copies and moves keep the value, also after the source is replaced.
         CellText copy = c.cell;
         CellText source = c.cell;

@@ -56,7 +56,8 @@ protected:
     QString shownPartNo() const
     {
         const int row = form->catalogueView->currentRow();
-        return row < 0 ? QString() : form->catalogueView->productList()->row(row).PARTNO_;
+        return row < 0 ? QString()
+                       : form->catalogueView->productList()->row(row).PARTNO_.toString();
     }
     void TearDown() override
     {

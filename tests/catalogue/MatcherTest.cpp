@@ -158,7 +158,7 @@ TEST(Matcher, FindMatchCodeInProductList)
                         MC{"nothing", nullptr, "nothing"}, MC{"", nullptr, ""}}) {
         QString text = c.text;
         const int r = Matcher::FindMatchCodeInProductList(*list, text);
-        EXPECT_EQ(r >= 0 ? list->row(r).PARTNO_ : QString(),
+        EXPECT_EQ(r >= 0 ? list->row(r).PARTNO_.toString() : QString(),
                   c.partNo ? QString::fromLatin1(c.partNo) : QString())
             << qPrintable(c.text);
         EXPECT_EQ(text, c.result) << qPrintable(c.text);

@@ -87,7 +87,7 @@ TEST(ProductListRelease, SortGroupsFollowKindAndLocalFocus)
         focus += local;
         const QString expected = local              ? QStringLiteral("A")
                                  : d.BTN_.isEmpty() ? QStringLiteral("W")
-                                                    : d.BTN_;
+                                                    : d.BTN_.toString();
         ASSERT_EQ(d.SEG_, expected) << qPrintable(d.PARTNO_);
     }
     EXPECT_EQ(focus, dach.count()) << "the DACH list has no header line: every line is a product";
@@ -309,7 +309,8 @@ TEST(ProductList, LookUpsAnswerTheFirstRowInListOrder)
             EXPECT_EQ(r, -1) << k.text;
             continue;
         }
-        EXPECT_EQ(r >= 0 ? l->row(r).PARTNO_ : QString(), QString::fromLatin1(k.partNo)) << k.text;
+        EXPECT_EQ(r >= 0 ? l->row(r).PARTNO_.toString() : QString(), QString::fromLatin1(k.partNo))
+            << k.text;
     }
 }
 

@@ -168,7 +168,7 @@ protected:
     QString currentPartNo() const
     {
         const int r = view->currentRow();
-        return r < 0 ? QString() : view->productList()->row(r).PARTNO_;
+        return r < 0 ? QString() : view->productList()->row(r).PARTNO_.toString();
     }
     QLineEdit *edit(const char *name) const
     {
@@ -207,13 +207,14 @@ TEST_F(MainWindowCatalogue, TypingSelectsFocusesAndCentresTheRow)
 {
     QTreeView *pl = productListView();
     for (const QString &typed :
-         {QStringLiteral("qlmb-kt-16-25-p-a"), view->productList()->row(100).PARTNO_}) {
+         {QStringLiteral("qlmb-kt-16-25-p-a"), view->productList()->row(100).PARTNO_.toString()}) {
         edit("EditID1")->clear();
         QTest::keyClicks(edit("EditID1"), typed);
         const int r = view->currentRow();
         ASSERT_GE(r, 0) << qPrintable(typed);
         const TListData &row = view->productList()->row(r);
-        EXPECT_TRUE(row.PARTNO_ == typed || row.TYPE_.compare(typed, Qt::CaseInsensitive) == 0)
+        EXPECT_TRUE(row.PARTNO_ == typed ||
+                    row.TYPE_.toString().compare(typed, Qt::CaseInsensitive) == 0)
             << qPrintable(typed);
         EXPECT_EQ(pl->selectionModel()->selectedRows().size(), 1);
         const QRect rect = pl->visualRect(pl->currentIndex());
@@ -337,7 +338,7 @@ TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
     };
     QString decimal; // a type code with "." typed with ","
     for (int r = 0; r < list->size() && decimal.isEmpty(); ++r)
-        if (list->row(r).TYPE_.contains(u'.'))
+        if (list->row(r).TYPE_.contains(u"."))
             decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
     // The thumbnail column is shown (as with a picture pack) so that its header can be clicked.
     ProductListDelegate::of(pl)->setThumbnailSource([](const TListData &, int) { return QImage(); });

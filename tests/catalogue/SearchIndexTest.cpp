@@ -45,9 +45,10 @@ struct HardRows : NoAddOnRows {
             return;
         TListData key = list.row(catalogueRow);
         if (catalogueRow % 3 == 0)
-            key.TYPE_ += QStringLiteral(" | K") + QString::number(catalogueRow);
+            key.TYPE_ =
+                key.TYPE_.toString() + QStringLiteral(" | K") + QString::number(catalogueRow);
         else if (catalogueRow % 3 == 1)
-            key.TYPE_.clear();
+            key.TYPE_ = CellText();
         list.appendRow(key);
     }
     int addAdditionalProducts(ProductList &list, QChar group, int base) const override
@@ -149,7 +150,7 @@ std::vector<FastTypeKey> fastTypeKeys(const ProductList &list, QueryMaker &q)
         keys.push_back({QString::number(q.below(5)) + QString::number(q.below(100000)),
                         kind == 0   ? QStringLiteral("NOT-THERE")
                         : kind == 1 ? QString()
-                                    : row.TYPE_});
+                                    : row.TYPE_.toString()});
     }
     return keys;
 }
@@ -243,7 +244,7 @@ TEST(SearchIndex, FirstPositionOverDuplicatesAndPrefixes)
                                         {"9", QStringLiteral("Z\u20AC")}});
     auto at = [&wide](Column c, const QString &t, Match m = Match::Exact) {
         const int r = wide->rowAt(wide->firstPosition(c, t, m));
-        return r < 0 ? QString() : wide->row(r).PARTNO_;
+        return r < 0 ? QString() : wide->row(r).PARTNO_.toString();
     };
     EXPECT_EQ(at(Column::Type, QStringLiteral("Z\u20AC")), u"9");
     EXPECT_EQ(at(Column::Type, QStringLiteral("Z\u20AC"), Match::Prefix), u"7");

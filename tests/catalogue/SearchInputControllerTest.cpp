@@ -41,7 +41,7 @@ TEST(SearchInputControllerTest, TypedInputInTheMainWindowResolvesOnline)
     QSignalSpy typedSearches(form.catalogueView, &CatalogueView::wholeListSearched);
     const auto shownPartNo = [&form] {
         const int row = form.catalogueView->currentRow();
-        return row < 0 ? QString() : form.catalogueView->productList()->row(row).PARTNO_;
+        return row < 0 ? QString() : form.catalogueView->productList()->row(row).PARTNO_.toString();
     };
     QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
     ASSERT_NE(edit, nullptr);

@@ -35,8 +35,12 @@ void MatchWalk::Column::add(QStringView s)
 MatchWalk::MatchWalk(const ProductList &list) : m_list(list), m_row(list.order())
 {
     m_matchCodes.reserve(m_row.size());
+    m_partNos.reserve(m_row.size());
+    m_types.reserve(m_row.size());
     for (std::size_t p = 0; p < m_row.size(); ++p) {
         const TListData &r = list.row(m_row[p]);
+        // The walk reads its own copies, side by side, as the program once held them.
+        const QString &type = m_types.emplace_back(r.TYPE_);
         quint8 f = 0;
         if (r.IsAccCategory || r.IsAccessory)
             f |= Accessory;
@@ -46,13 +50,13 @@ MatchWalk::MatchWalk(const ProductList &list) : m_list(list), m_row(list.order()
             f |= StrokeTemplate;
             m_templateAt.resize(p + 1, -1);
             m_templateAt[p] = int(m_templates.size());
-            m_templates.push_back({p, MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, kGap, 1)),
-                                   MatchText::MatchCode(TextUtils::GetToken(r.TYPE_, kGap, 2))});
+            m_templates.push_back({p, MatchText::MatchCode(TextUtils::GetToken(type, kGap, 1)),
+                                   MatchText::MatchCode(TextUtils::GetToken(type, kGap, 2))});
         }
         m_flags.push_back(f);
-        m_matchCodes.push_back(MatchText::MatchCode(r.TYPE_));
-        m_partNo.add(r.PARTNO_);
-        m_type.add(r.TYPE_);
+        m_matchCodes.push_back(MatchText::MatchCode(type));
+        m_partNo.add(m_partNos.emplace_back(r.PARTNO_));
+        m_type.add(type);
         m_typeMatchCode.add(m_matchCodes.back());
     }
 }

@@ -62,7 +62,7 @@ private:
     std::vector<int> m_row; // row at each list position
     std::vector<quint8> m_flags;
     Column m_partNo, m_type, m_typeMatchCode;
-    std::vector<QString> m_matchCodes;
+    std::vector<QString> m_matchCodes, m_partNos, m_types;
     std::vector<Template> m_templates;
     std::vector<int> m_templateAt; // template of a list position, -1 for none
 };

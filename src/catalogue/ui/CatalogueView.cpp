@@ -371,9 +371,10 @@ void CatalogueView::ProductListClick()
     ui.EditID1->clear();
     ui.EditID2->clear();
     ui.Edit_X->clear();
-    const qsizetype bar = row.TYPE_.indexOf(u" | ");
+    const QString type = row.TYPE_;
+    const qsizetype bar = type.indexOf(u" | ");
     if (bar >= 0) {
-        ui.EditID1->setText(row.TYPE_.left(bar));
+        ui.EditID1->setText(type.left(bar));
         ui.EditID2->setText(row.TYPE_.mid(bar + 3));
     } else {
         ui.EditID1->setText(row.TYPE_);

@@ -12,7 +12,7 @@ namespace {
 // Colours of the rows (kinds, local focus, accessory groups) and the marks of column 0.
 QVariant rowBackground(const TListData &row, int column)
 {
-    const QStringView kind = row.BTN_;
+    const QString kind = row.BTN_;
     const bool stroke = kind == u"X" || kind == u"L" || kind == u"R";
     if (column == 0) {
         if (kind == u"O")
@@ -298,7 +298,7 @@ QVariant ProductListModel::addOnBackground(const TListData &row, int column) con
             row.AdditionalInformation[n] != c.addInfoEmpty[n])
             return highlight;
     }
-    const QStringView kind = row.BTN_;
+    const QString kind = row.BTN_;
     if (kind == u"A") {
         const int group = std::clamp(int(row.TreeNode_[0]) - 8999, 1, 10) - 1;
         const QColor &colour = column == 0 || !row.XYNO_.isEmpty()

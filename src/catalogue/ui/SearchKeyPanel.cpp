@@ -162,7 +162,8 @@ void SearchKeyPanel::CustNoCBChange(int index)
     const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     const int found = m_catalogue.currentRow();
     // A key without ID code stands for the product as the list names it.
-    m_ui.EditID1->setText(!k.ID1.isEmpty() || found < 0 ? k.ID1 : list->row(found).TYPE_);
+    m_ui.EditID1->setText(!k.ID1.isEmpty() || found < 0 ? k.ID1
+                                                        : list->row(found).TYPE_.toString());
     m_ui.EditID2->setText(k.ID2);
     m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
     // A configurable product: the key's own variant row, when the list has one.

@@ -1188,7 +1188,7 @@ void PartsListExportController::BtnCADComparePLClick()
     const auto kind = [this](const QString &partNo) {
         const std::optional<TListData> row =
             m_lookup ? m_lookup->GetDataForPartNo(partNo) : std::nullopt;
-        return row ? row->BTN_ : QString();
+        return row ? row->BTN_.toString() : QString();
     };
     const QString kind1 = kind(parts->first), kind2 = kind(parts->second);
     if (kind1 == u"F" || kind2 == u"F") {

@@ -155,7 +155,7 @@ void CadController::BtnLocalCADClick()
     q.typeCode = d.TYPE_;
     q.custPartNo = m_panel.chosenCustPartNo();
     if (const std::shared_ptr<Catalogue> &c = m_catalogue.catalogue())
-        q.outdatedCad = c->OUTDATED_CAD.contains(d.PARTNO_);
+        q.outdatedCad = c->OUTDATED_CAD.contains(d.PARTNO_.toString());
     if (!CadHandOver::usesCadParameters(d.BTN_)) {
         startPartManager(CadHandOver::queryString(q));
         return;
@@ -165,7 +165,7 @@ void CadController::BtnLocalCADClick()
     if (d.BTN_ == u"X")
         m_configuration.clearCadenasParameters();
     if (const std::shared_ptr<Catalogue> &c = m_catalogue.catalogue();
-        c && c->PartNoDrillTemplate.contains(d.PARTNO_)) {
+        c && c->PartNoDrillTemplate.contains(d.PARTNO_.toString())) {
         const std::optional<bool> drill = askDrillTemplate();
         if (!drill)
             return;

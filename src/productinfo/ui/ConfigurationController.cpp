@@ -99,7 +99,7 @@ void ConfigurationController::RequestCADParameters(std::function<void()> done)
 {
     m_cadenasParameters.clear();
     const std::optional<TListData> row = m_panel.focusedRow();
-    const QString kind = row ? row->BTN_ : QString();
+    const QString kind = row ? row->BTN_.toString() : QString();
     if (!row || row->IsAccCategory ||
         !(kind == u"F" || kind == u"X" || kind == u"L" || kind == u"R" || kind == u"T")) {
         if (done)

@@ -281,10 +281,11 @@ void DocumentsController::BtnRelDataSheetClick()
     }
     const std::optional<TListData> ref = m_panel.lookup->GetDataForPartNo(reference);
     auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"));
-    inform(b ? b->toolTip() : QString(),
-           QStringLiteral("Reference type: \n\n") + reference + QStringLiteral("  ") +
-               (ref ? ref->TYPE_ : QString()) + QStringLiteral("\n\nfor the configured type: \n\n") +
-               shownPartNo + QStringLiteral("  ") + id1);
+    inform(b ? b->toolTip() : QString(), QStringLiteral("Reference type: \n\n") + reference +
+                                             QStringLiteral("  ") +
+                                             (ref ? ref->TYPE_.toString() : QString()) +
+                                             QStringLiteral("\n\nfor the configured type: \n\n") +
+                                             shownPartNo + QStringLiteral("  ") + id1);
     const LanguageState &lang = m_panel.language;
     openLink("LnkLabelRelDatasheet",
              LinkBuilder::GetRelDatasheetLink(lang, *m_panel.lookup, shownPartNo, id1,
