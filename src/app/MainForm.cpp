@@ -247,11 +247,13 @@ void TMainForm::FormCreate()
     m_productInfo->SetIsZep();
     RestoreGeometry();
     LanguageCB_Change();
+}
 
-    // Options, language and folders are known: the first activation's files are made ready while
-    // the window shows.
+void TMainForm::prepareFirstActivation(const LanguageState &language)
+{
+    const AppContext &c = *m_ctx;
     m_preparation = std::make_unique<StartupPreparation>(c.ExeDir, c.APP_Pfad, addOnLoadOptions(),
-                                                         catalogueView->rowsToPrepare());
+                                                         catalogueView->rowsToPrepare(language));
 }
 
 AddOn::LoadOptions TMainForm::addOnLoadOptions() const
@@ -341,6 +343,10 @@ void TMainForm::buildControllers()
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language}, *this);
+    // Options, folders and the start-up language are known: the first activation's files are made
+    // ready while the window is built and shown.
+    prepareFirstActivation(makeLanguageState(c.Language->table(), c.startLanguageBlock, true,
+                                             QDate::currentDate(), {}));
     auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this);
     searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
@@ -525,8 +531,7 @@ void TMainForm::FirstActivation()
             settings->LabelWindowsLanguageID->setText(settings->LabelWindowsLanguageID->text() +
                                                       u'-' + GetUserFromWindows().toUpper());
     if (!m_preparation) // the creation stopped short of it, or this runs once more
-        m_preparation = std::make_unique<StartupPreparation>(
-            c.ExeDir, c.APP_Pfad, addOnLoadOptions(), catalogueView->rowsToPrepare());
+        prepareFirstActivation(c.Language->state());
     m_preparation->waitForPicturePack();
     PictureSettings folders;
     folders.FolderLocation = c.FolderLocation;

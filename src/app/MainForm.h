@@ -31,6 +31,7 @@ class ProductInfoController;
 class ProductInfoPanel;
 class ShellController;
 class StartupPreparation;
+struct LanguageState;
 namespace AddOn {
 struct LoadOptions;
 }
@@ -121,6 +122,7 @@ private:
     void readOptions();
     void buildControllers();
     AddOn::LoadOptions addOnLoadOptions() const;
+    void prepareFirstActivation(const LanguageState &language);
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);

@@ -220,14 +220,12 @@ std::shared_ptr<ProductList> CatalogueView::sortedRows(std::shared_ptr<Catalogue
     return list;
 }
 
-PreparedRows CatalogueView::rowsToPrepare() const
+PreparedRows CatalogueView::rowsToPrepare(const LanguageState &language) const
 {
     PreparedRows p;
     p.options = buildOptions();
-    if (const InterfaceLanguage *language = m_services.language) {
-        p.options.productTextLanguage = language->state().productTextNumber;
-        p.options.region = language->state().LocalFocusProducts;
-    }
+    p.options.productTextLanguage = language.productTextNumber;
+    p.options.region = language.LocalFocusProducts;
     const QHeaderView *header = m_ui.ProductList->header();
     p.sortSection = header->sortIndicatorSection();
     p.sortOrder = header->sortIndicatorOrder();

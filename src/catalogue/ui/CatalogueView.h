@@ -15,6 +15,7 @@
 
 class Catalogue;
 class InterfaceLanguage;
+struct LanguageState;
 class MultiSelectPanel;
 class ProductListModel;
 class QKeyEvent;
@@ -71,9 +72,9 @@ public:
     // Rows made ahead are taken when they were made for the same options, add-on files and
     // data-sheet names; otherwise the rows are made here (from their catalogue, when it was read).
     void FirstActivation(const CatalogueViewStart &start, PreparedRows prepared = {});
-    // The options and header order the first activation would build the rows with, before the
-    // add-on files and data-sheet names are known; makeRows completes them.
-    PreparedRows rowsToPrepare() const;
+    // The options and header order the first activation would build the rows with in that
+    // language, before the add-on files and data-sheet names are known; makeRows completes them.
+    PreparedRows rowsToPrepare(const LanguageState &language) const;
     // Reads the catalogue and makes the rows for prepared's options, completed with the add-on
     // files and data-sheet names; runs on any thread.
     static void makeRows(PreparedRows &prepared, QByteArray dataSheetNames,
