@@ -1,5 +1,6 @@
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/AddOnFiles.h"
+#include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
@@ -104,7 +105,8 @@ static void BM_KeyBoxFill(benchmark::State &state)
         void ShowProductInformation(bool) override {}
     } display;
     CatalogueView catalogue(window, ui, {}, display);
-    SearchKeyPanel panel(window, ui, catalogue, display);
+    TAdd2AdditionalSearchKeyForm dialog(&window);
+    SearchKeyPanel panel(window, ui, catalogue, display, dialog);
     auto data = std::make_shared<AddOn::Data>();
     data->searchKeys.emplace();
     for (int i = 0; i < 10000; ++i)

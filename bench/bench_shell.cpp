@@ -51,25 +51,27 @@ void BM_FunctionKeyMenuWidgets(benchmark::State &state)
     SettingsStore store(dir.filePath(QStringLiteral("s.conf")));
     ActionRegistry registry([] { return false; });
     QToolButton button;
-    FunctionKeyController::Parts parts;
-    parts.ToolButton7 = &button;
-    parts.store = &store;
-    parts.registry = &registry;
-    parts.context = [] {
-        FunctionKeys::MenuContext c;
-        c.staffMode = true;
-        c.basketTargetsVisible = true;
-        for (int i = 0; i < 65; ++i)
-            c.languages.append(QStringLiteral("Language %1").arg(i));
-        return c;
-    };
-    parts.caption = [](FunctionKeys::CaptionPart::Kind, const QString &name) -> QString {
-        return name;
-    };
-    parts.keyText = [] { return QStringLiteral("Action"); };
+    // Staff mode, the basket targets and 65 languages: every group of the menus.
+    struct Menus : FunctionKeyMenuSource {
+        FunctionKeys::MenuContext menuContext() const override
+        {
+            FunctionKeys::MenuContext c;
+            c.staffMode = true;
+            c.basketTargetsVisible = true;
+            for (int i = 0; i < 65; ++i)
+                c.languages.append(QStringLiteral("Language %1").arg(i));
+            return c;
+        }
+        QString caption(FunctionKeys::CaptionPart::Kind, const QString &name) const override
+        {
+            return name;
+        }
+        QString unassignedKeyText() const override { return QStringLiteral("Action"); }
+    } menus;
+    const FunctionKeyController::Parts parts{&button, &store, &registry};
     const bool fillAll = state.range(0) != 0;
     for (auto _ : state) {
-        FunctionKeyController keys(parts);
+        FunctionKeyController keys(parts, menus);
         keys.BuildFunctionKeyMenus();
         if (fillAll)
             for (int key = 1; key <= FunctionKeys::KeyCount; ++key)

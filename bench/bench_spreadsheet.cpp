@@ -140,6 +140,11 @@ SpreadsheetTexts texts()
     return t;
 }
 
+QList<QPair<QString, QString>> noFeatures(const QString &)
+{
+    return {};
+}
+
 void run(benchmark::State &state, const SpreadsheetOptions &options)
 {
     Fixture &f = fixture();
@@ -154,7 +159,6 @@ void run(benchmark::State &state, const SpreadsheetOptions &options)
     env.lang.LangPortal = QStringLiteral("en-gb_gb");
     env.lookup = &lookup;
     env.pictures = &loader;
-    env.qrCode = qrStandIn;
     const SpreadsheetTexts t = texts();
     const QString out = f.dir.filePath(QStringLiteral("list.xlsx"));
     // The program has its pack open long before an export (thumbnails of the product list).
@@ -164,7 +168,8 @@ void run(benchmark::State &state, const SpreadsheetOptions &options)
         const long before = statusKb("VmRSS:");
         resetPeak();
         const SpreadsheetResult r =
-            SpreadsheetExport::write(out, f.rows, options, t, SpreadsheetSourcesFactory::make(env));
+            SpreadsheetExport::write(out, f.rows, options, t,
+                                     CatalogueSpreadsheetSources(env, qrStandIn, noFeatures));
         growth = std::max(growth, statusKb("VmHWM:") - before);
         if (!r.ok)
             state.SkipWithError(r.error.toUtf8().constData());

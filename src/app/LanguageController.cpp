@@ -133,9 +133,8 @@ void LanguageController::LanguageCB_Change()
     // Leave the multi-select view.
     for (const char *name : {"ListBoxMultiSelect", "PanelMultiSelect", "ToolBarMulitSelect"})
         NamedControls::setVisible(form, name, false);
-    // The detail buttons and the quantity field stand in the product panel's one bar here, not
-    // in tool bars of their own, and leave with the panel's view.
-    for (const char *name : {"ToolBarMain", "PanelInput", "Image_SI0"})
+    for (const char *name : {"ToolBarMain", "PanelInput", "Image_SI0", "ToolBar10", "ToolBar11",
+                             "PanelEditNo", "ToolBar02", "ToolBar03"})
         NamedControls::setVisible(form, name, true);
 
     const bool https = !w.Settings || w.Settings->CBHTTPS->isChecked();
@@ -159,7 +158,8 @@ void LanguageController::LanguageCB_Change()
     // The search button beside the first input field shows the chosen browser.
     showBrowserPicture(m_form, c.options->browser());
 
-    // Qt mirrors the layouts: the input panel moves right and the logo toolbar left.
+    // Qt mirrors the layouts: the input panel, the quantity and the product's button groups
+    // move right, the logo toolbar left.
     m_form.setLayoutDirection(state.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // A dealer edition never offers the maker's basket.
     const bool basket = state.CountryWithShop && !c.dealer.isDealer();

@@ -347,8 +347,8 @@ void TMainForm::buildControllers()
     // ready while the window is built and shown.
     prepareFirstActivation(makeLanguageState(c.Language->table(), c.startLanguageBlock, true,
                                              QDate::currentDate(), {}));
-    auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this);
-    searchKeys->dialog = [] { return windows().Add2AdditionalSearchKeyForm; };
+    auto *searchKeys = m_searchKeys = new SearchKeyPanel(
+        *this, *ui, *catalogueView, *this, *windows().Add2AdditionalSearchKeyForm);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     new EncipherCommands(*this);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
@@ -371,17 +371,13 @@ void TMainForm::buildControllers()
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
-        *c.options, {store, c.APP_Pfad, [] { return windows().PartListForm; }, &search->service(), c.Language,
-         &c, [] { return windows().QuickAddForm; }, [] { return windows().PartsListEditForm; },
-         [] { return windows().PartsListFormDeleteAllItems; }});
+        *c.options, m_laterWindows, {store, c.APP_Pfad, &search->service(), c.Language, &c});
     m_shell = new ShellController(*this, *ui);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     PartsListExportServices exports;
     exports.store = store;
     exports.language = c.Language;
-    exports.listWindow = [] { return windows().PartListForm; };
     exports.FolderLocation = c.FolderLocation;
-    exports.optionsDialog = [] { return windows().ExportForm; };
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *catalogueView);
@@ -405,7 +401,9 @@ void TMainForm::buildControllers()
     delivery->connectClipboardActions(*clipboard);
     auto *partsListExports = new PartsListExportController(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
-        {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad}, *this,
+        {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad,
+         m_laterWindows},
+        *this,
         std::move(exports));
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
@@ -416,21 +414,13 @@ void TMainForm::buildControllers()
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
                                search->service(), store, *search, *searchKeys, *this);
     new CadPreviewController(*this, *productInfo, search->service(), store, *c.options,
-                             [] { return windows().FormCADPreview; });
+                             m_laterWindows);
     auto *documents =
         new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
-    const auto shown = [this] {
-        const auto label = [this](const char *name) {
-            const auto *l = findChild<QLabel *>(QLatin1String(name));
-            return l ? l->text() : QString();
-        };
-        return ShownProduct{label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
-                            productInfo->GetEditID2IfVisible(QString())};
-    };
     accessories = new AccessoryController(*this, *ui, *catalogueView, *searchKeys);
     listLayout = new ProductListLayout(*this, *ui, store);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
@@ -440,7 +430,7 @@ void TMainForm::buildControllers()
         else
             m_shell->layout()->ButtonZoomMinusClick();
     });
-    history = new HistoryController(*this, *ui, *catalogueView, store, shown);
+    history = new HistoryController(*this, *ui, *catalogueView, store, *this);
     m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this);
     LanguageCB = m_language->LanguageCB;
@@ -896,6 +886,32 @@ void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
                                 std::function<void(const QString &)> done)
 {
     m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
+}
+
+ShownProduct TMainForm::shownProduct() const
+{
+    const auto label = [this](const char *name) {
+        const auto *l = findChild<QLabel *>(QLatin1String(name));
+        return l ? l->text() : QString();
+    };
+    return {label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
+            productInfo->GetEditID2IfVisible(QString())};
+}
+
+void TMainForm::refillQuickDataSheet(const TListData &row)
+{
+    m_topFeatures->PrepareQuickDataSheet(row.PARTNO_);
+}
+
+void TMainForm::restartProgram()
+{
+    m_shell->restart(QCoreApplication::applicationFilePath());
+}
+
+LocalPacks TMainForm::documentPacks()
+{
+    const DocumentsController *documents = DocumentsController::of(*this);
+    return documents ? documents->packs() : LocalPacks{};
 }
 
 bool TMainForm::detailAreaEnlarged() const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/ProgramWindows.h"
 #include "catalogue/ProductDisplay.h"
+#include "catalogue/SearchHistory.h"
 #include "partslist/ListRowSources.h"
 #include "productinfo/PictureSurroundings.h"
 #include "shell/ui/QuickStartController.h"
@@ -49,6 +51,7 @@ class TMainForm : public QMainWindow,
                   public ProductDisplay,
                   public ShownValues,
                   public PictureSurroundings,
+                  public ShownProductSource,
                   public ListRowSources {
     Q_OBJECT
 public:
@@ -95,6 +98,10 @@ public:
     // The chosen customer key's pictures and the size of the detail area, for the pictures.
     QString customerPictureFile(PictureKind kind, const TListData &row) const override;
     bool detailAreaEnlarged() const override;
+    void refillQuickDataSheet(const TListData &row) override;
+    // What the history records when the input has rested.
+    ShownProduct shownProduct() const override;
+    void restartProgram() override;
     // The rows of the parts-list exports: the pictures, QR codes, quick data and delivery dates
     // of the main window's controllers.
     PictureLoader *pictures() override;
@@ -102,6 +109,7 @@ public:
     TopFeatureSource &topFeatures() override;
     void askDeliveryDate(const DeliveryDateQuery &query,
                          std::function<void(const QString &)> done) override;
+    LocalPacks documentPacks() override;
     void UpdateNoOfItemsInPartsList();
     void LoadPartsListStatus();
     void AddSelectedToPartsList(int listNo);
@@ -130,6 +138,7 @@ private:
     void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
+    LaterWindows m_laterWindows;
     // From the end of the creation until the first activation has taken it.
     std::unique_ptr<StartupPreparation> m_preparation;
     void showStartupError();

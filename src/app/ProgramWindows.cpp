@@ -42,3 +42,17 @@ void deleteWindows()
     delete w.MainForm;
     w = ProgramWindows{};
 }
+
+TPartListForm *LaterWindows::listWindow() const { return windows().PartListForm; }
+TQuickAddForm *LaterWindows::quickAddWindow() const { return windows().QuickAddForm; }
+TPartsListEditForm *LaterWindows::editWindow() const { return windows().PartsListEditForm; }
+TPartsListFormDeleteAllItems *LaterWindows::deleteAllWindow() const
+{
+    return windows().PartsListFormDeleteAllItems;
+}
+TExportForm *LaterWindows::optionsDialog() const { return windows().ExportForm; }
+TxQartoImportExport *LaterWindows::instructionsDialog() const
+{
+    return windows().xQartoImportExport;
+}
+TFormCADPreview *LaterWindows::previewWindow() const { return windows().FormCADPreview; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "partslist/ui/PartsListWindowSource.h"
+#include "productinfo/ui/CadPreviewWindowSource.h"
+
 class TMainForm;
 class TPartListForm;
 class TExportForm;
@@ -43,3 +46,15 @@ ProgramWindows &windows();
 void createWindowsAfterMainWindow();
 // Every window, in the reverse order of creation and the main window last; all pointers null.
 void deleteWindows();
+
+// The windows made after the main window, for the controllers that open them.
+class LaterWindows final : public PartsListWindowSource, public CadPreviewWindowSource {
+public:
+    TPartListForm *listWindow() const override;
+    TQuickAddForm *quickAddWindow() const override;
+    TPartsListEditForm *editWindow() const override;
+    TPartsListFormDeleteAllItems *deleteAllWindow() const override;
+    TExportForm *optionsDialog() const override;
+    TxQartoImportExport *instructionsDialog() const override;
+    TFormCADPreview *previewWindow() const override;
+};

@@ -118,16 +118,11 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setText(QStringLiteral("F1-F12"));
     ui.ToolBarMain->addWidget(ToolButton7);
-    m_keys = new FunctionKeyController(
-        {ToolButton7, store, m_actions.get(), [this] { return menuContext(); },
-         [this](FunctionKeys::CaptionPart::Kind k, const QString &n) { return caption(k, n); },
-         [&c] { return c.Language->texts().line(200); }},
-        this);
+    m_keys = new FunctionKeyController({ToolButton7, store, m_actions.get()}, *this, this);
 
     ClipboardMonitorController *clipboard = ClipboardMonitorController::of(form);
-    m_return = new ReturnActionsController({clipboard ? clipboard->RET_Enabled : nullptr, &form,
-                                            m_actions.get(), [this] { return blockers(); }},
-                                           this);
+    m_return = new ReturnActionsController(
+        {clipboard ? clipboard->RET_Enabled : nullptr, &form, m_actions.get()}, *this, this);
     if (clipboard && clipboard->ButtonActionOnReturn) {
         clipboard->ButtonActionOnReturn->setMenu(m_return->PopupMenuActionOnReturn);
         clipboard->ButtonActionOnReturn->setPopupMode(QToolButton::MenuButtonPopup);
@@ -292,6 +287,11 @@ void ShellController::applyChangedOption()
         settings->applyOptions();
     // The links of the shown product follow the browser and the basket target.
     m_form.ShowProductInformation(false);
+}
+
+QString ShellController::unassignedKeyText() const
+{
+    return m_form.context().Language->texts().line(200);
 }
 
 FunctionKeys::MenuContext ShellController::menuContext() const
@@ -459,8 +459,20 @@ void ShellController::CheckBoxButtonsWithTextClick(bool on)
 {
     ButtonsWithText1->setChecked(on);
     m_form.context().options->setFlag(u"ButtonsWithText", on);
-    WindowLayoutController::CheckBoxButtonsWithTextClick(on, m_form.findChildren<QToolBar *>(),
-                                                         m_buttonsWithText);
+    QList<QWidget *> bars;
+    for (QToolBar *bar : m_form.findChildren<QToolBar *>())
+        bars << bar;
+    // The groups of the product's buttons follow ToolBar01.
+    QStringList groups{QStringLiteral("ToolBarRelDataSheet")};
+    for (int n = 1; n <= 11; ++n)
+        groups << QStringLiteral("ToolBar%1").arg(n, 2, 10, QLatin1Char('0'));
+    for (const QString &name : groups) {
+        if (auto *group = m_form.findChild<QWidget *>(name))
+            bars << group;
+        else
+            NamedControls::noteMissing(m_form.objectName(), name);
+    }
+    WindowLayoutController::CheckBoxButtonsWithTextClick(on, bars, m_buttonsWithText);
 }
 
 void ShellController::ButtonsWithTextClick(bool on)

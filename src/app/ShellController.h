@@ -3,6 +3,8 @@
 #include "shell/CompanionPrograms.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
+#include "shell/ui/FunctionKeyController.h"
+#include "shell/ui/ReturnActionsController.h"
 #include "shell/ui/VersionCheckController.h"
 
 #include <QObject>
@@ -24,7 +26,10 @@ class MainForm;
 // The shell's window side in the main window: the action registry behind the function keys and
 // Return, their menus, the zoom panel, stay-on-top and buttons-with-text, the version check with
 // its one-click update, and the companion programs found at start-up.
-class ShellController : public QObject, public VersionCheckHost {
+class ShellController : public QObject,
+                        public VersionCheckHost,
+                        public ReturnBlockers,
+                        public FunctionKeyMenuSource {
     Q_OBJECT
 public:
     ShellController(TMainForm &form, Ui::MainForm &ui);
@@ -80,9 +85,10 @@ private:
     void applyChangedOption();
     void findCompanionPrograms();
     void fitDetailPanel();
-    ReturnActions::Blockers blockers() const;
-    FunctionKeys::MenuContext menuContext() const;
-    QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
+    ReturnActions::Blockers blockers() const override;
+    FunctionKeys::MenuContext menuContext() const override;
+    QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const override;
+    QString unassignedKeyText() const override;
     QString controlCaption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
     void applyZoom(int position);
 

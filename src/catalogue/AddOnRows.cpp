@@ -160,27 +160,51 @@ CategoryTreeExtras treeExtras(const Data &d, bool searchKeyPanelShown)
     return e;
 }
 
-ProductListHooks makeProductListHooks(std::shared_ptr<const Data> data, bool searchKeyPanelShown)
+namespace {
+// The rows of the loaded files: filter membership and additional information of every row,
+// search-key rows while the key panel shows, additional products, the customer's own nodes.
+class AddOnRows final : public ProductListHooks {
+public:
+    AddOnRows(std::shared_ptr<const Data> data, bool searchKeyPanelShown)
+        : m_data(std::move(data)), m_searchKeyRows(searchKeyPanelShown && m_data->searchKeys)
+    {
+        if (m_data->treeNodes)
+            m_nodes = additionalTreeNodes(*m_data->treeNodes);
+    }
+    bool additionalProductsSortOnTop() const override
+    {
+        return m_data->products && m_data->products->SortOnTop;
+    }
+    int addAdditionalProducts(ProductList &list, QChar sortGroup, int sortBase) const override
+    {
+        return m_data->products ? AddOn::addAdditionalProducts(*m_data, list, sortGroup, sortBase)
+                                : 0;
+    }
+    void decorateRow(TListData &row) const override { decorate(*m_data, row); }
+    void addSearchKeyRows(ProductList &list, qsizetype catalogueRow) const override
+    {
+        if (m_searchKeyRows)
+            AddOn::addSearchKeyRows(*m_data, list, catalogueRow);
+    }
+    void finishList(ProductList &list) const override
+    {
+        if (m_nodes)
+            markAdditionalTreeNodes(*m_nodes, list);
+    }
+
+private:
+    std::shared_ptr<const Data> m_data;
+    bool m_searchKeyRows;
+    std::optional<AdditionalTreeNodes> m_nodes;
+};
+} // namespace
+
+std::shared_ptr<const ProductListHooks> makeProductListHooks(std::shared_ptr<const Data> data,
+                                                             bool searchKeyPanelShown)
 {
-    ProductListHooks h;
     if (!data)
-        return h;
-    h.decorateRow = [data](TListData &row) { decorate(*data, row); };
-    if (searchKeyPanelShown && data->searchKeys)
-        h.addSearchKeyRows = [data](ProductList &list, qsizetype row) {
-            addSearchKeyRows(*data, list, row);
-        };
-    if (data->products) {
-        h.additionalProductsSortOnTop = data->products->SortOnTop;
-        h.addAdditionalProducts = [data](ProductList &list, QChar g, int s) {
-            return addAdditionalProducts(*data, list, g, s);
-        };
-    }
-    if (data->treeNodes) {
-        auto nodes = std::make_shared<const AdditionalTreeNodes>(additionalTreeNodes(*data->treeNodes));
-        h.finishList = [nodes](ProductList &list) { markAdditionalTreeNodes(*nodes, list); };
-    }
-    return h;
+        return NoAddOnRows::instance();
+    return std::make_shared<const AddOnRows>(std::move(data), searchKeyPanelShown);
 }
 
 std::vector<FastTypeKey> fastTypeKeys(const Data &data)

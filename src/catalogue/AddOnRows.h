@@ -13,7 +13,8 @@
 namespace AddOn {
 
 // searchKeyPanelShown: the search-key rows only exist while the window shows the key panel.
-ProductListHooks makeProductListHooks(std::shared_ptr<const Data> data, bool searchKeyPanelShown);
+std::shared_ptr<const ProductListHooks> makeProductListHooks(std::shared_ptr<const Data> data,
+                                                             bool searchKeyPanelShown);
 
 // The customer's own category nodes (ids from 8000) of the tree-node file: node lines
 // "id;parent;flag", their captions and, per line, the part numbers it holds.

@@ -148,9 +148,9 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     m_englishOffsets.clear();
     invalidateIndex();
 
-    const ProductListHooks &hooks = options.hooks;
+    const ProductListHooks &hooks = *options.hooks;
     int sortOffset = 0;
-    if (hooks.addAdditionalProducts && hooks.additionalProductsSortOnTop)
+    if (hooks.additionalProductsSortOnTop())
         sortOffset = hooks.addAdditionalProducts(*this, u'C', 0);
 
     // The records are written once each, front to back: their pages are mapped in one go.
@@ -180,16 +180,14 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
         if (!add)
             continue;
         fillCatalogueRow(i, numbers, sortOffset, options);
-        if (hooks.addSearchKeyRows)
-            hooks.addSearchKeyRows(*this, size() - 1);
+        hooks.addSearchKeyRows(*this, size() - 1);
         ++j;
     }
-    if (hooks.addAdditionalProducts && !hooks.additionalProductsSortOnTop)
+    if (!hooks.additionalProductsSortOnTop())
         hooks.addAdditionalProducts(*this, u'Z', 100000);
     if (options.outdatedProducts)
         addOutdatedRows(options);
-    if (hooks.finishList)
-        hooks.finishList(*this);
+    hooks.finishList(*this);
 
     m_visible.assign(m_rows.size(), true);
     m_visibleCount = size();
@@ -200,6 +198,12 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     // The index is made beside the UI thread; the first search, or the first change of the rows
     // or their order, waits for what is left of it.
     m_indexBuild = std::async(std::launch::async, [this] { m_index.build(m_rows, m_position); });
+}
+
+std::shared_ptr<const ProductListHooks> NoAddOnRows::instance()
+{
+    static const auto none = std::make_shared<const NoAddOnRows>();
+    return none;
 }
 
 ProductList::~ProductList()
@@ -240,8 +244,7 @@ void ProductList::fillCatalogueRow(qsizetype i, RowNumbers &numbers, int sortOff
         numbers.xyno.current, [&c, &options](const QString &code) -> QString {
             return c.Description(code, options.productTextLanguage);
         });
-    if (options.hooks.decorateRow)
-        options.hooks.decorateRow(r);
+    options.hooks->decorateRow(r);
 }
 
 QString ProductList::translateOutdated(QString description, int language) const
@@ -287,8 +290,7 @@ void ProductList::addOutdatedRows(const ProductListOptions &options)
         r.TYPE_ = s1 < 0 ? QString() : field(s1 + 1, s2);
         r.DESCRIPTION_ = s2 < 0 ? QString() : field(s2 + 1, s3);
         r.DESCRIPTION_ = translateOutdated(r.DESCRIPTION_, options.productTextLanguage);
-        if (options.hooks.decorateRow)
-            options.hooks.decorateRow(r);
+        options.hooks->decorateRow(r);
         r.SEG_ = QStringLiteral("Y");
         r.PACKINGUNIT_ = CellText::shared(u"1");
         r.SORTTYPE_ = 70000 + int(k);

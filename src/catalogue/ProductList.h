@@ -23,18 +23,33 @@ class ProductList;
 // The sales range of the settings ("ProductRange": 0 EU, 1 US, 2 world-wide).
 enum class SalesRange { EU = 0, US = 1, WW = 2 };
 
-// Where the customer add-on files put their rows into the build. Every hook is optional.
-struct ProductListHooks {
+// Where the customer add-on files put their rows into the build (AddOn::makeProductListHooks);
+// NoAddOnRows builds the catalogue's rows alone.
+class ProductListHooks {
+public:
+    virtual ~ProductListHooks() = default;
+    // Whether the additional products come before the catalogue rows or after them.
+    virtual bool additionalProductsSortOnTop() const = 0;
     // Adds the additional products with sort group g ('C' before, 'Z' after the catalogue) and
     // sort base s; returns the number of additional products minus one (0 without a file).
-    std::function<int(ProductList &list, QChar sortGroup, int sortBase)> addAdditionalProducts;
-    bool additionalProductsSortOnTop = false;
+    virtual int addAdditionalProducts(ProductList &list, QChar sortGroup, int sortBase) const = 0;
     // Filter membership and additional information of a row just made.
-    std::function<void(TListData &row)> decorateRow;
+    virtual void decorateRow(TListData &row) const = 0;
     // Customer search-key rows that follow the catalogue row at index catalogueRow.
-    std::function<void(ProductList &list, qsizetype catalogueRow)> addSearchKeyRows;
+    virtual void addSearchKeyRows(ProductList &list, qsizetype catalogueRow) const = 0;
     // Runs once the whole list is built (the customer's own category nodes mark their rows).
-    std::function<void(ProductList &list)> finishList;
+    virtual void finishList(ProductList &list) const = 0;
+};
+
+// No customer add-on files: nothing is added to the catalogue's rows.
+class NoAddOnRows : public ProductListHooks {
+public:
+    static std::shared_ptr<const ProductListHooks> instance();
+    bool additionalProductsSortOnTop() const override { return false; }
+    int addAdditionalProducts(ProductList &, QChar, int) const override { return 0; }
+    void decorateRow(TListData &) const override {}
+    void addSearchKeyRows(ProductList &, qsizetype) const override {}
+    void finishList(ProductList &) const override {}
 };
 
 struct ProductListOptions {
@@ -46,7 +61,7 @@ struct ProductListOptions {
     int productTextLanguage = 4; // 1..25, 98 Catalan, 99 Estonian
     TLFPState region = TLFPState::lfpEMEA;
     bool localCatAvailable = false; // take PDF_ from the catalogue's data-sheet list
-    ProductListHooks hooks;
+    std::shared_ptr<const ProductListHooks> hooks = NoAddOnRows::instance();
 };
 
 // The rows of the product list: one per product of the chosen range, plus the add-on and

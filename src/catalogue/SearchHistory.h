@@ -26,6 +26,15 @@ struct ShownProduct {
     QString editID2; // empty while the second field is hidden
 };
 
+// Reads what the window shows now; the main window implements it.
+class ShownProductSource {
+public:
+    virtual ShownProduct shownProduct() const = 0;
+
+protected:
+    ~ShownProductSource() = default;
+};
+
 // The products looked at, oldest first; kept in the settings store between runs.
 class SearchHistory {
 public:

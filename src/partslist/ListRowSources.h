@@ -1,6 +1,7 @@
 #pragma once
 
 #include "partslist/ListRuns.h"
+#include "productinfo/Documents.h"
 
 #include <QImage>
 #include <QString>
@@ -26,4 +27,7 @@ public:
     // Answers one row's delivery date through done, some time later or at once.
     virtual void askDeliveryDate(const DeliveryDateQuery &query,
                                  std::function<void(const QString &)> done) = 0;
+    // The release's document packs as the detail panel uses them; the mass download takes the
+    // data sheets from there.
+    virtual LocalPacks documentPacks() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "RowFactory.h"
 #include "RowProductLookup.h"
+#include "productinfo/LinkBuilder.h"
 
 #include <vector>
 
@@ -19,4 +20,8 @@ public:
     virtual void clearProductSelection() = 0;
     // Shows the focused product (or the empty panel) in the detail panel.
     virtual void showProductInformation() = 0;
+    // The hosts and basket choices the detail panel builds its links with; the links of rows
+    // follow them.
+    virtual LinkBuilder::Hosts linkHosts() const = 0;
+    virtual LinkBuilder::BasketOptions rowBasketOptions() const = 0;
 };

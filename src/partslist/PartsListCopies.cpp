@@ -235,10 +235,10 @@ CopyOutput fullCopy(const std::vector<PartsListRow> &rows, const std::vector<boo
     Writer w;
     const bool linkWanted = anyLink(o);
     const bool withQuickData = quickData && !quickData->isEmpty();
-    const QString iconBase = o.Protocol + QStringLiteral("cat/de_de/images/icons/");
     std::array<QString, kIconLinkCount> iconAddress;
     for (int k = 0; k < kIconLinkCount; ++k)
-        iconAddress[std::size_t(k)] = CopyBuilder::safeHref(iconBase + iconFile(k));
+        iconAddress[std::size_t(k)] =
+            CopyBuilder::safeHref(LinkBuilder::CopyIconLink(o.Protocol, iconFile(k)));
     const std::array<std::pair<bool, Picture>, 3> pictures = {
         {{o.photo, Picture::Photo}, {o.drawing, Picture::Drawing}, {o.symbol, Picture::Symbol}}};
 

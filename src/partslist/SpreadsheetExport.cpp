@@ -740,12 +740,6 @@ void Writer::finish()
 
 SpreadsheetResult Writer::run(const QString &fileName)
 {
-    const bool pictures = m_o.photo || m_o.drawing || m_o.symbol;
-    const bool anyLink = std::any_of(m_o.links.begin(), m_o.links.end(), [](bool b) { return b; });
-    if (!m_s.product || (pictures && !m_s.picture) ||
-        ((m_o.qrType || m_o.qrPartNo || (anyLink && m_o.qrLinks)) && !m_s.qrCode) ||
-        (anyLink && !m_s.link) || ((m_o.quickData || m_o.quickDataSingleCell) && !m_s.topFeatures))
-        return {false, QStringLiteral("The export is missing a source of its cells")};
     const QFileInfo target(fileName);
     // The library writes the whole file at the end; it goes to a name of its own beside the
     // target, so a failed export never leaves a half-written file under the user's name.

@@ -73,23 +73,24 @@ struct SpreadsheetPictureAnswer {
     std::function<QImage()> later;
 };
 
-// Where the cells come from. product and every hook used by the chosen options must be set;
-// a hook that is missing where the options need it is a programming error and fails the export.
-struct SpreadsheetSources {
+// Where the cells come from: the program's catalogue, pictures and link builders
+// (CatalogueSpreadsheetSources), or a test's own answers.
+class SpreadsheetSources {
+public:
+    virtual ~SpreadsheetSources() = default;
     // The catalogue product of a part number, or nothing for a row without known product.
-    std::function<std::optional<TListData>(const QString &partNo)> product;
+    virtual std::optional<TListData> product(const QString &partNo) const = 0;
     // A picture of a row; product is null for a row without known product.
-    std::function<SpreadsheetPictureAnswer(SpreadsheetPicture, const PartsListRow &,
-                                           const TListData *product, bool asAddress)>
-        picture;
+    virtual SpreadsheetPictureAnswer picture(SpreadsheetPicture kind, const PartsListRow &row,
+                                             const TListData *product, bool asAddress) const = 0;
     // The QR code of a text; a null image leaves the cell empty.
-    std::function<QImage(const QString &text)> qrCode;
+    virtual QImage qrCode(const QString &text) const = 0;
     // Link of kind 0 .. 11 for a row and its product in a language piece; empty: no link.
-    std::function<QString(int kind, const PartsListRow &, const TListData &product,
-                          const QString &langPiece)>
-        link;
+    virtual QString link(int kind, const PartsListRow &row, const TListData &product,
+                         const QString &langPiece) const = 0;
     // The product's top features (name, value).
-    std::function<QList<QPair<QString, QString>>(const QString &partNo)> topFeatures;
+    virtual QList<QPair<QString, QString>> topFeatures(const QString &partNo) const = 0;
+
     QString Protocol;   // base address of the type link, trailing "/"
     QString LangPortal; // interface language's portal piece
     std::array<bool, 9> AddInfoShowOnClipboard{};

@@ -56,7 +56,9 @@ bool at96Dpi(const QByteArray &png)
     return !metres || (qAbs(qint64(x) - 3780) <= 5 && qAbs(qint64(y) - 3780) <= 5);
 }
 
-class Pictures {
+} // namespace
+
+class CatalogueSpreadsheetSources::Pictures {
 public:
     explicit Pictures(const SpreadsheetEnvironment &env) : m_env(env) {}
 
@@ -189,7 +191,6 @@ private:
     QHash<QString, Loaded> m_cache;
 };
 
-} // namespace
 
 namespace SpreadsheetSourcesFactory {
 
@@ -236,28 +237,49 @@ QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &ro
     return {};
 }
 
-SpreadsheetSources make(const SpreadsheetEnvironment &env)
+} // namespace SpreadsheetSourcesFactory
+
+CatalogueSpreadsheetSources::CatalogueSpreadsheetSources(const SpreadsheetEnvironment &env,
+                                                         QrEncoder qrCode,
+                                                         FeatureAnswers topFeatures)
+    : m_env(env), m_qrCode(std::move(qrCode)), m_topFeatures(std::move(topFeatures)),
+      m_pictures(std::make_unique<Pictures>(env))
 {
-    SpreadsheetSources s;
-    s.product = [&env](const QString &partNo) { return env.lookup->GetDataForPartNo(partNo); };
-    s.picture = Pictures(env);
-    s.qrCode = env.qrCode;
-    s.link = [&env](int kind, const PartsListRow &row, const TListData &product,
-                    const QString &piece) { return link(env, kind, row, product, piece); };
-    if (env.topFeatures) {
-        // Asked once per part number: the single-cell and the column layout read them both.
-        auto cache = std::make_shared<QHash<QString, QList<QPair<QString, QString>>>>();
-        s.topFeatures = [&env, cache](const QString &partNo) {
-            auto it = cache->constFind(partNo);
-            if (it == cache->cend())
-                it = cache->insert(partNo, env.topFeatures(partNo));
-            return *it;
-        };
-    }
-    s.Protocol = env.lang.Protocol;
-    s.LangPortal = env.lang.LangPortal;
-    s.AddInfoShowOnClipboard = env.AddInfoShowOnClipboard;
-    return s;
+    Protocol = env.lang.Protocol;
+    LangPortal = env.lang.LangPortal;
+    AddInfoShowOnClipboard = env.AddInfoShowOnClipboard;
 }
 
-} // namespace SpreadsheetSourcesFactory
+CatalogueSpreadsheetSources::~CatalogueSpreadsheetSources() = default;
+
+std::optional<TListData> CatalogueSpreadsheetSources::product(const QString &partNo) const
+{
+    return m_env.lookup->GetDataForPartNo(partNo);
+}
+
+SpreadsheetPictureAnswer CatalogueSpreadsheetSources::picture(SpreadsheetPicture kind,
+                                                              const PartsListRow &row,
+                                                              const TListData *product,
+                                                              bool asAddress) const
+{
+    return (*m_pictures)(kind, row, product, asAddress);
+}
+
+QImage CatalogueSpreadsheetSources::qrCode(const QString &text) const
+{
+    return m_qrCode(text);
+}
+
+QString CatalogueSpreadsheetSources::link(int kind, const PartsListRow &row,
+                                          const TListData &product, const QString &langPiece) const
+{
+    return SpreadsheetSourcesFactory::link(m_env, kind, row, product, langPiece);
+}
+
+QList<QPair<QString, QString>> CatalogueSpreadsheetSources::topFeatures(const QString &partNo) const
+{
+    auto it = m_features.constFind(partNo);
+    if (it == m_features.cend())
+        it = m_features.insert(partNo, m_topFeatures(partNo));
+    return *it;
+}

@@ -1,5 +1,7 @@
 #include "BasketPage.h"
 
+#include "LinkBuilder.h"
+
 #include "foundation/UrlUtils.h"
 
 #include <QStringList>
@@ -83,11 +85,13 @@ QByteArray page(const BasketPageSettings &s, const std::vector<BasketItem> &item
     lines << QStringLiteral("<div style=\"display: flex; justify-content: flex-end; "
                             "margin-bottom: 32px; width: 100%\">");
     if (s.chinese) {
-        const QString base = s.olsChannel ? s.chineseShopURL + u"/ols" : s.OnlineBasketURL;
-        lines << u"<form method=\"GET\" action= \"" + html(base) + u"/addtobasket/wrap\">";
+        const QString base =
+            s.olsChannel ? LinkBuilder::ShopURL(s.chineseShopURL + u'/') : s.OnlineBasketURL;
+        lines << u"<form method=\"GET\" action= \"" + html(LinkBuilder::BasketFormAction(base)) +
+                     u"\">";
     } else {
-        lines << u"<form method=\"GET\" action=\"" + html(s.OnlineBasketURL) +
-                     u"/addtobasket/wrap\">";
+        lines << u"<form method=\"GET\" action=\"" +
+                     html(LinkBuilder::BasketFormAction(s.OnlineBasketURL)) + u"\">";
     }
     lines << QStringLiteral("<button id=\"addToBasket\" type=\"submit\" class=\"typo-icon\"><img");
     lines << u"src=\"" + html(s.basketIconURL) + u"\">";
@@ -141,10 +145,10 @@ BasketPageSettings standardSettings(const QString &protocol, const QString &titl
     BasketPageSettings s;
     s.title = title;
     s.hint = hint;
-    s.OnlineBasketURL = protocol + u"ols";
+    s.OnlineBasketURL = LinkBuilder::ShopURL(protocol);
     s.homePage = protocol;
-    s.logoURL = protocol + u"Content/images/logo-kavro.png";
-    s.basketIconURL = protocol + u"Content/images/icons/basket_24-w.svg";
+    s.logoURL = LinkBuilder::PortalLogoLink(protocol);
+    s.basketIconURL = LinkBuilder::BasketIconLink(protocol);
     s.quantityHint = QStringLiteral("Quantity");
     s.partNoCaption = QStringLiteral("Part no.");
     s.typeCaption = QStringLiteral("Type");

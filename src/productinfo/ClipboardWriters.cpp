@@ -1,5 +1,7 @@
 #include "ClipboardWriters.h"
 
+#include "LinkBuilder.h"
+
 #include "foundation/ClipboardAccess.h"
 #include "foundation/TextUtils.h"
 
@@ -73,7 +75,7 @@ QString CopyBuilder::safeHref(const QString &link)
 
 QString CopyBuilder::iconAddress(const QString &iconFile) const
 {
-    return safeHref(m_protocol + QStringLiteral("cat/de_de/images/icons/") + iconFile);
+    return safeHref(LinkBuilder::CopyIconLink(m_protocol, iconFile));
 }
 
 void CopyBuilder::PrepareStrings(const QString &caption, const QString &link,

@@ -5,6 +5,8 @@
 #include "foundation/TextUtils.h"
 #include "foundation/UrlUtils.h"
 
+#include <QUrl>
+
 namespace LinkBuilder {
 
 namespace {
@@ -209,9 +211,19 @@ QString GetEPLANLink(const Hosts &hosts, const QString &partNo)
     return hosts.eplanPortal + u"/portal/auto/part/QVM." + enc(partNo) + u'&' + kCaller;
 }
 
+QString ShopURL(const QString &protocol)
+{
+    return protocol + u"ols";
+}
+
 QString OnlineBasketURL(const LanguageState &lang, const Hosts &hosts, bool olsChannel)
 {
-    return olsChannel ? lang.Protocol + u"ols" : hosts.orderPlatform;
+    return olsChannel ? ShopURL(lang.Protocol) : hosts.orderPlatform;
+}
+
+QString BasketFormAction(const QString &onlineBasketURL)
+{
+    return onlineBasketURL + u"/addtobasket/wrap";
 }
 
 BasketLink GetAdd2OnlineBasketLink(const LanguageState &lang, const Hosts &hosts,
@@ -243,7 +255,7 @@ BasketLink GetAdd2OnlineBasketLink(const LanguageState &lang, const Hosts &hosts
             ic1 = enc(options.vistrelCaption);
         }
     }
-    out.link = out.OnlineBasketURL + u"/addtobasket/wrap?m_1=" + enc(p.partNo) + u"&q_1=" +
+    out.link = BasketFormAction(out.OnlineBasketURL) + u"?m_1=" + enc(p.partNo) + u"&q_1=" +
                enc(p.quantity) + u"&ic1_1=" + ic1 + (withIc2 ? u"&ic2_1=" + ic2 : QString()) +
                u"&xm_1=" + xm + u'&' + kCaller;
     return out;
@@ -469,6 +481,112 @@ QString DocumentSearchLink(const Hosts &hosts, const QString &ulvexType, int lan
         language = QStringLiteral("&Language=EN");
     return hosts.documentSearch + u"/UlvexPlus/DocumentSearch_ps.aspx?Tpkz=" + enc(ulvexType) +
            language + u'&' + kCaller;
+}
+
+QString EngineeringPage(const LanguageState &lang, int tag)
+{
+    const QString &P = lang.Protocol;
+    const QString &R = lang.LangReDir;
+    const QString &L = lang.LangPortal;
+    const QString &Z = lang.LangZep;
+    const QString caller = u'&' + kCaller;
+    const auto xq = [&](QStringView page, const QString &tail) -> QString {
+        return P + u"cat/xqarto/" + page + u"?lang=" + R + tail;
+    };
+    const auto support = [&](QStringView id) -> QString {
+        return P + u"net/" + L + u"/SupportPortal/Details/" + id + u"/Document.aspx?" + kCaller;
+    };
+    const auto configurable = [&](int n) -> QString {
+        const QString partNo = QString::fromLatin1(EngineeringProductPartNo[n]);
+        if (lang.IS_ZEP)
+            return P + Z + u"/a/" + partNo + u"/?&autoShowConfigurator=true" + caller;
+        return CatalogueSearchLink(P, R, partNo) + caller;
+    };
+    const auto newPortal = [&](QStringView zepPage, QStringView oldPage) -> QString {
+        if (lang.IS_ZEP)
+            return P + Z + zepPage + kCaller;
+        return P + u"eac/" + L + oldPage + kCaller;
+    };
+    switch (tag) {
+    case 1: return xq(u"Qarto3Lodrix.asp", caller);
+    case 2: return xq(u"Qarto3Torvik.asp", caller);
+    case 3: return xq(u"Qarto3Gripper.asp", u"&Type=Parallel" + caller);
+    case 4: return xq(u"Qarto3Gripper.asp", u"&Type=Angle" + caller);
+    case 5: return xq(u"Qarto3Gripper.asp", u"&Type=3Point" + caller);
+    case 6: return xq(u"Qarto3Gripper.asp", u"&Type=Radial" + caller);
+    case 7: return xq(u"Qarto3ShockAbsorberSelection.asp", caller);
+    case 8: return xq(u"Qarto3AirPrepSelection.asp", caller);
+    case 9: return P + u"eap/" + R + u"/AirConsumption/?" + kCaller;
+    case 10: return xq(u"Qarto3Pradix.asp", {});
+    case 11: return xq(u"Qarto3Rotavelselection.asp", {});
+    case 13: return support(u"8215");
+    case 14: return support(u"9786");
+    case 15: return support(u"8364");
+    case 16: return newPortal(u"/s/media-resistance/?", u"/MediaResistance/?");
+    case 17: return support(u"255356");
+    case 19: return P + u"net/de_de/SupportPortal/Downloads/360210/345420/Mirdo-3D_Setup.zip";
+    case 20: return configurable(0);
+    case 21: return support(u"358051");
+    case 22: {
+        // The online tool lives at the site's root, always over https.
+        QUrl site(P);
+        site.setScheme(QStringLiteral("https"));
+        site.setPath({});
+        return site.toString(QUrl::StripTrailingSlash) + u"/Mirdo-3D-online?" + kCaller;
+    }
+    case 23: return P + u"eap/" + R + u"/PneumaticSizing/?" + kCaller;
+    case 24: return P + u"eap/" + R + u"/BrenmoSizing/?" + kCaller;
+    case 25: return configurable(1);
+    case 26: return configurable(2);
+    case 27: return configurable(3);
+    case 28: return newPortal(u"/s/electric-motion-sizing/#/?", u"/ElectricMotionSizing/#/?");
+    default: return {};
+    }
+}
+
+QString ConfiguratorLink(const QString &protocol)
+{
+    return protocol + u"cfp/KavroCSL/KavroCSL";
+}
+
+QString CopyIconLink(const QString &protocol, const QString &iconFile)
+{
+    return protocol + u"cat/de_de/images/icons/" + iconFile;
+}
+
+QString CatalogueLogoLink(const QString &protocol)
+{
+    return protocol + u"cat/de_de/images/logo.png";
+}
+
+QString PortalLogoLink(const QString &protocol)
+{
+    return protocol + u"Content/images/logo-kavro.png";
+}
+
+QString BasketIconLink(const QString &protocol)
+{
+    return protocol + u"Content/images/icons/basket_24-w.svg";
+}
+
+QString PartManagerDownloadLink(const Hosts &hosts)
+{
+    return hosts.fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/CAD_Tools/Kavro_PARTdataManager/";
+}
+
+QString PicturePackLink(const QString &fileServer, const QString &release)
+{
+    return fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/" + release + u".PIC";
+}
+
+QString UnitConversionLink(const LanguageState &lang)
+{
+    return lang.Protocol + u"net/en-us_us/CalculationTools/default.aspx/?" + kCaller;
+}
+
+QString ContactLink(const LanguageState &lang)
+{
+    return lang.Protocol + u"Contact";
 }
 
 } // namespace LinkBuilder

@@ -107,6 +107,8 @@ struct BasketLink {
 // The shop's base address of the chosen channel: the online shop of the maker's site, else the
 // in-house order platform.
 QString OnlineBasketURL(const LanguageState &lang, const Hosts &hosts, bool olsChannel);
+// Where the basket page's form sends its products: the shop's base address given.
+QString BasketFormAction(const QString &onlineBasketURL);
 BasketLink GetAdd2OnlineBasketLink(const LanguageState &lang, const Hosts &hosts,
                                    const ProductLookup &lookup, const Product &p,
                                    const BasketOptions &options);
@@ -166,5 +168,32 @@ QString DealerLink(const QString &linkTemplate, const QString &partNo, const QSt
 QString ShopLoginLink(const LanguageState &lang, const QString &user);
 QString LaunchpadLink(const Hosts &hosts, const QString &partNo);
 QString DocumentSearchLink(const Hosts &hosts, const QString &ulvexType, int languageBlock);
+
+// The online shop of the site at `protocol`.
+QString ShopURL(const QString &protocol);
+// The configurator page of the site at `protocol`.
+QString ConfiguratorLink(const QString &protocol);
+// Pictures of the site that the copies and the basket page show.
+QString CopyIconLink(const QString &protocol, const QString &iconFile);
+QString CatalogueLogoLink(const QString &protocol);
+QString PortalLogoLink(const QString &protocol);
+QString BasketIconLink(const QString &protocol);
+// The CAD part manager's download folder on the public file server.
+QString PartManagerDownloadLink(const Hosts &hosts);
+// The picture pack of a release on the public file server.
+QString PicturePackLink(const QString &fileServer, const QString &release);
+
+// The configurable products the engineering menu offers: the handling guide, then the three of
+// process automation.
+inline constexpr const char *EngineeringProductPartNo[] = {"8101020", "8101021", "8101022",
+                                                           "8101023"};
+// The page of an entry of the engineering menu by its tag (1 to 28), empty for a tag without
+// one. For a local tool it is the page offered where the tool is not installed (the 3D design
+// tool's: its setup download).
+QString EngineeringPage(const LanguageState &lang, int tag);
+// The calculation tools of the portal (the staff tools menu).
+QString UnitConversionLink(const LanguageState &lang);
+// The maker's contact page, for feedback outside the staff mode.
+QString ContactLink(const LanguageState &lang);
 
 } // namespace LinkBuilder

@@ -1,5 +1,7 @@
 #include "PicturePack.h"
 
+#include "LinkBuilder.h"
+
 #include "foundation/FileUtils.h"
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
@@ -60,8 +62,7 @@ bool copyFile(const QString &from, const QString &to)
 
 QUrl downloadAddress(const QString &fileServer, const QString &release)
 {
-    return QUrl(fileServer + QStringLiteral("/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/") +
-                release + QStringLiteral(".PIC"));
+    return QUrl(LinkBuilder::PicturePackLink(fileServer, release));
 }
 
 LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const QString &release)

@@ -336,15 +336,21 @@ bool basketToOnlineShop(const PanelOptions &o)
     return o.olsChannel || !o.staff;
 }
 
+LinkBuilder::BasketOptions rowBasketOptions(const PanelOptions &o)
+{
+    LinkBuilder::BasketOptions basket;
+    basket.olsChannel = basketToOnlineShop(o);
+    basket.decimalSeparator = QLocale().decimalPoint().front();
+    return basket;
+}
+
 LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,
                                         const ProductLookup &lookup, const LinkBuilder::Product &p,
                                         const ProductPanelState &state)
 {
-    LinkBuilder::BasketOptions basket;
-    basket.olsChannel = basketToOnlineShop(o);
+    LinkBuilder::BasketOptions basket = rowBasketOptions(o);
     basket.vistrelVisible = state.visible.value(QStringLiteral("BtnVistrel"));
     basket.vistrelCaption = state.vistrelCaption;
-    basket.decimalSeparator = QLocale().decimalPoint().front();
     return LinkBuilder::GetAdd2OnlineBasketLink(lang, o.hosts, lookup, p, basket);
 }
 

@@ -134,6 +134,10 @@ QString DeliveryDateCaption(const PanelOptions &options, const TextLookup &text)
 LinkBuilder::Product panelProduct(const PanelInput &in, const ProductPanelState &state);
 // Whether the basket goes to the online shop: the in-house order platform is a staff choice.
 bool basketToOnlineShop(const PanelOptions &o);
+// The basket choices of links built for rows other than the shown product (copies, exports):
+// the panel's channel and the locale's decimal separator; the order-id button belongs to the
+// shown product alone.
+LinkBuilder::BasketOptions rowBasketOptions(const PanelOptions &o);
 // The online-basket link of a product as the panel shows it (channel, order-id button, locale's
 // decimal separator); p.quantity is the quantity to order.
 LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,

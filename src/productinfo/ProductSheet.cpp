@@ -74,8 +74,7 @@ CopyOutput build(const ProductSheetInput &in, const CopyOptions &o)
                     QStringLiteral("\"/></a></td>");
     }
     if (!trs) {
-        const QString logo =
-            CopyBuilder::safeHref(in.protocol + QStringLiteral("cat/de_de/images/logo.png"));
+        const QString logo = CopyBuilder::safeHref(LinkBuilder::CatalogueLogoLink(in.protocol));
         // Without a photo there is nothing for the logo to point at.
         const QString photoHref = CopyBuilder::safeHref(photo);
         if (photoHref.isEmpty())

@@ -95,9 +95,8 @@ public:
             if (href.isEmpty()) {
                 html += link.toHtmlEscaped() + QStringLiteral("&nbsp;&nbsp;");
             } else {
-                const QString icon = CopyBuilder::safeHref(
-                    m_ctx.protocol + QStringLiteral("cat/de_de/images/icons/") +
-                    QString::fromLatin1(ProductSheet::iconOf(kind)));
+                const QString icon = CopyBuilder::safeHref(LinkBuilder::CopyIconLink(
+                    m_ctx.protocol, QString::fromLatin1(ProductSheet::iconOf(kind))));
                 html += QStringLiteral("<a href=\"") + href +
                         QStringLiteral("\" target=\"_blank\"><img src=\"") + icon +
                         QStringLiteral("\"/></a>&nbsp;&nbsp;");

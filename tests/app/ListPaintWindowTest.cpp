@@ -402,16 +402,24 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
     ASSERT_FALSE(partB.isEmpty());
 
     // B's photo under A's picture name, and B's photo under no picture name, as key rows do.
-    ProductListOptions o;
-    o.hooks.finishList = [&](ProductList &rows) {
-        const TListData a = rows.row(rowOfPartNo(rows, partA));
-        for (const QString &picture : {a.PIC_.toString(), QString()}) {
-            TListData copy = rows.row(rowOfPartNo(rows, partB));
-            copy.PARTNO_ += u'-' + QString::number(picture.isEmpty());
-            copy.PIC_ = picture;
-            rows.appendRow(std::move(copy));
+    struct KeyRows : NoAddOnRows {
+        QString partA, partB;
+        void finishList(ProductList &rows) const override
+        {
+            const TListData a = rows.row(rowOfPartNo(rows, partA));
+            for (const QString &picture : {a.PIC_.toString(), QString()}) {
+                TListData copy = rows.row(rowOfPartNo(rows, partB));
+                copy.PARTNO_ += u'-' + QString::number(picture.isEmpty());
+                copy.PIC_ = picture;
+                rows.appendRow(std::move(copy));
+            }
         }
     };
+    auto keyRows = std::make_shared<KeyRows>();
+    keyRows->partA = partA;
+    keyRows->partB = partB;
+    ProductListOptions o;
+    o.hooks = keyRows;
     auto rows = std::make_shared<ProductList>();
     rows->build(form.catalogueView->catalogue(), o);
     model->setProductList(rows, {});

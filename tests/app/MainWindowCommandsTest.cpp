@@ -232,6 +232,24 @@ TEST_F(MainWindowCommands, TheEmptyPanelHasNoPictureToEnlargeOrCopy)
     EXPECT_EQ(clipboard->text(), QStringLiteral("\r\n"));
 }
 
+// A browser chosen in the settings opens the panel's links, through the copy commands.
+TEST_F(MainWindowCommands, AChosenBrowserOpensThePanelsLinks)
+{
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin);
+    QFile firefox(bin + QStringLiteral("/firefox"));
+    ASSERT_TRUE(firefox.open(QIODevice::WriteOnly));
+    firefox.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    firefox.close();
+    Launcher::instance().setLocator(BrowserLocator({bin}));
+    form->productInfo->browser = Browser::Firefox;
+    auto *button = child<QToolButton>("BtnDataSheet");
+    ASSERT_TRUE(button && button->isEnabled());
+    button->click();
+    EXPECT_EQ(lastOpened(), form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet"))->Link());
+    Launcher::instance().setLocator(BrowserLocator());
+}
+
 TEST_F(MainWindowCommands, AChosenBrowserThatIsMissingIsNoSuccess)
 {
     Launcher::instance().setLocator(BrowserLocator({dir.filePath("no-browsers")}));
@@ -306,11 +324,9 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     loader->setSettings(s);
     PicturePanels *panels = PicturePanels::find(form.get());
     QList<QPair<bool, QString>> messages;
-    int restarts = 0;
     panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
         messages << qMakePair(ok, caption);
     };
-    panels->restartProgram = [&] { ++restarts; };
     const QString target = form->context().APP_Pfad + QStringLiteral("202107.PIC");
     bool finished = false;
     QObject::connect(panels, &PicturePanels::downloadFinished, [&] { finished = true; });
@@ -325,6 +341,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     progress->findChild<QPushButton *>()->click();
     ASSERT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(form->context().restartProgram.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(target + ".download"));
 
@@ -335,7 +352,9 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     ASSERT_TRUE(waitUntil([&] { return finished; }));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], qMakePair(true, QStringLiteral("Download successful")));
-    EXPECT_EQ(restarts, 1);
+    // The restart is the normal close, which saves everything, then the program once more.
+    EXPECT_EQ(form->context().restartProgram, QCoreApplication::applicationFilePath());
+    EXPECT_FALSE(form->isVisible());
     QFile pack(target);
     ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
     EXPECT_EQ(pack.readAll(), server.body);

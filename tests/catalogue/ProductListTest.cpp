@@ -231,10 +231,11 @@ TEST(ProductList, LimitedListAndRegionWalk)
 TEST(ProductList, AddOnHooksPlaceRowsAndOffsetTheCatalogue)
 {
     using namespace CatalogueFixture;
-    for (const bool onTop : {true, false}) {
-        ProductListOptions o;
-        o.hooks.additionalProductsSortOnTop = onTop;
-        o.hooks.addAdditionalProducts = [](ProductList &list, QChar group, int base) {
+    struct ThreeProducts : NoAddOnRows {
+        bool onTop = false;
+        bool additionalProductsSortOnTop() const override { return onTop; }
+        int addAdditionalProducts(ProductList &list, QChar group, int base) const override
+        {
             for (int k = 0; k < 3; ++k) {
                 TListData d;
                 d.PARTNO_ = QStringLiteral("-%1").arg(k + 1);
@@ -245,7 +246,13 @@ TEST(ProductList, AddOnHooksPlaceRowsAndOffsetTheCatalogue)
                 list.appendRow(d);
             }
             return 2;
-        };
+        }
+    };
+    for (const bool onTop : {true, false}) {
+        ProductListOptions o;
+        auto rows = std::make_shared<ThreeProducts>();
+        rows->onTop = onTop;
+        o.hooks = rows;
         ProductList l;
         l.build(catalogue({{"100", "A"}, {"200", "B"}}), o);
         ASSERT_EQ(l.size(), 5);

@@ -38,11 +38,9 @@ bool same(const MatchResult &a, const MatchResult &b)
 // The release with outdated products, plus rows that give the index its hard cases: repeated
 // part numbers and type codes (customer-key rows after their catalogue row), empty type codes,
 // type codes of separators only and additional products without a part number.
-std::unique_ptr<ProductList> hardList()
-{
-    ProductListOptions o;
-    o.outdatedProducts = true;
-    o.hooks.addSearchKeyRows = [](ProductList &list, qsizetype catalogueRow) {
+struct HardRows : NoAddOnRows {
+    void addSearchKeyRows(ProductList &list, qsizetype catalogueRow) const override
+    {
         if (catalogueRow % 97 != 0)
             return;
         TListData key = list.row(catalogueRow);
@@ -51,8 +49,9 @@ std::unique_ptr<ProductList> hardList()
         else if (catalogueRow % 3 == 1)
             key.TYPE_.clear();
         list.appendRow(key);
-    };
-    o.hooks.addAdditionalProducts = [](ProductList &list, QChar group, int base) {
+    }
+    int addAdditionalProducts(ProductList &list, QChar group, int base) const override
+    {
         const char *types[] = {"ABC", "-", "", "QS-8", "DSBG-32-    -PPVA", "abc-1.5"};
         int k = 0;
         for (const char *t : types) {
@@ -64,7 +63,14 @@ std::unique_ptr<ProductList> hardList()
             list.appendRow(r);
         }
         return k - 1;
-    };
+    }
+};
+
+std::unique_ptr<ProductList> hardList()
+{
+    ProductListOptions o;
+    o.outdatedProducts = true;
+    o.hooks = std::make_shared<HardRows>();
     auto list = std::make_unique<ProductList>();
     list->build(CatalogueFixture::release(), o);
     return list;

@@ -1,6 +1,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/ShortCutText.h"
 #include "foundation/ui/EditableListView.h"
+#include "foundation/ui/FlowLayout.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
 #include "foundation/ui/PopupForm.h"
@@ -8,6 +9,7 @@
 #include "support/OpenRecorder.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,3 +211,46 @@ TEST(ShortCutText, LocalNameOfCtrl)
 }
 
 } // namespace
+
+// A row of buttons flows in the reading direction and wraps; a group with nothing shown in it
+// leaves no gap.
+TEST(FlowLayout, RowsFollowTheReadingDirection)
+{
+    struct Case {
+        Qt::LayoutDirection direction;
+        std::vector<QPoint> topLefts;
+    };
+    const Case cases[] = {
+        {Qt::LeftToRight, {{0, 0}, {62, 0}, {0, 22}}},
+        {Qt::RightToLeft, {{70, 0}, {8, 0}, {70, 22}}},
+    };
+    for (const Case &c : cases) {
+        QWidget row;
+        row.setLayoutDirection(c.direction);
+        auto *flow = new FlowLayout(&row, 2, 2);
+        std::vector<QWidget *> buttons;
+        for (int i = 0; i < 3; ++i) {
+            auto *b = new QWidget(&row);
+            b->setFixedSize(60, 20);
+            flow->addWidget(b);
+            buttons.push_back(b);
+            if (i == 0) {
+                // An empty group between the first two buttons.
+                auto *group = new QWidget(&row);
+                auto *inner = new QHBoxLayout(group);
+                inner->setContentsMargins(0, 0, 0, 0);
+                auto *hidden = new QWidget(group);
+                hidden->setFixedSize(60, 20);
+                inner->addWidget(hidden);
+                hidden->hide();
+                flow->addWidget(group);
+            }
+        }
+        row.resize(130, 60);
+        row.show();
+        QApplication::processEvents();
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(buttons[i]->pos(), c.topLefts[i]) << c.direction << ' ' << i;
+        EXPECT_EQ(flow->heightForWidth(130), 42);
+    }
+}

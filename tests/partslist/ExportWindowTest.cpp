@@ -18,6 +18,7 @@
 #include "productinfo/DeliveryDate.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
@@ -220,6 +221,36 @@ TEST_F(ExportWindow, HostileValuesGoToTheSpreadsheetAsPlainText)
         ++pictures;
     }
     EXPECT_EQ(pictures, 3);
+}
+
+// The sheet's basket links go where the main window's go: to the in-house order platform that a
+// staff member chose.
+TEST_F(ExportWindow, BasketLinksOfTheSheetTakeTheMainWindowsChannel)
+{
+    main->productInfo->options.staff = true;
+    main->productInfo->options.olsChannel = false;
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("3");
+    row[PartNo] = product.PARTNO_;
+    lists().addRows(1, {row});
+    lists().setActiveTab(0);
+    exports().askOptions = [] {
+        SpreadsheetOptions o;
+        o.columns = {Quantity, PartNo};
+        o.links[9] = true; // online basket
+        return std::optional<SpreadsheetOptions>(o);
+    };
+    command("ExcelRun")->trigger();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    XlsxReadBack book;
+    ASSERT_TRUE(book.open(recorder->opened[0].toLocalFile()));
+    QStringList targets;
+    for (const auto &l : book.links())
+        targets << l.target;
+    EXPECT_TRUE(targets.contains(main->productInfo->options.hosts.orderPlatform +
+                                 u"/addtobasket/wrap?m_1=" + product.PARTNO_ +
+                                 u"&q_1=3&ic1_1=&ic2_1=&xm_1=&CallerID=Orvanta"))
+        << targets.join(u' ').toStdString();
 }
 
 TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)

@@ -26,6 +26,7 @@
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ui/ShellWindows.h"
+#include "support/CatalogueFixture.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
@@ -34,6 +35,11 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/SchemlinController.h"
 #include "foundation/FileUtils.h"
+#include "foundation/PackArchive.h"
+#include "foundation/ui/LnkLabel.h"
+#include "partslist/ListRuns.h"
+#include "partslist/PartsListCopies.h"
+#include "shell/WebServiceSettings.h"
 #include "shell/SettingsStore.h"
 #include "support/Patience.h"
 #include "support/WebStandIn.h"
@@ -376,6 +382,187 @@ TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
     const QString html = QGuiApplication::clipboard()->mimeData()->html();
     EXPECT_EQ(html.count(u"npc-datasheet-ui/datasheet.do?product=CFG-A"), 1) << html.toStdString();
     EXPECT_FALSE(html.contains(u"product=CFG-B")) << html.toStdString();
+}
+
+// Links copied from a parts list are built as the main window builds its own: a staff member's
+// choice of the in-house order platform reaches the basket links of the copy.
+TEST_F(ComposedPartsList, FullCopyLinksTakeTheMainWindowsBasketChoice)
+{
+    main->productInfo->options.staff = true;
+    main->productInfo->options.olsChannel = false;
+    addProducts(1);
+    const QString partNo = store->activeModel()->rows().front()[PartNo];
+    ASSERT_TRUE(chooseAllProducts(*main));
+    selectProductRows(*main, {main->catalogueView->productList()->indexOfPartNo(partNo)});
+    const QString shown =
+        main->productInfo->linkLabel(QStringLiteral("LabelAdd2OnlineBasket"))->Link();
+    // The address up to the quantity, which the row and the quantity field give separately.
+    const QString address = shown.section(QStringLiteral("&q_1="), 0, 0);
+    ASSERT_EQ(address, main->productInfo->options.hosts.orderPlatform +
+                           u"/addtobasket/wrap?m_1=" + partNo);
+    ExportOptions &o = windows().ExportForm->options();
+    o.links = {};
+    o.links[PartsListCopies::Basket] = true;
+    o.setQuickData(false);
+    PartsListExportController::of(*main)->execOptionsDialog = [](TExportForm &) {
+        return int(mrOk);
+    };
+    commands->Copy_Image->click();
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.contains(u"href=\"" + address)) << html.toStdString();
+}
+
+// The mass download of a list, with the catalogue service and the web pages of the maker at the
+// stand-in from the start.
+class ComposedPartsListDownload : public ComposedPartsList {
+protected:
+    WebStandIn standIn;
+    QTemporaryDir target;
+    std::shared_ptr<OpenRecorder> folders = std::make_shared<OpenRecorder>();
+    QStringList sheetRequests;
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        ASSERT_TRUE(standIn.start());
+        {
+            SettingsStore settings(SettingsStore::defaultPath());
+            settings.WriteString(QString::fromLatin1(WebServiceSettings::kServiceBaseAddress),
+                                 standIn.baseAddress());
+        }
+        ComposedPartsList::SetUp();
+        // Data sheets of parts and of configurations, in the old and the new portal's forms;
+        // each answer names what was asked.
+        const LanguageState &lang = main->productInfo->language;
+        const auto sheet = [this](const RecordedRequest &r) {
+            sheetRequests << QString::fromLatin1(r.target);
+            return StandInAnswer{200, "OK", "application/pdf", "%PDF-1.4 web " + r.target};
+        };
+        standIn.setRoute("/" + lang.LangZep.toUtf8() + "/", sheet);
+        standIn.setRoute("/cat/" + lang.LangPortal.toUtf8() + "/Qarto3WebDataSheet.asp", sheet);
+        PartsListExportController::of(*main)->askFolder = [this] { return target.path(); };
+        Launcher::instance().setStarter(folders);
+    }
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        ComposedPartsList::TearDown();
+        PackRegistry::FreeArchiveRegistry();
+    }
+    // Runs the data-sheet download of the active list to its end.
+    void downloadDataSheets()
+    {
+        QSignalSpy finished(&PartsListExportController::of(*main)->runs(), &ListRuns::finished);
+        form->findChild<QAction *>(QStringLiteral("MassDownloadDataSheet"))->trigger();
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(kPatienceMs));
+    }
+    QByteArray file(const QString &name) const
+    {
+        QFile f(QDir(target.path()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing " + name.toUtf8() + ')');
+    }
+    QStringList files() const { return QDir(target.path()).entryList(QDir::Files, QDir::Name); }
+    QString sheetName(const PartsListRow &row) const
+    {
+        return *ListRuns::dataSheetName(row, main->productInfo->language.LangxQarto);
+    }
+};
+
+// Configured rows are checked with the catalogue service first, four at a time in the list's
+// progress panel, which can cancel the download before it starts; a row whose configuration the
+// service confirms then downloads its configuration's own data sheet, every other row its part's.
+TEST_F(ComposedPartsListDownload, DataSheetsOfConfiguredRowsAreCheckedFirst)
+{
+    const ProductList &list = *main->catalogueView->productList();
+    const Catalogue &c = *main->catalogueView->catalogue();
+    std::vector<PartsListRow> rows;
+    for (qsizetype r = 0; r < list.size() && rows.size() < 5; ++r) {
+        const TListData &t = list.row(int(r));
+        if (t.BTN_ != u"F" || !c.PARTNO_NPC.contains(t.PARTNO_))
+            continue;
+        PartsListRow row;
+        row[Quantity] = QStringLiteral("1");
+        row[PartNo] = t.PARTNO_;
+        row[ID1] = QStringLiteral("CFG-%1").arg(rows.size());
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    store->addRows(store->activeTab() + 1, rows);
+    CatalogueService &service = SearchInputController::of(*main)->service();
+    const CatalogueServiceConfig answering = service.config();
+
+    WebStandIn silent;
+    ASSERT_TRUE(silent.start());
+    silent.hold("/cat/xqarto/xqarto.asp");
+    CatalogueServiceConfig held = answering;
+    held.Protocol = silent.baseAddress();
+    service.setConfig(held);
+    QAction *download = form->findChild<QAction *>(QStringLiteral("MassDownloadDataSheet"));
+    download->trigger();
+    ASSERT_TRUE(waitUntil([&] { return silent.requests().size() == 4; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(silent.requests().size(), 4);
+    EXPECT_TRUE(form->PanelQuickAddInProgress->isVisibleTo(form));
+    form->PanelQuickAddInProgress->ButtonCancel->click();
+    EXPECT_FALSE(PartsListExportController::of(*main)->runs().isRunning());
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(folders->opened.empty());
+
+    service.setConfig(answering);
+    standIn.data().cad[rows[0][PartNo]] = {QStringLiteral("P"), QStringLiteral("X"),
+                                           rows[0][PartNo], rows[0][ID1], {}};
+    downloadDataSheets();
+    EXPECT_EQ(files().size(), rows.size()) << files().join(u' ').toStdString();
+    EXPECT_TRUE(file(sheetName(rows[0])).contains("npc-datasheet-ui/datasheet.do?product=CFG-0"))
+        << file(sheetName(rows[0])).toStdString();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_TRUE(file(sheetName(rows[i])).contains(rows[i][PartNo].toUtf8()));
+        EXPECT_FALSE(file(sheetName(rows[i])).contains("npc-datasheet"));
+    }
+    ASSERT_EQ(folders->opened.size(), 1u);
+    EXPECT_EQ(folders->opened[0], QUrl::fromLocalFile(target.path()));
+}
+
+// With the release's data-sheet pack beside the program, the download takes the sheets from the
+// pack, as the detail panel's data-sheet button does, and asks the web for none.
+class ComposedPartsListWithDataSheetPack : public ComposedPartsListDownload {
+protected:
+    QTemporaryDir exe;
+    QStringList partNos;
+    void prepare() override
+    {
+        ProductList list; // the window builds its own at the first activation, after this
+        list.build(CatalogueFixture::release(), {});
+        PackWriter pack;
+        pack.setExtensions(".pdf");
+        for (int r : list.order()) {
+            const TListData &t = list.row(r);
+            if (t.IsAccCategory || t.IsAccessory || !t.BTN_.isEmpty() || t.TYPE_.isEmpty())
+                continue;
+            partNos << t.PARTNO_;
+            pack.addMember((t.PARTNO_ + u".pdf").toUtf8(), "%PDF-1.4 pack " + t.PARTNO_.toUtf8());
+            if (partNos.size() == 2)
+                break;
+        }
+        ASSERT_TRUE(pack.write(exe.filePath(QStringLiteral("202107.DAT"))));
+        main->context().ExeDir = exe.path() + u'/';
+    }
+};
+
+TEST_F(ComposedPartsListWithDataSheetPack, DataSheetsComeFromThePack)
+{
+    ASSERT_EQ(partNos.size(), 2);
+    std::vector<PartsListRow> rows(2);
+    for (int i = 0; i < 2; ++i) {
+        rows[std::size_t(i)][Quantity] = QStringLiteral("1");
+        rows[std::size_t(i)][PartNo] = partNos[i];
+    }
+    store->addRows(store->activeTab() + 1, rows);
+    downloadDataSheets();
+    for (const PartsListRow &row : rows)
+        EXPECT_EQ(file(sheetName(row)), QByteArray("%PDF-1.4 pack " + row[PartNo].toUtf8()))
+            << files().join(u'|').toStdString();
+    EXPECT_TRUE(sheetRequests.isEmpty()) << sheetRequests.join(u' ').toStdString();
 }
 
 // The platform exchange shows its instructions in the program's instructions dialog, in the

@@ -26,6 +26,41 @@ PartsListRow row(const QString &qty, const QString &partNo, const QString &type,
     return r;
 }
 
+// The sources of a case: each case sets the answers it reads; the others answer nothing.
+struct CaseSources : SpreadsheetSources {
+    std::function<std::optional<TListData>(const QString &partNo)> products;
+    std::function<SpreadsheetPictureAnswer(SpreadsheetPicture, const PartsListRow &,
+                                           const TListData *, bool asAddress)>
+        pictures = [](SpreadsheetPicture, const PartsListRow &, const TListData *, bool) {
+            return SpreadsheetPictureAnswer();
+        };
+    std::function<QImage(const QString &)> qrCodes = [](const QString &) { return QImage(); };
+    std::function<QString(int, const PartsListRow &, const TListData &, const QString &)> links =
+        [](int, const PartsListRow &, const TListData &, const QString &) { return QString(); };
+    std::function<QList<QPair<QString, QString>>(const QString &)> features =
+        [](const QString &) { return QList<QPair<QString, QString>>(); };
+
+    std::optional<TListData> product(const QString &partNo) const override
+    {
+        return products(partNo);
+    }
+    SpreadsheetPictureAnswer picture(SpreadsheetPicture kind, const PartsListRow &row,
+                                     const TListData *product, bool asAddress) const override
+    {
+        return pictures(kind, row, product, asAddress);
+    }
+    QImage qrCode(const QString &text) const override { return qrCodes(text); }
+    QString link(int kind, const PartsListRow &row, const TListData &product,
+                 const QString &piece) const override
+    {
+        return links(kind, row, product, piece);
+    }
+    QList<QPair<QString, QString>> topFeatures(const QString &partNo) const override
+    {
+        return features(partNo);
+    }
+};
+
 QImage picture(int w, int h, QRgb colour = qRgb(200, 30, 30))
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -37,7 +72,7 @@ struct ExportFixture : ::testing::Test {
     QTemporaryDir dir;
     SpreadsheetOptions options;
     SpreadsheetTexts texts;
-    SpreadsheetSources sources;
+    CaseSources sources;
     XlsxReadBack book;
 
     void SetUp() override
@@ -62,7 +97,7 @@ struct ExportFixture : ::testing::Test {
             texts.linkCellTexts[std::size_t(k)] = QStringLiteral("Hint%1").arg(k);
         }
         options.drawing = options.symbol = false;
-        sources.product = [](const QString &partNo) -> std::optional<TListData> {
+        sources.products = [](const QString &partNo) -> std::optional<TListData> {
             if (partNo.startsWith(u"unknown"))
                 return std::nullopt;
             TListData t;
@@ -169,7 +204,7 @@ TEST_F(ExportFixture, PicturesAndQrCodesSitInTheirOwnCells)
     options.columns = {PartNo};
     options.qrPartNo = true;
     int pictureCalls = 0;
-    sources.picture = [&](SpreadsheetPicture kind, const PartsListRow &r, const TListData *p,
+    sources.pictures = [&](SpreadsheetPicture kind, const PartsListRow &r, const TListData *p,
                           bool) -> SpreadsheetPictureAnswer {
         ++pictureCalls;
         if (!p || r[PartNo] == u"1000002")
@@ -180,7 +215,7 @@ TEST_F(ExportFixture, PicturesAndQrCodesSitInTheirOwnCells)
             return {QImage(), {}, true, {}, [] { return picture(120, 90); }};
         return {picture(120, 90), {}, true, {}, {}};
     };
-    sources.qrCode = [](const QString &text) {
+    sources.qrCodes = [](const QString &text) {
         return text == u"1000003" ? QImage() : picture(100, 100, qRgb(0, 0, 0));
     };
     ASSERT_TRUE(exportRows({row(QStringLiteral("1"), QStringLiteral("1000001"), {}, {}),
@@ -222,7 +257,7 @@ TEST_F(ExportFixture, LinkColumnsWithLanguagesAndUnsafeOrOverlongAddresses)
     options.links[10] = true; // EPLAN: one column
     options.extraLanguages = {{QStringLiteral("DE – Deutsch\t"), QStringLiteral("de_de")},
                               {QStringLiteral("FR – Français\t"), QStringLiteral("fr_fr")}};
-    sources.link = [](int kind, const PartsListRow &r, const TListData &, const QString &piece) {
+    sources.links = [](int kind, const PartsListRow &r, const TListData &, const QString &piece) {
         if (r[PartNo] == u"1000002")
             return kind == 2 ? QStringLiteral("javascript:alert(1)") : QStringLiteral("file:///x");
         if (r[PartNo] == u"1000003")
@@ -264,7 +299,7 @@ TEST_F(ExportFixture, CombinedCellQuickDataAndOverlongText)
     options.quickData = true;
     options.quickDataSingleCell = true;
     texts.quickData = QStringLiteral("data sheet values");
-    sources.topFeatures = [](const QString &partNo) {
+    sources.features = [](const QString &partNo) {
         QList<QPair<QString, QString>> f;
         if (partNo == u"1")
             f = {{QStringLiteral("A"), QStringLiteral("a1")},

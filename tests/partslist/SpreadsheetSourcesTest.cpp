@@ -14,6 +14,16 @@ namespace {
 
 using namespace PartsListColumn;
 
+// These tests read pictures and links only.
+QImage noQrCode(const QString &)
+{
+    return {};
+}
+QList<QPair<QString, QString>> noFeatures(const QString &)
+{
+    return {};
+}
+
 class Lookup : public ProductLookup {
 public:
     std::optional<TListData> GetDataForPartNo(const QString &partNo) const override
@@ -71,7 +81,7 @@ struct SourcesFixture : ::testing::Test {
 
 TEST_F(SourcesFixture, PicturesFromPackAndCustomerFolder)
 {
-    const SpreadsheetSources s = SpreadsheetSourcesFactory::make(env);
+    const CatalogueSpreadsheetSources s(env, noQrCode, noFeatures);
     auto answer = [&](SpreadsheetPicture kind, const QString &partNo, bool asAddress) {
         const auto product = s.product(partNo);
         return s.picture(kind, row(partNo), product ? &*product : nullptr, asAddress);
@@ -118,7 +128,7 @@ TEST_F(SourcesFixture, PictureOfAnotherResolutionIsEncodedAnew)
     PictureSettings ps = loader.settings();
     ps.PIC_Filename = PackFixtures::writePack(dir, QStringLiteral("72.PIC"), w);
     loader.setSettings(ps);
-    const SpreadsheetSources s = SpreadsheetSourcesFactory::make(env);
+    const CatalogueSpreadsheetSources s(env, noQrCode, noFeatures);
     const auto product = s.product(QStringLiteral("1000001"));
     const auto drawing =
         s.picture(SpreadsheetPicture::Drawing, row(QStringLiteral("1000001")), &*product, false);

@@ -93,7 +93,7 @@ TEST_F(MainWindowCopyPreview, QuickDataSheetItemsFollowItsRows)
     standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8 & more"}});
     QSignalSpy filled(TopFeaturesController::of(*main),
                       &TopFeaturesController::quickDataSheetFilled);
-    PicturePanels::find(main.get())->refillQuickDataSheet(row);
+    PicturePanels::find(main.get())->ShowHiResPhoto(row, false, true);
     ASSERT_TRUE(filled.wait(kPatienceMs));
     menu = open("PopupMenuCopyQuickDataSheet");
     EXPECT_EQ(item(menu, "CopyQuickDataSheet2")->text(),

@@ -300,9 +300,12 @@ TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)
 }
 
 // The configurable valve is no product of the release: the detail panel and its documents
-// commands over a fixture catalogue with the valve and two reference types, the valve focused.
-class ValveSelection : public ProductSelection {
+// commands over a fixture catalogue with the valve and two reference types, the valve focused;
+// no pictures, and links only in the desktop's browser.
+class ValveSelection : public ProductSelection, public ProductPanelPeers {
 public:
+    void loadPictures(const std::optional<TListData> &) override {}
+    LaunchResult openInChosenBrowser(TLnkLabel *, Browser) override { return {}; }
     std::optional<TListData> focusedProduct() const override { return valve; }
     std::vector<TListData> selectedProducts() const override { return {valve}; }
     QStringList selectedPartNumbers() const override { return {valve.PARTNO_}; }
@@ -339,7 +342,7 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     new QVBoxLayout(host);
     layout->addWidget(host);
     window.setCentralWidget(central);
-    auto *panel = new ProductInfoPanel(&window, host, selection);
+    auto *panel = new ProductInfoPanel(&window, host, selection, selection);
     panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
     panel->launcher = &launcher;
     auto *documents = new DocumentsController(window, *panel, service, input, *activation);

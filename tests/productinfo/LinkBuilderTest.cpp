@@ -127,6 +127,31 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
         {"used as accessory by", [&] { return GetRevAccessoriesLink(oldUk, "1000", "guest"); },
          "https://www.kavro.com/cat/xqarto/xqarto.asp?xR=Qarto3WebMainAccV1&xU=guest&xP=guest"
          "&Reverse=-1&xL=engb&CurrentNode=1000"},
+        {"engineering page of the catalogue service",
+         [&] { return EngineeringPage(newUk, 4); },
+         "https://www.kavro.com/cat/xqarto/Qarto3Gripper.asp?lang=en_gb&Type=Angle"
+         "&CallerID=Orvanta"},
+        {"engineering page of a local tool", [&] { return EngineeringPage(oldUk, 10); },
+         "https://www.kavro.com/cat/xqarto/Qarto3Pradix.asp?lang=en_gb"},
+        {"engineering support download", [&] { return EngineeringPage(oldUk, 13); },
+         "https://www.kavro.com/net/en-gb_gb/SupportPortal/Details/8215/Document.aspx"
+         "?CallerID=Orvanta"},
+        {"engineering page old", [&] { return EngineeringPage(oldUk, 16); },
+         "https://www.kavro.com/eac/en-gb_gb/MediaResistance/?CallerID=Orvanta"},
+        {"engineering page new", [&] { return EngineeringPage(newUk, 28); },
+         "https://www.kavro.com/gb/en/s/electric-motion-sizing/#/?CallerID=Orvanta"},
+        {"engineering configurable product old", [&] { return EngineeringPage(oldUk, 25); },
+         "https://www.kavro.com/cat/en_gb/search?query=8101021&CallerID=Orvanta"},
+        {"engineering configurable product new", [&] { return EngineeringPage(newUk, 20); },
+         "https://www.kavro.com/gb/en/a/8101020/?&autoShowConfigurator=true&CallerID=Orvanta"},
+        {"engineering tool at the site's root over https",
+         [&] {
+             LanguageState plain = oldUk;
+             plain.Protocol = QStringLiteral("http://www.kavro.com/");
+             return EngineeringPage(plain, 22);
+         },
+         "https://www.kavro.com/Mirdo-3D-online?CallerID=Orvanta"},
+        {"engineering tag without a page", [&] { return EngineeringPage(newUk, 12); }, ""},
         {"CAD catalogue product",
          [&] { return GetCADLink(newUk, hosts, lookup, product("1000"), false); },
          "https://www.kavro.com/cat/en-gb_gb/Qarto3WebCAD.asp?part=1000&CADCallerId=OV"},

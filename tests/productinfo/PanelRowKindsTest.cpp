@@ -88,12 +88,15 @@ TEST_F(PanelRowKinds, EveryKindFillsThePanelWhateverWasShownBefore)
         EXPECT_FALSE(text("LabelDESCRIPTION").isEmpty());
         EXPECT_FALSE(text("LabelTypeCode").isEmpty());
         for (const QAbstractButton *b : all) {
-            // A button is set itself or through the small bar that holds it.
-            const QString holder =
-                b->parentWidget() == bar ? b->objectName() : b->parentWidget()->objectName();
-            if (!keptByKind(k.key(), holder)) {
-                EXPECT_TRUE(s.enabled.contains(holder) || s.visible.contains(holder))
-                    << qPrintable(holder) << " left as it was";
+            // A button is set itself or through the group that holds it; the parts-list button
+            // beside the quantity is the parts lists' own.
+            const QString name = b->objectName();
+            const QString group = b->parentWidget()->objectName();
+            const auto set = [&s](const QString &n) {
+                return s.enabled.contains(n) || s.visible.contains(n);
+            };
+            if (!keptByKind(k.key(), name) && name != u"BtnAddToPartsList") {
+                EXPECT_TRUE(set(name) || set(group)) << qPrintable(name) << " left as it was";
             }
             if (b->isVisibleTo(bar)) {
                 EXPECT_FALSE(b->text().isEmpty()) << qPrintable(b->objectName());

@@ -40,6 +40,9 @@ struct Surroundings : PictureSurroundings {
         return customerFile;
     }
     bool detailAreaEnlarged() const override { return enlarged; }
+    void refillQuickDataSheet(const TListData &) override {}
+    void restartProgram() override { ++restarts; }
+    int restarts = 0;
 };
 
 class PicturePanelsTest : public ::testing::Test {
@@ -181,16 +184,14 @@ TEST_F(PicturePanelsTest, AnUnreadableCustomerPictureIsReported)
 TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
 {
     QList<QPair<bool, QString>> messages;
-    int restarts = 0;
     panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
         messages << qMakePair(ok, caption);
     };
-    panels->restartProgram = [&] { ++restarts; };
 
     panels->ButtonGetLocalPICClick();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], qMakePair(false, QStringLiteral("Download not successful")));
-    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(surroundings.restarts, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("202107.PIC")));
 
     web.answers["https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC"] =
@@ -198,7 +199,7 @@ TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
     panels->ButtonGetLocalPICClick();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], qMakePair(true, QStringLiteral("Download successful")));
-    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(surroundings.restarts, 1);
     EXPECT_TRUE(QFile::exists(dir.filePath("202107.PIC")));
 }
 
@@ -216,7 +217,7 @@ TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
 
     QWidget window;
     auto *photo = new QLabel(&window);
-    const Surroundings surroundings;
+    Surroundings surroundings;
     PicturePanels *panels = PicturePanels::install(&window, &window, &web, context, surroundings);
     ASSERT_EQ(PicturePanels::find(&window), panels);
     panels->attachPhoto(photo);

@@ -19,19 +19,34 @@ class StartRecorder : public ProcessStarter {
 public:
     QStringList programs;
     QList<QStringList> arguments;
+    QList<QUrl> desktop;
     bool startDetached(const QString &program, const QStringList &args) override
     {
         programs << program;
         arguments << args;
         return true;
     }
-    bool openWithDesktop(const QUrl &) override { return true; }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        desktop << url;
+        return true;
+    }
 };
 
 // A window with the input fields and a host for the panel, as the main window has them.
-// The fixture plays the product list: `focused` names the focused row of the fake look-up.
-class ProductInfoPanelTest : public ::testing::Test, public ProductSelection {
+// The fixture plays the product list (`focused` names the focused row of the fake look-up) and
+// the panel's peers, recording the links handed to the chosen browser.
+class ProductInfoPanelTest : public ::testing::Test,
+                             public ProductSelection,
+                             public ProductPanelPeers {
 protected:
+    void loadPictures(const std::optional<TListData> &) override {}
+    LaunchResult openInChosenBrowser(TLnkLabel *label, Browser browser) override
+    {
+        chosen << qMakePair(label->Link(), browser);
+        return {};
+    }
+
     std::optional<TListData> focusedProduct() const override
     {
         if (focused.isEmpty())
@@ -44,11 +59,6 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(bin.isValid());
-        QFile firefox(bin.filePath(QStringLiteral("firefox")));
-        ASSERT_TRUE(firefox.open(QIODevice::WriteOnly));
-        firefox.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        firefox.close();
         auto *layout = new QVBoxLayout(&root);
         for (const char *name : {"EditID1", "EditID2", "Edit_X"}) {
             auto *edit = new QLineEdit(&root);
@@ -58,7 +68,7 @@ protected:
         host = new QWidget(&root);
         new QVBoxLayout(host);
         layout->addWidget(host);
-        panel = new ProductInfoPanel(&root, host, *this);
+        panel = new ProductInfoPanel(&root, host, *this, *this);
         lookup->add(QStringLiteral("1000"), QStringLiteral("OV-10"), QString()).HASACC_ = true;
         lookup->add(QStringLiteral("4000"), QStringLiteral("OLD-1"), QStringLiteral("O"));
         panel->lookup = lookup;
@@ -73,15 +83,15 @@ protected:
     }
     bool enabled(const char *name) { return child<QWidget>(name)->isEnabled(); }
 
-    QTemporaryDir bin;
     std::shared_ptr<StartRecorder> starter = std::make_shared<StartRecorder>();
-    Launcher launcher{starter, BrowserLocator({bin.path()})};
+    Launcher launcher{starter, BrowserLocator(QStringList{})};
     std::shared_ptr<FakeLookup> lookup = std::make_shared<FakeLookup>();
     QWidget root;
     QWidget *host = nullptr;
     ProductInfoPanel *panel = nullptr;
     QString focused;
     QStringList warnings;
+    QList<QPair<QString, Browser>> chosen;
 };
 
 TEST_F(ProductInfoPanelTest, ShowsEachStateInTheControls)
@@ -122,26 +132,24 @@ TEST_F(ProductInfoPanelTest, ShowsEachStateInTheControls)
     EXPECT_FALSE(child<QWidget>("ToolBarProduct")->isVisibleTo(&root));
 }
 
+// A chosen browser other than the desktop's default gets the link through the copy commands'
+// routine; the default browser is the desktop's own.
 TEST_F(ProductInfoPanelTest, LinksOpenInTheChosenBrowser)
 {
     focused = QStringLiteral("1000");
     panel->ShowProductInformation(false);
     QTest::mouseClick(child<QToolButton>("BtnDataSheet"), Qt::LeftButton);
-    ASSERT_EQ(starter->programs.size(), 1);
-    EXPECT_EQ(starter->programs[0], bin.filePath(QStringLiteral("firefox")));
-    EXPECT_EQ(starter->arguments[0], QStringList{child<TLnkLabel>("LnkLabelDatasheet")->Link()});
+    const QString dataSheet = child<TLnkLabel>("LnkLabelDatasheet")->Link();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0], qMakePair(dataSheet, Browser::Firefox));
 
+    panel->browser = Browser::Default;
     auto *photo = child<TLnkLabel>("LabelPhoto");
     photo->resize(80, 20);
     QTest::mouseClick(photo, Qt::LeftButton);
-    ASSERT_EQ(starter->programs.size(), 2);
-    EXPECT_EQ(starter->arguments[1], QStringList{photo->Link()});
-
-    panel->browser = Browser::Chrome; // not installed
-    panel->BtnCADClick(); // the online CAD page
-    EXPECT_EQ(starter->programs.size(), 2);
-    EXPECT_EQ(warnings,
-              QStringList{QStringLiteral("Couldn't start Chrome - please change Browser.")});
+    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_EQ(starter->desktop, QList<QUrl>{QUrl(photo->Link())});
+    EXPECT_TRUE(starter->programs.isEmpty());
 }
 
 } // namespace

@@ -160,9 +160,8 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
                                                     {"Port", "G1/8"}});
     PicturePanels *pictures = PicturePanels::find(main.get());
     ASSERT_NE(pictures, nullptr);
-    ASSERT_TRUE(pictures->refillQuickDataSheet); // given by the program, not by this test
     QSignalSpy filled(TopFeaturesController::of(*main), &TopFeaturesController::quickDataSheetFilled);
-    pictures->refillQuickDataSheet(row);
+    pictures->ShowHiResPhoto(row, false, true); // as the enlarged photo does when it opens
     ASSERT_TRUE(filled.wait(kPatienceMs));
     auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
     ASSERT_NE(rows, nullptr);

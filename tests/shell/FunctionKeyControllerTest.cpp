@@ -14,34 +14,40 @@
 using namespace FunctionKeys;
 
 namespace {
+// Two languages, captions by control name, and a fixed text for a key without an action.
+struct Menus : FunctionKeyMenuSource {
+    bool staff = false;
+    MenuContext menuContext() const override
+    {
+        MenuContext c;
+        c.staffMode = staff;
+        c.languages = {QStringLiteral("English"), QStringLiteral("Deutsch")};
+        return c;
+    }
+    QString caption(CaptionPart::Kind k, const QString &name) const override
+    {
+        if (name == u"CB_Copybacktoclipboard")
+            return QStringLiteral("Copy");
+        return k == CaptionPart::Hint ? u"hint " + name : name;
+    }
+    QString unassignedKeyText() const override { return QStringLiteral("Action"); }
+};
+
 struct KeysFixture {
     QTemporaryDir tmp;
     SettingsStore store{tmp.filePath(QStringLiteral("s.conf"))};
     QList<int> ran;
     ActionRegistry registry{[] { return QApplication::activeModalWidget() != nullptr; }};
     QToolButton button;
+    Menus menus;
     std::unique_ptr<FunctionKeyController> keys;
 
     void build(bool staff = false)
     {
         button.setObjectName(QStringLiteral("ToolButton7"));
-        FunctionKeyController::Parts p;
-        p.ToolButton7 = &button;
-        p.store = &store;
-        p.registry = &registry;
-        p.context = [staff] {
-            MenuContext c;
-            c.staffMode = staff;
-            c.languages = {QStringLiteral("English"), QStringLiteral("Deutsch")};
-            return c;
-        };
-        p.caption = [](CaptionPart::Kind k, const QString &name) -> QString {
-            if (name == u"CB_Copybacktoclipboard")
-                return QStringLiteral("Copy");
-            return k == CaptionPart::Hint ? u"hint " + name : name;
-        };
-        p.keyText = [] { return QStringLiteral("Action"); };
-        keys = std::make_unique<FunctionKeyController>(p);
+        menus.staff = staff;
+        keys = std::make_unique<FunctionKeyController>(
+            FunctionKeyController::Parts{&button, &store, &registry}, menus);
         keys->BuildFunctionKeyMenus();
     }
 };
@@ -109,8 +115,11 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     QAction enabled;
     enabled.setCheckable(true);
     enabled.setChecked(true);
-    ReturnActions::Blockers blockers;
-    ReturnActionsController ret({&enabled, nullptr, &registry, [&blockers] { return blockers; }});
+    struct Blockers : ReturnBlockers {
+        ReturnActions::Blockers now;
+        ReturnActions::Blockers blockers() const override { return now; }
+    } blockers;
+    ReturnActionsController ret({&enabled, nullptr, &registry}, blockers);
 
     EXPECT_FALSE(ret.RET_CopyToClip->isChecked());
     ret.item(ReturnActions::Item::RET_PartNo)->trigger();
@@ -124,9 +133,9 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     EXPECT_EQ(ran, (QList<int>{51, ReturnActions::SearchCode, 3, 85}));
 
     ran.clear();
-    blockers.partsListEditing = true;
+    blockers.now.partsListEditing = true;
     ret.RunActionOnReturn();
-    blockers = {};
+    blockers.now = {};
     enabled.setChecked(false);
     ret.RunActionOnReturn();
     EXPECT_TRUE(ran.isEmpty());
@@ -134,7 +143,7 @@ TEST(ReturnActionsController, CopyRadioGroupOrderAndBlockers)
     ret.RET_NoAction->trigger();
     EXPECT_FALSE(ret.RET_CopyToClip->isChecked());
     ret.writeSettings(store);
-    ReturnActionsController back({&enabled, nullptr, &registry, {}});
+    ReturnActionsController back({&enabled, nullptr, &registry}, blockers);
     back.readSettings(store);
     EXPECT_TRUE(back.RET_NoAction->isChecked());
     EXPECT_TRUE(back.item(ReturnActions::Item::RET_Schemlin)->isChecked());

@@ -111,7 +111,7 @@ public:
     // the local-focus region of the interface language,
     TLFPState LocalFocusProducts = TLFPState::lfpEMEA;
     // the add-on rows (customer files),
-    ProductListHooks addOnHooks;
+    std::shared_ptr<const ProductListHooks> addOnHooks = NoAddOnRows::instance();
     // and the customer add-on files (additional-information columns, fast type keys).
     void setAddOnData(std::shared_ptr<const AddOn::Data> data);
     const std::shared_ptr<const AddOn::Data> &addOnData() const { return m_addOn; }

@@ -17,9 +17,8 @@
 
 HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
                                      SettingsStore *store,
-                                     std::function<ShownProduct()> shownProduct)
-    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_store(store),
-      m_shownProduct(std::move(shownProduct))
+                                     const ShownProductSource &shown)
+    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_store(store), m_shown(shown)
 {
     setObjectName(QStringLiteral("HistoryController"));
     // A tool bar of its own: it stays when the multi-selection view hides the main tool bar.
@@ -69,7 +68,7 @@ void HistoryController::EnableTimerHistory()
 
 void HistoryController::TimerHistoryTimer()
 {
-    switch (m_history.TimerHistoryTimer(m_shownProduct())) {
+    switch (m_history.TimerHistoryTimer(m_shown.shownProduct())) {
     case SearchHistory::Tick::Restart:
         TimerHistory->start();
         break;

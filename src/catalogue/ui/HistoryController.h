@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
 
 class CatalogueView;
 class QToolBar;
@@ -23,8 +22,9 @@ class MainForm;
 class HistoryController : public QObject {
     Q_OBJECT
 public:
+    // shown: what the window shows when the input has rested.
     HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view, SettingsStore *store,
-                      std::function<ShownProduct()> shownProduct);
+                      const ShownProductSource &shown);
 
     // Restarts the three seconds (a hit, a product shown).
     void EnableTimerHistory();
@@ -48,6 +48,6 @@ private:
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     SettingsStore *m_store;
-    std::function<ShownProduct()> m_shownProduct;
+    const ShownProductSource &m_shown;
     SearchHistory m_history;
 };

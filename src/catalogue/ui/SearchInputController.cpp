@@ -191,10 +191,9 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
             return true;
         switch (m_input->EditIDKeyDown(key->key())) {
         case SearchKeyDownAction::FocusNextInput: {
-            // With the tool bar shown, Tab goes on to the quantity field.
-            auto *toolBar = m_window.findChild<QWidget *>(QStringLiteral("ToolBarMain"));
+            // With the product's buttons shown, Tab goes on to the quantity field among them.
             auto *quantity = m_window.findChild<QLineEdit *>(QStringLiteral("EditNo"));
-            if (toolBar && quantity && toolBar->isVisibleTo(&m_window)) {
+            if (quantity && quantity->isVisibleTo(&m_window)) {
                 quantity->selectAll();
                 quantity->setFocus(Qt::TabFocusReason);
                 return true;

@@ -45,8 +45,8 @@ void setBackground(QWidget *w, const QColor &c)
 } // namespace
 
 SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                               ProductDisplay &display)
-    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_display(display)
+                               ProductDisplay &display, TAdd2AdditionalSearchKeyForm &dialog)
+    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_display(display), m_dialog(&dialog)
 {
     setObjectName(QStringLiteral("SearchKeyPanel"));
     PanelAddSearchKey = new QWidget(ui.PanelSubTop);
@@ -220,7 +220,7 @@ void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
 
 void SearchKeyPanel::BtnAddToAddSearchKeyClick()
 {
-    TAdd2AdditionalSearchKeyForm *form = dialog ? dialog() : nullptr;
+    TAdd2AdditionalSearchKeyForm *form = m_dialog;
     const int r = m_catalogue.currentRow();
     if (!form || !m_data || r < 0)
         return;

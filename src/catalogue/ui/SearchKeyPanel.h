@@ -4,6 +4,7 @@
 #include "catalogue/ClipboardMonitor.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -29,8 +30,10 @@ class MainForm;
 class SearchKeyPanel : public QObject, public CustomerKeySource {
     Q_OBJECT
 public:
+    // dialog: the search-key dialog, which the main window makes before its groups and frees at
+    // its close.
     SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                   ProductDisplay &display);
+                   ProductDisplay &display, TAdd2AdditionalSearchKeyForm &dialog);
 
     // Builds the panel for the loaded files of folder; without a key file the panel stays hidden.
     void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
@@ -50,7 +53,6 @@ public:
     // the first is chosen (the first never supplies one). Null otherwise.
     const AddOn::TAddSearchKey *pictureKey() const;
 
-    std::function<TAdd2AdditionalSearchKeyForm *()> dialog;
     // Replaceable for tests: runs the dialog modally, and shows a failed write.
     std::function<int(QDialog &)> runDialog;
     std::function<void(const QString &)> showError;
@@ -72,6 +74,7 @@ private:
     Ui::MainForm &m_ui;
     CatalogueView &m_catalogue;
     ProductDisplay &m_display;
+    QPointer<TAdd2AdditionalSearchKeyForm> m_dialog;
     std::vector<AddOn::TAddSearchKey> m_keys;
     std::shared_ptr<const AddOn::Data> m_data;
     QString m_folder;

@@ -1,6 +1,17 @@
 #include "FlowLayout.h"
 
+#include <QStyle>
 #include <QWidget>
+
+namespace {
+
+// A group whose buttons are all hidden takes no room, not even the spacing beside it.
+bool takesRoom(const QLayoutItem *item)
+{
+    return !item->isEmpty() && item->sizeHint().width() > 0;
+}
+
+} // namespace
 
 FlowLayout::FlowLayout(QWidget *parent, int hSpacing, int vSpacing)
     : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing)
@@ -29,7 +40,7 @@ QSize FlowLayout::minimumSize() const
     // As narrow as the widest item: everything else wraps.
     QSize size;
     for (const QLayoutItem *item : m_items)
-        if (!item->isEmpty())
+        if (takesRoom(item))
             size = size.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -41,7 +52,7 @@ QSize FlowLayout::sizeHint() const
     int width = 0;
     int height = 0;
     for (const QLayoutItem *item : m_items) {
-        if (item->isEmpty())
+        if (!takesRoom(item))
             continue;
         width += (width ? m_hSpacing : 0) + item->sizeHint().width();
         height = qMax(height, item->sizeHint().height());
@@ -62,8 +73,11 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     int x = area.x();
     int y = area.y();
     int rowHeight = 0;
+    // Right to left, the rows start at the right edge.
+    const QWidget *owner = parentWidget();
+    const Qt::LayoutDirection direction = owner ? owner->layoutDirection() : Qt::LeftToRight;
     for (QLayoutItem *item : m_items) {
-        if (item->isEmpty())
+        if (!takesRoom(item))
             continue;
         const QSize hint = item->sizeHint();
         if (x > area.x() && x + hint.width() > area.right() + 1) {
@@ -72,7 +86,7 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
             rowHeight = 0;
         }
         if (place)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            item->setGeometry(QStyle::visualRect(direction, area, QRect(QPoint(x, y), hint)));
         x += hint.width() + m_hSpacing;
         rowHeight = qMax(rowHeight, hint.height());
     }

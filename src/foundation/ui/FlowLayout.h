@@ -3,7 +3,7 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out left to right and starts a new row where the next one would not fit, so
+// Lays its items out in the reading direction of its widget and starts a new row where the next one would not fit, so
 // a row of buttons keeps every caption whole in a narrow window instead of cutting them.
 class FlowLayout : public QLayout {
 public:

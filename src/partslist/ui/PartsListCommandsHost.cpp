@@ -25,9 +25,11 @@ PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &cat
                                              MainWindowProducts &products, PartsListState &state,
                                              CatalogueService &service, InterfaceLanguage *language,
                                              const InputState &input,
-                                             const QString &partsListCaption)
+                                             const QString &partsListCaption,
+                                             PartsListCountsView &counts)
     : m_window(window), m_catalogue(catalogue), m_products(products), m_state(state),
-      m_service(service), m_language(language), m_input(input), m_partsListCaption(partsListCaption)
+      m_service(service), m_language(language), m_input(input),
+      m_partsListCaption(partsListCaption), m_counts(counts)
 {
 }
 
@@ -89,7 +91,7 @@ PartsListCommandsHost::linkSource(const ConfirmedConfigurations &confirmed) cons
         lang.Protocol = m_service.config().Protocol;
     m_links =
         std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup, lang,
-                                              LinkBuilder::Hosts{}, LinkBuilder::BasketOptions{},
+                                              m_products.linkHosts(), m_products.rowBasketOptions(),
                                               confirmed);
     return *m_links;
 }
@@ -131,8 +133,7 @@ QString PartsListCommandsHost::clipboardText() const
 
 void PartsListCommandsHost::countsChanged()
 {
-    if (onCountsChanged)
-        onCountsChanged();
+    m_counts.UpdateNoOfItemsInPartsList();
 }
 
 void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PartsListCommands.h"
+#include "PartsListCountsView.h"
 #include "foundation/ClipboardAccess.h"
 #include "productinfo/ClipboardWriters.h"
 
@@ -22,11 +23,11 @@ struct PartsListState;
 class PartsListCommandsHost : public PartsListHost {
 public:
     // products: the main window's inputs that rows added by quick add carry (delivery date,
-    // customer keys, group colours).
+    // customer keys, group colours); counts: what shows the lists' row counts.
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
                           InterfaceLanguage *language, const InputState &input,
-                          const QString &partsListCaption);
+                          const QString &partsListCaption, PartsListCountsView &counts);
     ~PartsListCommandsHost() override;
 
     QString partNoHeading() const override;
@@ -47,8 +48,6 @@ public:
     bool configuratorOffered() const override;
     bool runConfigurator(std::function<void(std::optional<Configuration>)> done) override;
 
-    std::function<void()> onCountsChanged;
-
 private:
     const CatalogueProductLookup *lookup() const;
 
@@ -60,6 +59,7 @@ private:
     InterfaceLanguage *m_language;
     const InputState &m_input;
     const QString &m_partsListCaption; // the window's, as the language sets it
+    PartsListCountsView &m_counts;
     QtClipboardAccess m_access;
     ClipboardWriter m_writer{m_access};
     mutable std::shared_ptr<CatalogueProductLookup> m_lookup;

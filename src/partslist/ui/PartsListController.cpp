@@ -3,6 +3,7 @@
 #include "PartListForm.h"
 #include "PartsListCommands.h"
 #include "PartsListCommandsHost.h"
+#include "PartsListWindowSource.h"
 #include "PartsListWindows.h"
 #include "TrkSmartTabs.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -120,9 +121,11 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
                                          QToolButton &ShowPartslist, PartsListState &state,
                                          MainWindowProducts &products, CatalogueView &catalogue,
                                          ClipboardMonitorController &clipboard, Options &options,
+                                         const PartsListWindowSource &windows,
                                          PartsListServices services)
     : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
-      m_products(products), m_options(options), m_services(std::move(services)),
+      m_products(products), m_options(options), m_windows(windows),
+      m_services(std::move(services)),
       m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartsListController"));
@@ -213,7 +216,7 @@ void PartsListController::UpdateNoOfItemsInPartsList()
     if (!st.loaded || st.FirstTimeOpenClipBoardStrings)
         return;
     const PartsListStore &lists = st.lists;
-    if (TPartListForm *form = m_services.listWindow())
+    if (TPartListForm *form = m_windows.listWindow())
         form->refreshCaptions();
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
         const QString text =
@@ -244,7 +247,7 @@ void PartsListController::SavePartsListStatus(bool userClose)
     PartsListState &st = m_state;
     SettingsStore &s = *m_services.store;
     SettingsStore::Batch batch(s);
-    if (TPartListForm *form = m_services.listWindow()) {
+    if (TPartListForm *form = m_windows.listWindow()) {
         // Inside the main window the position means nothing; the last free one is kept.
         if (form->isWindow()) {
             s.WriteInteger(QStringLiteral("ClpBrdLeft"), form->frameGeometry().left());
@@ -270,7 +273,7 @@ void PartsListController::SavePartsListStatus(bool userClose)
     st.lists.setSettings(&s);
     PartsListSettings::save(st.lists, s);
     if (TQuickAddForm *quickAdd =
-            m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr) {
+            m_windows.quickAddWindow()) {
         s.WriteBool(QStringLiteral("FieldSeparatorTAB"), quickAdd->RBTAB->isChecked());
         s.WriteBool(QStringLiteral("QuickAddRB1"), quickAdd->RB1->isChecked());
     }
@@ -282,7 +285,7 @@ void PartsListController::LoadPartsListStatus()
     if (st.loaded)
         return;
     SettingsStore &s = *m_services.store;
-    TPartListForm *form = m_services.listWindow();
+    TPartListForm *form = m_windows.listWindow();
     st.FirstTimeOpenClipBoardStrings = true;
 
     st.dock = readDockMode(m_options);
@@ -331,16 +334,11 @@ void PartsListController::LoadPartsListStatus()
         }
     }
 
-    if (!m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsList"))) {
-        auto *add = new QToolButton(&m_window);
-        add->setObjectName(QStringLiteral("BtnAddToPartsList"));
-        add->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        m_ui.ToolBarMain->addWidget(add);
-        connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
-        if (auto *multi =
-                m_window.findChild<QToolButton *>(QStringLiteral("BtnAddToPartsListMulti")))
-            connect(multi, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick);
-    }
+    // The buttons stand beside the quantity in the product panel and in the multi-selection bar.
+    for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"})
+        if (auto *add = m_window.findChild<QToolButton *>(QString::fromLatin1(name)))
+            connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick,
+                    Qt::UniqueConnection);
     connect(ShowPartslist, &QToolButton::clicked, this, &PartsListController::ShowPartslistClick,
             Qt::UniqueConnection);
     m_window.installEventFilter(new MainWindowWatcher(&m_window, this));
@@ -370,10 +368,10 @@ void PartsListController::LoadPartsListStatus()
 
 void PartsListController::buildCommands(TPartListForm &form)
 {
-    TQuickAddForm *quickAdd = m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr;
-    TPartsListEditForm *editor = m_services.editWindow ? m_services.editWindow() : nullptr;
+    TQuickAddForm *quickAdd = m_windows.quickAddWindow();
+    TPartsListEditForm *editor = m_windows.editWindow();
     TPartsListFormDeleteAllItems *deleteAll =
-        m_services.deleteAllWindow ? m_services.deleteAllWindow() : nullptr;
+        m_windows.deleteAllWindow();
     if (m_commands || !quickAdd || !editor || !deleteAll || !m_services.catalogueService ||
         !m_services.input)
         return;
@@ -414,8 +412,7 @@ void PartsListController::buildCommands(TPartListForm &form)
     }
     m_commandsHost = std::make_unique<PartsListCommandsHost>(
         m_window, m_catalogue, m_products, m_state, *m_services.catalogueService,
-        m_services.language, *m_services.input, form.PartsListCaption);
-    m_commandsHost->onCountsChanged = [this] { UpdateNoOfItemsInPartsList(); };
+        m_services.language, *m_services.input, form.PartsListCaption, *this);
     m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
 }
 
@@ -431,7 +428,7 @@ void PartsListController::AddSelectedToPartsList(int listNo)
     st.lists.addRows(listNo, selected.empty()
                                  ? std::vector<PartsListRow>{RowFactory::rowForTypedInput(in)}
                                  : RowFactory::rowsForSelection(selected, in));
-    if (TPartListForm *form = m_services.listWindow())
+    if (TPartListForm *form = m_windows.listWindow())
         if (QTableView *view = form->ListView[std::size_t(listNo - 1)])
             view->scrollToBottom();
     UpdateNoOfItemsInPartsList();
@@ -465,14 +462,14 @@ void PartsListController::PartsListRowSelected(int listNo, int row)
 
 void PartsListController::OpenPartsListFiles(const QStringList &paths)
 {
-    if (TPartListForm *form = m_services.listWindow())
+    if (TPartListForm *form = m_windows.listWindow())
         form->readDroppedFiles(paths);
 }
 
 void PartsListController::PreparePartsListWindow()
 {
     PartsListState &st = m_state;
-    TPartListForm *form = m_services.listWindow();
+    TPartListForm *form = m_windows.listWindow();
     if (!form)
         return;
     QWidget *panel = m_ui.PanelPartsList;
@@ -511,7 +508,7 @@ void PartsListController::PreparePartsListWindow()
 
 void PartsListController::AlignPartListWindow()
 {
-    TPartListForm *form = m_services.listWindow();
+    TPartListForm *form = m_windows.listWindow();
     if (!form || !form->isWindow() || !form->isVisible())
         return;
     const QPoint to = PartsListDocking::dockedPosition(m_state.dock, m_window.frameGeometry(),
@@ -523,7 +520,7 @@ void PartsListController::AlignPartListWindow()
 void PartsListController::ShowPartslistClick()
 {
     PartsListState &st = m_state;
-    TPartListForm *form = m_services.listWindow();
+    TPartListForm *form = m_windows.listWindow();
     if (!form || st.dock == PartsListDock::Integrated)
         return;
     // The window may have been closed by its own close button meanwhile.
@@ -554,7 +551,7 @@ void PartsListController::registerActions(ActionRegistry &actions)
     });
     // Quick add from the clipboard with part numbers (18), type codes (19) or both (20).
     actions.registerRange(18, 20, [this](int code) {
-        TQuickAddForm *quickAdd = m_services.quickAddWindow ? m_services.quickAddWindow() : nullptr;
+        TQuickAddForm *quickAdd = m_windows.quickAddWindow();
         if (!m_commands || !quickAdd)
             return;
         const bool partNo = code != 19, type = code != 18;

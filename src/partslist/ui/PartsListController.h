@@ -1,10 +1,11 @@
 #pragma once
 
+#include "PartsListCountsView.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class ActionRegistry;
@@ -16,10 +17,8 @@ class Options;
 class MainWindowProducts;
 class PartsListCommands;
 class PartsListCommandsHost;
+class PartsListWindowSource;
 class QMainWindow;
-class TPartsListEditForm;
-class TPartsListFormDeleteAllItems;
-class TQuickAddForm;
 struct InputState;
 class QToolButton;
 class SettingsStore;
@@ -34,34 +33,30 @@ class MainForm;
 struct PartsListServices {
     SettingsStore *store = nullptr; // the lists, their window's place and the dock mode
     QString APP_Pfad;               // where damaged list streams are kept
-    // The parts-list window; it is made after the main window, so it is asked for each time.
-    std::function<TPartListForm *()> listWindow;
     // The list commands: quick add's web look-ups, the language of the hints and the copies'
-    // links, whether the computer was online at start, and the three dialogs (made after the main
-    // window).
+    // links, whether the computer was online at start.
     CatalogueService *catalogueService = nullptr;
     InterfaceLanguage *language = nullptr;
     const InputState *input = nullptr;
-    std::function<TQuickAddForm *()> quickAddWindow;
-    std::function<TPartsListEditForm *()> editWindow;
-    std::function<TPartsListFormDeleteAllItems *()> deleteAllWindow;
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
 // count, docking the parts-list window, and the parts-list state at start-up and close.
-class PartsListController : public QObject {
+class PartsListController : public QObject, public PartsListCountsView {
     Q_OBJECT
 public:
     // ShowPartslist: the main tool bar's button that shows the active list and toggles its window.
     // products: the selection, inputs and search of the main window; catalogue: the product
-    // list's context menu; clipboard: the monitor's "add to parts list" action.
+    // list's context menu; clipboard: the monitor's "add to parts list" action; windows: the
+    // parts-list window and the list commands' dialogs.
     PartsListController(QMainWindow &window, Ui::MainForm &ui, QToolButton &ShowPartslist,
                         PartsListState &state, MainWindowProducts &products,
                         CatalogueView &catalogue, ClipboardMonitorController &clipboard,
-                        Options &options, PartsListServices services);
+                        Options &options, const PartsListWindowSource &windows,
+                        PartsListServices services);
     ~PartsListController() override;
 
-    void UpdateNoOfItemsInPartsList();
+    void UpdateNoOfItemsInPartsList() override;
     // userClose: the user closed the program and may be told about very long lists; a close by
     // the session (logout, shutdown) shows nothing.
     void SavePartsListStatus(bool userClose);
@@ -96,6 +91,7 @@ private:
     MainWindowProducts &m_products;
     // Holds the docking choice that the window's menu and the settings dialog both edit.
     Options &m_options;
+    const PartsListWindowSource &m_windows;
     PartsListServices m_services;
     QString m_damagedListsText;
     CatalogueView &m_catalogue;

@@ -1,6 +1,7 @@
 #include "PartsListExportController.h"
 
 #include "PartListForm.h"
+#include "PartsListWindowSource.h"
 #include "PartsListWindows.h"
 #include "RunProgressPanel.h"
 #include "catalogue/CatalogueProductLookup.h"
@@ -82,7 +83,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
 {
     setObjectName(QStringLiteral("PartsListExportController"));
     askOptions = [this]() -> std::optional<SpreadsheetOptions> {
-        if (m_services.optionsDialog && m_services.optionsDialog())
+        if (m_peers.windows.optionsDialog())
             return showOptionsDialog();
         return storedOptions(m_services.store);
     };
@@ -114,11 +115,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
                                  text);
     };
     showInstructions = [this](bool import) {
-        // The instructions dialog, made once at start-up with the program's windows.
-        TxQartoImportExport *dialog = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<TxQartoImportExport *>(w))
-                dialog = d;
+        TxQartoImportExport *dialog = m_peers.windows.instructionsDialog();
         if (!dialog)
             return false;
         dialog->prepare(import);
@@ -135,7 +132,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
         m_lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(),
                                                             catalogue.productList());
-        if (TPartListForm *form = m_services.listWindow ? m_services.listWindow() : nullptr)
+        if (TPartListForm *form = m_peers.windows.listWindow())
             installInto(*form);
     });
     connect(&m_runs, &ListRuns::progress, this, &PartsListExportController::onProgress);
@@ -638,7 +635,7 @@ SpreadsheetOptions PartsListExportController::optionsFrom(const ExportOptions &e
 std::optional<FullCopyRequest> PartsListExportController::askFullCopy(int rows, int selected,
                                                                       const QString &copyCaption)
 {
-    TExportForm *dialog = m_services.optionsDialog ? m_services.optionsDialog() : nullptr;
+    TExportForm *dialog = m_peers.windows.optionsDialog();
     if (!dialog)
         return std::nullopt;
     Ui::ExportForm &u = dialog->ui();
@@ -727,7 +724,7 @@ void PartsListExportController::handOnFullCopy(int destination, const QString &t
 
 std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
 {
-    TExportForm &dialog = *m_services.optionsDialog();
+    TExportForm &dialog = *m_peers.windows.optionsDialog();
     Ui::ExportForm &u = dialog.ui();
     // The copy form may have been shown before.
     u.CB_QuickData->show();
@@ -860,12 +857,11 @@ void PartsListExportController::writeSpreadsheet(
     env.confirmed = confirmed;
     if (m_services.language)
         env.lang = m_services.language->state();
+    env.hosts = m_panel.options.hosts;
+    env.basket = rowBasketOptions(m_panel.options);
     env.lookup = m_lookup.get();
     env.pictures = m_sources.pictures();
     env.FolderLocation = m_services.FolderLocation;
-    env.qrCode = [&sources = m_sources](const QString &text) { return sources.qrCode(text); };
-    env.topFeatures = features ? std::move(features)
-                               : [](const QString &) { return QList<QPair<QString, QString>>(); };
     env.AddInfoShowOnClipboard = m_catalogue.release().AddInfoShowOnClipboard();
     if (!env.pictures)
         o.photo = o.drawing = o.symbol = false;
@@ -875,8 +871,12 @@ void PartsListExportController::writeSpreadsheet(
     SpreadsheetResult result;
     {
         WaitCursor wait;
-        result =
-            SpreadsheetExport::write(file, rows, o, texts, SpreadsheetSourcesFactory::make(env));
+        const CatalogueSpreadsheetSources sources(
+            env, [&rowSources = m_sources](const QString &text) { return rowSources.qrCode(text); },
+            features ? std::move(features) : [](const QString &) {
+                return QList<QPair<QString, QString>>();
+            });
+        result = SpreadsheetExport::write(file, rows, o, texts, sources);
     }
     if (!result.ok) {
         showMessage(QStringLiteral("Excel export"),
@@ -1104,8 +1104,12 @@ void PartsListExportController::MassDownloadClick(int tag)
     DownloadEnvironment env;
     if (m_services.language)
         env.lang = m_services.language->state();
+    env.hosts = m_panel.options.hosts;
     env.lookup = m_lookup.get();
     env.web = &m_peers.web;
+    const LocalPacks packs = m_sources.documentPacks();
+    env.isLocalDATAvailable = packs.isLocalDATAvailable();
+    env.DAT_Filename = packs.DAT_Filename;
     if (PictureLoader *pictures = m_sources.pictures()) {
         env.isLocalPICAvailable = pictures->settings().isLocalPICAvailable;
         env.PIC_Filename = pictures->settings().PIC_Filename;

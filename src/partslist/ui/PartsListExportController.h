@@ -32,6 +32,7 @@ class TopFeatureSource;
 class InterfaceLanguage;
 class PictureLoader;
 class ProductInfoPanel;
+class PartsListWindowSource;
 class ProductLookup;
 class QAction;
 class QLabel;
@@ -50,22 +51,22 @@ struct PartsListState;
 struct PartsListExportServices {
     const SettingsStore *store = nullptr; // the export options
     InterfaceLanguage *language = nullptr;
-    std::function<TPartListForm *()> listWindow;
     QString FolderLocation;
-    // The export options dialog, shown before each spreadsheet export; none: stored options.
-    std::function<TExportForm *()> optionsDialog;
 };
 
 // The program's parts the export commands work with. `service` (delivery dates, configured by
 // the search input) and `web` (the mass download); `companions`: the circuit-diagram programs
 // (the function key's hand-over always takes the professional edition) and the CAD basket, as
-// found at start-up; `links` opens the comparisons; `parts` is the CAD part manager's comparison.
+// found at start-up; `links` opens the comparisons; `parts` is the CAD part manager's comparison;
+// `windows`: the parts-list window, the export options (without it, the stored options) and the
+// basket's instructions.
 struct PartsListExportPeers {
     CatalogueService &service;
     WebClient &web;
     const CompanionPrograms &companions;
     WebLinkOpener &links;
     PartComparison &parts;
+    const PartsListWindowSource &windows;
 };
 
 // The parts-list window's exports and long runs: the spreadsheet, the ordering-system file, the

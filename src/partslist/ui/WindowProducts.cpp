@@ -74,6 +74,16 @@ AddToListInputs WindowProducts::addToListInputs() const
     return in;
 }
 
+LinkBuilder::Hosts WindowProducts::linkHosts() const
+{
+    return m_productInfo.panel()->options.hosts;
+}
+
+LinkBuilder::BasketOptions WindowProducts::rowBasketOptions() const
+{
+    return ::rowBasketOptions(m_productInfo.panel()->options);
+}
+
 void WindowProducts::clearProductSelection()
 {
     m_catalogue.clearSelection();

@@ -26,6 +26,8 @@ public:
     AddToListInputs addToListInputs() const override;
     void clearProductSelection() override;
     void showProductInformation() override;
+    LinkBuilder::Hosts linkHosts() const override;
+    LinkBuilder::BasketOptions rowBasketOptions() const override;
     bool findIDCode(const QString &idCodes) override;
     bool findItem(const QString &text) override;
     bool isOrderId(const QString &text) const override;

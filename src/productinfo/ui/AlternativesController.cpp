@@ -53,11 +53,7 @@ AlternativesController::AlternativesController(QWidget &window, ProductInfoPanel
         // After the copy previews, which write the copy items' captions.
         connect(m_menu, &QMenu::aboutToShow, this, &AlternativesController::FillAlternatives);
     }
-    panel.refreshed = [this, base = panel.refreshed] {
-        if (base)
-            base();
-        FillAlternatives();
-    };
+    connect(&panel, &ProductInfoPanel::refreshed, this, &AlternativesController::FillAlternatives);
 }
 
 void AlternativesController::FillAlternatives()

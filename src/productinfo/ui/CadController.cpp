@@ -11,6 +11,7 @@
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/CadParameters.h"
+#include "productinfo/LinkBuilder.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
 
@@ -26,12 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
-
-namespace {
-// The part manager's download folder on the public file server.
-constexpr const char *kPartManagerDownload =
-    "/Public/PNEUMATIC/SOFTWARE_SERVICE/CAD_Tools/Kavro_PARTdataManager/";
-} // namespace
 
 CadController::CadController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
                              ConfigurationController &configuration, Services services)
@@ -145,7 +140,7 @@ void CadController::BtnLocalCADClick()
                             "install (no admin rights needed).\n\nAfter the installation, please "
                             "restart OrvantaPro."));
         if (TLnkLabel *l = m_panel.linkLabel(QStringLiteral("Engineering"))) {
-            l->setLink(m_panel.options.hosts.fileServer + QLatin1String(kPartManagerDownload));
+            l->setLink(LinkBuilder::PartManagerDownloadLink(m_panel.options.hosts));
             m_panel.FireMyLink(l);
         }
         Q_EMIT localCadDone(false);

@@ -23,9 +23,9 @@ constexpr char controllerName[] = "CadPreviewController";
 CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
                                            const CatalogueService &service,
                                            const SettingsStore *store, Options &options,
-                                           WindowLookup previewWindow)
+                                           const CadPreviewWindowSource &windows)
     : QObject(&window), m_window(window), m_panel(panel), m_service(service), m_store(store),
-      m_options(options), m_previewWindow(std::move(previewWindow))
+      m_options(options), m_windows(windows)
 {
     setObjectName(QString::fromLatin1(controllerName));
     // A narrow toggle on top of the detail panel's right edge, outside its layout, so that it
@@ -63,7 +63,7 @@ TFormCADPreview *CadPreviewController::form()
 {
     if (m_form)
         return m_form;
-    m_form = m_previewWindow ? m_previewWindow() : nullptr;
+    m_form = m_windows.previewWindow();
     if (!m_form) {
         m_ownForm = std::make_unique<TFormCADPreview>();
         m_form = m_ownForm.get();

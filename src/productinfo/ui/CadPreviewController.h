@@ -2,12 +2,13 @@
 
 #include "foundation/Launcher.h"
 #include "productinfo/CadPreview.h"
+#include "productinfo/ui/CadPreviewWindowSource.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
+#include <memory>
 
 class CatalogueService;
 class Options;
@@ -24,16 +25,14 @@ class TFormCADPreview;
 class CadPreviewController : public QObject {
     Q_OBJECT
 public:
-    // The preview window made at start-up, looked up when first needed (null: the controller
-    // makes its own).
-    using WindowLookup = std::function<TFormCADPreview *()>;
-
     // service: the maker's site and, with store, the hosts whose pages load inside; options:
     // "3DWindowAlligned" and the window's place ("Window3DPreviewLeft" ...), read when the window
-    // is first set up and kept up to date while it is open. The browser is the panel's.
+    // is first set up and kept up to date while it is open. The browser is the panel's. The
+    // preview window is looked up when first needed; while there is none, the controller makes
+    // its own.
     CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
                          const CatalogueService &service, const SettingsStore *store,
-                         Options &options, WindowLookup previewWindow);
+                         Options &options, const CadPreviewWindowSource &windows);
 
     static CadPreviewController *of(QObject &window);
 
@@ -63,7 +62,7 @@ private:
     const CatalogueService &m_service;
     const SettingsStore *m_store;
     Options &m_options;
-    WindowLookup m_previewWindow;
+    const CadPreviewWindowSource &m_windows;
     QPointer<TFormCADPreview> m_form;
     std::unique_ptr<TFormCADPreview> m_ownForm;
 };

@@ -5,6 +5,7 @@
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "foundation/WebClient.h"
+#include "productinfo/LinkBuilder.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 
@@ -129,7 +130,7 @@ void ConfiguratorController::orderCodeAnswered(bool complete, const QString &ans
     site.store = m_store;
     site.browser = m_panel.browser;
     site.embedded = embedded;
-    const QString url = m_service.config().Protocol + u"cfp/KavroCSL/KavroCSL";
+    const QString url = LinkBuilder::ConfiguratorLink(m_service.config().Protocol);
 
     // The configurator's window takes the user's input; the hourglass stays off meanwhile.
     QApplication::restoreOverrideCursor();

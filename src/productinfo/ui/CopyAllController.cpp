@@ -254,7 +254,7 @@ TableLinkContext CopyAllController::linkContext() const
     c.lang = &m_panel.language;
     c.hosts = &m_panel.options.hosts;
     c.lookup = m_panel.lookup.get();
-    c.basket.olsChannel = m_panel.options.olsChannel;
+    c.basket = rowBasketOptions(m_panel.options);
     const int r = m_catalogue.currentRow();
     if (r >= 0 && m_catalogue.productList()) {
         const TListData &row = m_catalogue.productList()->row(r);

@@ -609,14 +609,15 @@ bool CopyController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+LaunchResult CopyController::openInChosenBrowser(const TLnkLabel &label, Browser browser)
+{
+    return commands().Add_and_Copy(label.text(), label.Link(), false, actionOf(browser), {});
+}
+
 void CopyController::connectPanel()
 {
     ProductInfoPanel &panel = m_panel;
     CopyController *copy = this;
-    panel.openInChosenBrowser = [copy](TLnkLabel *label, Browser browser) {
-        return copy->commands().Add_and_Copy(label->text(), label->Link(), false, actionOf(browser),
-                                             {});
-    };
 
     // The buttons open their link on a click and offer the link menu on their arrow.
     for (const ButtonLink &b : buttonLinks)

@@ -19,6 +19,7 @@ class PicturePanels;
 class ProductInfoPanel;
 class QMenu;
 class QWidget;
+class TLnkLabel;
 class TQRBarcode;
 struct ProductInfoFlags;
 namespace OfficeHandOver {
@@ -73,6 +74,9 @@ public:
     QString link(LinkKind kind) override;
     QString caption(LinkKind kind) const override;
     LaunchResult openInBrowser(const QString &link, LinkAction browser) override;
+    // A detail-panel link in a browser other than the desktop's default; the link's block is
+    // kept for a later copy.
+    LaunchResult openInChosenBrowser(const TLnkLabel &label, Browser browser);
     void outlook(const QString &subject, bool withDetails) override;
     void showWarning(const QString &warning) override;
 

@@ -4,6 +4,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "foundation/ui/LnkLabel.h"
+#include "productinfo/LinkBuilder.h"
 #include "shell/CompanionPrograms.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/Options.h"
@@ -28,10 +29,6 @@
 #include <QWidget>
 
 namespace {
-
-// Part numbers of the configurable products the menu offers (handling guide, process automation).
-constexpr const char *BuiltInPartNo[] = {"8101020", "8101021", "8101022", "8101023"};
-const QString CallerId = QStringLiteral("&CallerID=Orvanta");
 
 QString existing(const QString &path)
 {
@@ -227,9 +224,9 @@ void EngineeringController::buildMenu()
     add(m_menu, {"ENG_Vereinz", 2, "Feed separators"});
     add(m_menu, {"ENG_Grelvo", 20, "Grelvo - Handling Guide Online"});
     QMenu *pa = sub(m_menu, "ENG_PA", "Process Automation");
-    add(pa, {"PA_ButterflyValve", 25, BuiltInPartNo[1]});
-    add(pa, {"PA_BallValve", 26, BuiltInPartNo[2]});
-    add(pa, {"PA_QuarterTurn", 27, BuiltInPartNo[3]});
+    add(pa, {"PA_ButterflyValve", 25, LinkBuilder::EngineeringProductPartNo[1]});
+    add(pa, {"PA_BallValve", 26, LinkBuilder::EngineeringProductPartNo[2]});
+    add(pa, {"PA_QuarterTurn", 27, LinkBuilder::EngineeringProductPartNo[3]});
     pa->addSeparator();
     add(pa, {"QuorraTool", 21, "Quorra Tool"});
     m_menu->addSeparator();
@@ -246,68 +243,30 @@ void EngineeringController::buildMenu()
 
 std::optional<EngineeringController::Action> EngineeringController::action(int tag) const
 {
-    const LanguageState &l = m_panel.language;
-    const QString &P = l.Protocol, &R = l.LangReDir, &L = l.LangPortal, &Z = l.LangZep;
-    const auto link = [](QString s) { return Action{{}, {}, std::move(s)}; };
+    const QString page = LinkBuilder::EngineeringPage(m_panel.language, tag);
+    if (page.isEmpty())
+        return std::nullopt;
     // A local tool when installed, else its page.
-    const auto local = [](const QString &program, QString page) {
-        return program.isEmpty() ? Action{{}, {}, std::move(page)} : Action{program, {}, {}};
-    };
-    const auto xq = [&](const char *page, const QString &tail) {
-        return link(P + QStringLiteral("cat/xqarto/") + QLatin1String(page) + QStringLiteral("?lang=") + R + tail);
-    };
-    const auto support = [&](const char *id) -> QString {
-        return P + QStringLiteral("net/") + L + QStringLiteral("/SupportPortal/Details/") + QLatin1String(id) +
-               QStringLiteral("/Document.aspx?CallerID=Orvanta");
-    };
-    const auto configurable = [&](const char *n) {
-        const QString N = QString::fromLatin1(n);
-        return link(l.IS_ZEP ? QString(P + Z + QStringLiteral("/a/") + N + QStringLiteral("/?&autoShowConfigurator=true") + CallerId)
-                             : QString(LinkBuilder::CatalogueSearchLink(P, R, N) + CallerId));
+    const auto local = [&page](const QString &program) {
+        return program.isEmpty() ? Action{{}, {}, page} : Action{program, {}, {}};
     };
     switch (tag) {
-    case 1: return xq("Qarto3Lodrix.asp", CallerId);
-    case 2: return xq("Qarto3Torvik.asp", CallerId);
-    case 3: return xq("Qarto3Gripper.asp", QStringLiteral("&Type=Parallel") + CallerId);
-    case 4: return xq("Qarto3Gripper.asp", QStringLiteral("&Type=Angle") + CallerId);
-    case 5: return xq("Qarto3Gripper.asp", QStringLiteral("&Type=3Point") + CallerId);
-    case 6: return xq("Qarto3Gripper.asp", QStringLiteral("&Type=Radial") + CallerId);
-    case 7: return xq("Qarto3ShockAbsorberSelection.asp", CallerId);
-    case 8: return xq("Qarto3AirPrepSelection.asp", CallerId);
-    case 9: return link(P + QStringLiteral("eap/") + R + QStringLiteral("/AirConsumption/?CallerID=Orvanta"));
-    case 10: return local(m_tools.pradix, xq("Qarto3Pradix.asp", {}).link);
-    case 11: return xq("Qarto3Rotavelselection.asp", {});
-    case 13: return local(m_tools.glidemark, support("8215"));
-    case 14: return local(m_tools.dralmon, support("9786"));
-    case 15: return local(m_tools.suctra, support("8364"));
-    case 16:
-        return link(l.IS_ZEP ? QString(P + Z + QStringLiteral("/s/media-resistance/?CallerID=Orvanta"))
-                             : QString(P + QStringLiteral("eac/") + L + QStringLiteral("/MediaResistance/?CallerID=Orvanta")));
-    case 17: return local(m_tools.quelt, support("255356"));
+    case 10: return local(m_tools.pradix);
+    case 13: return local(m_tools.glidemark);
+    case 14: return local(m_tools.dralmon);
+    case 15: return local(m_tools.suctra);
+    case 17: return local(m_tools.quelt);
+    case 21: return local(m_tools.quorra);
     case 19:
         // That release is not started; its users get the download.
         if (m_tools.mirdo.isEmpty() || m_tools.mirdoVersion.startsWith(u'9'))
-            return link(P + QStringLiteral("net/de_de/SupportPortal/Downloads/360210/345420/Mirdo-3D_Setup.zip"));
+            return Action{{}, {}, page};
         // The part manager expands $CADENAS_DATA itself.
         return Action{m_tools.mirdo,
                       {QStringLiteral("-prjfile"),
                        QStringLiteral("$CADENAS_DATA/23d-libs/kavro_mirdo/configurator/v10/configurator.prj")},
                       {}};
-    case 20: return configurable(BuiltInPartNo[0]);
-    case 21: return local(m_tools.quorra, support("358051"));
-    case 22: {
-        QUrl site(P);
-        site.setScheme(QStringLiteral("https"));
-        site.setPath({});
-        return link(site.toString(QUrl::StripTrailingSlash) + QStringLiteral("/Mirdo-3D-online?CallerID=Orvanta"));
-    }
-    case 23: return link(P + QStringLiteral("eap/") + R + QStringLiteral("/PneumaticSizing/?CallerID=Orvanta"));
-    case 24: return link(P + QStringLiteral("eap/") + R + QStringLiteral("/BrenmoSizing/?CallerID=Orvanta"));
-    case 25: case 26: case 27: return configurable(BuiltInPartNo[tag - 24]);
-    case 28:
-        return link(l.IS_ZEP ? QString(P + Z + QStringLiteral("/s/electric-motion-sizing/#/?CallerID=Orvanta"))
-                             : QString(P + QStringLiteral("eac/") + L + QStringLiteral("/ElectricMotionSizing/#/?CallerID=Orvanta")));
-    default: return std::nullopt;
+    default: return Action{{}, {}, page};
     }
 }
 
@@ -426,9 +385,7 @@ void EngineeringController::buildStaffTools()
                             QStringLiteral("/#!configuration/?CallerID=Orvanta"));
     });
     add("Unitconversion1", "Unit conversion", [this] {
-        openEngineeringLink(
-            m_panel.language.Protocol +
-            QStringLiteral("net/en-us_us/CalculationTools/default.aspx/?CallerID=Orvanta"));
+        openEngineeringLink(LinkBuilder::UnitConversionLink(m_panel.language));
     });
     add("CrossReferenceTool", "Cross Reference Tool", [this] {
         openEngineeringLink(
@@ -482,7 +439,7 @@ void EngineeringController::ButtonFeedbackClick()
 {
     // Staff reach the in-house page, the Spanish-speaking support block its mail box; the link
     // goes through the hidden label, so the product-search label keeps its own link.
-    QString link = m_panel.language.Protocol + QStringLiteral("Contact");
+    QString link = LinkBuilder::ContactLink(m_panel.language);
     if (m_panel.options.staff)
         link = m_panel.language.block == 20 ? QStringLiteral("mailto:") + m_inHouse.feedbackMail
                                             : m_inHouse.feedbackPage;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
@@ -45,7 +43,7 @@ QAction *addAction(QMenu *menu, const QString &name, const QString &text)
 } // namespace
 
 PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader,
-                             const PictureSurroundings &surroundings, QObject *parent)
+                             PictureSurroundings &surroundings, QObject *parent)
     : QObject(parent ? parent : host), m_host(host), m_loader(loader),
       m_surroundings(surroundings)
 {
@@ -94,7 +92,7 @@ PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader,
 
 PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient *web,
                                       const PictureSettings &base,
-                                      const PictureSurroundings &surroundings,
+                                      PictureSurroundings &surroundings,
                                       const QString &fileServer,
                                       const QString &release)
 {
@@ -355,8 +353,8 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
         const QSize shown =
             ImagePICHiRes->pixmap().isNull() ? QSize() : ImagePICHiRes->pixmap().size();
         Gesamthoehe = shown.height() + 10;
-        if (refillQuickData && refillQuickDataSheet)
-            refillQuickDataSheet(row);
+        if (refillQuickData)
+            m_surroundings.refillQuickDataSheet(row);
         placePhotoPanel(shown);
         if (then)
             then();
@@ -547,14 +545,8 @@ void PicturePanels::downloadDone(const QUrl &url, PicturePack::InstallError e)
                         QMessageBox::Ok, m_host);
         box.exec();
     }
-    if (!ok)
-        return;
-    if (restartProgram) {
-        restartProgram();
-        return;
-    }
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-    QCoreApplication::quit();
+    if (ok)
+        m_surroundings.restartProgram();
 }
 
 void PicturePanels::clearShown()

@@ -35,7 +35,7 @@ class PicturePanels : public QObject {
     Q_OBJECT
 public:
     // host: the widget the enlarged panels float over (the main window's central widget).
-    PicturePanels(QWidget *host, PictureLoader *loader, const PictureSurroundings &surroundings,
+    PicturePanels(QWidget *host, PictureLoader *loader, PictureSurroundings &surroundings,
                   QObject *parent = nullptr);
 
     // Sets the pictures up for the main window at its first activation: prepares the per-user
@@ -44,7 +44,7 @@ public:
     // APP_Pfad) and the Protocol of the language; the pack fields are filled in here.
     static PicturePanels *install(QWidget *window, QWidget *host, WebClient *web,
                                   const PictureSettings &base,
-                                  const PictureSurroundings &surroundings,
+                                  PictureSurroundings &surroundings,
                                   const QString &fileServer = PicturePack::defaultFileServer(),
                                   const QString &release = QStringLiteral("202107"));
 
@@ -54,11 +54,8 @@ public:
     void attachPhoto(QLabel *Image_SI0);
     void attachSymbol(QLabel *Image_SYM);
 
-    // Refills the quick data sheet below the enlarged photo (top features).
-    std::function<void(const TListData &)> refillQuickDataSheet;
-    // Message boxes and the restart of the pack download; tests replace them.
+    // The pack download's message boxes; tests replace them.
     std::function<void(bool ok, const QString &caption, const QString &text)> showMessage;
-    std::function<void()> restartProgram;
     // A customer picture that exists but cannot be read; default: a warning box.
     std::function<void(const QString &)> warn;
     // The window's clipboard writer: every copy goes through it, marked as our own.
@@ -144,7 +141,7 @@ private:
 
     QWidget *m_host = nullptr;
     PictureLoader *m_loader = nullptr;
-    const PictureSurroundings &m_surroundings;
+    PictureSurroundings &m_surroundings;
     QPointer<QLabel> m_photo;
     QPointer<QLabel> m_symbol;
     TListData m_row;

@@ -38,11 +38,12 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
 {
     setObjectName(QStringLiteral("ProductInfoController"));
     Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
-    m_panel = new ProductInfoPanel(&window, ui.PanelDetail, catalogue);
+    m_panel = new ProductInfoPanel(&window, ui.PanelDetail, catalogue, *this);
     // Outdated products have fixed colours: a red banner and light rows.
     m_panel->options.clOutdatedPart = QColor(0xD0, 0x00, 0x19);
     m_panel->options.clOutdatedPartLight = QColor(0xFF, 0xEB, 0xF3);
-    m_panel->heightChanged = [this] { UpdateTopSplitterMinSize(); };
+    connect(m_panel, &ProductInfoPanel::heightChanged, this,
+            &ProductInfoController::UpdateTopSplitterMinSize);
     // The input area may be dragged up to 320 pixels high, no further.
     ui.PanelSubTop->setMaximumHeight(320);
     buildPhotoArea();
@@ -115,6 +116,26 @@ void ProductInfoController::openWebLink(const QString &link)
         m_panel->warn(r.message);
 }
 
+void ProductInfoController::loadPictures(const std::optional<TListData> &row)
+{
+    PicturePanels *pictures = m_pictures;
+    if (!pictures) // not before the first activation
+        return;
+    if (!row) {
+        pictures->clearShown();
+        return;
+    }
+    pictures->LoadPhoto(*row);
+    pictures->LoadSymbol(*row);
+}
+
+LaunchResult ProductInfoController::openInChosenBrowser(TLnkLabel *label, Browser browser)
+{
+    // The copy commands are built after the panel, which cannot open a link before the window
+    // shows.
+    return CopyController::of(m_window)->openInChosenBrowser(*label, browser);
+}
+
 void ProductInfoController::connectClipboardActions(ClipboardMonitorController &clipboard)
 {
     using A = ClipboardAction;
@@ -165,13 +186,14 @@ void ProductInfoController::buildPhotoArea()
 }
 
 void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders,
-                                          const PictureSurroundings &surroundings)
+                                          PictureSurroundings &surroundings)
 {
     if (PicturePanels::find(&m_window))
         return;
     folders.Protocol = m_language ? m_language->state().Protocol : m_panel->language.Protocol;
     PicturePanels *pictures =
         PicturePanels::install(&m_window, m_window.centralWidget(), web, folders, surroundings);
+    m_pictures = pictures;
     auto *photo = m_window.findChild<QLabel *>(QStringLiteral("Image_SI0"));
     auto *symbol = m_window.findChild<QLabel *>(QStringLiteral("Image_SYM"));
     if (CopyController *copy = CopyController::of(m_window))
@@ -188,14 +210,6 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
     // Picture copies take the window's one clipboard path.
     if (CopyController *copy = CopyController::of(m_window))
         pictures->clipboard = &copy->writer();
-    m_panel->loadPictures = [pictures](const std::optional<TListData> &row) {
-        if (!row) {
-            pictures->clearShown();
-            return;
-        }
-        pictures->LoadPhoto(*row);
-        pictures->LoadSymbol(*row);
-    };
     // The product list's thumbnail column, only with the picture pack.
     if (ProductListDelegate *painter = ProductListDelegate::of(
             m_window.findChild<QTreeView *>(QStringLiteral("ProductList"))))

@@ -4,13 +4,16 @@
 #include "catalogue/ListData.h"
 #include "catalogue/SearchInput.h"
 #include "productinfo/WebLinkOpener.h"
+#include "productinfo/ui/ProductPanelPeers.h"
 
 #include <QObject>
+#include <QPointer>
 
 class ActionRegistry;
 class CatalogueView;
 class ClipboardMonitorController;
 class InterfaceLanguage;
+class PicturePanels;
 class ProductInfoPanel;
 class QMainWindow;
 class SettingsStore;
@@ -29,7 +32,10 @@ class MainForm;
 // photo and symbol beside it, and the pictures at the first activation; gives the panel the
 // interface language and the catalogue's look-ups, and shows beside the product what the search
 // input found with it (the order id, a product key's links).
-class ProductInfoController : public QObject, public SearchResultView, public WebLinkOpener {
+class ProductInfoController : public QObject,
+                              public SearchResultView,
+                              public WebLinkOpener,
+                              public ProductPanelPeers {
     Q_OBJECT
 public:
     // Built after the catalogue view, before the search input it shows results for. flags: the
@@ -49,6 +55,10 @@ public:
     void setBusy(bool busy) override;
     // In the browser chosen in the settings; a failed start is the panel's warning.
     void openWebLink(const QString &link) override;
+    // The panel's pictures, once they are set up at the first activation; the chosen browser
+    // through the copy commands.
+    void loadPictures(const std::optional<TListData> &row) override;
+    LaunchResult openInChosenBrowser(TLnkLabel *label, Browser browser) override;
 
     ProductInfoPanel *panel() const { return m_panel; }
     // The detail panel's actions of the function keys and Return (accessories, spare parts, the
@@ -57,7 +67,7 @@ public:
 
     // At the first activation: the picture panels, their pack and the photo and symbol labels.
     void setupPictures(WebClient *web, PictureSettings folders,
-                       const PictureSurroundings &surroundings);
+                       PictureSurroundings &surroundings);
     // At the end: closes the packs and deletes what was extracted from them.
     static void releasePictures();
 
@@ -87,4 +97,5 @@ private:
     InterfaceLanguage *m_language;
     CatalogueView &m_catalogue;
     ProductInfoPanel *m_panel = nullptr;
+    QPointer<PicturePanels> m_pictures;
 };

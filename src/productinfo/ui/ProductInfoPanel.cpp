@@ -133,9 +133,10 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
         root->window()->setWindowTitle(s.windowTitle);
 }
 
-ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection)
+ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection,
+                                   ProductPanelPeers &peers)
     : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root),
-      m_selection(selection)
+      m_selection(selection), m_peers(peers)
 {
     warn = [this](const QString &message) {
         QMessageBox::warning(m_root, QStringLiteral("Error"), message);
@@ -145,6 +146,17 @@ ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelectio
     if (auto *search = root->findChild<TLnkLabel *>(QStringLiteral("LabelSearch")))
         search->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
     retranslate();
+}
+
+QWidget *ProductInfoPanel::addGroup(QWidget *parent, const char *name)
+{
+    auto *group = new QWidget(parent);
+    group->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    parent->layout()->addWidget(group);
+    return group;
 }
 
 QToolButton *ProductInfoPanel::addButton(QWidget *bar, const char *name, const char *labelToOpen)
@@ -189,10 +201,6 @@ void ProductInfoPanel::build(QWidget *host)
     addLabel(single, top, "LabelStarVoll", false)->setText(QStringLiteral("\u2605"));
     addLabel(single, top, "LabelStar3", false);
     top->addStretch(1);
-    auto *editNo = new QLineEdit(single);
-    editNo->setObjectName(QStringLiteral("EditNo"));
-    editNo->setMaximumWidth(60);
-    top->addWidget(editNo);
     auto *vistrel = new QToolButton(single);
     vistrel->setObjectName(QStringLiteral("BtnVistrel"));
     vistrel->hide();
@@ -228,42 +236,54 @@ void ProductInfoPanel::build(QWidget *host)
 
     auto *bar = new QWidget(m_panel);
     bar->setObjectName(QStringLiteral("ToolBarProduct"));
-    // The buttons wrap onto a second row rather than cutting their captions.
-    auto *barLayout = new FlowLayout(bar, 2, 2);
+    // The groups wrap onto a second row rather than cutting their captions; right to left, the
+    // row starts at the right edge.
+    new FlowLayout(bar, 2, 2);
     outer->addWidget(bar);
-    addButton(bar, "BtnDocumentation", "LnkLabelDocumentation");
-    addButton(bar, "BtnDataSheet", "LnkLabelDatasheet");
-    connect(addButton(bar, "BtnUserManual", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnUserClick);
-    connect(addButton(bar, "BtnAccessories", nullptr), &QToolButton::clicked, this,
+
+    // The quantity and the parts-list button lead the row; the panel is as wide as they are.
+    QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
+    auto *editNo = new QLineEdit(quantityPanel);
+    editNo->setObjectName(QStringLiteral("EditNo"));
+    editNo->setMaximumWidth(60);
+    quantityPanel->layout()->addWidget(editNo);
+    // Its click and caption belong to the parts lists.
+    addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", nullptr);
+
+    // The groups keep the names the layout and language rules give them; the row keeps the
+    // buttons in their familiar order. Those with a twin in the multi-selection bar are
+    // ToolBar02 (basket), ToolBar03 (Schemlin), ToolBar10 (copy) and ToolBar11 (CAD).
+    addButton(addGroup(bar, "ToolBar04"), "BtnDocumentation", "LnkLabelDocumentation");
+    addButton(addGroup(bar, "ToolBar05"), "BtnDataSheet", "LnkLabelDatasheet");
+    connect(addButton(addGroup(bar, "ToolBar06"), "BtnUserManual", nullptr), &QToolButton::clicked,
+            this, &ProductInfoPanel::BtnUserClick);
+    QWidget *accessories = addGroup(bar, "ToolBar07");
+    connect(addButton(accessories, "BtnAccessories", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAccessoriesClick);
-    addButton(bar, "BtnReverseAccessories", "LnkLabelRevAccessories");
-    addButton(bar, "BtnCAD", nullptr); // its menu and the part manager: CadController
+    addButton(accessories, "BtnReverseAccessories", "LnkLabelRevAccessories");
+    QWidget *cad = addGroup(bar, "ToolBar11");
+    addButton(cad, "BtnCAD", nullptr); // its menu and the part manager: CadController
     // The CAD comparison and the circuit-diagram hand-over need companion programs that are
     // not found on this system: their buttons stay hidden.
-    addButton(bar, "BtnCADCompare", nullptr)->hide();
-    connect(addButton(bar, "BtnSpareParts", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnSparePartsClick);
-    connect(addButton(bar, "BtnCompareMulti", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnCompareMultiClick);
-    addButton(bar, "BtnCopyAll", nullptr);
-    addButton(bar, "ButtonAdd2Schemlin", nullptr)->hide();
-    connect(addButton(bar, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
+    addButton(cad, "BtnCADCompare", nullptr)->hide();
+    connect(addButton(addGroup(bar, "ToolBar08"), "BtnSpareParts", nullptr), &QToolButton::clicked,
+            this, &ProductInfoPanel::BtnSparePartsClick);
+    connect(addButton(addGroup(bar, "ToolBar09"), "BtnCompareMulti", nullptr),
+            &QToolButton::clicked, this, &ProductInfoPanel::BtnCompareMultiClick);
+    addButton(addGroup(bar, "ToolBar10"), "BtnCopyAll", nullptr);
+    addButton(addGroup(bar, "ToolBar03"), "ButtonAdd2Schemlin", nullptr)->hide();
+    QWidget *order = addGroup(bar, "ToolBar02");
+    connect(addButton(order, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAdd2BasketClick);
     // The multi-selection bar's twin writes the basket page of the selected rows.
     if (auto *multi = m_root->findChild<QToolButton *>(QStringLiteral("BtnAdd2BasketMulti")))
         connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
-    addButton(bar, "BtnDeliveryDate", nullptr);
-    connect(addButton(bar, "BtnFiori", nullptr), &QToolButton::clicked, this,
+    addButton(order, "BtnDeliveryDate", nullptr);
+    connect(addButton(order, "BtnFiori", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnFioriClick);
-    addButton(bar, "BtnConfigure", nullptr)->hide();
-    addButton(bar, "BtnCheckConfiguration", nullptr)->hide();
-    auto *relBar = new QWidget(bar);
-    relBar->setObjectName(QStringLiteral("ToolBarRelDataSheet"));
-    new QHBoxLayout(relBar);
-    relBar->layout()->setContentsMargins(0, 0, 0, 0);
-    addButton(relBar, "BtnRelDataSheet", "LnkLabelRelDatasheet");
-    barLayout->addWidget(relBar);
+    addButton(order, "BtnConfigure", nullptr)->hide();
+    addButton(order, "BtnCheckConfiguration", nullptr)->hide();
+    addButton(addGroup(bar, "ToolBarRelDataSheet"), "BtnRelDataSheet", "LnkLabelRelDatasheet");
 
     auto *quick = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
@@ -289,9 +309,8 @@ bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
         if (needed > 0 && needed != m_panel->minimumHeight()) {
             m_panel->setMinimumHeight(needed);
             // Told once the layouts above have taken the new minimum in.
-            if (heightChanged)
-                QMetaObject::invokeMethod(
-                    this, [this] { heightChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT heightChanged(); }, Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -410,10 +429,8 @@ void ProductInfoPanel::show(const PanelInput &in)
     applyProductPanelState(m_root, shown);
     if (auto *strokeField = m_root->findChild<QWidget *>(QStringLiteral("Edit_X")))
         strokeField->setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
-    if (loadPictures)
-        loadPictures(m_state.loadPictures ? m_row : std::nullopt);
-    if (refreshed)
-        refreshed();
+    m_peers.loadPictures(m_state.loadPictures ? m_row : std::nullopt);
+    Q_EMIT refreshed();
     Q_EMIT deliveryDateCaptionChanged(m_state.texts.value(QStringLiteral("BtnDeliveryDate")));
     Q_EMIT productShown();
 }
@@ -462,8 +479,7 @@ std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
     part.texts[QStringLiteral("LabelTypeCode")] = typeShown;
     setStrokeRange(part, lookup->CheckForXLengthMinMax(m_row->PARTNO_, stroke));
     applyPart(std::move(part));
-    if (refreshed)
-        refreshed();
+    Q_EMIT refreshed();
     return typeShown;
 }
 
@@ -477,8 +493,8 @@ LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
     if (!label)
         return {};
     // The chosen browser's routine shows its own warnings.
-    if (browser != Browser::Default && openInChosenBrowser)
-        return openInChosenBrowser(label, browser);
+    if (browser != Browser::Default)
+        return m_peers.openInChosenBrowser(label, browser);
     const LaunchResult result = launcher->openLink(label->Link(), browser);
     if (!result.ok() && !result.message.isEmpty() && warn)
         warn(result.message);

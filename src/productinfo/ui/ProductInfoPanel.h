@@ -6,6 +6,7 @@
 #include "productinfo/BasketPage.h"
 #include "productinfo/CopyCommands.h"
 #include "productinfo/ProductPanelState.h"
+#include "productinfo/ui/ProductPanelPeers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,16 +40,13 @@ class ProductInfoPanel : public QObject {
 public:
     // `root` is the window that holds the input fields (EditID1, EditID2, Edit_X); the panel's
     // controls are added to `host`'s layout; `selection` is the product list's focus and selection.
-    ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection);
+    // `peers` loads the pictures of what the panel shows and opens links in a chosen browser.
+    ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection,
+                     ProductPanelPeers &peers);
 
     // Plugged in at start-up.
     std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
-    std::function<void(const std::optional<TListData> &)> loadPictures;
     std::function<void(const QString &)> warn; // default: a message box
-    // The panel needs a different height: its buttons wrap into more or fewer rows.
-    std::function<void()> heightChanged;
-    // The panel shows another product or stroke (the alternatives follow both).
-    std::function<void()> refreshed;
     TextLookup text = englishPanelText;
     LanguageState language;
     PanelOptions options;
@@ -56,9 +54,6 @@ public:
     QString dealerTemplate; // the dealer edition's link, "%1" part number, "%2" stroke
     QString shopUser;       // the settings' shop user
     Launcher *launcher = &Launcher::instance();
-    // A chosen browser other than the desktop's default is started through the copy commands'
-    // shared routine, which also keeps the link's block for a later copy.
-    std::function<LaunchResult(TLnkLabel *, Browser)> openInChosenBrowser;
 
     // The product list's focused row; none: nothing focused.
     std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
@@ -134,12 +129,18 @@ Q_SIGNALS:
     void deliveryDateCaptionChanged(const QString &caption);
     // The panel shows a product (or the empty state): its controls hold the new texts.
     void productShown();
+    // The panel shows another product or stroke (the alternatives follow both).
+    void refreshed();
+    // The panel needs a different height: its buttons wrap into more or fewer rows.
+    void heightChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build(QWidget *host);
+    // A named group of buttons in a row of its own, added to parent's layout.
+    static QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, const char *labelToOpen);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     void show(const PanelInput &in);
@@ -152,6 +153,7 @@ private:
 
     QWidget *m_root;
     ProductSelection &m_selection;
+    ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
     ProductPanelState m_state;
     std::optional<TListData> m_row;

@@ -28,10 +28,6 @@ TopFeaturesController *TopFeaturesController::of(QObject &window)
 void TopFeaturesController::attachPictures(PicturePanels *panels)
 {
     m_pictures = panels;
-    if (panels)
-        panels->refillQuickDataSheet = [this](const TListData &row) {
-            PrepareQuickDataSheet(row.PARTNO_);
-        };
 }
 
 QTreeWidget *TopFeaturesController::sheet()

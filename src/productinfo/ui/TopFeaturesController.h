@@ -23,7 +23,7 @@ public:
     TopFeatureSource &source() { return m_source; }
 
     void PrepareQuickDataSheet(const QString &partNo);
-    // The enlarged photo asks for a refill when it opens.
+    // The enlarged photo is laid out anew when the sheet's rows change.
     void attachPictures(PicturePanels *panels);
     // What is shown belongs to the product shown before; empties the sheet.
     void productChanged();

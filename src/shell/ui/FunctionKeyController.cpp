@@ -8,8 +8,9 @@
 
 using namespace FunctionKeys;
 
-FunctionKeyController::FunctionKeyController(Parts parts, QObject *parent)
-    : QObject(parent), m_parts(std::move(parts))
+FunctionKeyController::FunctionKeyController(Parts parts, const FunctionKeyMenuSource &source,
+                                             QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_source(source)
 {
     PopupMenuActionOnF = new QMenu(m_parts.ToolButton7);
     PopupMenuActionOnF->setObjectName(QStringLiteral("PopupMenuActionOnF"));
@@ -36,9 +37,11 @@ FunctionKeyController::~FunctionKeyController() = default;
 
 void FunctionKeyController::BuildFunctionKeyMenus()
 {
-    const MenuContext context = m_parts.context();
+    const MenuContext context = m_source.menuContext();
     m_assignments.read(*m_parts.store, context);
-    m_menu = buildKeyMenu(context, m_parts.caption);
+    m_menu = buildKeyMenu(context, [this](CaptionPart::Kind kind, const QString &name) {
+        return m_source.caption(kind, name);
+    });
     for (int key = 1; key <= KeyCount; ++key) {
         QMenu *menu = m_keys[size_t(key - 1)];
         menu->clear();
@@ -98,7 +101,7 @@ void FunctionKeyController::choose(int key, int code)
 
 void FunctionKeyController::SetFMenuCaptions()
 {
-    const QString text = m_parts.keyText ? m_parts.keyText() : QString();
+    const QString text = m_source.unassignedKeyText();
     for (int key = 1; key <= KeyCount; ++key)
         if (QMenu *menu = m_keys[size_t(key - 1)])
             menu->setTitle(m_assignments.keyCaption(key, m_menu, text));

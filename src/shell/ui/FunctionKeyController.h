@@ -5,7 +5,6 @@
 #include <QObject>
 
 #include <array>
-#include <functional>
 
 class ActionRegistry;
 class QAction;
@@ -13,6 +12,21 @@ class QActionGroup;
 class QMenu;
 class QToolButton;
 class SettingsStore;
+
+// What the key menus read of the window when they are built or captioned; the main window's
+// shell answers it.
+class FunctionKeyMenuSource {
+public:
+    // Staff mode, basket targets and the languages at the moment the menus are built.
+    virtual FunctionKeys::MenuContext menuContext() const = 0;
+    // Captions and hints of the named controls in the current language.
+    virtual QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const = 0;
+    // The language's text for a key without an action (line 200).
+    virtual QString unassignedKeyText() const = 0;
+
+protected:
+    ~FunctionKeyMenuSource() = default;
+};
 
 // The drop-down menu PopupMenuActionOnF under the tool button ToolButton7: one entry per key F1 to
 // F12, each with the six action groups, one exclusive choice per key. The chosen codes run through
@@ -24,14 +38,9 @@ public:
         QToolButton *ToolButton7 = nullptr;
         SettingsStore *store = nullptr;
         ActionRegistry *registry = nullptr;
-        // Staff mode, basket targets and the languages at the moment the menus are built.
-        std::function<FunctionKeys::MenuContext()> context;
-        // Captions and hints of the named controls in the current language.
-        FunctionKeys::CaptionResolver caption;
-        // The language's text for a key without an action (line 200).
-        std::function<QString()> keyText;
     };
-    FunctionKeyController(Parts parts, QObject *parent = nullptr);
+    FunctionKeyController(Parts parts, const FunctionKeyMenuSource &source,
+                          QObject *parent = nullptr);
     ~FunctionKeyController() override;
 
     QMenu *PopupMenuActionOnF = nullptr;
@@ -54,6 +63,7 @@ private:
     void choose(int key, int code);
 
     Parts m_parts;
+    const FunctionKeyMenuSource &m_source;
     FunctionKeys::Assignments m_assignments;
     QList<FunctionKeys::MenuGroup> m_menu; // captions as taken when the menus were built
     std::array<QMenu *, FunctionKeys::KeyCount> m_keys{};

@@ -8,8 +8,9 @@
 
 using ReturnActions::Item;
 
-ReturnActionsController::ReturnActionsController(Parts parts, QObject *parent)
-    : QObject(parent), m_parts(std::move(parts))
+ReturnActionsController::ReturnActionsController(Parts parts, const ReturnBlockers &blockers,
+                                                 QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_blockers(blockers)
 {
     PopupMenuActionOnReturn = new QMenu(m_parts.window);
     PopupMenuActionOnReturn->setObjectName(QStringLiteral("PopupMenuActionOnReturn"));
@@ -85,7 +86,7 @@ void ReturnActionsController::writeSettings(SettingsStore &store) const
 
 void ReturnActionsController::RunActionOnReturn()
 {
-    ReturnActions::Blockers b = m_parts.blockers ? m_parts.blockers() : ReturnActions::Blockers{};
+    ReturnActions::Blockers b = m_blockers.blockers();
     b.actionRunning = b.actionRunning || !m_parts.registry->mayRun();
     for (int code : ReturnActions::plan(state(), b))
         m_parts.registry->run(code);

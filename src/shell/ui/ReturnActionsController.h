@@ -5,7 +5,6 @@
 #include <QObject>
 
 #include <array>
-#include <functional>
 
 class ActionRegistry;
 class QAction;
@@ -13,6 +12,16 @@ class QActionGroup;
 class QMenu;
 class QWidget;
 class SettingsStore;
+
+// What keeps Return from acting right now (editing in a parts list, focus, order id); the main
+// window's shell answers it.
+class ReturnBlockers {
+public:
+    virtual ReturnActions::Blockers blockers() const = 0;
+
+protected:
+    ~ReturnBlockers() = default;
+};
 
 // The pop-up menu PopupMenuActionOnReturn: the actions Return runs in the main window, the copy
 // items as one radio group under RET_CopyToClip. RET_Enabled (the whole feature) belongs to the
@@ -24,10 +33,8 @@ public:
         QAction *RET_Enabled = nullptr;
         QWidget *window = nullptr; // owns the menu, so the language finds its items by name
         ActionRegistry *registry = nullptr;
-        // What keeps Return from acting right now (editing in a parts list, focus, order id).
-        std::function<ReturnActions::Blockers()> blockers;
     };
-    explicit ReturnActionsController(Parts parts, QObject *parent = nullptr);
+    ReturnActionsController(Parts parts, const ReturnBlockers &blockers, QObject *parent = nullptr);
     ~ReturnActionsController() override;
 
     QMenu *PopupMenuActionOnReturn = nullptr;
@@ -46,6 +53,7 @@ private:
     void ActionOnClipboard();
 
     Parts m_parts;
+    const ReturnBlockers &m_blockers;
     std::array<QAction *, ReturnActions::ItemCount> m_items{};
     QActionGroup *m_copyGroup = nullptr;
 };

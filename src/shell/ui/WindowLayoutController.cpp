@@ -99,16 +99,17 @@ void WindowLayoutController::CheckBoxStayOnTopClick(bool on, const QList<QWidget
     }
 }
 
-void WindowLayoutController::CheckBoxButtonsWithTextClick(bool on,
-                                                          const QList<QToolBar *> &toolBars,
+void WindowLayoutController::CheckBoxButtonsWithTextClick(bool on, const QList<QWidget *> &bars,
                                                           const QList<QAction *> &menuItems)
 {
     const Qt::ToolButtonStyle style = on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
-    for (QToolBar *bar : toolBars) {
+    for (QWidget *bar : bars) {
         if (!bar)
             continue;
-        bar->setToolButtonStyle(style);
-        // Buttons added as widgets do not follow the bar's style by themselves.
+        if (auto *toolBar = qobject_cast<QToolBar *>(bar))
+            toolBar->setToolButtonStyle(style);
+        // Buttons added as widgets do not follow the bar's style by themselves; a button without
+        // a picture keeps its caption, having nothing else to show.
         for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
             if (!b->icon().isNull())
                 b->setToolButtonStyle(style);

@@ -6,7 +6,6 @@
 class QAction;
 class QLabel;
 class QSlider;
-class QToolBar;
 class QToolButton;
 class QWidget;
 class SettingsStore;
@@ -34,8 +33,9 @@ public:
 
     // Every given window stays above other programs' windows, or none does.
     static void CheckBoxStayOnTopClick(bool on, const QList<QWidget *> &windows);
-    // Captions under the tool buttons' images, or images only; the menu items show the choice.
-    static void CheckBoxButtonsWithTextClick(bool on, const QList<QToolBar *> &toolBars,
+    // Captions under the tool buttons' images, or images only, for the buttons of each tool bar
+    // or group of buttons; the menu items show the choice.
+    static void CheckBoxButtonsWithTextClick(bool on, const QList<QWidget *> &bars,
                                              const QList<QAction *> &menuItems);
 
 Q_SIGNALS:
