@@ -247,6 +247,9 @@ void TMainForm::FormCreate()
     m_productInfo->SetIsZep();
     RestoreGeometry();
     LanguageCB_Change();
+    // The first activation's files are made ready while the window shows. Begun earlier, the
+    // threads would slow the window's own building.
+    prepareFirstActivation(c.Language->state());
 }
 
 void TMainForm::prepareFirstActivation(const LanguageState &language)
@@ -343,10 +346,6 @@ void TMainForm::buildControllers()
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language}, *this);
-    // Options, folders and the start-up language are known: the first activation's files are made
-    // ready while the window is built and shown.
-    prepareFirstActivation(makeLanguageState(c.Language->table(), c.startLanguageBlock, true,
-                                             QDate::currentDate(), {}));
     auto *searchKeys = m_searchKeys = new SearchKeyPanel(
         *this, *ui, *catalogueView, *this, *windows().Add2AdditionalSearchKeyForm);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);

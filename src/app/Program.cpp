@@ -55,12 +55,11 @@ int runProgram(int argc, char **argv)
     FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
 
     ProgramWindows &w = windows();
-    // The splash stands while the windows are made and until the first activation; the message
-    // loop paints it with the main window, so that it does not hold the main window up.
     w.SplashScreen = new TSplashScreen(DealerEdition::embedded().name);
     w.SplashScreen->LabelVersion->setText(QStringLiteral("Version ") +
                                           Installation::programVersion());
     w.SplashScreen->show();
+    QCoreApplication::processEvents();
 
     // A step of the main window's creation that fails is reported when the window shows; the
     // program goes on with what was set up.
