@@ -1,5 +1,7 @@
 #include "PartsListFiles.h"
 
+#include "catalogue/ProductLookup.h"
+#include "catalogue/Stroke.h"
 #include "foundation/TextUtils.h"
 #include "foundation/XmlAnswer.h"
 #include "productinfo/CadHandOver.h"
@@ -71,7 +73,7 @@ QByteArray orderingSystemFile(const std::vector<PartsListRow> &rows)
     int position = 0;
     for (const PartsListRow &row : rows) {
         position += 10;
-        const bool stroke = !row[Stroke].isEmpty();
+        const bool stroke = !row[PartsListColumn::Stroke].isEmpty();
         const QStringList fields = {
             QStringLiteral("17"),
             QStringLiteral("0"),
@@ -86,7 +88,7 @@ QByteArray orderingSystemFile(const std::vector<PartsListRow> &rows)
             QString(),
             stroke ? QStringLiteral("X") : asText(row[ID1]),
             row[ID2].isEmpty() ? QStringLiteral("X") : asText(row[ID2]),
-            stroke ? asText(row[Stroke]) : QStringLiteral("0"),
+            stroke ? asText(row[PartsListColumn::Stroke]) : QStringLiteral("0"),
         };
         lines << fields.join(u'\t');
     }
@@ -132,7 +134,7 @@ QByteArray cadBasketJob(const std::vector<PartsListRow> &rows, const KindLookup 
                 continue;
             ca = QString(cad->parameters).remove(QStringLiteral("#x26;"));
         } else {
-            xh = row[Stroke];
+            xh = row[PartsListColumn::Stroke];
             ca = u"customer_number_cns=" + row[AddInfo2];
         }
         items.push_back({row[PartNo], row[ID1], row[ID2], row[Type], xh, ca});
@@ -154,7 +156,7 @@ std::vector<BasketItem> basketItems(const std::vector<PartsListRow> &rows)
     items.reserve(rows.size());
     for (const PartsListRow &row : rows)
         items.push_back({row[PartNo], row[Quantity], row[Type], row[Designation], row[ID1],
-                         row[ID2], row[PU], row[Stroke]});
+                         row[ID2], row[PU], row[PartsListColumn::Stroke]});
     return items;
 }
 
@@ -208,11 +210,12 @@ PartsListRow platformRowNotFound(const PlatformLine &line)
 }
 
 std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
-                                       const PlatformRowSources &sources)
+                                       const ProductLookup &catalogue,
+                                       const QString &deliveryDateCaption)
 {
     std::vector<PartsListRow> rows;
     for (const PlatformLine &line : lines) {
-        const std::optional<TListData> p = sources.product(line.partNo);
+        const std::optional<TListData> p = catalogue.GetDataForPartNo(line.partNo);
         PartsListRow row = p ? PartsListRow() : platformRowNotFound(line);
         if (p) {
             const bool stroke = p->BTN_ == u"X" || p->BTN_ == u"L" || p->BTN_ == u"R";
@@ -223,14 +226,14 @@ std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
             row[ID1] = line.id1;
             if (!stroke) {
                 row[ID2] = line.id2;
-            } else if (sources.strokeOf) {
+            } else {
                 // Only a number is a stroke ("." as the decimal separator).
-                const QString x = sources.strokeOf(line.id1);
+                const QString x = ::Stroke::GetXLengthFromType(line.id1);
                 bool ok = false;
                 x.toDouble(&ok);
-                row[Stroke] = ok ? x : QString();
+                row[PartsListColumn::Stroke] = ok ? x : QString();
             }
-            row[DelTime] = sources.deliveryDateCaption;
+            row[DelTime] = deliveryDateCaption;
             row[AddInfo] = p->AdditionalInformation[0];
             row[AddInfo2] = p->AdditionalInformation[1];
             row[PU] = p->PACKINGUNIT_;

@@ -4,6 +4,8 @@
 #include "catalogue/ListData.h"
 #include "productinfo/BasketPage.h"
 
+class ProductLookup;
+
 #include <QByteArray>
 #include <QString>
 
@@ -59,17 +61,12 @@ struct PlatformLine {
 std::vector<PlatformLine> platformImport(const QString &clipboardText);
 // The grey row of a pasted part number the catalogue does not know.
 PartsListRow platformRowNotFound(const PlatformLine &line);
-// What the rows of pasted lines take from the catalogue and the main window.
-struct PlatformRowSources {
-    std::function<std::optional<TListData>(const QString &partNo)> product;
-    // The stroke a type code carries ("" when none).
-    std::function<QString(const QString &typeCode)> strokeOf;
-    QString deliveryDateCaption;
-};
-// One row per pasted line: from the catalogue product when the part number is known, else grey.
-// The list numbers them when they are added.
+// One row per pasted line: from the catalogue product when the part number is known, else grey;
+// a stroke product takes the stroke its pasted type code carries. deliveryDateCaption: the main
+// window's. The list numbers them when they are added.
 std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
-                                       const PlatformRowSources &sources);
+                                       const ProductLookup &catalogue,
+                                       const QString &deliveryDateCaption);
 
 // A file name made from list values (part numbers, customer part numbers): characters that file
 // names cannot hold and leading dots are removed; nothing when no usable name is left ("", ".",

@@ -1,5 +1,6 @@
 #include "partslist/PartsListFiles.h"
 
+#include "catalogue/ProductLookup.h"
 #include "productinfo/BasketPage.h"
 
 #include <QStringList>
@@ -178,33 +179,32 @@ TEST(PartsListFiles, PlatformImportBounds)
 
 TEST(PartsListFiles, PlatformRowsFromTheCatalogue)
 {
-    PartsListFiles::PlatformRowSources sources;
-    sources.product = [](const QString &partNo) -> std::optional<TListData> {
-        if (partNo == u"9")
-            return std::nullopt;
-        TListData t;
-        t.PARTNO_ = partNo;
-        t.TYPE_ = u"T" + partNo;
-        t.DESCRIPTION_ = u"D" + partNo;
-        t.PACKINGUNIT_ = QStringLiteral("5");
-        t.BTN_ = partNo == u"1"   ? QStringLiteral("F")
-                 : partNo == u"2" ? QStringLiteral("X")
-                                  : QString();
-        t.SEG_ = partNo == u"3" ? QStringLiteral("A") : QStringLiteral("W");
-        t.AdditionalInformation[1] = QStringLiteral("second");
-        t.AdditionalInformation[8] = QStringLiteral("ninth");
-        return t;
-    };
-    sources.strokeOf = [](const QString &type) {
-        return type.endsWith(u"-80") ? QStringLiteral("80") : QStringLiteral("x");
-    };
-    sources.deliveryDateCaption = QStringLiteral("Shipping date");
+    // Part number 9 is unknown; 1 is configurable, 2 has a stroke, 3 is a local-focus product.
+    struct Catalogue : ProductLookup {
+        std::optional<TListData> GetDataForPartNo(const QString &partNo) const override
+        {
+            if (partNo == u"9")
+                return std::nullopt;
+            TListData t;
+            t.PARTNO_ = partNo;
+            t.TYPE_ = u"T" + partNo;
+            t.DESCRIPTION_ = u"D" + partNo;
+            t.PACKINGUNIT_ = QStringLiteral("5");
+            t.BTN_ = partNo == u"1"   ? QStringLiteral("F")
+                     : partNo == u"2" ? QStringLiteral("X")
+                                      : QString();
+            t.SEG_ = partNo == u"3" ? QStringLiteral("A") : QStringLiteral("W");
+            t.AdditionalInformation[1] = QStringLiteral("second");
+            t.AdditionalInformation[8] = QStringLiteral("ninth");
+            return t;
+        }
+    } catalogue;
     const auto rows = PartsListFiles::platformRows(
         {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("B")},
-         {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("DSNU-80"), QStringLiteral("B")},
+         {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("DSNU-32-80-PPV"), QStringLiteral("B")},
          {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("DSNU-AB"), {}},
          {QStringLiteral("9"), QStringLiteral("4"), QStringLiteral("Q"), QStringLiteral("R")}},
-        sources);
+        catalogue, QStringLiteral("Shipping date"));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0][Type], QStringLiteral("T1"));
     EXPECT_EQ(rows[0][Designation], QStringLiteral("D1"));

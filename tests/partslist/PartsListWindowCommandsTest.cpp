@@ -22,6 +22,7 @@
 #include "partslist/ui/RunProgressPanel.h"
 #include "partslist/ui/TrkSmartTabs.h"
 #include "productinfo/ExportOptions.h"
+#include "productinfo/ui/CadPreviewController.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
@@ -774,6 +775,16 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
 
 // The list's basket page: the order platform takes at most 100 rows and asks whether to round the
 // quantities up to whole packing units; the online shop asks nothing.
+// The windows made after the main window are the ones its controllers work with: the 3D preview
+// opens in the program's preview window rather than one of its own.
+TEST_F(ComposedPartsList, LaterWindowsReachTheirControllers)
+{
+    auto *preview = CadPreviewController::of(*main);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(windows().FormCADPreview, nullptr);
+    EXPECT_EQ(preview->form(), windows().FormCADPreview);
+}
+
 TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
 {
     auto recorder = std::make_shared<OpenRecorder>();

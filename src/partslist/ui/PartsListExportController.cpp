@@ -1046,12 +1046,9 @@ void PartsListExportController::Import_From_xQartoClick()
     if (lines.empty())
         return;
     WaitCursor wait;
-    PartsListFiles::PlatformRowSources sources;
-    sources.product = [this](const QString &partNo) { return m_lookup->GetDataForPartNo(partNo); };
-    sources.strokeOf = [](const QString &type) { return Stroke::GetXLengthFromType(type); };
-    sources.deliveryDateCaption = mainText("BtnDeliveryDate", false, {});
-    m_state.lists.addRows(m_state.lists.activeTab() + 1,
-                          PartsListFiles::platformRows(lines, sources));
+    m_state.lists.addRows(
+        m_state.lists.activeTab() + 1,
+        PartsListFiles::platformRows(lines, *m_lookup, mainText("BtnDeliveryDate", false, {})));
 }
 
 QString PartsListExportController::text(int line, const char *fallback) const
