@@ -8,6 +8,7 @@
 #include "SettingsController.h"
 #include "SettingsSafety.h"
 #include "ShellController.h"
+#include "StartupPreparation.h"
 #include "TerminationSignals.h"
 #include "catalogue/ClipboardMonitor.h"
 #include "catalogue/ProductList.h"
@@ -246,6 +247,32 @@ void TMainForm::FormCreate()
     m_productInfo->SetIsZep();
     RestoreGeometry();
     LanguageCB_Change();
+    // The first activation's files are made ready while the window shows. Begun earlier, the
+    // threads would slow the window's own building.
+    prepareFirstActivation(c.Language->state());
+}
+
+void TMainForm::prepareFirstActivation(const LanguageState &language)
+{
+    const AppContext &c = *m_ctx;
+    m_preparation = std::make_unique<StartupPreparation>(c.ExeDir, c.APP_Pfad, addOnLoadOptions(),
+                                                         catalogueView->rowsToPrepare(language));
+}
+
+AddOn::LoadOptions TMainForm::addOnLoadOptions() const
+{
+    const AppContext &c = *m_ctx;
+    AddOn::LoadOptions addOn;
+    addOn.folder = c.FolderLocation;
+    addOn.keys.staffMode = c.Ulvex_Visible;
+    addOn.keys.dealerEdition = c.dealer.isDealer();
+    addOn.keys.dealerKey = c.dealer.key;
+    addOn.keys.userKey = c.ShortUserIDINT;
+    addOn.keys.domainKey = c.ShortUserDomainInt;
+    std::copy(std::begin(c.Ignore_AddInfo), std::end(c.Ignore_AddInfo),
+              addOn.ignoreAddInfo.begin());
+    addOn.demoMode = c.Is_DemoMode;
+    return addOn;
 }
 
 namespace {
@@ -492,6 +519,9 @@ void TMainForm::FirstActivation()
         if (TSettings *settings = windows().Settings)
             settings->LabelWindowsLanguageID->setText(settings->LabelWindowsLanguageID->text() +
                                                       u'-' + GetUserFromWindows().toUpper());
+    if (!m_preparation) // the creation stopped short of it, or this runs once more
+        prepareFirstActivation(c.Language->state());
+    m_preparation->waitForPicturePack();
     PictureSettings folders;
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
@@ -500,10 +530,10 @@ void TMainForm::FirstActivation()
     TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
     // The release's document packs beside the program; the documents pack names the products'
     // documents.
-    const LocalPacks packs = LocalPacks::find(c.ExeDir);
+    const LocalPacks packs = m_preparation->packs(c.ExeDir);
     DocumentsController::of(*this)->setPacks(packs);
     if (packs.isLocalCATAvailable()) {
-        const auto names = LoadFileFromArchive(packs.CAT_Filename, QStringLiteral("PDF.txt"));
+        const auto names = m_preparation->dataSheetNames(packs);
         if (names)
             catalogueView->setDataSheetNames(*names);
         else // the start goes on without the pack's document names
@@ -511,19 +541,13 @@ void TMainForm::FirstActivation()
     }
     // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
     applyDealerEdition(*this, c.dealer);
-    AddOn::LoadOptions addOn;
-    addOn.folder = c.FolderLocation;
-    addOn.keys.staffMode = c.Ulvex_Visible;
-    addOn.keys.dealerEdition = c.dealer.isDealer();
-    addOn.keys.dealerKey = c.dealer.key;
-    addOn.keys.userKey = c.ShortUserIDINT;
-    addOn.keys.domainKey = c.ShortUserDomainInt;
-    std::copy(std::begin(c.Ignore_AddInfo), std::end(c.Ignore_AddInfo), addOn.ignoreAddInfo.begin());
-    addOn.demoMode = c.Is_DemoMode;
-    addOnFiles->load(addOn);
+    const AddOn::LoadOptions addOn = addOnLoadOptions();
+    addOnFiles->apply(m_preparation->addOnData(addOn), addOn.folder);
     c.options->setLimitedList(addOnFiles->data()->partNumbers.has_value());
     c.ShowFastType = addOnFiles->data()->searchKeys && addOnFiles->data()->searchKeys->ShowFastType;
-    catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType});
+    catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType},
+                                   m_preparation->rows());
+    m_preparation.reset();
     // The additional-information columns of the lists and exports carry their files' names.
     QStringList infoNames;
     for (std::size_t n = 1; n <= 9; ++n) {

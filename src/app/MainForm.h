@@ -32,6 +32,11 @@ class PartsListController;
 class ProductInfoController;
 class ProductInfoPanel;
 class ShellController;
+class StartupPreparation;
+struct LanguageState;
+namespace AddOn {
+struct LoadOptions;
+}
 class QComboBox;
 class QToolButton;
 
@@ -70,6 +75,8 @@ public:
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
     bool firstActivationDone() const { return m_firstActivationDone; }
+    // The catalogue made while the window is created; null once the first activation took it.
+    StartupPreparation *startupPreparation() const { return m_preparation.get(); }
 
     // The one-time part of the first activation: catalogue, pictures, parts lists, texts.
     void FirstActivation();
@@ -122,6 +129,8 @@ private:
     void FormCreate();
     void readOptions();
     void buildControllers();
+    AddOn::LoadOptions addOnLoadOptions() const;
+    void prepareFirstActivation(const LanguageState &language);
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
@@ -130,6 +139,8 @@ private:
 
     std::unique_ptr<AppContext> m_ctx;
     LaterWindows m_laterWindows;
+    // From the end of the creation until the first activation has taken it.
+    std::unique_ptr<StartupPreparation> m_preparation;
     void showStartupError();
     void arrangeBottomBar();
     QString m_startupError;

@@ -92,6 +92,7 @@ struct Keys {
     qint32 dealerKey = 0;
     qint32 userKey = 0;   // ShortUserIDINT
     qint32 domainKey = 0; // ShortUserDomainInt
+    bool operator==(const Keys &) const = default;
 };
 
 struct CipherFlags {
@@ -192,6 +193,7 @@ struct LoadOptions {
     std::array<bool, 10> ignoreAddInfo{}; // index 1..9
     bool demoMode = false;                // no additional-information file at all
     QDate today = QDate::currentDate();
+    bool operator==(const LoadOptions &) const = default;
 };
 
 struct Data {

@@ -1,13 +1,20 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "app/StartupPreparation.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "foundation/CredentialStore.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
+#include "support/DemoAddOnFolder.h"
+#include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 
 #include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -16,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,4 +178,64 @@ TEST_F(MainFormStart, FunctionKeysOncePerReleaseAndRepeatAndStillReachTheControl
     EXPECT_EQ(keys.last(), 12);
     EXPECT_EQ(keys.size(), 4);
     EXPECT_EQ(reachedEdit, 6);
+}
+
+// The catalogue, the add-on files and the product list are made on another thread while the
+// window is created and shown; the first activation takes them, and a part number typed then is
+// found at once.
+TEST_F(MainFormStart, TheFirstActivationTakesTheCatalogueMadeWhileTheWindowWasCreated)
+{
+    TMainForm form;
+    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+    ASSERT_TRUE(form.startupPreparation());
+    const ProductList *ahead = form.startupPreparation()->madeAhead();
+    ASSERT_TRUE(ahead);
+    activateMainWindow(form);
+    EXPECT_EQ(form.catalogueView->productList().get(), ahead);
+    EXPECT_FALSE(form.startupPreparation()) << "let go once taken";
+    QLineEdit *id1 = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    id1->selectAll();
+    QTest::keyClicks(id1, QStringLiteral("8207280"));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text(), u"8207280");
+}
+
+// What changes between the creation and the first activation (a test's folder, an option) counts:
+// the rows are made again for it.
+TEST_F(MainFormStart, InputsChangedBeforeTheFirstActivationMakeTheRowsAgain)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TMainForm &)> change;
+        std::function<bool(TMainForm &, const ProductList &)> holds;
+    };
+    const Case cases[] = {
+        {"the data folder of the add-on files", [](TMainForm &f) { useDemoAddOnFolder(f); },
+         [](TMainForm &, const ProductList &list) {
+             for (qsizetype r = 0; r < list.size(); ++r)
+                 if (!list.row(r).AdditionalInformation[0].isEmpty())
+                     return true;
+             return false;
+         }},
+        {"the outdated products",
+         [](TMainForm &f) {
+             Options &o = *f.context().options;
+             o.setFlag(u"OutDatedProducts", !o.flag(u"OutDatedProducts"));
+         },
+         [](TMainForm &f, const ProductList &list) {
+             const bool outdatedRows = list.row(list.size() - 1).SEG_ == u"Y";
+             return outdatedRows == f.context().options->flag(u"OutDatedProducts");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm form;
+        ASSERT_TRUE(form.startupPreparation());
+        const ProductList *ahead = form.startupPreparation()->madeAhead();
+        c.change(form);
+        activateMainWindow(form);
+        const auto list = form.catalogueView->productList();
+        ASSERT_TRUE(list);
+        EXPECT_NE(list.get(), ahead);
+        EXPECT_TRUE(c.holds(form, *list));
+    }
 }

@@ -27,11 +27,15 @@ AddOnController::AddOnController(QWidget &window, CatalogueView &catalogue,
 
 void AddOnController::load(const AddOn::LoadOptions &options)
 {
-    auto data = std::make_shared<AddOn::Data>(AddOn::load(options));
+    apply(std::make_shared<const AddOn::Data>(AddOn::load(options)), options.folder);
+}
+
+void AddOnController::apply(std::shared_ptr<const AddOn::Data> data, const QString &folder)
+{
     m_data = data;
     m_catalogue.setAddOnData(data);
     m_catalogue.addOnHooks = AddOn::makeProductListHooks(data, data->searchKeys.has_value());
-    m_searchKeys.setup(data, options.folder);
+    m_searchKeys.setup(data, folder);
     Q_EMIT loaded(m_data, data->searchKeys.has_value());
     for (const AddOn::Notice &n : data->notices)
         if (showNotice)

@@ -22,6 +22,8 @@ public:
     // Reads the data folder and hands the result to the catalogue view; notices (expired files,
     // damaged files) are shown without stopping the start.
     void load(const AddOn::LoadOptions &options);
+    // The same with the files of folder read before (on another thread).
+    void apply(std::shared_ptr<const AddOn::Data> data, const QString &folder);
     const std::shared_ptr<const AddOn::Data> &data() const { return m_data; }
 
     // Replaceable for tests: shows one notice.

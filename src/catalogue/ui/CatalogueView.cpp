@@ -195,7 +195,62 @@ void CatalogueView::setupColumns()
     });
 }
 
-void CatalogueView::FirstActivation(const CatalogueViewStart &start)
+namespace {
+// Options that give the same rows. The hooks come from the add-on files, compared by their data.
+bool sameRows(const ProductListOptions &a, const ProductListOptions &b)
+{
+    return a.range == b.range && a.limitedPartNumbers == b.limitedPartNumbers &&
+           a.outdatedProducts == b.outdatedProducts &&
+           a.productTextLanguage == b.productTextLanguage && a.region == b.region &&
+           a.localCatAvailable == b.localCatAvailable;
+}
+} // namespace
+
+std::shared_ptr<ProductList> CatalogueView::sortedRows(std::shared_ptr<Catalogue> catalogue,
+                                                       const ProductListOptions &options,
+                                                       int sortSection, Qt::SortOrder order)
+{
+    auto list = std::make_shared<ProductList>();
+    list->build(std::move(catalogue), options);
+    // The header's first indicator (the first column, descending) orders the rows of one catalogue
+    // position, then the catalogue order sorts them once more. Done before the view has the rows,
+    // it lays them out once rather than after each sort.
+    list->sortBy(sortSection, order);
+    list->sortBy(1, Qt::AscendingOrder);
+    return list;
+}
+
+PreparedRows CatalogueView::rowsToPrepare(const LanguageState &language) const
+{
+    PreparedRows p;
+    p.options = buildOptions();
+    p.options.productTextLanguage = language.productTextNumber;
+    p.options.region = language.LocalFocusProducts;
+    const QHeaderView *header = m_ui.ProductList->header();
+    p.sortSection = header->sortIndicatorSection();
+    p.sortOrder = header->sortIndicatorOrder();
+    return p;
+}
+
+void CatalogueView::makeRows(PreparedRows &p, QByteArray dataSheetNames,
+                             std::shared_ptr<const AddOn::Data> addOn)
+{
+    p.catalogue = Catalogue::loadEmbedded(&p.error);
+    if (!p.catalogue)
+        return;
+    p.dataSheetNames = std::move(dataSheetNames);
+    if (!p.dataSheetNames.isNull())
+        p.catalogue->PDF_ = TextTable::fromBytes(p.dataSheetNames);
+    p.options.localCatAvailable = !p.dataSheetNames.isNull();
+    p.addOn = std::move(addOn);
+    if (p.addOn) {
+        p.options.hooks = AddOn::makeProductListHooks(p.addOn, p.addOn->searchKeys.has_value());
+        p.options.limitedPartNumbers = p.addOn->partNumbers;
+    }
+    p.list = sortedRows(p.catalogue, p.options, p.sortSection, p.sortOrder);
+}
+
+void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRows prepared)
 {
     m_start = start;
     InterfaceLanguage *language = m_services.language;
@@ -208,16 +263,27 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
                 [this](const LanguageState &s) { setProductTextLanguage(s.productTextNumber); });
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    std::shared_ptr<Catalogue> catalogue = Catalogue::loadEmbedded(&error);
-    if (!catalogue) {
-        QApplication::restoreOverrideCursor();
-        throw std::runtime_error(error.toStdString());
+    const ProductListOptions options = buildOptions();
+    const QHeaderView *header = m_ui.ProductList->header();
+    std::shared_ptr<Catalogue> catalogue = prepared.catalogue;
+    std::shared_ptr<ProductList> list = prepared.list;
+    const bool same = list && sameRows(prepared.options, options) && prepared.addOn == m_addOn &&
+                      prepared.dataSheetNames == m_dataSheetNames &&
+                      prepared.sortSection == header->sortIndicatorSection() &&
+                      prepared.sortOrder == header->sortIndicatorOrder();
+    if (!same) {
+        // Made for other inputs (or not at all): everything is made here.
+        QString error;
+        catalogue = Catalogue::loadEmbedded(&error);
+        if (!catalogue) {
+            QApplication::restoreOverrideCursor();
+            throw std::runtime_error(error.toStdString());
+        }
+        if (!m_dataSheetNames.isNull())
+            catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
+        list = sortedRows(catalogue, options, header->sortIndicatorSection(),
+                          header->sortIndicatorOrder());
     }
-    if (!m_dataSheetNames.isNull())
-        catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
-    auto list = std::make_shared<ProductList>();
-    list->build(catalogue, buildOptions());
     // A part number beginning with "-" shows the caption of its group of additional products.
     if (m_addOn && m_addOn->products)
         list->AdditionalProductsDescription = m_addOn->products->Description;
@@ -227,12 +293,6 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start)
         language->setPartNumberListSizes({int(catalogue->productCount()),
                                           int(catalogue->PARTNO_EU.count() - 1),
                                           int(catalogue->PARTNO_US.count() - 1)});
-    // The header's first indicator (the first column, descending) orders the rows of one catalogue
-    // position, then the catalogue order sorts them once more. Done before the view has the rows,
-    // it lays them out once rather than after each sort.
-    const QHeaderView *header = m_ui.ProductList->header();
-    list->sortBy(header->sortIndicatorSection(), header->sortIndicatorOrder());
-    list->sortBy(1, Qt::AscendingOrder);
     m_model->setProductList(
         m_list, [this](int column, Qt::SortOrder order) { m_list->sortBy(column, order); });
     setupColumns();

@@ -15,6 +15,7 @@
 
 class Catalogue;
 class InterfaceLanguage;
+struct LanguageState;
 class MultiSelectPanel;
 class ProductListModel;
 class QKeyEvent;
@@ -42,6 +43,19 @@ struct CatalogueViewStart {
     bool ShowFastType = false;
 };
 
+// Rows made ahead of the first activation, on any thread, with what they were made from. The
+// first activation takes them when its own inputs are still the same.
+struct PreparedRows {
+    std::shared_ptr<Catalogue> catalogue; // null when the tables could not be read
+    QString error;                        // why not
+    std::shared_ptr<ProductList> list;    // sorted, its search index built
+    ProductListOptions options;
+    QByteArray dataSheetNames;
+    std::shared_ptr<const AddOn::Data> addOn;
+    int sortSection = 0;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+};
+
 // The main window's catalogue group: loads the catalogue and builds the product list at the first
 // activation, shows the rows in ProductList, and serves the search input's local search. The
 // groups above the catalogue take its look-ups and selection on catalogueLoaded().
@@ -55,7 +69,16 @@ public:
     // Loads every table, builds the rows with the stored options and shows them sorted by
     // catalogue order; then focuses the last product. Throws std::runtime_error when the
     // embedded tables cannot be read.
-    void FirstActivation(const CatalogueViewStart &start);
+    // Rows made ahead are taken when they were made for the same options, add-on files and
+    // data-sheet names; otherwise the rows are made here (from their catalogue, when it was read).
+    void FirstActivation(const CatalogueViewStart &start, PreparedRows prepared = {});
+    // The options and header order the first activation would build the rows with in that
+    // language, before the add-on files and data-sheet names are known; makeRows completes them.
+    PreparedRows rowsToPrepare(const LanguageState &language) const;
+    // Reads the catalogue and makes the rows for prepared's options, completed with the add-on
+    // files and data-sheet names; runs on any thread.
+    static void makeRows(PreparedRows &prepared, QByteArray dataSheetNames,
+                         std::shared_ptr<const AddOn::Data> addOn);
 
     // The local search with its side effects on the list: typed input shows the whole list
     // first; a hit gets its field writes and is selected, focused and centred. The caller shows
@@ -132,6 +155,10 @@ protected:
 
 private:
     ProductListOptions buildOptions() const;
+    // The rows of a catalogue in the header's order, with the search index ready.
+    static std::shared_ptr<ProductList> sortedRows(std::shared_ptr<Catalogue> catalogue,
+                                                   const ProductListOptions &options,
+                                                   int sortSection, Qt::SortOrder order);
     void applyWrites(const MatchResult &result);
     void setupColumns();
     // Puts the local search, the ID-code prefixes and the stroke routine into the search input's
