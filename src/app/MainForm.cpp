@@ -370,13 +370,9 @@ void TMainForm::buildControllers()
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
-        *c.options, m_laterWindows, {store, c.APP_Pfad, &search->service(), c.Language, &c});
+        *c.options, m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c});
     m_shell = new ShellController(*this, *ui);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
-    PartsListExportServices exports;
-    exports.store = store;
-    exports.language = c.Language;
-    exports.FolderLocation = c.FolderLocation;
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *catalogueView);
@@ -402,8 +398,7 @@ void TMainForm::buildControllers()
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
         {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad,
          m_laterWindows},
-        *this,
-        std::move(exports));
+        *this, {*store, *c.Language, c.FolderLocation});
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,

@@ -23,7 +23,7 @@
 
 PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
                                              MainWindowProducts &products, PartsListState &state,
-                                             CatalogueService &service, InterfaceLanguage *language,
+                                             CatalogueService &service, InterfaceLanguage &language,
                                              const InputState &input,
                                              const QString &partsListCaption,
                                              PartsListCountsView &counts)
@@ -86,7 +86,7 @@ PartsListCommandsHost::linkSource(const ConfirmedConfigurations &confirmed) cons
     static const ProductLookup noLookup;
     const ProductList *list = m_catalogue.productList().get();
     const ProductLookup *look = lookup();
-    LanguageState lang = m_language ? m_language->state() : LanguageState();
+    LanguageState lang = m_language.state();
     if (!m_service.config().Protocol.isEmpty())
         lang.Protocol = m_service.config().Protocol;
     m_links =
@@ -106,7 +106,7 @@ std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int rows, int 
         exports ? exports->askFullCopy(rows, selected, caption) : std::nullopt;
     if (!r)
         return r;
-    const LanguageState lang = m_language ? m_language->state() : LanguageState();
+    const LanguageState lang = m_language.state();
     r->options.Protocol =
         m_service.config().Protocol.isEmpty() ? lang.Protocol : m_service.config().Protocol;
     r->options.LangPortal = lang.LangPortal;

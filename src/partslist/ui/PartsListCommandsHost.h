@@ -26,7 +26,7 @@ public:
     // customer keys, group colours); counts: what shows the lists' row counts.
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
-                          InterfaceLanguage *language, const InputState &input,
+                          InterfaceLanguage &language, const InputState &input,
                           const QString &partsListCaption, PartsListCountsView &counts);
     ~PartsListCommandsHost() override;
 
@@ -56,7 +56,7 @@ private:
     MainWindowProducts &m_products;
     PartsListState &m_state;
     CatalogueService &m_service;
-    InterfaceLanguage *m_language;
+    InterfaceLanguage &m_language;
     const InputState &m_input;
     const QString &m_partsListCaption; // the window's, as the language sets it
     PartsListCountsView &m_counts;

@@ -200,7 +200,7 @@ void PartsListController::emptyList(int listNo)
 
 QString PartsListController::languageText(int line, const char *english) const
 {
-    const QString t = m_services.language ? m_services.language->texts().line(line) : QString();
+    const QString t = m_services.language.texts().line(line);
     return t.isEmpty() ? QString::fromLatin1(english) : t;
 }
 
@@ -245,7 +245,7 @@ void PartsListController::UpdateNoOfItemsInPartsList()
 void PartsListController::SavePartsListStatus(bool userClose)
 {
     PartsListState &st = m_state;
-    SettingsStore &s = *m_services.store;
+    SettingsStore &s = m_services.store;
     SettingsStore::Batch batch(s);
     if (TPartListForm *form = m_windows.listWindow()) {
         // Inside the main window the position means nothing; the last free one is kept.
@@ -284,7 +284,7 @@ void PartsListController::LoadPartsListStatus()
     PartsListState &st = m_state;
     if (st.loaded)
         return;
-    SettingsStore &s = *m_services.store;
+    SettingsStore &s = m_services.store;
     TPartListForm *form = m_windows.listWindow();
     st.FirstTimeOpenClipBoardStrings = true;
 
@@ -372,11 +372,10 @@ void PartsListController::buildCommands(TPartListForm &form)
     TPartsListEditForm *editor = m_windows.editWindow();
     TPartsListFormDeleteAllItems *deleteAll =
         m_windows.deleteAllWindow();
-    if (m_commands || !quickAdd || !editor || !deleteAll || !m_services.catalogueService ||
-        !m_services.input)
+    if (m_commands || !quickAdd || !editor || !deleteAll)
         return;
     // The two quick-add choices kept between runs of the program.
-    const SettingsStore &s = *m_services.store;
+    const SettingsStore &s = m_services.store;
     (s.ReadBool(QStringLiteral("FieldSeparatorTAB"), true) ? quickAdd->RBTAB
                                                            : quickAdd->RBSemicolon)
         ->setChecked(true);
@@ -411,8 +410,8 @@ void PartsListController::buildCommands(TPartListForm &form)
         }
     }
     m_commandsHost = std::make_unique<PartsListCommandsHost>(
-        m_window, m_catalogue, m_products, m_state, *m_services.catalogueService,
-        m_services.language, *m_services.input, form.PartsListCaption, *this);
+        m_window, m_catalogue, m_products, m_state, m_services.catalogueService,
+        m_services.language, m_services.input, form.PartsListCaption, *this);
     m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
 }
 

@@ -31,13 +31,13 @@ class MainForm;
 
 // What the parts-list group reaches outside the parts lists.
 struct PartsListServices {
-    SettingsStore *store = nullptr; // the lists, their window's place and the dock mode
-    QString APP_Pfad;               // where damaged list streams are kept
+    SettingsStore &store; // the lists, their window's place and the dock mode
+    QString APP_Pfad;     // where damaged list streams are kept
     // The list commands: quick add's web look-ups, the language of the hints and the copies'
     // links, whether the computer was online at start.
-    CatalogueService *catalogueService = nullptr;
-    InterfaceLanguage *language = nullptr;
-    const InputState *input = nullptr;
+    CatalogueService &catalogueService;
+    InterfaceLanguage &language;
+    const InputState &input;
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or

@@ -85,7 +85,7 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
     askOptions = [this]() -> std::optional<SpreadsheetOptions> {
         if (m_peers.windows.optionsDialog())
             return showOptionsDialog();
-        return storedOptions(m_services.store);
+        return storedOptions(&m_services.store);
     };
     askSaveFile = [this](const QString &filter, const QString &proposed) {
         return QFileDialog::getSaveFileName(
@@ -371,7 +371,7 @@ void PartsListExportController::buildCompareMenus(TPartListForm &form, QAction &
 
 void PartsListExportController::CopyProductCompareLinkClick()
 {
-    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const LanguageState lang = m_services.language.state();
     const QString link = CompareLinks::productCompareLink(lang, selectedRows());
     if (!link.isEmpty())
         QGuiApplication::clipboard()->setText(link);
@@ -379,7 +379,7 @@ void PartsListExportController::CopyProductCompareLinkClick()
 
 void PartsListExportController::MenuItemProductCompareClick(LinkAction action)
 {
-    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const LanguageState lang = m_services.language.state();
     const std::vector<PartsListRow> rows = selectedRows();
     const QString parts = CompareLinks::GetSelectedPartNumbers(rows, lang.IS_ZEP);
     CopyController *copy = CopyController::of(m_window);
@@ -396,7 +396,7 @@ void PartsListExportController::MenuItemProductCompareClick(LinkAction action)
 
 QString PartsListExportController::BuildSPCCompareLink()
 {
-    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const LanguageState lang = m_services.language.state();
     const CompareLinks::SpcCompare c = CompareLinks::spcCompare(lang, selectedRows());
     const auto captionOf = [this](const char *name) {
         auto *a = m_form ? m_form->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
@@ -564,7 +564,7 @@ SpreadsheetTexts PartsListExportController::spreadsheetTexts() const
         t.customerNumber = box->currentText();
     }
     t.interfaceLanguageName =
-        m_services.language ? m_services.language->state().name : QStringLiteral("English");
+        m_services.language.state().name;
     return t;
 }
 
@@ -855,8 +855,7 @@ void PartsListExportController::writeSpreadsheet(
 {
     SpreadsheetEnvironment env;
     env.confirmed = confirmed;
-    if (m_services.language)
-        env.lang = m_services.language->state();
+    env.lang = m_services.language.state();
     env.hosts = m_panel.options.hosts;
     env.basket = rowBasketOptions(m_panel.options);
     env.lookup = m_lookup.get();
@@ -1053,7 +1052,7 @@ void PartsListExportController::Import_From_xQartoClick()
 
 QString PartsListExportController::text(int line, const char *fallback) const
 {
-    const QString t = m_services.language ? m_services.language->texts().line(line) : QString();
+    const QString t = m_services.language.texts().line(line);
     return t.isEmpty() ? QString::fromUtf8(fallback) : t;
 }
 
@@ -1099,8 +1098,7 @@ void PartsListExportController::MassDownloadClick(int tag)
     if (folder.isEmpty())
         return;
     DownloadEnvironment env;
-    if (m_services.language)
-        env.lang = m_services.language->state();
+    env.lang = m_services.language.state();
     env.hosts = m_panel.options.hosts;
     env.lookup = m_lookup.get();
     env.web = &m_peers.web;
@@ -1163,7 +1161,7 @@ std::vector<PartsListRow> PartsListExportController::selectedRows() const
 
 void PartsListExportController::CompareClick()
 {
-    const LanguageState lang = m_services.language ? m_services.language->state() : LanguageState();
+    const LanguageState lang = m_services.language.state();
     const QString link = CompareLinks::productCompareLink(lang, selectedRows());
     if (link.isEmpty()) {
         showMessage(QStringLiteral("Hint"),

@@ -49,8 +49,8 @@ struct PartsListState;
 
 // What the export commands reach outside the parts lists.
 struct PartsListExportServices {
-    const SettingsStore *store = nullptr; // the export options
-    InterfaceLanguage *language = nullptr;
+    const SettingsStore &store; // the export options
+    InterfaceLanguage &language;
     QString FolderLocation;
 };
 

@@ -616,7 +616,6 @@ LaunchResult CopyController::openInChosenBrowser(const TLnkLabel &label, Browser
 
 void CopyController::connectPanel()
 {
-    ProductInfoPanel &panel = m_panel;
     CopyController *copy = this;
 
     // The buttons open their link on a click and offer the link menu on their arrow.
