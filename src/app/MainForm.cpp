@@ -409,7 +409,7 @@ void TMainForm::buildControllers()
                                search->service(), store, *search, *searchKeys, *this);
     new CadPreviewController(*this, *productInfo, search->service(), store, *c.options,
                              m_laterWindows);
-    auto *documents =
+    auto *documents = m_documents =
         new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
@@ -522,11 +522,11 @@ void TMainForm::FirstActivation()
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders, *this);
-    TopFeaturesController::of(*this)->attachPictures(PicturePanels::find(this));
+    m_topFeatures->attachPictures(PicturePanels::find(this));
     // The release's document packs beside the program; the documents pack names the products'
     // documents.
     const LocalPacks packs = m_preparation->packs(c.ExeDir);
-    DocumentsController::of(*this)->setPacks(packs);
+    m_documents->setPacks(packs);
     if (packs.isLocalCATAvailable()) {
         const auto names = m_preparation->dataSheetNames(packs);
         if (names)
@@ -904,8 +904,8 @@ void TMainForm::restartProgram()
 
 LocalPacks TMainForm::documentPacks()
 {
-    const DocumentsController *documents = DocumentsController::of(*this);
-    return documents ? documents->packs() : LocalPacks{};
+    // A creation that stopped short may not have reached the documents.
+    return m_documents ? m_documents->packs() : LocalPacks{};
 }
 
 bool TMainForm::detailAreaEnlarged() const

@@ -22,6 +22,7 @@ class HistoryController;
 class ProductListLayout;
 class CredentialStore;
 class DeliveryDateController;
+class DocumentsController;
 class TopFeaturesController;
 class KeyboardFilter;
 class SettingsController;
@@ -158,4 +159,5 @@ private:
     SearchKeyPanel *m_searchKeys = nullptr;
     TopFeaturesController *m_topFeatures = nullptr;
     DeliveryDateController *m_deliveryDates = nullptr;
+    DocumentsController *m_documents = nullptr;
 };
