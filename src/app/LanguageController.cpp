@@ -75,8 +75,10 @@ struct WaitCursor {
 
 } // namespace
 
-LanguageController::LanguageController(TMainForm &form)
-    : QObject(&form), m_form(form), m_writer(new InterfaceTextWriter(this))
+LanguageController::LanguageController(TMainForm &form, SearchInputController &search,
+                                       PartsListExportController &exports)
+    : QObject(&form), m_form(form), m_search(search), m_exports(exports),
+      m_writer(new InterfaceTextWriter(this))
 {
     setObjectName(QStringLiteral("LanguageController"));
     addTextHolders();
@@ -143,8 +145,7 @@ void LanguageController::LanguageCB_Change()
     const Texts &texts = c.Language->texts();
     c.IS_ZEP = state.IS_ZEP;
     c.CountryWithShop = state.CountryWithShop;
-    if (SearchInputController *search = SearchInputController::of(m_form))
-        search->applyLanguage(state);
+    m_search.applyLanguage(state);
 
     NamedControls::setVisible(form, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
     if (auto *logo = m_form.findChild<QWidget *>(QStringLiteral("LOGO")))
@@ -224,7 +225,6 @@ void LanguageController::GetPartListWindowTranslation()
     if (applyTextRules(partsListWindowTextRules()))
         NamedControls::setVisible(windows().PartListForm, "PartListCopyForSAPStar",
                                   m_form.context().Ulvex_Visible);
-    if (PartsListExportController *exports = PartsListExportController::of(m_form))
-        exports->applyVisibility(m_form.context().Ulvex_Visible,
-                                 m_form.shell() && m_form.shell()->companions().LocalxQartoFound);
+    m_exports.applyVisibility(m_form.context().Ulvex_Visible,
+                              m_form.shell() && m_form.shell()->companions().LocalxQartoFound);
 }

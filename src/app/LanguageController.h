@@ -6,7 +6,9 @@
 
 #include <vector>
 
+class PartsListExportController;
 class QComboBox;
+class SearchInputController;
 class TMainForm;
 
 // The main window's language group: the language boxes of the status bar and the settings
@@ -15,8 +17,10 @@ class TMainForm;
 class LanguageController : public QObject {
     Q_OBJECT
 public:
-    // Fills the boxes from the window's InterfaceLanguage and picks the start-up language.
-    explicit LanguageController(TMainForm &form);
+    // Fills the boxes from the window's InterfaceLanguage and picks the start-up language. search
+    // and exports take each switch: the service's addresses, the staff-only export entries.
+    LanguageController(TMainForm &form, SearchInputController &search,
+                       PartsListExportController &exports);
 
     QComboBox *LanguageCB = nullptr;
 
@@ -31,5 +35,7 @@ private:
     bool applyTextRules(const std::vector<TextRule> &rules);
 
     TMainForm &m_form;
+    SearchInputController &m_search;
+    PartsListExportController &m_exports;
     InterfaceTextWriter *m_writer = nullptr;
 };

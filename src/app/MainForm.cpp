@@ -355,7 +355,7 @@ void TMainForm::buildControllers()
     auto *search =
         new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), c.Language,
                                   *catalogueView, *this, *m_productInfo);
-    auto *clipboard =
+    auto *clipboard = m_clipboard =
         new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
     new PageCommandsController(*this, *ui, *productInfo, store);
@@ -364,14 +364,14 @@ void TMainForm::buildControllers()
                                                       search->service(), *this);
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
                                     *catalogueView, *configuration, *c.options);
-    auto *copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView, *copy,
-                                          *windows().ExportFormMulit, store);
+    auto *copyAll = m_copyAll = new CopyAllController(
+        *this, *ui, *productInfo, *catalogueView, *copy, *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
         *c.options, m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c});
-    m_shell = new ShellController(*this, *ui);
+    m_shell = new ShellController(*this, *ui, *clipboard);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
@@ -397,7 +397,7 @@ void TMainForm::buildControllers()
     auto *partsListExports = new PartsListExportController(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
         {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad,
-         m_laterWindows},
+         m_laterWindows, copy->commands()},
         *this, {*store, *c.Language, c.FolderLocation});
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
@@ -415,7 +415,8 @@ void TMainForm::buildControllers()
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
-    accessories = new AccessoryController(*this, *ui, *catalogueView, *searchKeys);
+    accessories =
+        new AccessoryController(*this, *ui, *catalogueView, *searchKeys, search->service());
     listLayout = new ProductListLayout(*this, *ui, store);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
     connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
@@ -426,7 +427,7 @@ void TMainForm::buildControllers()
     });
     history = new HistoryController(*this, *ui, *catalogueView, store, *this);
     m_shell->applyCompanionVisibility();
-    m_language = new LanguageController(*this);
+    m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
     m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList);
@@ -551,12 +552,12 @@ void TMainForm::FirstActivation()
     }
     c.Language->setAdditionalInformationNames(infoNames);
     // Every action of the clipboard-action menu has its command by now.
-    if (const QStringList missing = ClipboardMonitorController::of(*this)->missingActionHandlers();
+    if (const QStringList missing = m_clipboard->missingActionHandlers();
         !missing.isEmpty())
         throw std::logic_error("Clipboard actions without a command: " +
                                missing.join(QStringLiteral(", ")).toStdString());
     c.catalogue = catalogueView->catalogue();
-    DeliveryDateController::of(*this)->setupCustomerBox(
+    m_deliveryDates->setupCustomerBox(
         c.Ulvex_Visible, c.catalogue.get(), addOnFiles->data()->customers, GetUserFromWindows(),
         qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
@@ -579,7 +580,7 @@ void TMainForm::FirstActivation()
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
     if (TExportForm *exportForm = windows().ExportForm)
-        CopyAllController::of(*this)->loadExportForm(*exportForm);
+        m_copyAll->loadExportForm(*exportForm);
     if (TSplashScreen *splash = windows().SplashScreen) {
         splash->hide();
         splash->deleteLater();
@@ -760,9 +761,9 @@ void TMainForm::SaveFormStatus()
     } partsLists(*m_partsList, m_userClose);
     ::SaveFormStatus(store, *c.options, {partsLists, nullptr, *c.credentials});
     // The live state of the windows (see readOptions).
-    ClipboardMonitorController::of(*this)->writeSettings(store);
+    m_clipboard->writeSettings(store);
     m_shell->SaveSettings(store);
-    DeliveryDateController::of(*this)->save();
+    m_deliveryDates->save();
     listLayout->save();
     store.WriteString(QStringLiteral("LastID1"), ui->EditID1->text());
     store.WriteString(QStringLiteral("LastID2"), ui->EditID2->text());
@@ -773,7 +774,7 @@ void TMainForm::SaveFormStatus()
     // The search history goes last.
     history->save();
     if (TExportForm *exportForm = windows().ExportForm)
-        CopyAllController::of(*this)->saveExportForm(*exportForm);
+        m_copyAll->saveExportForm(*exportForm);
     store.WriteBool(QStringLiteral("TopPanelExpanded"), c.TopPanelExpanded);
     SaveGeometry();
 }

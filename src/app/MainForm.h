@@ -21,6 +21,8 @@ class CatalogueView;
 class HistoryController;
 class ProductListLayout;
 class CredentialStore;
+class ClipboardMonitorController;
+class CopyAllController;
 class DeliveryDateController;
 class DocumentsController;
 class TopFeaturesController;
@@ -160,4 +162,6 @@ private:
     TopFeaturesController *m_topFeatures = nullptr;
     DeliveryDateController *m_deliveryDates = nullptr;
     DocumentsController *m_documents = nullptr;
+    ClipboardMonitorController *m_clipboard = nullptr;
+    CopyAllController *m_copyAll = nullptr;
 };

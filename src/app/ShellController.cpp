@@ -104,7 +104,8 @@ QString withoutAccelerator(QString s)
 }
 } // namespace
 
-ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
+ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
+                                 ClipboardMonitorController &clipboard)
     : QObject(&form), m_form(form), m_ui(ui), m_actions(std::make_unique<ActionRegistry>([] {
           return QApplication::activeModalWidget() != nullptr;
       }))
@@ -120,12 +121,11 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui)
     ui.ToolBarMain->addWidget(ToolButton7);
     m_keys = new FunctionKeyController({ToolButton7, store, m_actions.get()}, *this, this);
 
-    ClipboardMonitorController *clipboard = ClipboardMonitorController::of(form);
-    m_return = new ReturnActionsController(
-        {clipboard ? clipboard->RET_Enabled : nullptr, &form, m_actions.get()}, *this, this);
-    if (clipboard && clipboard->ButtonActionOnReturn) {
-        clipboard->ButtonActionOnReturn->setMenu(m_return->PopupMenuActionOnReturn);
-        clipboard->ButtonActionOnReturn->setPopupMode(QToolButton::MenuButtonPopup);
+    m_return = new ReturnActionsController({clipboard.RET_Enabled, &form, m_actions.get()}, *this,
+                                           this);
+    if (clipboard.ButtonActionOnReturn) {
+        clipboard.ButtonActionOnReturn->setMenu(m_return->PopupMenuActionOnReturn);
+        clipboard.ButtonActionOnReturn->setPopupMode(QToolButton::MenuButtonPopup);
     }
 
     // At the smallest window the product list keeps a few rows and the detail panel room for its

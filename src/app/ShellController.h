@@ -16,6 +16,7 @@ class QAction;
 class QToolButton;
 class ReturnActionsController;
 class SettingsStore;
+class ClipboardMonitorController;
 class TMainForm;
 class WindowLayoutController;
 
@@ -32,7 +33,8 @@ class ShellController : public QObject,
                         public FunctionKeyMenuSource {
     Q_OBJECT
 public:
-    ShellController(TMainForm &form, Ui::MainForm &ui);
+    // clipboard: its Return switch and button carry the Return actions' menu.
+    ShellController(TMainForm &form, Ui::MainForm &ui, ClipboardMonitorController &clipboard);
     ~ShellController() override;
 
     ActionRegistry &actions() { return *m_actions; }

@@ -6,7 +6,6 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ProductListModel.h"
-#include "catalogue/ui/SearchInputController.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -14,8 +13,8 @@
 #include <QTreeView>
 
 AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                                         const CustomerKeySource &keys)
-    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_keys(keys)
+                                         const CustomerKeySource &keys, CatalogueService &service)
+    : QObject(&window), m_ui(ui), m_view(view), m_keys(keys), m_service(service)
 {
     setObjectName(QStringLiteral("AccessoryController"));
     QTreeView *list = m_ui.ProductList;
@@ -53,10 +52,7 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
     // One answer at a time: a second expansion while one waits is ignored.
     if (m_pending.isValid())
         return;
-    auto *search = SearchInputController::of(m_window);
-    if (!search)
-        return;
-    CatalogueService &service = search->service();
+    CatalogueService &service = m_service;
     m_pending = index.sibling(index.row(), 0);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QPointer<AccessoryController> self(this);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class CatalogueService;
 class CatalogueView;
 class CustomerKeySource;
 class QWidget;
@@ -21,9 +22,10 @@ class MainForm;
 class AccessoryController : public QObject {
     Q_OBJECT
 public:
-    // keys: the customer search keys an additional product's accessories may name.
+    // keys: the customer search keys an additional product's accessories may name; service:
+    // asked for a catalogue product's accessories.
     AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                        const CustomerKeySource &keys);
+                        const CustomerKeySource &keys, CatalogueService &service);
 
     void ProductListExpanding(const QModelIndex &index);
     bool waiting() const { return m_pending.isValid(); }
@@ -33,10 +35,10 @@ Q_SIGNALS:
     void expansionDone();
 
 private:
-    QWidget &m_window;
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     const CustomerKeySource &m_keys;
+    CatalogueService &m_service;
     QPersistentModelIndex m_pending; // the row whose answer is awaited
     bool m_openingHeadings = false;
 };

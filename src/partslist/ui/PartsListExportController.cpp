@@ -23,7 +23,6 @@
 #include "productinfo/FeatureRequests.h"
 #include "productinfo/OfficeHandOver.h"
 #include "productinfo/PictureLoader.h"
-#include "productinfo/ui/CopyController.h"
 #include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/ProductInfoPanel.h"
@@ -382,16 +381,15 @@ void PartsListExportController::MenuItemProductCompareClick(LinkAction action)
     const LanguageState lang = m_services.language.state();
     const std::vector<PartsListRow> rows = selectedRows();
     const QString parts = CompareLinks::GetSelectedPartNumbers(rows, lang.IS_ZEP);
-    CopyController *copy = CopyController::of(m_window);
-    if (parts.isEmpty() || !copy)
+    if (parts.isEmpty())
         return;
     QString caption;
     if (m_form)
         if (auto *a = m_form->findChild<QAction *>(QStringLiteral("PartsListCompare")))
             caption = a->text().remove(u'&');
-    copy->commands().Add_and_Copy(caption + u' ' + parts,
-                                  CompareLinks::productCompareShareLink(lang, rows), false, action,
-                                  {});
+    m_peers.copies.Add_and_Copy(caption + u' ' + parts,
+                                CompareLinks::productCompareShareLink(lang, rows), false, action,
+                                {});
 }
 
 QString PartsListExportController::BuildSPCCompareLink()
@@ -416,13 +414,12 @@ void PartsListExportController::CopyLinkSPCCompareClick()
 
 void PartsListExportController::SPCCompareClick(LinkAction action)
 {
-    CopyController *copy = CopyController::of(m_window);
-    if (selectedRows().empty() || !copy)
+    if (selectedRows().empty())
         return;
     const QString link = BuildSPCCompareLink();
     auto *button = m_form ? m_form->findChild<QAction *>(QStringLiteral("BtnSPCCompare")) : nullptr;
-    copy->commands().Add_and_Copy(button ? button->toolTip() : QString(), link, false, action,
-                                  LabelSPCCompare->text());
+    m_peers.copies.Add_and_Copy(button ? button->toolTip() : QString(), link, false, action,
+                                LabelSPCCompare->text());
 }
 
 void PartsListExportController::updateMenuCaptions()

@@ -59,7 +59,8 @@ struct PartsListExportServices {
 // (the function key's hand-over always takes the professional edition) and the CAD basket, as
 // found at start-up; `links` opens the comparisons; `parts` is the CAD part manager's comparison;
 // `windows`: the parts-list window, the export options (without it, the stored options) and the
-// basket's instructions.
+// basket's instructions; `copies`: the main window's copy commands, which open or copy the
+// comparison links.
 struct PartsListExportPeers {
     CatalogueService &service;
     WebClient &web;
@@ -67,6 +68,7 @@ struct PartsListExportPeers {
     WebLinkOpener &links;
     PartComparison &parts;
     const PartsListWindowSource &windows;
+    CopyCommands &copies;
 };
 
 // The parts-list window's exports and long runs: the spreadsheet, the ordering-system file, the
