@@ -425,7 +425,7 @@ void TMainForm::buildControllers()
         else
             m_shell->layout()->ButtonZoomMinusClick();
     });
-    history = new HistoryController(*this, *ui, *catalogueView, store, *this);
+    history = new HistoryController(*this, *ui, *catalogueView, store, *this, search->input());
     m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;

@@ -3,7 +3,7 @@
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/MultiSelectPanel.h"
-#include "catalogue/ui/SearchInputController.h"
+#include "catalogue/SearchInput.h"
 #include "shell/SettingsStore.h"
 #include "foundation/ui/PopupForm.h"
 #include "foundation/ui/PopupMenu.h"
@@ -16,9 +16,9 @@
 #include <QToolButton>
 
 HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                                     SettingsStore *store,
-                                     const ShownProductSource &shown)
-    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_store(store), m_shown(shown)
+                                     SettingsStore *store, const ShownProductSource &shown,
+                                     SearchInput &input)
+    : QObject(&window), m_ui(ui), m_view(view), m_store(store), m_shown(shown), m_input(input)
 {
     setObjectName(QStringLiteral("HistoryController"));
     // A tool bar of its own: it stays when the multi-selection view hides the main tool bar.
@@ -116,8 +116,7 @@ void HistoryController::HistoryItemClick(int entry)
     }
     m_view.multiSelect()->leave();
     // An ID code of the online tool: the search input resolves and shows it itself.
-    if (auto *search = SearchInputController::of(m_window))
-        search->input().FindAndFocusIDCodeInProductList(e.ID1 + u';' + e.ID2);
+    m_input.FindAndFocusIDCodeInProductList(e.ID1 + u';' + e.ID2);
 }
 
 void HistoryController::MnuDeleteHistoryClick()

@@ -4,13 +4,13 @@
 
 #include <QObject>
 
-
 class CatalogueView;
 class QToolBar;
 class TPopupMenu;
 class QTimer;
 class QToolButton;
 class QWidget;
+class SearchInput;
 class SettingsStore;
 
 namespace Ui {
@@ -22,9 +22,10 @@ class MainForm;
 class HistoryController : public QObject {
     Q_OBJECT
 public:
-    // shown: what the window shows when the input has rested.
+    // shown: what the window shows when the input has rested; input: resolves an entry's ID
+    // code of the online tool.
     HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view, SettingsStore *store,
-                      const ShownProductSource &shown);
+                      const ShownProductSource &shown, SearchInput &input);
 
     // Restarts the three seconds (a hit, a product shown).
     void EnableTimerHistory();
@@ -44,10 +45,10 @@ private:
     void rebuildMenu();
     int maxItems() const;
 
-    QWidget &m_window;
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     SettingsStore *m_store;
     const ShownProductSource &m_shown;
+    SearchInput &m_input;
     SearchHistory m_history;
 };
