@@ -85,16 +85,21 @@ int runColdChild()
     const auto start = std::chrono::steady_clock::now();
     auto list = std::make_unique<ProductList>();
     list->build(Catalogue::loadEmbedded(), worldWide());
+    // The rows exist here; the search index is still in the making beside.
+    const auto rowsNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
     firstSearch(*list);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
-    ColdRun::report({static_cast<long long>(ns), static_cast<long long>(list->size())});
+    ColdRun::report({static_cast<long long>(ns), static_cast<long long>(list->size()),
+                     static_cast<long long>(rowsNs)});
 }
 
 void LoadTablesAndBuildRowsCold(benchmark::State &state)
 {
-    ColdRun::measure(state, kColdChild, {"rows"});
+    ColdRun::measure(state, kColdChild, {"rows", "rows_made_ns"});
 }
 BENCHMARK(LoadTablesAndBuildRowsCold)
     ->Name("LoadTablesAndBuildRows/cold")

@@ -186,6 +186,7 @@ public:
         if (m_searchKeyRows)
             AddOn::addSearchKeyRows(*m_data, list, catalogueRow);
     }
+    bool addsSearchKeyRows() const override { return m_searchKeyRows; }
     void finishList(ProductList &list) const override
     {
         if (m_nodes)

@@ -7,26 +7,48 @@
 
 extern "C" std::size_t orvanta_catalogue_table_count();
 extern "C" const char *orvanta_catalogue_table(std::size_t i, const char **name, std::size_t *size);
+extern "C" const char *orvanta_catalogue_table_lines(std::size_t i, std::size_t *size);
 
-QByteArrayView embeddedCatalogueTable(QStringView name)
+namespace {
+struct EmbeddedTable {
+    QByteArrayView bytes;
+    QByteArrayView lineIndex; // empty when the table has none
+};
+
+EmbeddedTable embeddedTable(QStringView name)
 {
-    static const QHash<QString, QByteArrayView> tables = [] {
-        QHash<QString, QByteArrayView> h;
+    static const QHash<QString, EmbeddedTable> tables = [] {
+        QHash<QString, EmbeddedTable> h;
         for (std::size_t i = 0; i < orvanta_catalogue_table_count(); ++i) {
             const char *n = nullptr;
-            std::size_t size = 0;
+            std::size_t size = 0, linesSize = 0;
             const char *data = orvanta_catalogue_table(i, &n, &size);
-            h.insert(QString::fromLatin1(n).toUpper(), QByteArrayView(data, qsizetype(size)));
+            const char *lines = orvanta_catalogue_table_lines(i, &linesSize);
+            h.insert(QString::fromLatin1(n).toUpper(),
+                     {QByteArrayView(data, qsizetype(size)),
+                      lines ? QByteArrayView(lines, qsizetype(linesSize)) : QByteArrayView()});
         }
         return h;
     }();
     return tables.value(name.toString().toUpper());
+}
+} // namespace
+
+QByteArrayView embeddedCatalogueTable(QStringView name)
+{
+    return embeddedTable(name).bytes;
+}
+
+QByteArrayView embeddedCatalogueLineIndex(QStringView name)
+{
+    return embeddedTable(name).lineIndex;
 }
 
 namespace {
 
 struct Loader {
     const Catalogue::TableSource &source;
+    const Catalogue::TableSource &lineIndex;
     QString *error;
     bool inPlace = false; // the bytes outlive the catalogue
     bool program = false; // the bytes are compiled into the program
@@ -44,7 +66,7 @@ struct Loader {
                 *error = QStringLiteral("Resource %1 not found").arg(n);
             return;
         }
-        into = program   ? TextTable::fromProgramBytes(bytes)
+        into = program   ? TextTable::fromProgramBytes(bytes, lineIndex(n))
                : inPlace ? TextTable::fromStaticBytes(bytes)
                          : TextTable::fromBytes(bytes);
     }
@@ -52,15 +74,32 @@ struct Loader {
 
 } // namespace
 
+namespace {
+const Catalogue::TableSource &noLineIndex()
+{
+    static const Catalogue::TableSource none = [](QStringView) { return QByteArrayView(); };
+    return none;
+}
+const Catalogue::TableSource &embeddedLineIndex()
+{
+    static const Catalogue::TableSource lines = [](QStringView name) {
+        return embeddedCatalogueLineIndex(name);
+    };
+    return lines;
+}
+} // namespace
+
 std::shared_ptr<Catalogue> Catalogue::loadEmbedded(QString *error)
 {
-    return load([](QStringView name) { return embeddedCatalogueTable(name); }, error, true, true);
+    return load([](QStringView name) { return embeddedCatalogueTable(name); }, error, true, true,
+                embeddedLineIndex());
 }
 
 bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error,
-                                      bool inPlace, bool programBytes)
+                                      bool inPlace, bool programBytes,
+                                      const TableSource &lineIndex)
 {
-    Loader load{source, error, inPlace, programBytes};
+    Loader load{source, lineIndex, error, inPlace, programBytes};
     load("PARTNO_", c.PARTNO_);
     load("PARTNO_EU", c.PARTNO_EU);
     load("PARTNO_US", c.PARTNO_US);
@@ -70,10 +109,16 @@ bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, Q
 std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *error, bool inPlace,
                                            bool programBytes)
 {
+    return load(source, error, inPlace, programBytes, noLineIndex());
+}
+
+std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *error, bool inPlace,
+                                           bool programBytes, const TableSource &lineIndex)
+{
     auto c = std::make_shared<Catalogue>();
-    if (!loadPartNumberColumns(*c, source, error, inPlace, programBytes))
+    if (!loadPartNumberColumns(*c, source, error, inPlace, programBytes, lineIndex))
         return nullptr;
-    Loader load{source, error, inPlace, programBytes};
+    Loader load{source, lineIndex, error, inPlace, programBytes};
     load("HASACC_", c->HASACC_);
     load("BNN_ID", c->BNN_ID);
     load("TYPE_", c->TYPE_);

@@ -37,9 +37,14 @@ public:
     // compiled into the program, and rows may point into them.
     static std::shared_ptr<Catalogue> load(const TableSource &source, QString *error = nullptr,
                                            bool inPlace = false, bool programBytes = false);
+    // The same for program bytes with the line index of each table (see
+    // TextTable::fromProgramBytes); an empty view for a table without one.
+    static std::shared_ptr<Catalogue> load(const TableSource &source, QString *error, bool inPlace,
+                                           bool programBytes, const TableSource &lineIndex);
     // Only the three part-number columns, as the main window's creation needs them.
     static bool loadPartNumberColumns(Catalogue &into, const TableSource &source, QString *error,
-                                      bool inPlace = false, bool programBytes = false);
+                                      bool inPlace, bool programBytes,
+                                      const TableSource &lineIndex);
 
     static constexpr int kProductTextBlocks = 25;
     static constexpr int kNodeNameSlots = 28;
@@ -109,3 +114,5 @@ private:
 
 // The bytes of an embedded catalogue table, found without regard to case; empty when absent.
 QByteArrayView embeddedCatalogueTable(QStringView name);
+// The line index written with that table at build time; empty when it has none.
+QByteArrayView embeddedCatalogueLineIndex(QStringView name);

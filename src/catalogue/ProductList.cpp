@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 // ---- build -------------------------------------------------------------------------------------
 
@@ -75,7 +76,7 @@ private:
 };
 
 struct SharedColumn {
-    SharedColumn(const TextTable &t) : reader(t, 1) {}
+    SharedColumn(const TextTable &t, qsizetype line) : reader(t, line) {}
     TextTable::Reader reader;
     SharedValues values;
     std::size_t current = 0;
@@ -87,6 +88,7 @@ struct SharedColumn {
             current = values.intern(v);
         hasCurrent = true;
     }
+    void skip() { reader.skip(); }
     bool hasCurrent = false;
     const QString &value() const { return values.value(current); }
     const CellText &cell() const { return values.cell(current); }
@@ -94,21 +96,34 @@ struct SharedColumn {
 
 } // namespace
 
-// The numbers, flags and shared texts of catalogue line i, read in step with the catalogue; the
-// category columns hold product i on their line i - 1.
+// The numbers, flags and shared texts of the catalogue lines, read in step from a first line on;
+// the category columns hold product i on their line i - 1.
 struct ProductList::RowNumbers {
-    explicit RowNumbers(const Catalogue &c)
-        : btn(c.BTN_), packingUnit(c.PACKINGUNIT_), xyno(c.XYNO_), ulvexType(c.ULVEXTYPE),
-          type_(c.TYPE_, 1), pic_(c.PIC_, 1), sig_(c.SIG_, 1), sym_(c.SYM_, 1),
-          sortType_(c.SORTTYPE_, 1), hasAcc_(c.HASACC_, 1), tree_{TextTable::Reader(c.TreeNode[0]),
-                                                                  TextTable::Reader(c.TreeNode[1]),
-                                                                  TextTable::Reader(c.TreeNode[2]),
-                                                                  TextTable::Reader(c.TreeNode[3]),
-                                                                  TextTable::Reader(c.TreeNode[4])}
+    RowNumbers(const Catalogue &c, qsizetype line)
+        : btn(c.BTN_, line), packingUnit(c.PACKINGUNIT_, line), xyno(c.XYNO_, line),
+          ulvexType(c.ULVEXTYPE, line), nextLine(line), partNo_(c.PARTNO_, line),
+          type_(c.TYPE_, line), pic_(c.PIC_, line), sig_(c.SIG_, line), sym_(c.SYM_, line),
+          sortType_(c.SORTTYPE_, line), hasAcc_(c.HASACC_, line),
+          tree_{TextTable::Reader(c.TreeNode[0], line - 1),
+                TextTable::Reader(c.TreeNode[1], line - 1),
+                TextTable::Reader(c.TreeNode[2], line - 1),
+                TextTable::Reader(c.TreeNode[3], line - 1),
+                TextTable::Reader(c.TreeNode[4], line - 1)}
     {
     }
-    void next()
+    // Reads catalogue line `line` (not before the next one), passing over the lines before it;
+    // gives its part number, which lives until the next read.
+    QStringView read(qsizetype line)
     {
+        for (; nextLine < line; ++nextLine) {
+            for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
+                col->skip();
+            for (TextTable::Reader *r : {&partNo_, &type_, &pic_, &sig_, &sym_, &sortType_,
+                                         &hasAcc_, &tree_[0], &tree_[1], &tree_[2], &tree_[3],
+                                         &tree_[4]})
+                r->skip();
+        }
+        ++nextLine;
         for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
             col->next();
         type = type_.nextCell();
@@ -119,6 +134,7 @@ struct ProductList::RowNumbers {
         hasAccessories = !hasAcc_.next().isEmpty();
         for (std::size_t n = 0; n < 5; ++n)
             treeNode[n] = categoryNumber(tree_[n].next());
+        return partNo_.next(partNo);
     }
 
     int sortType = 0;
@@ -130,7 +146,8 @@ struct ProductList::RowNumbers {
     const CellText ordinaryGroup = CellText::shared(u"W"), localFocusGroup = CellText::shared(u"A");
 
 private:
-    TextTable::Reader type_, pic_, sig_, sym_, sortType_, hasAcc_;
+    qsizetype nextLine;
+    TextTable::Reader partNo_, type_, pic_, sig_, sym_, sortType_, hasAcc_;
     std::array<TextTable::Reader, 5> tree_;
 };
 
@@ -160,45 +177,14 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     // The records are written once each, front to back: their pages are mapped in one go.
     MemoryPages::prepareForWrite(m_rows.data(), m_rows.capacity() * sizeof(TListData));
 
-    std::optional<TextTable> allowed;
-    if (options.limitedPartNumbers)
-        allowed = TextTable::fromLines(*options.limitedPartNumbers);
-    const TextTable *regional = options.range == SalesRange::EU   ? &c.PARTNO_EU
-                                : options.range == SalesRange::US ? &c.PARTNO_US
-                                                                  : nullptr;
-    // The region lists are ordered subsequences of the catalogue, so one reader walks them in
-    // step with the catalogue: no look-up per product. Every column is read straight from its
-    // bytes; the rows point into them.
-    std::optional<TextTable::Reader> regionalLines;
-    QStringView regionalNext;
-    bool regionalLeft = false;
-    auto nextRegional = [&] {
-        regionalLeft = !regionalLines->atEnd();
-        regionalNext = regionalLeft ? regionalLines->next() : QStringView();
-    };
-    if (regional && !allowed) {
-        regionalLines.emplace(*regional, 1);
-        nextRegional();
-    }
-    RowNumbers numbers(c);
-    TextTable::Reader partNos(c.PARTNO_, 1);
-    for (qsizetype i = 1; !partNos.atEnd(); ++i) {
-        numbers.next();
-        const QStringView partNo = partNos.next(numbers.partNo);
-        bool add;
-        if (allowed)
-            add = allowed->IndexOf(partNo) >= 0;
-        else if (regionalLines)
-            add = regionalLeft && regionalNext == partNo;
-        else
-            add = true;
-        if (!add)
-            continue;
-        fillCatalogueRow(i, partNo, numbers, sortOffset, options);
-        hooks.addSearchKeyRows(*this, size() - 1);
-        if (regionalLines)
-            nextRegional();
-    }
+    const std::vector<int> lines = catalogueLines(options);
+    // Rows of one catalogue line are made once the designations of the language are at hand:
+    // the makers of rows only read them then.
+    prepareDesignations(options.productTextLanguage);
+    if (hooks.addsSearchKeyRows())
+        addCatalogueRowsInOrder(lines, sortOffset, options);
+    else
+        addCatalogueRowsInChunks(lines, sortOffset, options);
     if (!hooks.additionalProductsSortOnTop())
         hooks.addAdditionalProducts(*this, u'Z', 100000);
     if (options.outdatedProducts)
@@ -238,11 +224,97 @@ void ProductList::waitForIndex() const
         m_indexBuild.get();
 }
 
-void ProductList::fillCatalogueRow(qsizetype i, QStringView partNo, RowNumbers &numbers,
-                                   int sortOffset, const ProductListOptions &options)
+std::vector<int> ProductList::catalogueLines(const ProductListOptions &options) const
 {
     const Catalogue &c = *m_catalogue;
-    TListData &r = m_rows.emplace_back();
+    std::vector<int> lines;
+    lines.reserve(std::size_t(c.productCount()));
+    if (options.limitedPartNumbers) {
+        const TextTable allowed = TextTable::fromLines(*options.limitedPartNumbers);
+        TextTable::Reader partNos(c.PARTNO_, 1);
+        for (int i = 1; !partNos.atEnd(); ++i)
+            if (allowed.IndexOf(partNos.next()) >= 0)
+                lines.push_back(i);
+        return lines;
+    }
+    const TextTable *regional = options.range == SalesRange::EU   ? &c.PARTNO_EU
+                                : options.range == SalesRange::US ? &c.PARTNO_US
+                                                                  : nullptr;
+    if (!regional) {
+        for (int i = 1; i <= int(c.productCount()); ++i)
+            lines.push_back(i);
+        return lines;
+    }
+    // The region lists are ordered subsequences of the catalogue, so one reader walks them in
+    // step with the catalogue: no look-up per product. Once the list is used up, no further
+    // product is taken.
+    TextTable::Reader partNos(c.PARTNO_, 1), regionalLines(*regional, 1);
+    if (regionalLines.atEnd())
+        return lines;
+    QStringView wanted = regionalLines.next();
+    for (int i = 1; !partNos.atEnd(); ++i) {
+        if (partNos.next() != wanted)
+            continue;
+        lines.push_back(i);
+        if (regionalLines.atEnd())
+            break;
+        wanted = regionalLines.next();
+    }
+    return lines;
+}
+
+void ProductList::addCatalogueRowsInOrder(const std::vector<int> &lines, int sortOffset,
+                                          const ProductListOptions &options)
+{
+    // Search-key rows follow their catalogue row at once, so the rows are made one by one.
+    const ProductListHooks &hooks = *options.hooks;
+    RowNumbers numbers(*m_catalogue, 1);
+    for (const int i : lines) {
+        const QStringView partNo = numbers.read(i);
+        fillCatalogueRow(m_rows.emplace_back(), i, partNo, numbers, sortOffset, options);
+        hooks.decorateRow(m_rows.back());
+        hooks.addSearchKeyRows(*this, size() - 1);
+    }
+}
+
+void ProductList::addCatalogueRowsInChunks(const std::vector<int> &lines, int sortOffset,
+                                           const ProductListOptions &options)
+{
+    // Every catalogue line has its place in the rows in advance, so parts of the catalogue are
+    // made side by side on threads of their own, each reading the tables from its first line.
+    const std::size_t first = m_rows.size();
+    const std::size_t n = lines.size();
+    m_rows.resize(first + n);
+    constexpr std::size_t kLeastRowsPerChunk = 6000;
+    const std::size_t chunks = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), 4), 1,
+        std::max<std::size_t>(1, n / kLeastRowsPerChunk));
+    auto make = [this, &lines, first, n, chunks, sortOffset, &options](std::size_t k) {
+        const std::size_t from = n * k / chunks, to = n * (k + 1) / chunks;
+        if (from == to)
+            return;
+        RowNumbers numbers(*m_catalogue, lines[from]);
+        for (std::size_t j = from; j < to; ++j) {
+            const QStringView partNo = numbers.read(lines[j]);
+            fillCatalogueRow(m_rows[first + j], lines[j], partNo, numbers, sortOffset, options);
+        }
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t k = 1; k < chunks; ++k)
+        others.push_back(std::async(std::launch::async, make, k));
+    make(0);
+    for (std::future<void> &f : others)
+        f.get();
+    const ProductListHooks &hooks = *options.hooks;
+    for (std::size_t j = first; j < m_rows.size(); ++j)
+        hooks.decorateRow(m_rows[j]);
+}
+
+void ProductList::fillCatalogueRow(TListData &r, qsizetype i, QStringView partNo,
+                                   RowNumbers &numbers, int sortOffset,
+                                   const ProductListOptions &options) const
+{
+    const Catalogue &c = *m_catalogue;
     r.sourceLine = int(i);
     r.PARTNO_ = std::move(numbers.partNo);
     r.TYPE_ = std::move(numbers.type);
@@ -265,7 +337,12 @@ void ProductList::fillCatalogueRow(qsizetype i, QStringView partNo, RowNumbers &
         numbers.xyno.current, [this, &c, &options](const QString &code) {
             return designation(c.BNN_ID.IndexOf(code), options.productTextLanguage);
         });
-    options.hooks->decorateRow(r);
+}
+
+void ProductList::prepareDesignations(int language) const
+{
+    for (qsizetype j = m_catalogue->BNN_ID.count() - 1; j >= 0; --j)
+        designation(j, language);
 }
 
 const CellText &ProductList::designation(qsizetype j, int language) const

@@ -37,6 +37,8 @@ public:
     virtual void decorateRow(TListData &row) const = 0;
     // Customer search-key rows that follow the catalogue row at index catalogueRow.
     virtual void addSearchKeyRows(ProductList &list, qsizetype catalogueRow) const = 0;
+    // Whether addSearchKeyRows may add rows at all (the catalogue rows are then made in order).
+    virtual bool addsSearchKeyRows() const = 0;
     // Runs once the whole list is built (the customer's own category nodes mark their rows).
     virtual void finishList(ProductList &list) const = 0;
 };
@@ -49,6 +51,7 @@ public:
     int addAdditionalProducts(ProductList &, QChar, int) const override { return 0; }
     void decorateRow(TListData &) const override {}
     void addSearchKeyRows(ProductList &, qsizetype) const override {}
+    bool addsSearchKeyRows() const override { return false; }
     void finishList(ProductList &) const override {}
 };
 
@@ -154,8 +157,17 @@ public:
 private:
     struct RowNumbers;
     struct OutdatedFields;
-    void fillCatalogueRow(qsizetype line, QStringView partNo, RowNumbers &numbers, int sortOffset,
-                          const ProductListOptions &options);
+    // The catalogue lines that get a row: the sales range's or the allowed part numbers.
+    std::vector<int> catalogueLines(const ProductListOptions &options) const;
+    void addCatalogueRowsInOrder(const std::vector<int> &lines, int sortOffset,
+                                 const ProductListOptions &options);
+    void addCatalogueRowsInChunks(const std::vector<int> &lines, int sortOffset,
+                                  const ProductListOptions &options);
+    void fillCatalogueRow(TListData &row, qsizetype line, QStringView partNo, RowNumbers &numbers,
+                          int sortOffset, const ProductListOptions &options) const;
+    // Makes the designation cell of every code for the language, after which designation() only
+    // reads (rows are made on several threads).
+    void prepareDesignations(int language) const;
     void addOutdatedRows(const ProductListOptions &options);
     OutdatedFields outdatedFields(qsizetype line) const;
     // Offset in the product-text block of the text that replaces an English description of the

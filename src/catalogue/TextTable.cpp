@@ -77,6 +77,39 @@ TextTable TextTable::fromProgramBytes(QByteArrayView bytes)
     return t;
 }
 
+TextTable TextTable::fromProgramBytes(QByteArrayView bytes, QByteArrayView lineIndex)
+{
+    TextTable t = fromProgramBytes(bytes);
+    t.m_compiled = compiledLines(bytes, lineIndex);
+    return t;
+}
+
+TextTable::CompiledLines TextTable::compiledLines(QByteArrayView bytes, QByteArrayView index)
+{
+    // Used only where it agrees with the bytes: the layout's size, the first line right after
+    // the byte-order mark, the end of the last line at the end of the bytes, marks rising. The
+    // table's own bytes are not read here: most tables are never read at all.
+    CompiledLines lines;
+    std::uint32_t count = 0;
+    if (index.size() < qsizetype(sizeof count) ||
+        reinterpret_cast<std::uintptr_t>(index.data()) % alignof(std::uint32_t) != 0 ||
+        QSysInfo::ByteOrder != QSysInfo::LittleEndian || bytes.startsWith("\xFF\xFE"))
+        return {};
+    std::memcpy(&count, index.data(), sizeof count);
+    const qsizetype marks = qsizetype(count) / CompiledLines::kLinesPerMark + 1;
+    if (index.size() != qsizetype(sizeof count) + marks * 4 + qsizetype(count))
+        return {};
+    lines.count = count;
+    lines.marks = reinterpret_cast<const std::uint32_t *>(index.data() + sizeof count);
+    const auto *lengths = reinterpret_cast<const std::uint8_t *>(index.data()) + 4 + marks * 4;
+    lines.lengths = lengths;
+    const qsizetype first = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    bool fits = lines.marks[0] == std::uint32_t(first) && lines.offsetOf(count) == bytes.size();
+    for (qsizetype m = 1; fits && m < marks; ++m)
+        fits = lines.marks[m] > lines.marks[m - 1] && lines.marks[m] <= bytes.size();
+    return fits ? lines : CompiledLines{};
+}
+
 void TextTable::decodePending()
 {
     // UTF-16 LE compiled into the program is already the text: its lines are read in place.
@@ -362,15 +395,39 @@ TextTable::Reader::Reader(const TextTable &table, qsizetype first)
         bytes = bytes.sliced(3);
         m_utf8 = true;
     }
-    m_pos = bytes.data();
     m_end = bytes.data() + bytes.size();
-    for (qsizetype i = 0; i < first && m_pos; ++i)
-        next();
+    if (const CompiledLines &lines = table.m_compiled; lines.lengths && !bytes.isEmpty()) {
+        // Straight to the line, and each line's end known without looking for it.
+        const qsizetype at = std::clamp<qsizetype>(first, 0, lines.count);
+        m_pos = table.m_source.data() + lines.offsetOf(at);
+        m_lengths = lines.lengths + at;
+        m_line = at;
+        return;
+    }
+    m_pos = bytes.data();
+    for (qsizetype i = 0; i < first && m_pos < m_end; ++i)
+        nextBytes();
     m_line = first;
+}
+
+void TextTable::Reader::skip()
+{
+    if (m_pos)
+        nextBytes();
+    else
+        ++m_line;
 }
 
 QByteArrayView TextTable::Reader::nextBytes()
 {
+    if (m_lengths) {
+        if (m_pos >= m_end)
+            return {};
+        const QByteArrayView line(m_pos, *m_lengths++);
+        m_pos += line.size() + 2;
+        ++m_line;
+        return line;
+    }
     // Same line rules as the decoded text: CR LF, LF or CR.
     const char *p = m_pos;
     while (p < m_end && *p != '\r' && *p != '\n')

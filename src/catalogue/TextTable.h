@@ -46,13 +46,17 @@ public:
     // Like fromStaticBytes, for bytes compiled into the program: the Reader's cells then point
     // into them.
     static TextTable fromProgramBytes(QByteArrayView bytes);
+    // The same with the table's line index written at build time (see CompiledLines): counting
+    // the lines and starting a Reader at any line then read no table bytes. An index that does
+    // not fit the bytes is left aside and the lines are found by scanning.
+    static TextTable fromProgramBytes(QByteArrayView bytes, QByteArrayView lineIndex);
     static TextTable fromLines(const QStringList &lines);
 
     // Counting the lines of a table still in its bytes does not decode it.
     qsizetype count() const
     {
         if (m_pending)
-            return pendingCount();
+            return m_compiled.lengths ? m_compiled.count : pendingCount();
         return qsizetype(m_lines.size());
     }
     bool isEmpty() const { return count() == 0; }
@@ -97,6 +101,8 @@ public:
         CellText nextCell();
         // The next line both ways at once.
         QStringView next(CellText &cell);
+        // Passes over the next line.
+        void skip();
         // No line is left.
         bool atEnd() const { return m_pos ? m_pos >= m_end : m_line >= m_table.count(); }
 
@@ -107,6 +113,7 @@ public:
         qsizetype m_line;
         const char *m_pos = nullptr; // reading the bytes when set
         const char *m_end = nullptr;
+        const std::uint8_t *m_lengths = nullptr; // the compiled line lengths, from m_line on
         bool m_utf8 = false;
         QString m_long;
         char16_t m_short[32];
@@ -130,6 +137,26 @@ public:
     };
 
 private:
+    // The line index of a table compiled into the program, written by the release generator:
+    // the line count, the byte offset of every 64th line (and of the end when the count is a
+    // multiple of 64), then each line's length in one byte; every line ends with CR LF.
+    struct CompiledLines {
+        static constexpr qsizetype kLinesPerMark = 64;
+        qsizetype count = 0;
+        const std::uint32_t *marks = nullptr;
+        const std::uint8_t *lengths = nullptr; // null: no usable index
+        // Byte offset of line k (0 <= k <= count) in the table's bytes.
+        qsizetype offsetOf(qsizetype k) const
+        {
+            qsizetype offset = marks[k / kLinesPerMark];
+            for (qsizetype j = k - k % kLinesPerMark; j < k; ++j)
+                offset += lengths[j] + 2;
+            return offset;
+        }
+    };
+    static CompiledLines compiledLines(QByteArrayView bytes, QByteArrayView index);
+    CompiledLines m_compiled;
+
     // Offset into the decoded text, or (with the top bit) the index of an appended line; eight
     // bytes a line keep the index of the larger tables small.
     struct Line {
