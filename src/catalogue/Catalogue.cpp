@@ -96,8 +96,7 @@ std::shared_ptr<Catalogue> Catalogue::loadEmbedded(QString *error)
 }
 
 bool Catalogue::loadPartNumberColumns(Catalogue &c, const TableSource &source, QString *error,
-                                      bool inPlace, bool programBytes,
-                                      const TableSource &lineIndex)
+                                      bool inPlace, bool programBytes, const TableSource &lineIndex)
 {
     Loader load{source, lineIndex, error, inPlace, programBytes};
     load("PARTNO_", c.PARTNO_);

@@ -103,12 +103,12 @@ struct ProductList::RowNumbers {
         : btn(c.BTN_, line), packingUnit(c.PACKINGUNIT_, line), xyno(c.XYNO_, line),
           ulvexType(c.ULVEXTYPE, line), nextLine(line), partNo_(c.PARTNO_, line),
           type_(c.TYPE_, line), pic_(c.PIC_, line), sig_(c.SIG_, line), sym_(c.SYM_, line),
-          sortType_(c.SORTTYPE_, line), hasAcc_(c.HASACC_, line),
-          tree_{TextTable::Reader(c.TreeNode[0], line - 1),
-                TextTable::Reader(c.TreeNode[1], line - 1),
-                TextTable::Reader(c.TreeNode[2], line - 1),
-                TextTable::Reader(c.TreeNode[3], line - 1),
-                TextTable::Reader(c.TreeNode[4], line - 1)}
+          sortType_(c.SORTTYPE_, line),
+          hasAcc_(c.HASACC_, line), tree_{TextTable::Reader(c.TreeNode[0], line - 1),
+                                          TextTable::Reader(c.TreeNode[1], line - 1),
+                                          TextTable::Reader(c.TreeNode[2], line - 1),
+                                          TextTable::Reader(c.TreeNode[3], line - 1),
+                                          TextTable::Reader(c.TreeNode[4], line - 1)}
     {
     }
     // Reads catalogue line `line` (not before the next one), passing over the lines before it;
@@ -118,9 +118,9 @@ struct ProductList::RowNumbers {
         for (; nextLine < line; ++nextLine) {
             for (SharedColumn *col : {&btn, &packingUnit, &xyno, &ulvexType})
                 col->skip();
-            for (TextTable::Reader *r : {&partNo_, &type_, &pic_, &sig_, &sym_, &sortType_,
-                                         &hasAcc_, &tree_[0], &tree_[1], &tree_[2], &tree_[3],
-                                         &tree_[4]})
+            for (TextTable::Reader *r :
+                 {&partNo_, &type_, &pic_, &sig_, &sym_, &sortType_, &hasAcc_, &tree_[0], &tree_[1],
+                  &tree_[2], &tree_[3], &tree_[4]})
                 r->skip();
         }
         ++nextLine;
@@ -286,9 +286,9 @@ void ProductList::addCatalogueRowsInChunks(const std::vector<int> &lines, int so
     const std::size_t n = lines.size();
     m_rows.resize(first + n);
     constexpr std::size_t kLeastRowsPerChunk = 6000;
-    const std::size_t chunks = std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), 4), 1,
-        std::max<std::size_t>(1, n / kLeastRowsPerChunk));
+    const std::size_t chunks =
+        std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), 4), 1,
+                                std::max<std::size_t>(1, n / kLeastRowsPerChunk));
     auto make = [this, &lines, first, n, chunks, sortOffset, &options](std::size_t k) {
         const std::size_t from = n * k / chunks, to = n * (k + 1) / chunks;
         if (from == to)
