@@ -112,6 +112,115 @@ TEST(ProductListRelease, OutdatedRowsFollowAndAreTranslated)
     EXPECT_EQ(l->row(l->order().back()).BTN_, u"O") << "outdated rows sort after the catalogue";
 }
 
+// Rows of the catalogue are made in parts on threads unless search-key rows go between them;
+// the hooks below take either way and record the rows they decorate, and add two products before
+// the catalogue.
+struct RecordingHooks : NoAddOnRows {
+    explicit RecordingHooks(bool inOrder) : inOrder(inOrder) {}
+    bool inOrder;
+    mutable std::vector<QString> decorated;
+    bool additionalProductsSortOnTop() const override { return true; }
+    int addAdditionalProducts(ProductList &list, QChar group, int base) const override
+    {
+        for (int k = 0; k < 2; ++k) {
+            TListData d;
+            d.PARTNO_ = QStringLiteral("-%1").arg(k + 1);
+            d.SEG_ = group;
+            d.SORTTYPE_ = base + k;
+            list.appendRow(d);
+        }
+        return 1;
+    }
+    void decorateRow(TListData &row) const override
+    {
+        decorated.push_back(row.PARTNO_);
+        row.Filter_[0] = row.PARTNO_.toString().endsWith(u'7');
+    }
+    bool addsSearchKeyRows() const override { return inOrder; }
+};
+
+void expectSameRows(const ProductList &a, const ProductList &b, const char *what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        const TListData &x = a.row(r), &y = b.row(r);
+        const auto texts = [](const TListData &d) {
+            return QStringList{d.PARTNO_,      d.TYPE_,     d.PACKINGUNIT_,
+                               d.PIC_,         d.SIG_,      d.SYM_,
+                               d.BTN_,         d.XYNO_,     d.SEG_,
+                               d.DESCRIPTION_, d.ULVEXTYPE, QString::fromLatin1(d.PDF_)};
+        };
+        ASSERT_EQ(texts(x), texts(y)) << what << " row " << r;
+        ASSERT_EQ(x.SORTTYPE_, y.SORTTYPE_) << what << " row " << r;
+        ASSERT_EQ(x.sourceLine, y.sourceLine) << what << " row " << r;
+        ASSERT_EQ(x.HASACC_, y.HASACC_) << what << " row " << r;
+        ASSERT_EQ(x.TreeNode_, y.TreeNode_) << what << " row " << r;
+        ASSERT_EQ(x.Filter_, y.Filter_) << what << " row " << r;
+    }
+    EXPECT_EQ(a.order(), b.order()) << what;
+}
+
+TEST(ProductListRelease, RowsMadeInPartsEqualRowsMadeInOrder)
+{
+    // The same release read without its compiled line index (its lines found by scanning) is
+    // made in order, row by row: the rows made in parts from the compiled index must be the
+    // same, for every sales range, in another product-text language and region, with the
+    // outdated products, and the hooks see every row once, in row order.
+    QString error;
+    const auto scanned = Catalogue::load(embeddedCatalogueTable, &error, true, true);
+    ASSERT_TRUE(scanned) << qPrintable(error);
+    const auto compiled = release();
+    for (const SalesRange range : {SalesRange::WW, SalesRange::EU, SalesRange::US}) {
+        ProductListOptions o;
+        o.range = range;
+        o.outdatedProducts = range == SalesRange::EU;
+        o.productTextLanguage = range == SalesRange::US ? 7 : 4;
+        o.region = range == SalesRange::US ? TLFPState::lfpNAM : TLFPState::lfpEMEA;
+        auto inParts = std::make_shared<RecordingHooks>(false);
+        auto inOrder = std::make_shared<RecordingHooks>(true);
+        ProductList a, b;
+        o.hooks = inParts;
+        a.build(compiled, o);
+        o.hooks = inOrder;
+        b.build(scanned, o);
+        expectSameRows(a, b,
+                       range == SalesRange::WW   ? "WW"
+                       : range == SalesRange::EU ? "EU"
+                                                 : "US");
+        EXPECT_EQ(inParts->decorated, inOrder->decorated);
+        // Every row but the two additional products, the outdated ones included.
+        ASSERT_EQ(qsizetype(inParts->decorated.size()), a.size() - 2);
+        for (std::size_t k = 0; k < inParts->decorated.size(); ++k)
+            ASSERT_EQ(inParts->decorated[k], a.row(qsizetype(k) + 2).PARTNO_) << k;
+    }
+    EXPECT_EQ(compiled->PARTNO_.count(), scanned->PARTNO_.count());
+    EXPECT_EQ(compiled->NodeNames.count(), scanned->NodeNames.count());
+}
+
+TEST(TextTable, CompiledLineIndexThatDoesNotFitIsLeftAside)
+{
+    // A reader of a table whose index fits reads the lines of the index; an index of another
+    // table, or a damaged one, is not used: the lines are found in the bytes.
+    const QByteArrayView bytes = embeddedCatalogueTable(u"TYPE_");
+    const QByteArrayView index = embeddedCatalogueLineIndex(u"TYPE_");
+    ASSERT_FALSE(index.isEmpty());
+    const TextTable plain = TextTable::fromProgramBytes(bytes);
+    QByteArray damaged = index.toByteArray();
+    damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] + 1); // the last line's length
+    for (const QByteArrayView other : {index, embeddedCatalogueLineIndex(u"SORTTYPE_"),
+                                       QByteArrayView(damaged), index.first(index.size() - 1)}) {
+        const TextTable t = TextTable::fromProgramBytes(bytes, other);
+        ASSERT_EQ(t.count(), plain.count());
+        for (const qsizetype first :
+             {qsizetype(0), qsizetype(63), qsizetype(64), plain.count() - 1}) {
+            TextTable::Reader r(t, first), expected(plain, first);
+            for (int k = 0; k < 70 && !expected.atEnd(); ++k)
+                ASSERT_EQ(r.next(), expected.next()) << first << " + " << k;
+            EXPECT_EQ(r.atEnd(), expected.atEnd());
+        }
+    }
+}
+
 TEST(ProductList, OutdatedTranslationChainsThroughTheEnglishBlock)
 {
     // English block lines ("T4:0", "T4:1"); a text equal to line 0 becomes line 0 of language 2.
