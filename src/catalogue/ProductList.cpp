@@ -12,10 +12,33 @@
 
 namespace {
 
-std::uint16_t categoryNumber(QStringView s)
+// The next line of a column of whole numbers. Plain digits are read in the table's bytes as
+// they stand; anything else is read as TryStrToInt reads it.
+std::optional<qint32> nextNumber(TextTable::Reader &column)
+{
+    if (!column.inBytes())
+        return MatchText::TryStrToInt(column.next());
+    const QByteArrayView bytes = column.nextBytes();
+    if (bytes.isEmpty() || bytes.size() > 9)
+        return MatchText::TryStrToInt(column.decode(bytes));
+    qint32 value = 0;
+    for (const char c : bytes) {
+        if (c < '0' || c > '9')
+            return MatchText::TryStrToInt(column.decode(bytes));
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool nextIsEmpty(TextTable::Reader &column)
+{
+    return column.inBytes() ? column.nextBytes().isEmpty() : column.next().isEmpty();
+}
+
+std::uint16_t categoryNumber(TextTable::Reader &column)
 {
     // An empty cell or one that is not a number counts as 0.
-    const auto v = MatchText::TryStrToInt(s);
+    const auto v = nextNumber(column);
     return v ? std::uint16_t(*v) : 0;
 }
 
@@ -82,14 +105,22 @@ struct SharedColumn {
     std::size_t current = 0;
     void next()
     {
-        // Neighbouring lines often repeat a value.
-        const QStringView v = reader.next();
-        if (!hasCurrent || v != QStringView(values.value(current)))
-            current = values.intern(v);
+        // Neighbouring lines often repeat a value; in the bytes, that needs no decoding.
+        if (reader.inBytes()) {
+            const QByteArrayView bytes = reader.nextBytes();
+            if (!hasCurrent || bytes != currentBytes)
+                current = values.intern(reader.decode(bytes));
+            currentBytes = bytes;
+        } else {
+            const QStringView v = reader.next();
+            if (!hasCurrent || v != QStringView(values.value(current)))
+                current = values.intern(v);
+        }
         hasCurrent = true;
     }
     void skip() { reader.skip(); }
     bool hasCurrent = false;
+    QByteArrayView currentBytes;
     const QString &value() const { return values.value(current); }
     const CellText &cell() const { return values.cell(current); }
 };
@@ -130,10 +161,10 @@ struct ProductList::RowNumbers {
         pic = pic_.nextCell();
         sig = sig_.nextCell();
         sym = sym_.nextCell();
-        sortType = MatchText::TryStrToInt(sortType_.next()).value_or(0);
-        hasAccessories = !hasAcc_.next().isEmpty();
+        sortType = nextNumber(sortType_).value_or(0);
+        hasAccessories = !nextIsEmpty(hasAcc_);
         for (std::size_t n = 0; n < 5; ++n)
-            treeNode[n] = categoryNumber(tree_[n].next());
+            treeNode[n] = categoryNumber(tree_[n]);
         return partNo_.next(partNo);
     }
 

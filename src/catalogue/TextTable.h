@@ -103,11 +103,16 @@ public:
         QStringView next(CellText &cell);
         // Passes over the next line.
         void skip();
+        // Whether the lines are read in the table's bytes (8-bit or UTF-8, still undecoded):
+        // then nextBytes() gives the next line as they stand and decode() its text.
+        bool inBytes() const { return m_pos != nullptr; }
+        QByteArrayView nextBytes();
+        // The text of a line given by nextBytes(); lives until the next call.
+        QStringView decode(QByteArrayView line) { return widen(line); }
         // No line is left.
         bool atEnd() const { return m_pos ? m_pos >= m_end : m_line >= m_table.count(); }
 
     private:
-        QByteArrayView nextBytes();
         QStringView widen(QByteArrayView line);
         const TextTable &m_table;
         qsizetype m_line;
