@@ -313,6 +313,8 @@ void ProductList::addCatalogueRowsInChunks(const std::vector<int> &lines, int so
 {
     // Every catalogue line has its place in the rows in advance, so parts of the catalogue are
     // made side by side on threads of their own, each reading the tables from its first line.
+    // The tables they look values up in are made ready before.
+    m_catalogue->LocalFocusList(options.region).prepareLookUps();
     const std::size_t first = m_rows.size();
     const std::size_t n = lines.size();
     m_rows.resize(first + n);
@@ -372,6 +374,7 @@ void ProductList::fillCatalogueRow(TListData &r, qsizetype i, QStringView partNo
 
 void ProductList::prepareDesignations(int language) const
 {
+    m_catalogue->BNN_ID.prepareLookUps();
     for (qsizetype j = m_catalogue->BNN_ID.count() - 1; j >= 0; --j)
         designation(j, language);
 }

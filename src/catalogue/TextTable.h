@@ -88,6 +88,14 @@ public:
     qsizetype IndexOf(const QString &value) const { return IndexOf(QStringView(value)); }
     bool contains(const QString &value) const { return IndexOf(value) >= 0; }
 
+    // Decodes the table and makes its look-up index now, before threads look values up in it.
+    void prepareLookUps() const
+    {
+        ensureDecoded();
+        if (!m_lines.empty())
+            ensureHash();
+    }
+
     // Reads the lines one after another. A table still in its bytes (8-bit or UTF-8) is read
     // in them and stays undecoded: columns that are only parsed into numbers or flags never
     // cost a decoded copy. Quickest on short lines; the view lives until the next call.
