@@ -124,6 +124,10 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
     load("X_PARTNO", xPartNo);
     if (!load.ok)
         return nullptr;
+    // Optional: without them the index sorts the keys itself.
+    if (const QByteArrayView orders = source(u"SEARCHORDERS"); !orders.isEmpty())
+        c->m_searchOrders = inPlace ? QByteArray::fromRawData(orders.data(), orders.size())
+                                    : orders.toByteArray();
     c->FXLengthInfo.reserve(std::size_t(xPartNo.count()));
     for (qsizetype i = 0; i < xPartNo.count(); ++i)
         c->FXLengthInfo.push_back({xPartNo.at(i).toString(), valMin.at(i).toString(),
