@@ -103,6 +103,7 @@ public:
 private:
     template <class F> void forEachTable(F f) const;
     QByteArray m_searchOrders;
+    bool m_searchOrdersInProgram = false;
     void buildOutdatedIndex() const;
     mutable std::vector<QStringView> m_outdatedSorted;
     mutable std::once_flag m_outdatedOnce;

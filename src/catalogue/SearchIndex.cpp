@@ -8,6 +8,7 @@
 #include <bit>
 #include <compare>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 // ---- RangeMinimum ------------------------------------------------------------------------------
@@ -255,6 +256,8 @@ template <class Keys> void sortByHeads(std::vector<SortEntry> &entries, const Ke
 using SearchOrderFormat::isSeparator;
 
 constexpr QStringView kGap = u"-    -";
+// Blanks are separators, so a run of four of them in a type code is a stroke template.
+constexpr QStringView kBlanks = u"    ";
 
 // Rows ahead whose key text is asked for while a walk reads one: the texts lie all over the
 // heap, so each would otherwise be a wait for memory.
@@ -390,16 +393,9 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
     m_flags.resize(n);
     for (std::size_t r = 0; r < n; ++r) {
         const TListData &row = rows[r];
-        m_flags[r] = quint8(((row.IsAccessory || row.IsAccCategory) ? Accessory : 0) |
-                            (row.TYPE_.isEmpty() ? EmptyType : 0));
+        m_flags[r] = (row.IsAccessory || row.IsAccCategory) ? Accessory : 0;
         if (m_flags[r] & Accessory)
             m_accessoryRows.push_back(qint32(r));
-        // Blanks are separators, so a run of four of them is a stroke template.
-        if (row.TYPE_.size() >= 4)
-            row.TYPE_.withView([this, r](QStringView code) {
-                if (code.contains(u"    "))
-                    addTemplate(code, qint32(r));
-            });
     }
     std::vector<qint32> subset;
     m_compiled = !orders.isEmpty() && lineRow.size() == orders.lines() + 1 &&
@@ -413,6 +409,9 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
         for (std::size_t r = 0; r < n; ++r)
             if (!isLine[r])
                 subset.push_back(qint32(r));
+        scanCompiledTypes(m_columns[Type]);
+        scanTypes(rows, subset);
+        findEmptyTypeKeys(m_columns[TypeMatchCode]);
         sortRows(rows, subset, m_extra);
     } else {
         for (KeyColumn &col : m_columns)
@@ -420,12 +419,64 @@ void SearchIndex::build(std::span<const TListData> rows, std::span<const int> po
         subset.resize(n);
         for (std::size_t r = 0; r < n; ++r)
             subset[r] = qint32(r);
+        scanTypes(rows, subset);
         sortRows(rows, subset, m_columns);
     }
     std::sort(m_headSizes.begin(), m_headSizes.end());
     m_headSizes.erase(std::unique(m_headSizes.begin(), m_headSizes.end()), m_headSizes.end());
     m_built = true;
     reposition(position);
+}
+
+void SearchIndex::scanTypes(std::span<const TListData> rows, std::span<const qint32> subset)
+{
+    for (const qint32 r : subset) {
+        const CellText &type = rows[std::size_t(r)].TYPE_;
+        if (type.isEmpty())
+            m_flags[std::size_t(r)] |= EmptyType;
+        else if (type.size() >= 4)
+            type.withView([this, r](QStringView code) {
+                if (code.contains(kBlanks))
+                    addTemplate(code, r);
+            });
+    }
+}
+
+void SearchIndex::scanCompiledTypes(const KeyColumn &types)
+{
+    // Empty type codes come first in key order.
+    std::size_t k = 0;
+    for (; k < types.size() && types.keySize(k) == 0; ++k)
+        if (const std::size_t r = std::size_t(types.row[k]); r < m_rowCount)
+            m_flags[r] |= EmptyType;
+    const auto templateAt = [this, &types](std::size_t k, QStringView code) {
+        if (const std::size_t r = std::size_t(types.row[k]); r < m_rowCount)
+            addTemplate(code, qint32(r));
+    };
+    if (types.wide) {
+        for (; k < types.size(); ++k) {
+            const QStringView code(types.wideUnits + types.from[k], types.keySize(k));
+            if (code.contains(kBlanks))
+                templateAt(k, code);
+        }
+        return;
+    }
+    // The 8-bit keys lie one after another: a search through all of them for the blanks, each
+    // hit inside one key.
+    const std::string_view units(types.narrow, types.from[types.size()]);
+    for (std::size_t at = units.find("    "); at != std::string_view::npos;
+         at = units.find("    ", at)) {
+        const std::size_t key =
+            std::size_t(std::upper_bound(types.from, types.from + types.size() + 1, quint32(at)) -
+                        types.from) -
+            1;
+        if (at + 4 > types.from[key + 1]) {
+            ++at; // across two keys
+            continue;
+        }
+        templateAt(key, QString::fromLatin1(types.narrow + types.from[key], types.keySize(key)));
+        at = types.from[key + 1];
+    }
 }
 
 void SearchIndex::sortRows(std::span<const TListData> rows, std::span<const qint32> subset,
@@ -601,7 +652,6 @@ bool SearchIndex::mapCompiled(std::span<const TListData> rows, const CompiledSea
         if (!std::is_sorted(col.samples.begin(), col.samples.end()))
             return false;
     }
-    findEmptyTypeKeys(m_columns[TypeMatchCode]);
     return true;
 }
 

@@ -160,6 +160,10 @@ private:
     bool mapCompiled(std::span<const TListData> rows, const CompiledSearchOrders &orders,
                      std::span<const qint32> lineRow);
     void addTemplate(QStringView type, qint32 r);
+    // Marks the rows without a type code and takes the stroke templates: of the subset's rows,
+    // or of the catalogue lines in a compiled type column.
+    void scanTypes(std::span<const TListData> rows, std::span<const qint32> subset);
+    void scanCompiledTypes(const KeyColumn &types);
     // Key range [from, to) of a sorted column.
     static std::pair<std::size_t, std::size_t> range(const KeyColumn &col, QStringView text,
                                                      Match match);
