@@ -66,6 +66,8 @@ private:
 // key's current list position beside it. A look-up is a binary search for the key range and a
 // range minimum over the positions: the first row in list order, with duplicates and under any
 // sort. Only the positions are redone when the list order changes; the texts never change.
+// The catalogue lines come in the orders compiled with the release, so that only the few other
+// rows are sorted at start; a look-up takes the smaller position of the two.
 //
 // Expanded accessory children are not part of this index. When they exist they go into a small
 // overlay in list order, consulted where the base look-ups combine (see firstRow in the .cpp).
@@ -113,6 +115,13 @@ private:
     // of a binary search read neighbouring memory. 8-bit when every code unit of the column
     // fits (part numbers and type codes are plain ASCII), 16-bit otherwise.
     struct KeyColumn {
+        // A copy would point into the storage of the original.
+        KeyColumn() = default;
+        KeyColumn(KeyColumn &&) = default;
+        KeyColumn &operator=(KeyColumn &&) = default;
+        KeyColumn(const KeyColumn &) = delete;
+        KeyColumn &operator=(const KeyColumn &) = delete;
+
         bool wide = false;
         // The keys in sorted order: compiled into the program, or in the storage below.
         const char *narrow = nullptr;
