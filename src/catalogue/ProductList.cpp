@@ -212,6 +212,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     // Rows of one catalogue line are made once the designations of the language are at hand:
     // the makers of rows only read them then.
     prepareDesignations(options.productTextLanguage);
+    m_lineRow.assign(std::size_t(c.productCount() + 1), -1);
     if (hooks.addsSearchKeyRows())
         addCatalogueRowsInOrder(lines, sortOffset, options);
     else
@@ -233,7 +234,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     // Once the index has its own copies of the keys, the pages of the tables read for the rows
     // need not stay resident: a row shown later maps its few pages again.
     m_indexBuild = std::async(std::launch::async, [this] {
-        m_index.build(m_rows, m_position);
+        buildIndex();
         m_catalogue->releaseProgramPages();
     });
 }
@@ -303,6 +304,7 @@ void ProductList::addCatalogueRowsInOrder(const std::vector<int> &lines, int sor
     for (const int i : lines) {
         const QStringView partNo = numbers.read(i);
         fillCatalogueRow(m_rows.emplace_back(), i, partNo, numbers, sortOffset, options);
+        m_lineRow[std::size_t(i)] = qint32(size() - 1);
         hooks.decorateRow(m_rows.back());
         hooks.addSearchKeyRows(*this, size() - 1);
     }
@@ -330,6 +332,7 @@ void ProductList::addCatalogueRowsInChunks(const std::vector<int> &lines, int so
         for (std::size_t j = from; j < to; ++j) {
             const QStringView partNo = numbers.read(lines[j]);
             fillCatalogueRow(m_rows[first + j], lines[j], partNo, numbers, sortOffset, options);
+            m_lineRow[std::size_t(lines[j])] = qint32(first + j);
         }
     };
     std::vector<std::future<void>> others;
@@ -622,13 +625,28 @@ const SearchIndex &ProductList::searchIndex() const
 {
     waitForIndex();
     if (!m_index.isBuilt()) {
-        m_index.build(m_rows, m_position);
+        buildIndex();
         m_indexPositionsStale = false;
     } else if (m_indexPositionsStale) {
         m_index.reposition(m_position);
         m_indexPositionsStale = false;
     }
     return m_index;
+}
+
+CompiledSearchOrders ProductList::compiledSearchOrders() const
+{
+    const Catalogue *c = m_catalogue.get();
+    if (!c || c->TYPE_.count() != c->PARTNO_.count() ||
+        m_lineRow.size() != std::size_t(c->productCount() + 1))
+        return {};
+    return CompiledSearchOrders(c->searchOrders(), c->productCount());
+}
+
+void ProductList::buildIndex() const
+{
+    // The catalogue lines' keys come in their compiled order when the release has one.
+    m_index.build(m_rows, m_position, compiledSearchOrders(), m_lineRow);
 }
 
 void ProductList::setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory)

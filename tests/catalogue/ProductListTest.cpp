@@ -158,6 +158,10 @@ void expectSameRows(const ProductList &a, const ProductList &b, const char *what
         ASSERT_EQ(x.Filter_, y.Filter_) << what << " row " << r;
     }
     EXPECT_EQ(a.order(), b.order()) << what;
+    const auto lineRows = [](const ProductList &l) {
+        return std::vector<qint32>(l.catalogueLineRows().begin(), l.catalogueLineRows().end());
+    };
+    EXPECT_EQ(lineRows(a), lineRows(b)) << what;
 }
 
 TEST(ProductListRelease, RowsMadeInPartsEqualRowsMadeInOrder)
