@@ -19,7 +19,9 @@ std::optional<qint32> nextNumber(TextTable::Reader &column)
     if (!column.inBytes())
         return MatchText::TryStrToInt(column.next());
     const QByteArrayView bytes = column.nextBytes();
-    if (bytes.isEmpty() || bytes.size() > 9)
+    if (bytes.isEmpty())
+        return std::nullopt;
+    if (bytes.size() > 9)
         return MatchText::TryStrToInt(column.decode(bytes));
     qint32 value = 0;
     for (const char c : bytes) {
@@ -28,6 +30,18 @@ std::optional<qint32> nextNumber(TextTable::Reader &column)
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// Short values compared byte by byte: most differ in their length or first bytes, and a call
+// per comparison would cost more than the comparison.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 bool nextIsEmpty(TextTable::Reader &column)
@@ -108,7 +122,7 @@ struct SharedColumn {
         // Neighbouring lines often repeat a value; in the bytes, that needs no decoding.
         if (reader.inBytes()) {
             const QByteArrayView bytes = reader.nextBytes();
-            if (!hasCurrent || bytes != currentBytes)
+            if (!hasCurrent || !sameBytes(bytes, currentBytes))
                 current = values.intern(reader.decode(bytes));
             currentBytes = bytes;
         } else {
