@@ -36,6 +36,7 @@
 #include "partslist/ui/PartsListController.h"
 #include "partslist/ui/PartsListExportController.h"
 #include "partslist/ui/WindowProducts.h"
+#include "platform/NetworkPresence.h"
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CadController.h"
@@ -87,7 +88,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QNetworkInformation>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -160,10 +160,7 @@ void TMainForm::FormCreate()
     c.ClipboardTriggered = true;
 
     // Tested once: the online look-ups are skipped for the whole run when we start offline.
-    c.IsInternetAvailable = true;
-    if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance())
-        c.IsInternetAvailable = QNetworkInformation::instance()->reachability() !=
-                                QNetworkInformation::Reachability::Disconnected;
+    c.IsInternetAvailable = NetworkPresence::connected();
 
     // The clipboard is watched from the start; the window is in its creation and the first search
     // is still to come.
