@@ -119,7 +119,7 @@ std::optional<double> plainNumber(const QString &s)
 
 // The address a hyperlink may carry: web and mail addresses, or an existing document, encoded
 // and cut to the format's limit. Anything else gives nothing, and the cell holds plain text.
-std::optional<std::string> hyperlinkAddress(const QString &link)
+std::optional<QByteArray> hyperlinkAddress(const QString &link)
 {
     QByteArray encoded;
     if (const auto web = Launcher::safeWebAddress(link)) {
@@ -137,7 +137,7 @@ std::optional<std::string> hyperlinkAddress(const QString &link)
                 n -= back;
         encoded.truncate(n);
     }
-    return encoded.toStdString();
+    return encoded;
 }
 
 class Writer {
@@ -436,8 +436,7 @@ bool Writer::writeHyperlink(int sheetRow, int col, const QString &link, const QS
     ++m_linkCount;
     const QString cut = cutText(text);
     note(col, cut.isEmpty() ? link : cut);
-    m_wb->writeUrl(sheetRow, col, QByteArray::fromStdString(*address), format({fill, false, true}),
-                   cut.toUtf8());
+    m_wb->writeUrl(sheetRow, col, *address, format({fill, false, true}), cut.toUtf8());
     return true;
 }
 
