@@ -97,11 +97,31 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <future>
 #include <stdexcept>
+
+namespace {
+// Asked once: the online look-ups are skipped for the whole run when we start offline. Without a
+// network service to ask, the computer counts as online.
+bool computerIsOnline()
+{
+    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance())
+        return true;
+    QNetworkInformation *info = QNetworkInformation::instance();
+    const bool online =
+        info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    // Made on this thread, which ends now; the object lives on with the application.
+    info->moveToThread(QCoreApplication::instance()->thread());
+    return online;
+}
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
 {
+    // The network plugin and its question to the system bus take as long as the window's first
+    // steps: they run beside them, and the answer is in before the creation ends.
+    std::future<bool> online = std::async(std::launch::async, computerIsOnline);
     ui->setupUi(this);
     ShowPartslist = new QToolButton(this);
     ShowPartslist->setObjectName(QStringLiteral("ShowPartslist"));
@@ -115,6 +135,7 @@ TMainForm::TMainForm(QWidget *parent)
     } catch (const std::exception &e) {
         m_startupError = QString::fromUtf8(e.what());
     }
+    m_ctx->IsInternetAvailable = online.get();
 }
 
 TMainForm::~TMainForm()
@@ -159,11 +180,7 @@ void TMainForm::FormCreate()
     c.WindowsTempDir = FileUtils::GetTempDir();
     c.ClipboardTriggered = true;
 
-    // Tested once: the online look-ups are skipped for the whole run when we start offline.
-    c.IsInternetAvailable = true;
-    if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance())
-        c.IsInternetAvailable = QNetworkInformation::instance()->reachability() !=
-                                QNetworkInformation::Reachability::Disconnected;
+    // Whether the computer is online is being asked (see the constructor).
 
     // The clipboard is watched from the start; the window is in its creation and the first search
     // is still to come.
@@ -589,10 +606,8 @@ void TMainForm::FirstActivation()
     // The list opens on the last product's category, which the tree follows by now; the node
     // under the mouse pointer plays no part here.
     browse->ProductTreeClick(false, false);
-    // Return, zoom, window switches, the version check and the function-key menus.
-    m_shell->FirstActivation();
-    // The focused product is shown as a click on its row shows it, which puts its type code into
-    // the first field; inputs the user left at the last close come back over it.
+    // The focused product is shown, once, as a click on its row shows it, which puts its type
+    // code into the first field; inputs the user left at the last close come back over it.
     const QString lastID1 = ui->EditID1->text(), lastID2 = ui->EditID2->text(),
                   lastX = ui->Edit_X->text();
     catalogueView->ProductListClick();
@@ -601,6 +616,9 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
+    // Return, zoom, window switches, the version check and the function-key menus; the detail
+    // panel is fitted to the shown product's captions.
+    m_shell->FirstActivation();
     // The first field is ready to be typed over, so a part number typed at once finds itself.
     ui->EditID1->selectAll();
     MemoryPages::releaseFreeHeap();
