@@ -93,6 +93,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -111,7 +112,8 @@ bool computerIsOnline()
     const bool online =
         info->reachability() != QNetworkInformation::Reachability::Disconnected;
     // Made on this thread, which ends now; the object lives on with the application.
-    info->moveToThread(QCoreApplication::instance()->thread());
+    if (info->thread() == QThread::currentThread())
+        info->moveToThread(QCoreApplication::instance()->thread());
     return online;
 }
 } // namespace
