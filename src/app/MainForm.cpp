@@ -93,37 +93,15 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QSysInfo>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
-#include <future>
 #include <stdexcept>
-
-namespace {
-// Asked once: the online look-ups are skipped for the whole run when we start offline. Without a
-// network service to ask, the computer counts as online.
-bool computerIsOnline()
-{
-    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance())
-        return true;
-    QNetworkInformation *info = QNetworkInformation::instance();
-    const bool online =
-        info->reachability() != QNetworkInformation::Reachability::Disconnected;
-    // Made on this thread, which ends now; the object lives on with the application.
-    if (info->thread() == QThread::currentThread())
-        info->moveToThread(QCoreApplication::instance()->thread());
-    return online;
-}
-} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
 {
-    // The network plugin and its question to the system bus take as long as the window's first
-    // steps: they run beside them, and the answer is in before the creation ends.
-    std::future<bool> online = std::async(std::launch::async, computerIsOnline);
     ui->setupUi(this);
     ShowPartslist = new QToolButton(this);
     ShowPartslist->setObjectName(QStringLiteral("ShowPartslist"));
@@ -137,7 +115,6 @@ TMainForm::TMainForm(QWidget *parent)
     } catch (const std::exception &e) {
         m_startupError = QString::fromUtf8(e.what());
     }
-    m_ctx->IsInternetAvailable = online.get();
 }
 
 TMainForm::~TMainForm()
@@ -182,7 +159,11 @@ void TMainForm::FormCreate()
     c.WindowsTempDir = FileUtils::GetTempDir();
     c.ClipboardTriggered = true;
 
-    // Whether the computer is online is being asked (see the constructor).
+    // Tested once: the online look-ups are skipped for the whole run when we start offline.
+    c.IsInternetAvailable = true;
+    if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance())
+        c.IsInternetAvailable = QNetworkInformation::instance()->reachability() !=
+                                QNetworkInformation::Reachability::Disconnected;
 
     // The clipboard is watched from the start; the window is in its creation and the first search
     // is still to come.
@@ -618,8 +599,8 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
-    // Return, zoom, window switches, the version check and the function-key menus; the detail
-    // panel is fitted to the shown product's captions.
+    // Return, zoom, window switches and the function-key menus, and the version check is set
+    // to follow; the detail panel is fitted to the shown product's captions.
     m_shell->FirstActivation();
     // The first field is ready to be typed over, so a part number typed at once finds itself.
     ui->EditID1->selectAll();
