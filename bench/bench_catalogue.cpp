@@ -225,19 +225,27 @@ void NoHit(benchmark::State &state, Searcher s, int scale, int kind)
     }
 }
 
-// The index made from the rows, as at the first activation, and the heap it holds.
-void IndexBuild(benchmark::State &state, int scale)
+// The index made from the rows, as at the first activation: the catalogue lines' keys in their
+// compiled orders (compiled), or every key sorted (sorted, as for tables without orders); and
+// the heap it holds.
+void IndexBuild(benchmark::State &state, int scale, bool compiled)
 {
     const auto list = listAt(scale);
     if (!list) {
         state.SkipWithError("no catalogue");
         return;
     }
+    const CompiledSearchOrders orders =
+        compiled ? list->compiledSearchOrders() : CompiledSearchOrders();
+    if (compiled && orders.isEmpty()) {
+        state.SkipWithError("no compiled orders");
+        return;
+    }
     double heldMb = 0;
     for (auto _ : state) {
         const auto before = heapInUse();
         SearchIndex ix;
-        ix.build(list->rows(), list->positions());
+        ix.build(list->rows(), list->positions(), orders, list->catalogueLineRows());
         heldMb = double(heapInUse() - before) / (1024.0 * 1024.0);
         state.counters["index_MB"] = double(ix.memoryBytes()) / (1024.0 * 1024.0);
         benchmark::DoNotOptimize(ix);
@@ -258,7 +266,8 @@ void RepositionAfterSort(benchmark::State &state, int scale)
     sorted.build(list->catalogue(), worldWide());
     sorted.sortBy(2, Qt::DescendingOrder);
     SearchIndex ix;
-    ix.build(list->rows(), list->positions());
+    ix.build(list->rows(), list->positions(), list->compiledSearchOrders(),
+             list->catalogueLineRows());
     bool flip = false;
     for (auto _ : state) {
         ix.reposition(flip ? list->positions() : sorted.positions());
@@ -323,8 +332,11 @@ void registerSearchBenchmarks()
                     ("NoHit/" + std::string(what) + "/" + name + x).c_str(), NoHit, s, scale, kind)
                     ->Unit(benchmark::kMicrosecond);
         }
-        benchmark::RegisterBenchmark(("IndexBuild" + x).c_str(), IndexBuild, scale)
-            ->Unit(benchmark::kMillisecond);
+        for (const bool compiled : {true, false})
+            benchmark::RegisterBenchmark(
+                ("IndexBuild/" + std::string(compiled ? "compiled" : "sorted") + x).c_str(),
+                IndexBuild, scale, compiled)
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("RepositionAfterSort" + x).c_str(), RepositionAfterSort,
                                      scale)
             ->Unit(benchmark::kMillisecond);

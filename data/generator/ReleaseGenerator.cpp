@@ -7,6 +7,8 @@
 //
 // Usage: orvanta_release_gen <output folder> [--scale n]
 
+#include "catalogue/SearchOrderFormat.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -82,7 +84,8 @@ std::string pad(int value, int width)
 
 // ---- writers -----------------------------------------------------------------------------------
 
-enum class Encoding { Utf8Bom, Utf16Bom, EightBit };
+// Binary tables hold their bytes as their only line.
+enum class Encoding { Utf8Bom, Utf16Bom, EightBit, Binary };
 
 std::string joinCrLf(const Lines &lines)
 {
@@ -161,6 +164,8 @@ std::string encode(const Table &t)
         return std::string("\xFF\xFE", 2) + utf16le(text);
     case Encoding::EightBit:
         return text;
+    case Encoding::Binary:
+        return t.lines.empty() ? std::string() : t.lines.front();
     }
     return text;
 }
@@ -240,6 +245,7 @@ private:
     void makeFamilies();
     void makeProducts();
     void writeProductTables();
+    void writeSearchOrders(const Lines &partNo, const Lines &type);
     void writeLists();
     void writeOutdated();
 };
@@ -616,6 +622,7 @@ void Release::writeProductTables()
     }
     add("PARTNO_", Encoding::Utf8Bom, partNo);
     add("TYPE_", Encoding::Utf8Bom, type);
+    writeSearchOrders(partNo, type);
     add("PACKINGUNIT_", Encoding::Utf8Bom, pu);
     add("SORTTYPE_", Encoding::Utf8Bom, sort);
     add("BTN_", Encoding::Utf8Bom, btn);
@@ -735,6 +742,24 @@ void Release::writeLists()
             prefixes.insert(p);
     }
     add("LBSTARTIDCODE", Encoding::EightBit, Lines(prefixes.begin(), prefixes.end()));
+}
+
+// The search index's key orders of the catalogue lines, so that the program need not sort them
+// at start. Lines hold the column name first, as the tables do.
+void Release::writeSearchOrders(const Lines &partNo, const Lines &type)
+{
+    const auto units = [](const Lines &lines) {
+        std::vector<std::u16string> keys;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string le = utf16le(lines[i]);
+            std::u16string k(le.size() / 2, u'\0');
+            for (std::size_t u = 0; u < k.size(); ++u)
+                k[u] = char16_t(std::uint8_t(le[2 * u]) | (std::uint8_t(le[2 * u + 1]) << 8));
+            keys.push_back(std::move(k));
+        }
+        return keys;
+    };
+    add("SEARCHORDERS", Encoding::Binary, {SearchOrderFormat::write(units(partNo), units(type))});
 }
 
 void Release::writeOutdated()

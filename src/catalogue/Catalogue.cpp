@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include "foundation/MemoryPages.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -124,6 +126,12 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
     load("X_PARTNO", xPartNo);
     if (!load.ok)
         return nullptr;
+    // Optional: without them the index sorts the keys itself.
+    if (const QByteArrayView orders = source(u"SEARCHORDERS"); !orders.isEmpty()) {
+        c->m_searchOrders = inPlace ? QByteArray::fromRawData(orders.data(), orders.size())
+                                    : orders.toByteArray();
+        c->m_searchOrdersInProgram = inPlace && programBytes;
+    }
     c->FXLengthInfo.reserve(std::size_t(xPartNo.count()));
     for (qsizetype i = 0; i < xPartNo.count(); ++i)
         c->FXLengthInfo.push_back({xPartNo.at(i).toString(), valMin.at(i).toString(),
@@ -269,4 +277,8 @@ std::size_t Catalogue::memoryBytes() const
 void Catalogue::releaseProgramPages() const
 {
     forEachTable([](const TextTable &t) { t.releaseProgramPages(); });
+    // The index has read the orders; a look-up maps the few pages it reads again.
+    if (m_searchOrdersInProgram)
+        MemoryPages::releaseReadPages(m_searchOrders.constData(),
+                                      std::size_t(m_searchOrders.size()));
 }

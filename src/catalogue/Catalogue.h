@@ -3,6 +3,7 @@
 #include "catalogue/TextTable.h"
 #include "shell/LanguageState.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -90,6 +91,10 @@ public:
     // The stroke range of a part number (the first entry from 1 on), or null.
     const TXLengthInfo *FindXLengthInfo(QStringView partNo) const;
 
+    // The search index's key orders of the catalogue lines, made with the release's tables
+    // (see SearchOrderFormat.h); empty when the source has none.
+    QByteArrayView searchOrders() const { return m_searchOrders; }
+
     std::size_t memoryBytes() const;
     // Lets go of the resident pages of the program's bytes that the tables read (see
     // TextTable::releaseProgramPages); for after the rows and their index are made.
@@ -97,6 +102,8 @@ public:
 
 private:
     template <class F> void forEachTable(F f) const;
+    QByteArray m_searchOrders;
+    bool m_searchOrdersInProgram = false;
     void buildOutdatedIndex() const;
     mutable std::vector<QStringView> m_outdatedSorted;
     mutable std::once_flag m_outdatedOnce;

@@ -180,6 +180,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
         regionalLines.emplace(*regional, 1);
         nextRegional();
     }
+    m_lineRow.assign(std::size_t(c.productCount() + 1), -1);
     RowNumbers numbers(c);
     TextTable::Reader partNos(c.PARTNO_, 1);
     for (qsizetype i = 1; !partNos.atEnd(); ++i) {
@@ -195,6 +196,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
         if (!add)
             continue;
         fillCatalogueRow(i, partNo, numbers, sortOffset, options);
+        m_lineRow[std::size_t(i)] = qint32(size() - 1);
         hooks.addSearchKeyRows(*this, size() - 1);
         if (regionalLines)
             nextRegional();
@@ -216,7 +218,7 @@ void ProductList::build(std::shared_ptr<const Catalogue> catalogue,
     // Once the index has its own copies of the keys, the pages of the tables read for the rows
     // need not stay resident: a row shown later maps its few pages again.
     m_indexBuild = std::async(std::launch::async, [this] {
-        m_index.build(m_rows, m_position);
+        buildIndex();
         m_catalogue->releaseProgramPages();
     });
 }
@@ -511,13 +513,28 @@ const SearchIndex &ProductList::searchIndex() const
 {
     waitForIndex();
     if (!m_index.isBuilt()) {
-        m_index.build(m_rows, m_position);
+        buildIndex();
         m_indexPositionsStale = false;
     } else if (m_indexPositionsStale) {
         m_index.reposition(m_position);
         m_indexPositionsStale = false;
     }
     return m_index;
+}
+
+CompiledSearchOrders ProductList::compiledSearchOrders() const
+{
+    const Catalogue *c = m_catalogue.get();
+    if (!c || c->TYPE_.count() != c->PARTNO_.count() ||
+        m_lineRow.size() != std::size_t(c->productCount() + 1))
+        return {};
+    return CompiledSearchOrders(c->searchOrders(), c->productCount());
+}
+
+void ProductList::buildIndex() const
+{
+    // The catalogue lines' keys come in their compiled order when the release has one.
+    m_index.build(m_rows, m_position, compiledSearchOrders(), m_lineRow);
 }
 
 void ProductList::setAccessoryFlags(qsizetype r, bool isAccCategory, bool isAccessory)

@@ -150,6 +150,11 @@ public:
 
     std::size_t memoryBytes() const;
     std::size_t searchIndexBytes() const { return searchIndex().memoryBytes(); }
+    bool searchIndexUsesCompiledOrders() const { return searchIndex().usesCompiledOrders(); }
+    // The row of catalogue line i, -1 when the list leaves it out (entry 0 unused).
+    std::span<const qint32> catalogueLineRows() const { return m_lineRow; }
+    // The catalogue's compiled search orders when they belong to its tables, else empty.
+    CompiledSearchOrders compiledSearchOrders() const;
 
 private:
     struct RowNumbers;
@@ -170,11 +175,13 @@ private:
     std::vector<int> sortGroupKeys() const;
     void invalidateIndex() { m_index.clear(); }
     const SearchIndex &searchIndex() const;
+    void buildIndex() const;
 
     std::shared_ptr<const Catalogue> m_catalogue;
     std::vector<TListData> m_rows;
     std::vector<int> m_order;
     std::vector<int> m_position;
+    std::vector<qint32> m_lineRow;
     std::vector<bool> m_visible;
     qsizetype m_visibleCount = 0;
     int m_sortColumn = 1;

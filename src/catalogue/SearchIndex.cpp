@@ -2,11 +2,13 @@
 
 #include "catalogue/ListData.h"
 #include "catalogue/MatchText.h"
+#include "catalogue/SearchOrderFormat.h"
 
 #include <algorithm>
 #include <bit>
 #include <compare>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 // ---- RangeMinimum ------------------------------------------------------------------------------
@@ -135,6 +137,16 @@ struct SortHead {
             }
         }
     }
+    // The same for a key of 8-bit units.
+    SortHead(const uchar *s, qsizetype size)
+    {
+        uchar u[16] = {};
+        std::memcpy(u, s, std::size_t(std::min<qsizetype>(size, 16)));
+        for (int i = 0; i < 8; ++i) {
+            hi = (hi << 8) | u[i];
+            lo = (lo << 8) | u[i + 8];
+        }
+    }
     bool operator==(const SortHead &) const = default;
 };
 
@@ -241,12 +253,11 @@ template <class Keys> void sortByHeads(std::vector<SortEntry> &entries, const Ke
     }
 }
 
-bool isSeparator(char16_t u)
-{
-    return u == u'-' || u == u'/' || u == u' ' || u == u'.' || u == u',';
-}
+using SearchOrderFormat::isSeparator;
 
 constexpr QStringView kGap = u"-    -";
+// Blanks are separators, so a run of four of them in a type code is a stroke template.
+constexpr QStringView kBlanks = u"    ";
 
 // Rows ahead whose key text is asked for while a walk reads one: the texts lie all over the
 // heap, so each would otherwise be a wait for memory.
@@ -266,9 +277,8 @@ int SearchIndex::KeyColumn::compare(std::size_t k, QStringView text, bool prefix
     qsizetype size = qsizetype(from[k + 1]) - at;
     if (prefix && size > text.size())
         size = text.size();
-    return wide ? compareUnits(wideKeys.utf16() + at, size, text)
-                : compareUnits(reinterpret_cast<const uchar *>(narrowKeys.constData()) + at, size,
-                               text);
+    return wide ? compareUnits(wideUnits + at, size, text)
+                : compareUnits(reinterpret_cast<const uchar *>(narrow) + at, size, text);
 }
 
 int SearchIndex::KeyColumn::compare(std::size_t k, QByteArrayView latin1, bool prefix) const
@@ -277,111 +287,257 @@ int SearchIndex::KeyColumn::compare(std::size_t k, QByteArrayView latin1, bool p
     qsizetype size = qsizetype(from[k + 1]) - at;
     if (prefix && size > latin1.size())
         size = latin1.size();
-    const int c = std::memcmp(narrowKeys.constData() + at, latin1.data(),
-                              std::size_t(std::min(size, latin1.size())));
+    const int c =
+        std::memcmp(narrow + at, latin1.data(), std::size_t(std::min(size, latin1.size())));
     if (c != 0)
         return c < 0 ? -1 : 1;
     return size < latin1.size() ? -1 : (size > latin1.size() ? 1 : 0);
 }
 
+void SearchIndex::KeyColumn::makeSamples()
+{
+    samples.clear();
+    samples.reserve((keys + kSampleStep - 1) / kSampleStep);
+    for (std::size_t k = 0; k < keys; k += kSampleStep) {
+        const SortHead h =
+            wide ? SortHead(QStringView(wideUnits + from[k], keySize(k)), true)
+                 : SortHead(reinterpret_cast<const uchar *>(narrow) + from[k], keySize(k));
+        samples.emplace_back(h.hi, h.lo);
+    }
+}
+
+std::size_t SearchIndex::KeyColumn::memoryBytes() const
+{
+    return std::size_t(narrowKeys.capacity()) + std::size_t(wideKeys.capacity()) * sizeof(QChar) +
+           (ownFrom.capacity() + row.capacity() + pos.capacity() + emptyTypeKeys.capacity()) * 4 +
+           samples.capacity() * sizeof(samples[0]) + minimum.memoryBytes();
+}
+
+// ---- compiled orders ---------------------------------------------------------------------------
+
+CompiledSearchOrders::CompiledSearchOrders(QByteArrayView bytes, qsizetype lines)
+{
+    using namespace SearchOrderFormat;
+    static_assert(std::endian::native == std::endian::little);
+    const auto *words = reinterpret_cast<const quint32 *>(bytes.data());
+    if (lines <= 0 || bytes.size() < qsizetype(kHeaderWords * 4) ||
+        reinterpret_cast<std::uintptr_t>(words) % alignof(quint32) != 0 || words[0] != kMagic ||
+        words[1] != kVersion || words[2] != quint64(lines))
+        return;
+    const std::size_t n = std::size_t(lines), size = std::size_t(bytes.size());
+    // Every array within the bytes and aligned to its units.
+    const auto fits = [size](std::size_t at, std::size_t count, std::size_t unit) {
+        return at % unit == 0 && at <= size && count <= (size - at) / unit;
+    };
+    Column columns[kColumns];
+    for (std::size_t c = 0; c < kColumns; ++c) {
+        const quint32 *h = words + 3 + c * kColumnWords;
+        const std::size_t unit = h[Wide] ? 2 : 1;
+        if (h[Wide] > 1 || !fits(h[FromAt], n + 1, 4) || !fits(h[LinesAt], n, 4) ||
+            !fits(h[UnitsAt], h[Units], unit))
+            return;
+        columns[c] = {h[Wide] == 1, bytes.data() + h[UnitsAt],
+                      reinterpret_cast<const quint32 *>(bytes.data() + h[FromAt]),
+                      reinterpret_cast<const quint32 *>(bytes.data() + h[LinesAt])};
+        if (columns[c].from[0] != 0 || columns[c].from[n] != h[Units])
+            return;
+    }
+    std::copy(std::begin(columns), std::end(columns), m_columns);
+    m_lines = n;
+}
+
 // ---- build -------------------------------------------------------------------------------------
 
-// A column's keys side by side in row order: key r is units[start[r], start[r + 1]). The texts
-// of the row records lie all over the heap; the sort and the copy in key order read these
-// instead, which stay in the cache.
+// A column's keys side by side: key j is units[start[j], start[j + 1]), the key of the j-th row
+// of the rows sorted. The texts of the row records lie all over the heap; the sort and the copy
+// in key order read these instead, which stay in the cache.
 struct SearchIndex::PackedKeys {
     QString units;
     std::vector<quint32> start;
 
-    QStringView operator[](std::size_t r) const
+    QStringView operator[](std::size_t j) const
     {
-        return QStringView(units.constData() + start[r], qsizetype(start[r + 1] - start[r]));
+        return QStringView(units.constData() + start[j], qsizetype(start[j + 1] - start[j]));
     }
     std::size_t size() const { return start.size() - 1; }
 };
 
-SearchIndex::PackedKeys SearchIndex::pack(std::span<const TListData> rows, Column column) const
+SearchIndex::PackedKeys SearchIndex::pack(std::span<const TListData> rows, Column column,
+                                          std::span<const qint32> subset) const
 {
     PackedKeys keys;
-    keys.start.resize(rows.size() + 1);
+    keys.start.resize(subset.size() + 1);
     qsizetype units = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        units += key(rows, column, qint32(r)).size();
+    for (const qint32 r : subset)
+        units += key(rows, column, r).size();
     keys.units = QString(units, Qt::Uninitialized);
     QChar *out = keys.units.data();
     qsizetype at = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        keys.start[r] = quint32(at);
-        key(rows, column, qint32(r)).withView([out, &at](QStringView k) {
+    for (std::size_t j = 0; j < subset.size(); ++j) {
+        keys.start[j] = quint32(at);
+        key(rows, column, subset[j]).withView([out, &at](QStringView k) {
             std::copy(k.begin(), k.end(), out + at);
             at += k.size();
         });
     }
-    keys.start[rows.size()] = quint32(at);
+    keys.start[subset.size()] = quint32(at);
     return keys;
 }
 
-void SearchIndex::build(std::span<const TListData> rows, std::span<const int> position)
+void SearchIndex::build(std::span<const TListData> rows, std::span<const int> position,
+                        const CompiledSearchOrders &orders, std::span<const qint32> lineRow)
 {
     clear();
     const std::size_t n = rows.size();
-    // The sorts share nothing but the rows they read: two run beside this thread, which makes
-    // the flags and the match codes meanwhile. Keeps the build at the first activation short.
-    std::thread partNo([&] { sortColumn(pack(rows, PartNo), PartNo); });
-    std::thread type([&] { sortColumn(pack(rows, Type), Type); });
+    m_rowCount = n;
     m_flags.resize(n);
-    qsizetype typeChars = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const TListData &row = rows[r];
-        typeChars += row.TYPE_.size();
-        m_flags[r] = quint8(((row.IsAccessory || row.IsAccCategory) ? Accessory : 0) |
-                            (row.TYPE_.isEmpty() ? EmptyType : 0));
+        m_flags[r] = (row.IsAccessory || row.IsAccCategory) ? Accessory : 0;
         if (m_flags[r] & Accessory)
             m_accessoryRows.push_back(qint32(r));
     }
-    PackedKeys matchCodes;
-    matchCodes.units = QString(typeChars, Qt::Uninitialized);
-    matchCodes.start.resize(n + 1);
-    char16_t *const pool = reinterpret_cast<char16_t *>(matchCodes.units.data());
-    qsizetype used = 0;
-    for (std::size_t r = 0; r < n; ++r)
-        rows[r].TYPE_.withView([&](QStringView code) {
-            // The match code drops the separators; every unit is written, only the kept ones
-            // advance, which spares a branch per unit. Blanks are separators, so a run of four
-            // of them is a stroke template.
-            matchCodes.start[r] = quint32(used);
-            const char16_t *in = code.utf16();
-            int blanks = 0, mostBlanks = 0;
-            for (qsizetype i = 0; i < code.size(); ++i) {
-                const char16_t c = in[i];
-                blanks = c == u' ' ? blanks + 1 : 0;
-                mostBlanks = std::max(mostBlanks, blanks);
-                pool[used] = c;
-                used += !isSeparator(c);
-            }
-            if (mostBlanks >= 4)
-                addTemplate(code, qint32(r));
-        });
-    matchCodes.start[n] = quint32(used);
-    sortColumn(matchCodes, TypeMatchCode);
-    // An empty type code has an empty match code and takes no part in the match codes; a type
-    // code of separators only has one too and does. Their keys come first.
-    const KeyColumn &codes = m_columns[TypeMatchCode];
-    for (std::size_t k = 0; k < codes.size() && codes.from[k + 1] == codes.from[k]; ++k)
-        if (m_flags[std::size_t(codes.row[k])] & EmptyType)
-            m_emptyTypeKeys.push_back(qint32(k));
-    partNo.join();
-    type.join();
+    std::vector<qint32> subset;
+    m_compiled = !orders.isEmpty() && lineRow.size() == orders.lines() + 1 &&
+                 mapCompiled(rows, orders, lineRow);
+    if (m_compiled) {
+        // The rows that are no catalogue line are sorted here.
+        std::vector<bool> isLine(n, false);
+        for (const qint32 r : lineRow)
+            if (r >= 0)
+                isLine[std::size_t(r)] = true;
+        for (std::size_t r = 0; r < n; ++r)
+            if (!isLine[r])
+                subset.push_back(qint32(r));
+        scanCompiledTypes(m_columns[Type]);
+        scanTypes(rows, subset);
+        findEmptyTypeKeys(m_columns[TypeMatchCode]);
+        sortRows(rows, subset, m_extra);
+    } else {
+        for (KeyColumn &col : m_columns)
+            col = KeyColumn();
+        subset.resize(n);
+        for (std::size_t r = 0; r < n; ++r)
+            subset[r] = qint32(r);
+        scanTypes(rows, subset);
+        sortRows(rows, subset, m_columns);
+    }
     std::sort(m_headSizes.begin(), m_headSizes.end());
     m_headSizes.erase(std::unique(m_headSizes.begin(), m_headSizes.end()), m_headSizes.end());
     m_built = true;
     reposition(position);
 }
 
-void SearchIndex::sortColumn(const PackedKeys &keys, Column column)
+void SearchIndex::scanTypes(std::span<const TListData> rows, std::span<const qint32> subset)
+{
+    for (const qint32 r : subset) {
+        const CellText &type = rows[std::size_t(r)].TYPE_;
+        if (type.isEmpty())
+            m_flags[std::size_t(r)] |= EmptyType;
+        else if (type.size() >= 4)
+            type.withView([this, r](QStringView code) {
+                if (code.contains(kBlanks))
+                    addTemplate(code, r);
+            });
+    }
+}
+
+void SearchIndex::scanCompiledTypes(const KeyColumn &types)
+{
+    // Empty type codes come first in key order.
+    std::size_t k = 0;
+    for (; k < types.size() && types.keySize(k) == 0; ++k)
+        if (const std::size_t r = std::size_t(types.row[k]); r < m_rowCount)
+            m_flags[r] |= EmptyType;
+    const auto templateAt = [this, &types](std::size_t k, QStringView code) {
+        if (const std::size_t r = std::size_t(types.row[k]); r < m_rowCount)
+            addTemplate(code, qint32(r));
+    };
+    if (types.wide) {
+        for (; k < types.size(); ++k) {
+            const QStringView code(types.wideUnits + types.from[k], types.keySize(k));
+            if (code.contains(kBlanks))
+                templateAt(k, code);
+        }
+        return;
+    }
+    // The 8-bit keys lie one after another: a search through all of them for the blanks, each
+    // hit inside one key.
+    const std::string_view units(types.narrow, types.from[types.size()]);
+    for (std::size_t at = units.find("    "); at != std::string_view::npos;
+         at = units.find("    ", at)) {
+        const std::size_t key =
+            std::size_t(std::upper_bound(types.from, types.from + types.size() + 1, quint32(at)) -
+                        types.from) -
+            1;
+        if (at + 4 > types.from[key + 1]) {
+            ++at; // across two keys
+            continue;
+        }
+        templateAt(key, QString::fromLatin1(types.narrow + types.from[key], types.keySize(key)));
+        at = types.from[key + 1];
+    }
+}
+
+void SearchIndex::sortRows(std::span<const TListData> rows, std::span<const qint32> subset,
+                           KeyColumn *columns)
+{
+    const std::size_t n = subset.size();
+    // The sorts share nothing but the rows they read: in a large set two run beside this
+    // thread, which makes the match codes meanwhile.
+    constexpr std::size_t kRowsForThreads = 4096;
+    std::thread partNo, type;
+    if (n >= kRowsForThreads) {
+        partNo = std::thread([&] { sortColumn(pack(rows, PartNo, subset), columns[PartNo], subset); });
+        type = std::thread([&] { sortColumn(pack(rows, Type, subset), columns[Type], subset); });
+    } else {
+        sortColumn(pack(rows, PartNo, subset), columns[PartNo], subset);
+        sortColumn(pack(rows, Type, subset), columns[Type], subset);
+    }
+    qsizetype typeChars = 0;
+    for (const qint32 r : subset)
+        typeChars += rows[std::size_t(r)].TYPE_.size();
+    PackedKeys matchCodes;
+    matchCodes.units = QString(typeChars, Qt::Uninitialized);
+    matchCodes.start.resize(n + 1);
+    char16_t *const pool = reinterpret_cast<char16_t *>(matchCodes.units.data());
+    qsizetype used = 0;
+    for (std::size_t j = 0; j < n; ++j)
+        rows[std::size_t(subset[j])].TYPE_.withView([&](QStringView code) {
+            // The match code drops the separators; every unit is written, only the kept ones
+            // advance, which spares a branch per unit.
+            matchCodes.start[j] = quint32(used);
+            const char16_t *in = code.utf16();
+            for (qsizetype i = 0; i < code.size(); ++i) {
+                const char16_t c = in[i];
+                pool[used] = c;
+                used += !isSeparator(c);
+            }
+        });
+    matchCodes.start[n] = quint32(used);
+    sortColumn(matchCodes, columns[TypeMatchCode], subset);
+    findEmptyTypeKeys(columns[TypeMatchCode]);
+    if (partNo.joinable())
+        partNo.join();
+    if (type.joinable())
+        type.join();
+}
+
+void SearchIndex::findEmptyTypeKeys(KeyColumn &codes) const
+{
+    // An empty type code has an empty match code and takes no part in the match codes; a type
+    // code of separators only has one too and does. Their keys come first.
+    codes.emptyTypeKeys.clear();
+    for (std::size_t k = 0; k < codes.size() && codes.keySize(k) == 0; ++k) {
+        const std::size_t r = std::size_t(codes.row[k]);
+        if (r < m_rowCount && (m_flags[r] & EmptyType))
+            codes.emptyTypeKeys.push_back(qint32(k));
+    }
+}
+
+void SearchIndex::sortColumn(const PackedKeys &keys, KeyColumn &col, std::span<const qint32> subset)
 {
     const std::size_t n = keys.size();
-    KeyColumn &col = m_columns[column];
     const qsizetype units = qsizetype(keys.start[n]);
     const char16_t *const packed = reinterpret_cast<const char16_t *>(keys.units.constData());
     char16_t widest = 0;
@@ -389,11 +545,11 @@ void SearchIndex::sortColumn(const PackedKeys &keys, Column column)
         widest |= packed[i];
     col.wide = widest > 0xFF;
     std::vector<SortEntry> entries(n);
-    for (std::size_t r = 0; r < n; ++r)
-        entries[r] = {SortHead(keys[r], col.wide), qint32(r), qint32(keys[r].size())};
+    for (std::size_t j = 0; j < n; ++j)
+        entries[j] = {SortHead(keys[j], col.wide), qint32(j), qint32(keys[j].size())};
     sortByHeads(entries, keys, col.wide);
     col.row.resize(n);
-    col.from.resize(n + 1);
+    col.ownFrom.resize(n + 1);
     if (col.wide)
         col.wideKeys.resize(units);
     else
@@ -402,10 +558,10 @@ void SearchIndex::sortColumn(const PackedKeys &keys, Column column)
     for (std::size_t k = 0; k < n; ++k) {
         if (k + kAhead < n)
             __builtin_prefetch(packed + keys.start[std::size_t(entries[k + kAhead].row)]);
-        const std::size_t r = std::size_t(entries[k].row);
-        col.row[k] = qint32(r);
-        col.from[k] = quint32(at);
-        const char16_t *in = packed + keys.start[r];
+        const std::size_t j = std::size_t(entries[k].row);
+        col.row[k] = subset[j];
+        col.ownFrom[k] = quint32(at);
+        const char16_t *in = packed + keys.start[j];
         const qsizetype size = entries[k].size;
         if (col.wide) {
             std::copy(in, in + size, col.wideKeys.data() + at);
@@ -416,12 +572,87 @@ void SearchIndex::sortColumn(const PackedKeys &keys, Column column)
         }
         at += size;
     }
-    col.from[n] = quint32(at);
-    col.samples.clear();
-    for (std::size_t k = 0; k < n; k += KeyColumn::kSampleStep) {
-        const SortHead h(keys[std::size_t(col.row[k])], col.wide);
-        col.samples.emplace_back(h.hi, h.lo);
+    col.ownFrom[n] = quint32(at);
+    col.keys = n;
+    col.from = col.ownFrom.data();
+    col.narrow = col.narrowKeys.constData();
+    col.wideUnits = reinterpret_cast<const char16_t *>(col.wideKeys.constData());
+    col.makeSamples();
+}
+
+namespace {
+
+// Order of a compiled key against a text.
+int compareKey(const CompiledSearchOrders::Column &c, std::size_t k, QStringView text)
+{
+    const qsizetype size = qsizetype(c.from[k + 1] - c.from[k]);
+    return c.wide ? compareUnits(reinterpret_cast<const char16_t *>(c.units) + c.from[k], size, text)
+                  : compareUnits(reinterpret_cast<const uchar *>(c.units) + c.from[k], size, text);
+}
+
+} // namespace
+
+bool SearchIndex::mapCompiled(std::span<const TListData> rows, const CompiledSearchOrders &orders,
+                              std::span<const qint32> lineRow)
+{
+    const std::size_t n = orders.lines();
+    const qint32 outside = qint32(m_rowCount); // the row after the last: no position
+    std::size_t present = 0;
+    for (std::size_t line = 1; line <= n; ++line) {
+        const qint32 r = lineRow[line];
+        if (r >= qint32(m_rowCount))
+            return false;
+        present += r >= 0;
     }
+    for (int c = 0; c < kColumns; ++c) {
+        const CompiledSearchOrders::Column &oc = orders.column(c);
+        KeyColumn &col = m_columns[c];
+        col.wide = oc.wide;
+        col.narrow = oc.units;
+        col.wideUnits = reinterpret_cast<const char16_t *>(oc.units);
+        col.from = oc.from;
+        col.keys = n;
+        col.row.resize(n);
+        // Every line once, keys that follow each other: a walk over the lines and the key
+        // offsets, which the look-ups trust.
+        std::size_t mapped = 0;
+        bool fits = true;
+        for (std::size_t k = 0; k < n; ++k) {
+            const quint32 line = oc.line[k];
+            fits &= line >= 1 && line <= n && oc.from[k] <= oc.from[k + 1];
+            const qint32 r = fits ? lineRow[line] : -1;
+            col.row[k] = r < 0 ? outside : r;
+            mapped += r >= 0;
+        }
+        if (!fits || mapped != present)
+            return false;
+        // Keys spread over the column against the rows' own: orders of another release of the
+        // tables fail here.
+        constexpr std::size_t kSpots = 64;
+        for (std::size_t s = 0; s < kSpots; ++s) {
+            const std::size_t k = (2 * s + 1) * n / (2 * kSpots);
+            const qint32 r = col.row[k];
+            if (r == outside)
+                continue;
+            const CellText &type = rows[std::size_t(r)].TYPE_;
+            const bool same = (c == TypeMatchCode ? type : key(rows, Column(c), r))
+                                  .withView([&](QStringView text) {
+                                      if (c != TypeMatchCode)
+                                          return compareKey(oc, k, text) == 0;
+                                      QString code;
+                                      for (const QChar u : text)
+                                          if (!isSeparator(u.unicode()))
+                                              code += u;
+                                      return compareKey(oc, k, code) == 0;
+                                  });
+            if (!same)
+                return false;
+        }
+        col.makeSamples();
+        if (!std::is_sorted(col.samples.begin(), col.samples.end()))
+            return false;
+    }
+    return true;
 }
 
 void SearchIndex::addTemplate(QStringView type, qint32 r)
@@ -453,12 +684,14 @@ void SearchIndex::addTemplate(QStringView type, qint32 r)
     it->push_back({tail, {r}});
 }
 
-void SearchIndex::repositionColumn(Column column, std::span<const qint32> taking)
+
+void SearchIndex::repositionColumn(KeyColumn &col, std::span<const qint32> taking)
 {
-    KeyColumn &col = m_columns[column];
+    if (col.size() == 0)
+        return;
     col.minimum.gather(taking, col.row, col.pos);
-    if (column == TypeMatchCode && !m_emptyTypeKeys.empty()) {
-        for (const qint32 k : m_emptyTypeKeys)
+    if (!col.emptyTypeKeys.empty()) {
+        for (const qint32 k : col.emptyTypeKeys)
             col.pos[std::size_t(k)] = RangeMinimum::kNone;
         col.minimum.build(col.pos);
     }
@@ -469,10 +702,12 @@ void SearchIndex::reposition(std::span<const int> position)
     if (!m_built)
         return;
     // Accessories take no part: a copy of the positions without theirs, where there are any,
-    // so that the walks below read one array.
+    // so that the walks below read one array. Compiled orders add the row after the last, for
+    // the lines outside the list.
     std::span<const qint32> taking = position;
-    if (!m_accessoryRows.empty()) {
+    if (!m_accessoryRows.empty() || m_compiled) {
         m_taking.assign(position.begin(), position.end());
+        m_taking.resize(m_rowCount + 1, RangeMinimum::kNone);
         for (const qint32 r : m_accessoryRows)
             m_taking[std::size_t(r)] = RangeMinimum::kNone;
         taking = m_taking;
@@ -484,15 +719,19 @@ void SearchIndex::reposition(std::span<const int> position)
     // thread; at the release's size (some 36,000 rows) starting the threads costs about what
     // they save.
     constexpr std::size_t kRowsForThreads = 50000;
+    const auto walk = [this, taking](Column c) {
+        repositionColumn(m_columns[c], taking);
+        repositionColumn(m_extra[c], taking);
+    };
     if (position.size() >= kRowsForThreads) {
-        std::thread partNo([this, taking] { repositionColumn(PartNo, taking); });
-        std::thread type([this, taking] { repositionColumn(Type, taking); });
-        repositionColumn(TypeMatchCode, taking);
+        std::thread partNo([walk] { walk(PartNo); });
+        std::thread type([walk] { walk(Type); });
+        walk(TypeMatchCode);
         partNo.join();
         type.join();
     } else {
         for (int c = 0; c < kColumns; ++c)
-            repositionColumn(Column(c), taking);
+            walk(Column(c));
     }
     for (auto &groups : m_templates) {
         for (TemplateGroup &g : groups) {
@@ -506,6 +745,7 @@ void SearchIndex::reposition(std::span<const int> position)
     for (qint32 r : m_accessoryRows)
         m_accessoryPos.push_back(position[std::size_t(r)]);
 }
+
 
 void SearchIndex::setAccessory(qint32 row, bool accessory)
 {
@@ -558,10 +798,9 @@ std::pair<std::size_t, std::size_t> keyRange(const Column &col, const Text &text
 
 } // namespace
 
-std::pair<std::size_t, std::size_t> SearchIndex::range(Column column, QStringView text,
-                                                       Match match) const
+std::pair<std::size_t, std::size_t> SearchIndex::range(const KeyColumn &col, QStringView text,
+                                                       Match match)
 {
-    const KeyColumn &col = m_columns[column];
     const bool prefix = match == Match::Prefix;
     const bool latin1 =
         std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
@@ -600,9 +839,13 @@ int SearchIndex::firstPosition(std::span<const TListData> rows, Column column, Q
 {
     if (!m_built)
         return -1;
-    const auto [from, to] = range(column, text, match);
-    const KeyColumn &col = m_columns[column];
-    qint32 best = col.minimum.min(col.pos, from, to);
+    qint32 best = RangeMinimum::kNone;
+    for (const KeyColumn *col : {&m_columns[column], &m_extra[column]}) {
+        if (col->size() == 0)
+            continue;
+        const auto [from, to] = range(*col, text, match);
+        best = std::min(best, col->minimum.min(col->pos, from, to));
+    }
     if (withAccessories) {
         for (std::size_t i = 0; i < m_accessoryRows.size(); ++i) {
             const CellText &k = key(rows, column, m_accessoryRows[i]);
@@ -644,13 +887,11 @@ SearchIndex::TemplateHit SearchIndex::firstTemplate(QStringView text, bool strok
 
 std::size_t SearchIndex::memoryBytes() const
 {
+    // Compiled keys stay in the program's read-only data and are not counted.
     std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8 +
-                        (m_taking.capacity() + m_emptyTypeKeys.capacity()) * sizeof(qint32);
-    for (const KeyColumn &col : m_columns)
-        bytes += std::size_t(col.narrowKeys.capacity()) +
-                 std::size_t(col.wideKeys.capacity()) * sizeof(QChar) +
-                 (col.from.capacity() + col.row.capacity() + col.pos.capacity()) * 4 +
-                 col.samples.capacity() * sizeof(col.samples[0]) + col.minimum.memoryBytes();
+                        m_taking.capacity() * sizeof(qint32);
+    for (int c = 0; c < kColumns; ++c)
+        bytes += m_columns[c].memoryBytes() + m_extra[c].memoryBytes();
     for (const auto &groups : m_templates)
         for (const TemplateGroup &g : groups)
             bytes += sizeof(TemplateGroup) + g.rows.capacity() * sizeof(qint32) +

@@ -15,6 +15,29 @@
 struct TListData;
 class CellText;
 
+// The catalogue's search orders compiled into the program (layout in SearchOrderFormat.h), read
+// in place: per searched column, the catalogue lines in key order with their keys.
+class CompiledSearchOrders {
+public:
+    struct Column {
+        bool wide = false;
+        const char *units = nullptr; // 8-bit, or UTF-16 when wide
+        const quint32 *from = nullptr; // key k is units [from[k], from[k + 1])
+        const quint32 *line = nullptr; // catalogue line of key k
+    };
+    CompiledSearchOrders() = default;
+    // Empty unless the bytes hold orders of exactly `lines` catalogue lines, every array within
+    // them.
+    CompiledSearchOrders(QByteArrayView bytes, qsizetype lines);
+    bool isEmpty() const { return m_lines == 0; }
+    std::size_t lines() const { return m_lines; }
+    const Column &column(int c) const { return m_columns[c]; }
+
+private:
+    std::size_t m_lines = 0;
+    Column m_columns[3];
+};
+
 // Smallest value of any range of an array in constant time: block minima of 32 values with a
 // sparse table over the blocks; the partial blocks at the ends are scanned. A sparse table over
 // every value would cost 18 integers a row.
@@ -43,6 +66,8 @@ private:
 // key's current list position beside it. A look-up is a binary search for the key range and a
 // range minimum over the positions: the first row in list order, with duplicates and under any
 // sort. Only the positions are redone when the list order changes; the texts never change.
+// The catalogue lines come in the orders compiled with the release, so that only the few other
+// rows are sorted at start; a look-up takes the smaller position of the two.
 //
 // Expanded accessory children are not part of this index. When they exist they go into a small
 // overlay in list order, consulted where the base look-ups combine (see firstRow in the .cpp).
@@ -51,14 +76,21 @@ public:
     enum Column { PartNo, Type, TypeMatchCode, kColumns };
     enum class Match { Exact, Prefix };
 
-    // Builds the columns over the rows; position[r] is row r's list position.
-    void build(std::span<const TListData> rows, std::span<const int> position);
+    // Builds the columns over the rows; position[r] is row r's list position. With the
+    // catalogue's compiled orders and lineRow (the row of catalogue line i, -1 when the list
+    // leaves it out; entry 0 unused), the catalogue lines' keys are read in place in their
+    // compiled order and only the other rows are sorted. Orders that do not fit the rows are
+    // not used: everything is sorted then.
+    void build(std::span<const TListData> rows, std::span<const int> position,
+               const CompiledSearchOrders &orders = {}, std::span<const qint32> lineRow = {});
     // New list positions (after a sort or a change of accessory flags); the keys stay as they
     // are.
     void reposition(std::span<const int> position);
     // A row marked as accessory (group) or no longer; takes effect with the next reposition.
     void setAccessory(qint32 row, bool accessory);
     bool isBuilt() const { return m_built; }
+    // The catalogue lines' keys are read in their compiled order.
+    bool usesCompiledOrders() const { return m_compiled; }
     void clear() { *this = SearchIndex(); }
 
     // The smallest list position of a row taking part in the searches (no accessories; for the
@@ -83,22 +115,39 @@ private:
     // of a binary search read neighbouring memory. 8-bit when every code unit of the column
     // fits (part numbers and type codes are plain ASCII), 16-bit otherwise.
     struct KeyColumn {
+        // A copy would point into the storage of the original.
+        KeyColumn() = default;
+        KeyColumn(KeyColumn &&) = default;
+        KeyColumn &operator=(KeyColumn &&) = default;
+        KeyColumn(const KeyColumn &) = delete;
+        KeyColumn &operator=(const KeyColumn &) = delete;
+
         bool wide = false;
+        // The keys in sorted order: compiled into the program, or in the storage below.
+        const char *narrow = nullptr;
+        const char16_t *wideUnits = nullptr;
+        const quint32 *from = nullptr; // key k is [from[k], from[k + 1])
+        std::size_t keys = 0;
         QByteArray narrowKeys;
         QString wideKeys;
-        std::vector<quint32> from; // key k is [from[k], from[k + 1])
+        std::vector<quint32> ownFrom;
         std::vector<qint32> row;   // row of each key
         std::vector<qint32> pos;   // its list position, kNone when the row takes no part
         RangeMinimum minimum;
         // The first units of every kSampleStep-th key, packed as integers in code-unit order.
         static constexpr std::size_t kSampleStep = 16;
         std::vector<std::pair<quint64, quint64>> samples;
+        // In the match-code column: keys whose rows have no type code.
+        std::vector<qint32> emptyTypeKeys;
 
-        std::size_t size() const { return row.size(); }
+        std::size_t size() const { return keys; }
+        qsizetype keySize(std::size_t k) const { return qsizetype(from[k + 1] - from[k]); }
         // Order of key k against the text; with prefix only its first text.size() units count.
         int compare(std::size_t k, QStringView text, bool prefix) const;
         // The same for an 8-bit column and a text of 8-bit units.
         int compare(std::size_t k, QByteArrayView latin1, bool prefix) const;
+        void makeSamples();
+        std::size_t memoryBytes() const;
     };
     // A stroke template's head and tail (separators removed); its rows in any order.
     struct TemplateGroup {
@@ -110,23 +159,40 @@ private:
     // A row's part number or type code (the match codes exist only in sorted order).
     const CellText &key(std::span<const TListData> rows, Column column, qint32 row) const;
     struct PackedKeys;
-    PackedKeys pack(std::span<const TListData> rows, Column column) const;
-    void sortColumn(const PackedKeys &keys, Column column);
+    PackedKeys pack(std::span<const TListData> rows, Column column,
+                    std::span<const qint32> subset) const;
+    // Sorts the keys of the subset's rows into the columns.
+    void sortRows(std::span<const TListData> rows, std::span<const qint32> subset,
+                  KeyColumn *columns);
+    static void sortColumn(const PackedKeys &keys, KeyColumn &col, std::span<const qint32> subset);
+    // Takes the compiled orders as the columns; false when they do not fit the rows.
+    bool mapCompiled(std::span<const TListData> rows, const CompiledSearchOrders &orders,
+                     std::span<const qint32> lineRow);
     void addTemplate(QStringView type, qint32 r);
-    // Key range [from, to) of the sorted column.
-    std::pair<std::size_t, std::size_t> range(Column column, QStringView text, Match match) const;
+    // Marks the rows without a type code and takes the stroke templates: of the subset's rows,
+    // or of the catalogue lines in a compiled type column.
+    void scanTypes(std::span<const TListData> rows, std::span<const qint32> subset);
+    void scanCompiledTypes(const KeyColumn &types);
+    // Key range [from, to) of a sorted column.
+    static std::pair<std::size_t, std::size_t> range(const KeyColumn &col, QStringView text,
+                                                     Match match);
+    void findEmptyTypeKeys(KeyColumn &codes) const;
 
     enum Flag : quint8 { Accessory = 1, EmptyType = 2 };
-    void repositionColumn(Column column, std::span<const qint32> taking);
+    void repositionColumn(KeyColumn &col, std::span<const qint32> taking);
 
     bool m_built = false;
     std::vector<quint8> m_flags; // by row
     // By row: its list position, kNone for an accessory; made with a reposition while there
-    // are accessories.
+    // are accessories, or compiled orders, whose lines outside the list take the row after the
+    // last (kNone).
     std::vector<qint32> m_taking;
-    // Keys of the match-code column whose rows have no type code.
-    std::vector<qint32> m_emptyTypeKeys;
+    std::size_t m_rowCount = 0;
+    bool m_compiled = false;
+    // Every row's keys; with compiled orders the catalogue lines', and the other rows' keys
+    // (add-on, search-key and outdated rows) sorted at build in m_extra.
     KeyColumn m_columns[kColumns];
+    KeyColumn m_extra[kColumns];
     // Rows marked as accessories or accessory groups (none in a freshly built list); the
     // look-ups with accessories check them one by one.
     std::vector<qint32> m_accessoryRows, m_accessoryPos;

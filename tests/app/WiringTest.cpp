@@ -2,6 +2,8 @@
 // folder: every group is reached through the window, as the running program reaches it.
 #include "app/ShellController.h"
 #include "catalogue/ClipboardMonitor.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "foundation/Launcher.h"
@@ -141,6 +143,21 @@ TEST_F(WiredMainWindow, PartNumberTypedRightAfterTheStartFindsItsProduct)
     QTest::keyClicks(id1, QStringLiteral("935359"));
     EXPECT_EQ(id1->text(), u"935359");
     EXPECT_EQ(shown().PARTNO_, u"935359");
+}
+
+// The list's search reads the release's key orders compiled into the program and sorts only the
+// customer's own rows: a catalogue part number and an additional product's type code typed into
+// the window each show their product.
+TEST_F(WiredMainWindow, TypedKeysFindCatalogueAndCustomerRows)
+{
+    EXPECT_TRUE(main->catalogueView->productList()->searchIndexUsesCompiledOrders());
+    QLineEdit *id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_TRUE(id1);
+    for (const auto &[typed, partNo] : {std::pair{"733554", "733554"}, {"ACME-KIT-3", "900003"}}) {
+        id1->selectAll();
+        QTest::keyClicks(id1, QString::fromLatin1(typed));
+        EXPECT_EQ(shown().PARTNO_, QString::fromLatin1(partNo)) << typed;
+    }
 }
 
 // A chosen key of a configurable product shows the key's own photo and symbol; the enlarged

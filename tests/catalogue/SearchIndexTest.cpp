@@ -5,6 +5,7 @@
 #include "catalogue/MatchText.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/SearchOrderFormat.h"
 #include "foundation/TextUtils.h"
 #include "support/CatalogueFixture.h"
 #include "support/MatchWalk.h"
@@ -213,9 +214,33 @@ TEST(SearchIndex, FindsWhatTheWalkFinds)
 }
 
 // The ranges of the index around duplicates and prefixes that end where keys end.
-TEST(SearchIndex, FirstPositionOverDuplicatesAndPrefixes)
+// Search orders as the release generator compiles them, for a fixture's products.
+QMap<QString, QByteArray> compiledOrders(const std::vector<CatalogueFixture::Product> &products)
 {
-    auto list = CatalogueFixture::list(
+    std::vector<std::u16string> partNos, types;
+    for (const auto &p : products) {
+        partNos.push_back(p.partNo.toStdU16String());
+        types.push_back(p.type.toStdU16String());
+    }
+    return {{QStringLiteral("SEARCHORDERS"),
+             QByteArray::fromStdString(SearchOrderFormat::write(partNos, types))}};
+}
+
+// Sorted at build, and read from compiled orders: the same answers.
+class FirstPosition : public testing::TestWithParam<bool> {
+protected:
+    std::unique_ptr<ProductList> list(const std::vector<CatalogueFixture::Product> &products)
+    {
+        auto l = CatalogueFixture::list(products, GetParam() ? compiledOrders(products)
+                                                             : QMap<QString, QByteArray>());
+        EXPECT_EQ(l->searchIndexUsesCompiledOrders(), GetParam());
+        return l;
+    }
+};
+
+TEST_P(FirstPosition, OverDuplicatesAndPrefixes)
+{
+    auto list = this->list(
         {{"5340", "AB"}, {"534", "ABC"}, {"534", "AB"}, {"53", "A"}, {"6", "B"}, {"534", ""}});
     using Column = SearchIndex::Column;
     using Match = SearchIndex::Match;
@@ -239,9 +264,9 @@ TEST(SearchIndex, FirstPositionOverDuplicatesAndPrefixes)
     list->setAccessoryFlags(list->indexOfPartNo(u"5340"), false, false);
     EXPECT_EQ(first(Column::Type, "A", Match::Prefix), u"5340/AB");
     // Code units beyond 8 bits make a column of 16-bit keys; an 8-bit column still meets them.
-    auto wide = CatalogueFixture::list({{"7", QStringLiteral("Z\u20AC-2")},
-                                        {"8", QStringLiteral("Z\u00C4")},
-                                        {"9", QStringLiteral("Z\u20AC")}});
+    auto wide = this->list({{"7", QStringLiteral("Z\u20AC-2")},
+                            {"8", QStringLiteral("Z\u00C4")},
+                            {"9", QStringLiteral("Z\u20AC")}});
     auto at = [&wide](Column c, const QString &t, Match m = Match::Exact) {
         const int r = wide->rowAt(wide->firstPosition(c, t, m));
         return r < 0 ? QString() : wide->row(r).PARTNO_.toString();
@@ -252,6 +277,94 @@ TEST(SearchIndex, FirstPositionOverDuplicatesAndPrefixes)
     EXPECT_EQ(at(Column::TypeMatchCode, QStringLiteral("Z\u20AC2")), u"7");
     EXPECT_EQ(at(Column::PartNo, QStringLiteral("\u20AC")), QString());
     EXPECT_EQ(at(Column::PartNo, QStringLiteral("8")), u"8");
+    // Type codes of separators only have an empty match code that takes part.
+    auto separators = this->list({{"1", "AB"}, {"2", ""}, {"3", "-/"}, {"4", "A-B"}});
+    EXPECT_EQ(separators->rowAt(separators->firstPosition(Column::TypeMatchCode, u"")), 2);
+    EXPECT_EQ(separators->rowAt(separators->firstPosition(Column::TypeMatchCode, u"AB")), 0);
+}
+INSTANTIATE_TEST_SUITE_P(SearchIndex, FirstPosition, testing::Bool(),
+                         [](const auto &info) { return info.param ? "compiled" : "sorted"; });
+
+// Orders compiled for other tables are not used: the keys are sorted instead.
+TEST(SearchIndex, OrdersThatDoNotFitTheTablesAreSorted)
+{
+    const std::vector<CatalogueFixture::Product> products = {
+        {"100", "A-1"}, {"200", "B-2"}, {"300", "C-3"}};
+    const std::vector<CatalogueFixture::Product> other = {
+        {"100", "A-1"}, {"250", "B-2"}, {"300", "C-3"}};
+    QByteArray truncated = compiledOrders(products).first();
+    truncated.chop(8);
+    const struct {
+        const char *what;
+        QMap<QString, QByteArray> tables;
+    } cases[] = {
+        {"another release", compiledOrders(other)},
+        {"fewer lines", compiledOrders({products[0], products[1]})},
+        {"cut short", {{QStringLiteral("SEARCHORDERS"), truncated}}},
+        {"no orders", {{QStringLiteral("SEARCHORDERS"), QByteArray("junk")}}},
+    };
+    for (const auto &c : cases) {
+        auto list = CatalogueFixture::list(products, c.tables);
+        EXPECT_FALSE(list->searchIndexUsesCompiledOrders()) << c.what;
+        EXPECT_EQ(list->indexOfPartNo(u"200"), 1) << c.what;
+        EXPECT_EQ(list->indexOfPartNo(u"250"), -1) << c.what;
+        EXPECT_EQ(list->FindItemInProductList(u"C-3"), 2) << c.what;
+    }
+}
+
+// The release's compiled orders against the sort over the same rows, in every range, with
+// add-on rows, customer keys and outdated products beside the catalogue lines: the same first
+// position for every key and many prefixes, before and after a sort and with accessories.
+TEST(SearchIndex, CompiledOrdersAnswerAsTheSort)
+{
+    using Match = SearchIndex::Match;
+    const QStringList limited = {QStringLiteral("5230147"), QStringLiteral("8000000"),
+                                 QStringLiteral("1234567")};
+    for (int variant = 0; variant < 4; ++variant) {
+        ProductListOptions o;
+        o.hooks = std::make_shared<HardRows>();
+        o.outdatedProducts = variant == 0;
+        o.range = variant == 1 ? SalesRange::EU : variant == 2 ? SalesRange::US : SalesRange::WW;
+        if (variant == 3)
+            o.limitedPartNumbers = limited;
+        ProductList list;
+        list.build(CatalogueFixture::release(), o);
+        ASSERT_TRUE(list.searchIndexUsesCompiledOrders()) << variant;
+        SearchIndex sorted;
+        sorted.build(list.rows(), list.positions());
+        ASSERT_FALSE(sorted.usesCompiledOrders());
+        std::mt19937 rng(variant);
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                list.sortBy(14, Qt::DescendingOrder);
+                for (int a = 0; a < 30; ++a) {
+                    const qint32 r = qint32(rng() % std::uint32_t(list.size()));
+                    list.setAccessoryFlags(r, a % 2 == 0, a % 2 == 1);
+                    sorted.setAccessory(r, true);
+                }
+                sorted.reposition(list.positions());
+            }
+            for (qsizetype r = 0; r < list.size(); r += variant == 0 ? 1 : 5) {
+                const TListData &row = list.row(r);
+                const QString keys[] = {row.PARTNO_, row.TYPE_,
+                                        MatchText::MatchCode(row.TYPE_.toString())};
+                for (int c = 0; c < SearchIndex::kColumns; ++c) {
+                    const QString &k = keys[c];
+                    const QString prefix = k.left(qsizetype(rng() % std::uint32_t(k.size() + 2)));
+                    const QString miss = k + QStringLiteral("~");
+                    for (const QString &text : {k, prefix, miss})
+                        for (const Match m : {Match::Exact, Match::Prefix})
+                            for (const bool acc : {false, c != SearchIndex::TypeMatchCode}) {
+                                const auto column = SearchIndex::Column(c);
+                                ASSERT_EQ(list.firstPosition(column, text, m, acc),
+                                          sorted.firstPosition(list.rows(), column, text, m, acc))
+                                    << "variant " << variant << " round " << round << " column "
+                                    << c << " text \"" << text.toStdString() << "\"";
+                            }
+                }
+            }
+        }
+    }
 }
 
 } // namespace
