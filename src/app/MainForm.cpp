@@ -586,10 +586,8 @@ void TMainForm::FirstActivation()
     // The list opens on the last product's category, which the tree follows by now; the node
     // under the mouse pointer plays no part here.
     browse->ProductTreeClick(false, false);
-    // Return, zoom, window switches, the version check and the function-key menus.
-    m_shell->FirstActivation();
-    // The focused product is shown as a click on its row shows it, which puts its type code into
-    // the first field; inputs the user left at the last close come back over it.
+    // The focused product is shown, once, as a click on its row shows it, which puts its type
+    // code into the first field; inputs the user left at the last close come back over it.
     const QString lastID1 = ui->EditID1->text(), lastID2 = ui->EditID2->text(),
                   lastX = ui->Edit_X->text();
     catalogueView->ProductListClick();
@@ -598,6 +596,9 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
+    // Return, zoom, window switches and the function-key menus, and the version check is set
+    // to follow; the detail panel is fitted to the shown product's captions.
+    m_shell->FirstActivation();
     // The first field is ready to be typed over, so a part number typed at once finds itself.
     ui->EditID1->selectAll();
     MemoryPages::releaseFreeHeap();
