@@ -36,6 +36,7 @@
 #include "partslist/ui/PartsListController.h"
 #include "partslist/ui/PartsListExportController.h"
 #include "partslist/ui/WindowProducts.h"
+#include "platform/NetworkPresence.h"
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/CadController.h"
@@ -87,7 +88,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QNetworkInformation>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -160,10 +160,7 @@ void TMainForm::FormCreate()
     c.ClipboardTriggered = true;
 
     // Tested once: the online look-ups are skipped for the whole run when we start offline.
-    c.IsInternetAvailable = true;
-    if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance())
-        c.IsInternetAvailable = QNetworkInformation::instance()->reachability() !=
-                                QNetworkInformation::Reachability::Disconnected;
+    c.IsInternetAvailable = NetworkPresence::connected();
 
     // The clipboard is watched from the start; the window is in its creation and the first search
     // is still to come.
@@ -589,10 +586,8 @@ void TMainForm::FirstActivation()
     // The list opens on the last product's category, which the tree follows by now; the node
     // under the mouse pointer plays no part here.
     browse->ProductTreeClick(false, false);
-    // Return, zoom, window switches, the version check and the function-key menus.
-    m_shell->FirstActivation();
-    // The focused product is shown as a click on its row shows it, which puts its type code into
-    // the first field; inputs the user left at the last close come back over it.
+    // The focused product is shown, once, as a click on its row shows it, which puts its type
+    // code into the first field; inputs the user left at the last close come back over it.
     const QString lastID1 = ui->EditID1->text(), lastID2 = ui->EditID2->text(),
                   lastX = ui->Edit_X->text();
     catalogueView->ProductListClick();
@@ -601,6 +596,9 @@ void TMainForm::FirstActivation()
         ui->EditID2->setText(lastID2);
         ui->Edit_X->setText(lastX);
     }
+    // Return, zoom, window switches and the function-key menus, and the version check is set
+    // to follow; the detail panel is fitted to the shown product's captions.
+    m_shell->FirstActivation();
     // The first field is ready to be typed over, so a part number typed at once finds itself.
     ui->EditID1->selectAll();
     MemoryPages::releaseFreeHeap();

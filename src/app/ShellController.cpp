@@ -43,6 +43,8 @@
 #include <algorithm>
 
 namespace {
+// Long enough for a part number typed as the window shows to be found first.
+constexpr int kVersionCheckDelayMs = 2000;
 
 // English captions for entries whose control is not part of the program yet (or has no text).
 QString fallbackCaption(const QString &name)
@@ -196,6 +198,16 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
                 settings->findChild<QAbstractButton *>(QStringLiteral("ButtonCheckforNewVersion")))
             connect(b, &QAbstractButton::clicked, m_version,
                     &VersionCheckController::ButtonCheckforNewVersionClick);
+
+    // The automatic check waits until the first searches are done: the web client's first request
+    // sets up its connection machinery on this thread, which would hold up the typing.
+    m_versionDue = new QTimer(this);
+    m_versionDue->setSingleShot(true);
+    m_versionDue->setInterval(kVersionCheckDelayMs);
+    connect(m_versionDue, &QTimer::timeout, m_version, [this] {
+        if (!m_version->isChecking()) // asked by hand meanwhile
+            m_version->startAutomaticCheck(QDate::currentDate());
+    });
 
     findCompanionPrograms();
 }
@@ -406,7 +418,7 @@ void ShellController::FirstActivation()
     CheckBoxStayOnTopClick(MNU_StayOnTop->isChecked());
     ButtonsWithText1->setChecked(c.options->flag(u"ButtonsWithText"));
     CheckBoxButtonsWithTextClick(ButtonsWithText1->isChecked());
-    m_version->startAutomaticCheck(QDate::currentDate());
+    m_versionDue->start();
     m_keys->BuildFunctionKeyMenus();
     fitDetailPanel(); // with the language's captions
     m_activated = true;
@@ -445,6 +457,7 @@ void ShellController::languageChanged()
 
 void ShellController::closing()
 {
+    m_versionDue->stop();
     m_version->abort();
 }
 

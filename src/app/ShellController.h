@@ -13,6 +13,7 @@
 
 class FunctionKeyController;
 class QAction;
+class QTimer;
 class QToolButton;
 class ReturnActionsController;
 class SettingsStore;
@@ -100,6 +101,7 @@ private:
     FunctionKeyController *m_keys = nullptr;
     ReturnActionsController *m_return = nullptr;
     VersionCheckController *m_version = nullptr;
+    QTimer *m_versionDue = nullptr;
     WindowLayoutController *m_layout = nullptr;
     CompanionPrograms m_companions;
     bool m_activated = false;

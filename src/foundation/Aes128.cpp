@@ -1,10 +1,9 @@
 #include "Aes128.h"
 
-#include <QByteArray>
+#include "CryptoModule.h"
 
-#include <memory>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include <QByteArray>
+#include <QCryptographicHash>
 
 namespace {
 QByteArray utf16le(const QString &text)
@@ -18,39 +17,20 @@ QByteArray utf16le(const QString &text)
     return out;
 }
 
-std::array<unsigned char, 16> keyOf(const QString &passPhrase)
+QByteArray keyOf(const QString &passPhrase)
 {
-    const QByteArray bytes = utf16le(passPhrase);
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
-           digest);
-    std::array<unsigned char, 16> key{};
-    std::copy_n(digest, key.size(), key.begin());
-    return key;
+    return QCryptographicHash::hash(utf16le(passPhrase), QCryptographicHash::Sha256).left(16);
 }
-
-using Context = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::optional<QByteArray> run(bool encrypt, const QByteArray &in, const QString &passPhrase)
 {
-    Context ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx)
+    QString why;
+    const CryptoModule *crypto = CryptoModule::get(&why);
+    if (!crypto) {
+        qWarning("%s", qPrintable(why));
         return std::nullopt;
-    const auto key = keyOf(passPhrase);
-    const unsigned char iv[16] = {};
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0) !=
-        1)
-        return std::nullopt;
-    QByteArray out(in.size() + 16, Qt::Uninitialized);
-    int len = 0, last = 0;
-    auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &len,
-                         reinterpret_cast<const unsigned char *>(in.constData()),
-                         int(in.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), o + len, &last) != 1)
-        return std::nullopt;
-    out.truncate(len + last);
-    return out;
+    }
+    return crypto->aes128Cbc(encrypt, keyOf(passPhrase), QByteArray(16, '\0'), in);
 }
 } // namespace
 

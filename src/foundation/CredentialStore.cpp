@@ -1,7 +1,6 @@
 #include "CredentialStore.h"
 
-#include <QEventLoop>
-#include <qt6keychain/keychain.h>
+#include "OnDemandModule.h"
 
 CredentialStore::ReadResult MemoryCredentialStore::read(const QString &name)
 {
@@ -26,63 +25,39 @@ CredentialStore::Status MemoryCredentialStore::remove(const QString &name)
     return m_secrets.remove(name) > 0 ? Status::Ok : Status::NotFound;
 }
 
-namespace {
-CredentialStore::Status statusOf(QKeychain::Error error)
-{
-    switch (error) {
-    case QKeychain::NoError:
-        return CredentialStore::Status::Ok;
-    case QKeychain::EntryNotFound:
-        return CredentialStore::Status::NotFound;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-        return CredentialStore::Status::Unavailable;
-    default:
-        return CredentialStore::Status::Failed;
-    }
-}
-
-// QtKeychain answers asynchronously; the callers need the answer before they go on. User input
-// is held back meanwhile so that nothing re-enters the caller.
-void runToEnd(QKeychain::Job &job)
-{
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    job.start();
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-} // namespace
-
 KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service)) {}
+
+KeychainCredentialStore::~KeychainCredentialStore() = default;
+
+CredentialStore *KeychainCredentialStore::service()
+{
+    if (m_tried)
+        return m_store.get();
+    m_tried = true;
+    static OnDemandModule module(QStringLiteral("orvanta-keychain"),
+                                 QT_STRINGIFY(ORVANTA_KEYCHAIN_ENTRY));
+    using Entry = CredentialStore *(*)(const QString &);
+    if (const auto entry = reinterpret_cast<Entry>(module.entry()))
+        m_store.reset(entry(m_service));
+    else
+        qWarning("The secret-service module could not be loaded: %s", qPrintable(module.error()));
+    return m_store.get();
+}
 
 CredentialStore::ReadResult KeychainCredentialStore::read(const QString &name)
 {
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setKey(name);
-    runToEnd(job);
-    const Status status = statusOf(job.error());
-    return {status, status == Status::Ok ? job.textData() : QString()};
+    CredentialStore *s = service();
+    return s ? s->read(name) : ReadResult{Status::Unavailable, {}};
 }
 
 CredentialStore::Status KeychainCredentialStore::write(const QString &name, const QString &secret)
 {
-    QKeychain::WritePasswordJob job(m_service);
-    job.setKey(name);
-    job.setTextData(secret);
-    runToEnd(job);
-    return statusOf(job.error());
+    CredentialStore *s = service();
+    return s ? s->write(name, secret) : Status::Unavailable;
 }
 
 CredentialStore::Status KeychainCredentialStore::remove(const QString &name)
 {
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setKey(name);
-    runToEnd(job);
-    return statusOf(job.error());
+    CredentialStore *s = service();
+    return s ? s->remove(name) : Status::Unavailable;
 }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
 // Where the program keeps login secrets: the desktop's secret service, or a memory store in tests.
 // Calls are synchronous; they run on the user-interface thread and take milliseconds.
 class CredentialStore {
@@ -39,14 +41,23 @@ private:
     bool m_available = true;
 };
 
-// The desktop's secret service (through QtKeychain), under the given service name.
+// The desktop's secret service (through QtKeychain, in the module orvanta-keychain, loaded at the
+// first call). Without the module every call answers Unavailable.
 class KeychainCredentialStore final : public CredentialStore {
 public:
     explicit KeychainCredentialStore(QString service);
+    ~KeychainCredentialStore() override;
     ReadResult read(const QString &name) override;
     Status write(const QString &name, const QString &secret) override;
     Status remove(const QString &name) override;
 
 private:
+    CredentialStore *service();
+
     QString m_service;
+    bool m_tried = false;
+    std::unique_ptr<CredentialStore> m_store;
 };
+
+// The module's entry: a new store of the secret service under the given service name.
+#define ORVANTA_KEYCHAIN_ENTRY orvanta_keychain_v1

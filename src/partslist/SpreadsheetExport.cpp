@@ -1,10 +1,11 @@
 #include "SpreadsheetExport.h"
 
-#include "catalogue/CustomerDataRelease.h"
 #include "CatalogueLinkSource.h"
+#include "catalogue/CustomerDataRelease.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/Launcher.h"
+#include "foundation/SheetWorkbook.h"
 #include "foundation/TextUtils.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <cstring>
 #include <map>
 #include <thread>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -97,12 +97,10 @@ qsizetype longestLine(QStringView s)
     return best;
 }
 
-lxw_color_t lxwColor(quint32 bgr)
+quint32 rgbOf(quint32 bgr)
 {
     const quint32 r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
-    const quint32 rgb = (r << 16) | (g << 8) | b;
-    // 0 means "no colour" to the library; black has a value of its own.
-    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
+    return (r << 16) | (g << 8) | b;
 }
 
 // A quantity or line number goes in as a number, as the spreadsheet would have taken it; any
@@ -121,7 +119,7 @@ std::optional<double> plainNumber(const QString &s)
 
 // The address a hyperlink may carry: web and mail addresses, or an existing document, encoded
 // and cut to the format's limit. Anything else gives nothing, and the cell holds plain text.
-std::optional<std::string> hyperlinkAddress(const QString &link)
+std::optional<QByteArray> hyperlinkAddress(const QString &link)
 {
     QByteArray encoded;
     if (const auto web = Launcher::safeWebAddress(link)) {
@@ -139,14 +137,7 @@ std::optional<std::string> hyperlinkAddress(const QString &link)
                 n -= back;
         encoded.truncate(n);
     }
-    return encoded.toStdString();
-}
-
-QString errorText(lxw_error e)
-{
-    if (e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_CREATING_TMPFILE)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString::fromUtf8(lxw_strerror(e));
+    return encoded;
 }
 
 class Writer {
@@ -189,24 +180,17 @@ private:
     QString listCellText(int i, const PartsListRow &row, int listColumn) const;
     void finish();
 
-    lxw_format *format(FormatKey key);
-    void writeText(int row, int col, const QString &text, lxw_format *f);
+    SheetWorkbook::FormatId format(FormatKey key);
+    void writeText(int row, int col, const QString &text, SheetWorkbook::FormatId f);
     void note(int col, const QString &text);
-    void check(lxw_error e)
-    {
-        if (e != LXW_NO_ERROR && m_error == LXW_NO_ERROR)
-            m_error = e;
-    }
 
     const std::vector<PartsListRow> &m_rows;
     const SpreadsheetOptions &m_o;
     const SpreadsheetTexts &m_t;
     const SpreadsheetSources &m_s;
 
-    lxw_workbook *m_wb = nullptr;
-    lxw_worksheet *m_ws = nullptr;
-    lxw_error m_error = LXW_NO_ERROR;
-    std::map<FormatKey, lxw_format *> m_formats;
+    std::unique_ptr<SheetWorkbook> m_wb;
+    std::map<FormatKey, SheetWorkbook::FormatId> m_formats;
 
     std::vector<Column> m_columns;
     std::vector<double> m_longest; // longest text per sheet column
@@ -236,27 +220,20 @@ private:
     QHash<qint64, QByteArray> m_pngOfImage;
 };
 
-lxw_format *Writer::format(FormatKey key)
+SheetWorkbook::FormatId Writer::format(FormatKey key)
 {
     const auto it = m_formats.find(key);
     if (it != m_formats.end())
         return it->second;
-    lxw_format *f = workbook_add_format(m_wb);
-    format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-    if (key.fill != 0xFFFFFFFF) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, lxwColor(key.fill));
-    }
-    if (m_o.colourCodes)
-        format_set_border(f, LXW_BORDER_HAIR);
-    if (key.wrap)
-        format_set_text_wrap(f);
-    if (key.link) {
-        format_set_underline(f, LXW_UNDERLINE_SINGLE);
-        format_set_font_color(f, LXW_COLOR_BLUE);
-    }
-    m_formats.emplace(key, f);
-    return f;
+    SheetWorkbook::Format f;
+    f.filled = key.fill != 0xFFFFFFFF;
+    f.fillRgb = f.filled ? rgbOf(key.fill) : 0;
+    f.border = m_o.colourCodes;
+    f.wrap = key.wrap;
+    f.link = key.link;
+    const SheetWorkbook::FormatId id = m_wb->addFormat(f);
+    m_formats.emplace(key, id);
+    return id;
 }
 
 void Writer::note(int col, const QString &text)
@@ -264,17 +241,16 @@ void Writer::note(int col, const QString &text)
     m_longest[std::size_t(col)] = std::max(m_longest[std::size_t(col)], double(longestLine(text)));
 }
 
-void Writer::writeText(int row, int col, const QString &text, lxw_format *f)
+void Writer::writeText(int row, int col, const QString &text, SheetWorkbook::FormatId f)
 {
     const QString cut = cutText(text);
     note(col, cut);
     if (cut.isEmpty()) {
         if (m_o.colourCodes)
-            check(worksheet_write_blank(m_ws, lxw_row_t(row), lxw_col_t(col), f));
+            m_wb->writeBlank(row, col, f);
         return;
     }
-    check(
-        worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), cut.toUtf8().constData(), f));
+    m_wb->writeString(row, col, cut.toUtf8(), f);
 }
 
 void Writer::collectProducts()
@@ -353,8 +329,8 @@ void Writer::planColumns()
         for (int j = 0; j < m_slotNames.size(); ++j)
             add({Kind::QuickSlot, -1, -1, -1, j});
     // The sheet has 16,384 columns; a layout never comes near, but a bound costs nothing.
-    if (m_columns.size() > LXW_COL_MAX)
-        m_columns.resize(LXW_COL_MAX);
+    if (m_columns.size() > std::size_t(SheetWorkbook::MaxColumns))
+        m_columns.resize(std::size_t(SheetWorkbook::MaxColumns));
     m_longest.assign(m_columns.size(), 0);
 }
 
@@ -414,7 +390,7 @@ void Writer::writeHeader()
         writeText(0, int(col), headerText(c), format({0xFFFFFFFF, c.kind == Kind::Combined}));
     }
     if (m_o.multiLine && m_headerHeight > 0)
-        check(worksheet_set_row(m_ws, 0, m_headerHeight, nullptr));
+        m_wb->setRow(0, m_headerHeight, SheetWorkbook::NoFormat);
 }
 
 QString Writer::listCellText(int i, const PartsListRow &row, int listColumn) const
@@ -442,8 +418,7 @@ void Writer::writeListCell(int sheetRow, int col, const QString &text, const QSt
     if (asNumber) {
         if (const auto n = plainNumber(text)) {
             note(col, text);
-            check(worksheet_write_number(m_ws, lxw_row_t(sheetRow), lxw_col_t(col), *n,
-                                         format({fillKey})));
+            m_wb->writeNumber(sheetRow, col, *n, format({fillKey}));
             return;
         }
     }
@@ -453,7 +428,7 @@ void Writer::writeListCell(int sheetRow, int col, const QString &text, const QSt
 bool Writer::writeHyperlink(int sheetRow, int col, const QString &link, const QString &text,
                             quint32 fill)
 {
-    if (m_linkCount >= LXW_MAX_NUMBER_URLS)
+    if (m_linkCount >= SheetWorkbook::MaxUrls)
         return false;
     const auto address = hyperlinkAddress(link);
     if (!address)
@@ -461,9 +436,7 @@ bool Writer::writeHyperlink(int sheetRow, int col, const QString &link, const QS
     ++m_linkCount;
     const QString cut = cutText(text);
     note(col, cut.isEmpty() ? link : cut);
-    check(worksheet_write_url_opt(m_ws, lxw_row_t(sheetRow), lxw_col_t(col), address->c_str(),
-                                  format({fill, false, true}),
-                                  cut.isEmpty() ? nullptr : cut.toUtf8().constData(), nullptr));
+    m_wb->writeUrl(sheetRow, col, *address, format({fill, false, true}), cut.toUtf8());
     return true;
 }
 
@@ -583,19 +556,10 @@ void Writer::placePictures()
         // Nor wider than its cell: it would cover the next column's cells.
         if (job.room > 0 && job.width * scale > job.room)
             scale = job.room / job.width;
-        lxw_image_options opt{};
-        opt.x_offset = job.xOffset;
-        opt.y_offset = 1;
-        opt.x_scale = opt.y_scale = scale;
         // Anchored to its own cell and moved and sized with it, so sorting or filtering the
-        // sheet keeps every picture on its row.
-        opt.object_position = LXW_OBJECT_MOVE_AND_SIZE;
-        opt.description = const_cast<char *>("");
-        // A picture the library refuses leaves its cell empty; the export goes on.
-        worksheet_insert_image_buffer_opt(
-            m_ws, lxw_row_t(job.row), lxw_col_t(job.col),
-            reinterpret_cast<const unsigned char *>(job.png.constData()),
-            std::size_t(job.png.size()), &opt);
+        // sheet keeps every picture on its row. A picture the library refuses leaves its cell
+        // empty; the export goes on.
+        m_wb->insertPicture(job.row, job.col, job.png, {job.xOffset, 1, scale});
     }
 }
 
@@ -622,10 +586,10 @@ void Writer::writeRow(int i)
         const int sc = int(col);
         switch (c.kind) {
         case Kind::Colour:
-            check(worksheet_write_blank(
-                m_ws, lxw_row_t(sheetRow), lxw_col_t(sc),
+            m_wb->writeBlank(
+                sheetRow, sc,
                 format({systemColour ? 0xFFFFFFu
-                                     : SpreadsheetExport::ExcelColor(row.links.ItemColor)})));
+                                     : SpreadsheetExport::ExcelColor(row.links.ItemColor)}));
             break;
         case Kind::LineNo:
             writeListCell(sheetRow, sc, QString::number(i + 1), {}, std::nullopt, true);
@@ -695,12 +659,12 @@ void Writer::writeRow(int i)
 
 void Writer::finish()
 {
-    lxw_format *top = format({});
+    const SheetWorkbook::FormatId top = format({});
     for (std::size_t col = 0; col < m_columns.size(); ++col) {
         const Column &c = m_columns[col];
         // Fitted: about one width unit per character, with a little room for the filter button.
         const double fitted = std::min(kMaxColumnWidth, std::max(4.0, m_longest[col] + 3));
-        double width = LXW_DEF_COL_WIDTH;
+        double width = SheetWorkbook::DefaultColumnWidth;
         switch (c.kind) {
         case Kind::Colour:
             width = 1;
@@ -729,13 +693,12 @@ void Writer::finish()
         case Kind::QuickSlot:
             break;
         }
-        check(worksheet_set_column(m_ws, lxw_col_t(col), lxw_col_t(col), width, top));
+        m_wb->setColumn(int(col), width, top);
     }
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        check(worksheet_set_row(m_ws, lxw_row_t(i + 1), m_rowHeight, top));
+        m_wb->setRow(int(i + 1), m_rowHeight, top);
     if (!m_columns.empty())
-        check(worksheet_autofilter(m_ws, 0, 0, lxw_row_t(m_rows.size()),
-                                   lxw_col_t(m_columns.size() - 1)));
+        m_wb->autofilter(int(m_rows.size()), int(m_columns.size() - 1));
 }
 
 SpreadsheetResult Writer::run(const QString &fileName)
@@ -753,17 +716,13 @@ SpreadsheetResult Writer::run(const QString &fileName)
     const QByteArray tempPath = QFile::encodeName(tempName);
 
     const QByteArray tmpdir = QFile::encodeName(FileUtils::GetTempDir());
-    lxw_workbook_options wbo{};
-    wbo.tmpdir = tmpdir.isEmpty() ? nullptr : const_cast<char *>(tmpdir.constData());
-    m_wb = workbook_new_opt(tempPath.constData(), &wbo);
+    QString why;
+    m_wb = SheetWorkbook::open(tempPath, tmpdir, &why);
     if (!m_wb) {
         QFile::remove(tempName);
-        return {false, QStringLiteral("Cannot create the workbook")};
+        return {false, why};
     }
-    const QByteArray name = SpreadsheetExport::sheetName(m_t).toUtf8();
-    m_ws = workbook_add_worksheet(m_wb, name.constData());
-    if (!m_ws)
-        m_ws = workbook_add_worksheet(m_wb, nullptr);
+    m_wb->addWorksheet(SpreadsheetExport::sheetName(m_t).toUtf8());
 
     collectProducts();
     collectQuickData();
@@ -777,12 +736,11 @@ SpreadsheetResult Writer::run(const QString &fileName)
     placePictures();
     finish();
 
-    const lxw_error closed = workbook_close(m_wb);
-    m_wb = nullptr;
-    const lxw_error e = m_error != LXW_NO_ERROR ? m_error : closed;
-    if (e != LXW_NO_ERROR) {
+    const QString failure = m_wb->close();
+    m_wb.reset();
+    if (!failure.isEmpty()) {
         QFile::remove(tempName);
-        return {false, errorText(e)};
+        return {false, failure};
     }
     if (std::rename(tempPath.constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {

@@ -2,8 +2,10 @@
 
 #include "BuildInfo.h"
 #include "VersionCheck.h"
+#include "foundation/CryptoModule.h"
 #include "foundation/WebClient.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,37 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace SelfUpdate {
 
 namespace {
-constexpr qsizetype SignatureSize = 64;
 constexpr qsizetype MaxManifestSize = 64 * 1024;
-
-bool verifySignature(const QByteArray &publicKey, const QByteArray &signature,
-                     const QByteArray &message)
-{
-    if (publicKey.size() != 32 || signature.size() != SignatureSize)
-        return false;
-    EVP_PKEY *key = EVP_PKEY_new_raw_public_key(
-        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(publicKey.constData()),
-        size_t(publicKey.size()));
-    if (!key)
-        return false;
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    const bool ok =
-        ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
-        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
-                         size_t(signature.size()),
-                         reinterpret_cast<const unsigned char *>(message.constData()),
-                         size_t(message.size())) == 1;
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(key);
-    return ok;
-}
 
 ManifestResult refuse(const char *why)
 {
@@ -84,7 +62,13 @@ ManifestResult verifyManifest(const QByteArray &signedManifest, const QByteArray
     const auto decoded = QByteArray::fromBase64Encoding(signedManifest.left(eol).trimmed(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray payload = signedManifest.mid(eol + 1);
-    if (!decoded || !verifySignature(publicKey, *decoded, payload))
+    if (!decoded)
+        return refuse("bad signature");
+    QString why;
+    const CryptoModule *crypto = CryptoModule::get(&why);
+    if (!crypto)
+        return ManifestResult{std::nullopt, why};
+    if (!crypto->verifyEd25519(publicKey, *decoded, payload))
         return refuse("bad signature");
 
     QJsonParseError err{};
@@ -130,17 +114,9 @@ bool isPackagedInstall(const QString &exePath)
 } // namespace SelfUpdate
 
 struct UpdateInstaller::Hash {
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    Hash() { EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr); }
-    ~Hash() { EVP_MD_CTX_free(ctx); }
-    void add(const char *data, qint64 n) { EVP_DigestUpdate(ctx, data, size_t(n)); }
-    QByteArray result()
-    {
-        unsigned char out[EVP_MAX_MD_SIZE];
-        unsigned int len = 0;
-        EVP_DigestFinal_ex(ctx, out, &len);
-        return QByteArray(reinterpret_cast<const char *>(out), int(len));
-    }
+    QCryptographicHash sha256{QCryptographicHash::Sha256};
+    void add(const char *data, qint64 n) { sha256.addData(QByteArrayView(data, n)); }
+    QByteArray result() { return sha256.result(); }
 };
 
 UpdateInstaller::UpdateInstaller(Options options, QObject *parent)
@@ -318,8 +294,8 @@ bool UpdateInstaller::removeLeftovers(const QString &dir, QString &detail)
     for (const QFileInfo &f : stale) {
         const QByteArray name = QFile::encodeName(f.absoluteFilePath());
         if (::unlink(name.constData()) != 0 && errno != ENOENT) {
-            detail = f.absoluteFilePath() + u" (" + QString::fromLocal8Bit(std::strerror(errno)) +
-                     u')';
+            detail =
+                f.absoluteFilePath() + u" (" + QString::fromLocal8Bit(std::strerror(errno)) + u')';
             return false;
         }
     }

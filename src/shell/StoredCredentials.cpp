@@ -113,7 +113,11 @@ void StoredCredentials::put(SettingsStore &store, const QString &name, const QSt
         return;
     }
     m_keyringUnavailable = true;
-    store.WriteString(name, Aes128::EncryptStringAES(value, phrase));
+    // Without the cipher module nothing can be enciphered: the stored form stays as it was
+    // rather than being emptied.
+    const QString enciphered = Aes128::EncryptStringAES(value, phrase);
+    if (!enciphered.isEmpty())
+        store.WriteString(name, enciphered);
 }
 
 void StoredCredentials::save(SettingsStore &store)

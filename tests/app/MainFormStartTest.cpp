@@ -4,6 +4,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "foundation/CredentialStore.h"
+#include "productinfo/ui/ProductInfoController.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
@@ -197,6 +198,25 @@ TEST_F(MainFormStart, TheFirstActivationTakesTheCatalogueMadeWhileTheWindowWasCr
     id1->selectAll();
     QTest::keyClicks(id1, QStringLiteral("8207280"));
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text(), u"8207280");
+}
+
+// Each showing of a product asks again for its pictures, features and delivery date: the start
+// shows the last product once, with its type code in the first field.
+TEST_F(MainFormStart, TheFirstActivationShowsTheLastProductOnce)
+{
+    SettingsStore(SettingsStore::defaultPath())
+        .WriteString(QStringLiteral("LastPartNo"), QStringLiteral("8207280"));
+    TMainForm form;
+    auto *info = form.findChild<ProductInfoController *>();
+    ASSERT_TRUE(info);
+    QSignalSpy shown(info, &ProductInfoController::showingProduct);
+    activateMainWindow(form);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text(), u"8207280");
+    const int row = form.catalogueView->currentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("EditID1"))->text(),
+              form.catalogueView->productList()->row(row).TYPE_);
 }
 
 // What changes between the creation and the first activation (a test's folder, an option) counts:

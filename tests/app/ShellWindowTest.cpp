@@ -256,6 +256,9 @@ TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
     }
     auto form = start();
     ASSERT_TRUE(form);
+    // The portal is asked after the start, so that a part number typed at once is found first.
+    EXPECT_NE(form->context().ApplicationINI->ReadDate(QStringLiteral("LastUpdateChecked"), 0),
+              SettingsDates::fromDate(QDate::currentDate()));
     TNewVersiondialog *dialog = windows().NewVersiondialog;
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isVisible(); }));

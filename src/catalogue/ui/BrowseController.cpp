@@ -538,11 +538,10 @@ void BrowseController::SelectFirstVisibleRow(bool fillInput)
     view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
     view->scrollTo(current, QAbstractItemView::PositionAtCenter);
-    if (!fillInput) {
-        // The start keeps the inputs the user left; only the product is shown.
-        m_view.showFocusedProduct();
+    // The start keeps the inputs the user left and shows the product itself, once, when the
+    // window is ready for it.
+    if (!fillInput)
         return;
-    }
     const int r = model->productRow(current);
     if (r >= 0)
         m_ui.EditID1->setText(std::as_const(*m_view.productList()).row(r).TYPE_);

@@ -36,7 +36,8 @@ public:
                      InterfaceLanguage *language);
 
     // Applies the focused tree node (with the filters) to the product list. Only a real mouse
-    // click takes the node under the pointer; keys, filters and the start never do.
+    // click takes the node under the pointer; keys, filters and the start never do. Without
+    // fillInput (the start) the row is chosen but not shown.
     void ProductTreeClick(bool fromKeyboard, bool fillInput);
     void FilterChange();
     void ShowVisibleNodeCount();

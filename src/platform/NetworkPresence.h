@@ -1,0 +1,10 @@
+#pragma once
+
+// Whether the computer has a network connection at all, as the system's connected-state query
+// answers it: an interface other than loopback that is up and running with an address beyond
+// link-local. One query of the kernel's interface list; no network manager is asked, since
+// loading Qt's network-information back ends (D-Bus, GLib's GIO) cost each start about 25 ms and
+// 5 MB for a single yes or no.
+namespace NetworkPresence {
+bool connected();
+}
