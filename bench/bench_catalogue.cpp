@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QTreeView>
@@ -110,12 +111,15 @@ BENCHMARK(LoadTablesAndBuildRowsCold)
 // ---- search: the index against the walk it replaced, at the release's size and ten times it --
 
 // The ten-times catalogue is written by the release generator into the build folder the first
-// time a benchmark needs it; the program never embeds it.
+// time a benchmark needs it, and again after the generator changed; the program never embeds it.
 std::shared_ptr<const Catalogue> tenTimesCatalogue()
 {
     static std::shared_ptr<const Catalogue> catalogue = [] {
         const QString dir = QStringLiteral(ORVANTA_RELEASE_X10_DIR);
-        if (!QFile::exists(dir + QStringLiteral("/tables/PARTNO_"))) {
+        // A copy older than the generator was written by an earlier release's layout.
+        const QFileInfo made(dir + QStringLiteral("/tables/PARTNO_"));
+        if (!made.exists() ||
+            made.lastModified() < QFileInfo(QStringLiteral(ORVANTA_RELEASE_GEN)).lastModified()) {
             QProcess gen;
             gen.start(QStringLiteral(ORVANTA_RELEASE_GEN),
                       {dir, QStringLiteral("--scale"), QStringLiteral("10")});
