@@ -1,5 +1,7 @@
 #include "MatchText.h"
 
+#include "catalogue/SearchOrderFormat.h"
+
 #include <QLocale>
 
 #include <vector>
@@ -64,9 +66,8 @@ QString ReplaceAll(const QString &text, const QStringList &patterns,
 
 QString MatchCode(QStringView text)
 {
-    static constexpr QStringView separators = u"-/ .,";
     QString out = text.toString();
-    out.removeIf([](QChar c) { return separators.contains(c); });
+    out.removeIf([](QChar c) { return SearchOrderFormat::isSeparator(c.unicode()); });
     return out;
 }
 

@@ -639,11 +639,7 @@ bool SearchIndex::mapCompiled(std::span<const TListData> rows, const CompiledSea
                                   .withView([&](QStringView text) {
                                       if (c != TypeMatchCode)
                                           return compareKey(oc, k, text) == 0;
-                                      QString code;
-                                      for (const QChar u : text)
-                                          if (!isSeparator(u.unicode()))
-                                              code += u;
-                                      return compareKey(oc, k, code) == 0;
+                                      return compareKey(oc, k, MatchText::MatchCode(text)) == 0;
                                   });
             if (!same)
                 return false;
