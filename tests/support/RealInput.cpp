@@ -1,0 +1,339 @@
+#include "RealInput.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QWindow>
+
+namespace RealInput {
+
+namespace {
+
+// The window the last click went to: keys go there while no window is active (offscreen windows
+// are not always activated).
+QPointer<QWidget> g_lastWindow;
+
+QPoint pointIn(const QWidget *control, QPoint pos)
+{
+    return pos.isNull() ? control->rect().center() : pos;
+}
+
+bool isInside(const QWidget *w, const QWidget *ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// A parent that lets the user scroll its content into view clips legitimately.
+bool scrollsItsContent(const QWidget *parent)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+    if (!area || area->viewport() != parent)
+        return false;
+    return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+}
+
+QWidget *prepareWindow(QWidget *control)
+{
+    QWidget *top = control->window();
+    if (!top->isActiveWindow() && !(top->windowFlags() & Qt::Popup)) {
+        // A window manager activates the window a user clicks into.
+        top->activateWindow();
+        QApplication::processEvents();
+    }
+    if (!(top->windowFlags() & Qt::Popup))
+        g_lastWindow = top;
+    return top;
+}
+
+QWindow *handleOf(QWidget *top)
+{
+    return top->windowHandle();
+}
+
+::testing::AssertionResult reachableOrFail(const QWidget *control, QPoint pos)
+{
+    const QString why = whyNotReachable(control, pos);
+    if (why.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << qPrintable(describe(control)) << ": " << qPrintable(why);
+}
+
+QWidget *keyWindow()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return g_lastWindow;
+}
+
+} // namespace
+
+QString describe(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(nothing)");
+    QString text = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        return text + u" \"" + w->objectName() + u'"';
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            return text + u" in \"" + p->objectName() + u'"';
+    return text;
+}
+
+QString focusName()
+{
+    QWidget *top = keyWindow();
+    return describe(top ? top->focusWidget() : QApplication::focusWidget());
+}
+
+QString whyNotReachable(const QWidget *control, QPoint pos)
+{
+    if (!control)
+        return QStringLiteral("no such control");
+    if (!control->isVisible())
+        return QStringLiteral("not shown");
+    if (control->width() <= 0 || control->height() <= 0)
+        return QStringLiteral("of no size");
+    const QPoint local = pointIn(control, pos);
+    const QWidget *top = control->window();
+    // Every parent up to the window must draw the point: else the user sees nothing there.
+    for (const QWidget *w = control; w != top; w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent->rect().contains(control->mapTo(parent, local)))
+            return QStringLiteral("the point is cut off by %1").arg(describe(parent));
+    }
+    const QPoint inTop = control->mapTo(top, local);
+    const QWidget *under = top->childAt(inTop);
+    if (!under)
+        under = top;
+    if (!isInside(under, control))
+        return QStringLiteral("covered by %1").arg(describe(under));
+    return {};
+}
+
+::testing::AssertionResult click(QWidget *control, QPoint pos, Qt::MouseButton button,
+                                 Qt::KeyboardModifiers modifiers)
+{
+    if (auto r = reachableOrFail(control, pos); !r)
+        return r;
+    QWidget *top = prepareWindow(control);
+    QTest::mouseClick(handleOf(top), button, modifiers, control->mapTo(top, pointIn(control, pos)));
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult doubleClick(QWidget *control, QPoint pos)
+{
+    if (auto r = reachableOrFail(control, pos); !r)
+        return r;
+    QWidget *top = prepareWindow(control);
+    const QPoint at = control->mapTo(top, pointIn(control, pos));
+    // A user's double click is a press, a release and a second press that Qt reads as double.
+    QTest::mouseClick(handleOf(top), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(handleOf(top), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult press(QWidget *control, QPoint pos)
+{
+    if (auto r = reachableOrFail(control, pos); !r)
+        return r;
+    QWidget *top = prepareWindow(control);
+    QTest::mousePress(handleOf(top), Qt::LeftButton, {},
+                      control->mapTo(top, pointIn(control, pos)));
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult release(QWidget *control, QPoint pos)
+{
+    QWidget *top = control->window();
+    QTest::mouseRelease(handleOf(top), Qt::LeftButton, {},
+                        control->mapTo(top, pointIn(control, pos)));
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult clickItem(QAbstractItemView *view, const QModelIndex &index,
+                                     Qt::KeyboardModifiers modifiers)
+{
+    if (!index.isValid())
+        return ::testing::AssertionFailure() << "no such item in " << qPrintable(describe(view));
+    view->scrollTo(index);
+    QApplication::processEvents();
+    const QRect cell = view->visualRect(index);
+    if (cell.isEmpty())
+        return ::testing::AssertionFailure()
+               << "the item is not drawn in " << qPrintable(describe(view));
+    return click(view->viewport(), cell.center(), Qt::LeftButton, modifiers);
+}
+
+::testing::AssertionResult doubleClickItem(QAbstractItemView *view, const QModelIndex &index)
+{
+    if (!index.isValid())
+        return ::testing::AssertionFailure() << "no such item in " << qPrintable(describe(view));
+    view->scrollTo(index);
+    QApplication::processEvents();
+    return doubleClick(view->viewport(), view->visualRect(index).center());
+}
+
+::testing::AssertionResult clickMenuEntry(QMenu *menu, QAction *entry)
+{
+    if (!menu || !menu->isVisible())
+        return ::testing::AssertionFailure() << "the menu is not open";
+    if (!entry || !entry->isVisible() || !menu->actions().contains(entry))
+        return ::testing::AssertionFailure()
+               << "the entry is not shown in " << qPrintable(describe(menu));
+    const QRect at = menu->actionGeometry(entry);
+    if (at.isEmpty())
+        return ::testing::AssertionFailure() << "the entry has no place in the menu";
+    return click(menu, at.center());
+}
+
+QWidget *openPopup()
+{
+    return QApplication::activePopupWidget();
+}
+
+void type(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *top = keyWindow();
+        if (!top)
+            return;
+        if (ch.unicode() < 0x80 && ch.isPrint()) {
+            QTest::keyClick(top->windowHandle(), ch.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, top->windowHandle(), Qt::Key_unknown, QString(ch),
+                                {});
+            QTest::sendKeyEvent(QTest::Release, top->windowHandle(), Qt::Key_unknown, QString(ch),
+                                {});
+        }
+        QApplication::processEvents();
+    }
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
+{
+    if (QWidget *top = keyWindow()) {
+        QTest::keyClick(top->windowHandle(), k, modifiers);
+        QApplication::processEvents();
+    }
+}
+
+::testing::AssertionResult typeInto(QWidget *field, const QString &text)
+{
+    if (auto r = click(field); !r)
+        return r;
+    QWidget *top = keyWindow();
+    QWidget *focus = top ? top->focusWidget() : nullptr;
+    if (!isInside(focus, field))
+        return ::testing::AssertionFailure() << "a click on " << qPrintable(describe(field))
+                                             << " left the focus in " << qPrintable(focusName());
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
+           qobject_cast<const QTabBar *>(w) || w->inherits("TLnkLabel");
+}
+
+// Parts a compound control draws and lays out itself (a combo box's field, a view's header and
+// scroll bars, a tab bar's scroll arrows): the compound control answers for them.
+bool isPartOfAnotherControl(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+            qobject_cast<const QTabBar *>(p))
+            return true;
+        if (qobject_cast<const QScrollBar *>(w) && qobject_cast<const QAbstractScrollArea *>(p))
+            return true;
+        if (qobject_cast<const QHeaderView *>(w) && qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    }
+    return w->objectName().startsWith(u"qt_");
+}
+
+QString captionFault(const QString &caption, bool hasPicture, const QString &name)
+{
+    const QString shown = QString(caption).remove(u'&').trimmed();
+    if (shown.isEmpty() && !hasPicture)
+        return QStringLiteral("has neither caption nor picture");
+    if (!name.isEmpty() && shown == name)
+        return QStringLiteral("shows its object name as caption");
+    return {};
+}
+
+} // namespace
+
+QStringList unreachableControls(const QWidget *top)
+{
+    QStringList faults;
+    const auto widgets = top->findChildren<QWidget *>();
+    for (const QWidget *w : widgets) {
+        if (!w->isVisible() || w->isWindow() || w->window() != top || !isControl(w) ||
+            isPartOfAnotherControl(w))
+            continue;
+        if (w->width() <= 0 || w->height() <= 0) {
+            faults << describe(w) + QStringLiteral(": of no size");
+            continue;
+        }
+        for (const QWidget *c = w; c != top; c = c->parentWidget()) {
+            const QWidget *parent = c->parentWidget();
+            const QRect inParent(w->mapTo(parent, QPoint(0, 0)), w->size());
+            if (!parent->rect().contains(inParent) && !scrollsItsContent(parent)) {
+                faults << describe(w) + QStringLiteral(": cut off by ") + describe(parent);
+                break;
+            }
+        }
+        if (const QString why = whyNotReachable(w); why.startsWith(u"covered"))
+            faults << describe(w) + QStringLiteral(": ") + why;
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            if (const QString why = captionFault(b->text(), !b->icon().isNull(), b->objectName());
+                !why.isEmpty())
+                faults << describe(w) + QStringLiteral(": ") + why;
+    }
+    // Menu entries the window offers, open or not.
+    for (const QMenu *menu : top->findChildren<QMenu *>()) {
+        for (const QAction *a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator() || a->menu())
+                continue;
+            if (const QString why = captionFault(a->text(), !a->icon().isNull(), a->objectName());
+                !why.isEmpty())
+                faults << QStringLiteral("menu entry \"%1\" of %2: %3")
+                              .arg(a->objectName(), describe(menu), why);
+        }
+    }
+    return faults;
+}
+
+} // namespace RealInput

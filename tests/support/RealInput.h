@@ -1,0 +1,69 @@
+#pragma once
+
+// A user's hands for window tests. Every event goes to the shown top-level window at a point of
+// it, and Qt routes it from there as it routes the user's: to whatever widget is drawn under that
+// point, or, for keys, to whatever has the focus. A control covered by another widget, hidden by
+// the layout or cut off by the window therefore fails its test as it fails its user.
+//
+// `QTest::mouseClick(widget, …)` and `QTest::keyClicks(widget, …)` hand the event straight to the
+// widget named, whatever covers it; `click()` and `setText()` skip the screen altogether. Use
+// them only to set a scene, never for the step a test is about.
+
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+class QAbstractItemView;
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace RealInput {
+
+// Why a user could not press `control` at `pos` (its own coordinates; the centre when null):
+// not shown, of no size, outside its window or clipped by a parent, or covered by another widget
+// (named). Empty when the widget under that point is the control or one of its children.
+QString whyNotReachable(const QWidget *control, QPoint pos = {});
+
+// A press and release of `button` at `pos` of `control` (its centre when null), sent to its
+// top-level window; fails, naming the reason, where the user could not reach that point.
+::testing::AssertionResult click(QWidget *control, QPoint pos = {},
+                                 Qt::MouseButton button = Qt::LeftButton,
+                                 Qt::KeyboardModifiers modifiers = {});
+::testing::AssertionResult doubleClick(QWidget *control, QPoint pos = {});
+// Press and release apart, for a held button.
+::testing::AssertionResult press(QWidget *control, QPoint pos = {});
+::testing::AssertionResult release(QWidget *control, QPoint pos = {});
+
+// A click on an item of a view, at the centre of its drawn cell (scrolled to first, as a user
+// scrolls to it). `modifiers` as Ctrl or Shift extend the selection.
+::testing::AssertionResult clickItem(QAbstractItemView *view, const QModelIndex &index,
+                                     Qt::KeyboardModifiers modifiers = {});
+::testing::AssertionResult doubleClickItem(QAbstractItemView *view, const QModelIndex &index);
+
+// A click on an entry of a menu that is open on screen (popped up by a click or a key).
+::testing::AssertionResult clickMenuEntry(QMenu *menu, QAction *entry);
+
+// The menu or other popup open on screen, if any.
+QWidget *openPopup();
+
+// Keys typed into whatever has the focus in the active window, key by key.
+void type(const QString &text);
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+// Clicks into a field, selects its text with Ctrl+A and types over it, as a user replaces a value.
+::testing::AssertionResult typeInto(QWidget *field, const QString &text);
+
+// The widget with the keyboard focus, for messages.
+QString focusName();
+// A widget's class and object name (and its nearest named parent) for messages.
+QString describe(const QWidget *w);
+
+// Every shown control of `top` a user could not reach: outside the window or clipped by a parent,
+// of no size, covered at its centre by another widget, a button or menu entry with neither caption
+// nor picture, or one whose caption is its object name. One line per fault.
+QStringList unreachableControls(const QWidget *top);
+
+} // namespace RealInput
