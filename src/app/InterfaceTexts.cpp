@@ -389,6 +389,8 @@ std::vector<TextRule> buildMainWindowRules()
     r.copy(hint("BtnAdd2BasketMulti"), hint("BtnAdd2Basket"));
     r.copy(cap("DMAdd2Basket"), hint("BtnAdd2Basket"));
     r.add(cap("ButtonAdd2Schemlin"), {S("Schemlin")}, W::ButtonsWithText);
+    // The multi-selection bar's buttons always show their captions.
+    r.add(cap("ButtonAdd2SchemlinMulti"), {S("Schemlin")});
     return std::move(r.rules);
 }
 

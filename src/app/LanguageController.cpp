@@ -7,12 +7,12 @@
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/BrowserPicture.h"
 #include "foundation/ui/LnkLabel.h"
-#include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
-#include "partslist/ui/PartsListExportController.h"
 #include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListExportController.h"
 #include "partslist/ui/PartsListWindows.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -28,7 +28,6 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QStatusBar>
 
 #include <stdexcept>
 
@@ -89,8 +88,8 @@ void LanguageController::addTextHolders()
 {
     // Hidden labels that only carry a text of the current language, which other captions, the
     // default list names and the tab strip's menu take.
-    for (const char *name : {"Label01", "Label02", "LabelSearchFor", "Label_AddToPartsList",
-                             "Label_PartsList"}) {
+    for (const char *name :
+         {"Label01", "Label02", "LabelSearchFor", "Label_AddToPartsList", "Label_PartsList"}) {
         auto *holder = new QLabel(&m_form);
         holder->setObjectName(QLatin1String(name));
         holder->setTextFormat(Qt::PlainText);
@@ -110,7 +109,7 @@ void LanguageController::LoadLanguageTable()
     LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
     // Wide enough for the longest language name: a cut name ("EN – En") is no name.
     LanguageCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_form.statusBar()->addPermanentWidget(LanguageCB);
+    // The main window places it at the bottom bar's left end (TMainForm::arrangeBottomBar).
     connect(LanguageCB, &QComboBox::activated, this, [this] { LanguageCB_Change(); });
     LanguageCB->setMaxVisibleItems(40);
     TSettings *settings = windows().Settings;

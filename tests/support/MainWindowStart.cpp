@@ -14,6 +14,11 @@
 void activateMainWindow(TMainForm &form)
 {
     form.resize(1300, 800);
+    activateMainWindowAsStarted(form);
+}
+
+void activateMainWindowAsStarted(TMainForm &form)
+{
     form.show();
     QApplication::processEvents();
     // Offscreen windows are not always activated by show().

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QWidgetAction>
 #include <QWindow>
 
 namespace RealInput {
@@ -293,6 +294,43 @@ QString captionFault(const QString &caption, bool hasPicture, const QString &nam
     return {};
 }
 
+// The entries of a menu as the user sees them: the menu is opened (its handlers fill captions,
+// pictures and visibility then) and each shown entry needs a caption or a picture; an entry that
+// shows a widget (a picture drawn when the menu opens) needs that widget shown with something in
+// it, and an entry that opens a submenu needs a caption as much as one that runs a command.
+QStringList menuFaults(QMenu *menu)
+{
+    const bool wasOpen = menu->isVisible();
+    if (!wasOpen) {
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+    }
+    QStringList faults;
+    for (QAction *a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        QString why;
+        if (const auto *shows = qobject_cast<const QWidgetAction *>(a)) {
+            const QWidget *shown = shows->defaultWidget();
+            const auto *label = qobject_cast<const QLabel *>(shown);
+            if (!shown || !shown->isVisible() || menu->actionGeometry(a).isEmpty())
+                why = QStringLiteral("shows nothing when its menu opens");
+            else if (label && label->text().trimmed().isEmpty() && label->pixmap().isNull())
+                why = QStringLiteral("has neither caption nor picture when its menu opens");
+        } else {
+            why = captionFault(a->text(), !a->icon().isNull(), a->objectName());
+        }
+        if (!why.isEmpty())
+            faults << QStringLiteral("menu entry \"%1\" of %2: %3")
+                          .arg(a->objectName(), describe(menu), why);
+    }
+    if (!wasOpen) {
+        menu->hide();
+        QApplication::processEvents();
+    }
+    return faults;
+}
+
 } // namespace
 
 QStringList unreachableControls(const QWidget *top)
@@ -322,17 +360,9 @@ QStringList unreachableControls(const QWidget *top)
                 !why.isEmpty())
                 faults << describe(w) + QStringLiteral(": ") + why;
     }
-    // Menu entries the window offers, open or not.
-    for (const QMenu *menu : top->findChildren<QMenu *>()) {
-        for (const QAction *a : menu->actions()) {
-            if (!a->isVisible() || a->isSeparator() || a->menu())
-                continue;
-            if (const QString why = captionFault(a->text(), !a->icon().isNull(), a->objectName());
-                !why.isEmpty())
-                faults << QStringLiteral("menu entry \"%1\" of %2: %3")
-                              .arg(a->objectName(), describe(menu), why);
-        }
-    }
+    // The menus the window offers, each as it shows when opened.
+    for (QMenu *menu : top->findChildren<QMenu *>())
+        faults << menuFaults(menu);
     return faults;
 }
 

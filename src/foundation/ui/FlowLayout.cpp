@@ -11,6 +11,17 @@ bool takesRoom(const QLayoutItem *item)
     return !item->isEmpty() && item->sizeHint().width() > 0;
 }
 
+// An item that wraps its own content (a group of buttons) and is wider than the row takes the
+// whole row and the height its wrapped content needs.
+QSize sizeIn(const QLayoutItem *item, int rowWidth)
+{
+    const QSize hint = item->sizeHint();
+    if (!item->hasHeightForWidth() || hint.width() <= rowWidth)
+        return hint;
+    const int width = qMax(rowWidth, item->minimumSize().width());
+    return {width, item->heightForWidth(width)};
+}
+
 } // namespace
 
 FlowLayout::FlowLayout(QWidget *parent, int hSpacing, int vSpacing)
@@ -77,9 +88,14 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     const QWidget *owner = parentWidget();
     const Qt::LayoutDirection direction = owner ? owner->layoutDirection() : Qt::LeftToRight;
     for (QLayoutItem *item : m_items) {
-        if (!takesRoom(item))
+        if (!takesRoom(item)) {
+            // A group with nothing to show gets no area: left where it was made, at its default
+            // size, it would lie over the controls placed there and swallow their clicks.
+            if (place && !item->isEmpty())
+                item->setGeometry(QRect(area.topLeft(), QSize(0, 0)));
             continue;
-        const QSize hint = item->sizeHint();
+        }
+        const QSize hint = sizeIn(item, area.width());
         if (x > area.x() && x + hint.width() > area.right() + 1) {
             x = area.x();
             y += rowHeight + m_vSpacing;

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QStatusBar>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -39,7 +38,7 @@ DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoP
     m_custNo->setObjectName(QStringLiteral("CBCustNo"));
     m_custNo->setEditable(true);
     m_custNo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    window.statusBar()->addWidget(m_custNo);
+    // The main window places it in the bottom bar, after the quick-start buttons.
     m_custNo->hide();
     connect(m_custNo, &QComboBox::currentTextChanged, this,
             &DeliveryDateController::CBCustNoChange);
@@ -67,8 +66,8 @@ void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *c
         m_custNo->addItems(customers);
     }
     m_custNo->setVisible(true);
-    m_custNo->setEditText(
-        m_store ? m_store->ReadString(QStringLiteral("EditCustNo"), QString()) : QString());
+    m_custNo->setEditText(m_store ? m_store->ReadString(QStringLiteral("EditCustNo"), QString())
+                                  : QString());
     CBCustNoChange();
 }
 
@@ -129,7 +128,8 @@ void DeliveryDateController::registerActions(ActionRegistry &actions)
 
 void DeliveryDateController::connectClipboardActions(ClipboardMonitorController &clipboard)
 {
-    clipboard.setActionHandler(ClipboardAction::AT_ShippingDate, [this] { BtnDeliveryDateClick(); });
+    clipboard.setActionHandler(ClipboardAction::AT_ShippingDate,
+                               [this] { BtnDeliveryDateClick(); });
 }
 
 void DeliveryDateController::BtnDeliveryDateClick()
@@ -147,24 +147,22 @@ void DeliveryDateController::BtnDeliveryDateClick()
         request.id1 = controlText(m_window, "EditID1");
         request.id2 = controlText(m_window, "EditID2");
     } else if (row->BTN_ == u"X" || row->BTN_ == u"L" || row->BTN_ == u"R") {
-        request.id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, controlText(m_window, "Edit_X"));
+        request.id1 =
+            m_panel.lookup->InsertStrokeLength(row->TYPE_, controlText(m_window, "Edit_X"));
     }
     m_waiting = true;
     const quint64 generation = m_generation;
-    m_service.GetDeliveryDate(request, options(),
-                              [this, generation, alive = QPointer(this)](const QString &result) {
-                                  if (!alive || generation != m_generation)
-                                      return;
-                                  m_waiting = false;
-                                  auto *b = m_window.findChild<QAbstractButton *>(
-                                      QStringLiteral("BtnDeliveryDate"));
-                                  if (b) {
-                                      b->setText(result);
-                                      b->setStyleSheet(QStringLiteral(
-                                          "font-weight: bold; color: #0091DC;"));
-                                      b->setMinimumWidth(
-                                          m_window.fontMetrics().horizontalAdvance(result) + 50);
-                                  }
-                                  Q_EMIT deliveryDateShown(result);
-                              });
+    m_service.GetDeliveryDate(
+        request, options(), [this, generation, alive = QPointer(this)](const QString &result) {
+            if (!alive || generation != m_generation)
+                return;
+            m_waiting = false;
+            auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"));
+            if (b) {
+                b->setText(result);
+                b->setStyleSheet(QStringLiteral("font-weight: bold; color: #0091DC;"));
+                b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(result) + 50);
+            }
+            Q_EMIT deliveryDateShown(result);
+        });
 }

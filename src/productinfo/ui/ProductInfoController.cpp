@@ -30,6 +30,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kTopAreaDragLimit = 320;
+} // namespace
+
 ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
                                              InputState &input, ProductInfoFlags &flags,
                                              InterfaceLanguage *language, CatalogueView &catalogue)
@@ -44,8 +48,7 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
     m_panel->options.clOutdatedPartLight = QColor(0xFF, 0xEB, 0xF3);
     connect(m_panel, &ProductInfoPanel::heightChanged, this,
             &ProductInfoController::UpdateTopSplitterMinSize);
-    // The input area may be dragged up to 320 pixels high, no further.
-    ui.PanelSubTop->setMaximumHeight(320);
+    ui.PanelSubTop->setMaximumHeight(kTopAreaDragLimit);
     buildPhotoArea();
 
     // The chosen browser and the other options come from the settings (SettingsController).
@@ -63,9 +66,8 @@ ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &
 
     // The catalogue's look-ups, once it is loaded.
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
-        m_panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue.catalogue(),
-                                                                   catalogue.productList(),
-                                                                   catalogue.addOnData());
+        m_panel->lookup = std::make_shared<CatalogueProductLookup>(
+            catalogue.catalogue(), catalogue.productList(), catalogue.addOnData());
         if (catalogue.addOnData())
             takeAddOnOptions(*catalogue.addOnData());
     });
@@ -211,8 +213,8 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
     if (CopyController *copy = CopyController::of(m_window))
         pictures->clipboard = &copy->writer();
     // The product list's thumbnail column, only with the picture pack.
-    if (ProductListDelegate *painter = ProductListDelegate::of(
-            m_window.findChild<QTreeView *>(QStringLiteral("ProductList"))))
+    if (ProductListDelegate *painter =
+            ProductListDelegate::of(m_window.findChild<QTreeView *>(QStringLiteral("ProductList"))))
         painter->setThumbnailSource(
             pictures->localPackAvailable()
                 ? ProductListDelegate::ThumbnailSource(
@@ -240,7 +242,10 @@ void ProductInfoController::UpdateTopSplitterMinSize()
     const int min = 132 + (m_flags.TopPanelExpanded ? ui->EditID2->sizeHint().height() : 0);
     // Never less than the detail panel needs for its texts and wrapped buttons.
     const int panel = ui->PanelSubTop->layout()->minimumSize().height();
-    const int needed = qMin(qMax(min, panel), ui->PanelSubTop->maximumHeight());
+    const int needed = qMax(min, panel);
+    // The input area may be dragged up to 320 pixels high, no further, unless its buttons need
+    // more in a narrow window: cut off, they could not be pressed.
+    ui->PanelSubTop->setMaximumHeight(qMax(kTopAreaDragLimit, needed));
     ui->PanelSubTop->setMinimumHeight(needed);
     QList<int> sizes = ui->SplitterTop->sizes();
     if (sizes.size() > 1 && sizes[0] > 0 && sizes[0] < needed) {

@@ -12,13 +12,15 @@
 namespace {
 struct DetailItem {
     const char *item;
-    const char *button;  // enabled: a condition (null: none)
-    bool single;         // only with one product shown
-    bool underHundred;   // only with fewer than 100 selected rows
-    bool notSingle;      // only with several products selected
+    const char *button; // enabled: a condition (null: none)
+    bool single;        // only with one product shown
+    bool underHundred;  // only with fewer than 100 selected rows
+    bool notSingle;     // only with several products selected
     // What a click runs: a button's click or an entry of the window (a menu of entries is
     // opened as a submenu). Null: the button's click. Hidden while the window has none of it.
     const char *command = nullptr;
+    // The caption of an item no language line names; the others get theirs from the language.
+    const char *caption = nullptr;
 };
 constexpr DetailItem detailItems[] = {
     {"DMSchemlin", "ButtonAdd2Schemlin", false, true, false},
@@ -26,9 +28,10 @@ constexpr DetailItem detailItems[] = {
     {"DMCopy", "BtnCopyAll", false, false, false},
     // Shown with the documentation button while the product has an online CAD page.
     {"DMCAD", "BtnDocumentation", true, false, false, "MenuItemCADOnline"},
-    {"DMPDM", "BtnCAD", true, false, false, "MenuItem6"},
+    {"DMPDM", "BtnCAD", true, false, false, "MenuItem6", "Kavro PARTdataManager"},
     // The EPLAN data portal of the shown product; with the client installed, its commands too.
-    {"MNU_EPlan", nullptr, true, false, false, "EPLANDataPortal1 EPLANDXF EPLANBasket"},
+    {"MNU_EPlan", nullptr, true, false, false, "EPLANDataPortal1 EPLANDXF EPLANBasket",
+     "EPLAN Data Portal"},
     {"DMDocumenation", "BtnDocumentation", true, false, false},
     {"DMDatasheet", "BtnDataSheet", true, false, false},
     {"DMManual", "BtnUserManual", true, false, false},
@@ -36,7 +39,7 @@ constexpr DetailItem detailItems[] = {
     {"DMAccessories", "BtnAccessories", true, false, false},
     {"DMRevAccessories", "BtnReverseAccessories", true, false, false},
     {"DMCompare", nullptr, false, true, true, "BtnCompareMulti"},
-    {"MnuCADBasket", nullptr, false, false, true, "MenuItemCADMulti"},
+    {"MnuCADBasket", nullptr, false, false, true, "MenuItemCADMulti", "Kavro CAD Basket"},
 };
 
 // The entries of the window a command name stands for (several names: a submenu of them).
@@ -76,7 +79,7 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Catalo
     m_menu = catalogue.PopupMenuDetails;
     QAction *before = m_menu->actions().value(0);
     for (const DetailItem &d : detailItems) {
-        auto *a = new QAction(QString::fromLatin1(d.item), m_menu);
+        auto *a = new QAction(QString::fromLatin1(d.caption ? d.caption : d.item), m_menu);
         a->setObjectName(QString::fromLatin1(d.item));
         // Shown in the menu; the product list itself hands Ctrl+C to the copy (CopyAllController).
         if (a->objectName() == u"DMCopy") {
@@ -116,8 +119,9 @@ void ProductListMenuController::PopupMenuDetailsPopup()
         QAction *a = m_menu->findChild<QAction *>(QString::fromLatin1(d.item));
         if (!a)
             continue;
-        const auto *b = d.button ? m_window.findChild<QAbstractButton *>(QString::fromLatin1(d.button))
-                                 : nullptr;
+        const auto *b = d.button
+                            ? m_window.findChild<QAbstractButton *>(QString::fromLatin1(d.button))
+                            : nullptr;
         bool show = !d.button || (b && b->isEnabled());
         show = show && (!d.single || single) && (!d.notSingle || !single) &&
                (!d.underHundred || underHundred) && commandAvailable(m_window, d);

@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QStatusBar>
 #include <QToolButton>
 
 QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher,
@@ -18,15 +17,12 @@ QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher,
     warn = [bar](const QString &message) {
         QMessageBox::warning(bar ? bar->window() : nullptr, QStringLiteral("Error"), message);
     };
-    auto *statusBar = qobject_cast<QStatusBar *>(bar);
     for (int n = 1; n <= 20; ++n) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QStringLiteral("SpeedButtonAdd%1").arg(n));
         b->setAutoRaise(true);
         b->setFixedWidth(42);
         b->setVisible(false);
-        if (statusBar)
-            statusBar->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, n] { SpeedButtonAdd1Click(n); });
         m_buttons[size_t(n - 1)] = b;
     }
@@ -77,7 +73,7 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
     // A button that did nothing would leave the user guessing; the program stays open then.
     if (!result.ok()) {
         warn(result.message.isEmpty() ? QStringLiteral("Couldn't start %1").arg(what)
-                                       : result.message);
+                                      : result.message);
         return;
     }
     if (e.closeOnStart)

@@ -26,7 +26,7 @@ public:
 class QuickStartController : public QObject {
     Q_OBJECT
 public:
-    // Adds the twenty hidden buttons to bar (a status bar gets them at its left, after the others).
+    // Makes the twenty hidden buttons in bar; its owner places them.
     // Links open in the browser chosen in `options`.
     QuickStartController(QWidget *bar, Launcher &launcher, const ShownValues &values,
                          const Options &options, QObject *parent = nullptr);

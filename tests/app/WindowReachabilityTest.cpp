@@ -1,0 +1,201 @@
+// Every control the composed main window and the parts-list window show can be reached by a
+// user's mouse, at the size a fresh start opens and at a wide window, in the states a user meets:
+// nothing covered, cut off or of no size, no button or menu entry blank or showing its object
+// name. What the walk cannot see (a control hidden that should show) the layout faults' tests
+// cover.
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "app/ShellController.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "partslist/ui/PartListForm.h"
+#include "support/DemoAddOnFolder.h"
+#include "support/MainWindowStart.h"
+#include "support/RealInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowReachability : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void TearDown() override
+    {
+        // The windows go in the program's order, the main window last.
+        windows().MainForm = form.release();
+        deleteWindows();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    // A start with a fresh settings file: the window at its default size, first activation run.
+    void start(bool demoAddOns = false)
+    {
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        windows().MainForm = form.get();
+        createWindowsAfterMainWindow();
+        if (demoAddOns)
+            useDemoAddOnFolder(*form);
+        activateMainWindowAsStarted(*form);
+        ASSERT_TRUE(form->catalogueView->productList());
+    }
+    QString label(const char *name) const
+    {
+        const auto *l = form->findChild<QLabel *>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    }
+    void search(const QString &text)
+    {
+        ASSERT_TRUE(
+            RealInput::typeInto(form->findChild<QLineEdit *>(QStringLiteral("EditID1")), text));
+    }
+    // The part number of the first row of this kind ("" an ordinary catalogue product).
+    QString partNoOfKind(const QString &kind) const
+    {
+        const ProductList &list = *form->catalogueView->productList();
+        for (int r : list.order())
+            if (const TListData &d = list.row(r); d.BTN_ == kind && !d.IsAccCategory)
+                return d.PARTNO_;
+        return {};
+    }
+    void expectReachable(const QWidget *window, const QString &state) const
+    {
+        QApplication::processEvents();
+        const QStringList faults = RealInput::unreachableControls(window);
+        EXPECT_TRUE(faults.isEmpty())
+            << qPrintable(state) << " in " << qPrintable(window->objectName()) << " at "
+            << window->width() << "x" << window->height() << ":\n  "
+            << qPrintable(faults.join(QStringLiteral("\n  ")));
+    }
+    void chooseLanguage(int block)
+    {
+        form->LanguageCB->setCurrentIndex(block);
+        form->LanguageCB_Change();
+    }
+    void toggleCaptions() { form->shell()->ButtonsWithText1->trigger(); }
+
+    QTemporaryDir m_config;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
+{
+    const QSize sizes[] = {QSize(), QSize(1500, 900)}; // null: as a fresh start opens it
+    for (const QSize &size : sizes) {
+        start();
+        if (size.isValid())
+            form->resize(size);
+        const QString at = size.isValid() ? QStringLiteral("wide") : QStringLiteral("first start");
+        SCOPED_TRACE(qPrintable(at));
+        const int startLanguage = form->LanguageCB->currentIndex();
+        const struct {
+            const char *state;
+            std::function<void()> reach;
+        } states[] = {
+            {"ordinary product", [&] { search(partNoOfKind(QString())); }},
+            {"configurable product", [&] { search(QStringLiteral("865956")); }},
+            {"stroke product", [&] { search(QStringLiteral("326228")); }},
+            {"outdated product", [&] { search(partNoOfKind(QStringLiteral("O"))); }},
+            {"empty panel", [&] { search(QStringLiteral("QQQZZZ")); }},
+            {"four rows selected",
+             [&] {
+                 ASSERT_TRUE(chooseAllProducts(*form));
+                 selectProductRows(*form, {0, 1, 2, 3});
+             }},
+            {"right to left",
+             [&] {
+                 search(QStringLiteral("865956"));
+                 chooseLanguage(26);
+             }},
+            {"captions off",
+             [&] {
+                 chooseLanguage(startLanguage);
+                 search(QStringLiteral("326228"));
+                 toggleCaptions();
+             }},
+            {"captions on", [&] { toggleCaptions(); }},
+        };
+        for (const auto &s : states) {
+            s.reach();
+            expectReachable(form.get(), at + u' ' + QString::fromLatin1(s.state));
+        }
+        // The parts-list window, opened as a user opens it.
+        QWidget *listWindow = windows().PartListForm;
+        ASSERT_NE(listWindow, nullptr);
+        if (!listWindow->isVisible())
+            ASSERT_TRUE(RealInput::click(form->ShowPartslist));
+        ASSERT_TRUE(listWindow->isVisible());
+        expectReachable(listWindow->window(), at + QStringLiteral(" parts list"));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(WindowReachability, EveryShownControlWithTheDemoAddOnFolder)
+{
+    start(true);
+    // A product of the demo's product filters and customer keys.
+    search(QStringLiteral("1296324"));
+    expectReachable(form.get(), QStringLiteral("demo add-on folder, first start"));
+    form->resize(1500, 900);
+    expectReachable(form.get(), QStringLiteral("demo add-on folder, wide"));
+}
+
+// Run by the test below in a copy of this program that has an administrator's file beside it.
+TEST_F(WindowReachability, DISABLED_BesideAdditionalSettings)
+{
+    start();
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = QStringLiteral("SpeedButtonAdd%1").arg(n);
+        EXPECT_EQ(RealInput::whyNotReachable(form->findChild<QWidget *>(name)), QString()) << n;
+    }
+    search(partNoOfKind(QString()));
+    expectReachable(form.get(), QStringLiteral("quick-start buttons, first start"));
+    form->resize(1500, 900);
+    expectReachable(form.get(), QStringLiteral("quick-start buttons, wide"));
+}
+
+TEST_F(WindowReachability, EveryShownControlWithThreeQuickStartButtons)
+{
+    // "AdditionalSettings.txt" is read beside the program, so a copy of this test program runs
+    // in a folder of its own with the file and the buttons' pictures.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("test_app"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QFile settings(dir.filePath(QStringLiteral("AdditionalSettings.txt")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    for (int n = 1; n <= 3; ++n) {
+        settings.write(QStringLiteral("[Settings]\r\n").toLatin1().left(n == 1 ? 12 : 0));
+        settings.write(
+            QStringLiteral("QuickStart%1=https://example.invalid/%1\r\n").arg(n).toLatin1());
+        QImage glyph(16, 16, QImage::Format_RGB32);
+        glyph.fill(QColor::fromHsv(n * 100, 255, 255));
+        ASSERT_TRUE(glyph.save(dir.filePath(QStringLiteral("QuickStart%1.bmp").arg(n)), "BMP"));
+    }
+    settings.close();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=WindowReachability.DISABLED_"
+                                         "BesideAdditionalSettings")});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+}
+
+} // namespace
