@@ -93,6 +93,34 @@ QString Launcher::ResolvePath(const QString &link, const QString &exeDir)
     return out;
 }
 
+namespace {
+// A mail address as a mail program may get it from a customer file: the recipients and only
+// the subject, body, cc and bcc fields, each encoded again. Any other field (attach=,
+// attachment=, a second to=, headers) could make the mail program do more than write a mail.
+QUrl mailOnly(const QUrl &address)
+{
+    static const QStringList kept = {QStringLiteral("subject"), QStringLiteral("body"),
+                                     QStringLiteral("cc"), QStringLiteral("bcc")};
+    QStringList fields;
+    const QString query = address.query(QUrl::FullyEncoded);
+    for (const QString &field : query.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype eq = field.indexOf(u'=');
+        const QString name =
+            QUrl::fromPercentEncoding(field.left(eq < 0 ? field.size() : eq).toLatin1()).toLower();
+        if (eq < 0 || !kept.contains(name))
+            continue;
+        const QString value = QUrl::fromPercentEncoding(field.mid(eq + 1).toLatin1());
+        fields << name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value, "@,"));
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address.path(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (!fields.isEmpty())
+        url.setQuery(fields.join(u'&'), QUrl::StrictMode);
+    return url;
+}
+} // namespace
+
 std::optional<QUrl> Launcher::safeWebAddress(const QString &link)
 {
     // Only an address that starts with its scheme; nothing that could read as a switch.
@@ -108,7 +136,7 @@ std::optional<QUrl> Launcher::safeWebAddress(const QString &link)
         return url;
     }
     if (scheme == u"mailto" && !url.path().isEmpty())
-        return url;
+        return mailOnly(url);
     return std::nullopt;
 }
 
@@ -186,8 +214,9 @@ LaunchResult Launcher::composeMail(const QString &subject, const QString &body)
 {
     return m_starter->openWithDesktop(mailAddress(subject, body))
                ? LaunchResult{LaunchResult::Started, {}}
-               : LaunchResult{LaunchResult::Failed,
-                              QStringLiteral("No mail program of this computer opened a new mail.")};
+               : LaunchResult{
+                     LaunchResult::Failed,
+                     QStringLiteral("No mail program of this computer opened a new mail.")};
 }
 
 LaunchResult Launcher::openWithDesktop(const QString &link)
@@ -269,7 +298,8 @@ LaunchResult Launcher::startProgram(const QString &program, const QStringList &a
                                     const QProcessEnvironment &environment)
 {
     const auto cannot = [&program](LaunchResult::Status status, const QString &reason) {
-        return LaunchResult{status, QStringLiteral("Cannot start \"%1\": %2.").arg(program, reason)};
+        return LaunchResult{status,
+                            QStringLiteral("Cannot start \"%1\": %2.").arg(program, reason)};
     };
     if (program.isEmpty())
         return cannot(LaunchResult::NotInstalled, QStringLiteral("the program was not found"));

@@ -21,6 +21,15 @@ WebClient::WebClient(QObject *parent) : QObject(parent), m_manager(new QNetworkA
 
 WebClient::~WebClient() = default;
 
+QString WebRequest::tooLargeError(qint64 maxBytes)
+{
+    constexpr qint64 KiB = 1024, MiB = 1024 * 1024;
+    const QString size = maxBytes % MiB == 0   ? QStringLiteral("%1 MiB").arg(maxBytes / MiB)
+                         : maxBytes % KiB == 0 ? QStringLiteral("%1 KiB").arg(maxBytes / KiB)
+                                               : QStringLiteral("%1 bytes").arg(maxBytes);
+    return QStringLiteral("the answer is larger than %1 and was not read").arg(size);
+}
+
 namespace {
 QNetworkRequest toNetworkRequest(const WebRequest &r, const QByteArray &userAgent, int timeoutMs)
 {
@@ -63,22 +72,28 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
         reply->abort();
     });
     deadline->start(m_timeoutMs);
-    if (request.maxBytes > 0) {
-        const qint64 limit = request.maxBytes;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received) {
-            if (received > limit && !reply->property("orvantaTooLarge").toBool()) {
-                reply->setProperty("orvantaTooLarge", true);
-                reply->abort();
-            }
-        });
-    }
-    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
+    // The answer is held in memory: one larger than the request's bound is broken off when its
+    // head announces it or as soon as it has grown past it.
+    const qint64 limit = request.maxBytes;
+    const auto breakOffAbove = [reply, limit](qint64 size) {
+        if (size > limit && !reply->property("orvantaTooLarge").toBool()) {
+            reply->setProperty("orvantaTooLarge", true);
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, breakOffAbove] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            breakOffAbove(length.toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, breakOffAbove);
+    connect(reply, &QNetworkReply::finished, this, [reply, limit, done = std::move(done)] {
         reply->deleteLater();
         WebResponse res = toResponse(reply);
         if (reply->property("orvantaTimedOut").toBool())
             res = WebResponse{0, {}, QStringLiteral("timed out"), {}};
         else if (reply->property("orvantaTooLarge").toBool())
-            res = WebResponse{0, {}, QStringLiteral("answer too large"), {}};
+            res = WebResponse{0, {}, WebRequest::tooLargeError(limit), {}};
         done(res);
     });
 }

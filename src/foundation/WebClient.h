@@ -35,15 +35,18 @@ struct WebRequest {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    // An answer growing beyond this many bytes is broken off as a failure; 0: no bound.
-    qint64 maxBytes = 0;
+    // An answer larger than this is broken off as a failure (tooLargeError) before it is read
+    // whole: announced larger, or grown larger while it arrives.
+    qint64 maxBytes = kDefaultMaxBytes;
+    static constexpr qint64 kDefaultMaxBytes = 8 * 1024 * 1024;
+    static QString tooLargeError(qint64 maxBytes);
 };
 
 struct WebResponse {
-    int status = 0;         // HTTP status; 0 when no answer arrived
+    int status = 0; // HTTP status; 0 when no answer arrived
     QByteArray body;
-    QString error;          // transport error (refused, timed out, TLS); empty when an answer came
-    QByteArray statusText;  // reason phrase of the status line, e.g. "OK"
+    QString error;         // transport error (refused, timed out, TLS); empty when an answer came
+    QByteArray statusText; // reason phrase of the status line, e.g. "OK"
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
 };
 
@@ -63,7 +66,8 @@ public:
     int timeoutMs() const { return m_timeoutMs; }
 
     virtual WebResponse send(const WebRequest &request);
-    virtual void sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done);
+    virtual void sendAsync(const WebRequest &request,
+                           std::function<void(const WebResponse &)> done);
 
     // Streams the body of a GET into fileName (created or truncated) as it arrives, rather than
     // holding it in memory. done gets the status (the body stays empty) or the error once; the

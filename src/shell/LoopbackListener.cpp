@@ -34,15 +34,8 @@ bool LoopbackListener::start()
         return false;
     }
     connect(m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *s = m_server ? m_server->nextPendingConnection() : nullptr) {
-            s->setParent(this);
-            m_pending.insert(s, {});
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
-            connect(s, &QTcpSocket::disconnected, this, [this, s] {
-                m_pending.remove(s);
-                s->deleteLater();
-            });
-        }
+        while (QTcpSocket *s = m_server ? m_server->nextPendingConnection() : nullptr)
+            accept(s);
     });
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -52,6 +45,27 @@ bool LoopbackListener::start()
     });
     m_timer->start(m_options.timeoutMs);
     return true;
+}
+
+void LoopbackListener::accept(QTcpSocket *socket)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_pending.remove(socket);
+        socket->deleteLater();
+    });
+    // Every connection waiting for its request costs memory: a few may wait, briefly.
+    if (m_pending.size() >= m_options.maxConnections) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    m_pending.insert(socket, {});
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    QTimer::singleShot(m_options.requestTimeoutMs, socket, [this, socket] {
+        if (m_pending.contains(socket))
+            refuse(socket, 408, "Request Timeout");
+    });
 }
 
 bool LoopbackListener::isListening() const
@@ -67,7 +81,7 @@ quint16 LoopbackListener::port() const
 QUrl LoopbackListener::callbackUrl() const
 {
     return QUrl(
-        QStringLiteral("http://localhost:%1/%2").arg(port()).arg(QString::fromLatin1(m_token)));
+        QStringLiteral("http://127.0.0.1:%1/%2").arg(port()).arg(QString::fromLatin1(m_token)));
 }
 
 bool LoopbackListener::isCallback(const QUrl &url) const
@@ -79,10 +93,9 @@ bool LoopbackListener::isCallbackOf(const QUrl &callback, const QUrl &url)
 {
     if (callback.isEmpty() || callback.path().size() < 2)
         return false;
-    const QString host = url.host().toLower();
-    return url.scheme() == u"http" && (host == u"localhost" || host == u"127.0.0.1") &&
-           url.port() == callback.port() && url.path() == callback.path() && !url.hasQuery() &&
-           !url.hasFragment() && url.userInfo().isEmpty();
+    return url.scheme() == u"http" && url.host() == u"127.0.0.1" && url.port() == callback.port() &&
+           url.path() == callback.path() && !url.hasQuery() && !url.hasFragment() &&
+           url.userInfo().isEmpty();
 }
 
 void LoopbackListener::close()
@@ -160,7 +173,7 @@ void LoopbackListener::onReadyRead(QTcpSocket *socket)
         }
     }
     const QByteArray portText = QByteArray::number(port());
-    if (host != "127.0.0.1:" + portText && host != "localhost:" + portText)
+    if (host != "127.0.0.1:" + portText)
         return refuse(socket, 421, "Misdirected Request");
     if (requestLine[1] != '/' + m_token)
         return refuse(socket, 404, "Not Found");

@@ -11,16 +11,22 @@ class QTimer;
 
 // A one-shot receiver of a page's result on this computer. It listens on 127.0.0.1 at a port
 // the system picks and takes exactly one POST to a path holding a 128-bit random token, with a
-// Host header naming this port, of at most maxBody bytes; then it answers a short page and
-// closes. Anything else is refused and changes nothing. A listener that received nothing
-// within the time-out closes as well. Other programs of the computer (and pages in any browser)
-// can reach the port; the token keeps them from handing in a result of their own.
+// Host header naming this address and port, of at most maxBody bytes; then it answers a short
+// page and closes. Anything else is refused and changes nothing. A listener that received
+// nothing within the time-out closes as well. Other programs of the computer (and pages in any
+// browser) can reach the port; the token keeps them from handing in a result of their own.
+// Pages are told the numeric address, never "localhost": a browser may resolve that name to
+// [::1], where another user of the computer can listen on the same port number.
+// Connections are bounded: one that has not sent its whole request within requestTimeoutMs is
+// answered 408 and closed, and a new one beyond maxConnections waiting at once is closed at once.
 class LoopbackListener : public QObject {
     Q_OBJECT
 public:
     struct Options {
         qint64 maxBody = 1024 * 1024;
         int timeoutMs = 30 * 60 * 1000;
+        int requestTimeoutMs = 5000;
+        int maxConnections = 16;
         QByteArray answerPage = QByteArrayLiteral(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Orvanta Pro</title></head>"
             "<body><p>Orvanta Pro has received the result. You may close this page.</p></body>"
@@ -34,10 +40,10 @@ public:
     bool start();
     bool isListening() const;
     quint16 port() const;
-    // "http://localhost:<port>/<token>": pages are told this address.
+    // "http://127.0.0.1:<port>/<token>": pages are told this address.
     QUrl callbackUrl() const;
-    // True for this listener's own callback address (either host form, any letter case of the
-    // host, no query or fragment).
+    // True for this listener's own callback address exactly (numeric host, no query, fragment
+    // or user).
     bool isCallback(const QUrl &url) const;
     // The same test against a callback address handed over from elsewhere (the browser helper
     // decides its navigations without the listener); false for an empty callback.
@@ -52,6 +58,7 @@ Q_SIGNALS:
     void timedOut();
 
 private:
+    void accept(QTcpSocket *socket);
     void onReadyRead(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, int status, const QByteArray &reason);
     void answer(QTcpSocket *socket, int status, const QByteArray &reason,

@@ -356,22 +356,27 @@ void SelfUpdateFlow::start()
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
-    m_client.sendAsync(WebRequest{"GET", m_options.manifestUrl, {}, {}},
-                       [this, alive](const WebResponse &r) {
-                           const auto a = alive.lock();
-                           if (a && *a)
-                               onManifest(r.body, r.error.isEmpty() ? r.status : 0);
-                       });
+    // A manifest is small: a larger answer is not read at all.
+    m_client.sendAsync(
+        WebRequest{"GET", m_options.manifestUrl, {}, {}, SelfUpdate::MaxManifestSize},
+        [this, alive](const WebResponse &r) {
+            const auto a = alive.lock();
+            if (a && *a)
+                onManifest(r);
+        });
 }
 
-void SelfUpdateFlow::onManifest(const QByteArray &body, int status)
+void SelfUpdateFlow::onManifest(const WebResponse &answer)
 {
     const QString failure = QStringLiteral("Error while downloading ");
-    if (status != 200) {
-        done(false, failure + m_options.manifestUrl.toString());
+    if (!answer.error.isEmpty() || answer.status != 200) {
+        // A transport failure names its reason (refused, timed out, too large).
+        done(false, failure + m_options.manifestUrl.toString() +
+                        (answer.error.isEmpty() ? QString() : u": " + answer.error));
         return;
     }
-    const auto verified = SelfUpdate::verifyManifest(body, m_options.publicKey, m_options.policy);
+    const auto verified =
+        SelfUpdate::verifyManifest(answer.body, m_options.publicKey, m_options.policy);
     if (!verified.manifest) {
         done(false, failure + m_options.manifestUrl.toString());
         return;

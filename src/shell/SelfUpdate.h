@@ -119,6 +119,7 @@ private:
 };
 
 class WebClient;
+struct WebResponse;
 
 // The one-click update from start to end: the signed manifest is fetched and verified, then the
 // installer replaces the program. The caller restarts the program after its normal close.
@@ -147,7 +148,7 @@ Q_SIGNALS:
     void finished(bool installed, const QString &message);
 
 private:
-    void onManifest(const QByteArray &body, int status);
+    void onManifest(const WebResponse &answer);
     void done(bool installed, const QString &message);
 
     WebClient &m_client;

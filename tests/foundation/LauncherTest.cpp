@@ -131,6 +131,41 @@ TEST_F(LauncherTest, OnlyWebMailAndDocumentsAreOpened)
     }
 }
 
+// A mail link from a customer file reaches the mail program with its recipients and only the
+// subject, body, cc and bcc fields: nothing it could attach, no header of its own.
+TEST_F(LauncherTest, MailLinksKeepOnlyRecipientsSubjectBodyCcAndBcc)
+{
+    struct Case {
+        const char *link, *opened;
+    };
+    const Case cases[] = {
+        {"mailto:sales@kavro.com", "mailto:sales@kavro.com"},
+        {"mailto:sales@kavro.com?attach=/root/.ssh/id_rsa&subject=Offer",
+         "mailto:sales@kavro.com?subject=Offer"},
+        {"mailto:a@kavro.com,b@kavro.com?Subject=Hi%20there&BODY=x%26y%3Dz&cc=c@kavro.com"
+         "&bcc=d@kavro.com&to=evil@example.org",
+         "mailto:a@kavro.com,b@kavro.com?subject=Hi%20there&body=x%26y%3Dz&cc=c@kavro.com"
+         "&bcc=d@kavro.com"},
+        {"mailto:x@kavro.com?%61ttach=/etc/shadow&attachment=file:///etc/passwd"
+         "&X-Header=1&in-reply-to=%3Ca%3E",
+         "mailto:x@kavro.com"},
+        // A field name spelled with an escape is still that name; a value cannot end its field.
+        {"mailto:x@kavro.com?%73ubject=a%26attach%3D%2Fetc%2Fshadow",
+         "mailto:x@kavro.com?subject=a%26attach%3D%2Fetc%2Fshadow"},
+        {"mailto:x@kavro.com?subject", "mailto:x@kavro.com"},
+    };
+    for (const Case &c : cases) {
+        starter->opened.clear();
+        const QString link = QString::fromLatin1(c.link);
+        EXPECT_TRUE(launcher->openLink(link, Browser::Firefox).ok()) << c.link;
+        ASSERT_EQ(starter->opened.size(), 1u) << c.link;
+        EXPECT_EQ(starter->opened[0].toString(QUrl::FullyEncoded), QString::fromLatin1(c.opened))
+            << c.link;
+        // Spreadsheet links are judged by the same rule.
+        EXPECT_EQ(Launcher::safeWebAddress(link), starter->opened[0]) << c.link;
+    }
+}
+
 TEST_F(LauncherTest, FoldersOnlyByAbsolutePathAndWhenTheyExist)
 {
     EXPECT_TRUE(launcher->openFolder(docs.path()).ok());
@@ -211,8 +246,9 @@ TEST(LauncherResolvePath, ExeDirInAnyCaseAndForwardSlashes)
     // The folder keeps its separator, whichever way the file writes the name after it.
     EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%EXEDIR%manual.pdf"), dir),
               QStringLiteral("/opt/ov/manual.pdf"));
-    EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%EXEDIR%manual.pdf"), QStringLiteral("/opt/ov")),
-              QStringLiteral("/opt/ov/manual.pdf"));
+    EXPECT_EQ(
+        Launcher::ResolvePath(QStringLiteral("%EXEDIR%manual.pdf"), QStringLiteral("/opt/ov")),
+        QStringLiteral("/opt/ov/manual.pdf"));
     EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%ExeDir%/a/b.pdf"), dir),
               QStringLiteral("/opt/ov/a/b.pdf"));
     EXPECT_EQ(Launcher::ResolvePath(QStringLiteral("%exedir%\\Docs\\a.pdf"), dir),

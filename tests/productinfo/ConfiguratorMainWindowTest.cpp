@@ -12,9 +12,9 @@
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ConfiguratorController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "support/Patience.h"
-#include "shell/Options.h"
 #include "shell/LanguageState.h"
+#include "shell/Options.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -173,7 +173,7 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
         VKOrgBrowser::configuratorLanguage(main->productInfo->language.LangPortal).country);
     const QUrl hook(
         parameters.value(QStringLiteral("/Parameters/Return/Property[@Name=\"HOOKURL\"]/@Value")));
-    EXPECT_EQ(hook.host(), u"localhost");
+    EXPECT_EQ(hook.host(), u"127.0.0.1");
     ASSERT_EQ(browser->posts.size(), 2);
     EXPECT_EQ(browser->posts[1], hook);
 

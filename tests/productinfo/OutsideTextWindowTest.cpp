@@ -1,8 +1,8 @@
 #include "DetailMainWindow.h"
-
 #include "foundation/Launcher.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "support/OpenRecorder.h"
+#include "support/RealInput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -119,4 +119,27 @@ TEST_F(OutsideTextWindow, CustomerDocumentLinkBesideTheProgramOpensOrSaysWhyNot)
             << qPrintable(warnings[0]);
         EXPECT_TRUE(warnings[0].contains(QString::fromLatin1(c.why))) << qPrintable(warnings[0]);
     }
+}
+
+TEST_F(OutsideTextWindow, CustomerMailLinkOpensWithoutAttachments)
+{
+    start("AdditionalSearchkey.txt",
+          "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nDocumentation=ACME docs\r\n"
+          "[Additional_SearchKey]\r\n"
+          "K-1=935359;;;mailto:parts@acme.example?subject=Manual%20935359"
+          "&attach=/root/.ssh/id_rsa&body=Please%20send\r\n");
+    if (HasFatalFailure())
+        return;
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher launcher(recorder, BrowserLocator({QStringLiteral("/nonexistent")}));
+    main->productInfo->launcher = &launcher;
+    auto *keys = main->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    auto *docs = main->findChild<QPushButton *>(QStringLiteral("BtnAdditionalSearchDocumentation"));
+    ASSERT_TRUE(keys && docs);
+    keys->setCurrentIndex(0);
+
+    ASSERT_TRUE(RealInput::click(docs));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened[0].toString(QUrl::FullyEncoded),
+              u"mailto:parts@acme.example?subject=Manual%20935359&body=Please%20send");
 }

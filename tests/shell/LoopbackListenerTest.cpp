@@ -2,13 +2,17 @@
 
 #include "support/Patience.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 // Sends raw bytes to the listener; the status code of its answer, or 0 when it answered nothing
@@ -54,13 +58,13 @@ QByteArray post(const QByteArray &path, const QByteArray &host, const QByteArray
 }
 } // namespace
 
-TEST(LoopbackListener, CallbackAddressNamesLocalhostPortAndA128BitToken)
+TEST(LoopbackListener, CallbackAddressNamesTheNumericAddressPortAndA128BitToken)
 {
     LoopbackListener l;
     ASSERT_TRUE(l.start());
     const QUrl url = l.callbackUrl();
     EXPECT_EQ(url.scheme(), u"http");
-    EXPECT_EQ(url.host(), u"localhost");
+    EXPECT_EQ(url.host(), u"127.0.0.1");
     EXPECT_EQ(url.port(), l.port());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^/[0-9a-f]{32}$")).match(url.path()).hasMatch())
         << url.path().toStdString();
@@ -68,12 +72,14 @@ TEST(LoopbackListener, CallbackAddressNamesLocalhostPortAndA128BitToken)
     ASSERT_TRUE(other.start());
     EXPECT_NE(other.callbackUrl().path(), url.path());
 
-    QUrl numeric = url;
-    numeric.setHost(QStringLiteral("127.0.0.1"));
+    // The name may lead elsewhere (see AnotherUserOnTheIpv6LoopbackGetsNothing).
+    QUrl named = url;
+    named.setHost(QStringLiteral("localhost"));
     EXPECT_TRUE(l.isCallback(url));
-    EXPECT_TRUE(l.isCallback(numeric));
     const QString port = QString::number(l.port());
     const QStringList foreigns = {
+        named.toString(),
+        u"http://[::1]:" + port + url.path(),
         url.toString() + u"x",
         url.toString() + u"?a=1",
         u"https://localhost:" + port + url.path(),
@@ -84,7 +90,7 @@ TEST(LoopbackListener, CallbackAddressNamesLocalhostPortAndA128BitToken)
     for (const QString &foreign : foreigns)
         EXPECT_FALSE(l.isCallback(QUrl(foreign))) << foreign.toStdString();
     // The browser helper holds only the address and must judge alike.
-    EXPECT_TRUE(LoopbackListener::isCallbackOf(url, numeric));
+    EXPECT_TRUE(LoopbackListener::isCallbackOf(url, url));
     for (const QString &foreign : foreigns)
         EXPECT_FALSE(LoopbackListener::isCallbackOf(url, QUrl(foreign))) << foreign.toStdString();
     EXPECT_FALSE(LoopbackListener::isCallbackOf(QUrl(), QUrl(QStringLiteral("http://localhost/"))))
@@ -99,7 +105,7 @@ TEST(LoopbackListener, RefusesWhatIsNotTheOneResultAndStaysOpenForIt)
     ASSERT_TRUE(l.start());
     QSignalSpy got(&l, &LoopbackListener::received);
     const QByteArray path = l.callbackUrl().path().toLatin1();
-    const QByteArray host = "localhost:" + QByteArray::number(l.port());
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(l.port());
     struct Case {
         const char *name;
         QByteArray request;
@@ -111,7 +117,9 @@ TEST(LoopbackListener, RefusesWhatIsNotTheOneResultAndStaysOpenForIt)
         {"no Host", "POST " + path + " HTTP/1.1\r\nContent-Length: 1\r\n\r\na", 421},
         {"foreign Host", post(path, "attacker.example:" + QByteArray::number(l.port()), "a=1"),
          421},
-        {"Host on another port", post(path, "localhost:1", "a=1"), 421},
+        {"Host on another port", post(path, "127.0.0.1:1", "a=1"), 421},
+        {"Host by name", post(path, "localhost:" + QByteArray::number(l.port()), "a=1"), 421},
+        {"Host on IPv6", post(path, "[::1]:" + QByteArray::number(l.port()), "a=1"), 421},
         {"GET", post(path, host, {}, "GET"), 405},
         {"too large", post(path, host, QByteArray(65, 'x')), 413},
         {"no length", "POST " + path + " HTTP/1.1\r\nHost: " + host + "\r\n\r\na=1", 411},
@@ -127,7 +135,7 @@ TEST(LoopbackListener, RefusesWhatIsNotTheOneResultAndStaysOpenForIt)
     EXPECT_EQ(got.count(), 0);
     EXPECT_TRUE(l.isListening());
 
-    // The real result, in two pieces, with the numeric host form, is taken; then it is closed.
+    // The real result, in two pieces, is taken; then it is closed.
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), l.port());
     ASSERT_TRUE(waitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }));
@@ -165,6 +173,92 @@ TEST(LoopbackListener, ClosesWhenNothingArrivesInTime)
     QSignalSpy got(&l, &LoopbackListener::received);
     ASSERT_TRUE(timedOut.wait(kPatienceMs));
     EXPECT_FALSE(l.isListening());
-    EXPECT_EQ(sendRaw(port, post(path, "localhost:" + QByteArray::number(port), "a=1")), 0);
+    EXPECT_EQ(sendRaw(port, post(path, "127.0.0.1:" + QByteArray::number(port), "a=1")), 0);
     EXPECT_EQ(got.count(), 0);
+}
+
+// A browser resolves "localhost" itself, to [::1] before 127.0.0.1. Another user of the computer
+// may listen on [::1] at our port number: the address we tell the page must not lead there.
+TEST(LoopbackListener, AnotherUserOnTheIpv6LoopbackGetsNothing)
+{
+    LoopbackListener l;
+    ASSERT_TRUE(l.start());
+    QTcpServer squatter;
+    if (!squatter.listen(QHostAddress::LocalHostIPv6, l.port()))
+        GTEST_SKIP() << "no IPv6 loopback here: " << qPrintable(squatter.errorString());
+    QSignalSpy got(&l, &LoopbackListener::received);
+
+    const QUrl url = l.callbackUrl();
+    QList<QHostAddress> addresses;
+    if (url.host() == u"localhost")
+        addresses = {QHostAddress(QHostAddress::LocalHostIPv6),
+                     QHostAddress(QHostAddress::LocalHost)};
+    else
+        addresses = {QHostAddress(url.host())};
+    ASSERT_FALSE(addresses.first().isNull()) << qPrintable(url.host());
+    QTcpSocket browser;
+    browser.connectToHost(addresses.first(), quint16(url.port()));
+    ASSERT_TRUE(waitFor([&] { return browser.state() == QAbstractSocket::ConnectedState; }));
+    const QByteArray result = "xmlParam=%3CParameters%2F%3E";
+    browser.write(post(url.path().toLatin1(), url.authority().toLatin1(), result));
+    ASSERT_TRUE(waitFor([&] { return got.count() == 1 || squatter.hasPendingConnections(); }));
+    EXPECT_FALSE(squatter.hasPendingConnections()) << "the result went to [::1]";
+    ASSERT_EQ(got.count(), 1);
+    EXPECT_EQ(got.takeFirst().at(0).toByteArray(), result);
+}
+
+// Connections that never finish their request are closed after a while, and only a few may wait
+// at once; the listener still takes the result afterwards.
+TEST(LoopbackListener, IdleAndSurplusConnectionsAreClosed)
+{
+    LoopbackListener::Options o;
+    o.requestTimeoutMs = 24 * 60 * 60 * 1000; // this part waits for no clock
+    LoopbackListener l(o);
+    ASSERT_TRUE(l.start());
+    QSignalSpy got(&l, &LoopbackListener::received);
+    const QByteArray path = l.callbackUrl().path().toLatin1();
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(l.port());
+    const QByteArray halfHead = "POST " + path + " HTTP/1.1\r\nHost: " + host + "\r\n";
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    const auto connectIdle = [&] {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QStringLiteral("127.0.0.1"), l.port());
+        EXPECT_TRUE(waitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+        s->write(halfHead);
+        return s;
+    };
+    for (int i = 0; i < o.maxConnections; ++i)
+        idle.push_back(connectIdle());
+    // One more is closed at once, without an answer.
+    const auto surplus = connectIdle();
+    EXPECT_TRUE(waitFor([&] { return surplus->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(surplus->readAll().isEmpty());
+    for (const auto &s : idle)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+    // The waiting ones give up: there is room again.
+    idle.clear();
+    // (A try that comes before the listener saw them leave is closed unanswered.)
+    EXPECT_TRUE(waitFor([&] { return sendRaw(l.port(), post(path, host, "a=1")) == 200; }));
+    EXPECT_EQ(got.count(), 1);
+
+    // A listener with a short time: a half head, a silent connection and a body that stops short
+    // are answered 408 and closed.
+    o.requestTimeoutMs = 50;
+    LoopbackListener quick(o);
+    ASSERT_TRUE(quick.start());
+    QSignalSpy quickGot(&quick, &LoopbackListener::received);
+    const QByteArray quickPath = quick.callbackUrl().path().toLatin1();
+    const QByteArray quickHost = "127.0.0.1:" + QByteArray::number(quick.port());
+    const QByteArray stalled[] = {
+        "POST " + quickPath + " HTTP/1.1\r\nHost: " + quickHost + "\r\n",
+        {},
+        post(quickPath, quickHost, "a=1").chopped(2),
+    };
+    for (const QByteArray &request : stalled) {
+        QByteArray answer;
+        EXPECT_EQ(sendRaw(quick.port(), request, &answer), 408) << request.constData();
+    }
+    EXPECT_EQ(sendRaw(quick.port(), post(quickPath, quickHost, "a=1")), 200);
+    EXPECT_EQ(quickGot.count(), 1);
 }

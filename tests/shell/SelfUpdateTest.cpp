@@ -230,6 +230,37 @@ TEST(SelfUpdateInstall, CancelAndAnUnwritableFolderLeaveNothingBehind)
     }
 }
 
+// A manifest is a few hundred bytes; an answer of more than 64 KiB is broken off unread, and the
+// user is told why the update did not come.
+TEST(SelfUpdateFlow, OversizedManifestIsNotReadAndTheMessageSaysWhy)
+{
+    const TestKey key;
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.setRoute("/manifest", [](const RecordedRequest &) {
+        StandInAnswer a;
+        a.body = QByteArray(64 * 1024 + 1, '{');
+        return a;
+    });
+    QTemporaryDir dir;
+    const QString exe = throwAwayProgram(dir.path(), "old");
+    SelfUpdateFlow::Options o;
+    o.manifestUrl = QUrl(standIn.baseAddress() + QStringLiteral("manifest"));
+    o.publicKey = key.publicKey();
+    o.policy = testPolicy();
+    o.installer = {exe, false, 5000};
+    WebClient client;
+    SelfUpdateFlow flow(client, o);
+    QSignalSpy done(&flow, &SelfUpdateFlow::finished);
+    flow.start();
+    ASSERT_TRUE(done.size() == 1 || done.wait(kPatienceMs));
+    EXPECT_FALSE(done.first().at(0).toBool());
+    EXPECT_EQ(done.first().at(1).toString(),
+              u"Error while downloading " + standIn.baseAddress() +
+                  u"manifest: the answer is larger than 64 KiB and was not read");
+    EXPECT_EQ(readAll(exe), QByteArray("old"));
+}
+
 TEST(SelfUpdateFlow, ManifestThenFileOrTheMessageWithTheAddress)
 {
     const TestKey key;

@@ -1,14 +1,13 @@
 #include "WebStandIn.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/SearchInput.h"
 #include "foundation/Codepage1252.h"
 #include "foundation/XmlAnswer.h"
 
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -298,7 +297,8 @@ void WebStandIn::onReadyRead(QTcpSocket *socket)
         const StandInAnswer a = answer(r);
         QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
         out += "Content-Type: " + a.contentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        if (a.withLength)
+            out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n" + a.body;
         socket->write(out);
         socket->disconnectFromHost();

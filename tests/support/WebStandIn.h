@@ -34,6 +34,8 @@ struct StandInAnswer {
     QByteArray reason = "OK";
     QByteArray contentType = "text/xml; charset=utf-8";
     QByteArray body;
+    // Without it the answer is announced by no length and ends when the connection closes.
+    bool withLength = true;
 };
 
 // A loopback stand-in of the maker's web services: the spare-parts back end, the order-id and the
@@ -83,7 +85,7 @@ public:
         QMap<QString, ProductKey> productKeys;
         QMap<QString, OrderId> orderIds;
         QMap<QString, Material> materials;
-        QMap<QString, qint64> deliveryDates;                       // part number -> Unix time
+        QMap<QString, qint64> deliveryDates; // part number -> Unix time
         struct Offer {
             double netPrice = 0;
             qint64 deliveryDate = 0; // Unix time
