@@ -19,8 +19,10 @@
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -289,3 +291,37 @@ TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
 }
 
 } // namespace
+
+TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSaysSoOnce)
+{
+    const TListData &a = product(5), &b = product(6);
+    store->addRows(store->activeTab() + 1, {PartsListRow{}});
+    PartsListStore scratch;
+    scratch.addRows(1, {PartsListRow{}, PartsListRow{}});
+    scratch.model(1)->setCells(0, {{Quantity, QStringLiteral("2")}, {PartNo, a.PARTNO_}});
+    scratch.model(1)->setCells(1, {{Quantity, QStringLiteral("3")}, {PartNo, b.PARTNO_}});
+    const QByteArray whole = scratch.writeStream(1);
+    const QString path = dir.filePath(QStringLiteral("Damaged.OV+"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(whole.size() - 100)); // the second row is cut short
+    }
+    TPartListForm &form = *windows().PartListForm;
+    const QString tabName = store->name(store->activeTab());
+    form.askOpenFile = [&](const QString &) { return path; };
+    QStringList shown;
+    form.showMessage = [&](const QString &, const QString &text) { shown << text; };
+
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
+
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(column(PartNo), QStringList{a.PARTNO_});
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(u"Damaged.OV+")) << qPrintable(shown[0]);
+    EXPECT_TRUE(shown[0].contains(u"damaged")) << qPrintable(shown[0]);
+    EXPECT_EQ(store->name(store->activeTab()), tabName);
+}

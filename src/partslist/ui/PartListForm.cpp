@@ -366,7 +366,10 @@ bool TPartListForm::loadFile(const QString &path, QString *error)
     const QByteArray bytes = f.readAll();
     QString reason;
     if (!m_store->readStream(activeListNo(), bytes, &reason)) {
-        *error = unchangedMessage(reason);
+        // The list now holds what was read before the damage; the tab keeps its name.
+        *error = QStringLiteral("The parts list file \"%1\" is damaged (%2).\nThe list shows the "
+                                "rows read before the damage.")
+                     .arg(QFileInfo(path).fileName(), reason);
         return false;
     }
     m_store->setName(m_store->activeTab(),
