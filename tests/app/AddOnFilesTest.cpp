@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -545,5 +546,52 @@ TEST_F(AddOnFilesWindow, KeyRowsShowTheCustomersNumberAndFilterNamesKeepTheirCas
         shown = true;
     }
     EXPECT_TRUE(shown);
+    form.close();
+}
+
+// An additional-information file with a value that cannot be read (an expiry date not written
+// day-month-year, a colour that is none) is not loaded: its column stays hidden and the user is
+// told which file it was; the other files load as before.
+TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNamed)
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + u'/';
+    const QString demo = demoAddOnFolder();
+    for (const QString &n : QDir(demo).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(demo + n, folder + n));
+    const auto addSetting = [&folder](const char *file, const QByteArray &line) {
+        QFile f(folder + QString::fromLatin1(file));
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace(QByteArray("[Settings]"), QByteArray(QByteArray("[Settings]\r\n") + line));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    addSetting("AdditionalInformation2.txt", "ExpirationDate=2099-12-31");
+    addSetting("AdditionalInformation3.txt", "Color=light blue");
+    addSetting("AdditionalInformation5.txt", "ExpirationDate=31-12-2099");
+
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    ASSERT_TRUE(form.firstActivationDone());
+
+    QStringList shown;
+    for (const QMessageBox *box : form.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            shown << box->text();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Point Overflow in AdditionalInformation2.TXT"),
+                                  QStringLiteral("Point Overflow in AdditionalInformation3.TXT")}));
+
+    QTreeView *view = form.ui->ProductList;
+    EXPECT_FALSE(view->isColumnHidden(5)); // file 1
+    EXPECT_TRUE(view->isColumnHidden(6));  // file 2
+    EXPECT_TRUE(view->isColumnHidden(7));  // file 3
+    EXPECT_FALSE(view->isColumnHidden(8)); // file 4
+    EXPECT_FALSE(view->isColumnHidden(9)); // file 5, its date well written
     form.close();
 }
