@@ -138,10 +138,8 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
 TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
 {
     QTemporaryDir data;
-    const QString folder = data.path() + u'/';
-    const QString demo = demoAddOnFolder();
-    for (const QString &n : QDir(demo).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(demo + n, folder + n));
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
     TMainForm form;
     form.context().FolderLocation = folder;
     form.show();
@@ -555,13 +553,10 @@ TEST_F(AddOnFilesWindow, KeyRowsShowTheCustomersNumberAndFilterNamesKeepTheirCas
 TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNamed)
 {
     QTemporaryDir data;
-    const QString folder = data.path() + u'/';
-    const QString demo = demoAddOnFolder();
-    for (const QString &n : QDir(demo).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(demo + n, folder + n));
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
     const auto addSetting = [&folder](const char *file, const QByteArray &line) {
         QFile f(folder + QString::fromLatin1(file));
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QByteArray text = f.readAll();
         f.close();
