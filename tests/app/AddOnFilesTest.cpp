@@ -18,7 +18,9 @@
 #include "ui_MainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
 #include <QComboBox>
@@ -588,5 +590,47 @@ TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNam
     EXPECT_TRUE(view->isColumnHidden(7));  // file 3
     EXPECT_FALSE(view->isColumnHidden(8)); // file 4
     EXPECT_FALSE(view->isColumnHidden(9)); // file 5, its date well written
+    form.close();
+}
+
+// A customer part number copied in another program: the key's codes stay in the input fields as
+// the key gives them, the key's ID1 is searched where it has one, and the box shows the key.
+TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
+        ASSERT_TRUE(keys.open(QIODevice::Append));
+        // Only a part number; and a part number whose ID1 names another product.
+        keys.write("\r\nK-77=935359\r\nK-78=935359;DSNU-10-160-A-A\r\n");
+    }
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->shown());
+    auto *partNo = form.findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+    ASSERT_NE(partNo, nullptr);
+
+    const struct {
+        const char *copied;
+        const char *box, *id1, *id2, *shown;
+    } cases[] = {
+        {"K-77", "K-77", "935359", "", "935359"},
+        {"K-78", "K-78 | DSNU-10-160-A-A", "DSNU-10-160-A-A", "", "733554"},
+        {"A-100", "A-100 | DSNU-10-160-A-A | X2", "DSNU-10-160-A-A", "X2", "733554"},
+    };
+    for (const auto &c : cases) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.copied));
+        QApplication::processEvents();
+        EXPECT_EQ(panel->CustNoCB->currentText(), QString::fromLatin1(c.box)) << c.copied;
+        EXPECT_EQ(form.ui->EditID1->text(), QString::fromLatin1(c.id1)) << c.copied;
+        EXPECT_EQ(form.ui->EditID2->text(), QString::fromLatin1(c.id2)) << c.copied;
+        EXPECT_EQ(partNo->text(), QString::fromLatin1(c.shown)) << c.copied;
+    }
     form.close();
 }
