@@ -355,16 +355,26 @@ std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o, const
     const QString name = addInfoFileName(listing, n);
     if (name.isEmpty() || !QFileInfo(o.folder + name).isFile())
         return std::nullopt;
-    QString error;
-    auto text = AddOnText::load(o.folder + name, &error);
-    if (!text) {
+    const auto overflow = [&notices, n] {
         notices.push_back({Notice::Kind::PointOverflow, QStringLiteral("Confirmation"),
                            QStringLiteral("Point Overflow in AdditionalInformation") +
                                QString::number(n) + QStringLiteral(".TXT")});
         return std::nullopt;
-    }
+    };
+    QString error;
+    auto text = AddOnText::load(o.folder + name, &error);
+    if (!text)
+        return overflow();
     const AddOnText &t = *text;
+    // A value that cannot be read ends the load of this file, with the same notice: a column
+    // half set up from a mistyped file would show wrong colours or an expiry never meant.
+    const QString expiry = t.text(QStringLiteral("ExpirationDate"));
+    if (!expiry.isEmpty() && !parseDate(expiry))
+        return overflow();
     noteExpiry(notices, o, name, t);
+    const QString color = t.text(QStringLiteral("Color"));
+    if (!color.isEmpty() && !ColorText::fromText(color))
+        return overflow();
     AddInfoFile a;
     a.fileName = name;
     a.AddInfoShowOnClipboard = !t.flag(QStringLiteral("NotShowOnClipboard"));

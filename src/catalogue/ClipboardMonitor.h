@@ -29,8 +29,9 @@ public:
 class LocalSearch {
 public:
     virtual ~LocalSearch() = default;
-    // FindAndFocusItemInProductList: selects, focuses and shows the hit.
-    virtual bool findAndFocus(const QString &text, bool fromClipboard, bool fromCustPartNo) = 0;
+    // FindAndFocusItemInProductList: selects, focuses and shows the hit; keepInput leaves the
+    // input fields and the customer-number box as the caller set them.
+    virtual bool findAndFocus(const QString &text, bool fromClipboard, bool keepInput) = 0;
     // The two-part ID-code look-up (FindAndFocusIDCodeInProductList).
     virtual bool findIdCode(const QString &text) = 0;
     // After a hit of the customer keys, the local search or the ID codes.

@@ -58,8 +58,8 @@ SearchHistory::Tick SearchHistory::TimerHistoryTimer(const ShownProduct &shown)
     m_merkerID1 = shown.editID1;
     // Searched by number, or shown with an empty field: the type code is what brings the
     // product back (an empty entry would blank the field and find nothing).
-    const QString id1 = shown.editID1 == shown.partNo || shown.editID1.isEmpty() ? shown.typeCode
-                                                                                 : shown.editID1;
+    const QString id1 =
+        shown.editID1 == shown.partNo || shown.editID1.isEmpty() ? shown.typeCode : shown.editID1;
     Add2History(shown.partNo, shown.typeCode, id1, shown.editID2);
     return Tick::Recorded;
 }
@@ -84,13 +84,8 @@ void SearchHistory::save(SettingsStore &store, int max) const
         store.WriteString(name("HistID2_", n), e.ID2);
         store.WriteString(name("HistTIMESTAMP_", n), e.TIMESTAMP_);
     }
-    for (int n = kept; n <= kMaxStored; ++n) {
-        if (!store.ValueExists(name("HistPARTNO_", n)))
-            continue;
-        store.WriteString(name("HistPARTNO_", n), QStringLiteral("X"));
-        for (const char *sibling : {"HistTYPE_", "HistID1_", "HistID2_", "HistTIMESTAMP_"})
-            store.DeleteValue(name(sibling, n));
-    }
+    // Numbers above the ones written stay as an earlier run left them; the
+    // next start restores them where the maximum reaches them.
 }
 
 void SearchHistory::load(const SettingsStore &store, int max)

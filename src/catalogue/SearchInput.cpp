@@ -129,7 +129,7 @@ int SearchInput::find(const QString &text, bool fromClipboard) const
 {
     if (text.isEmpty())
         return -1;
-    return m_list.findAndFocus(text, fromClipboard);
+    return m_list.findAndFocus(text, fromClipboard, false);
 }
 
 void SearchInput::showProduct(bool fromCustPartNoSearch)

@@ -31,7 +31,8 @@ class ProductListSearch {
 public:
     virtual ~ProductListSearch() = default;
     // The local search passes: selects, scrolls to and focuses the first hit; the row or -1.
-    virtual int findAndFocus(const QString &text, bool fromClipboard) = 0;
+    // keepInput leaves the input fields as the caller filled them (a customer key's codes).
+    virtual int findAndFocus(const QString &text, bool fromClipboard, bool keepInput) = 0;
     // The customer search-key rows (text "ID1 | ID2"); the row or -1.
     virtual int findCustomerKey(const QString &text) = 0;
     // Whether a two-character prefix starts a two-part ID code.

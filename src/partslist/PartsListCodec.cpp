@@ -72,14 +72,20 @@ public:
             return std::nullopt;
         return quint8(m_data[m_pos++]);
     }
-    // A count that is negative, beyond the data or beyond the bound refuses the whole stream.
+    // Fewer than four bytes left: an empty text, nothing consumed. A count that is negative or
+    // beyond the data: an empty text, only the count consumed, as files written by earlier
+    // versions are read. A count beyond the bound for one cell marks the stream as damaged.
     std::optional<QString> text()
     {
-        const auto n = integer();
-        if (!n || *n < 0 || *n > left() || *n > PartsListCodec::kMaxTextBytes)
+        if (left() < 4)
+            return QString();
+        const qint32 n = *integer();
+        if (n < 0 || n > left())
+            return QString();
+        if (n > PartsListCodec::kMaxTextBytes)
             return std::nullopt;
-        QString s = *n ? QString::fromUtf8(m_data.data() + m_pos, *n) : QString();
-        m_pos += *n;
+        QString s = n ? QString::fromUtf8(m_data.data() + m_pos, n) : QString();
+        m_pos += n;
         return s;
     }
 
@@ -89,13 +95,6 @@ private:
 };
 
 const QString kReadError = QStringLiteral("Stream read error");
-
-PartsListCodec::ReadResult fail(const QString &why)
-{
-    PartsListCodec::ReadResult r;
-    r.error = why;
-    return r;
-}
 
 bool isControl(char16_t c)
 {
@@ -164,28 +163,32 @@ ReadResult read(QByteArrayView bytes, const AddInfoLookup &lookup)
 {
     using namespace PartsListColumn;
     Reader in(bytes);
+    ReadResult result;
+    // Damage ends the read; the whole rows before it are kept in the result.
+    const auto damaged = [&result](const QString &why) {
+        result.error = why;
+        return std::move(result);
+    };
     const auto count = in.integer();
     if (!count)
-        return fail(kReadError);
-    ReadResult result;
-    if (*count == 0) {
+        return damaged(kReadError);
+    if (*count <= 0) {
         result.ok = true;
         return result;
     }
-    if (*count < 0 || *count > kMaxRows || *count > in.left() / kMinRowBytes)
-        return fail(kReadError);
-
-    result.rows.resize(std::size_t(*count));
+    // Every row takes at least two numbers, so a count beyond the data cannot be met; rows are
+    // added as they are read rather than reserved from it.
+    result.rows.reserve(std::size_t(std::min<qsizetype>(*count, in.left() / kMinRowBytes)));
     for (qint32 i = 0; i < *count; ++i) {
-        PartsListRow &row = result.rows[std::size_t(i)];
+        PartsListRow row;
         auto quantity = in.text();
         if (!quantity || !in.integer())
-            return fail(kReadError);
+            return damaged(kReadError);
         row[Quantity] = cleanCell(std::move(*quantity));
         for (int c = PartNo; c <= Remarks; ++c) {
             auto t = in.text();
             if (!t)
-                return fail(kReadError);
+                return damaged(kReadError);
             row[c] = cleanCell(std::move(*t));
         }
         auto custPartNo = in.text();
@@ -194,23 +197,24 @@ ReadResult read(QByteArrayView bytes, const AddInfoLookup &lookup)
         const auto external = link ? in.byte() : std::nullopt;
         const auto colorText = external ? in.text() : std::nullopt;
         if (!colorText)
-            return fail(kReadError);
+            return damaged(kReadError);
         const auto color = ColorText::fromText(*colorText);
         if (!color)
-            return fail(QStringLiteral("''") + cleanCell(colorText->left(64)) +
-                        QStringLiteral("'' is not a valid integer value"));
+            return damaged(QStringLiteral("''") + cleanCell(colorText->left(64)) +
+                           QStringLiteral("'' is not a valid integer value"));
         row[CustPartNo] = cleanCell(std::move(*custPartNo));
         row[PU] = cleanCell(std::move(*pu));
         row.links.ExternalDocumentationLink = cleanLink(cleanCell(std::move(*link)));
         row.links.isExternalProduct = *external != 0;
         row.links.ItemColor = *color;
         fillComputedCells(row, i + 1, lookup);
+        result.rows.push_back(std::move(row));
     }
     Widths widths{};
     for (qint32 &w : widths) {
         const auto v = in.integer();
         if (!v)
-            return fail(kReadError);
+            return damaged(kReadError);
         w = *v;
     }
     result.widths = widths;

@@ -19,21 +19,22 @@ namespace PartsListCodec {
 constexpr int kStoredWidths = 20;
 using Widths = std::array<qint32, kStoredWidths>;
 
-// Hard bounds for outside bytes. A row takes at least kMinRowBytes, so the row count is also
-// checked against what is left; a single cell above kMaxTextBytes marks the stream as hostile.
-constexpr qint32 kMaxRows = 1'000'000;
+// Hard bounds for outside bytes: a single cell above kMaxTextBytes marks the stream as damaged;
+// a row takes at least kMinRowBytes, which bounds what is reserved for a stated row count.
 constexpr qint32 kMaxTextBytes = 1 << 20;
 constexpr qint32 kMinRowBytes = 4 + 4 + 7 * 4 + 2 * 4 + 4 + 1 + 5;
 
 struct ReadResult {
     bool ok = false;
-    QString error; // why the bytes were refused; empty on success
+    QString error; // where the stream was damaged; empty on success
+    // Every row read whole; for a damaged stream the rows before the damage.
     std::vector<PartsListRow> rows;
-    std::optional<Widths> widths; // missing for an empty list: the view keeps its widths
+    // Missing for an empty list and for a damaged stream: the view keeps its widths.
+    std::optional<Widths> widths;
 };
 
 QByteArray write(const std::vector<PartsListRow> &rows, const Widths &widths);
-// Never throws and never returns a partial list: either every row is sound or ok is false.
+// Never throws. A damaged or truncated stream gives ok false with the rows read before the damage.
 ReadResult read(QByteArrayView bytes, const AddInfoLookup &lookup = {});
 
 // Outside texts lose their control characters; links keep only http and https addresses.

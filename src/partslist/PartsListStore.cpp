@@ -60,12 +60,13 @@ bool PartsListStore::readStream(int listNo, QByteArrayView bytes, QString *error
         return false;
     }
     PartsListCodec::ReadResult r = PartsListCodec::read(bytes, m_addInfo);
+    // A damaged stream still replaces the list by the rows before the damage.
+    m->replaceRows(std::move(r.rows));
     if (!r.ok) {
         if (error)
             *error = r.error;
         return false;
     }
-    m->replaceRows(std::move(r.rows));
     if (r.widths) {
         PartsListModel::Widths w = m->columnWidths();
         std::copy(r.widths->begin(), r.widths->end(), w.begin());

@@ -37,8 +37,8 @@ public:
     void setAddInfoLookup(AddInfoLookup lookup) { m_addInfo = std::move(lookup); }
     const AddInfoLookup &addInfoLookup() const { return m_addInfo; }
 
-    // Replaces list listNo by the stream's rows, or leaves it exactly as it was and returns
-    // false with the reason in error.
+    // Replaces list listNo by the stream's rows and its widths. A damaged stream leaves the rows
+    // read before the damage and the old widths, and returns false with the reason in error.
     bool readStream(int listNo, QByteArrayView bytes, QString *error = nullptr);
     // The list in stream form; also stores its column-20 width in the settings.
     QByteArray writeStream(int listNo) const;

@@ -28,7 +28,7 @@ std::optional<QString> parseAnswer(const QByteArray &body)
     for (const char *piece : {"versionId>", "<", "/", " "})
         line.remove(QLatin1String(piece));
     line = line.trimmed(); // a tab-indented answer
-    if (!parseVersion(line))
+    if (!line.startsWith(u"20"))
         return std::nullopt;
     return line;
 }
@@ -38,6 +38,11 @@ bool isNewer(const QString &mine, const QString &offered)
     const auto a = parseVersion(mine);
     const auto b = parseVersion(offered);
     return a && b && *a < *b;
+}
+
+bool offersNewer(const QString &mine, const QString &answer)
+{
+    return answer.startsWith(u"20") && mine < answer;
 }
 
 bool isDue(const QDate &today, double lastCheckedDays)
@@ -96,10 +101,10 @@ namespace VersionCheck {
 ManualOutcome manualOutcome(const QString &answer, const QString &myVersion,
                             const QString &latestVersionText)
 {
-    if (!parseVersion(answer))
+    if (!answer.startsWith(u"20"))
         return {ManualOutcome::Unavailable,
                 QStringLiteral("Sorry, unable to check for new version online.")};
-    if (isNewer(myVersion, answer))
+    if (offersNewer(myVersion, answer))
         return {ManualOutcome::NewVersion, QString()};
     return {ManualOutcome::UpToDate, latestVersionText + u" Orvanta Pro V. " + myVersion};
 }

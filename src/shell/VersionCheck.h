@@ -33,12 +33,17 @@ struct Version {
 // Only the two forms above; anything else (an error page, markup, a longer text) is no version.
 std::optional<Version> parseVersion(QStringView text);
 
-// The version named by the portal's answer, or nothing when the answer is not usable.
+// The version named by the portal's answer, or nothing when the answer is not usable: any text
+// that begins with "20" counts.
 std::optional<QString> parseAnswer(const QByteArray &body);
 
 // Whether the running version is older than the offered one, compared as numbers: "2021.10" is
-// newer than "2021.9".
+// newer than "2021.9". The signed update manifest is held to this, so it never downgrades.
 bool isNewer(const QString &mine, const QString &offered);
+
+// Whether the portal's answer names a version the dialog offers: the texts compared code unit by
+// code unit, as the portal publishes its versions ("2021.1" comes after "2021.07").
+bool offersNewer(const QString &mine, const QString &answer);
 
 // The automatic check runs when the last one lies more than two days back. A date in the future
 // (a clock that was wrong) must not silence the check for good, so it counts as due as well.

@@ -18,8 +18,11 @@
 #include "ui_MainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QMenu>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -137,10 +140,8 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
 TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
 {
     QTemporaryDir data;
-    const QString folder = data.path() + u'/';
-    const QString demo = demoAddOnFolder();
-    for (const QString &n : QDir(demo).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(demo + n, folder + n));
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
     TMainForm form;
     form.context().FolderLocation = folder;
     form.show();
@@ -545,5 +546,91 @@ TEST_F(AddOnFilesWindow, KeyRowsShowTheCustomersNumberAndFilterNamesKeepTheirCas
         shown = true;
     }
     EXPECT_TRUE(shown);
+    form.close();
+}
+
+// An additional-information file with a value that cannot be read (an expiry date not written
+// day-month-year, a colour that is none) is not loaded: its column stays hidden and the user is
+// told which file it was; the other files load as before.
+TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNamed)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    const auto addSetting = [&folder](const char *file, const QByteArray &line) {
+        QFile f(folder + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace(QByteArray("[Settings]"), QByteArray(QByteArray("[Settings]\r\n") + line));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    addSetting("AdditionalInformation2.txt", "ExpirationDate=2099-12-31");
+    addSetting("AdditionalInformation3.txt", "Color=light blue");
+    addSetting("AdditionalInformation5.txt", "ExpirationDate=31-12-2099");
+
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    ASSERT_TRUE(form.firstActivationDone());
+
+    QStringList shown;
+    for (const QMessageBox *box : form.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            shown << box->text();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Point Overflow in AdditionalInformation2.TXT"),
+                                  QStringLiteral("Point Overflow in AdditionalInformation3.TXT")}));
+
+    QTreeView *view = form.ui->ProductList;
+    EXPECT_FALSE(view->isColumnHidden(5)); // file 1
+    EXPECT_TRUE(view->isColumnHidden(6));  // file 2
+    EXPECT_TRUE(view->isColumnHidden(7));  // file 3
+    EXPECT_FALSE(view->isColumnHidden(8)); // file 4
+    EXPECT_FALSE(view->isColumnHidden(9)); // file 5, its date well written
+    form.close();
+}
+
+// A customer part number copied in another program: the key's codes stay in the input fields as
+// the key gives them, the key's ID1 is searched where it has one, and the box shows the key.
+TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
+        ASSERT_TRUE(keys.open(QIODevice::Append));
+        // Only a part number; and a part number whose ID1 names another product.
+        keys.write("\r\nK-77=935359\r\nK-78=935359;DSNU-10-160-A-A\r\n");
+    }
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->shown());
+    auto *partNo = form.findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+    ASSERT_NE(partNo, nullptr);
+
+    const struct {
+        const char *copied;
+        const char *box, *id1, *id2, *shown;
+    } cases[] = {
+        {"K-77", "K-77", "935359", "", "935359"},
+        {"K-78", "K-78 | DSNU-10-160-A-A", "DSNU-10-160-A-A", "", "733554"},
+        {"A-100", "A-100 | DSNU-10-160-A-A | X2", "DSNU-10-160-A-A", "X2", "733554"},
+    };
+    for (const auto &c : cases) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.copied));
+        QApplication::processEvents();
+        EXPECT_EQ(panel->CustNoCB->currentText(), QString::fromLatin1(c.box)) << c.copied;
+        EXPECT_EQ(form.ui->EditID1->text(), QString::fromLatin1(c.id1)) << c.copied;
+        EXPECT_EQ(form.ui->EditID2->text(), QString::fromLatin1(c.id2)) << c.copied;
+        EXPECT_EQ(partNo->text(), QString::fromLatin1(c.shown)) << c.copied;
+    }
     form.close();
 }

@@ -266,7 +266,7 @@ TEST(SearchHistory, RecordsNewProductsOnceAndByTypeCode)
     EXPECT_EQ(SearchHistory::menuText(QStringLiteral("A&B")), QStringLiteral("A&&B"));
 }
 
-TEST(SearchHistory, SavedNumbersNeverComeBackAfterClearing)
+TEST(SearchHistory, SavingWritesTheLastEntriesFromZeroAndLeavesHigherNumbersAsStored)
 {
     MemoryStore m;
     SearchHistory first;
@@ -278,20 +278,25 @@ TEST(SearchHistory, SavedNumbersNeverComeBackAfterClearing)
     ASSERT_EQ(second.count(), 10);
     EXPECT_EQ(second.items().front().PARTNO_, QStringLiteral("105"));
     EXPECT_EQ(second.items().back().PARTNO_, QStringLiteral("114"));
-    // Cleared and three new entries: the seven older numbers must not return.
+    // Cleared and three new entries: they take numbers 0 to 2, the earlier 3 to 9 stay.
     second.clear();
     for (int i = 0; i < 3; ++i)
         second.Add2History(QString::number(900 + i), QStringLiteral("N"), {}, {});
     second.save(m.store, 10);
     SearchHistory third;
     third.load(m.store, 10);
-    ASSERT_EQ(third.count(), 3);
-    EXPECT_EQ(third.items().back().PARTNO_, QStringLiteral("902"));
-    // Max 0 keeps nothing.
+    QStringList partNos;
+    for (const THistoryItem &e : third.items())
+        partNos << e.PARTNO_;
+    EXPECT_EQ(partNos,
+              (QStringList{"900", "901", "902", "108", "109", "110", "111", "112", "113", "114"}));
+    // Max 0 stores and restores nothing; the stored numbers wait for a larger maximum.
     third.save(m.store, 0);
     SearchHistory fourth;
-    fourth.load(m.store, 10);
+    fourth.load(m.store, 0);
     EXPECT_EQ(fourth.count(), 0);
+    fourth.load(m.store, 2);
+    EXPECT_EQ(fourth.count(), 2);
 }
 
 QByteArray answer(const QString &groups)
@@ -305,11 +310,11 @@ TEST(Accessories, GroupsBecomeHeadingsAndMissingPartsAreSkipped)
 {
     const QStringList units{QStringLiteral("PACKINGUNIT_"), QStringLiteral("1"),
                             QStringLiteral("10"), QStringLiteral("1")};
-    auto list = CatalogueFixture::list({{QStringLiteral("11"), QStringLiteral("T-1")},
-                                        {QStringLiteral("12"), QStringLiteral("T-2")},
-                                        {QStringLiteral("13"), QStringLiteral("T-3")}},
-                                       {{QStringLiteral("PACKINGUNIT_"),
-                                         CatalogueFixture::utf8Table(units)}});
+    auto list = CatalogueFixture::list(
+        {{QStringLiteral("11"), QStringLiteral("T-1")},
+         {QStringLiteral("12"), QStringLiteral("T-2")},
+         {QStringLiteral("13"), QStringLiteral("T-3")}},
+        {{QStringLiteral("PACKINGUNIT_"), CatalogueFixture::utf8Table(units)}});
     const auto groups = parseAccessoryAnswer(
         answer(u"<g><n>Direct</n><p><pn>12</pn><pt>T-2-X</pt></p></g>"
                u"<g><n>Other</n><p><pn>99</pn><pt>gone</pt></p><p><pn>13</pn><pt></pt></p></g>"

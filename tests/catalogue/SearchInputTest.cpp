@@ -106,7 +106,7 @@ protected:
         ctx.IsInternetAvailable = true;
     }
 
-    int findAndFocus(const QString &text, bool) override
+    int findAndFocus(const QString &text, bool, bool) override
     {
         searched.append(text);
         const qsizetype row = catalogue.indexOf(text.toUpper());
@@ -434,7 +434,7 @@ TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)
 class ReleaseSearch : public ProductListSearch, public SearchTestNoView {
 public:
     explicit ReleaseSearch(const Catalogue &release) : m_release(release) {}
-    int findAndFocus(const QString &text, bool) override
+    int findAndFocus(const QString &text, bool, bool) override
     {
         const qsizetype line = m_release.PARTNO_.IndexOf(text);
         if (line < 1)

@@ -67,7 +67,7 @@ public:
 // One product and the ID-code prefix "QL"; nothing is shown.
 class OneProduct : public ProductListSearch, public SearchTestNoView {
 public:
-    int findAndFocus(const QString &t, bool) override { return t == u"1000001" ? 0 : -1; }
+    int findAndFocus(const QString &t, bool, bool) override { return t == u"1000001" ? 0 : -1; }
     int findCustomerKey(const QString &) override { return -1; }
     bool isIdCodePrefix(QStringView p) const override { return p == u"QL"; }
 };

@@ -118,32 +118,38 @@ TEST(PartsListCodec, RoundTripRebuildsTheCellsItDoesNotStore)
     }
 }
 
-TEST(PartsListCodec, EveryTruncationLeavesTheListUntouched)
+TEST(PartsListCodec, ATruncatedStreamKeepsTheWholeRowsBeforeTheCut)
 {
     std::vector<PartsListRow> rows{sampleRow(0), sampleRow(1), sampleRow(2)};
     const QByteArray full = PartsListCodec::write(rows, widthsOf(40));
+    const auto whole = PartsListCodec::read(full);
+    ASSERT_TRUE(whole.ok);
+    // Where each row's bytes end.
+    std::vector<qsizetype> ends;
+    for (std::size_t k = 1; k <= rows.size(); ++k)
+        ends.push_back(
+            PartsListCodec::write({rows.begin(), rows.begin() + qsizetype(k)}, widthsOf(40))
+                .size() -
+            80);
 
     PartsListStore store;
     store.addRows(4, {sampleRow(7)});
     PartsListModel *target = store.model(4);
-    const std::vector<PartsListRow> before = target->rows();
     const auto widthsBefore = target->columnWidths();
     for (qsizetype cut = 0; cut < full.size(); ++cut) {
         QString error;
         ASSERT_FALSE(store.readStream(4, QByteArrayView(full).first(cut), &error)) << cut;
         EXPECT_FALSE(error.isEmpty());
-        ASSERT_EQ(target->rows(), before) << "cut at " << cut;
+        const auto kept = std::size_t(
+            std::count_if(ends.begin(), ends.end(), [cut](qsizetype end) { return end <= cut; }));
+        ASSERT_GE(target->rows().size(), kept) << "cut at " << cut;
+        for (std::size_t k = 0; k < kept; ++k)
+            ASSERT_EQ(target->rows()[k], whole.rows[k]) << "cut at " << cut << " row " << k;
         ASSERT_EQ(target->columnWidths(), widthsBefore) << "cut at " << cut;
     }
     ASSERT_TRUE(store.readStream(4, full));
     EXPECT_EQ(target->rowCount(), 3);
 }
-
-struct HostileCase {
-    const char *name;
-    QByteArray bytes;
-    const char *error;
-};
 
 QByteArray le(qint32 v)
 {
@@ -158,36 +164,69 @@ QByteArray textBytes(const QByteArray &utf8)
     return le(qint32(utf8.size())) + utf8;
 }
 
-// One row whose colour text is given, followed by the twenty widths.
-QByteArray oneRow(const QByteArray &color, qint32 quantityCount = 1)
+// One row block: quantity "1" (its count given), the sub-item count, seven cells of which the
+// last (remarks) has the given count and no bytes, three empty cells, the flag and the colour.
+QByteArray rowBlock(const QByteArray &color, qint32 quantityCount = 1, qint32 remarksCount = 0)
 {
-    QByteArray b = le(1) + le(quantityCount) + "1" + le(20);
-    for (int i = 0; i < 10; ++i)
+    QByteArray b = le(quantityCount) + "1" + le(20);
+    for (int i = 0; i < 6; ++i)
         b += le(0);
-    b += '\0' + textBytes(color);
+    b += le(remarksCount);
+    for (int i = 0; i < 3; ++i)
+        b += le(0);
+    return b + '\0' + textBytes(color);
+}
+
+QByteArray widths50()
+{
+    QByteArray b;
     for (int i = 0; i < 20; ++i)
         b += le(50);
     return b;
 }
 
-TEST(PartsListCodec, RefusesDamagedStreamsWithAReason)
+// One row whose colour text is given, followed by the twenty widths.
+QByteArray oneRow(const QByteArray &color, qint32 quantityCount = 1)
 {
-    const HostileCase cases[] = {
-        {"no bytes", {}, "Stream read error"},
-        {"negative row count", le(-1) + QByteArray(200, '\0'), "Stream read error"},
-        {"row count beyond the bytes", le(1000) + QByteArray(200, '\0'), "Stream read error"},
-        {"negative text length", oneRow("clWhite", -5), "Stream read error"},
-        {"text length beyond the bytes", oneRow("clWhite", 0x7FFFFFFF), "Stream read error"},
-        {"colour that is no number", oneRow("blue-ish"),
-         "''blue-ish'' is not a valid integer value"},
-        {"empty colour text", oneRow(""), "'''' is not a valid integer value"},
-        {"widths missing", oneRow("clRed").chopped(4), "Stream read error"},
+    return le(1) + rowBlock(color, quantityCount) + widths50();
+}
+
+TEST(PartsListCodec, DamageEndsTheReadAndKeepsTheRowsBeforeIt)
+{
+    const QByteArray red = rowBlock("clRed");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *error; // empty: read whole
+        std::size_t rows;
+    } cases[] = {
+        {"no bytes", {}, "Stream read error", 0},
+        {"negative row count", le(-1) + QByteArray(200, '\0'), "", 0},
+        {"row count beyond the bytes", le(1000) + red + red, "Stream read error", 2},
+        {"colour that is no number", le(2) + red + rowBlock("blue-ish") + widths50(),
+         "''blue-ish'' is not a valid integer value", 1},
+        {"empty colour text", le(2) + red + rowBlock(""), "'''' is not a valid integer value", 1},
+        {"widths missing", oneRow("clRed").chopped(4), "Stream read error", 1},
+        {"cell above the bound",
+         le(1) + le(PartsListCodec::kMaxTextBytes + 1) +
+             QByteArray(PartsListCodec::kMaxTextBytes + 200, 'x'),
+         "Stream read error", 0},
+        // A count beyond the data or below zero is an empty text; only the count is consumed.
+        {"text count beyond the bytes", le(1) + rowBlock("clRed", 1, 0x7FFFFFFF) + widths50(), "",
+         1},
+        {"negative text count", le(1) + rowBlock("clRed", 1, -5) + widths50(), "", 1},
     };
-    for (const HostileCase &c : cases) {
+    for (const auto &c : cases) {
         const auto r = PartsListCodec::read(c.bytes);
-        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.ok, !*c.error) << c.name;
         EXPECT_EQ(r.error, QString::fromUtf8(c.error)) << c.name;
-        EXPECT_TRUE(r.rows.empty()) << c.name;
+        ASSERT_EQ(r.rows.size(), c.rows) << c.name;
+        EXPECT_EQ(r.widths.has_value(), r.ok && c.rows > 0) << c.name;
+        for (const PartsListRow &row : r.rows) {
+            EXPECT_EQ(row[Quantity], u"1") << c.name;
+            EXPECT_EQ(row[Remarks], QString()) << c.name;
+            EXPECT_EQ(row.links.ItemColor, 0x0000FFu) << c.name;
+        }
     }
     const auto ok = PartsListCodec::read(oneRow("CLRED"));
     ASSERT_TRUE(ok.ok);

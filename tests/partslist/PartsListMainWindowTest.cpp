@@ -7,6 +7,7 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ClipboardAccess.h"
+#include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
@@ -19,8 +20,10 @@
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -289,3 +292,90 @@ TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
 }
 
 } // namespace
+
+TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSaysSoOnce)
+{
+    const TListData &a = product(5), &b = product(6);
+    store->addRows(store->activeTab() + 1, {PartsListRow{}});
+    PartsListStore scratch;
+    scratch.addRows(1, {PartsListRow{}, PartsListRow{}});
+    scratch.model(1)->setCells(0, {{Quantity, QStringLiteral("2")}, {PartNo, a.PARTNO_}});
+    scratch.model(1)->setCells(1, {{Quantity, QStringLiteral("3")}, {PartNo, b.PARTNO_}});
+    const QByteArray whole = scratch.writeStream(1);
+    const QString path = dir.filePath(QStringLiteral("Damaged.OV+"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(whole.size() - 100)); // the second row is cut short
+    }
+    TPartListForm &form = *windows().PartListForm;
+    const QString tabName = store->name(store->activeTab());
+    form.askOpenFile = [&](const QString &) { return path; };
+    QStringList shown;
+    form.showMessage = [&](const QString &, const QString &text) { shown << text; };
+
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
+
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(column(PartNo), QStringList{a.PARTNO_});
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(u"Damaged.OV+")) << qPrintable(shown[0]);
+    EXPECT_TRUE(shown[0].contains(u"damaged")) << qPrintable(shown[0]);
+    EXPECT_EQ(store->name(store->activeTab()), tabName);
+}
+
+TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
+{
+    TPartListForm &form = *windows().PartListForm;
+    QString pick, saveTo;
+    form.askOpenFile = [&](const QString &) { return pick; };
+    form.askSaveFile = [&](const QString &, const QString &) { return saveTo; };
+    QStringList shown;
+    form.showMessage = [&](const QString &, const QString &text) { shown << text; };
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    const auto savedWidths = [&](const char *name) {
+        saveTo = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(RealInput::click(form.ButtonSavePL));
+        QFile f(saveTo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return PartsListCodec::read(f.readAll()).widths.value_or(PartsListCodec::Widths{});
+    };
+    const auto fileWith = [&](const char *name, int idWidth, int partNoWidth) {
+        PartsListStore scratch;
+        scratch.addRows(1, {PartsListRow{}});
+        scratch.model(1)->setCells(0,
+                                   {{Quantity, QStringLiteral("1")}, {PartNo, product(5).PARTNO_}});
+        PartsListModel::Widths w = scratch.model(1)->columnWidths();
+        w[ID1] = w[ID2] = idWidth;
+        w[PartNo] = partNoWidth;
+        scratch.model(1)->setColumnWidths(w);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scratch.writeStream(1));
+        return path;
+    };
+
+    // A new list has the widths the window declares: the ID codes 10, the part number 60.
+    store->addRows(store->activeTab() + 1, {PartsListRow{}});
+    const auto fresh = savedWidths("Fresh.OV+");
+    EXPECT_EQ(fresh[ID1], 10);
+    EXPECT_EQ(fresh[ID2], 10);
+    EXPECT_EQ(fresh[PartNo], 60);
+
+    // A narrow list opened after a wide one is saved as narrow as it was stored.
+    pick = fileWith("Wide.OV+", 200, 200);
+    ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
+    pick = fileWith("Narrow.OV+", 10, 60);
+    ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
+    ASSERT_EQ(model().rowCount(), 1);
+    const auto again = savedWidths("Again.OV+");
+    EXPECT_EQ(again[ID1], 10);
+    EXPECT_EQ(again[ID2], 10);
+    EXPECT_EQ(again[PartNo], 60);
+    EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join(u'\n'));
+}

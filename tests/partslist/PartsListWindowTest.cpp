@@ -5,12 +5,12 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/TrkSmartTabs.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
@@ -263,19 +263,32 @@ TEST(PartListForm, SavedFileOpensIntoAnotherTab)
     EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Parts List - Valves[2]"));
 }
 
-TEST(PartListForm, DamagedFileLeavesListAndNameAlone)
+TEST(PartListForm, DamagedFileKeepsTheRowsBeforeTheDamageAndTheTabsName)
 {
     FormFixture f;
-    f.store.addRows(1, {row(QStringLiteral("1"))});
-    const QByteArray good = PartsListCodec::write({row(QStringLiteral("9"))}, {});
-    f.write("cut.OV+", good.left(good.size() / 2));
+    const QByteArray good =
+        PartsListCodec::write({row(QStringLiteral("8")), row(QStringLiteral("9"))}, {});
+    f.write("cut.OV+", good.left(good.size() - 90)); // inside the second row
     f.write("empty.OV+", {});
-    for (const char *name : {"cut.OV+", "empty.OV+", "missing.OV+"}) {
+    const struct {
+        const char *name;
+        QStringList partNos; // what the list shows afterwards
+    } cases[] = {
+        {"cut.OV+", {QStringLiteral("8")}},
+        {"empty.OV+", {}},
+        {"missing.OV+", {QStringLiteral("1")}}, // not opened: the list stays
+    };
+    for (const auto &c : cases) {
+        f.store.model(1)->clear();
+        f.store.addRows(1, {row(QStringLiteral("1"))});
         QString error;
-        EXPECT_FALSE(f.form.loadFile(f.path(name), &error)) << name;
-        EXPECT_FALSE(error.isEmpty()) << name;
-        ASSERT_EQ(f.store.model(1)->rowCount(), 1) << name;
-        EXPECT_EQ(f.store.name(0), QStringLiteral("Parts List 1")) << name;
+        EXPECT_FALSE(f.form.loadFile(f.path(c.name), &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        QStringList partNos;
+        for (const PartsListRow &r : f.store.model(1)->rows())
+            partNos << r[PartNo];
+        EXPECT_EQ(partNos, c.partNos) << c.name;
+        EXPECT_EQ(f.store.name(0), QStringLiteral("Parts List 1")) << c.name;
     }
 }
 
@@ -293,10 +306,12 @@ TEST(PartListForm, DroppedFilesNeedTheExactExtensionAndTheLastOneStays)
     EXPECT_EQ(f.store.model(1)->rows()[0][PartNo], QStringLiteral("c.OV+"));
     EXPECT_EQ(f.store.name(0), QStringLiteral("c"));
 
-    // A file that fails ends the drop: the files after it are not read.
+    // A file that fails ends the drop: the files after it are not read, and the list holds
+    // what the damaged file gave before its damage (here nothing).
     f.form.readDroppedFiles({f.path("bad.OV+"), f.path("a.OV+")});
     EXPECT_EQ(f.messages.size(), 1);
-    EXPECT_EQ(f.store.model(1)->rows()[0][PartNo], QStringLiteral("c.OV+"));
+    EXPECT_EQ(f.store.model(1)->rowCount(), 0);
+    EXPECT_EQ(f.store.name(0), QStringLiteral("c"));
 }
 
 TEST(PartListForm, CopiesSelectedRowsAndShowsCounts)

@@ -129,10 +129,29 @@ TEST(VersionCheckController, AutomaticCheckEveryTwoDaysShowsTheDialogForANewerVe
     EXPECT_EQ(f.dialog.Label_my_File_Location->text(), f.tmp.path() + u'/');
 }
 
+TEST(VersionCheckController, TheDialogOffersAVersionThatSortsAfterTheRunningOneAsText)
+{
+    const struct {
+        QByteArray answer;
+        bool shown;
+    } cases[] = {{"2021.1", true}, {"2021.07", false}, {"2020.12", false}};
+    for (const auto &c : cases) {
+        VersionFixture f;
+        f.answer = versionAnswer(c.answer);
+        ASSERT_TRUE(f.c->startAutomaticCheck(QDate(2026, 12, 14)));
+        ASSERT_TRUE(f.waitForCheck());
+        EXPECT_EQ(f.dialog.isVisible(), c.shown) << c.answer.constData();
+        if (c.shown) {
+            EXPECT_EQ(f.dialog.LabelVNeu->text(),
+                      u"Orvanta Pro V. " + QString::fromLatin1(c.answer));
+        }
+    }
+}
+
 TEST(VersionCheckController, ManualCheckHasThreeMessagesAndClosingAbortsSilently)
 {
     VersionFixture f;
-    f.answer = versionAnswer("2021.7");
+    f.answer = versionAnswer("2021.07");
     f.c->ButtonCheckforNewVersionClick();
     ASSERT_TRUE(f.waitForCheck());
     f.status = 500;

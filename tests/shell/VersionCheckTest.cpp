@@ -17,7 +17,7 @@ QByteArray answer(const QByteArray &fourthLine, const QByteArray &eol = "\n")
 }
 } // namespace
 
-TEST(VersionCheck, OnlyYearDotMonthCountsAsAnAnswer)
+TEST(VersionCheck, AnyFourthLineBeginningWith20IsAnAnswer)
 {
     const struct {
         QByteArray body;
@@ -26,12 +26,12 @@ TEST(VersionCheck, OnlyYearDotMonthCountsAsAnAnswer)
         {answer("  <versionId>2021.08</versionId>"), QStringLiteral("2021.08")},
         {answer("<versionId>2022.1</versionId>", "\r\n"), QStringLiteral("2022.1")},
         {answer("<versionId>2022.1</versionId>", "\r"), QStringLiteral("2022.1")},
-        {answer("<versionId>20</versionId>"), {}},
-        {answer("<versionId>2021.07<b>x</b></versionId>"), {}},
-        {answer("<versionId>2021.123</versionId>"), {}},
-        {answer("<versionId>20210.7</versionId>"), {}},
-        {answer("<versionId>2021.07 beta</versionId>"), {}}, // the blank is removed: "2021.07beta"
+        {answer("<versionId>20</versionId>"), QStringLiteral("20")},
+        {answer("<versionId>2021.07<b>x</b></versionId>"), QStringLiteral("2021.07b>xb>")},
+        {answer("<versionId>2021.123</versionId>"), QStringLiteral("2021.123")},
+        {answer("<versionId>2021.07 beta</versionId>"), QStringLiteral("2021.07beta")},
         {answer("<versionId>1999.12</versionId>"), {}},
+        {answer("<versionId>v2021.08</versionId>"), {}},
         {"<html>\n<body>\n20 errors\n2021.07\n", QStringLiteral("2021.07")}, // the fourth line
         {"<html>\n<body>\n<h1>2021.07</h1>\n", {}},
         {"2021.07", {}},
@@ -42,16 +42,23 @@ TEST(VersionCheck, OnlyYearDotMonthCountsAsAnAnswer)
             << c.body.constData();
 }
 
-TEST(VersionCheck, NewerComparesNumbers)
+TEST(VersionCheck, ThePortalsAnswerIsComparedAsTextTheManifestAsNumbers)
 {
-    EXPECT_FALSE(VersionCheck::isNewer(QStringLiteral("2021.07"), QStringLiteral("2021.07")));
-    EXPECT_FALSE(VersionCheck::isNewer(QStringLiteral("2021.07"), QStringLiteral("2021.7")));
-    EXPECT_TRUE(VersionCheck::isNewer(QStringLiteral("2021.07"), QStringLiteral("2021.08")));
-    EXPECT_TRUE(VersionCheck::isNewer(QStringLiteral("2021.09"), QStringLiteral("2021.10")));
-    EXPECT_FALSE(VersionCheck::isNewer(QStringLiteral("2021.10"), QStringLiteral("2021.9")));
-    EXPECT_FALSE(VersionCheck::isNewer(QStringLiteral("2021.07"), QStringLiteral("2021.1")));
-    EXPECT_TRUE(VersionCheck::isNewer(QStringLiteral("2021.12"), QStringLiteral("2022.1")));
-    EXPECT_FALSE(VersionCheck::isNewer(QStringLiteral("2021.07"), QStringLiteral("-1")));
+    const struct {
+        const char *mine, *offered;
+        bool portal, manifest;
+    } cases[] = {
+        {"2021.07", "2021.07", false, false}, {"2021.07", "2021.08", true, true},
+        {"2021.07", "2021.1", true, false}, // "0" sorts before "1"
+        {"2021.07", "2021.7", true, false},   {"2021.10", "2021.9", true, false},
+        {"2021.09", "2021.10", true, true},   {"2021.12", "2022.1", true, true},
+        {"2021.07", "-1", false, false},
+    };
+    for (const auto &c : cases) {
+        const QString mine = QString::fromLatin1(c.mine), offered = QString::fromLatin1(c.offered);
+        EXPECT_EQ(VersionCheck::offersNewer(mine, offered), c.portal) << c.mine << " " << c.offered;
+        EXPECT_EQ(VersionCheck::isNewer(mine, offered), c.manifest) << c.mine << " " << c.offered;
+    }
 }
 
 TEST(VersionCheck, DueAfterTwoDaysOrWhenTheLastCheckLiesAhead)
@@ -116,7 +123,7 @@ TEST(VersionCheck, ManualCheckMessagesAndTheDialogsTwoShapes)
             .kind,
         ManualOutcome::NewVersion);
     const auto same =
-        VersionCheck::manualOutcome(QStringLiteral("2021.7"), QStringLiteral("2021.07"), latest);
+        VersionCheck::manualOutcome(QStringLiteral("2021.07"), QStringLiteral("2021.07"), latest);
     EXPECT_EQ(same.kind, ManualOutcome::UpToDate);
     EXPECT_EQ(same.message, u"You are using the latest version: Orvanta Pro V. 2021.07");
 

@@ -3,9 +3,24 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 
+#include <QDir>
+#include <QFile>
+
 QString demoAddOnFolder()
 {
     return QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+}
+
+QString copyDemoAddOnFolder(const QString &folder)
+{
+    const QString to = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QString demo = demoAddOnFolder();
+    for (const QString &n : QDir(demo).entryList(QDir::Files)) {
+        if (!QFile::copy(demo + n, to + n) ||
+            !QFile::setPermissions(to + n, QFile::ReadOwner | QFile::WriteOwner))
+            return {};
+    }
+    return to;
 }
 
 AddOn::Keys demoAddOnKeys(bool staffMode)

@@ -9,6 +9,10 @@ class TMainForm;
 // The demo add-on folder (data/addon/demo, with its trailing slash).
 QString demoAddOnFolder();
 
+// Copies the demo folder's files into `folder` (an existing, private folder), writable, for a test
+// that changes them; returns `folder` with a trailing slash, or an empty text when a copy failed.
+QString copyDemoAddOnFolder(const QString &folder);
+
 // The user and domain numbers the demo folder's enciphered files were made with.
 AddOn::Keys demoAddOnKeys(bool staffMode = false);
 

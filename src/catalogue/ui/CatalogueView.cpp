@@ -448,9 +448,9 @@ void CatalogueView::showFocusedProduct()
     m_display.ShowProductInformation(false);
 }
 
-int CatalogueView::findAndFocus(const QString &text, bool fromClipboard)
+int CatalogueView::findAndFocus(const QString &text, bool fromClipboard, bool keepInput)
 {
-    return FindAndFocusItemInProductList(text, fromClipboard, false) ? currentRow() : -1;
+    return FindAndFocusItemInProductList(text, fromClipboard, keepInput) ? currentRow() : -1;
 }
 
 int CatalogueView::findCustomerKey(const QString &text)

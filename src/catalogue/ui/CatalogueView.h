@@ -85,7 +85,7 @@ public:
     // the product.
     bool FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput);
     // The search input's tries; nothing is found before the catalogue is loaded.
-    int findAndFocus(const QString &text, bool fromClipboard) override;
+    int findAndFocus(const QString &text, bool fromClipboard, bool keepInput) override;
     int findCustomerKey(const QString &text) override;
     bool isIdCodePrefix(QStringView prefix) const override;
     std::optional<TListData> focusedProduct() const override;

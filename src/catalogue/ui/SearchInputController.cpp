@@ -86,12 +86,11 @@ SearchInputController::SearchInputController(
 
 SearchInputController::~SearchInputController() = default;
 
-bool SearchInputController::findAndFocus(const QString &text, bool fromClipboard,
-                                         bool fromCustPartNo)
+bool SearchInputController::findAndFocus(const QString &text, bool fromClipboard, bool keepInput)
 {
-    if (m_list.findAndFocus(text, fromClipboard) < 0)
+    if (m_list.findAndFocus(text, fromClipboard, keepInput) < 0)
         return false;
-    m_display.ShowProductInformation(fromCustPartNo);
+    m_display.ShowProductInformation(keepInput);
     return true;
 }
 

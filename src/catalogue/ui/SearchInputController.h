@@ -50,7 +50,7 @@ public:
     void refreshSettings();
 
     // The clipboard monitor's tries through the input fields.
-    bool findAndFocus(const QString &text, bool fromClipboard, bool fromCustPartNo) override;
+    bool findAndFocus(const QString &text, bool fromClipboard, bool keepInput) override;
     bool findIdCode(const QString &text) override;
     void hideOrderIdButton() override;
     void searchProductKey(const QString &key) override;

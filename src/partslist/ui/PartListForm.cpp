@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -32,6 +33,9 @@ constexpr qint64 kMaxFileBytes = 256LL << 20;
 constexpr int kMoveSettleMs = 300;
 const QString kSuffix = QStringLiteral("OV+");
 const QString kFilter = QStringLiteral("OrvantaPro parts list files (*.OV+)");
+
+// Set while the widths are put on a view: its resize signals are then no choice of the user's.
+bool applyingWidths = false;
 
 QString unchangedMessage(const QString &reason)
 {
@@ -235,7 +239,9 @@ void TPartListForm::setStore(PartsListStore *store)
 void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model)
 {
     // A shown column is never narrower than its title, whatever width was stored: a title cut to
-    // "oke leng" names nothing. Width 0 keeps a column hidden.
+    // "oke leng" names nothing. Width 0 keeps a column hidden. The list keeps the stored width,
+    // so a list is saved as it was read; only the user's own resizing changes it.
+    const QScopedValueRollback applying(applyingWidths, true);
     const QFontMetrics fm(view->horizontalHeader()->font());
     for (int c = 0; c < PartsListColumn::Count; ++c) {
         const int stored = model->columnWidths()[std::size_t(c)];
@@ -267,7 +273,10 @@ void TPartListForm::buildViews(PartsListStore *store)
         connect(model, &PartsListModel::columnWidthsChanged, view, applyWidths);
         connect(model, &QAbstractItemModel::headerDataChanged, view, applyWidths);
         connect(view->horizontalHeader(), &QHeaderView::sectionResized, model,
-                [model](int c, int, int w) { model->setColumnWidth(c, w); });
+                [model](int c, int, int w) {
+                    if (!applyingWidths)
+                        model->setColumnWidth(c, w);
+                });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, listNo] { onSelectionChanged(listNo); });
         connect(view, &QTableView::clicked, this, [this] { ListViewClick(); });
@@ -366,7 +375,10 @@ bool TPartListForm::loadFile(const QString &path, QString *error)
     const QByteArray bytes = f.readAll();
     QString reason;
     if (!m_store->readStream(activeListNo(), bytes, &reason)) {
-        *error = unchangedMessage(reason);
+        // The list now holds what was read before the damage; the tab keeps its name.
+        *error = QStringLiteral("The parts list file \"%1\" is damaged (%2).\nThe list shows the "
+                                "rows read before the damage.")
+                     .arg(QFileInfo(path).fileName(), reason);
         return false;
     }
     m_store->setName(m_store->activeTab(),

@@ -75,7 +75,8 @@ public:
     void CopySelectedItemsToList(int fromList, int toList);
     // The lists' font follows the main window's zoom.
     void TrackBarZoomChange(int pointSize);
-    // The stored widths, each shown column at least as wide as its title.
+    // The stored widths, each shown column at least as wide as its title; the list's own widths
+    // stay as stored.
     static void applyColumnWidths(QTableView *view, PartsListModel *model);
 
     // Dialog seams, replaced in tests.

@@ -1,6 +1,5 @@
 #include "VersionCheckController.h"
 
-
 #include "ShellWindows.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/LnkLabel.h"
@@ -89,7 +88,7 @@ void VersionCheckController::onAnswer(const QString &version, bool manual)
             prepareAndShow();
         else
             m_host.message(outcome.message);
-    } else if (VersionCheck::isNewer(m_parts.MyVersion, version)) {
+    } else if (VersionCheck::offersNewer(m_parts.MyVersion, version)) {
         prepareAndShow();
     }
     m_manual = false;
