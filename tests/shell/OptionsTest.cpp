@@ -175,7 +175,8 @@ TEST(Options, ClipboardAndReturnActionsKeepTheirStoredNamesAndOrders)
                                        "RET_OutlookTableline"};
     EXPECT_EQ(saved, expectedSaved);
     for (const QString &name : saved)
-        EXPECT_EQ(o.flag(name), name == u"MNU_WindowFlash" || name == u"RET_Search") << qPrintable(name);
+        EXPECT_EQ(o.flag(name), name == u"MNU_WindowFlash" || name == u"RET_Search")
+            << qPrintable(name);
     QStringList run, stored;
     for (int i = 0; i < ClipboardActionCount; ++i) {
         run << clipboardActionName(ClipboardAction(i));
@@ -295,6 +296,8 @@ TEST(Options, ValuesReadAreBounded)
     EXPECT_EQ(o.integer(u"ZoomFactor"), 6);
     EXPECT_EQ(o.integer(u"WindowWidth"), 1600);
     EXPECT_EQ(o.integer(u"WindowPositionLeft"), 0);
+    // the CAD preview's default follows the main window's place as the window takes it
+    EXPECT_EQ(o.integer(u"Window3DPreviewLeft"), 100);
     EXPECT_EQ(o.integer(u"Window3DPreviewHeight"), 50);
     EXPECT_EQ(o.integer(u"OverwriteLanguageIndex"), 3);
     EXPECT_EQ(o.columnOrder(QStringLiteral("ColPos"), 15)[3], 3);

@@ -8,6 +8,7 @@
 #include "shell/ui/CommandGuard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QStringConverter>
+#include <QStyle>
 #include <QTextStream>
 
 namespace {
@@ -34,15 +36,31 @@ DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoP
     m_country = new QLineEdit(&window);
     m_country->setObjectName(QStringLiteral("EditCountry"));
     m_country->setMaxLength(2);
+    m_country->setMaximumWidth(m_country->fontMetrics().horizontalAdvance(QStringLiteral("WWW")));
+    window.statusBar()->addWidget(m_country);
     m_country->hide();
     m_custNo = new QComboBox(&window);
     m_custNo->setObjectName(QStringLiteral("CBCustNo"));
     m_custNo->setEditable(true);
-    m_custNo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     window.statusBar()->addWidget(m_custNo);
     m_custNo->hide();
     connect(m_custNo, &QComboBox::currentTextChanged, this,
             &DeliveryDateController::CBCustNoChange);
+}
+
+void DeliveryDateController::FitComboDropDown(QComboBox &box, const QFontMetrics &metrics)
+{
+    int m = 0;
+    for (int i = 0; i < box.count(); ++i)
+        m = std::max(m, metrics.horizontalAdvance(box.itemText(i)) + 24);
+    // A box at least that wide keeps its width.
+    if (box.width() >= m && box.minimumWidth() >= m)
+        return;
+    if (box.count() > box.maxVisibleItems())
+        m += box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+    box.setMinimumWidth(m);
+    box.view()->setMinimumWidth(m);
+    box.resize(std::max(box.width(), m), box.height());
 }
 
 DeliveryDateController *DeliveryDateController::of(QObject &window)
@@ -59,7 +77,13 @@ void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *c
     if (!staffMode)
         return;
     m_country->setText(computerName.mid(1, 2).toUpper());
-    const bool priceUser = catalogue && catalogue->PRICEUSERS.contains(userName.toUpper());
+    const QString user = userName.toUpper();
+    const QString countryUsers =
+        m_store ? m_store->ReadString(QString::fromLatin1(kCountryFieldUsers), QString())
+                : QString();
+    const QStringList shownTo = countryUsers.toUpper().split(u';', Qt::SkipEmptyParts);
+    m_country->setVisible(!user.isEmpty() && shownTo.contains(user));
+    const bool priceUser = catalogue && catalogue->PRICEUSERS.contains(user);
     if (!priceUser && m_country->text() != u"PL")
         return;
     if (!customers.isEmpty()) {
@@ -67,8 +91,9 @@ void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *c
         m_custNo->addItems(customers);
     }
     m_custNo->setVisible(true);
-    m_custNo->setEditText(
-        m_store ? m_store->ReadString(QStringLiteral("EditCustNo"), QString()) : QString());
+    FitComboDropDown(*m_custNo, m_window.fontMetrics());
+    m_custNo->setEditText(m_store ? m_store->ReadString(QStringLiteral("EditCustNo"), QString())
+                                  : QString());
     CBCustNoChange();
 }
 
@@ -129,7 +154,8 @@ void DeliveryDateController::registerActions(ActionRegistry &actions)
 
 void DeliveryDateController::connectClipboardActions(ClipboardMonitorController &clipboard)
 {
-    clipboard.setActionHandler(ClipboardAction::AT_ShippingDate, [this] { BtnDeliveryDateClick(); });
+    clipboard.setActionHandler(ClipboardAction::AT_ShippingDate,
+                               [this] { BtnDeliveryDateClick(); });
 }
 
 void DeliveryDateController::BtnDeliveryDateClick()
@@ -147,24 +173,22 @@ void DeliveryDateController::BtnDeliveryDateClick()
         request.id1 = controlText(m_window, "EditID1");
         request.id2 = controlText(m_window, "EditID2");
     } else if (row->BTN_ == u"X" || row->BTN_ == u"L" || row->BTN_ == u"R") {
-        request.id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, controlText(m_window, "Edit_X"));
+        request.id1 =
+            m_panel.lookup->InsertStrokeLength(row->TYPE_, controlText(m_window, "Edit_X"));
     }
     m_waiting = true;
     const quint64 generation = m_generation;
-    m_service.GetDeliveryDate(request, options(),
-                              [this, generation, alive = QPointer(this)](const QString &result) {
-                                  if (!alive || generation != m_generation)
-                                      return;
-                                  m_waiting = false;
-                                  auto *b = m_window.findChild<QAbstractButton *>(
-                                      QStringLiteral("BtnDeliveryDate"));
-                                  if (b) {
-                                      b->setText(result);
-                                      b->setStyleSheet(QStringLiteral(
-                                          "font-weight: bold; color: #0091DC;"));
-                                      b->setMinimumWidth(
-                                          m_window.fontMetrics().horizontalAdvance(result) + 50);
-                                  }
-                                  Q_EMIT deliveryDateShown(result);
-                              });
+    m_service.GetDeliveryDate(
+        request, options(), [this, generation, alive = QPointer(this)](const QString &result) {
+            if (!alive || generation != m_generation)
+                return;
+            m_waiting = false;
+            auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"));
+            if (b) {
+                b->setText(result);
+                b->setStyleSheet(QStringLiteral("font-weight: bold; color: #0091DC;"));
+                b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(result) + 50);
+            }
+            Q_EMIT deliveryDateShown(result);
+        });
 }

@@ -541,8 +541,7 @@ QString ProductInfoPanel::rebuildDataSheetLink(bool configurationConfirmed)
         const bool configured = !outdated && configurationConfirmed && !id1.isEmpty() &&
                                 lookup->contains(ProductLookup::List::PARTNO_NPC, m_row->PARTNO_);
         l->setLink(LinkBuilder::GetDatasheetLink(language, options.hosts, m_row->PARTNO_, id1,
-                                                 language.LangPortal, false, configured,
-                                                 outdated));
+                                                 language.LangPortal, false, configured, outdated));
         m_state.links[name] = l->Link();
     }
     return l ? l->Link() : QString();
@@ -562,14 +561,15 @@ void ProductInfoPanel::BtnAccessoriesClick()
     open("LnkLabelAccessories");
 }
 
-QString ProductInfoPanel::rebuildCompareLink()
+QString ProductInfoPanel::rebuildCompareLink(bool forQRCode)
 {
     QStringList parts = m_selection.selectedPartNumbers();
     if (parts.isEmpty() && m_row)
         parts << m_row->PARTNO_;
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
     if (l)
-        l->setLink(LinkBuilder::GetProductCompareLink(language, parts));
+        l->setLink(forQRCode ? LinkBuilder::GetProductCompareQRLink(language, parts)
+                             : LinkBuilder::GetProductCompareLink(language, parts));
     return l ? l->Link() : QString();
 }
 
@@ -770,8 +770,14 @@ void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
     std::vector<BasketItem> items;
     for (const TListData &d : rows)
         if (options.release.rowLeaves(d))
-            items.push_back({lookup->GetPartNoDisplayText(d), d.PACKINGUNIT_, d.TYPE_,
-                             d.DESCRIPTION_, {}, {}, d.PACKINGUNIT_, {}});
+            items.push_back({lookup->GetPartNoDisplayText(d),
+                             d.PACKINGUNIT_,
+                             d.TYPE_,
+                             d.DESCRIPTION_,
+                             {},
+                             {},
+                             d.PACKINGUNIT_,
+                             {}});
     openBasketPage(basketPageSettings(controlText(*m_root, "LabelMultiSelect")), items);
 }
 
@@ -786,8 +792,8 @@ BasketPageSettings ProductInfoPanel::basketPageSettings(const QString &title) co
     s.OnlineBasketURL = LinkBuilder::OnlineBasketURL(language, options.hosts, s.olsChannel);
     s.chinese = language.block == LanguageState::ChinaBlock;
     // The Chinese interface reaches the regional site, whose shop the Chinese form names.
-    s.chineseShopURL = language.Protocol.endsWith(u'/') ? language.Protocol.chopped(1)
-                                                        : language.Protocol;
+    s.chineseShopURL =
+        language.Protocol.endsWith(u'/') ? language.Protocol.chopped(1) : language.Protocol;
     const auto take = [](QString &target, const QString &shown) {
         if (!shown.isEmpty())
             target = shown;
