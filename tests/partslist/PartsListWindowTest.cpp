@@ -5,12 +5,12 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
 #include "partslist/ui/TrkSmartTabs.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
@@ -633,6 +633,15 @@ TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
     Q_EMIT form->dockModeChosen(PartsListDock::Integrated);
     EXPECT_EQ(form->parentWidget(), panel);
     EXPECT_TRUE(panel->isVisible());
+
+    // Inside the main window too, the list's place is written at close: where it lies on screen.
+    const QPoint inside = form->mapToGlobal(QPoint(0, 0));
+    main->context().ApplicationINI->WriteInteger(QStringLiteral("ClpBrdLeft"), -1);
+    main->context().ApplicationINI->WriteInteger(QStringLiteral("ClpBrdTop"), -1);
+    main->SaveFormStatus();
+    const SettingsStore &stored = *main->context().ApplicationINI;
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("ClpBrdLeft"), 0), inside.x());
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("ClpBrdTop"), 0), inside.y());
 }
 
 } // namespace

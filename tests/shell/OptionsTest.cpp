@@ -410,6 +410,18 @@ TEST(StoredCredentials, FileValuesMoveToTheKeyringOnce)
     EXPECT_FALSE(f.keyring.secrets().contains(QStringLiteral("EPlanUserName")));
     EXPECT_EQ(f.keyring.secrets().value(QStringLiteral("OLSPW")), u"n3w");
     EXPECT_FALSE(SettingsStore(f.path).ValueExists(QStringLiteral("OLSPW")));
+
+    // An emptied shop login is written as the empty text, gone from the keyring too.
+    c.olsUser.clear();
+    c.olsPassword.clear();
+    c.save(store);
+    for (const char *name : {"OLSUSR", "OLSPW"}) {
+        const SettingsStore after(f.path);
+        EXPECT_TRUE(after.ValueExists(QString::fromLatin1(name))) << name;
+        EXPECT_EQ(after.ReadString(QString::fromLatin1(name), QStringLiteral("x")), QString())
+            << name;
+        EXPECT_FALSE(f.keyring.secrets().contains(QString::fromLatin1(name))) << name;
+    }
 }
 
 TEST(StoredCredentials, WithoutSecretServiceTheAesFormStaysInTheFile)
