@@ -127,6 +127,20 @@ protected:
         config.Protocol = standIn.baseAddress();
         search->service().setConfig(config);
     }
+    // One row of the active list, its product with a top feature on the stand-in.
+    void oneRowWithFeatures(WebStandIn &standIn)
+    {
+        ASSERT_TRUE(standIn.start());
+        standIn.data().topFeatures.insert(product.PARTNO_,
+                                          {{QStringLiteral("Stroke"), QStringLiteral("100 mm")}});
+        askTheStandIn(standIn);
+        PartsListRow row;
+        row[Quantity] = QStringLiteral("1");
+        row[PartNo] = product.PARTNO_;
+        row[ID1] = QStringLiteral("DSBC-32");
+        lists().addRows(1, {row});
+        lists().setActiveTab(0);
+    }
     // The export options dialog as the spreadsheet export shows it; `answer` acts on it once it
     // is up (and must close it).
     TExportForm &optionsDialog() { return *windows().ExportForm; }
@@ -519,15 +533,7 @@ TEST_F(ExportWindow, ClosingTheOptionsDialogCancelsTheExport)
 TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
 {
     WebStandIn standIn;
-    ASSERT_TRUE(standIn.start());
-    standIn.data().topFeatures.insert(product.PARTNO_,
-                                      {{QStringLiteral("Stroke"), QStringLiteral("100 mm")}});
-    askTheStandIn(standIn);
-    PartsListRow row;
-    row[Quantity] = QStringLiteral("1");
-    row[PartNo] = product.PARTNO_;
-    lists().addRows(1, {row});
-    lists().setActiveTab(0);
+    oneRowWithFeatures(standIn);
     ExportOptions &o = optionsDialog().options();
     o.CB_Photo = o.CB_Drawing = o.CB_Symbol = false;
     o.links = {};
@@ -557,16 +563,7 @@ TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
 TEST_F(ExportWindow, QrAndQuickDataHeadersSpeakTheWindowsLanguage)
 {
     WebStandIn standIn;
-    ASSERT_TRUE(standIn.start());
-    standIn.data().topFeatures.insert(product.PARTNO_,
-                                      {{QStringLiteral("Stroke"), QStringLiteral("100 mm")}});
-    askTheStandIn(standIn);
-    PartsListRow row;
-    row[Quantity] = QStringLiteral("1");
-    row[PartNo] = product.PARTNO_;
-    row[ID1] = QStringLiteral("DSBC-32");
-    lists().addRows(1, {row});
-    lists().setActiveTab(0);
+    oneRowWithFeatures(standIn);
     ExportOptions &o = optionsDialog().options();
     o.CB_Photo = o.CB_Drawing = o.CB_Symbol = false;
     o.links = {};
