@@ -11,6 +11,7 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/Options.h"
 #include "support/OpenRecorder.h"
+#include "support/RealInput.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
 
@@ -246,6 +247,19 @@ TEST_F(CopyMainWindow, ComparisonQRCodeCarriesTheCatalogueServicesComparison)
               lang.Protocol + u"cat/" + lang.LangReDir + u"/Qarto3WebPartCompare.asp?parts=" +
                   rows[0].PARTNO_ + separator + rows[1].PARTNO_);
     menu->hide();
+}
+
+TEST_F(CopyMainWindow, WindowTitleShowsTheAlternativesAndOutlivesAFailedSearch)
+{
+    ASSERT_TRUE(RealInput::typeInto(main->ui->EditID1, QStringLiteral("935359")));
+    ASSERT_EQ(shown().PARTNO_, u"935359");
+    const QString title = main->windowTitle();
+    EXPECT_TRUE(title.contains(u"Alternative 1: DSNU-10\nAlternative 2: X-9")) << qPrintable(title);
+    EXPECT_FALSE(title.contains(u"733554;")) << qPrintable(title);
+    // Nothing found: the panel empties, the title stays.
+    ASSERT_TRUE(RealInput::typeInto(main->ui->EditID1, QStringLiteral("ZZQ")));
+    ASSERT_FALSE(main->productInfo->state().hasProduct);
+    EXPECT_EQ(main->windowTitle(), title);
 }
 
 TEST_F(CopyMainWindow, CompareCaptionListsThePartNumbersAsTheAddressDoes)
