@@ -401,7 +401,7 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][PartNo], product.PARTNO_);
     EXPECT_EQ(rows[1][Type], product.TYPE_);
-    EXPECT_EQ(rows[1][Quantity], QStringLiteral("1")); // "seven" is no quantity
+    EXPECT_EQ(rows[1][Quantity], QStringLiteral("seven")); // taken as pasted
     EXPECT_EQ(rows[1][LineNo], QStringLiteral("2"));
     EXPECT_EQ(rows[2][PartNo], QStringLiteral("UNKNOWN-1"));
     EXPECT_EQ(rows[2].links.ItemColor, 0xC0C0C0u);

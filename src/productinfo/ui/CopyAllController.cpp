@@ -355,7 +355,8 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
 
     std::optional<Target> target;
     if (mode == Mode::ccFullInfo) {
-        const int result = skipDialog ? mrOk : showDialog();
+        // The skip applies to one product only: several always ask.
+        const int result = showDialog();
         if (result == mrWord)
             target = Target::Word;
         else if (result == mrOutlook)
