@@ -1,11 +1,9 @@
 #include "KeyboardLayout.h"
 
+#include "XcbProperty.h"
+
 #include <QGuiApplication>
 #include <QList>
-
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
 
 namespace KeyboardLayout {
 
@@ -26,21 +24,10 @@ QByteArray rulesNamesOfDisplay()
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     if (!screens.rem)
         return {};
-    const char name[] = "_XKB_RULES_NAMES";
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t rules = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(atom);
+    const xcb_atom_t rules = XcbProperty::atom(c, "_XKB_RULES_NAMES", true);
     if (rules == XCB_ATOM_NONE)
         return {};
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, screens.data->root, rules, XCB_ATOM_STRING, 0, 1024), nullptr);
-    QByteArray out;
-    if (reply && reply->type != XCB_ATOM_NONE)
-        out = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                         xcb_get_property_value_length(reply));
-    std::free(reply);
-    return out;
+    return XcbProperty::read(c, screens.data->root, rules, XCB_ATOM_STRING, 1024);
 }
 } // namespace
 
