@@ -400,8 +400,9 @@ void TrkSmartTabs::mousePressEvent(QMouseEvent *event)
     m_dragging = false;
     m_dragPoint = QPoint(-1, -1);
     if (event->button() == Qt::LeftButton) {
-        // A close button takes the press; elsewhere the tab under it becomes active.
-        if (const int c = closeUnder(pos); c != -1) {
+        // A close button takes the press (with auto-hide only the active tab's); elsewhere the
+        // tab under it becomes active.
+        if (const int c = closeUnder(pos); c != -1 && !(m_geo.autoHideClose && c != m_geo.active)) {
             m_tabX = c;
             m_closeDown = true;
         } else if (const int t = m_geo.tabAt(pos); t != -1) {
