@@ -569,6 +569,9 @@ TEST_F(ExportWindow, QrAndQuickDataHeadersSpeakTheWindowsLanguage)
     o.links = {};
     o.CBQRCodeTypeWanted = o.CBQRCodePartNoWanted = true;
     o.setQuickDataSingleCell(true);
+    // Captions of another language than the English of the program's own defaults.
+    main->catalogueView->model()->setHeaderData(2, Qt::Horizontal, QStringLiteral("Teilenummer"));
+    optionsDialog().ui().CB_QuickData->setText(QStringLiteral("Kenndaten"));
 
     ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.ui().ButtonOK->click(); }));
     ASSERT_TRUE(waitUntil([&] { return recorder->opened.size() == 1; }));
