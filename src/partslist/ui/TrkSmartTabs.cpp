@@ -144,8 +144,9 @@ void TrkSmartTabs::drawText(QPainter &p, const QRect &r, const QString &caption,
     QFont f = font();
     f.setStyleStrategy(GdiPlusText ? QFont::PreferAntialias : QFont::PreferDefault);
     p.setFont(f);
-    p.setRenderHint(QPainter::TextAntialiasing,
-                    GdiPlusText || p.testRenderHint(QPainter::TextAntialiasing));
+    // Without the switch text is drawn as the desktop draws it; with it always smoothed.
+    if (GdiPlusText)
+        p.setRenderHint(QPainter::TextAntialiasing);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     if (Outline) {
         p.setPen(outline);
@@ -289,7 +290,7 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing, GdiPlusText);
+    p.setRenderHint(QPainter::TextAntialiasing);
     // Transparent: the parent, drawn beneath by Qt, shows through.
     if (!Transparent)
         p.fillRect(rect(), backgroundColor());
