@@ -10,6 +10,7 @@
 #include "ShellController.h"
 #include "StartupPreparation.h"
 #include "TerminationSignals.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/ClipboardMonitor.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
@@ -452,15 +453,16 @@ void TMainForm::buildControllers()
 
 void TMainForm::arrangeBottomBar()
 {
-    // From the left: the language, the quick-start buttons, the customer numbers; the zoom keeps
+    // From the left: the language, the quick-start buttons, the country, the customer numbers; the zoom keeps
     // the right end. The groups make their controls; they are added here once, in this order.
     // Taking a widget out of the bar and putting it back hides it and, in Qt's bar, others too
     // (the zoom and all quick-start buttons but the first went that way).
     QList<QWidget *> order{LanguageCB};
     for (int n = 1; n <= 20; ++n)
         order << m_quickStart->button(n);
-    if (auto *custNo = findChild<QWidget *>(QStringLiteral("CBCustNo")))
-        order << custNo;
+    for (const char *name : {"EditCountry", "CBCustNo"})
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            order << w;
     QStatusBar *bar = statusBar();
     for (QWidget *w : order)
         bar->addWidget(w); // a widget hidden on purpose stays hidden
@@ -553,6 +555,8 @@ void TMainForm::FirstActivation()
     m_deliveryDates->setupCustomerBox(
         c.Ulvex_Visible, c.catalogue.get(), addOnFiles->data()->customers, GetUserFromWindows(),
         qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
+    // The staff short names serve only the customer box above.
+    c.catalogue->PRICEUSERS = TextTable();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
     m_safety->showStartNotice(m_partsList->damagedListsText());

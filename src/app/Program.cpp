@@ -8,6 +8,7 @@
 #include "foundation/ShortCutText.h"
 #include "foundation/ui/PopupForm.h"
 #include "partslist/ui/PartsListWindows.h"
+#include "platform/KeyboardLayout.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/DealerEdition.h"
 #include "shell/Installation.h"
@@ -50,7 +51,7 @@ int runProgram(int argc, char **argv)
     // Before the first widget: a style set later polishes every widget made until then again.
     QApplication::setStyle(new HintStyle);
     // Menu short cuts name the Ctrl key as the keyboard's caps do ("Strg" on a German layout).
-    ShortCutText::installLocalCtrlName(&app);
+    ShortCutText::installLocalCtrlName(&app, KeyboardLayout::current());
     // Hand-over documents of earlier runs have been opened long since.
     FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
 

@@ -33,11 +33,12 @@ private:
 };
 } // namespace
 
-QString ctrlKeyName(const QString &keyboardLanguage)
+QString ctrlKeyName(const QString &keyboard)
 {
-    // The layouts whose key caps name the key differently from "Ctrl".
-    const QString lang = keyboardLanguage.left(2).toLower();
-    if (lang == u"de")
+    // The layouts whose key caps name the key differently from "Ctrl": the German ones, named
+    // by a layout ("de", "at") or by a locale ("de_DE", "de_AT").
+    const QString lang = keyboard.left(2).toLower();
+    if (lang == u"de" || lang == u"at")
         return QStringLiteral("Strg");
     return QStringLiteral("Ctrl");
 }
@@ -51,14 +52,17 @@ QString ShortCutToText(const QKeySequence &shortcut, const QString &ctrlName)
     return text;
 }
 
-void installLocalCtrlName(QCoreApplication *app)
+QTranslator *installLocalCtrlName(QCoreApplication *app, const QString &keyboardLayout)
 {
-    QLocale keyboard = QLocale::system();
-    if (auto *gui = qobject_cast<QGuiApplication *>(app); gui && QGuiApplication::inputMethod())
-        keyboard = QGuiApplication::inputMethod()->locale();
-    const QString name = ctrlKeyName(keyboard.name());
-    if (name != u"Ctrl")
-        installCtrlName(app, name);
+    // Without a known layout, the input method's language stands for it.
+    QString keyboard = keyboardLayout;
+    if (keyboard.isEmpty()) {
+        keyboard = QLocale::system().name();
+        if (auto *gui = qobject_cast<QGuiApplication *>(app); gui && QGuiApplication::inputMethod())
+            keyboard = QGuiApplication::inputMethod()->locale().name();
+    }
+    const QString name = ctrlKeyName(keyboard);
+    return name != u"Ctrl" ? installCtrlName(app, name) : nullptr;
 }
 
 QTranslator *installCtrlName(QCoreApplication *app, const QString &ctrlName)

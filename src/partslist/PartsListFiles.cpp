@@ -40,17 +40,6 @@ QString joinLines(const QStringList &lines)
 constexpr qsizetype kMaxPlatformText = 1 << 20;
 constexpr qsizetype kMaxPlatformField = 256;
 
-bool isQuantity(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    bool ok = false;
-    const double v = s.toDouble(&ok); // "." as the decimal separator, whatever the locale
-    return ok && v > 0 && std::all_of(s.begin(), s.end(), [](QChar c) {
-               return (c.isDigit() && c.unicode() < 128) || c == u'.';
-           });
-}
-
 } // namespace
 
 namespace PartsListFiles {
@@ -189,8 +178,6 @@ std::vector<PlatformLine> platformImport(const QString &clipboardText)
         PlatformLine line{field(1), field(2), field(5), field(6)};
         if (line.partNo.isEmpty())
             continue;
-        if (!isQuantity(line.quantity))
-            line.quantity = QStringLiteral("1");
         out.push_back(std::move(line));
     }
     return out;

@@ -74,6 +74,8 @@ int TabStripGeometry::tabWidthAt(int i) const
     int w = textWidth(tabName(i)) + 36;
     if (showClose && (!autoHideClose || i == active))
         w += 14;
+    if (showImages && hasImage(i))
+        w += 16;
     return w;
 }
 
@@ -241,4 +243,41 @@ void TabStripGeometry::resized()
         scrollViewLeft = scrollOff;
         scrollViewRight = scrollOff + scrollAreaWidth;
     }
+}
+
+int TabStripGeometry::closeAt(QPoint p) const
+{
+    const int t = tabAt(p);
+    if (!showClose || t < 0 || tabPinned(t))
+        return -1;
+    if (autoHideClose && t != active && (tabWidth < kMinCloseWidth || autoSizeTabs))
+        return -1;
+    if (!scrollMode || p.x() <= pinnedAreaWidth)
+        return closeRect(tabLeft(t) + tabWidthAt(t)).contains(p) ? t : -1;
+    const int n = t - pinnedCount;
+    const QPoint onStrip(p.x() + scrollOff - (pinnedAreaWidth + 20), p.y());
+    return closeRect(scrollTabLeft(n) + scrollTabWidth(n)).contains(onStrip) ? t : -1;
+}
+
+int TabStripGeometry::lastTabRight() const
+{
+    const int last = int(tabs.size()) - 1;
+    return last < 0 ? tabOffset : tabLeft(last) + tabWidthAt(last);
+}
+
+QPolygon TabStripGeometry::addButtonPolygon(int x0) const
+{
+    const int y0 = kOffsetTop + 6;
+    return QPolygon({QPoint(x0 + 4, y0 + 15), QPoint(x0 + 1, y0 + 13), QPoint(x0 - 3, y0 + 1),
+                     QPoint(x0 - 2, y0), QPoint(x0 + 21, y0), QPoint(x0 + 23, y0 + 2),
+                     QPoint(x0 + 27, y0 + 14), QPoint(x0 + 26, y0 + 15)});
+}
+
+bool TabStripGeometry::addButtonAt(QPoint p) const
+{
+    if (!showButton)
+        return false;
+    if (scrollMode)
+        return QRect(width - 24, height - 20, 18, 16).contains(p);
+    return pointInPolygon(addButtonPolygon(lastTabRight() + 1), p.x(), p.y());
 }

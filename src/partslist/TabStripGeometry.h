@@ -18,6 +18,7 @@ public:
     static constexpr int kOverlap = 15;
     static constexpr int kOffsetTop = 4;
     static constexpr int kScrollStep = kMinTabWidth / 4;
+    static constexpr int kMinCloseWidth = 100;
 
     // Settings of the strip.
     int width = 150;
@@ -32,6 +33,9 @@ public:
     std::function<int(const QString &)> textWidth = [](const QString &s) {
         return 7 * int(s.size());
     };
+    // Images on unpinned tabs widen auto-sized tabs; whether tab i shows one.
+    bool showImages = false;
+    std::function<bool(int)> hasImage = [](int) { return false; };
 
     // State, as the last calcTabMetrics left it.
     int active = 0;
@@ -64,6 +68,20 @@ public:
     // the right one is active.
     int tabAt(QPoint p) const;
     static bool pointInPolygon(const QPolygon &poly, int x, int y);
+
+    // Close buttons and the add button.
+    int tabsHeight() const { return height - 1 - kOffsetTop; }
+    // The close button's square of a tab whose right edge is r (normal layout or on the strip).
+    QRect closeRect(int r) const { return {r - 27, tabsHeight() / 2 + kOffsetTop - 4, 12, 12}; }
+    // The tab whose close button is under a point of the control, -1 for none; a pinned tab has
+    // none, and with auto-hide only the active one answers.
+    int closeAt(QPoint p) const;
+    // The right edge of the last tab in the normal layout.
+    int lastTabRight() const;
+    // The slanted add button of the normal layout, its left end at x0.
+    QPolygon addButtonPolygon(int x0) const;
+    // The add button under a point of the control.
+    bool addButtonAt(QPoint p) const;
 
     // Scrolling layout only.
     void scrollToTab(int n);

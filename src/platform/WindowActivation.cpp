@@ -1,5 +1,7 @@
 #include "WindowActivation.h"
 
+#include "XcbProperty.h"
+
 #include <QByteArray>
 
 #include <cstdlib>
@@ -49,25 +51,11 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        const auto cookie = xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name);
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_c, cookie, nullptr);
-        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return a;
-    }
+    xcb_atom_t atom(const char *name) { return XcbProperty::atom(m_c, name); }
 
     QByteArray property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
     {
-        const auto cookie = xcb_get_property(m_c, 0, w, prop, type, 0, 4096);
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_c, cookie, nullptr);
-        QByteArray out;
-        if (reply && reply->type != XCB_ATOM_NONE)
-            out = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                             xcb_get_property_value_length(reply));
-        std::free(reply);
-        return out;
+        return XcbProperty::read(m_c, w, prop, type);
     }
 
     xcb_window_t find(xcb_atom_t clientList, const QByteArray &title)

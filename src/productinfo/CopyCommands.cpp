@@ -128,6 +128,35 @@ QString textFor(TextCommand command, const DetailValues &v, int argument)
     return {};
 }
 
+QString previewFor(TextCommand command, const DetailValues &v, int argument)
+{
+    const ProductHeading &h = v.heading;
+    const QString type = h.id2Visible ? h.id1 + u' ' + h.id2 : code(h);
+    const QString &pn = h.partNo;
+    const QString &desc = h.description;
+    const QString two = QStringLiteral("  ");
+    switch (command) {
+    case TextCommand::PartNoAndCode:
+        return pn + u' ' + type;
+    case TextCommand::PartNoCodeDescription:
+        return pn + u' ' + type + u' ' + desc;
+    case TextCommand::Code:
+        return type;
+    case TextCommand::TypeCodeShort:
+        return removeChars(type, u"-/ .");
+    case TextCommand::CodeAndPartNo:
+        return type + two + pn;
+    case TextCommand::CodePartNoDescription:
+        return type + two + pn + u' ' + desc;
+    case TextCommand::DescriptionPartNoCode:
+        return desc + two + pn + u' ' + type;
+    case TextCommand::DescriptionCodePartNo:
+        return desc + two + type + two + pn;
+    default:
+        return textFor(command, v, argument);
+    }
+}
+
 MonitorMark markFor(TextCommand command, const DetailValues &v)
 {
     switch (command) {

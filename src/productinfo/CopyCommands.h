@@ -84,6 +84,10 @@ namespace CopyText {
 QString code(const ProductHeading &h);
 // The text a command copies (before the writer adds CR LF).
 QString textFor(TextCommand command, const DetailValues &v, int argument = 0);
+// What a copy menu's item shows of what it copies: the fields joined with blanks (one between
+// part number, type and description, two after a leading type or description), the type as the
+// two input fields joined by a blank when the second one is shown.
+QString previewFor(TextCommand command, const DetailValues &v, int argument = 0);
 // Whether the clipboard monitor passes over that copy: the layouts that end in the description
 // after an ID pair, and the alternatives' type codes, are searched like a copy of another program.
 MonitorMark markFor(TextCommand command, const DetailValues &v);

@@ -219,8 +219,11 @@ void ExportOptions::load(const SettingsStore &store)
     }
     for (int pos = 0; pos < ColumnCount; ++pos) {
         Column &c = m_columns[std::size_t(pos)];
-        // a column without a caption (its information not shown) never starts checked
-        c.checked = store.ReadBool(numbered("Exp", pos), pos < 5) && c.enabled;
+        // At these positions the entries stand for information that may not be shown (no
+        // caption, so disabled); there a stored tick counts only while the entry is enabled.
+        const bool onlyWhenEnabled = pos == 9 || pos == 10 || pos >= 13;
+        c.checked =
+            store.ReadBool(numbered("Exp", pos), pos < 5) && (c.enabled || !onlyWhenEnabled);
     }
     for (int k = 0; k < LinkKindCount; ++k)
         links[std::size_t(k)] = store.ReadBool(numbered("ExpL", k), false);

@@ -309,6 +309,13 @@ QString GetProductCompareLink(const LanguageState &lang, const QStringList &part
     return compareAddress(lang, joined);
 }
 
+QString GetProductCompareQRLink(const LanguageState &lang, const QStringList &partNos)
+{
+    QString joined;
+    GetProductCompareLink(lang, partNos, &joined);
+    return lang.Protocol + u"cat/" + lang.LangReDir + u"/Qarto3WebPartCompare.asp?parts=" + joined;
+}
+
 QString ProductSearchLink(const LanguageState &lang, const ProductLookup &lookup,
                           const SearchInput &in)
 {
@@ -348,8 +355,7 @@ QString ProductSearchLink(const LanguageState &lang, const ProductLookup &lookup
     return CatalogueSearchLink(lang.Protocol, lang.LangPortal, q) + u'&' + kCaller;
 }
 
-QString CatalogueSearchLink(const QString &protocol, const QString &langPortal,
-                            const QString &text)
+QString CatalogueSearchLink(const QString &protocol, const QString &langPortal, const QString &text)
 {
     return protocol + u"cat/" + langPortal + u"/search?query=" + enc(text);
 }
@@ -391,8 +397,7 @@ ProductKeyLinks ProductKeyLinksOf(const LanguageState &lang, const QString &prot
                 u'&' + kCaller};
 }
 
-QString ServiceDocumentLink(const QString &protocol, const QString &langPortal,
-                            const QString &name)
+QString ServiceDocumentLink(const QString &protocol, const QString &langPortal, const QString &name)
 {
     return protocol + u"cat/" + langPortal + u'/' + name;
 }
@@ -508,25 +513,46 @@ QString EngineeringPage(const LanguageState &lang, int tag)
         return P + u"eac/" + L + oldPage + kCaller;
     };
     switch (tag) {
-    case 1: return xq(u"Qarto3Lodrix.asp", caller);
-    case 2: return xq(u"Qarto3Torvik.asp", caller);
-    case 3: return xq(u"Qarto3Gripper.asp", u"&Type=Parallel" + caller);
-    case 4: return xq(u"Qarto3Gripper.asp", u"&Type=Angle" + caller);
-    case 5: return xq(u"Qarto3Gripper.asp", u"&Type=3Point" + caller);
-    case 6: return xq(u"Qarto3Gripper.asp", u"&Type=Radial" + caller);
-    case 7: return xq(u"Qarto3ShockAbsorberSelection.asp", caller);
-    case 8: return xq(u"Qarto3AirPrepSelection.asp", caller);
-    case 9: return P + u"eap/" + R + u"/AirConsumption/?" + kCaller;
-    case 10: return xq(u"Qarto3Pradix.asp", {});
-    case 11: return xq(u"Qarto3Rotavelselection.asp", {});
-    case 13: return support(u"8215");
-    case 14: return support(u"9786");
-    case 15: return support(u"8364");
-    case 16: return newPortal(u"/s/media-resistance/?", u"/MediaResistance/?");
-    case 17: return support(u"255356");
-    case 19: return P + u"net/de_de/SupportPortal/Downloads/360210/345420/Mirdo-3D_Setup.zip";
-    case 20: return configurable(0);
-    case 21: return support(u"358051");
+    case 1:
+        return xq(u"Qarto3Lodrix.asp", caller);
+    case 2:
+        return xq(u"Qarto3Torvik.asp", caller);
+    case 3:
+        return xq(u"Qarto3Gripper.asp", u"&Type=Parallel" + caller);
+    case 4:
+        return xq(u"Qarto3Gripper.asp", u"&Type=Angle" + caller);
+    case 5:
+        return xq(u"Qarto3Gripper.asp", u"&Type=3Point" + caller);
+    case 6:
+        return xq(u"Qarto3Gripper.asp", u"&Type=Radial" + caller);
+    case 7:
+        return xq(u"Qarto3ShockAbsorberSelection.asp", caller);
+    case 8:
+        return xq(u"Qarto3AirPrepSelection.asp", caller);
+    case 9:
+        return P + u"eap/" + R + u"/AirConsumption/?" + kCaller;
+    case 10:
+        return xq(u"Qarto3Pradix.asp", {});
+    case 11:
+        return xq(u"Qarto3Rotavelselection.asp", {});
+    case 13:
+        return support(u"8215");
+    case 14:
+        return support(u"9786");
+    case 15:
+        return support(u"8364");
+    case 16:
+        return newPortal(u"/s/media-resistance/?", u"/MediaResistance/?");
+    case 17:
+        return support(u"255356");
+    case 19:
+        return P + u"net/de_de/SupportPortal/Downloads/360210/345420/Mirdo-3D_Setup.zip";
+    case 20:
+        // Outside the new portal the handling guide has no product page: a search for it.
+        return lang.IS_ZEP ? configurable(0)
+                           : CatalogueSearchLink(P, R, QStringLiteral("grelvo")) + caller;
+    case 21:
+        return support(u"358051");
     case 22: {
         // The online tool lives at the site's root, always over https.
         QUrl site(P);
@@ -534,13 +560,20 @@ QString EngineeringPage(const LanguageState &lang, int tag)
         site.setPath({});
         return site.toString(QUrl::StripTrailingSlash) + u"/Mirdo-3D-online?" + kCaller;
     }
-    case 23: return P + u"eap/" + R + u"/PneumaticSizing/?" + kCaller;
-    case 24: return P + u"eap/" + R + u"/BrenmoSizing/?" + kCaller;
-    case 25: return configurable(1);
-    case 26: return configurable(2);
-    case 27: return configurable(3);
-    case 28: return newPortal(u"/s/electric-motion-sizing/#/?", u"/ElectricMotionSizing/#/?");
-    default: return {};
+    case 23:
+        return P + u"eap/" + R + u"/PneumaticSizing/?" + kCaller;
+    case 24:
+        return P + u"eap/" + R + u"/BrenmoSizing/?" + kCaller;
+    case 25:
+        return configurable(1);
+    case 26:
+        return configurable(2);
+    case 27:
+        return configurable(3);
+    case 28:
+        return newPortal(u"/s/electric-motion-sizing/#/?", u"/ElectricMotionSizing/#/?");
+    default:
+        return {};
     }
 }
 
@@ -571,7 +604,8 @@ QString BasketIconLink(const QString &protocol)
 
 QString PartManagerDownloadLink(const Hosts &hosts)
 {
-    return hosts.fileServer + u"/Public/PNEUMATIC/SOFTWARE_SERVICE/CAD_Tools/Kavro_PARTdataManager/";
+    return hosts.fileServer +
+           u"/Public/PNEUMATIC/SOFTWARE_SERVICE/CAD_Tools/Kavro_PARTdataManager/";
 }
 
 QString PicturePackLink(const QString &fileServer, const QString &release)

@@ -120,6 +120,10 @@ QString GetCompareLink(const LanguageState &lang, const QString &partNo,
 QString GetProductCompareLink(const LanguageState &lang, const QStringList &partNos,
                               QString *list = nullptr);
 
+// The comparison as its QR code carries it: the catalogue service's page in every portal
+// generation, without a caller id; the list joined as GetProductCompareLink joins it.
+QString GetProductCompareQRLink(const LanguageState &lang, const QStringList &partNos);
+
 // The comparison of selected parts-list rows as it is shared with others (old portal: the
 // catalogue service's own page; new portal: the article comparison).
 QString GetProductCompareShareLink(const LanguageState &lang, const QStringList &partNos);

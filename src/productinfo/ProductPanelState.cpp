@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductLookup.h"
 #include "catalogue/Stroke.h"
+#include "productinfo/CopyCommands.h"
 #include "shell/PortalGeneration.h"
 
 #include <QLocale>
@@ -93,10 +94,10 @@ constexpr const char *kKeptControls[] = {"MenuItemCADOnline", "BtnCompareMulti",
 
 // Every label that holds an address of the shown product.
 constexpr const char *kProductLinks[] = {
-    "LnkLabelDocumentation", "LnkLabelDatasheet", "LnkLabelRelDatasheet", "LnkLabelManual",
-    "LnkLabelAccessories",   "LnkLabelRevAccessories", "LnkLabelCAD",    "LnkLabelSpareParts",
-    "LnkLabelEPLAN",         "LnkLabelCompareMulti", "LabelPhoto",       "LabelDrawing",
-    "LabelSymbol",           "LabelAdd2OnlineBasket", "LabelSearch",     "LabelUlvex",
+    "LnkLabelDocumentation", "LnkLabelDatasheet",      "LnkLabelRelDatasheet", "LnkLabelManual",
+    "LnkLabelAccessories",   "LnkLabelRevAccessories", "LnkLabelCAD",          "LnkLabelSpareParts",
+    "LnkLabelEPLAN",         "LnkLabelCompareMulti",   "LabelPhoto",           "LabelDrawing",
+    "LabelSymbol",           "LabelAdd2OnlineBasket",  "LabelSearch",          "LabelUlvex",
     "Label_Add_Message"};
 // The panel's visible link labels of a product.
 constexpr const char *kProductLinkLabels[] = {"LabelPhoto", "LabelDrawing", "LabelSymbol",
@@ -199,7 +200,22 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
             ? QString(text(27) + u" (Support Portal):" + kLineBreak + u'\r' + in.productKey->key)
             : QString(text(27) + u" (Support Portal):" + kLineBreak + in.editId1 + kLineBreak +
                       in.editId2);
-    s.windowTitle = QStringLiteral("Orvanta Pro") + o.additionalSettingsDescription;
+    // The window's title stays as the last product left it.
+}
+
+// The caption of additional-information label i as shown: column 4 with alternatives shows them.
+QString addInfoCaption(const ProductPanelState &s, const TListData &r, const PanelOptions &o,
+                       const ProductLookup &lookup, const QString &editX, int i)
+{
+    const QString plain = s.texts.value(addInfoName(i));
+    if (i != 4 || !o.showAlternatives || !o.addInfoShow[3])
+        return plain;
+    auto alternatives = CopyText::parseAlternatives(r.AdditionalInformation[3]);
+    if (s.visible.value(QStringLiteral("Panel_XLength")))
+        for (auto &a : alternatives)
+            a.typeCode = lookup.InsertStrokeLength(a.typeCode, editX);
+    const QString caption = CopyText::alternativesCaption(alternatives, o.addInfoDescription[3]);
+    return caption.isEmpty() ? plain : caption;
 }
 
 } // namespace
@@ -612,7 +628,7 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
         s.windowTitle = partNoShown + u" - " + s.texts.value(QStringLiteral("LabelTypeCode")) +
                         u"  " + r.DESCRIPTION_;
         for (int i = 1; i <= 4; ++i)
-            s.windowTitle += u"  " + s.texts.value(addInfoName(i));
+            s.windowTitle += u"  " + addInfoCaption(s, r, o, lookup, editX, i);
         s.windowTitle += o.additionalSettingsDescription;
         s.forceOlsChannel = !o.staff;
         const QString olsCaption = o.olsCaption;

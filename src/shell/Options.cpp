@@ -183,10 +183,15 @@ void Options::read(const SettingsStore &store)
         if (s.staffOnly && !m_context.staffMode)
             continue; // the stored value stays as the last staff-mode run left it
         Value def = s.def;
+        // The preview opens beside the main window's place as the window takes it.
+        const auto beside = [&](const QString &name) -> Value {
+            const Spec &main = m_specs[find(name)->spec];
+            return std::get<qint32>(bounded(main, store.ReadInteger(name, 100))) + 100;
+        };
         if (s.name == u"Window3DPreviewLeft")
-            def = store.ReadInteger(QStringLiteral("WindowPositionLeft"), 100) + 100;
+            def = beside(QStringLiteral("WindowPositionLeft"));
         else if (s.name == u"Window3DPreviewTop")
-            def = store.ReadInteger(QStringLiteral("WindowPositionTop"), 100) + 100;
+            def = beside(QStringLiteral("WindowPositionTop"));
         switch (s.kind) {
         case Kind::Bool:
             it->value = store.ReadBool(s.name, std::get<bool>(def));

@@ -102,7 +102,12 @@ void StoredCredentials::put(SettingsStore &store, const QString &name, const QSt
     if (value.isEmpty()) {
         if (!m_keyringUnavailable && store.ReadBool(QString::fromLatin1(kInKeyring), false))
             m_keyring.remove(name);
-        store.DeleteValue(name);
+        // The shop login is always written, an empty one as the empty text (which holds no
+        // secret); the EPLAN login is removed.
+        if (name == QLatin1String(kOlsUser) || name == QLatin1String(kOlsPassword))
+            store.WriteString(name, QString());
+        else
+            store.DeleteValue(name);
         return;
     }
     const CredentialStore::Status s =

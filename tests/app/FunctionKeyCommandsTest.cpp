@@ -9,12 +9,15 @@
 #include "productinfo/DetailMainWindow.h"
 #include "productinfo/FakeTool.h"
 #include "productinfo/ui/ConfigurationController.h"
+#include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/DocumentsController.h"
+#include "productinfo/ui/ExportForms.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "support/Patience.h"
+#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -246,4 +249,27 @@ TEST_F(FunctionKeyCommands, EveryOfferedCodeHasAHandler)
         if (!registry.hasHandler(ReturnActions::actionCode(Item(i))))
             missing << ReturnActions::name(Item(i));
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+}
+
+// The copy of everything skips its dialog for one product only; several products always ask.
+TEST_F(FunctionKeyCommands, CopyAllOfSeveralProductsAsksItsDialog)
+{
+    CopyAllController *copyAll = CopyAllController::of(*main);
+    ASSERT_NE(copyAll, nullptr);
+    int asked = 0;
+    copyAll->execDialog = [&asked](TExportFormMulit &) {
+        ++asked;
+        return int(mrCancel);
+    };
+    const struct {
+        int products, asked;
+    } cases[] = {{1, 0}, {2, 1}};
+    for (const auto &c : cases) {
+        asked = 0;
+        selectCatalogueProducts(c.products);
+        main->ui->EditID1->clear();
+        main->ui->EditID2->clear();
+        press(89);
+        EXPECT_EQ(asked, c.asked) << c.products;
+    }
 }

@@ -72,12 +72,11 @@ TEST(ProductListModel, ConsistentThroughSortAndVisibility)
 
 TEST(ProductListModel, AccessoryChildrenStayWithTheirRow)
 {
-    std::shared_ptr<ProductList> list =
-        CatalogueFixture::list({{"20", "B-2"}, {"3", "A-10"}, {"100", "A-9"}},
-                               {{QStringLiteral("HASACC_"),
-                                 CatalogueFixture::utf8Table({QStringLiteral("HASACC_"),
-                                                              QStringLiteral("1"), QString(),
-                                                              QString()})}});
+    std::shared_ptr<ProductList> list = CatalogueFixture::list(
+        {{"20", "B-2"}, {"3", "A-10"}, {"100", "A-9"}},
+        {{QStringLiteral("HASACC_"),
+          CatalogueFixture::utf8Table(
+              {QStringLiteral("HASACC_"), QStringLiteral("1"), QString(), QString()})}});
     ProductListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setProductList(list,
@@ -279,7 +278,8 @@ TEST_F(MainWindowCatalogue, LanguageSwitchRetranslatesTheRows)
     for (const int block : {4, 10}) { // German, then English (United Kingdom)
         language->select(block, true, QDate(2021, 7, 1));
         const int lang = language->state().productTextNumber;
-        EXPECT_EQ(row.DESCRIPTION_, view->catalogue()->Description(row.XYNO_.toString(), lang)) << block;
+        EXPECT_EQ(row.DESCRIPTION_, view->catalogue()->Description(row.XYNO_.toString(), lang))
+            << block;
     }
     EXPECT_EQ(language->partNumberListSizes()[0], 35936);
 }
@@ -300,6 +300,13 @@ TEST_F(MainWindowCatalogue, ColumnTitlesFollowTheInterfaceLanguage)
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), language->texts().line(14));
     for (int column = 0; column < model->columnCount(); ++column)
         (void)model->headerData(column, Qt::Horizontal, Qt::ToolTipRole); // every hint readable
+}
+
+TEST(ProductListModel, DesignHintsBeforeTheLanguageApplies)
+{
+    const ProductListModel model;
+    EXPECT_EQ(model.headerData(14, Qt::Horizontal, Qt::ToolTipRole).toString(), u"x");
+    EXPECT_FALSE(model.headerData(13, Qt::Horizontal, Qt::ToolTipRole).isValid());
 }
 
 // An order id resolved from the clipboard shows its part number with the order id kept on its
@@ -341,7 +348,8 @@ TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
         if (list->row(r).TYPE_.contains(u"."))
             decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
     // The thumbnail column is shown (as with a picture pack) so that its header can be clicked.
-    ProductListDelegate::of(pl)->setThumbnailSource([](const TListData &, int) { return QImage(); });
+    ProductListDelegate::of(pl)->setThumbnailSource(
+        [](const TListData &, int) { return QImage(); });
     for (const int section : {2, 2, 14}) {
         clickHeader(section);
         ASSERT_EQ(list->sortColumn(), section);

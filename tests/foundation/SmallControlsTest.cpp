@@ -210,6 +210,24 @@ TEST(ShortCutText, LocalNameOfCtrl)
     EXPECT_EQ(copy.toString(QKeySequence::NativeText), QStringLiteral("Ctrl+C"));
 }
 
+// The keyboard layout names the key, whatever the locale or the interface language.
+TEST(ShortCutText, CtrlNameFollowsTheKeyboardLayout)
+{
+    const QKeySequence copy(Qt::CTRL | Qt::Key_C);
+    const struct {
+        const char *layout, *shown;
+    } cases[] = {{"de", "Strg+C"}, {"at", "Strg+C"}, {"us", "Ctrl+C"}, {"fr", "Ctrl+C"}};
+    for (const auto &c : cases) {
+        QTranslator *t = ShortCutText::installLocalCtrlName(qApp, QString::fromLatin1(c.layout));
+        EXPECT_EQ(copy.toString(QKeySequence::NativeText), QString::fromLatin1(c.shown))
+            << c.layout;
+        if (t) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+}
+
 } // namespace
 
 // A row of buttons flows in the reading direction and wraps; a group with nothing shown in it

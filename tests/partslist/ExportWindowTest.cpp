@@ -7,6 +7,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
@@ -41,11 +42,10 @@
 #include <QTimer>
 
 #define ZX_USE_UTF8 1 // text() as UTF-8
-#include <ZXing/ReadBarcode.h>
-
-#include <gtest/gtest.h>
-
 #include "ui_ExportForm.h"
+
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -126,6 +126,20 @@ protected:
         CatalogueServiceConfig config = search->service().config();
         config.Protocol = standIn.baseAddress();
         search->service().setConfig(config);
+    }
+    // One row of the active list, its product with a top feature on the stand-in.
+    void oneRowWithFeatures(WebStandIn &standIn)
+    {
+        ASSERT_TRUE(standIn.start());
+        standIn.data().topFeatures.insert(product.PARTNO_,
+                                          {{QStringLiteral("Stroke"), QStringLiteral("100 mm")}});
+        askTheStandIn(standIn);
+        PartsListRow row;
+        row[Quantity] = QStringLiteral("1");
+        row[PartNo] = product.PARTNO_;
+        row[ID1] = QStringLiteral("DSBC-32");
+        lists().addRows(1, {row});
+        lists().setActiveTab(0);
     }
     // The export options dialog as the spreadsheet export shows it; `answer` acts on it once it
     // is up (and must close it).
@@ -332,8 +346,8 @@ TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddres
         QString expected;
         QByteArray method;
     };
-    for (const Case &c : {Case{QString(), catalogueDate, "GET"},
-                          Case{standIn.baseAddress(), offer, "POST"}}) {
+    for (const Case &c :
+         {Case{QString(), catalogueDate, "GET"}, Case{standIn.baseAddress(), offer, "POST"}}) {
         main->context().ApplicationINI->WriteString(
             QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), c.address);
         const auto asked = standIn.requests().size();
@@ -387,7 +401,7 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][PartNo], product.PARTNO_);
     EXPECT_EQ(rows[1][Type], product.TYPE_);
-    EXPECT_EQ(rows[1][Quantity], QStringLiteral("1")); // "seven" is no quantity
+    EXPECT_EQ(rows[1][Quantity], QStringLiteral("seven")); // taken as pasted
     EXPECT_EQ(rows[1][LineNo], QStringLiteral("2"));
     EXPECT_EQ(rows[2][PartNo], QStringLiteral("UNKNOWN-1"));
     EXPECT_EQ(rows[2].links.ItemColor, 0xC0C0C0u);
@@ -510,8 +524,7 @@ TEST_F(ExportWindow, ClosingTheOptionsDialogCancelsTheExport)
     row[PartNo] = product.PARTNO_;
     lists().addRows(1, {row});
     lists().setActiveTab(0);
-    ASSERT_TRUE(exportThroughDialog(
-        [](TExportForm &d) { QTest::keyClick(&d, Qt::Key_Escape); }));
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { QTest::keyClick(&d, Qt::Key_Escape); }));
     ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.close(); }));
     EXPECT_TRUE(recorder->opened.isEmpty());
     EXPECT_TRUE(exports().lastSpreadsheet().isEmpty());
@@ -520,15 +533,7 @@ TEST_F(ExportWindow, ClosingTheOptionsDialogCancelsTheExport)
 TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
 {
     WebStandIn standIn;
-    ASSERT_TRUE(standIn.start());
-    standIn.data().topFeatures.insert(product.PARTNO_,
-                                      {{QStringLiteral("Stroke"), QStringLiteral("100 mm")}});
-    askTheStandIn(standIn);
-    PartsListRow row;
-    row[Quantity] = QStringLiteral("1");
-    row[PartNo] = product.PARTNO_;
-    lists().addRows(1, {row});
-    lists().setActiveTab(0);
+    oneRowWithFeatures(standIn);
     ExportOptions &o = optionsDialog().options();
     o.CB_Photo = o.CB_Drawing = o.CB_Symbol = false;
     o.links = {};
@@ -555,6 +560,36 @@ TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
     EXPECT_TRUE(values.contains(QStringLiteral("100 mm"))) << values.join(u'|').toStdString();
 }
 
+TEST_F(ExportWindow, QrAndQuickDataHeadersSpeakTheWindowsLanguage)
+{
+    WebStandIn standIn;
+    oneRowWithFeatures(standIn);
+    ExportOptions &o = optionsDialog().options();
+    o.CB_Photo = o.CB_Drawing = o.CB_Symbol = false;
+    o.links = {};
+    o.CBQRCodeTypeWanted = o.CBQRCodePartNoWanted = true;
+    o.setQuickDataSingleCell(true);
+    // Captions of another language than the English of the program's own defaults.
+    main->catalogueView->model()->setHeaderData(2, Qt::Horizontal, QStringLiteral("Teilenummer"));
+    optionsDialog().ui().CB_QuickData->setText(QStringLiteral("Kenndaten"));
+
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.ui().ButtonOK->click(); }));
+    ASSERT_TRUE(waitUntil([&] { return recorder->opened.size() == 1; }));
+    XlsxReadBack book;
+    ASSERT_TRUE(book.open(recorder->opened[0].toLocalFile()));
+    QStringList header;
+    const auto cells = book.cells();
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (it.key().endsWith(u'1') && it.key().size() == 2)
+            header << it->text;
+    const QAbstractItemModel *titles = main->catalogueView->model();
+    for (const QString &expected : {titles->headerData(1, Qt::Horizontal).toString(),
+                                    titles->headerData(2, Qt::Horizontal).toString(),
+                                    optionsDialog().ui().CB_QuickData->text()})
+        EXPECT_TRUE(header.contains(expected))
+            << expected.toStdString() << " in " << header.join(u'|').toStdString();
+}
+
 // Rows of parts with data sheets per configuration link their configuration's own sheet only
 // where the catalogue service confirms the configuration; each such row is asked before the
 // spreadsheet or the copy is made, while the window goes on.
@@ -577,8 +612,8 @@ protected:
             (confirmed.isEmpty() ? confirmed : unconfirmed) = d.PARTNO_;
         }
         ASSERT_FALSE(unconfirmed.isEmpty());
-        standIn.data().cad[confirmed] = {QStringLiteral("P"), QStringLiteral("X"), confirmed,
-                                         QStringLiteral("CFG-A"), {}};
+        standIn.data().cad[confirmed] = {
+            QStringLiteral("P"), QStringLiteral("X"), confirmed, QStringLiteral("CFG-A"), {}};
         PartsListRow a, b, noCode;
         a[Quantity] = b[Quantity] = noCode[Quantity] = QStringLiteral("1");
         a[PartNo] = noCode[PartNo] = confirmed;
@@ -614,9 +649,9 @@ TEST_F(ConfiguredDataSheets, SpreadsheetLinksTheConfirmedConfigurationsSheet)
     QMap<int, QString> sheetOfRow; // sheet row -> data-sheet link
     for (const auto &l : book.links())
         if (l.target.contains(u"atasheet"))
-            sheetOfRow.insert(l.ref.mid(l.ref.indexOf(QRegularExpression(QStringLiteral("\\d"))))
-                                  .toInt(),
-                              l.target);
+            sheetOfRow.insert(
+                l.ref.mid(l.ref.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt(),
+                l.target);
     ASSERT_EQ(sheetOfRow.size(), 3) << sheetOfRow.values().join(u' ').toStdString();
     EXPECT_TRUE(sheetOfRow[2].contains(u"npc-datasheet-ui/datasheet.do?product=CFG-A"))
         << sheetOfRow[2].toStdString();

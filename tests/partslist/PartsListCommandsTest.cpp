@@ -91,6 +91,8 @@ struct Fixture : PartsListHost {
     ClipboardWriter &clipboard() override { return writer; }
     QString clipboardText() const override { return clipboardIn; }
     void countsChanged() override { ++counts; }
+    bool monitorQuiet = false;
+    void quietClipboardMonitor(bool quiet) override { monitorQuiet = quiet; }
     void makeRoomForEditor(QWidget &) override {}
     // The configurator: offered or not; a run waits until the test ends it.
     bool offered = false;
@@ -263,8 +265,10 @@ TEST(PartsListCommands, QuickAddFixesItsListAndDisablesListCommandsWhileRunning)
     f.commands->QuickAddButton->click();
     EXPECT_FALSE(f.commands->DelAll->isEnabled());
     EXPECT_TRUE(f.commands->PanelQuickAddInProgress->isVisible());
-    f.store.setActiveTab(4); // the run keeps its list
+    EXPECT_TRUE(f.monitorQuiet); // the clipboard monitor is silent while the run reads
+    f.store.setActiveTab(4);     // the run keeps its list
     ASSERT_TRUE(done.wait(kPatienceMs));
+    EXPECT_FALSE(f.monitorQuiet);
     EXPECT_TRUE(f.commands->DelAll->isEnabled());
     EXPECT_FALSE(f.commands->PanelQuickAddInProgress->isVisible());
     const PartsListModel &target = *f.store.model(1);

@@ -157,9 +157,9 @@ TEST(PartsListFiles, PlatformImportBounds)
     EXPECT_EQ(lines[0].quantity, QStringLiteral("2"));
     EXPECT_EQ(lines[0].id1, QStringLiteral("DSBC"));
     EXPECT_EQ(lines[0].id2, QStringLiteral("N3"));
-    EXPECT_EQ(lines[1].quantity, QStringLiteral("1")); // not a number
+    EXPECT_EQ(lines[1].quantity, QStringLiteral("abc")); // taken as pasted
     EXPECT_TRUE(lines[1].id1.isEmpty());
-    EXPECT_EQ(lines[2].quantity, QStringLiteral("1")); // not a positive number
+    EXPECT_EQ(lines[2].quantity, QStringLiteral("-4"));
     EXPECT_EQ(lines[2].id1.size(), 256);
 
     QString many = QStringLiteral("Header\r\n");
@@ -201,7 +201,8 @@ TEST(PartsListFiles, PlatformRowsFromTheCatalogue)
     } catalogue;
     const auto rows = PartsListFiles::platformRows(
         {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("B")},
-         {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("DSNU-32-80-PPV"), QStringLiteral("B")},
+         {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("DSNU-32-80-PPV"),
+          QStringLiteral("B")},
          {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("DSNU-AB"), {}},
          {QStringLiteral("9"), QStringLiteral("4"), QStringLiteral("Q"), QStringLiteral("R")}},
         catalogue, QStringLiteral("Shipping date"));

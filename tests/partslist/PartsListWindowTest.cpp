@@ -648,6 +648,15 @@ TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
     Q_EMIT form->dockModeChosen(PartsListDock::Integrated);
     EXPECT_EQ(form->parentWidget(), panel);
     EXPECT_TRUE(panel->isVisible());
+
+    // Inside the main window too, the list's place is written at close: where it lies on screen.
+    const QPoint inside = form->mapToGlobal(QPoint(0, 0));
+    main->context().ApplicationINI->WriteInteger(QStringLiteral("ClpBrdLeft"), -1);
+    main->context().ApplicationINI->WriteInteger(QStringLiteral("ClpBrdTop"), -1);
+    main->SaveFormStatus();
+    const SettingsStore &stored = *main->context().ApplicationINI;
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("ClpBrdLeft"), 0), inside.x());
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("ClpBrdTop"), 0), inside.y());
 }
 
 } // namespace

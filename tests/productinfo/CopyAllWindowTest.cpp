@@ -31,9 +31,8 @@
 #include <QToolButton>
 #include <QUrlQuery>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -232,6 +231,9 @@ TEST_F(CopyAllWindow, ExportOptionsPersistAndRepair)
         EXPECT_EQ(u.CBExport->item(1)->text(),
                   main.catalogueView->model()->headerData(2, Qt::Horizontal).toString());
         EXPECT_EQ(exportForm->options().columns().back().number, 0);
+        // the packing unit is named by the product list column's hint
+        EXPECT_EQ(exportForm->options().columns()[11].number, 12);
+        EXPECT_EQ(u.CBExport->item(11)->text(), u"Packaging Unit");
         EXPECT_EQ(exportForm->options().language(1), 6);
         EXPECT_TRUE(u.CBExportLinks->item(2)->text().endsWith(u'*'));
         exportForm->options().moveDown(0);

@@ -356,6 +356,25 @@ TEST(ExportOptions, FirstStartAndStoredOrder)
     EXPECT_EQ(back.checkedColumns(), (std::vector<int>{0, 1, 4, 2, 3, 6}));
 }
 
+TEST(ExportOptions, StoredTickOfADisabledEntryCountsOnlyAtSomePositions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.conf"));
+    {
+        SettingsStore store(path);
+        for (int pos = 0; pos < ExportOptions::ColumnCount; ++pos)
+            store.WriteBool(QStringLiteral("Exp%1").arg(pos), true);
+    }
+    // Entries 9 to 19 without captions: disabled.
+    ExportOptions o;
+    o.setColumnCaptions(captions({9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    o.load(SettingsStore(path));
+    for (int pos = 0; pos < ExportOptions::ColumnCount; ++pos) {
+        const bool kept = pos < 9 || pos == 11 || pos == 12;
+        EXPECT_EQ(o.columns()[std::size_t(pos)].checked, kept) << pos;
+    }
+}
+
 TEST(ExportOptions, DamagedValuesAreRepaired)
 {
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/Options.h"
 #include "support/OpenRecorder.h"
+#include "support/RealInput.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
 
@@ -52,9 +53,10 @@ protected:
         useAddOnFile(folder, "AdditionalInformation1.txt",
                      "[Settings]\nAdditionalInformationDescription=Stock\n"
                      "[Additional_Information]\n935359=12 pcs\n");
-        useAddOnFile(folder, "AdditionalInformation4.txt",
-                     "[Settings]\nAdditionalInformationDescription=Alternative\nShowAlternatives=1\n"
-                     "[Additional_Information]\n935359=733554;DSNU-10;1296324;X-9\n");
+        useAddOnFile(
+            folder, "AdditionalInformation4.txt",
+            "[Settings]\nAdditionalInformationDescription=Alternative\nShowAlternatives=1\n"
+            "[Additional_Information]\n935359=733554;DSNU-10;1296324;X-9\n");
     }
     void SetUp() override
     {
@@ -164,7 +166,8 @@ TEST_F(CopyMainWindow, SheetCarriesTheStarAndTheDataSheetOfAConfirmedConfigurati
     };
 
     // A product of the core range has the star beside its part number.
-    const int star = firstRow([](const TListData &d) { return d.SEG_ == u"A" && d.BTN_.isEmpty(); });
+    const int star =
+        firstRow([](const TListData &d) { return d.SEG_ == u"A" && d.BTN_.isEmpty(); });
     ASSERT_GE(star, 0);
     ASSERT_TRUE(showProduct(list().row(star).PARTNO_));
     main->findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"))->click();
@@ -213,10 +216,9 @@ TEST_F(CopyMainWindow, OneProductCopiesItsSheetAlsoWhenTheDialogIsClosed)
 TEST_F(CopyMainWindow, LinkMenusOfferTheirLinkAsQRCode)
 {
     ASSERT_TRUE(showProduct(QStringLiteral("935359")));
-    for (const char *name :
-         {"QRCodeDataSheetMain", "QRCodeRelDataSheetMain", "QRUserManualMain",
-          "QRCodeSparePartsMain", "QRAccessoriesMain", "QRRevAccessoriesMain",
-          "QRDocumentationMain", "QRCADMain", "QRCompareMultiMain"})
+    for (const char *name : {"QRCodeDataSheetMain", "QRCodeRelDataSheetMain", "QRUserManualMain",
+                             "QRCodeSparePartsMain", "QRAccessoriesMain", "QRRevAccessoriesMain",
+                             "QRDocumentationMain", "QRCADMain", "QRCompareMultiMain"})
         EXPECT_NE(main->findChild<QMenu *>(QString::fromLatin1(name)), nullptr) << name;
 
     auto *menu = main->findChild<QMenu *>(QStringLiteral("QRCodeDataSheetMain"));
@@ -231,6 +233,35 @@ TEST_F(CopyMainWindow, LinkMenusOfferTheirLinkAsQRCode)
     EXPECT_EQ(decodeQr(qvariant_cast<QImage>(clip().imageData())), dataSheet);
 }
 
+TEST_F(CopyMainWindow, ComparisonQRCodeCarriesTheCatalogueServicesComparison)
+{
+    const std::vector<TListData> rows = selectCatalogueProducts(2);
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("QRCompareMultiMain"));
+    ASSERT_NE(menu, nullptr);
+    menu->popup(main->mapToGlobal(QPoint(10, 10)));
+    auto *picture = main->findChild<QLabel *>(QStringLiteral("QRCompareMultiPicture"));
+    ASSERT_NE(picture, nullptr);
+    const LanguageState &lang = main->productInfo->language;
+    const QChar separator = lang.IS_ZEP ? u',' : u';';
+    EXPECT_EQ(decodeQr(picture->pixmap().toImage()),
+              lang.Protocol + u"cat/" + lang.LangReDir + u"/Qarto3WebPartCompare.asp?parts=" +
+                  rows[0].PARTNO_ + separator + rows[1].PARTNO_);
+    menu->hide();
+}
+
+TEST_F(CopyMainWindow, WindowTitleShowsTheAlternativesAndOutlivesAFailedSearch)
+{
+    ASSERT_TRUE(RealInput::typeInto(main->ui->EditID1, QStringLiteral("935359")));
+    ASSERT_EQ(shown().PARTNO_, u"935359");
+    const QString title = main->windowTitle();
+    EXPECT_TRUE(title.contains(u"Alternative 1: DSNU-10\nAlternative 2: X-9")) << qPrintable(title);
+    EXPECT_FALSE(title.contains(u"733554;")) << qPrintable(title);
+    // Nothing found: the panel empties, the title stays.
+    ASSERT_TRUE(RealInput::typeInto(main->ui->EditID1, QStringLiteral("ZZQ")));
+    ASSERT_FALSE(main->productInfo->state().hasProduct);
+    EXPECT_EQ(main->windowTitle(), title);
+}
+
 TEST_F(CopyMainWindow, CompareCaptionListsThePartNumbersAsTheAddressDoes)
 {
     const std::vector<TListData> rows = selectCatalogueProducts(2);
@@ -239,8 +270,8 @@ TEST_F(CopyMainWindow, CompareCaptionListsThePartNumbersAsTheAddressDoes)
                              ->toolTip()
                              .remove(u'&');
     const QChar separator = main->productInfo->language.IS_ZEP ? u',' : u';';
-    EXPECT_TRUE(clip().text().contains(hint + u' ' + rows[0].PARTNO_ + separator +
-                                       rows[1].PARTNO_ + u" --> "))
+    EXPECT_TRUE(clip().text().contains(hint + u' ' + rows[0].PARTNO_ + separator + rows[1].PARTNO_ +
+                                       u" --> "))
         << qPrintable(clip().text());
 }
 

@@ -1,18 +1,17 @@
 #include "DetailMainWindow.h"
-#include "support/Patience.h"
-
 #include "productinfo/ui/CopyPreviewController.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/TopFeaturesController.h"
+#include "support/Patience.h"
 
-#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -55,27 +54,46 @@ protected:
     }
 };
 
-TEST_F(MainWindowCopyPreview, EachItemShowsWhatItCopies)
+TEST_F(MainWindowCopyPreview, EachItemPreviewsItsFieldsJoinedWithBlanks)
 {
     const TListData row = shown();
-    for (const char *menuName : {"PopupMenuCopyPartNo", "PopupMenuCopyTypeCode",
-                                 "PopupMenuCopyDescription"}) {
-        QMenu *menu = open(menuName);
-        ASSERT_NE(menu, nullptr) << menuName;
-        int checked = 0;
-        for (QAction *a : menu->actions()) {
-            // The whole-sheet entries at the end open the copy dialog; they preview nothing.
-            if (a->objectName().isEmpty() || !a->isVisible() ||
-                QRegularExpression(QStringLiteral("^Copy[PTDQ][12]$"))
-                    .match(a->objectName())
-                    .hasMatch())
-                continue;
-            a->trigger();
-            EXPECT_EQ(a->text(), QString(hint() + u": '" + copied() + u'\'').replace(u'&', "&&"))
-                << qPrintable(a->objectName());
-            ++checked;
-        }
-        EXPECT_GE(checked, 2) << menuName;
+    const auto text = [this](const char *name) {
+        if (const auto *l = main->findChild<QLabel *>(QString::fromLatin1(name)))
+            return l->text();
+        return main->findChild<QLineEdit *>(QString::fromLatin1(name))->text();
+    };
+    const QString pn = text("LabelPartNo"), desc = text("LabelDESCRIPTION");
+    const QString typeCode = text("LabelTypeCode"), id1 = text("EditID1");
+    ASSERT_FALSE(main->findChild<QLineEdit *>(QStringLiteral("EditID2"))->isVisibleTo(main.get()));
+    const QString type = typeCode.size() >= id1.size() ? typeCode : id1;
+    const QString two = QStringLiteral("  ");
+    const struct {
+        const char *menu, *item;
+        QString preview;
+    } cases[] = {
+        {"PopupMenuCopyPartNo", "CopyPartNoToClipboard", pn},
+        {"PopupMenuCopyPartNo", "CopyPartNoandTypeToClipboard", pn + u' ' + type},
+        {"PopupMenuCopyPartNo", "CopyPartNoandTypeAndRestToClipboard",
+         pn + u' ' + type + u' ' + desc},
+        {"PopupMenuCopyTypeCode", "CopyTypeCodeToClipboard", type},
+        {"PopupMenuCopyTypeCode", "CopyTypeCodeShortToClipboard",
+         QString(type).remove(QRegularExpression(QStringLiteral("[-/ .]")))},
+        {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoToClipboard", type + two + pn},
+        {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoAndRestToClipboard",
+         type + two + pn + u' ' + desc},
+        {"PopupMenuCopyDescription", "CopyDescriptionToClipboard", desc},
+        {"PopupMenuCopyDescription", "CopyDescrAndPartNoAndTypeToClipboard",
+         desc + two + pn + u' ' + type},
+        {"PopupMenuCopyDescription", "CopyDescrAndTypeAndPartNoToClipboard",
+         desc + two + type + two + pn},
+    };
+    for (const auto &c : cases) {
+        QMenu *menu = open(c.menu);
+        ASSERT_NE(menu, nullptr) << c.menu;
+        QAction *a = item(menu, c.item);
+        ASSERT_NE(a, nullptr) << c.item;
+        EXPECT_EQ(a->text(), QString(hint() + u": '" + c.preview + u'\'').replace(u'&', "&&"))
+            << c.item;
     }
     EXPECT_EQ(item(open("PopupMenuCopyPartNo"), "CopyPartNoToClipboard")->text(),
               hint() + u": '" + row.PARTNO_ + u'\'');
@@ -96,8 +114,7 @@ TEST_F(MainWindowCopyPreview, QuickDataSheetItemsFollowItsRows)
     PicturePanels::find(main.get())->ShowHiResPhoto(row, false, true);
     ASSERT_TRUE(filled.wait(kPatienceMs));
     menu = open("PopupMenuCopyQuickDataSheet");
-    EXPECT_EQ(item(menu, "CopyQuickDataSheet2")->text(),
-              hint() + u" 2: 'Port : G1/8 && more'");
+    EXPECT_EQ(item(menu, "CopyQuickDataSheet2")->text(), hint() + u" 2: 'Port : G1/8 && more'");
     EXPECT_FALSE(item(menu, "CopyQuickDataSheet3")->isVisible());
     EXPECT_TRUE(item(menu, "CopyQuickDataSheetAll")->isVisible());
     EXPECT_EQ(item(menu, "CopyQuickDataSheetAll")->text(), hint() + u" 1..2");
@@ -115,7 +132,8 @@ protected:
         useAddOnFile(folder, "AdditionalInformation4.txt",
                      "[Settings]\nAdditionalInformationDescription=Alternative\n"
                      "ShowAlternatives=1\n[Additional_Information]\n"
-                     "935359=733554;DSNU-10 & more;1296324;" + QByteArray(300, 'L') +
+                     "935359=733554;DSNU-10 & more;1296324;" +
+                         QByteArray(300, 'L') +
                          ";X-9;QLV\n"
                          "5013431=11;DSBC-32-    -PPVA;12;ADN-25-X\n");
     }
@@ -128,8 +146,8 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
     auto *label = main->findChild<QLabel *>(QStringLiteral("Label_Add_Info4"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisibleTo(main.get()));
-    EXPECT_EQ(label->text(), u"Alternative 1: DSNU-10 & more\nAlternative 2: " + QString(300, u'L') +
-                                 u" 3:QLV");
+    EXPECT_EQ(label->text(),
+              u"Alternative 1: DSNU-10 & more\nAlternative 2: " + QString(300, u'L') + u" 3:QLV");
     EXPECT_TRUE(label->font().underline());
 
     QMenu *menu = open("PopupMenuCopyAddInfo4");
@@ -143,10 +161,10 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
         QString prefix = hint() + u": '";
         if (a->objectName() == u"MenuItemCopyAddInfo4" ||
             a->objectName().startsWith(u"MenuItemCopyAlternative"))
-            prefix = QStringLiteral("Alternative %1: ").arg(a->objectName().right(1) == u"4" &&
-                                                                    a->objectName().endsWith(u"Info4")
-                                                                ? 1
-                                                                : a->objectName().right(1).toInt());
+            prefix = QStringLiteral("Alternative %1: ")
+                         .arg(a->objectName().right(1) == u"4" && a->objectName().endsWith(u"Info4")
+                                  ? 1
+                                  : a->objectName().right(1).toInt());
         const QString expected =
             prefix + copiedText + (prefix.endsWith(u'\'') ? QStringLiteral("'") : QString());
         EXPECT_EQ(a->text(), CopyPreviewController::menuCaption(expected, *menu))

@@ -1,20 +1,22 @@
-#include "DetailMainWindow.h"
-#include "support/Patience.h"
+#include "productinfo/DeliveryDate.h"
 
+#include "DetailMainWindow.h"
 #include "catalogue/CatalogueService.h"
 #include "foundation/WebClient.h"
-#include "productinfo/DeliveryDate.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
+#include <QStyle>
 
 namespace {
 
@@ -42,8 +44,7 @@ class CatalogueAnswers : public ::testing::TestWithParam<CatalogueCase> {};
 
 TEST_P(CatalogueAnswers, Read)
 {
-    EXPECT_EQ(DeliveryDate::catalogueResult(GetParam().response, ukOptions()),
-              GetParam().expected);
+    EXPECT_EQ(DeliveryDate::catalogueResult(GetParam().response, ukOptions()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"Http1", {200, "{\"deliv_DATE\":\"1626912000\"}", {}, "OK"}, "23/07/2021"},
         CatalogueCase{"NoMarker", {200, "{\"result\":\"none\"}", {}, ""}, "On request"},
         CatalogueCase{"NotANumber", {200, "{\"deliv_DATE\":\"soon\"}", {}, ""}, "On request"},
-        CatalogueCase{"ServerError", {500, "{\"deliv_DATE\":\"1626912000\"}", {}, "Error"},
-                      "On request"},
+        CatalogueCase{
+            "ServerError", {500, "{\"deliv_DATE\":\"1626912000\"}", {}, "Error"}, "On request"},
         CatalogueCase{"NoAnswer", {0, {}, "Connection refused", {}}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -79,8 +80,8 @@ TEST(DeliveryDate, OrderSystemBodyKeepsTheLayoutAndEscapesEveryString)
                          "\"idcode1\": \"QL5\",\"country\": \"DE\",\"customer\": \"123456\","
                          "\"req_QTY\":2,\"shop_MAPUSER\": \"\",\"material\": \"1000001\"}}}"));
     // A quote in a value cannot add a member (another customer).
-    const QByteArray body = DeliveryDate::orderSystemBody(
-        "QL5\",\"customer\": \"999", "a\\b", {"123456", "DE"}, "1", "1000001");
+    const QByteArray body = DeliveryDate::orderSystemBody("QL5\",\"customer\": \"999", "a\\b",
+                                                          {"123456", "DE"}, "1", "1000001");
     const QJsonObject in = QJsonDocument::fromJson(body)
                                .object()["Y_02VSI_EM_DELIVERYDATE_DATA"]
                                .toObject()["importparam"]
@@ -212,6 +213,46 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
     EXPECT_EQ(r.path(), "/ebiz/json/gen/DE");
     EXPECT_EQ(r.header("Content-Type"), "application/json");
     EXPECT_TRUE(r.body.contains("\"customer\": \"123456\""));
+}
+
+TEST_F(MainWindowDeliveryDate, CountryFieldOnlyForTheListedStaffNames)
+{
+    main->context().ApplicationINI->WriteString(
+        QString::fromLatin1(DeliveryDateController::kCountryFieldUsers),
+        QStringLiteral("jdoe;MMUSTER"));
+    auto *controller = DeliveryDateController::of(*main);
+    const struct {
+        const char *user;
+        bool staff, shown;
+    } cases[] = {{"JDoe", true, true},
+                 {"mmuster", true, true},
+                 {"someone", true, false},
+                 {"jdoe", false, false}};
+    for (const auto &c : cases) {
+        controller->EditCountry()->hide();
+        controller->setupCustomerBox(c.staff, nullptr, {}, QString::fromLatin1(c.user),
+                                     QStringLiteral("XDE0042"));
+        EXPECT_EQ(controller->EditCountry()->isVisibleTo(main.get()), c.shown) << c.user;
+    }
+    // The short names of the price users are let go once the start is done.
+    EXPECT_TRUE(main->context().catalogue->PRICEUSERS.isEmpty());
+}
+
+TEST_F(MainWindowDeliveryDate, CustomerBoxFitsItsLongestEntryAndTheScrollBar)
+{
+    auto *controller = DeliveryDateController::of(*main);
+    const QString longest = QStringLiteral("PL 700001 Zakłady Mechaniczne Północ Sp. z o.o.");
+    QStringList customers{longest};
+    for (int i = 0; i < 12; ++i)
+        customers << QStringLiteral("DE %1").arg(100000 + i);
+    controller->setupCustomerBox(true, nullptr, customers, QStringLiteral("someone"),
+                                 QStringLiteral("XPL0042"));
+    QComboBox *box = controller->CBCustNo();
+    ASSERT_TRUE(box->isVisibleTo(main.get()));
+    const int wanted = QFontMetrics(main->font()).horizontalAdvance(longest) + 24 +
+                       box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    EXPECT_GE(box->width(), wanted);
+    EXPECT_GE(box->view()->minimumWidth(), wanted);
 }
 
 TEST_F(MainWindowDeliveryDate, HeldAnswerNeverLandsOnTheNextProduct)

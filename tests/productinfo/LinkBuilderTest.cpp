@@ -127,8 +127,7 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
         {"used as accessory by", [&] { return GetRevAccessoriesLink(oldUk, "1000", "guest"); },
          "https://www.kavro.com/cat/xqarto/xqarto.asp?xR=Qarto3WebMainAccV1&xU=guest&xP=guest"
          "&Reverse=-1&xL=engb&CurrentNode=1000"},
-        {"engineering page of the catalogue service",
-         [&] { return EngineeringPage(newUk, 4); },
+        {"engineering page of the catalogue service", [&] { return EngineeringPage(newUk, 4); },
          "https://www.kavro.com/cat/xqarto/Qarto3Gripper.asp?lang=en_gb&Type=Angle"
          "&CallerID=Orvanta"},
         {"engineering page of a local tool", [&] { return EngineeringPage(oldUk, 10); },
@@ -142,6 +141,8 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
          "https://www.kavro.com/gb/en/s/electric-motion-sizing/#/?CallerID=Orvanta"},
         {"engineering configurable product old", [&] { return EngineeringPage(oldUk, 25); },
          "https://www.kavro.com/cat/en_gb/search?query=8101021&CallerID=Orvanta"},
+        {"engineering handling guide old", [&] { return EngineeringPage(oldUk, 20); },
+         "https://www.kavro.com/cat/en_gb/search?query=grelvo&CallerID=Orvanta"},
         {"engineering configurable product new", [&] { return EngineeringPage(newUk, 20); },
          "https://www.kavro.com/gb/en/a/8101020/?&autoShowConfigurator=true&CallerID=Orvanta"},
         {"engineering tool at the site's root over https",
@@ -272,7 +273,8 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
         {"document search Danish", [&] { return DocumentSearchLink(hosts, "OV-1", 7); },
          "http://docsearch.intra.kavro.com/UlvexPlus/DocumentSearch_ps.aspx?Tpkz=OV-1"
          "&CallerID=Orvanta"},
-        {"high-resolution photo", [&] { return PictureLink(oldUk.Protocol, PictureFolder::PIC, "P1"); },
+        {"high-resolution photo",
+         [&] { return PictureLink(oldUk.Protocol, PictureFolder::PIC, "P1"); },
          "https://www.kavro.com/cat/xqarto/data/PIC/P1.jpg"},
         {"picture id cannot climb out of its folder",
          [&] { return PictureLink(oldUk.Protocol, PictureFolder::SY1, "../x"); },
@@ -281,7 +283,8 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
          "https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/S%201.dxf"},
         {"catalogue search of a row with two codes",
          [&] {
-             return CatalogueSearchLink(oldUk.Protocol, gb, RowSearchText(product("1000", "A 1", "B")));
+             return CatalogueSearchLink(oldUk.Protocol, gb,
+                                        RowSearchText(product("1000", "A 1", "B")));
          },
          "https://www.kavro.com/cat/en-gb_gb/search?query=A%201%7CB"},
         {"a row with a stroke is searched by its first code",
@@ -290,7 +293,9 @@ TEST_F(LinkBuilderTest, GoldenAddresses)
         {"a row without codes is searched by its part number",
          [&] { return RowSearchText(product("1000")); }, "1000"},
         {"shared comparison old",
-         [&] { return GetProductCompareShareLink(oldUk, {"1000", "2000"}); },
+         [&] {
+             return GetProductCompareShareLink(oldUk, {"1000", "2000"});
+         },
          "https://www.kavro.com/cat/xqarto/Qarto3WebPartCompare.asp?lang=en_gb&parts=1000;2000"
          "&CallerID=Orvanta"},
         {"spare parts of two configurations",

@@ -175,7 +175,8 @@ TEST(Options, ClipboardAndReturnActionsKeepTheirStoredNamesAndOrders)
                                        "RET_OutlookTableline"};
     EXPECT_EQ(saved, expectedSaved);
     for (const QString &name : saved)
-        EXPECT_EQ(o.flag(name), name == u"MNU_WindowFlash" || name == u"RET_Search") << qPrintable(name);
+        EXPECT_EQ(o.flag(name), name == u"MNU_WindowFlash" || name == u"RET_Search")
+            << qPrintable(name);
     QStringList run, stored;
     for (int i = 0; i < ClipboardActionCount; ++i) {
         run << clipboardActionName(ClipboardAction(i));
@@ -295,6 +296,8 @@ TEST(Options, ValuesReadAreBounded)
     EXPECT_EQ(o.integer(u"ZoomFactor"), 6);
     EXPECT_EQ(o.integer(u"WindowWidth"), 1600);
     EXPECT_EQ(o.integer(u"WindowPositionLeft"), 0);
+    // the CAD preview's default follows the main window's place as the window takes it
+    EXPECT_EQ(o.integer(u"Window3DPreviewLeft"), 100);
     EXPECT_EQ(o.integer(u"Window3DPreviewHeight"), 50);
     EXPECT_EQ(o.integer(u"OverwriteLanguageIndex"), 3);
     EXPECT_EQ(o.columnOrder(QStringLiteral("ColPos"), 15)[3], 3);
@@ -407,6 +410,18 @@ TEST(StoredCredentials, FileValuesMoveToTheKeyringOnce)
     EXPECT_FALSE(f.keyring.secrets().contains(QStringLiteral("EPlanUserName")));
     EXPECT_EQ(f.keyring.secrets().value(QStringLiteral("OLSPW")), u"n3w");
     EXPECT_FALSE(SettingsStore(f.path).ValueExists(QStringLiteral("OLSPW")));
+
+    // An emptied shop login is written as the empty text, gone from the keyring too.
+    c.olsUser.clear();
+    c.olsPassword.clear();
+    c.save(store);
+    for (const char *name : {"OLSUSR", "OLSPW"}) {
+        const SettingsStore after(f.path);
+        EXPECT_TRUE(after.ValueExists(QString::fromLatin1(name))) << name;
+        EXPECT_EQ(after.ReadString(QString::fromLatin1(name), QStringLiteral("x")), QString())
+            << name;
+        EXPECT_FALSE(f.keyring.secrets().contains(QString::fromLatin1(name))) << name;
+    }
 }
 
 TEST(StoredCredentials, WithoutSecretServiceTheAesFormStaysInTheFile)

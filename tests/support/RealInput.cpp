@@ -177,6 +177,14 @@ QString whyNotReachable(const QWidget *control, QPoint pos)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult moveTo(QWidget *control, QPoint pos)
+{
+    QWidget *top = control->window();
+    QTest::mouseMove(handleOf(top), control->mapTo(top, pointIn(control, pos)));
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult clickItem(QAbstractItemView *view, const QModelIndex &index,
                                      Qt::KeyboardModifiers modifiers)
 {

@@ -37,6 +37,9 @@ QString whyNotReachable(const QWidget *control, QPoint pos = {});
 // Press and release apart, for a held button.
 ::testing::AssertionResult press(QWidget *control, QPoint pos = {});
 ::testing::AssertionResult release(QWidget *control, QPoint pos = {});
+// The pointer moved to `pos` of `control`, with the buttons held as pressed (a drag between a
+// press and a release).
+::testing::AssertionResult moveTo(QWidget *control, QPoint pos);
 
 // A click on an item of a view, at the centre of its drawn cell (scrolled to first, as a user
 // scrolls to it). `modifiers` as Ctrl or Shift extend the selection.

@@ -101,8 +101,9 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex index = tree->indexAt(at);
         const int textLeft = index.isValid() ? tree->visualRect(index).left() : 0;
         // The expand arrow: the node opens or closes, becomes the focused node and is applied.
-        if (mouse->button() == Qt::LeftButton && index.isValid() && tree->model()->hasChildren(index) &&
-            at.x() < textLeft && at.x() >= textLeft - tree->indentation()) {
+        if (mouse->button() == Qt::LeftButton && index.isValid() &&
+            tree->model()->hasChildren(index) && at.x() < textLeft &&
+            at.x() >= textLeft - tree->indentation()) {
             tree->setExpanded(index, !tree->isExpanded(index));
             m_arrowClick = true;
             tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -147,8 +148,8 @@ void BrowseController::buildFilterBar()
         b->setVisible(false);
         return std::pair{a, b};
     };
-    std::tie(ImageFilterTypeOFF, ImageFilterTypeON) =
-        twin("ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
+    std::tie(ImageFilterTypeOFF, ImageFilterTypeON) = twin(
+        "ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
     FilterByType = new QLineEdit(bar);
     FilterByType->setObjectName(QStringLiteral("FilterByType"));
     FilterByType->setVisible(false);
@@ -278,11 +279,21 @@ void BrowseController::setTextFilter(QLineEdit *edit, bool on)
     }
 }
 
+void BrowseController::showAddInfoHint(int n)
+{
+    const auto k = std::size_t(n - 1);
+    // The switch says what a click does: tick to filter, cross to stop.
+    FilterAddInfo[k]->setToolTip(
+        (FilterAddInfo[k]->isChecked() ? u"\u2716 Filter by " : u"\u2714 Filter by ") +
+        m_addInfoDescription[k]);
+}
+
 void BrowseController::toggleAddInfoFilter(int n)
 {
     const auto k = std::size_t(n - 1);
     const bool on = FilterAddInfo[k]->isChecked();
     m_filters.addInfoOn[k] = on;
+    showAddInfoHint(n);
     EditFilterAddInfo[k]->setVisible(on);
     if (on && m_filters.addInfoLoaded[k]) {
         EditFilterAddInfo[k]->setFocus(Qt::OtherFocusReason);
@@ -347,8 +358,8 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
             FilterAddInfo[n - 1]->setText(info->AdditionalInformationDescription.isEmpty()
                                               ? QString::number(n)
                                               : info->AdditionalInformationDescription);
-            FilterAddInfo[n - 1]->setToolTip(
-                tr("Filter by %1").arg(info->AdditionalInformationDescription));
+            m_addInfoDescription[n - 1] = info->AdditionalInformationDescription;
+            showAddInfoHint(int(n));
         }
     }
 }
@@ -362,7 +373,8 @@ void BrowseController::paintNodes()
         return i >= 0 ? m_items[std::size_t(i)] : nullptr;
     };
     auto set = [](QStandardItem *item, int role, const QVariant &value) {
-        if (item && value.isValid() && (value.typeId() != QMetaType::QColor || value.value<QColor>().isValid()))
+        if (item && value.isValid() &&
+            (value.typeId() != QMetaType::QColor || value.value<QColor>().isValid()))
             item->setData(value, role);
     };
     // The all-products root is the top-level node of id 0 (FindTreeNodeById gives none for 0).
@@ -379,7 +391,8 @@ void BrowseController::paintNodes()
     if (m_addOn->treeNodes) {
         const QColor c = AddOn::toColor(m_addOn->treeNodes->color);
         for (int i = 0; i < m_tree.size(); ++i)
-            if (const int id = m_tree.node(i).data.Id; id >= 8000 && id < CategoryTree::kSearchKeys) {
+            if (const int id = m_tree.node(i).data.Id;
+                id >= 8000 && id < CategoryTree::kSearchKeys) {
                 QStandardItem *item = m_items[std::size_t(i)];
                 set(item, Qt::ForegroundRole, c);
                 set(item, D::SwatchRole, c);

@@ -3,11 +3,10 @@
 #include "catalogue/CategoryTree.h"
 #include "catalogue/RowFilter.h"
 
-#include <array>
-#include <memory>
-
 #include <QObject>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace AddOn {
@@ -73,6 +72,8 @@ public:
     std::array<QWidget *, 9> PanelFilterAddInfo{};       // additional information 1 to 9
     std::array<QToolButton *, 9> FilterAddInfo{};        // checked: the filter is on
     std::array<QLineEdit *, 9> EditFilterAddInfo{};
+    // The descriptions of the additional-information files, for the switches' hints.
+    std::array<QString, 9> m_addInfoDescription;
     QToolButton *BtnFilterByAddSearchKey = nullptr;
     ColourLegend *legend = nullptr;
 
@@ -87,6 +88,7 @@ private:
     void switchTextFilter(QLineEdit *edit, bool on);
     void setTextFilter(QLineEdit *edit, bool on);
     void toggleAddInfoFilter(int n);
+    void showAddInfoHint(int n);
     // Backgrounds, swatches, text colours and offsets of the special and customer nodes.
     void paintNodes();
     void SelectFirstVisibleRow(bool fillInput);
@@ -104,6 +106,6 @@ private:
     std::shared_ptr<const AddOn::Data> m_addOn;
     QStandardItemModel *m_treeModel = nullptr;
     std::vector<class QStandardItem *> m_items; // tree node -> its item
-    bool m_arrowClick = false;                   // an expand arrow's node is being focused
-    bool m_swallowRelease = false;               // the release of that click
+    bool m_arrowClick = false;                  // an expand arrow's node is being focused
+    bool m_swallowRelease = false;              // the release of that click
 };

@@ -60,6 +60,7 @@ ProductListModel::ProductListModel(QObject *parent)
                                               {}}),
       m_hints(m_captions.size())
 {
+    m_hints[14] = QStringLiteral("x"); // until the language's own hint replaces it
 }
 
 void ProductListModel::setColumnAlignment(int column, Qt::Alignment alignment)

@@ -704,7 +704,9 @@ void PartsListCommands::ProceedQuickAdd()
     // The rows go to the list active now, whatever tab the user opens meanwhile; commands that
     // change lists wait for the end of the run.
     setListCommandsEnabled(false);
+    m_host.quietClipboardMonitor(true);
     if (!m_runner->start(m_host.quickAddContext(), d.options(), lines, target)) {
+        m_host.quietClipboardMonitor(false);
         PanelQuickAddInProgress->release();
         setListCommandsEnabled(true);
     }
@@ -712,6 +714,7 @@ void PartsListCommands::ProceedQuickAdd()
 
 void PartsListCommands::quickAddFinished(const QuickAddSummary &summary)
 {
+    m_host.quietClipboardMonitor(false);
     PanelQuickAddInProgress->release();
     setListCommandsEnabled(true);
     m_host.countsChanged();

@@ -64,6 +64,9 @@ public:
     virtual QString clipboardText() const = 0;
     // Every caption that shows a list's name or row count.
     virtual void countsChanged() = 0;
+    // While a quick add reads, the clipboard monitor ignores every change (the run's own
+    // look-ups and the user's copies meanwhile).
+    virtual void quietClipboardMonitor(bool quiet) = 0;
     // Before the row editor opens: a list docked inside the main window is made high enough to
     // work in, and the editor placed over it.
     virtual void makeRoomForEditor(QWidget &editor) = 0;
@@ -179,8 +182,8 @@ private:
     ListOperations::SortState m_sort;
     std::unique_ptr<QuickAddRunner> m_runner;
     std::unique_ptr<QuickDataCollector> m_quickData;
-    QPointer<ConfigurationChecks> m_checks;  // the data sheets' configurations, while asked
-    ConfirmedConfigurations m_confirmed;     // what the last checks confirmed
+    QPointer<ConfigurationChecks> m_checks; // the data sheets' configurations, while asked
+    ConfirmedConfigurations m_confirmed;    // what the last checks confirmed
     std::unique_ptr<RowEditorSession> m_session;
     quint64 m_editorLoads = 0; // counts loads and closes, so a late result finds its editor gone
     bool m_configuring = false;

@@ -1,7 +1,6 @@
 #include "PartsListCommandsHost.h"
 
 #include "PartsListExportController.h"
-
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
@@ -24,8 +23,7 @@
 PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
                                              MainWindowProducts &products, PartsListState &state,
                                              CatalogueService &service, InterfaceLanguage &language,
-                                             const InputState &input,
-                                             const QString &partsListCaption,
+                                             InputState &input, const QString &partsListCaption,
                                              PartsListCountsView &counts)
     : m_window(window), m_catalogue(catalogue), m_products(products), m_state(state),
       m_service(service), m_language(language), m_input(input),
@@ -68,6 +66,11 @@ const CatalogueProductLookup *PartsListCommandsHost::lookup() const
     return m_lookup.get();
 }
 
+void PartsListCommandsHost::quietClipboardMonitor(bool quiet)
+{
+    m_input.DontReactOnClipboard = quiet;
+}
+
 QuickAddRunner::Context PartsListCommandsHost::quickAddContext() const
 {
     QuickAddRunner::Context c;
@@ -89,10 +92,9 @@ PartsListCommandsHost::linkSource(const ConfirmedConfigurations &confirmed) cons
     LanguageState lang = m_language.state();
     if (!m_service.config().Protocol.isEmpty())
         lang.Protocol = m_service.config().Protocol;
-    m_links =
-        std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup, lang,
-                                              m_products.linkHosts(), m_products.rowBasketOptions(),
-                                              confirmed);
+    m_links = std::make_unique<CatalogueLinkSource>(list ? *list : none, look ? *look : noLookup,
+                                                    lang, m_products.linkHosts(),
+                                                    m_products.rowBasketOptions(), confirmed);
     return *m_links;
 }
 

@@ -26,7 +26,7 @@ public:
     // customer keys, group colours); counts: what shows the lists' row counts.
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
-                          InterfaceLanguage &language, const InputState &input,
+                          InterfaceLanguage &language, InputState &input,
                           const QString &partsListCaption, PartsListCountsView &counts);
     ~PartsListCommandsHost() override;
 
@@ -44,6 +44,7 @@ public:
     ClipboardWriter &clipboard() override { return m_writer; }
     QString clipboardText() const override;
     void countsChanged() override;
+    void quietClipboardMonitor(bool quiet) override;
     void makeRoomForEditor(QWidget &editor) override;
     bool configuratorOffered() const override;
     bool runConfigurator(std::function<void(std::optional<Configuration>)> done) override;
@@ -57,7 +58,7 @@ private:
     PartsListState &m_state;
     CatalogueService &m_service;
     InterfaceLanguage &m_language;
-    const InputState &m_input;
+    InputState &m_input;
     const QString &m_partsListCaption; // the window's, as the language sets it
     PartsListCountsView &m_counts;
     QtClipboardAccess m_access;

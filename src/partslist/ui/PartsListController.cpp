@@ -124,8 +124,7 @@ PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
                                          const PartsListWindowSource &windows,
                                          PartsListServices services)
     : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
-      m_products(products), m_options(options), m_windows(windows),
-      m_services(std::move(services)),
+      m_products(products), m_options(options), m_windows(windows), m_services(std::move(services)),
       m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartsListController"));
@@ -248,11 +247,11 @@ void PartsListController::SavePartsListStatus(bool userClose)
     SettingsStore &s = m_services.store;
     SettingsStore::Batch batch(s);
     if (TPartListForm *form = m_windows.listWindow()) {
-        // Inside the main window the position means nothing; the last free one is kept.
-        if (form->isWindow()) {
-            s.WriteInteger(QStringLiteral("ClpBrdLeft"), form->frameGeometry().left());
-            s.WriteInteger(QStringLiteral("ClpBrdTop"), form->frameGeometry().top());
-        }
+        // Inside the main window the list's place on screen is written.
+        const QPoint place =
+            form->isWindow() ? form->frameGeometry().topLeft() : form->mapToGlobal(QPoint(0, 0));
+        s.WriteInteger(QStringLiteral("ClpBrdLeft"), place.x());
+        s.WriteInteger(QStringLiteral("ClpBrdTop"), place.y());
         s.WriteInteger(QStringLiteral("ClpBrdWidth"), form->width());
         s.WriteInteger(QStringLiteral("ClpBrdHeight"), form->height());
     }
@@ -272,8 +271,7 @@ void PartsListController::SavePartsListStatus(bool userClose)
     }
     st.lists.setSettings(&s);
     PartsListSettings::save(st.lists, s);
-    if (TQuickAddForm *quickAdd =
-            m_windows.quickAddWindow()) {
+    if (TQuickAddForm *quickAdd = m_windows.quickAddWindow()) {
         s.WriteBool(QStringLiteral("FieldSeparatorTAB"), quickAdd->RBTAB->isChecked());
         s.WriteBool(QStringLiteral("QuickAddRB1"), quickAdd->RB1->isChecked());
     }
@@ -370,8 +368,7 @@ void PartsListController::buildCommands(TPartListForm &form)
 {
     TQuickAddForm *quickAdd = m_windows.quickAddWindow();
     TPartsListEditForm *editor = m_windows.editWindow();
-    TPartsListFormDeleteAllItems *deleteAll =
-        m_windows.deleteAllWindow();
+    TPartsListFormDeleteAllItems *deleteAll = m_windows.deleteAllWindow();
     if (m_commands || !quickAdd || !editor || !deleteAll)
         return;
     // The two quick-add choices kept between runs of the program.

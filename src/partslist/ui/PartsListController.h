@@ -34,10 +34,10 @@ struct PartsListServices {
     SettingsStore &store; // the lists, their window's place and the dock mode
     QString APP_Pfad;     // where damaged list streams are kept
     // The list commands: quick add's web look-ups, the language of the hints and the copies'
-    // links, whether the computer was online at start.
+    // links, whether the computer was online at start; the monitor's guard a quick add sets.
     CatalogueService &catalogueService;
     InterfaceLanguage &language;
-    const InputState &input;
+    InputState &input;
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or

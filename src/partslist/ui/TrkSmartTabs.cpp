@@ -5,11 +5,15 @@
 #include <QInputDialog>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QToolTip>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 enum State { Inactive = 0, Active = 1, Hot = 2 };
@@ -27,6 +31,7 @@ TrkSmartTabs::TrkSmartTabs(QWidget *parent) : QWidget(parent)
     setFixedHeight(30);
     m_geo.height = 30;
     m_geo.textWidth = [this](const QString &s) { return fontMetrics().horizontalAdvance(s); };
+    m_geo.hasImage = [this](int tab) { return imagesAssigned() && imageIndex(tab) >= 0; };
     m_scrollTimer.setParent(this);
     m_scrollTimer.setObjectName(QStringLiteral("ScrollTimer"));
     m_scrollTimer.setInterval(kScrollTickMs);
@@ -96,8 +101,65 @@ QColor TrkSmartTabs::fill(int state) const
     return c;
 }
 
+bool TrkSmartTabs::imagesAssigned() const
+{
+    return !Images.isEmpty() &&
+           isSignalConnected(QMetaMethod::fromSignal(&TrkSmartTabs::OnGetImageIndex));
+}
+
+int TrkSmartTabs::imageIndex(int tab) const
+{
+    int index = -1;
+    Q_EMIT const_cast<TrkSmartTabs *>(this)->OnGetImageIndex(tab, index);
+    return index >= 0 && index < Images.size() ? index : -1;
+}
+
+void TrkSmartTabs::drawCloseButton(QPainter &p, int index, int right)
+{
+    const int cx = right - 24;
+    const int cy = m_geo.tabsHeight() / 2 + TabStripGeometry::kOffsetTop + 4;
+    const bool hot = m_tabX == index && m_hotClose;
+    p.save();
+    if (hot) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_closeDown ? QColor(0x34, 0x34, 0x34) : QColor(0xC0, 0x34, 0x34));
+        p.drawEllipse(QRectF(cx - 3, cy - 9, 12, 12));
+    }
+    p.setPen(QPen(hot ? QColor(Qt::white) : QColor(0xAF, 0xAF, 0xAF), 1.6));
+    p.drawLine(cx, cy, cx + 6, cy - 6);
+    p.drawLine(cx + 6, cy, cx, cy - 6);
+    p.restore();
+}
+
+void TrkSmartTabs::drawText(QPainter &p, const QRect &r, const QString &caption, int state)
+{
+    const QColor text = state == Active ? m_colors.txtActive
+                        : state == Hot  ? m_colors.txtHot
+                                        : m_colors.txtInActive;
+    const QColor outline = state == Active ? m_colors.outActive
+                           : state == Hot  ? m_colors.outHot
+                                           : m_colors.outInActive;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    QFont f = font();
+    f.setStyleStrategy(GdiPlusText ? QFont::PreferAntialias : QFont::PreferDefault);
+    p.setFont(f);
+    // Without the switch text is drawn as the desktop draws it; with it always smoothed.
+    if (GdiPlusText)
+        p.setRenderHint(QPainter::TextAntialiasing);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (Outline) {
+        p.setPen(outline);
+        for (const QPoint d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, 1), QPoint(0, -1)})
+            p.drawText(r.translated(d), flags, caption);
+    }
+    p.setPen(text);
+    p.drawText(r, flags, caption);
+    p.restore();
+}
+
 void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabPaint *leftNeighbour,
-                           bool fade)
+                           bool fade, bool onStrip)
 {
     const int top = TabStripGeometry::kOffsetTop;
     const int bottom = m_geo.bottom();
@@ -106,7 +168,7 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
     const QColor border = state == Active ? m_colors.brdActive
                           : state == Hot  ? m_colors.brdHot
                                           : m_colors.brdInActive;
-    if (state == Active) {
+    if (state == Active && !SeeThruTabs && !m_dragging) {
         // Neighbours do not shine through a translucent active tab.
         p.setPen(Qt::NoPen);
         p.setBrush(backgroundColor());
@@ -116,7 +178,7 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
     p.setPen(QPen(border, 1));
     p.drawPolygon(poly);
 
-    if (leftNeighbour) {
+    if (leftNeighbour && !SeeThruTabs) {
         // The left neighbour's slanted side covers this tab; clear what lies under it so the
         // neighbour is drawn over the background, not over this tab.
         p.save();
@@ -129,28 +191,42 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
         p.restore();
     }
 
-    if (m_geo.tabPinned(t.index))
-        return;
-    const QRect textRect(t.left + kTextInset, top, t.width - 2 * kTextInset, bottom - top);
-    const QString caption = m_geo.tabs.value(t.index);
-    p.save();
-    p.setClipRect(textRect, Qt::IntersectClip);
-    p.setPen(state == Active ? m_colors.txtActive
-             : state == Hot  ? m_colors.txtHot
-                             : m_colors.txtInActive);
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
-    p.restore();
-    if (fade && fontMetrics().horizontalAdvance(caption) > textRect.width()) {
-        // Text that runs into the right end fades into the tab colour.
-        const QRect fadeRect(textRect.right() - kFadeWidth + 1, top + 1, kFadeWidth,
-                             bottom - top - 2);
-        QColor clear = fill(state);
-        clear.setAlpha(0);
-        QLinearGradient g(fadeRect.topLeft(), fadeRect.topRight());
-        g.setColorAt(0, clear);
-        g.setColorAt(1, fill(state));
-        p.fillRect(fadeRect, g);
+    const bool pinned = m_geo.tabPinned(t.index);
+    QRect textRect(t.left + kTextInset, top, t.width - 2 * kTextInset, bottom - top);
+    if (imagesAssigned() &&
+        (pinned || (m_geo.showImages && (m_geo.tabWidth > 80 || !AutoHideImages)))) {
+        if (const int index = imageIndex(t.index); index >= 0) {
+            const QPixmap &image = Images[index];
+            const int x = pinned ? textRect.left() + (textRect.width() - image.width()) / 2
+                                 : textRect.left() + 1;
+            p.drawPixmap(x, top + (height() - top) / 2 - 8, image);
+            textRect.setLeft(textRect.left() + 22);
+        }
     }
+    if (m_geo.showClose && !pinned && (state == Active || !m_geo.autoHideClose)) {
+        drawCloseButton(p, t.index, right);
+        textRect.setRight(textRect.right() - (onStrip ? 6 : 16));
+    }
+    const QString caption = m_geo.tabs.value(t.index);
+    if (!pinned) {
+        drawText(p, textRect, caption, state);
+        if (fade && fontMetrics().horizontalAdvance(caption) > textRect.width()) {
+            // Text that runs into the right end fades into the tab colour.
+            const QRect fadeRect(textRect.right() - kFadeWidth + 1, top + 1, kFadeWidth,
+                                 bottom - top - 2);
+            QColor clear = fill(state);
+            clear.setAlpha(0);
+            QLinearGradient g(fadeRect.topLeft(), fadeRect.topRight());
+            g.setColorAt(0, clear);
+            g.setColorAt(1, fill(state));
+            p.fillRect(fadeRect, g);
+        }
+    }
+    Q_EMIT OnCustomDraw(p, QRect(QPoint(t.left, top), QPoint(right, bottom)), caption,
+                        state == Active ? stSelected
+                        : state == Hot  ? stHot
+                                        : stNormal,
+                        t.index);
 }
 
 namespace {
@@ -177,16 +253,20 @@ void TrkSmartTabs::drawTabSet(QPainter &p, const std::vector<TabPaint> &tabs, bo
             continue;
         }
         const bool cut = j > 0 && t.index != m_geo.active + 1;
-        drawTab(p, t, t.index == m_hot ? Hot : Inactive, cut ? &tabs[j - 1] : nullptr, fade);
+        drawTab(p, t, t.index == m_hot ? Hot : Inactive, cut ? &tabs[j - 1] : nullptr, fade,
+                onStrip);
     }
     const int lineFrom = onStrip ? m_geo.scrollOff : 0;
     const int lineTo = onStrip ? m_geo.scrollOff + m_geo.scrollAreaWidth : width();
     drawHLine(p, m_colors.brdBottom, lineFrom, lineTo, bottom);
     if (active) {
-        drawTab(p, *active, Active, nullptr, fade);
+        TabPaint shown = *active;
+        if (m_dragging && !onStrip)
+            shown.left = m_dragX; // the dragged tab follows the pointer
+        drawTab(p, shown, Active, nullptr, fade, onStrip);
         drawHLine(p, m_colors.brdBottom, lineFrom, lineTo, bottom);
-        drawHLine(p, backgroundColor(), active->left + 1,
-                  active->left + active->width - (onStrip ? 1 : 0), bottom);
+        drawHLine(p, backgroundColor(), shown.left + 1,
+                  shown.left + shown.width - (onStrip ? 1 : 0), bottom);
     }
 }
 
@@ -211,7 +291,9 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(rect(), backgroundColor());
+    // Transparent: the parent, drawn beneath by Qt, shows through.
+    if (!Transparent)
+        p.fillRect(rect(), backgroundColor());
     if (m_geo.tabs.isEmpty())
         return;
     m_geo.width = width();
@@ -224,6 +306,7 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
         normal.push_back({i, m_geo.tabLeft(i), m_geo.tabWidthAt(i)});
     if (!m_geo.scrollMode) {
         drawTabSet(p, normal, false);
+        drawAddButton(p);
         return;
     }
     drawHLine(p, m_colors.brdBottom, 0, width(), m_geo.bottom());
@@ -244,8 +327,56 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
     p.save();
     p.setClipRect(m_geo.scrollTabsRect);
     p.translate(m_geo.scrollTabsRect.left() - m_geo.scrollOff, 0);
-    p.fillRect(QRect(m_geo.scrollOff, 0, m_geo.scrollAreaWidth + 1, height()), backgroundColor());
+    if (!Transparent)
+        p.fillRect(QRect(m_geo.scrollOff, 0, m_geo.scrollAreaWidth + 1, height()),
+                   backgroundColor());
     drawTabSet(p, strip, true);
+    p.restore();
+    drawAddButton(p);
+}
+
+void TrkSmartTabs::drawAddButton(QPainter &p)
+{
+    if (!m_geo.showButton)
+        return;
+    p.save();
+    QRadialGradient pressed(QPointF(0, 0), 16);
+    pressed.setColorAt(0, QColor(0xFF, 0xFF, 0xFF, 64));
+    pressed.setColorAt(1, QColor(0xDC, 0xDC, 0xDC, 48));
+    p.setPen(QPen(m_colors.brdHot, 1));
+    if (!m_geo.scrollMode) {
+        const QPolygon button = m_geo.addButtonPolygon(m_geo.lastTabRight());
+        pressed.setCenter(button.boundingRect().center());
+        pressed.setFocalPoint(button.boundingRect().center());
+        p.setBrush(m_buttonDown  ? QBrush(pressed)
+                   : m_hotButton ? QBrush(fill(Hot))
+                                 : QBrush(QColor(0xFF, 0xFF, 0xFF, 64)));
+        p.drawPolygon(button);
+        p.restore();
+        return;
+    }
+    const int x0 = m_geo.pinnedAreaWidth + 20 + m_geo.scrollAreaWidth + 20;
+    const int y0 = TabStripGeometry::kOffsetTop + 4;
+    const int x1 = x0 + 17, y1 = y0 + 17;
+    if (m_buttonDown || m_hotButton) {
+        pressed.setCenter(QPointF((x0 + x1) / 2.0, (y0 + y1) / 2.0));
+        pressed.setFocalPoint(pressed.center());
+        p.setBrush(m_buttonDown ? QBrush(pressed) : QBrush(fill(Hot)));
+        p.drawPolygon(QPolygon({QPoint(x0 + 1, y1), QPoint(x0, y1 - 1), QPoint(x0, y0 + 1),
+                                QPoint(x0 + 1, y0), QPoint(x1 - 1, y0), QPoint(x1, y0 + 1),
+                                QPoint(x1, y1 - 1), QPoint(x1 - 1, y1)}));
+    }
+    const int px = x0 + 4, py = TabStripGeometry::kOffsetTop + 11;
+    QLinearGradient g(QPointF(0, 0), QPointF(0, 8));
+    g.setColorAt(0, QColor(0x30, 0x30, 0x30, 88));
+    g.setColorAt(1, QColor(0, 0, 0, 94));
+    p.setPen(QPen(QBrush(g), 0.5));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(px, py), QPoint(px + 3, py), QPoint(px + 3, py - 3),
+                            QPoint(px + 6, py - 3), QPoint(px + 6, py), QPoint(px + 9, py),
+                            QPoint(px + 9, py + 3), QPoint(px + 6, py + 3), QPoint(px + 6, py + 6),
+                            QPoint(px + 3, py + 6), QPoint(px + 3, py + 3), QPoint(px, py + 3),
+                            QPoint(px, py)}));
     p.restore();
 }
 
@@ -265,10 +396,21 @@ void TrkSmartTabs::updateArrowHold(QPoint pos, Qt::MouseButtons buttons)
 void TrkSmartTabs::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    m_tabX = -1;
+    m_closeDown = false;
+    m_dragging = false;
+    m_dragPoint = QPoint(-1, -1);
     if (event->button() == Qt::LeftButton) {
-        const int t = m_geo.tabAt(pos);
-        if (t != -1)
+        // A close button takes the press (with auto-hide only the active tab's); elsewhere the
+        // tab under it becomes active.
+        if (const int c = closeUnder(pos); c != -1 && !(m_geo.autoHideClose && c != m_geo.active)) {
+            m_tabX = c;
+            m_closeDown = true;
+        } else if (const int t = m_geo.tabAt(pos); t != -1) {
             setActiveTab(t);
+            m_dragPoint = pos;
+        }
+        m_buttonDown = m_geo.addButtonAt(pos);
         updateArrowHold(pos, event->buttons());
     } else if (event->button() == Qt::RightButton) {
         m_popUpTab = m_geo.tabAt(pos);
@@ -279,20 +421,86 @@ void TrkSmartTabs::mousePressEvent(QMouseEvent *event)
     update();
 }
 
+int TrkSmartTabs::closeUnder(QPoint pos) const
+{
+    return m_geo.closeAt(pos);
+}
+
+void TrkSmartTabs::dragTo(QPoint pos)
+{
+    const int a = m_geo.active;
+    const int w = m_geo.tabWidthAt(a);
+    const int h = height() / 2;
+    m_dragX =
+        std::clamp(pos.x() - m_dragOff, m_geo.tabOffset, std::max(m_geo.tabOffset, width() - w));
+    int candidate = m_geo.tabAt(QPoint(m_dragX + w / 2, h));
+    if (m_geo.tabPinned(candidate))
+        candidate = m_geo.tabAt(QPoint(pos.x(), h));
+    if (m_geo.autoSizeTabs && candidate != -1 && candidate != a) {
+        // A tab of its own width takes a neighbour's place once it has passed the overlap.
+        const int left = m_geo.tabLeft(candidate);
+        const int right = left + m_geo.tabWidthAt(candidate);
+        if (candidate < a ? m_dragX > left + TabStripGeometry::kOverlap
+                          : m_dragX + w < right - TabStripGeometry::kOverlap)
+            candidate = -1;
+    }
+    if (candidate != -1 && candidate != a && m_geo.tabPinned(candidate) == m_geo.tabPinned(a)) {
+        m_geo.tabs.move(a, candidate);
+        m_geo.active = candidate;
+    }
+    update();
+}
+
 void TrkSmartTabs::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    if (m_dragging) {
+        dragTo(pos);
+        return;
+    }
     const int hot = m_geo.tabAt(pos);
-    if (hot != m_hot) {
+    const int close = closeUnder(pos);
+    const bool hotButton = m_geo.addButtonAt(pos);
+    if (!m_closeDown)
+        m_tabX = close;
+    const bool hotClose = close != -1 && close == m_tabX;
+    if (hot != m_hot || hotClose != m_hotClose || hotButton != m_hotButton) {
         m_hot = hot;
+        m_hotClose = hotClose;
+        m_hotButton = hotButton;
         update();
+    }
+    if ((event->buttons() & Qt::LeftButton) && AllowTabDrag && m_dragPoint != QPoint(-1, -1) &&
+        !m_geo.scrollMode &&
+        std::lround(std::hypot(pos.x() - m_dragPoint.x(), pos.y() - m_dragPoint.y())) < 10) {
+        m_dragging = true;
+        m_dragPoint = QPoint(-1, -1);
+        m_dragOff = pos.x() - m_geo.tabLeft(m_geo.active);
+        dragTo(pos);
     }
     updateArrowHold(pos, event->buttons());
 }
 
-void TrkSmartTabs::mouseReleaseEvent(QMouseEvent *)
+void TrkSmartTabs::mouseReleaseEvent(QMouseEvent *event)
 {
+    const QPoint pos = event->position().toPoint();
     m_scrollTimer.stop();
+    if (m_dragging) {
+        m_dragging = false;
+        m_dragOff = 0;
+    }
+    if (m_buttonDown && m_geo.addButtonAt(pos))
+        Q_EMIT OnAddClick();
+    if (m_geo.showClose && m_closeDown && m_tabX != -1 && closeUnder(pos) == m_tabX) {
+        bool close = false;
+        Q_EMIT OnCloseTab(m_tabX, close);
+        if (close)
+            DeleteTab(m_tabX);
+    }
+    m_buttonDown = m_hotButton = m_closeDown = m_hotClose = false;
+    m_tabX = -1;
+    m_dragPoint = QPoint(-1, -1);
+    update();
 }
 
 void TrkSmartTabs::wheelEvent(QWheelEvent *event)
@@ -308,7 +516,111 @@ void TrkSmartTabs::wheelEvent(QWheelEvent *event)
 void TrkSmartTabs::leaveEvent(QEvent *)
 {
     m_hot = -1;
+    m_hotButton = false;
+    if (!m_closeDown)
+        m_tabX = -1;
     update();
+}
+
+void TrkSmartTabs::setTransparent(bool on)
+{
+    Transparent = on;
+    // Qt draws the parent beneath a widget that does not paint all of itself.
+    setAttribute(Qt::WA_OpaquePaintEvent, !on);
+    update();
+}
+
+void TrkSmartTabs::setShowImages(bool on)
+{
+    m_geo.showImages = on;
+    relayout();
+}
+
+void TrkSmartTabs::afterListChange(int active)
+{
+    m_geo.width = width();
+    m_geo.height = height();
+    m_geo.calcTabMetrics();
+    if (m_geo.tabs.isEmpty()) {
+        m_geo.pinnedCount = 0;
+        m_geo.active = 0;
+    } else {
+        active = std::clamp(active, 0, int(m_geo.tabs.size()) - 1);
+        m_geo.active = active;
+        if (m_geo.scrollMode && active >= m_geo.pinnedCount) {
+            if (active == m_geo.tabs.size() - 1) {
+                m_geo.scrollOff = 0;
+                m_geo.scrollViewLeft = 0;
+                m_geo.scrollViewRight = m_geo.scrollAreaWidth;
+            }
+            m_geo.scrollToTab(active - m_geo.pinnedCount);
+        }
+    }
+    update();
+    Q_EMIT OnTabChange();
+    Q_EMIT OnTabNameChange();
+}
+
+void TrkSmartTabs::AddTab(const QString &caption)
+{
+    m_geo.tabs.append(caption);
+    afterListChange(int(m_geo.tabs.size()) - 1);
+}
+
+void TrkSmartTabs::InsertTab(int index, const QString &caption)
+{
+    if (index < 0 || index >= m_geo.tabs.size())
+        return;
+    m_geo.calcTabMetrics();
+    const int pinned = m_geo.pinnedCount;
+    const bool pin = !m_geo.pinnedStr.isEmpty() && caption.startsWith(m_geo.pinnedStr);
+    // The pinned block stays together at the front.
+    if (!pin && index < pinned)
+        index = pinned;
+    else if (pin && index > pinned)
+        index = pinned;
+    m_geo.tabs.insert(index, caption);
+    afterListChange(index);
+}
+
+void TrkSmartTabs::DeleteTab(int index)
+{
+    if (index < 0 || index >= m_geo.tabs.size())
+        return;
+    m_geo.tabs.removeAt(index);
+    afterListChange(std::min(m_geo.active, int(m_geo.tabs.size()) - 1));
+}
+
+void TrkSmartTabs::PinTab(int index)
+{
+    m_geo.calcTabMetrics();
+    if (index < 0 || index >= m_geo.tabs.size() || m_geo.tabPinned(index))
+        return;
+    const int place = m_geo.pinnedCount;
+    const int active = m_geo.active;
+    m_geo.tabs.move(index, place);
+    m_geo.tabs[place].prepend(m_geo.pinnedStr);
+    if (active == index)
+        setActiveTab(place);
+    else if (place <= active && active < index && active != m_geo.tabs.size() - 1)
+        m_geo.active = active + 1;
+    relayout();
+}
+
+void TrkSmartTabs::UnPinTab(int index)
+{
+    m_geo.calcTabMetrics();
+    if (index < 0 || index >= m_geo.tabs.size() || !m_geo.tabPinned(index))
+        return;
+    const int place = m_geo.pinnedCount - 1;
+    const int active = m_geo.active;
+    m_geo.tabs.move(index, place);
+    m_geo.tabs[place].remove(0, m_geo.pinnedStr.size());
+    if (active == index)
+        setActiveTab(place);
+    else if (active > index && active <= place && active != 0)
+        m_geo.active = active - 1;
+    relayout();
 }
 
 void TrkSmartTabs::resizeEvent(QResizeEvent *)

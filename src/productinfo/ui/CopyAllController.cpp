@@ -355,7 +355,8 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
 
     std::optional<Target> target;
     if (mode == Mode::ccFullInfo) {
-        const int result = skipDialog ? mrOk : showDialog();
+        // The skip applies to one product only: several always ask.
+        const int result = showDialog();
         if (result == mrWord)
             target = Target::Word;
         else if (result == mrOutlook)
@@ -521,10 +522,9 @@ void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const
 
 void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails)
 {
-    const auto r =
-        OfficeHandOver::handOver(*m_panel.launcher, target,
-                                 OfficeHandOver::mailSubject(m_copies.subjectInput(withDetails)),
-                                 m_last.html, m_last.text);
+    const auto r = OfficeHandOver::handOver(
+        *m_panel.launcher, target, OfficeHandOver::mailSubject(m_copies.subjectInput(withDetails)),
+        m_last.html, m_last.text);
     if (!r.ok)
         QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
 }
@@ -540,6 +540,9 @@ void CopyAllController::loadExportForm(TExportForm &form)
     const auto info = [&](std::size_t i) {
         return o.addInfoShow[i] ? o.addInfoDescription[i] : QString();
     };
+    // The packing unit is named by the column's hint ("Packaging Unit"), not its short title.
+    const QString packagingUnit =
+        model ? model->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString() : QString();
     std::array<QString, ExportOptions::ColumnCount> columns = {text(15),
                                                                header(2),
                                                                header(1),
@@ -552,7 +555,7 @@ void CopyAllController::loadExportForm(TExportForm &form)
                                                                info(0),
                                                                info(1),
                                                                o.additionalSearchDescription,
-                                                               header(4)};
+                                                               packagingUnit};
     for (std::size_t i = 2; i < 9; ++i)
         columns[11 + i] = info(i);
     const auto star = [&](const char *button) -> QString {

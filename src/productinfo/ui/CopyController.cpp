@@ -511,7 +511,8 @@ QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
 
 void CopyController::showLinkAsQRCode(LinkKind kind)
 {
-    m_qr->setQRText(link(kind));
+    m_qr->setQRText(kind == LinkKind::ProductCompare ? m_panel.rebuildCompareLink(true)
+                                                     : link(kind));
     m_qr->GenerateQR();
 }
 

@@ -25,7 +25,8 @@ void CopyPreviewController::attachMenus()
 {
     for (QMenu *menu : m_window.findChildren<QMenu *>()) {
         const QString name = menu->objectName();
-        if (!name.startsWith(QLatin1String("PopupMenuCopy")) || menu->property("previewed").toBool())
+        if (!name.startsWith(QLatin1String("PopupMenuCopy")) ||
+            menu->property("previewed").toBool())
             continue;
         menu->setProperty("previewed", true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { preview(*menu); });
@@ -60,7 +61,7 @@ void CopyPreviewController::preview(QMenu &menu)
         if (!command)
             continue;
         const auto [cmd, argument] = *command;
-        const QString text = CopyText::textFor(cmd, v, argument);
+        const QString text = CopyText::previewFor(cmd, v, argument);
         // The further products of a cross-reference row exist only in such a row.
         const bool extraProduct =
             cmd == TextCommand::Description && argument >= 2 && !description.contains(u'|');
@@ -74,7 +75,8 @@ void CopyPreviewController::preview(QMenu &menu)
             caption = QStringLiteral("Show Kavro Product: '") + text + u'\'';
         else if (cmd == TextCommand::QuickData && argument >= 1) {
             ++quickCount;
-            caption = hint + u' ' + QString::number(argument) + QStringLiteral(": '") + text + u'\'';
+            caption =
+                hint + u' ' + QString::number(argument) + QStringLiteral(": '") + text + u'\'';
         } else if (cmd == TextCommand::QuickData)
             caption = hint + QStringLiteral(" 1..") + QString::number(v.quickData.size());
         else

@@ -8,12 +8,14 @@
 #include "shell/ui/CommandGuard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStringConverter>
+#include <QStyle>
 #include <QTextStream>
 
 namespace {
@@ -33,6 +35,8 @@ DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoP
     m_country = new QLineEdit(&window);
     m_country->setObjectName(QStringLiteral("EditCountry"));
     m_country->setMaxLength(2);
+    m_country->setMaximumWidth(m_country->fontMetrics().horizontalAdvance(QStringLiteral("WWW")));
+    // The main window places it in the bottom bar, before the customer numbers.
     m_country->hide();
     m_custNo = new QComboBox(&window);
     m_custNo->setObjectName(QStringLiteral("CBCustNo"));
@@ -42,6 +46,21 @@ DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoP
     m_custNo->hide();
     connect(m_custNo, &QComboBox::currentTextChanged, this,
             &DeliveryDateController::CBCustNoChange);
+}
+
+void DeliveryDateController::FitComboDropDown(QComboBox &box, const QFontMetrics &metrics)
+{
+    int m = 0;
+    for (int i = 0; i < box.count(); ++i)
+        m = std::max(m, metrics.horizontalAdvance(box.itemText(i)) + 24);
+    // A box at least that wide keeps its width.
+    if (box.width() >= m && box.minimumWidth() >= m)
+        return;
+    if (box.count() > box.maxVisibleItems())
+        m += box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+    box.setMinimumWidth(m);
+    box.view()->setMinimumWidth(m);
+    box.resize(std::max(box.width(), m), box.height());
 }
 
 DeliveryDateController *DeliveryDateController::of(QObject &window)
@@ -58,7 +77,13 @@ void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *c
     if (!staffMode)
         return;
     m_country->setText(computerName.mid(1, 2).toUpper());
-    const bool priceUser = catalogue && catalogue->PRICEUSERS.contains(userName.toUpper());
+    const QString user = userName.toUpper();
+    const QString countryUsers =
+        m_store ? m_store->ReadString(QString::fromLatin1(kCountryFieldUsers), QString())
+                : QString();
+    const QStringList shownTo = countryUsers.toUpper().split(u';', Qt::SkipEmptyParts);
+    m_country->setVisible(!user.isEmpty() && shownTo.contains(user));
+    const bool priceUser = catalogue && catalogue->PRICEUSERS.contains(user);
     if (!priceUser && m_country->text() != u"PL")
         return;
     if (!customers.isEmpty()) {
@@ -66,6 +91,7 @@ void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *c
         m_custNo->addItems(customers);
     }
     m_custNo->setVisible(true);
+    FitComboDropDown(*m_custNo, m_window.fontMetrics());
     m_custNo->setEditText(m_store ? m_store->ReadString(QStringLiteral("EditCustNo"), QString())
                                   : QString());
     CBCustNoChange();

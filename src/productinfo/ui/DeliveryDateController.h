@@ -3,14 +3,15 @@
 #include "productinfo/DeliveryDate.h"
 
 #include <QObject>
-#include <QStringList>
 #include <QPointer>
+#include <QStringList>
 
 class ActionRegistry;
 class Catalogue;
 class ClipboardMonitorController;
 class ProductInfoPanel;
 class QComboBox;
+class QFontMetrics;
 class QLineEdit;
 class QMainWindow;
 class SettingsStore;
@@ -24,6 +25,8 @@ class DeliveryDateController : public QObject {
 public:
     // The setting with the order system's address ("http://host:7626/"); empty: no prices.
     static constexpr const char *kOrderSystemAddress = "OrderSystemAddress";
+    // The staff user names (separated by ";") who see the country field; empty: nobody.
+    static constexpr const char *kCountryFieldUsers = "CountryFieldUsers";
 
     DeliveryDateController(QMainWindow &window, ProductInfoPanel &panel, CatalogueService &service,
                            SettingsStore *store, const InputState &input);
@@ -34,6 +37,8 @@ public:
     // users or the country "PL", the customer box with the customer numbers of the data folder.
     void setupCustomerBox(bool staffMode, const Catalogue *catalogue, const QStringList &customers,
                           const QString &userName, const QString &computerName);
+    // Widens a box (and its drop-down) to its longest item; a wider box keeps its width.
+    static void FitComboDropDown(QComboBox &box, const QFontMetrics &metrics);
     // Stores the chosen customer number (staff mode).
     void save();
 

@@ -1,30 +1,30 @@
 #include "DocumentsController.h"
 
+#include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
 #include "catalogue/RelDataSheetReference.h"
+#include "foundation/FileUtils.h"
 #include "foundation/PackArchive.h"
+#include "foundation/TextUtils.h"
+#include "foundation/WebClient.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/PackMessages.h"
 #include "platform/WindowActivation.h"
+#include "productinfo/LinkBuilder.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/ui/CommandGuard.h"
 
-#include "catalogue/CatalogueService.h"
-#include "foundation/FileUtils.h"
-#include "foundation/TextUtils.h"
-#include "foundation/WebClient.h"
-#include "productinfo/LinkBuilder.h"
-
 #include <QAbstractButton>
-#include <algorithm>
 #include <QFileDialog>
-#include <QMenu>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 constexpr char controllerName[] = "DocumentsController";
@@ -92,8 +92,7 @@ QString DocumentsController::shownText(const char *name) const
 void DocumentsController::download(const QString &link, QString file)
 {
     m_service.client().sendAsync(
-        {"GET", QUrl(link), {}, {}},
-        [this, file, alive = QPointer(this)](const WebResponse &r) {
+        {"GET", QUrl(link), {}, {}}, [this, file, alive = QPointer(this)](const WebResponse &r) {
             if (!alive)
                 return;
             // Nothing is written unless the whole answer came: no empty or half file.
@@ -115,12 +114,12 @@ void DocumentsController::DownloadDatasheetClick()
     const bool outdated = row->BTN_ == u"O";
     const QString proposed = Documents::datasheetFileName(
         shownText("LabelPartNo"), id1, shownText("LabelDESCRIPTION"), lang.LangxQarto, outdated);
-    const QString hint = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))
-                             ? m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))
-                                   ->toolTip()
-                             : QString();
-    const QString file =
-        chooseFile(proposed, hint + (outdated ? QStringLiteral("(*.html)") : QStringLiteral("(*.pdf)")));
+    const QString hint =
+        m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))
+            ? m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))->toolTip()
+            : QString();
+    const QString file = chooseFile(
+        proposed, hint + (outdated ? QStringLiteral("(*.html)") : QStringLiteral("(*.pdf)")));
     if (file.isEmpty())
         return;
     const QString partNo = row->PARTNO_;
@@ -140,12 +139,13 @@ void DocumentsController::DownloadDatasheetClick()
     if (outdated)
         fetch(false);
     else
-        whenConfigurationKnown(partNo, id1, fetch);
+        whenConfigurationKnown(shownText("LabelPartNo"), id1, fetch);
 }
 
 void DocumentsController::whenConfigurationKnown(const QString &partNo, const QString &id1,
                                                  std::function<void(bool)> then)
 {
+    // Asked for the part number as the panel shows it (a customer's own number under fast type).
     // The answer belongs to the product shown when it was asked for.
     const quint64 generation = m_generation;
     m_configurations.IsNPC_and_Checked(
@@ -168,7 +168,8 @@ void DocumentsController::DownloadRelDatasheetClick()
         shownText("LabelPartNo") + u' ' + shownText("LabelTypeCode") + u' ' +
         shownText("LabelDESCRIPTION") + u' ' + lang.LangxQarto.toUpper() + QStringLiteral(".pdf")));
     auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"));
-    const QString file = chooseFile(proposed, (b ? b->toolTip() : QString()) + QStringLiteral("(*.pdf)"));
+    const QString file =
+        chooseFile(proposed, (b ? b->toolTip() : QString()) + QStringLiteral("(*.pdf)"));
     if (file.isEmpty())
         return;
     // The reference of a configured valve is worked out now, for what is shown now.
@@ -261,7 +262,7 @@ void DocumentsController::BtnDataSheetClick()
     if (outdated)
         open(false);
     else
-        whenConfigurationKnown(partNo, id1, open);
+        whenConfigurationKnown(shownText("LabelPartNo"), id1, open);
 }
 
 void DocumentsController::BtnRelDataSheetClick()

@@ -560,14 +560,15 @@ void ProductInfoPanel::BtnAccessoriesClick()
     open("LnkLabelAccessories");
 }
 
-QString ProductInfoPanel::rebuildCompareLink()
+QString ProductInfoPanel::rebuildCompareLink(bool forQRCode)
 {
     QStringList parts = m_selection.selectedPartNumbers();
     if (parts.isEmpty() && m_row)
         parts << m_row->PARTNO_;
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
     if (l)
-        l->setLink(LinkBuilder::GetProductCompareLink(language, parts));
+        l->setLink(forQRCode ? LinkBuilder::GetProductCompareQRLink(language, parts)
+                             : LinkBuilder::GetProductCompareLink(language, parts));
     return l ? l->Link() : QString();
 }
 

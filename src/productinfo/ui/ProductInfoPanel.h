@@ -12,11 +12,10 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <vector>
-
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 class QToolButton;
@@ -92,7 +91,8 @@ public:
     // The data sheet of the shown product; a configurable product of the per-configuration list
     // whose configuration the check confirmed gets that configuration's sheet.
     QString rebuildDataSheetLink(bool configurationConfirmed);
-    QString rebuildCompareLink();
+    // The QR code of the comparison carries an address of its own.
+    QString rebuildCompareLink(bool forQRCode = false);
     QString rebuildSearchLink();
     // The basket link with the quantity now in EditNo.
     QString rebuildBasketLink();

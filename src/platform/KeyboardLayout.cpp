@@ -1,0 +1,47 @@
+#include "KeyboardLayout.h"
+
+#include "XcbProperty.h"
+
+#include <QGuiApplication>
+#include <QList>
+
+namespace KeyboardLayout {
+
+namespace {
+QString firstOf(const QByteArray &layouts)
+{
+    return QString::fromLatin1(layouts.split(',').value(0)).trimmed().toLower();
+}
+
+// Over the application's own X connection: no connection of its own at start.
+QByteArray rulesNamesOfDisplay()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return {};
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    if (!screens.rem)
+        return {};
+    const xcb_atom_t rules = XcbProperty::atom(c, "_XKB_RULES_NAMES", true);
+    if (rules == XCB_ATOM_NONE)
+        return {};
+    return XcbProperty::read(c, screens.data->root, rules, XCB_ATOM_STRING, 1024);
+}
+} // namespace
+
+QString fromRulesNames(const QByteArray &rulesNames)
+{
+    const QList<QByteArray> fields = rulesNames.split('\0');
+    return fields.size() > 2 ? firstOf(fields[2]) : QString();
+}
+
+QString current()
+{
+    if (const QString layout = fromRulesNames(rulesNamesOfDisplay()); !layout.isEmpty())
+        return layout;
+    return firstOf(qgetenv("XKB_DEFAULT_LAYOUT"));
+}
+
+} // namespace KeyboardLayout
