@@ -427,7 +427,7 @@ void TMainForm::buildControllers()
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
-    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList);
+    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList, *m_shell);
     m_quickStart =
         new QuickStartController(statusBar(), Launcher::instance(), *this, *c.options, this);
     m_quickStart->apply(c.additionalSettings);
