@@ -30,6 +30,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/HotTrack.h"
 #include "foundation/ui/PlainTextLabels.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
@@ -369,6 +370,8 @@ void TMainForm::buildControllers()
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
         *c.options, m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c});
     m_shell = new ShellController(*this, *ui, *clipboard);
+    if (QWidget *panel = productInfo->singleSelectPanel())
+        hotTrackInFontColourOf(*ShowPartslist, *panel);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);

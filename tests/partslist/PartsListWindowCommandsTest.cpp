@@ -402,6 +402,33 @@ TEST_F(ComposedPartsList, AlignmentButtonShowsThePictureOfTheChosenMode)
     }
 }
 
+// Under the mouse the main window's show/hide button of the list window takes the font colour of
+// the product panel as its face.
+TEST_F(ComposedPartsList, ShowHideButtonHotTracksInTheProductPanelsFontColour)
+{
+    form->findChild<QAction *>(QStringLiteral("MNU_Left"))->trigger(); // the button shows
+    auto *button = main->findChild<QToolButton *>(QStringLiteral("ShowPartslist"));
+    const auto *panel = main->findChild<QWidget *>(QStringLiteral("PanelSingleSelect"));
+    ASSERT_TRUE(button && panel);
+    ASSERT_TRUE(RealInput::whyNotReachable(button).isEmpty())
+        << qPrintable(RealInput::whyNotReachable(button));
+    const QColor font = panel->palette().color(QPalette::WindowText);
+    const auto fontShare = [&] {
+        const QImage shot = button->grab().toImage();
+        int hits = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                hits += QColor(shot.pixel(x, y)) == font ? 1 : 0;
+        return double(hits) / (shot.width() * shot.height());
+    };
+    EXPECT_LT(fontShare(), 0.05); // at rest
+    // The pointer over the button, as a user moves it there.
+    QTest::mouseMove(main->windowHandle(), button->mapTo(main, button->rect().center()));
+    QApplication::processEvents();
+    ASSERT_TRUE(button->underMouse());
+    EXPECT_GT(fontShare(), 0.5);
+}
+
 // The lists' menu names the active list in its full-copy entry and the selection in its
 // quantity entry.
 TEST_F(ComposedPartsList, ListMenuCaptionsNameTheListAndTheSelection)
