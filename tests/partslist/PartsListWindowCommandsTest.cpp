@@ -176,32 +176,36 @@ TEST_F(ComposedPartsList, HeldMoveButtonKeepsMovingTheSelectedRow)
 TEST_F(ComposedPartsList, HeldMoveButtonStepsAtThePressAndNotAtTheRelease)
 {
     addProducts(8);
-    auto *repeat = commands->findChild<QTimer *>(QStringLiteral("Timer1"));
-    ASSERT_NE(repeat, nullptr);
-    auto tick = [repeat] { // the clock's tick, without waiting for it
-        QTimerEvent e(repeat->timerId());
-        QCoreApplication::sendEvent(repeat, &e);
-    };
     const struct {
         const char *button;
-        int from;
-        QList<int> afterPress, afterTicks;
-    } cases[] = {{"BtnSortDown", 1, {2}, {4}}, {"BtnSortUp", 6, {5}, {3}}};
+        int from, step;
+    } cases[] = {{"BtnSortDown", 1, 1}, {"BtnSortUp", 6, -1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         selectRow(c.from);
         auto *button = form->findChild<QToolButton *>(QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr);
+        // A short click: the step comes with the press, none with the release.
         ASSERT_TRUE(RealInput::press(button));
-        EXPECT_EQ(selected(), c.afterPress);
+        EXPECT_EQ(selected(), QList<int>{c.from + c.step});
+        ASSERT_TRUE(RealInput::release(button));
+        EXPECT_EQ(selected(), QList<int>{c.from + c.step});
+
+        // Held: the repeat's ticks step on, the first after 700 ms, the next every 200 ms.
+        ASSERT_TRUE(RealInput::press(button));
+        EXPECT_EQ(selected(), QList<int>{c.from + 2 * c.step});
+        auto *repeat = commands->findChild<QTimer *>(QStringLiteral("Timer1"));
+        ASSERT_NE(repeat, nullptr);
         ASSERT_TRUE(repeat->isActive());
         EXPECT_EQ(repeat->interval(), 700);
-        tick();
-        EXPECT_EQ(repeat->interval(), 200);
-        tick();
-        EXPECT_EQ(selected(), c.afterTicks);
+        for (int tick = 0; tick < 2; ++tick) { // the clock's ticks, without waiting for them
+            QTimerEvent e(repeat->timerId());
+            QCoreApplication::sendEvent(repeat, &e);
+            EXPECT_EQ(repeat->interval(), 200);
+        }
+        EXPECT_EQ(selected(), QList<int>{c.from + 4 * c.step});
         ASSERT_TRUE(RealInput::release(button));
-        EXPECT_EQ(selected(), c.afterTicks);
+        EXPECT_EQ(selected(), QList<int>{c.from + 4 * c.step});
         EXPECT_FALSE(repeat->isActive());
     }
 }
