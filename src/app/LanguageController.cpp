@@ -33,6 +33,8 @@
 
 namespace {
 
+constexpr int kLanguageBoxWidth = 46;
+
 // The box stays narrow; its opened list is as wide as the widest language name.
 void FitDropDownWidth(QComboBox *box)
 {
@@ -107,9 +109,10 @@ void LanguageController::LoadLanguageTable()
     const LanguageTable &table = c.Language->table();
     LanguageCB = new QComboBox(&m_form);
     LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
-    // Wide enough for the longest language name: a cut name ("EN – En") is no name.
-    LanguageCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    // The main window places it at the bottom bar's left end (TMainForm::arrangeBottomBar).
+    // A narrow box in the bottom bar that shows the language's letters; its opened list is wide
+    // enough for the longest name. The main window places it at the bar's left end
+    // (TMainForm::arrangeBottomBar).
+    LanguageCB->setFixedWidth(kLanguageBoxWidth);
     connect(LanguageCB, &QComboBox::activated, this, [this] { LanguageCB_Change(); });
     LanguageCB->setMaxVisibleItems(40);
     TSettings *settings = windows().Settings;

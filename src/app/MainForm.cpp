@@ -31,6 +31,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/HotTrack.h"
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/PlainTextLabels.h"
 #include "partslist/PartsListDocking.h"
@@ -369,6 +370,8 @@ void TMainForm::buildControllers()
                                           *catalogueView, *clipboard, *c.options, m_laterWindows,
                                           {*store, c.APP_Pfad, search->service(), *c.Language, c});
     m_shell = new ShellController(*this, *ui, *clipboard);
+    if (QWidget *panel = productInfo->singleSelectPanel())
+        hotTrackInFontColourOf(*ShowPartslist, *panel);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
@@ -428,7 +431,7 @@ void TMainForm::buildControllers()
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
-    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList);
+    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList, *m_shell);
     m_quickStart =
         new QuickStartController(statusBar(), Launcher::instance(), *this, *c.options, this);
     m_quickStart->apply(c.additionalSettings);

@@ -3,9 +3,10 @@
 #include "AppContext.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
+#include "ShellController.h"
 #include "catalogue/ui/SearchInputController.h"
-#include "foundation/ui/NamedControls.h"
 #include "foundation/ui/BrowserPicture.h"
+#include "foundation/ui/NamedControls.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
@@ -25,9 +26,9 @@
 
 SettingsController::SettingsController(TMainForm &form, Options &options,
                                        StoredCredentials &credentials,
-                                       PartsListController &partsLists)
+                                       PartsListController &partsLists, ShellController &shell)
     : QObject(&form), m_form(form), m_options(options), m_credentials(credentials),
-      m_partsLists(partsLists)
+      m_partsLists(partsLists), m_shell(shell)
 {
     setObjectName(QStringLiteral("SettingsController"));
     BtnSettings = new QToolButton(&form);
@@ -125,5 +126,6 @@ void SettingsController::SettingsClick()
     // The language step also renews the search's guest user and scheme and shows the product
     // again, so photo and symbol are loaded anew.
     m_form.LanguageCB_Change();
+    m_shell.CheckBoxButtonsWithTextClick(m_options.flag(u"ButtonsWithText"));
     m_partsLists.PreparePartsListWindow();
 }

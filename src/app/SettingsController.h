@@ -5,6 +5,7 @@
 class Options;
 class PartsListController;
 class QToolButton;
+class ShellController;
 class StoredCredentials;
 class TMainForm;
 
@@ -14,9 +15,10 @@ class TMainForm;
 class SettingsController : public QObject {
     Q_OBJECT
 public:
-    // partsLists: prepares the parts-list window after the dock mode was set.
+    // partsLists: prepares the parts-list window after the dock mode was set; shell: shows or
+    // hides the tool buttons' captions.
     SettingsController(TMainForm &form, Options &options, StoredCredentials &credentials,
-                       PartsListController &partsLists);
+                       PartsListController &partsLists, ShellController &shell);
 
     QToolButton *BtnSettings = nullptr;
 
@@ -31,4 +33,5 @@ private:
     Options &m_options;
     StoredCredentials &m_credentials;
     PartsListController &m_partsLists;
+    ShellController &m_shell;
 };

@@ -7,9 +7,14 @@ void TabStripGeometry::calcTabMetrics()
     const bool wasScrolling = scrollMode;
     scrollMode = false;
     int avail = width - tabOffset - kOverlap - (showButton ? 32 : 0);
-    pinnedCount = 0;
+    m_order.clear();
     for (int i = 0; i < tabs.size(); ++i)
-        pinnedCount += tabPinned(i) ? 1 : 0;
+        if (tabPinned(i))
+            m_order.push_back(i);
+    pinnedCount = int(m_order.size());
+    for (int i = 0; i < tabs.size(); ++i)
+        if (!tabPinned(i))
+            m_order.push_back(i);
     const int n = int(tabs.size()) - pinnedCount;
     const int p = (kPinnedTabWidth - kOverlap) * pinnedCount + tabOffset;
     avail -= p;
@@ -46,8 +51,29 @@ void TabStripGeometry::calcTabMetrics()
         }
     }
     scrollTabsRect = QRect(QPoint(pinnedAreaWidth + 20, 0), QPoint(width - 44, height));
-    if (scrollMode && !wasScrolling && active > pinnedCount)
-        scrollToTab(active - pinnedCount);
+    if (scrollMode && !wasScrolling && placeOf(active) > pinnedCount)
+        scrollToTab(placeOf(active) - pinnedCount);
+}
+
+int TabStripGeometry::tabAtPlace(int place) const
+{
+    if (place >= 0 && place < int(m_order.size()) && m_order.size() == std::size_t(tabs.size()))
+        return m_order[std::size_t(place)];
+    return place;
+}
+
+int TabStripGeometry::placeOf(int tab) const
+{
+    if (m_order.size() != std::size_t(tabs.size()))
+        return tab;
+    const auto at = std::find(m_order.begin(), m_order.end(), tab);
+    return at == m_order.end() ? tab : int(at - m_order.begin());
+}
+
+void TabStripGeometry::scrollToActive()
+{
+    if (scrollMode && placeOf(active) >= pinnedCount)
+        scrollToTab(placeOf(active) - pinnedCount);
 }
 
 bool TabStripGeometry::tabPinned(int i) const
@@ -66,8 +92,7 @@ int TabStripGeometry::tabWidthAt(int i) const
 {
     if (i < 0 || i >= tabs.size())
         return 0;
-    // A tab renamed with the marker is pinned where it stands.
-    if (i < pinnedCount || tabPinned(i))
+    if (tabPinned(i))
         return kPinnedTabWidth;
     if (!autoSizeTabs)
         return tabWidth;
@@ -81,17 +106,16 @@ int TabStripGeometry::tabWidthAt(int i) const
 
 int TabStripGeometry::scrollTabWidth(int n) const
 {
-    const int i = n + pinnedCount;
-    if (n < 0 || i >= tabs.size())
+    if (n < 0 || n + pinnedCount >= tabs.size())
         return 0;
-    return tabWidthAt(i);
+    return tabWidthAt(tabAtPlace(n + pinnedCount));
 }
 
 int TabStripGeometry::tabLeft(int i) const
 {
     int x = tabOffset;
-    for (int k = 0; k < i && k < tabs.size(); ++k)
-        x += tabWidthAt(k) - kOverlap;
+    for (int p = 0, end = placeOf(i); p < end && p < tabs.size(); ++p)
+        x += tabWidthAt(tabAtPlace(p)) - kOverlap;
     return x;
 }
 
@@ -154,24 +178,26 @@ int TabStripGeometry::tabAt(QPoint pt) const
 {
     const int x = pt.x();
     const int y = pt.y();
+    // Candidates are places; the polygon of a place is its tab's.
+    const auto polygonAt = [this](int place) { return normalTabPolygon(tabAtPlace(place)); };
     if (!scrollMode || x <= pinnedAreaWidth) {
         int c = -1;
-        for (int i = 0, left = tabOffset; i < tabs.size() && left < x; ++i) {
-            c = i;
-            left += tabWidthAt(i) - kOverlap;
+        for (int p = 0, left = tabOffset; p < tabs.size() && left < x; ++p) {
+            c = p;
+            left += tabWidthAt(tabAtPlace(p)) - kOverlap;
         }
         if (c < 0)
             return -1;
-        bool prev = c > 0 && pointInPolygon(normalTabPolygon(c - 1), x, y);
-        if (prev && c == active)
-            prev = !pointInPolygon(normalTabPolygon(c), x, y);
-        const bool next = c + 1 < tabs.size() && pointInPolygon(normalTabPolygon(c + 1), x, y);
+        bool prev = c > 0 && pointInPolygon(polygonAt(c - 1), x, y);
+        if (prev && tabAtPlace(c) == active)
+            prev = !pointInPolygon(polygonAt(c), x, y);
+        const bool next = c + 1 < tabs.size() && pointInPolygon(polygonAt(c + 1), x, y);
         c += (next ? 1 : 0) - (prev ? 1 : 0);
-        if (!pointInPolygon(normalTabPolygon(c), x, y))
+        if (!pointInPolygon(polygonAt(c), x, y))
             return -1;
         if (scrollMode && c == pinnedCount)
             return -1;
-        return c;
+        return tabAtPlace(c);
     }
     if (x < pinnedAreaWidth + 20 || x > width - 44)
         return -1;
@@ -180,13 +206,13 @@ int TabStripGeometry::tabAt(QPoint pt) const
     if (c < 0 || c >= scrollTabs)
         return -1;
     bool prev = c > 0 && pointInPolygon(scrollTabPolygon(c - 1), sx, y);
-    if (prev && c + pinnedCount == active)
+    if (prev && tabAtPlace(c + pinnedCount) == active)
         prev = !pointInPolygon(scrollTabPolygon(c), sx, y);
     const bool next = c + 1 < scrollTabs && pointInPolygon(scrollTabPolygon(c + 1), sx, y);
     c += (next ? 1 : 0) - (prev ? 1 : 0);
     if (c < 0 || c >= scrollTabs || !pointInPolygon(scrollTabPolygon(c), sx, y))
         return -1;
-    return c + pinnedCount;
+    return tabAtPlace(c + pinnedCount);
 }
 
 void TabStripGeometry::scrollToTab(int n)
@@ -217,13 +243,14 @@ bool TabStripGeometry::setActive(int value)
 {
     if (value >= 0 && value < tabs.size()) {
         active = value;
-        if (scrollMode && value >= pinnedCount) {
-            if (value == tabs.size() - 1) {
+        const int place = placeOf(value);
+        if (scrollMode && place >= pinnedCount) {
+            if (place == tabs.size() - 1) {
                 scrollOff = 0;
                 scrollViewLeft = 0;
                 scrollViewRight = scrollAreaWidth;
             }
-            scrollToTab(value - pinnedCount);
+            scrollToTab(place - pinnedCount);
         }
         return true;
     }

@@ -5,11 +5,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Metrics and hit tests of the parts-list tab strip, free of any widget so that they can be
 // checked as tables. Tabs are trapezoids that overlap their neighbours by kOverlap pixels; when
 // they no longer fit, the unpinned tabs move onto a strip of their own that scrolls between two
 // arrows (the "scrolling layout").
+//
+// Pinned tabs (captions beginning with the marker) stand first, in the order of their indexes,
+// then the others. A tab keeps its index wherever it stands, since the index names its list; the
+// functions below take and return indexes unless they say "place".
 class TabStripGeometry {
 public:
     static constexpr int kMinTabWidth = 100;
@@ -56,6 +61,9 @@ public:
     bool tabPinned(int i) const;
     // The caption without the pinned marker; empty outside the list.
     QString tabName(int i) const;
+    // The tab standing at a place from the left, and the place of a tab.
+    int tabAtPlace(int place) const;
+    int placeOf(int tab) const;
     int tabWidthAt(int i) const;     // any tab
     int scrollTabWidth(int n) const; // n-th unpinned tab
     int tabLeft(int i) const;        // normal layout
@@ -94,6 +102,10 @@ public:
     // After the control changed its size.
     void resized();
 
+    // Brings the active tab into view in the scrolling layout, when it scrolls.
+    void scrollToActive();
+
 private:
     int scrollCandidate(int x) const;
+    std::vector<int> m_order; // tab index by place, as the last calcTabMetrics found it
 };

@@ -31,6 +31,10 @@ QStringList cutCaptions(QWidget *root)
             if (!b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
                 cut << w->objectName() + u": " + b->text();
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            // The language box is meant narrow: it shows the language's letters, its opened list
+            // the whole names (MainWindowRoad.LanguageBoxIsNarrowAndItsOpenedListShowsWholeNames).
+            if (c->objectName() == u"LanguageCB")
+                continue;
             if (c->count() && c->width() < c->minimumSizeHint().width())
                 cut << w->objectName() + u": " + c->currentText();
         } else if (auto *h = qobject_cast<QHeaderView *>(w)) {

@@ -20,11 +20,13 @@
 #include "shell/WebServiceSettings.h"
 #include "support/ClipboardFake.h"
 #include "support/MainWindowStart.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,4 +303,22 @@ TEST_F(MainWindowRoad, IdCodeRetriesAfterAnErrorStatus)
     EXPECT_EQ(label("LabelPartNo"), u"5013431");
     form->context().ApplicationINI->DeleteValue(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
+}
+
+// The language box in the bottom bar is a narrow box; only its opened list is as wide as the
+// longest language name.
+TEST_F(MainWindowRoad, LanguageBoxIsNarrowAndItsOpenedListShowsWholeNames)
+{
+    QComboBox *box = form->LanguageCB;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->width(), 46);
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    ASSERT_TRUE(RealInput::click(box));
+    QWidget *list = RealInput::openPopup();
+    ASSERT_TRUE(list);
+    EXPECT_GE(list->width(), widest + 8);
+    RealInput::key(Qt::Key_Escape);
+    EXPECT_EQ(RealInput::openPopup(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
 #include "shell/ui/ShellWindows.h"
+#include "support/RealInput.h"
 #include "ui_Settings.h"
 
 #include <QCheckBox>
@@ -135,4 +136,35 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
     EXPECT_EQ(again.context().credentials->olsPassword, u"pw");
     EXPECT_EQ(SearchInputController::of(again)->service().config().xQartoUser, u"DiruvQAZX");
     again.close();
+}
+
+// "Buttons with Text" ticked in the dialog and confirmed with OK shows the captions of the tool
+// buttons at once, and the bar menu's entry carries the mark.
+TEST_F(SettingsWindow, ButtonsWithTextAppliesWhenTheDialogCloses)
+{
+    TMainForm form;
+    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+    form.resize(1500, 900);
+    activate(form);
+    QToolButton *settings = form.settingsController()->BtnSettings;
+    auto *mark = form.findChild<QAction *>(QStringLiteral("ButtonsWithText1"));
+    ASSERT_TRUE(mark);
+    ASSERT_FALSE(mark->isChecked());
+    ASSERT_EQ(settings->toolButtonStyle(), Qt::ToolButtonIconOnly);
+
+    TSettings *dlg = windows().Settings;
+    bool sawDialog = false;
+    QTimer::singleShot(0, dlg, [&] {
+        sawDialog = dlg->isVisible();
+        EXPECT_TRUE(RealInput::click(dlg->ui->CheckBoxButtonsWithText,
+                                     QPoint(6, dlg->ui->CheckBoxButtonsWithText->height() / 2)));
+        EXPECT_TRUE(RealInput::click(dlg->ui->ButtonOK));
+        if (dlg->isVisible())
+            dlg->close();
+    });
+    ASSERT_TRUE(RealInput::click(settings));
+    ASSERT_TRUE(sawDialog);
+    EXPECT_TRUE(mark->isChecked());
+    EXPECT_EQ(settings->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    form.close();
 }

@@ -3,19 +3,20 @@
 #include "app/ShellController.h"
 #include "catalogue/ClipboardMonitor.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/AccessoryController.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "foundation/Launcher.h"
 #include "partslist/ui/PartListForm.h"
 #include "productinfo/DetailMainWindow.h"
 #include "productinfo/FakeTool.h"
 #include "productinfo/ui/DeliveryDateController.h"
+#include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/Options.h"
-#include "productinfo/ui/PicturePanels.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "support/DemoAddOnFolder.h"
+#include "support/RealInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,12 +24,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QSplitter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTreeView>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -157,6 +160,63 @@ TEST_F(WiredMainWindow, TypedKeysFindCatalogueAndCustomerRows)
         id1->selectAll();
         QTest::keyClicks(id1, QString::fromLatin1(typed));
         EXPECT_EQ(shown().PARTNO_, QString::fromLatin1(partNo)) << typed;
+    }
+}
+
+// A typed part number that a customer key names shows the key in the customer-number box, and
+// the closed box is painted in the legend's colour, as the user sees a matched key.
+TEST_F(WiredMainWindow, MatchedCustomerKeyIsSeenInTheLegendColour)
+{
+    auto *box = main->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    ASSERT_TRUE(box);
+    const QColor legend = main->productInfo->options.custNoLegendColour;
+    const auto legendShare = [&] { // of the box's pixels, away from its frame
+        const QImage shot = box->grab().toImage();
+        int hits = 0, all = 0;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = 3; x < shot.width() - 3; ++x, ++all)
+                hits += QColor(shot.pixel(x, y)) == legend ? 1 : 0;
+        return all ? double(hits) / all : 0.0;
+    };
+    QLineEdit *id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_TRUE(RealInput::typeInto(id1, QStringLiteral("935359")));
+    ASSERT_EQ(shown().PARTNO_, u"935359");
+    ASSERT_EQ(box->currentIndex(), 0);
+    EXPECT_GT(legendShare(), 0.5);
+    // A product without a key leaves the box white again.
+    ASSERT_TRUE(RealInput::typeInto(id1, QStringLiteral("5230147")));
+    ASSERT_EQ(shown().PARTNO_, u"5230147");
+    EXPECT_LT(legendShare(), 0.05);
+}
+
+// A text filter's panel opens to the width of its field and closes to the width of its picture.
+TEST_F(WiredMainWindow, FilterPanelsOpenToTheirWidthsAndCloseNarrow)
+{
+    struct Case {
+        QString panel, off, on;
+        int open;
+    };
+    std::vector<Case> cases{
+        {u"PanelFilterType"_s, u"ImageFilterTypeOFF"_s, u"ImageFilterTypeON"_s, 122},
+        {u"PanelFilterDesignation"_s, u"ImageFilterDesignationOFF"_s, u"ImageFilterDesignationON"_s,
+         122}};
+    for (int n = 1; n <= 9; ++n) {
+        const QString panel = u"PanelFilterAddInfo"_s + QString::number(n);
+        const auto *w = main->findChild<QWidget *>(panel);
+        if (w && w->isVisible())
+            cases.push_back({panel, u"FilterAddInfo"_s + QString::number(n),
+                             u"FilterAddInfo"_s + QString::number(n), 82});
+    }
+    ASSERT_GT(cases.size(), 2u); // the demo folder's first additional information has a filter
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.panel.toStdString());
+        auto *panel = main->findChild<QWidget *>(c.panel);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->width(), 22);
+        ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(c.off)));
+        EXPECT_EQ(panel->width(), c.open);
+        ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(c.on)));
+        EXPECT_EQ(panel->width(), 22);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 #include "support/XlsxReadBack.h"
 
@@ -36,10 +37,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #define ZX_USE_UTF8 1 // text() as UTF-8
 #include "ui_ExportForm.h"
@@ -313,6 +317,37 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
                   ->findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"))
                   ->text(),
               QStringLiteral("49/100"));
+}
+
+// The run widens the dates column of the list on screen for a date at the window's zoom.
+TEST_F(ExportWindow, DeliveryDateRunWidensTheDatesColumnOnScreen)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    askTheStandIn(standIn);
+    PartsListRow r;
+    r[Quantity] = QStringLiteral("1");
+    r[PartNo] = QStringLiteral("2000000");
+    standIn.data().deliveryDates.insert(r[PartNo], 1626912000);
+    lists().addRows(1, {r});
+    lists().setActiveTab(0);
+    auto *zoom = main->findChild<QSlider *>(QStringLiteral("TrackBarZoom"));
+    ASSERT_TRUE(zoom);
+    zoom->setValue(zoom->maximum());
+    QTableView *view = windows().PartListForm->activeList();
+    ASSERT_TRUE(view);
+    view->setColumnWidth(DelTime, 20);
+    QToolButton *button = nullptr;
+    for (auto *bar : windows().PartListForm->findChildren<QToolBar *>())
+        if (auto *b = qobject_cast<QToolButton *>(
+                bar->widgetForAction(command("ButtonDeliveryDatePartsList"))))
+            button = b;
+    ASSERT_TRUE(button);
+    QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+    ASSERT_TRUE(RealInput::click(button));
+    // Never narrower than its title, whichever is wider.
+    EXPECT_GE(view->columnWidth(DelTime), 9 * zoom->value());
+    ASSERT_TRUE(finished.size() == 1 || finished.wait(kPatienceMs));
 }
 
 // The run asks each row as the detail panel's button would: the order system with the chosen

@@ -43,6 +43,7 @@
 #include "shell/WebServiceSettings.h"
 #include "shell/SettingsStore.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 #include "ui_ExportForm.h"
 
@@ -53,6 +54,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +171,45 @@ TEST_F(ComposedPartsList, HeldMoveButtonKeepsMovingTheSelectedRow)
     EXPECT_TRUE(down->isEnabled());
 }
 
+// A held move button steps once at the press, then on the repeat's ticks (the first after 700 ms,
+// the next every 200 ms), and never on the release.
+TEST_F(ComposedPartsList, HeldMoveButtonStepsAtThePressAndNotAtTheRelease)
+{
+    addProducts(8);
+    const struct {
+        const char *button;
+        int from, step;
+    } cases[] = {{"BtnSortDown", 1, 1}, {"BtnSortUp", 6, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        selectRow(c.from);
+        auto *button = form->findChild<QToolButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        // A short click: the step comes with the press, none with the release.
+        ASSERT_TRUE(RealInput::press(button));
+        EXPECT_EQ(selected(), QList<int>{c.from + c.step});
+        ASSERT_TRUE(RealInput::release(button));
+        EXPECT_EQ(selected(), QList<int>{c.from + c.step});
+
+        // Held: the repeat's ticks step on, the first after 700 ms, the next every 200 ms.
+        ASSERT_TRUE(RealInput::press(button));
+        EXPECT_EQ(selected(), QList<int>{c.from + 2 * c.step});
+        auto *repeat = commands->findChild<QTimer *>(QStringLiteral("Timer1"));
+        ASSERT_NE(repeat, nullptr);
+        ASSERT_TRUE(repeat->isActive());
+        EXPECT_EQ(repeat->interval(), 700);
+        for (int tick = 0; tick < 2; ++tick) { // the clock's ticks, without waiting for them
+            QTimerEvent e(repeat->timerId());
+            QCoreApplication::sendEvent(repeat, &e);
+            EXPECT_EQ(repeat->interval(), 200);
+        }
+        EXPECT_EQ(selected(), QList<int>{c.from + 4 * c.step});
+        ASSERT_TRUE(RealInput::release(button));
+        EXPECT_EQ(selected(), QList<int>{c.from + 4 * c.step});
+        EXPECT_FALSE(repeat->isActive());
+    }
+}
+
 TEST_F(ComposedPartsList, DoubleClickBesideTheRowsEditsTheSelectedRow)
 {
     addProducts(3);
@@ -278,6 +320,143 @@ TEST_F(ComposedPartsList, NameWithTheMarkerPinsItsTab)
     EXPECT_TRUE(form->SmartTabs->TabPinned(0));
     EXPECT_FALSE(form->SmartTabs->TabPinned(1));
     EXPECT_EQ(form->SmartTabs->colors().background, form->palette().color(QPalette::Button));
+}
+
+// Renaming list 5 to a name with the pinning marker through the strip's own menu and input box:
+// the pinned tab stands first, 48 pixels wide, and stays there while the other tabs scroll; list
+// 1's tab keeps the width its caption needs.
+TEST_F(ComposedPartsList, TabRenamedWithTheMarkerStandsFirstAndOthersKeepTheirWidth)
+{
+    TrkSmartTabs &tabs = *form->SmartTabs;
+    const TabStripGeometry &g = tabs.geometry();
+    // Where the n-th unpinned tab is drawn, in the strip's coordinates; -1 when scrolled away.
+    const auto unpinnedCentre = [&](int n) {
+        if (!g.scrollMode) {
+            const int tab = g.tabAtPlace(n + g.pinnedCount);
+            return QPoint(g.tabLeft(tab) + g.tabWidthAt(tab) / 2, 18);
+        }
+        const int x =
+            g.scrollTabsRect.left() - g.scrollOff + g.scrollTabLeft(n) + g.scrollTabWidth(n) / 2;
+        return QPoint(g.scrollTabsRect.contains(x, 18) ? x : -1, 18);
+    };
+    ASSERT_EQ(g.pinnedCount, 0);
+    ASSERT_NE(unpinnedCentre(4).x(), -1);
+    ASSERT_TRUE(RealInput::click(&tabs, unpinnedCentre(4), Qt::RightButton));
+    auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(menu, nullptr);
+    bool asked = false;
+    QTimer::singleShot(0, &tabs, [&] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = true;
+        EXPECT_TRUE(RealInput::typeInto(box->findChild<QLineEdit *>(), QStringLiteral("!Pinned")));
+        RealInput::key(Qt::Key_Return);
+    });
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->actions().value(0)));
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(store->name(4), QStringLiteral("!Pinned"));
+
+    // List 1 keeps its caption's width; the pinned tab is narrow.
+    EXPECT_EQ(g.tabWidthAt(0), tabs.fontMetrics().horizontalAdvance(tabs.GetTabName(0)) + 36);
+    EXPECT_EQ(g.tabWidthAt(4), TabStripGeometry::kPinnedTabWidth);
+    const QPoint pinned(g.tabOffset + TabStripGeometry::kPinnedTabWidth / 2, 18);
+    ASSERT_TRUE(RealInput::click(&tabs, unpinnedCentre(0)));
+    EXPECT_EQ(store->activeTab(), 0);
+    ASSERT_TRUE(RealInput::click(&tabs, pinned));
+    EXPECT_EQ(store->activeTab(), 4);
+    ASSERT_TRUE(RealInput::click(&tabs, unpinnedCentre(4)));
+    EXPECT_EQ(store->activeTab(), 5); // list 6 follows list 4
+    // A narrow window scrolls the other tabs; the pinned one stays where it is.
+    form->SmartTabs->setFixedWidth(420);
+    QApplication::processEvents();
+    ASSERT_TRUE(g.scrollMode);
+    auto *scroll = tabs.findChild<QTimer *>(QStringLiteral("ScrollTimer"));
+    ASSERT_NE(scroll, nullptr);
+    const QPoint rightArrow(tabs.width() - 34, 15);
+    ASSERT_TRUE(RealInput::press(&tabs, rightArrow));
+    for (int i = 0; i < 40; ++i) {
+        QTimerEvent e(scroll->timerId());
+        QCoreApplication::sendEvent(scroll, &e);
+    }
+    ASSERT_TRUE(RealInput::release(&tabs, rightArrow));
+    ASSERT_GT(g.scrollOff, 0);
+    ASSERT_TRUE(RealInput::click(&tabs, pinned));
+    EXPECT_EQ(store->activeTab(), 4);
+    EXPECT_EQ(unpinnedCentre(0).x(), -1); // list 1 scrolled out of view
+}
+
+// The alignment button shows the picture of the docking mode chosen from its menu, the same
+// picture as the menu's entry, and another one for each mode.
+TEST_F(ComposedPartsList, AlignmentButtonShowsThePictureOfTheChosenMode)
+{
+    QList<QImage> seen;
+    for (const char *name :
+         {"MNU_Left", "MNU_Top", "MNU_Right", "MNU_Bottom", "MNU_None", "MNU_Integrated"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(RealInput::click(form->ButtonPLAlignment));
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        ASSERT_EQ(menu, form->PopupMenuPartListAlignment);
+        QAction *entry = form->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_TRUE(RealInput::clickMenuEntry(menu, entry));
+        const QImage shown = form->ButtonPLAlignment->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, entry->icon().pixmap(16, 16).toImage());
+        EXPECT_FALSE(seen.contains(shown));
+        seen << shown;
+    }
+}
+
+// Under the mouse the main window's show/hide button of the list window takes the font colour of
+// the product panel as its face.
+TEST_F(ComposedPartsList, ShowHideButtonHotTracksInTheProductPanelsFontColour)
+{
+    form->findChild<QAction *>(QStringLiteral("MNU_Left"))->trigger(); // the button shows
+    auto *button = main->findChild<QToolButton *>(QStringLiteral("ShowPartslist"));
+    const auto *panel = main->findChild<QWidget *>(QStringLiteral("PanelSingleSelect"));
+    ASSERT_TRUE(button && panel);
+    ASSERT_TRUE(RealInput::whyNotReachable(button).isEmpty())
+        << qPrintable(RealInput::whyNotReachable(button));
+    const QColor font = panel->palette().color(QPalette::WindowText);
+    const auto fontShare = [&] {
+        const QImage shot = button->grab().toImage();
+        int hits = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                hits += QColor(shot.pixel(x, y)) == font ? 1 : 0;
+        return double(hits) / (shot.width() * shot.height());
+    };
+    EXPECT_LT(fontShare(), 0.05); // at rest
+    // The pointer over the button, as a user moves it there.
+    QTest::mouseMove(main->windowHandle(), button->mapTo(main, button->rect().center()));
+    QApplication::processEvents();
+    ASSERT_TRUE(button->underMouse());
+    EXPECT_GT(fontShare(), 0.5);
+}
+
+// The lists' menu names the active list in its full-copy entry and the selection in its
+// quantity entry.
+TEST_F(ComposedPartsList, ListMenuCaptionsNameTheListAndTheSelection)
+{
+    addProducts(3);
+    selectRow(1);
+    QTableView &list = view();
+    ASSERT_TRUE(RealInput::click(
+        list.viewport(), list.visualRect(list.model()->index(1, 1)).center(), Qt::RightButton));
+    auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_EQ(menu, form->PopupMenuPartsList);
+    const auto mainHint = [this](const char *name) {
+        const auto *w = main->findChild<QWidget *>(QString::fromLatin1(name));
+        return w ? w->toolTip() : QString();
+    };
+    ASSERT_FALSE(mainHint("BtnCopyAll").isEmpty());
+    ASSERT_FALSE(mainHint("NoOfItemsInProductList").isEmpty());
+    EXPECT_EQ(commands->PartsListCopyAll->text(),
+              store->name(0) + u"[3] > " + mainHint("BtnCopyAll"));
+    const QString quantity =
+        store->activeModel()->headerData(Quantity, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(commands->CurrentSelectionQuantity->menuAction()->text(),
+              mainHint("NoOfItemsInProductList") + u" [1] > " + quantity + u"..");
+    RealInput::key(Qt::Key_Escape);
 }
 
 TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)

@@ -14,10 +14,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -30,6 +34,25 @@ namespace {
 
 constexpr int IdRole = Qt::UserRole + 1;
 constexpr int NodeRole = Qt::UserRole + 2;
+
+// A text filter's panel: as wide as its picture while closed, with room for its field while open.
+constexpr int kClosedFilterWidth = 22;
+constexpr int kOpenTextFilterWidth = 122;
+constexpr int kOpenAddInfoFilterWidth = 82;
+
+// The funnel of a text filter: drawn in outline while the filter is off, filled while it is on.
+QIcon funnelPicture(bool on)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x37, 0x37, 0x37), 1.2));
+    p.setBrush(on ? QColor(0x4A, 0x67, 0x8C) : QColor(Qt::white));
+    p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5),
+                             QPointF(9.5, 14.5), QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
+    return QIcon(picture);
+}
 
 QToolButton *filterButton(QWidget *parent, const char *name, const QString &text,
                           const QString &hint)
@@ -141,9 +164,16 @@ void BrowseController::buildFilterBar()
                             const QString &hint) {
         QToolButton *a = filterButton(bar, off, text, hint);
         QToolButton *b = filterButton(bar, on, text, hint);
-        // The ON image looks pressed: the filter is on.
-        for (QToolButton *s : {a, b})
+        // The ON image looks pressed: the filter is on. A picture stands for the filter, its
+        // hint names it on screen and its accessible name to those who hear the window.
+        for (QToolButton *s : {a, b}) {
             s->setCheckable(false);
+            s->setText(QString());
+            s->setAccessibleName(text);
+            s->setIcon(funnelPicture(s == b));
+            s->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            s->setFixedWidth(kClosedFilterWidth);
+        }
         b->setDown(true);
         b->setVisible(false);
         return std::pair{a, b};
@@ -194,6 +224,8 @@ void BrowseController::buildFilterBar()
         edit->setMaximumWidth(82);
         row->addWidget(image);
         row->addWidget(edit);
+        image->setFixedWidth(kClosedFilterWidth);
+        panel->setFixedWidth(kClosedFilterWidth);
         PanelFilterAddInfo[std::size_t(n - 1)] = panel;
         FilterAddInfo[std::size_t(n - 1)] = image;
         EditFilterAddInfo[std::size_t(n - 1)] = edit;
@@ -221,6 +253,7 @@ void BrowseController::buildFilterBar()
         row->addWidget(off);
         row->addWidget(on);
         row->addWidget(edit);
+        panel->setFixedWidth(kClosedFilterWidth);
         h->addWidget(panel);
     }
     h->addWidget(BtnFilterCoreRange);
@@ -265,6 +298,7 @@ void BrowseController::switchTextFilter(QLineEdit *edit, bool on)
     (type ? ImageFilterTypeOFF : ImageFilterDesignationOFF)->setVisible(!on);
     (type ? ImageFilterTypeON : ImageFilterDesignationON)->setVisible(on);
     edit->setVisible(on);
+    edit->parentWidget()->setFixedWidth(on ? kOpenTextFilterWidth : kClosedFilterWidth);
     (type ? m_filters.typeOn : m_filters.designationOn) = on;
 }
 
@@ -295,6 +329,7 @@ void BrowseController::toggleAddInfoFilter(int n)
     m_filters.addInfoOn[k] = on;
     showAddInfoHint(n);
     EditFilterAddInfo[k]->setVisible(on);
+    PanelFilterAddInfo[k]->setFixedWidth(on ? kOpenAddInfoFilterWidth : kClosedFilterWidth);
     if (on && m_filters.addInfoLoaded[k]) {
         EditFilterAddInfo[k]->setFocus(Qt::OtherFocusReason);
         FilterChange();

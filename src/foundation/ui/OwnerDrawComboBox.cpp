@@ -1,6 +1,8 @@
 #include "OwnerDrawComboBox.h"
 
 #include <QAbstractItemView>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -37,4 +39,22 @@ void TComboBox::setOnDrawItem(DrawItem handler)
         view()->setItemDelegate(new QStyledItemDelegate(this));
     if (old && old->parent() == this)
         old->deleteLater();
+}
+
+void TComboBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    // A style draws a closed list box as a button, whose face does not show the base colour.
+    if (!isEditable())
+        painter.fillRect(
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this),
+            palette().brush(QPalette::Base));
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = placeholderText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }

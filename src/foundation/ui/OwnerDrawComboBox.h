@@ -9,7 +9,8 @@
 class QPainter;
 
 // A combo box whose entries its owner draws, each 22 pixels high, as soon as a draw handler is
-// set; without one it is an ordinary combo box.
+// set; without one it is an ordinary combo box. Closed, it shows its text on the palette's base
+// colour, as a box one types into does, so that a colour given to the box is seen.
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
     explicit TComboBox(QWidget *parent = nullptr);
     void setOnDrawItem(DrawItem handler);
     bool isOwnerDrawn() const { return static_cast<bool>(m_draw); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     DrawItem m_draw;

@@ -15,11 +15,14 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableView>
@@ -41,6 +44,51 @@ QString unchangedMessage(const QString &reason)
 {
     return QStringLiteral("The parts list could not be read (%1).\nThe list was left unchanged.")
         .arg(reason);
+}
+
+// The picture of a docking mode (menu tag 1 to 6): the main window as an outline and the parts
+// list as a filled block where the mode puts it.
+QIcon dockPicture(int tag)
+{
+    constexpr int kSide = 32;
+    QPixmap picture(kSide, kSide);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const QColor list(0x4A, 0x67, 0x8C);
+    QRect main, block;
+    switch (tag) {
+    case 1: // inside the main window, at its bottom
+        main = {2, 3, 27, 26};
+        block = {5, 19, 21, 7};
+        break;
+    case 2: // above
+        main = {2, 12, 27, 18};
+        block = {5, 1, 21, 8};
+        break;
+    case 3: // left of it
+        main = {12, 2, 18, 27};
+        block = {1, 5, 8, 21};
+        break;
+    case 4: // right of it
+        main = {2, 2, 18, 27};
+        block = {23, 5, 8, 21};
+        break;
+    case 5: // below
+        main = {2, 2, 27, 18};
+        block = {5, 23, 21, 8};
+        break;
+    default: // a window of its own
+        main = {2, 11, 20, 19};
+        block = {19, 1, 12, 10};
+        break;
+    }
+    p.setPen(QPen(QColor(0x37, 0x37, 0x37), 2));
+    p.setBrush(Qt::white);
+    p.drawRect(main);
+    p.setPen(Qt::NoPen);
+    p.setBrush(list);
+    p.drawRect(block);
+    return QIcon(picture);
 }
 } // namespace
 
@@ -119,6 +167,7 @@ TPartListForm::TPartListForm(QWidget *parent)
     ButtonLoadPL = button("ButtonLoadPL", QStringLiteral("Load"), 60);
     ButtonSavePL = button("ButtonSavePL", QStringLiteral("Save"), 60);
     ButtonPLAlignment = button("ButtonPLAlignment", QStringLiteral("\u2630"), 52);
+    ButtonPLAlignment->setIconSize(QSize(22, 22));
     layout->addWidget(PanelBottom);
     // Over the lists, outside the layout; the long runs of both command sets share it.
     PanelQuickAddInProgress = new RunProgressPanel(*this);
@@ -138,6 +187,7 @@ TPartListForm::TPartListForm(QWidget *parent)
             PopupMenuPartListAlignment->addAction(QString::fromLatin1(modes[tag - 1].caption));
         a->setObjectName(QString::fromLatin1(modes[tag - 1].name));
         a->setCheckable(true);
+        a->setIcon(dockPicture(tag));
         AlignmentItems[std::size_t(tag - 1)] = a;
         connect(a, &QAction::triggered, this, [this, tag] {
             bool ok = false;
@@ -164,14 +214,9 @@ TPartListForm::TPartListForm(QWidget *parent)
                 [this, n] { CopySelectedItemsToList(activeListNo(), n); });
     }
     connect(PopupMenuPartsList, &QMenu::aboutToShow, this, [this] {
-        // The language's texts arrive as the fields CurrentSelectionStr and CopyStr.
-        const auto text = [this](const char *field, const char *english) {
-            const QString t = property(field).toString();
-            return t.isEmpty() ? QString::fromLatin1(english) : t;
-        };
-        CopyToList->setText(text("CurrentSelectionStr", "Current selection..") + u" [" +
+        CopyToList->setText(languageField("CurrentSelectionStr", "Current selection..") + u" [" +
                             QString::number(selectedRows(activeListNo()).size()) + u"] > " +
-                            text("CopyStr", "Copy") + u"..");
+                            languageField("CopyStr", "Copy") + u"..");
     });
 
     m_moveSettle.setSingleShot(true);
@@ -286,6 +331,13 @@ void TPartListForm::buildViews(PartsListStore *store)
         Lists->addWidget(view);
         ListView[std::size_t(i)] = view;
     }
+}
+
+QString TPartListForm::languageField(const char *field, const char *english) const
+{
+    // The language's texts arrive as fields such as CurrentSelectionStr and CopyStr.
+    const QString t = property(field).toString();
+    return t.isEmpty() ? QString::fromLatin1(english) : t;
 }
 
 TListView *TPartListForm::activeList() const

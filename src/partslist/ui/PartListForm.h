@@ -58,6 +58,8 @@ public:
     TListView *activeList() const;
     int activeListNo() const;
     QList<int> selectedRows(int listNo) const;
+    // A text the language gives the window as a field (property), or the English one before.
+    QString languageField(const char *field, const char *english) const;
 
     // Names, counts and every caption of this window that shows them.
     void refreshCaptions();

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -135,11 +136,23 @@ void PartsListCommands::buildControls()
         b->setFixedSize(34, 27);
         bottom->insertWidget(at++, b);
     }
-    // A held button moves once at once, once after 700 ms and then every 200 ms.
+    // A held button moves once at the press, once after 700 ms and then every 200 ms; the
+    // release only stops it.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (Timer1->interval() > 300)
+            Timer1->setInterval(200);
+        DirectionUp ? SortUpClick() : SortDownClick();
+    });
     for (QToolButton *b : {BtnSortUp, BtnSortDown}) {
-        b->setAutoRepeat(true);
-        b->setAutoRepeatDelay(700);
-        b->setAutoRepeatInterval(200);
+        connect(b, &QToolButton::pressed, this, [this, up = b == BtnSortUp] {
+            DirectionUp = up;
+            Timer1->setInterval(700);
+            Timer1->start();
+            DirectionUp ? SortUpClick() : SortDownClick();
+        });
+        connect(b, &QToolButton::released, Timer1, &QTimer::stop);
     }
     ButtonAutoFit = toolButton(m_form.PanelBottom, "ButtonAutoFit", QStringLiteral("\u2194"), {});
     bottom->insertWidget(bottom->indexOf(m_form.ButtonLoadPL), ButtonAutoFit);
@@ -193,7 +206,8 @@ void PartsListCommands::buildControls()
         PartsListCut->setText(Cut->toolTip() + QStringLiteral(" [%1]").arg(s));
         const PartsListModel *m = m_form.store()->activeModel();
         CurrentSelectionQuantity->setTitle(
-            QStringLiteral("[%1] > ").arg(s) +
+            m_form.languageField("CurrentSelectionStr", "Current selection..") +
+            QStringLiteral(" [%1] > ").arg(s) +
             m->headerData(PartsListColumn::Quantity, Qt::Horizontal, Qt::DisplayRole).toString() +
             QStringLiteral(".."));
     });
@@ -216,9 +230,7 @@ void PartsListCommands::buildControls()
     connect(QuickAddButton, &QToolButton::clicked, this, &PartsListCommands::ProceedQuickAdd);
     connect(SortFirst, &QToolButton::clicked, this, &PartsListCommands::SortFirstClick);
     connect(First, &QAction::triggered, this, &PartsListCommands::SortFirstClick);
-    connect(BtnSortUp, &QToolButton::clicked, this, &PartsListCommands::SortUpClick);
     connect(SortUp, &QAction::triggered, this, &PartsListCommands::SortUpClick);
-    connect(BtnSortDown, &QToolButton::clicked, this, &PartsListCommands::SortDownClick);
     connect(SortDown, &QAction::triggered, this, &PartsListCommands::SortDownClick);
     connect(SortLast, &QToolButton::clicked, this, &PartsListCommands::SortLastClick);
     connect(Last, &QAction::triggered, this, &PartsListCommands::SortLastClick);

@@ -19,6 +19,7 @@ class ClipboardWriter;
 class ProductList;
 class QAction;
 class QMenu;
+class QTimer;
 class QMouseEvent;
 class QTableView;
 class QToolButton;
@@ -144,6 +145,10 @@ public:
             *SortDown = nullptr, *Last = nullptr, *AdjusttoPackagingUnits = nullptr,
             *PartsListEdit = nullptr, *MNUAutoFitColumnWidthPartsList = nullptr;
     QMenu *CurrentSelectionQuantity = nullptr;
+    // Repeats a held move button: first after 700 ms, then every 200 ms.
+    QTimer *Timer1 = nullptr;
+    // The held move button moves up.
+    bool DirectionUp = false;
     // The window's progress panel, which the export commands' runs show in too.
     RunProgressPanel *PanelQuickAddInProgress = nullptr;
 

@@ -1,6 +1,8 @@
 #include "PartsListCommandsHost.h"
 
 #include "PartsListExportController.h"
+#include "SplitterRoom.h"
+
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
@@ -142,24 +144,10 @@ void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
 {
     constexpr int kEditorRoom = 300;
     auto *panel = m_window.findChild<QWidget *>(QStringLiteral("PanelPartsList"));
-    auto *splitter = m_window.findChild<QSplitter *>(QStringLiteral("SplitterTop"));
-    if (m_state.dock != PartsListDock::Integrated || !panel || !splitter ||
-        panel->height() >= kEditorRoom)
+    if (m_state.dock != PartsListDock::Integrated || !panel || panel->height() >= kEditorRoom)
         return;
-    const int at = splitter->indexOf(panel);
-    if (at < 0)
-        return;
-    QList<int> sizes = splitter->sizes();
-    const int grow = kEditorRoom - sizes[at];
-    sizes[at] = kEditorRoom;
     // The room comes from the largest other part of the window.
-    int largest = at == 0 ? 1 : 0;
-    for (int i = 0; i < sizes.size(); ++i)
-        if (i != at && sizes[i] > sizes[largest])
-            largest = i;
-    if (largest < sizes.size() && largest != at)
-        sizes[largest] = std::max(0, sizes[largest] - grow);
-    splitter->setSizes(sizes);
+    growInSplitter(*panel, kEditorRoom);
     editor.move(panel->mapToGlobal(QPoint(20, 20)));
 }
 

@@ -5,6 +5,7 @@
 #include "PartsListCommandsHost.h"
 #include "PartsListWindowSource.h"
 #include "PartsListWindows.h"
+#include "SplitterRoom.h"
 #include "TrkSmartTabs.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
@@ -478,6 +479,9 @@ void PartsListController::PreparePartsListWindow()
         }
         panel->show();
         form->show();
+        // A panel that was hidden while the window took its sizes comes back without a height.
+        if (panel->height() == 0)
+            growInSplitter(*panel, m_options.integer(u"PanelPartsListHeight"));
     } else if (st.isPartsListVisible) {
         setToolWidgetVisible(m_ui.ToolBarMain, ShowPartslist, true);
         // Stays on top exactly when the main window does.
@@ -496,6 +500,7 @@ void PartsListController::PreparePartsListWindow()
                                                 : languageText(133, "Show Parts List Window"));
     for (int m = 0; m < 6; ++m)
         form->AlignmentItems[std::size_t(m)]->setChecked(int(st.dock) == m);
+    form->ButtonPLAlignment->setIcon(form->AlignmentItems[std::size_t(st.dock)]->icon());
     const auto &[line, english] = kDockCaptions[int(st.dock)];
     form->ButtonPLAlignment->setToolTip(languageText(186, "Parts List Alignment") + u": " +
                                         languageText(line, english));

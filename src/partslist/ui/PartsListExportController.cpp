@@ -437,6 +437,7 @@ void PartsListExportController::updateMenuCaptions()
         {"PartsListAdd2Basket", mainText("BtnAdd2Basket", true, QStringLiteral("Basket"))},
         {"PartsListAddToSchemlin", QStringLiteral("Schemlin")},
         {"MNUCAD", mainText("BtnCADMulti", false, QStringLiteral("CAD"))},
+        {"PartsListCopyAll", mainText("BtnCopyAll", true, QStringLiteral("Copy"))},
     };
     for (const auto &[name, tail] : captions)
         if (auto *action = m_form->findChild<QAction *>(QString::fromLatin1(name)))
@@ -1070,7 +1071,10 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
     // customer numbers.
     if (const auto *zoom = m_window.findChild<QSlider *>(QStringLiteral("TrackBarZoom"))) {
         const auto *custNo = m_window.findChild<QWidget *>(QStringLiteral("CBCustNo"));
-        model->setColumnWidth(DelTime, (custNo && custNo->isVisible() ? 15 : 9) * zoom->value());
+        // Through the whole set, which the list on screen follows.
+        PartsListModel::Widths widths = model->columnWidths();
+        widths[DelTime] = (custNo && custNo->isVisible() ? 15 : 9) * zoom->value();
+        model->setColumnWidths(widths);
     }
     const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
     if (!m_runs.startDeliveryDates(

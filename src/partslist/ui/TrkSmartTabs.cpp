@@ -252,7 +252,8 @@ void TrkSmartTabs::drawTabSet(QPainter &p, const std::vector<TabPaint> &tabs, bo
             active = &t;
             continue;
         }
-        const bool cut = j > 0 && t.index != m_geo.active + 1;
+        // Right of the active tab nothing is cut: the active one is drawn over it.
+        const bool cut = j > 0 && tabs[j - 1].index != m_geo.active;
         drawTab(p, t, t.index == m_hot ? Hot : Inactive, cut ? &tabs[j - 1] : nullptr, fade,
                 onStrip);
     }
@@ -302,8 +303,10 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
 
     std::vector<TabPaint> normal;
     const int firstScrolled = m_geo.scrollMode ? m_geo.pinnedCount : int(m_geo.tabs.size());
-    for (int i = 0; i < firstScrolled; ++i)
+    for (int place = 0; place < firstScrolled; ++place) {
+        const int i = m_geo.tabAtPlace(place);
         normal.push_back({i, m_geo.tabLeft(i), m_geo.tabWidthAt(i)});
+    }
     if (!m_geo.scrollMode) {
         drawTabSet(p, normal, false);
         drawAddButton(p);
@@ -322,7 +325,7 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
         const int left = m_geo.scrollTabLeft(n);
         const int w = m_geo.scrollTabWidth(n);
         if (left + w >= m_geo.scrollOff && left <= m_geo.scrollOff + m_geo.scrollAreaWidth)
-            strip.push_back({n + m_geo.pinnedCount, left, w});
+            strip.push_back({m_geo.tabAtPlace(n + m_geo.pinnedCount), left, w});
     }
     p.save();
     p.setClipRect(m_geo.scrollTabsRect);
@@ -630,8 +633,7 @@ void TrkSmartTabs::resizeEvent(QResizeEvent *)
     m_geo.resized();
     // A strip that was laid out narrow before its window took its size would otherwise keep
     // the active tab scrolled out of view.
-    if (m_geo.scrollMode && m_geo.active >= m_geo.pinnedCount)
-        m_geo.scrollToTab(m_geo.active - m_geo.pinnedCount);
+    m_geo.scrollToActive();
     update();
 }
 

@@ -184,6 +184,7 @@ void ProductInfoPanel::build(QWidget *host)
     outer->setSpacing(2);
 
     auto *single = new QFrame(m_panel);
+    m_single = single;
     single->setObjectName(QStringLiteral("PanelSingleSelect"));
     single->setAutoFillBackground(true);
     outer->addWidget(single);

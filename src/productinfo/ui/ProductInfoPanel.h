@@ -56,6 +56,8 @@ public:
 
     // The product list's focused row; none: nothing focused.
     std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
+    // The panel of the one shown product (`PanelSingleSelect`), whose colours others follow.
+    QWidget *singleSelectPanel() const { return m_single; }
     QStringList selectedPartNumbers() const { return m_selection.selectedPartNumbers(); }
 
     // Order-id mode: the app-store button shows the entered order id (image 1), which the links
@@ -155,6 +157,7 @@ private:
     ProductSelection &m_selection;
     ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_single;
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;
