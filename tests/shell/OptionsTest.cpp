@@ -89,7 +89,9 @@ TEST(Options, FirstStartGivesTheTableDefaults)
                             Number{"TreeWidth", 250},
                             Number{"PanelPartsListHeight", 200},
                             Number{"PanelSubTop", 30},
-                            Number{"ColWidth0", 6},
+                            Number{"ColWidth0", 10},
+                            Number{"ColWidth1", 565},
+                            Number{"ColWidth4", 60},
                             Number{"ColWidth3", 180},
                             Number{"ColWidth9", 50},
                             Number{"ColPos7", 7},
@@ -175,7 +177,8 @@ TEST(Options, ClipboardAndReturnActionsKeepTheirStoredNamesAndOrders)
                                        "RET_OutlookTableline"};
     EXPECT_EQ(saved, expectedSaved);
     for (const QString &name : saved)
-        EXPECT_EQ(o.flag(name), name == u"MNU_WindowFlash" || name == u"RET_Search") << qPrintable(name);
+        EXPECT_EQ(o.flag(name), name == u"MNU_WindowFlash" || name == u"RET_Search")
+            << qPrintable(name);
     QStringList run, stored;
     for (int i = 0; i < ClipboardActionCount; ++i) {
         run << clipboardActionName(ClipboardAction(i));

@@ -18,12 +18,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -83,6 +86,17 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
 
 bool BrowseController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_arranging && BtnFilterCoreRange) {
+        const QWidget *onHeader = m_ui.ProductList->header()->viewport();
+        const auto *w = qobject_cast<const QWidget *>(watched);
+        const QEvent::Type type = event->type();
+        if (w && (w == onHeader || w->parentWidget() == onHeader) &&
+            (type == QEvent::Resize || type == QEvent::ShowToParent ||
+             type == QEvent::HideToParent || type == QEvent::LayoutRequest ||
+             type == QEvent::FontChange || type == QEvent::LayoutDirectionChange))
+            QMetaObject::invokeMethod(this, &BrowseController::ArrangeFilterButtons,
+                                      Qt::QueuedConnection);
+    }
     QTreeView *tree = m_ui.ProductTree;
     if (watched == tree && event->type() == QEvent::KeyPress) {
         // The tree's own type-ahead would take the key; typing searches, as in the list.
@@ -101,8 +115,9 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex index = tree->indexAt(at);
         const int textLeft = index.isValid() ? tree->visualRect(index).left() : 0;
         // The expand arrow: the node opens or closes, becomes the focused node and is applied.
-        if (mouse->button() == Qt::LeftButton && index.isValid() && tree->model()->hasChildren(index) &&
-            at.x() < textLeft && at.x() >= textLeft - tree->indentation()) {
+        if (mouse->button() == Qt::LeftButton && index.isValid() &&
+            tree->model()->hasChildren(index) && at.x() < textLeft &&
+            at.x() >= textLeft - tree->indentation()) {
             tree->setExpanded(index, !tree->isExpanded(index));
             m_arrowClick = true;
             tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -122,8 +137,10 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
 
 void BrowseController::buildFilterBar()
 {
-    // The filters stand over the list's header: the list moves into a panel with the bar on top.
+    // The column filters stand on the list's header over the columns they filter (placed by
+    // ArrangeFilterButtons); the customer-key filter and the row count stand in a row above it.
     QTreeView *list = m_ui.ProductList;
+    QWidget *onHeader = list->header()->viewport();
     auto *splitter = qobject_cast<QSplitter *>(list->parentWidget());
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("PanelClient"));
@@ -136,10 +153,10 @@ void BrowseController::buildFilterBar()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
 
-    const auto twin = [bar](const char *off, const char *on, const QString &text,
-                            const QString &hint) {
-        QToolButton *a = filterButton(bar, off, text, hint);
-        QToolButton *b = filterButton(bar, on, text, hint);
+    const auto twin = [onHeader](const char *off, const char *on, const QString &text,
+                                 const QString &hint) {
+        QToolButton *a = filterButton(onHeader, off, text, hint);
+        QToolButton *b = filterButton(onHeader, on, text, hint);
         // The ON image looks pressed: the filter is on.
         for (QToolButton *s : {a, b})
             s->setCheckable(false);
@@ -147,23 +164,23 @@ void BrowseController::buildFilterBar()
         b->setVisible(false);
         return std::pair{a, b};
     };
-    std::tie(ImageFilterTypeOFF, ImageFilterTypeON) =
-        twin("ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
-    FilterByType = new QLineEdit(bar);
+    std::tie(ImageFilterTypeOFF, ImageFilterTypeON) = twin(
+        "ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
+    FilterByType = new QLineEdit(onHeader);
     FilterByType->setObjectName(QStringLiteral("FilterByType"));
     FilterByType->setVisible(false);
     FilterByType->setMaximumWidth(160);
     std::tie(ImageFilterDesignationOFF, ImageFilterDesignationON) =
         twin("ImageFilterDesignationOFF", "ImageFilterDesignationON", tr("Designation\u2026"),
              tr("Filter by designation"));
-    FilterByDesignation = new QLineEdit(bar);
+    FilterByDesignation = new QLineEdit(onHeader);
     FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));
     FilterByDesignation->setVisible(false);
     FilterByDesignation->setMaximumWidth(200);
-    BtnFilterCoreRange = filterButton(bar, "BtnFilterCoreRange", QStringLiteral("\u2605"),
+    BtnFilterCoreRange = filterButton(onHeader, "BtnFilterCoreRange", QStringLiteral("\u2605"),
                                       tr("Only the core range"));
     for (int n = 1; n <= 9; ++n) {
-        auto *button = filterButton(bar, "", QString(), QString());
+        auto *button = filterButton(onHeader, "", QString(), QString());
         button->setObjectName(QStringLiteral("BtnFilterProductList%1").arg(n));
         button->setVisible(false);
         BtnFilterProductList[std::size_t(n - 1)] = button;
@@ -179,7 +196,7 @@ void BrowseController::buildFilterBar()
         ProductTreeClick(false, true);
     });
     for (int n = 1; n <= 9; ++n) {
-        auto *panel = new QWidget(bar);
+        auto *panel = new QWidget(onHeader);
         panel->setObjectName(QStringLiteral("PanelFilterAddInfo%1").arg(n));
         panel->setVisible(false);
         auto *row = new QHBoxLayout(panel);
@@ -207,7 +224,7 @@ void BrowseController::buildFilterBar()
          {std::tuple{"PanelFilterType", ImageFilterTypeOFF, ImageFilterTypeON, FilterByType},
           std::tuple{"PanelFilterDesignation", ImageFilterDesignationOFF, ImageFilterDesignationON,
                      FilterByDesignation}}) {
-        auto *panel = new QWidget(bar);
+        auto *panel = new QWidget(onHeader);
         panel->setObjectName(QLatin1String(name));
         auto *row = new QHBoxLayout(panel);
         row->setContentsMargins(0, 0, 0, 0);
@@ -220,14 +237,12 @@ void BrowseController::buildFilterBar()
         row->addWidget(off);
         row->addWidget(on);
         row->addWidget(edit);
-        h->addWidget(panel);
+        if (std::string_view(name) == "PanelFilterType")
+            PanelFilterType = panel;
+        else
+            PanelFilterDesignation = panel;
     }
-    h->addWidget(BtnFilterCoreRange);
-    for (QToolButton *b : BtnFilterProductList)
-        h->addWidget(b);
     h->addWidget(BtnFilterByAddSearchKey);
-    for (QWidget *p : PanelFilterAddInfo)
-        h->addWidget(p);
     h->addStretch(1);
     h->addWidget(NoOfItemsInProductList);
     v->addWidget(bar);
@@ -256,6 +271,49 @@ void BrowseController::buildFilterBar()
         m_filters.coreRange = down;
         ProductTreeClick(false, true);
     });
+
+    // They follow the columns: resized, moved or scrolled, and their own size and visibility.
+    QHeaderView *header = list->header();
+    connect(header, &QHeaderView::sectionResized, this, &BrowseController::ArrangeFilterButtons);
+    connect(header, &QHeaderView::sectionMoved, this, &BrowseController::ArrangeFilterButtons);
+    connect(header, &QHeaderView::geometriesChanged, this, &BrowseController::ArrangeFilterButtons);
+    connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &BrowseController::ArrangeFilterButtons);
+    onHeader->installEventFilter(this);
+    for (QWidget *w : onHeader->findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+void BrowseController::ArrangeFilterButtons()
+{
+    QHeaderView *header = m_ui.ProductList->header();
+    QWidget *onHeader = header->viewport();
+    const int height = onHeader->height();
+    // Column edges as shown, after horizontal scrolling, counted from the left as if the list
+    // read left to right; mirrored at the end for a right-to-left list.
+    const auto rightOf = [header](int column) {
+        return header->sectionPosition(column) - header->offset() + header->sectionSize(column);
+    };
+    QList<std::pair<QWidget *, QRect>> placed;
+    const auto place = [&](QWidget *w, int right) {
+        const int width = w->isHidden() ? 0 : w->sizeHint().width();
+        placed.append({w, QRect(right - width, 0, width, height)});
+        return right - width;
+    };
+    // The core-range and product-filter buttons end at the type column's right edge; their marks
+    // stand under them in that column.
+    int left = place(BtnFilterCoreRange, rightOf(1) - 1);
+    for (QToolButton *b : BtnFilterProductList)
+        left = place(b, left);
+    place(PanelFilterType, left - 2);
+    place(PanelFilterDesignation, rightOf(3) - 2);
+    for (int n = 1; n <= 9; ++n)
+        if (QWidget *panel = PanelFilterAddInfo[std::size_t(n - 1)]; !panel->isHidden())
+            place(panel, rightOf(n + 4) - 2);
+    m_arranging = true;
+    for (const auto &[w, rect] : placed)
+        w->setGeometry(QStyle::visualRect(header->layoutDirection(), onHeader->rect(), rect));
+    m_arranging = false;
 }
 
 void BrowseController::switchTextFilter(QLineEdit *edit, bool on)
@@ -362,7 +420,8 @@ void BrowseController::paintNodes()
         return i >= 0 ? m_items[std::size_t(i)] : nullptr;
     };
     auto set = [](QStandardItem *item, int role, const QVariant &value) {
-        if (item && value.isValid() && (value.typeId() != QMetaType::QColor || value.value<QColor>().isValid()))
+        if (item && value.isValid() &&
+            (value.typeId() != QMetaType::QColor || value.value<QColor>().isValid()))
             item->setData(value, role);
     };
     // The all-products root is the top-level node of id 0 (FindTreeNodeById gives none for 0).
@@ -379,7 +438,8 @@ void BrowseController::paintNodes()
     if (m_addOn->treeNodes) {
         const QColor c = AddOn::toColor(m_addOn->treeNodes->color);
         for (int i = 0; i < m_tree.size(); ++i)
-            if (const int id = m_tree.node(i).data.Id; id >= 8000 && id < CategoryTree::kSearchKeys) {
+            if (const int id = m_tree.node(i).data.Id;
+                id >= 8000 && id < CategoryTree::kSearchKeys) {
                 QStandardItem *item = m_items[std::size_t(i)];
                 set(item, Qt::ForegroundRole, c);
                 set(item, D::SwatchRole, c);

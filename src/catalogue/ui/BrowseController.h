@@ -3,11 +3,10 @@
 #include "catalogue/CategoryTree.h"
 #include "catalogue/RowFilter.h"
 
-#include <array>
-#include <memory>
-
 #include <QObject>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace AddOn {
@@ -71,6 +70,8 @@ public:
     QLabel *NoOfItemsInProductList = nullptr;
     std::array<QToolButton *, 9> BtnFilterProductList{}; // filters 1 to 9, shown when defined
     std::array<QWidget *, 9> PanelFilterAddInfo{};       // additional information 1 to 9
+    QWidget *PanelFilterType = nullptr;                  // the type-code filter's images and edit
+    QWidget *PanelFilterDesignation = nullptr;           // the designation filter's
     std::array<QToolButton *, 9> FilterAddInfo{};        // checked: the filter is on
     std::array<QLineEdit *, 9> EditFilterAddInfo{};
     QToolButton *BtnFilterByAddSearchKey = nullptr;
@@ -79,8 +80,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Places the filter buttons and panels on the list's header over the columns they filter.
+    void ArrangeFilterButtons();
+
 private:
     void buildFilterBar();
+    bool m_arranging = false;
     void BuildProductTree();
     void renameTree(int productTextLanguage);
     // The switch images, the edit and the state only; setTextFilter re-applies the filters too.
@@ -104,6 +109,6 @@ private:
     std::shared_ptr<const AddOn::Data> m_addOn;
     QStandardItemModel *m_treeModel = nullptr;
     std::vector<class QStandardItem *> m_items; // tree node -> its item
-    bool m_arrowClick = false;                   // an expand arrow's node is being focused
-    bool m_swallowRelease = false;               // the release of that click
+    bool m_arrowClick = false;                  // an expand arrow's node is being focused
+    bool m_swallowRelease = false;              // the release of that click
 };
