@@ -106,6 +106,15 @@ protected:
         return form->findChild<T *>(QString::fromLatin1(name));
     }
     QTreeView *list() const { return child<QTreeView>("ProductList"); }
+    // Whether a user could press the control, and why not.
+    static ::testing::AssertionResult reachable(const QWidget *control)
+    {
+        const QString why = RealInput::whyNotReachable(control);
+        if (why.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << qPrintable(RealInput::describe(control)) << ": " << qPrintable(why);
+    }
 
     QTemporaryDir m_config;
     std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
@@ -181,7 +190,7 @@ TEST_F(WindowReachability, DISABLED_BesideAdditionalSettings)
     start();
     for (int n = 1; n <= 3; ++n) {
         const QString name = QStringLiteral("SpeedButtonAdd%1").arg(n);
-        EXPECT_EQ(RealInput::whyNotReachable(form->findChild<QWidget *>(name)), QString()) << n;
+        EXPECT_TRUE(reachable(form->findChild<QWidget *>(name))) << n;
     }
     search(partNoOfKind(QString()));
     expectReachable(form.get(), QStringLiteral("quick-start buttons, first start"));
@@ -244,7 +253,7 @@ TEST_F(WindowReachability, BottomBarShowsTheZoom)
     EXPECT_EQ(list()->font().pointSize(), before + 1);
     ASSERT_TRUE(RealInput::click(child("ButtonZoomMinus")));
     EXPECT_EQ(list()->font().pointSize(), before);
-    EXPECT_EQ(RealInput::whyNotReachable(child("TrackBarZoom")), QString());
+    EXPECT_TRUE(reachable(child("TrackBarZoom")));
 }
 
 TEST_F(WindowReachability, ConfigurableProductsButtonsAtTheFirstStart)
@@ -254,7 +263,7 @@ TEST_F(WindowReachability, ConfigurableProductsButtonsAtTheFirstStart)
     ASSERT_EQ(label("LabelPartNo"), u"865956");
     for (const char *name :
          {"BtnAdd2Basket", "BtnDeliveryDate", "BtnConfigure", "BtnCheckConfiguration"})
-        EXPECT_EQ(RealInput::whyNotReachable(child(name)), QString()) << name;
+        EXPECT_TRUE(reachable(child(name)));
     // The online shop's page of the product opens.
     ASSERT_TRUE(RealInput::click(child("BtnAdd2Basket")));
     EXPECT_EQ(recorder->opened.size(), 1u);
@@ -276,8 +285,8 @@ TEST_F(WindowReachability, ListMenuEntriesShowTheirCommandsCaptions)
                  {"DMPDM", "Kavro PARTdataManager"},
                  {"MnuCADBasket", "Kavro CAD Basket"}};
     for (const auto &c : cases)
-        EXPECT_EQ(menu->findChild<QAction *>(QString::fromLatin1(c.entry))->text(),
-                  QString::fromLatin1(c.caption));
+        EXPECT_EQ(menu->findChild<QAction *>(QString::fromLatin1(c.entry))->text().toStdString(),
+                  c.caption);
     // The EPLAN entry opens the data portal's page of the product.
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("MNU_EPlan")));
     ASSERT_EQ(recorder->opened.size(), 1u);
@@ -315,7 +324,7 @@ TEST_F(WindowReachability, TypeCodeStaysReadableUnderTheFilterMarks)
     QHeaderView *header = view->header();
     QWidget *stocked = child("BtnFilterProductList2");
     QWidget *coreRange = child("BtnFilterCoreRange");
-    ASSERT_EQ(RealInput::whyNotReachable(stocked), QString());
+    ASSERT_TRUE(reachable(stocked));
     const auto typeColumnEnd = [&] {
         return header->sectionViewportPosition(1) + header->sectionSize(1);
     };
@@ -334,7 +343,7 @@ TEST_F(WindowReachability, TypeCodeStaysReadableUnderTheFilterMarks)
     ASSERT_TRUE(RealInput::release(header->viewport(), edge + QPoint(60, 0)));
     EXPECT_EQ(header->sectionSize(1), 175 + 60);
     EXPECT_EQ(buttonsEnd(), typeColumnEnd() - 1);
-    EXPECT_EQ(RealInput::whyNotReachable(stocked), QString());
+    EXPECT_TRUE(reachable(stocked));
 }
 
 TEST_F(WindowReachability, FreshStartShowsTheListsOwnTypeColumnAndAStoredWidthWins)
