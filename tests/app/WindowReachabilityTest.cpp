@@ -106,6 +106,25 @@ protected:
         return form->findChild<T *>(QString::fromLatin1(name));
     }
     QTreeView *list() const { return child<QTreeView>("ProductList"); }
+    // The circuit-diagram program, as its installation leaves it in the settings: any file that
+    // exists will do, nothing is started.
+    static void installSchemlin()
+    {
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("Schemlin/ExePath"),
+                         QCoreApplication::applicationFilePath());
+    }
+    // A click on the first row of all products and Ctrl+clicks on the next three.
+    void selectFourRows()
+    {
+        ASSERT_TRUE(chooseAllProducts(*form));
+        QTreeView *view = list();
+        const QAbstractItemModel *model = view->model();
+        ASSERT_TRUE(RealInput::clickItem(view, model->index(0, 1)));
+        for (int r = 1; r < 4; ++r)
+            ASSERT_TRUE(RealInput::clickItem(view, model->index(r, 1), Qt::ControlModifier));
+        ASSERT_TRUE(child("PanelMultiSelect")->isVisible());
+    }
     // Whether a user could press the control, and why not.
     static ::testing::AssertionResult reachable(const QWidget *control)
     {
@@ -125,6 +144,7 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
 {
     const QSize sizes[] = {QSize(), QSize(1500, 900)}; // null: as a fresh start opens it
     for (const QSize &size : sizes) {
+        installSchemlin(); // its buttons show too
         start();
         if (size.isValid())
             form->resize(size);
@@ -140,13 +160,11 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
             {"stroke product", [&] { search(QStringLiteral("326228")); }},
             {"outdated product", [&] { search(partNoOfKind(QStringLiteral("O"))); }},
             {"empty panel", [&] { search(QStringLiteral("QQQZZZ")); }},
-            {"four rows selected",
-             [&] {
-                 ASSERT_TRUE(chooseAllProducts(*form));
-                 selectProductRows(*form, {0, 1, 2, 3});
-             }},
+            {"four rows selected", [&] { selectFourRows(); }},
             {"right to left",
              [&] {
+                 // A click on one row leaves the multi-selection.
+                 ASSERT_TRUE(RealInput::clickItem(list(), list()->model()->index(0, 1)));
                  search(QStringLiteral("865956"));
                  chooseLanguage(26);
              }},
@@ -291,6 +309,16 @@ TEST_F(WindowReachability, ListMenuEntriesShowTheirCommandsCaptions)
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("MNU_EPlan")));
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened.front().toString().contains(label("LabelPartNo")));
+}
+
+TEST_F(WindowReachability, MultiSelectionBarsCircuitDiagramButtonShowsItsCaption)
+{
+    installSchemlin();
+    start();
+    selectFourRows();
+    auto *button = child<QToolButton>("ButtonAdd2SchemlinMulti");
+    EXPECT_TRUE(reachable(button));
+    EXPECT_EQ(button->text().toStdString(), "Schemlin");
 }
 
 TEST_F(WindowReachability, TypeCodeStaysReadableUnderTheFilterMarks)
