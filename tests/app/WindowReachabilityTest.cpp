@@ -192,6 +192,22 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
     }
 }
 
+TEST_F(WindowReachability, EveryShownControlOfTheFloatingPartsListWindow)
+{
+    SettingsStore settings(SettingsStore::defaultPath());
+    settings.WriteBool(QStringLiteral("PL_INTEGRATED"), false);
+    settings.WriteBool(QStringLiteral("PL_NONE"), true);
+    start();
+    search(QStringLiteral("865956"));
+    QWidget *listWindow = windows().PartListForm;
+    if (!listWindow->isVisible())
+        ASSERT_TRUE(RealInput::click(form->ShowPartslist));
+    ASSERT_TRUE(listWindow->isVisible());
+    ASSERT_TRUE(listWindow->isWindow());
+    ASSERT_TRUE(RealInput::click(form->findChild<QWidget *>(QStringLiteral("BtnAddToPartsList"))));
+    expectReachable(listWindow, QStringLiteral("floating parts list with a row"));
+}
+
 TEST_F(WindowReachability, EveryShownControlWithTheDemoAddOnFolder)
 {
     start(true);

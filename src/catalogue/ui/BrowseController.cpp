@@ -280,8 +280,11 @@ void BrowseController::buildFilterBar()
     connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &BrowseController::ArrangeFilterButtons);
     onHeader->installEventFilter(this);
-    for (QWidget *w : onHeader->findChildren<QWidget *>())
+    for (QWidget *w : onHeader->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         w->installEventFilter(this);
+        // Over the column's caption: the caption does not show through.
+        w->setAutoFillBackground(true);
+    }
 }
 
 void BrowseController::ArrangeFilterButtons()
