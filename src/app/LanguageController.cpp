@@ -7,6 +7,8 @@
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ui/BrowserPicture.h"
 #include "foundation/ui/LnkLabel.h"
@@ -135,10 +137,8 @@ void LanguageController::LanguageCB_Change()
     const WaitCursor wait;
 
     // Leave the multi-select view.
-    for (const char *name : {"ListBoxMultiSelect", "PanelMultiSelect", "ToolBarMulitSelect"})
-        NamedControls::setVisible(form, name, false);
-    for (const char *name : {"ToolBarMain", "PanelInput", "Image_SI0", "ToolBar10", "ToolBar11",
-                             "PanelEditNo", "ToolBar02", "ToolBar03"})
+    m_form.catalogueView->multiSelect()->leave();
+    for (const char *name : {"ToolBar10", "ToolBar11", "PanelEditNo", "ToolBar02", "ToolBar03"})
         NamedControls::setVisible(form, name, true);
 
     const bool https = !w.Settings || w.Settings->CBHTTPS->isChecked();

@@ -137,10 +137,9 @@ void Options::buildSpecs()
     flag(QStringLiteral("ClipboardMonitoring"), true, Step::Modes);
     flag(QStringLiteral("ActionOnReturn"), true, Step::Modes);
     number(QStringLiteral("ZoomFactor"), 12, 6, 18, Step::Modes);
-    const qint32 widths[] = {6, 175, 80, 180, 30};
     for (int i = 0; i < 14; ++i)
-        number(QStringLiteral("ColWidth%1").arg(i), i < 5 ? widths[i] : 50, 0, d.width(),
-               Step::Modes);
+        number(QStringLiteral("ColWidth%1").arg(i), i < 5 ? kProductListColumnWidths[i] : 50, 0,
+               d.width(), Step::Modes);
 
     for (const char *name : {"WithLineNumbersMulit", "CB_StarMulit", "CB_ColourCodesMulit"})
         flag(QString::fromLatin1(name), false, Step::MultiCopy);

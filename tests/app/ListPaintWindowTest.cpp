@@ -10,6 +10,7 @@
 #include "catalogue/ui/ProductListDelegate.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "productinfo/ui/PicturePanels.h"
+#include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
@@ -33,7 +34,12 @@ namespace {
 
 class ListPaintWindow : public ::testing::Test {
 protected:
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // A type column the user narrowed: the columns looked at here stay in the window.
+        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ColWidth1"), 175);
+    }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
     static void start(TMainForm &form)
@@ -357,8 +363,8 @@ TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBl
         waitUntil([&] {
             const QImage page = list->viewport()->grab().toImage();
             const QRgb back = page.pixel(list->visualRect(model->indexOfRow(r, 3)).topRight());
-            photo = pixelsWhere(
-                page, cell, [back](const QColor &p) { return p.rgb() != QColor(back).rgb(); });
+            photo = pixelsWhere(page, cell,
+                                [back](const QColor &p) { return p.rgb() != QColor(back).rgb(); });
             return r == missing || !photo.empty();
         });
         if (r == missing) {

@@ -9,9 +9,13 @@
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "foundation/Launcher.h"
+#include "partslist/PartsListState.h"
 #include "partslist/ui/PartListForm.h"
+#include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
+#include "support/OpenRecorder.h"
 #include "support/RealInput.h"
 
 #include <QAction>
@@ -19,12 +23,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -32,9 +41,14 @@ namespace {
 
 class WindowReachability : public ::testing::Test {
 protected:
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        Launcher::instance().setStarter(recorder);
+    }
     void TearDown() override
     {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
         // The windows go in the program's order, the main window last.
         windows().MainForm = form.release();
         deleteWindows();
@@ -87,7 +101,42 @@ protected:
     }
     void toggleCaptions() { form->shell()->ButtonsWithText1->trigger(); }
 
+    template <typename T = QWidget> T *child(const char *name) const
+    {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
+    QTreeView *list() const { return child<QTreeView>("ProductList"); }
+    // The circuit-diagram program, as its installation leaves it in the settings: any file that
+    // exists will do, nothing is started.
+    static void installSchemlin()
+    {
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("Schemlin/ExePath"),
+                         QCoreApplication::applicationFilePath());
+    }
+    // A click on the first row of all products and Ctrl+clicks on the next three.
+    void selectFourRows()
+    {
+        ASSERT_TRUE(chooseAllProducts(*form));
+        QTreeView *view = list();
+        const QAbstractItemModel *model = view->model();
+        ASSERT_TRUE(RealInput::clickItem(view, model->index(0, 1)));
+        for (int r = 1; r < 4; ++r)
+            ASSERT_TRUE(RealInput::clickItem(view, model->index(r, 1), Qt::ControlModifier));
+        ASSERT_TRUE(child("PanelMultiSelect")->isVisible());
+    }
+    // Whether a user could press the control, and why not.
+    static ::testing::AssertionResult reachable(const QWidget *control)
+    {
+        const QString why = RealInput::whyNotReachable(control);
+        if (why.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << qPrintable(RealInput::describe(control)) << ": " << qPrintable(why);
+    }
+
     QTemporaryDir m_config;
+    std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
     std::unique_ptr<TMainForm> form;
 };
 
@@ -95,6 +144,7 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
 {
     const QSize sizes[] = {QSize(), QSize(1500, 900)}; // null: as a fresh start opens it
     for (const QSize &size : sizes) {
+        installSchemlin(); // its buttons show too
         start();
         if (size.isValid())
             form->resize(size);
@@ -110,13 +160,11 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
             {"stroke product", [&] { search(QStringLiteral("326228")); }},
             {"outdated product", [&] { search(partNoOfKind(QStringLiteral("O"))); }},
             {"empty panel", [&] { search(QStringLiteral("QQQZZZ")); }},
-            {"four rows selected",
-             [&] {
-                 ASSERT_TRUE(chooseAllProducts(*form));
-                 selectProductRows(*form, {0, 1, 2, 3});
-             }},
+            {"four rows selected", [&] { selectFourRows(); }},
             {"right to left",
              [&] {
+                 // A click on one row leaves the multi-selection.
+                 ASSERT_TRUE(RealInput::clickItem(list(), list()->model()->index(0, 1)));
                  search(QStringLiteral("865956"));
                  chooseLanguage(26);
              }},
@@ -144,6 +192,22 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
     }
 }
 
+TEST_F(WindowReachability, EveryShownControlOfTheFloatingPartsListWindow)
+{
+    SettingsStore settings(SettingsStore::defaultPath());
+    settings.WriteBool(QStringLiteral("PL_INTEGRATED"), false);
+    settings.WriteBool(QStringLiteral("PL_NONE"), true);
+    start();
+    search(QStringLiteral("865956"));
+    QWidget *listWindow = windows().PartListForm;
+    if (!listWindow->isVisible())
+        ASSERT_TRUE(RealInput::click(form->ShowPartslist));
+    ASSERT_TRUE(listWindow->isVisible());
+    ASSERT_TRUE(listWindow->isWindow());
+    ASSERT_TRUE(RealInput::click(form->findChild<QWidget *>(QStringLiteral("BtnAddToPartsList"))));
+    expectReachable(listWindow, QStringLiteral("floating parts list with a row"));
+}
+
 TEST_F(WindowReachability, EveryShownControlWithTheDemoAddOnFolder)
 {
     start(true);
@@ -160,7 +224,7 @@ TEST_F(WindowReachability, DISABLED_BesideAdditionalSettings)
     start();
     for (int n = 1; n <= 3; ++n) {
         const QString name = QStringLiteral("SpeedButtonAdd%1").arg(n);
-        EXPECT_EQ(RealInput::whyNotReachable(form->findChild<QWidget *>(name)), QString()) << n;
+        EXPECT_TRUE(reachable(form->findChild<QWidget *>(name))) << n;
     }
     search(partNoOfKind(QString()));
     expectReachable(form.get(), QStringLiteral("quick-start buttons, first start"));
@@ -196,6 +260,149 @@ TEST_F(WindowReachability, EveryShownControlWithThreeQuickStartButtons)
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.constData();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+}
+
+// Layout faults a user met; each step is taken with the user's mouse and keys.
+
+TEST_F(WindowReachability, QuantityTypedAtTheFirstStartLandsInTheAddedRow)
+{
+    start();
+    const QString partNo = partNoOfKind(QString());
+    search(partNo);
+    // The quantity field takes the click and the key, the whole add button the click.
+    ASSERT_TRUE(RealInput::typeInto(child("EditNo"), QStringLiteral("7")));
+    EXPECT_EQ(label("LabelPartNo"), partNo) << "the 7 did not search";
+    ASSERT_TRUE(RealInput::click(child("BtnAddToPartsList"), QPoint(5, 5)));
+    const PartsListModel &rows = *form->context().PartsList->lists.activeModel();
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ((*rows.row(0))[PartsListColumn::Quantity], u"7");
+    EXPECT_EQ((*rows.row(0))[PartsListColumn::PartNo], partNo);
+}
+
+TEST_F(WindowReachability, BottomBarShowsTheZoom)
+{
+    start();
+    const int before = list()->font().pointSize();
+    ASSERT_TRUE(RealInput::click(child("ButtonZoomPlus")));
+    EXPECT_EQ(list()->font().pointSize(), before + 1);
+    ASSERT_TRUE(RealInput::click(child("ButtonZoomMinus")));
+    EXPECT_EQ(list()->font().pointSize(), before);
+    EXPECT_TRUE(reachable(child("TrackBarZoom")));
+}
+
+TEST_F(WindowReachability, ConfigurableProductsButtonsAtTheFirstStart)
+{
+    start();
+    search(QStringLiteral("865956"));
+    ASSERT_EQ(label("LabelPartNo"), u"865956");
+    for (const char *name :
+         {"BtnAdd2Basket", "BtnDeliveryDate", "BtnConfigure", "BtnCheckConfiguration"})
+        EXPECT_TRUE(reachable(child(name)));
+    // The online shop's page of the product opens.
+    ASSERT_TRUE(RealInput::click(child("BtnAdd2Basket")));
+    EXPECT_EQ(recorder->opened.size(), 1u);
+}
+
+TEST_F(WindowReachability, ListMenuEntriesShowTheirCommandsCaptions)
+{
+    start();
+    search(partNoOfKind(QString()));
+    QTreeView *view = list();
+    const QRect row = view->visualRect(view->currentIndex());
+    ASSERT_TRUE(RealInput::click(view->viewport(), row.center(), Qt::RightButton));
+    auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char *entry;
+        const char *caption;
+    } cases[] = {{"MNU_EPlan", "EPLAN Data Portal"},
+                 {"DMPDM", "Kavro PARTdataManager"},
+                 {"MnuCADBasket", "Kavro CAD Basket"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(menu->findChild<QAction *>(QString::fromLatin1(c.entry))->text().toStdString(),
+                  c.caption);
+    // The EPLAN entry opens the data portal's page of the product.
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("MNU_EPlan")));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_TRUE(recorder->opened.front().toString().contains(label("LabelPartNo")));
+}
+
+TEST_F(WindowReachability, MultiSelectionBarsCircuitDiagramButtonShowsItsCaption)
+{
+    installSchemlin();
+    start();
+    selectFourRows();
+    auto *button = child<QToolButton>("ButtonAdd2SchemlinMulti");
+    EXPECT_TRUE(reachable(button));
+    EXPECT_EQ(button->text().toStdString(), "Schemlin");
+}
+
+TEST_F(WindowReachability, TypeCodeStaysReadableUnderTheFilterMarks)
+{
+    // A type column the user narrowed, and a product of the demo's "Stocked" filter.
+    SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ColWidth1"), 175);
+    start(true);
+    search(QStringLiteral("1296324"));
+    QTreeView *view = list();
+    const QModelIndex typeCell = view->currentIndex().siblingAtColumn(1);
+    const QString typeCode = typeCell.data().toString();
+    ASSERT_FALSE(typeCode.isEmpty());
+    // The text in a colour of its own, so that its ink is told from the marks'.
+    QPalette p = view->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+        p.setColor(role, QColor(255, 0, 255));
+    p.setColor(QPalette::Highlight, Qt::white);
+    view->setPalette(p);
+    const QRect cell = view->visualRect(typeCell);
+    const QImage page = view->viewport()->grab().toImage();
+    int inkRight = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (const QColor c = page.pixelColor(x, y);
+                c.red() > 150 && c.blue() > 150 && c.green() < 120)
+                inkRight = x;
+    const int textWidth = QFontMetrics(view->font()).horizontalAdvance(typeCode);
+    EXPECT_GE(inkRight, cell.left() + textWidth - 4) << "the whole type code is drawn";
+
+    // The filter buttons stand on the header at the type column's right end ...
+    QHeaderView *header = view->header();
+    QWidget *stocked = child("BtnFilterProductList2");
+    QWidget *coreRange = child("BtnFilterCoreRange");
+    ASSERT_TRUE(reachable(stocked));
+    const auto typeColumnEnd = [&] {
+        return header->sectionViewportPosition(1) + header->sectionSize(1);
+    };
+    const auto buttonsEnd = [&] { return coreRange->geometry().right() + 1; };
+    EXPECT_EQ(stocked->parentWidget(), header->viewport());
+    EXPECT_EQ(buttonsEnd(), typeColumnEnd() - 1);
+    // Stacked from the core range to the left: filter 1, then filter 2.
+    QWidget *favourites = child("BtnFilterProductList1");
+    EXPECT_EQ(favourites->geometry().right() + 1, coreRange->x());
+    EXPECT_EQ(stocked->geometry().right() + 1, favourites->x());
+    // ... and follow the column's edge dragged by the mouse.
+    const QPoint edge(typeColumnEnd() + 1, header->viewport()->height() / 2);
+    ASSERT_TRUE(RealInput::press(header->viewport(), edge));
+    QWidget *top = form.get();
+    QTest::mouseMove(top->windowHandle(), header->viewport()->mapTo(top, edge + QPoint(60, 0)));
+    ASSERT_TRUE(RealInput::release(header->viewport(), edge + QPoint(60, 0)));
+    EXPECT_EQ(header->sectionSize(1), 175 + 60);
+    EXPECT_EQ(buttonsEnd(), typeColumnEnd() - 1);
+    EXPECT_TRUE(reachable(stocked));
+}
+
+TEST_F(WindowReachability, FreshStartShowsTheListsOwnTypeColumnAndAStoredWidthWins)
+{
+    for (const int stored : {0, 300}) {
+        SCOPED_TRACE(stored);
+        if (stored)
+            SettingsStore(SettingsStore::defaultPath())
+                .WriteInteger(QStringLiteral("ColWidth1"), stored);
+        start();
+        search(partNoOfKind(QString()));
+        EXPECT_EQ(list()->header()->sectionSize(1), stored ? stored : 565);
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace

@@ -40,12 +40,16 @@ bool isInside(const QWidget *w, const QWidget *ancestor)
     return false;
 }
 
-// A parent that lets the user scroll its content into view clips legitimately.
+// A parent that lets the user scroll its content into view clips legitimately; a list's header
+// scrolls with its list.
 bool scrollsItsContent(const QWidget *parent)
 {
     const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
     if (!area || area->viewport() != parent)
         return false;
+    if (const auto *header = qobject_cast<const QHeaderView *>(area))
+        if (const auto *list = qobject_cast<const QAbstractScrollArea *>(header->parentWidget()))
+            area = list;
     return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
 }
 
@@ -356,7 +360,9 @@ QStringList unreachableControls(const QWidget *top)
         for (const QWidget *c = w; c != top; c = c->parentWidget()) {
             const QWidget *parent = c->parentWidget();
             const QRect inParent(w->mapTo(parent, QPoint(0, 0)), w->size());
-            if (!parent->rect().contains(inParent) && !scrollsItsContent(parent)) {
+            if (scrollsItsContent(parent))
+                break; // the user scrolls the rest into view
+            if (!parent->rect().contains(inParent)) {
                 faults << describe(w) + QStringLiteral(": cut off by ") + describe(parent);
                 break;
             }

@@ -22,12 +22,15 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -106,6 +109,17 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
 
 bool BrowseController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_arranging && BtnFilterCoreRange) {
+        const QWidget *onHeader = m_ui.ProductList->header()->viewport();
+        const auto *w = qobject_cast<const QWidget *>(watched);
+        const QEvent::Type type = event->type();
+        if (w && (w == onHeader || w->parentWidget() == onHeader) &&
+            (type == QEvent::Resize || type == QEvent::ShowToParent ||
+             type == QEvent::HideToParent || type == QEvent::LayoutRequest ||
+             type == QEvent::FontChange || type == QEvent::LayoutDirectionChange))
+            QMetaObject::invokeMethod(this, &BrowseController::ArrangeFilterButtons,
+                                      Qt::QueuedConnection);
+    }
     QTreeView *tree = m_ui.ProductTree;
     if (watched == tree && event->type() == QEvent::KeyPress) {
         // The tree's own type-ahead would take the key; typing searches, as in the list.
@@ -146,8 +160,10 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
 
 void BrowseController::buildFilterBar()
 {
-    // The filters stand over the list's header: the list moves into a panel with the bar on top.
+    // The column filters stand on the list's header over the columns they filter (placed by
+    // ArrangeFilterButtons); the customer-key filter and the row count stand in a row above it.
     QTreeView *list = m_ui.ProductList;
+    QWidget *onHeader = list->header()->viewport();
     auto *splitter = qobject_cast<QSplitter *>(list->parentWidget());
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("PanelClient"));
@@ -160,10 +176,10 @@ void BrowseController::buildFilterBar()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
 
-    const auto twin = [bar](const char *off, const char *on, const QString &text,
-                            const QString &hint) {
-        QToolButton *a = filterButton(bar, off, text, hint);
-        QToolButton *b = filterButton(bar, on, text, hint);
+    const auto twin = [onHeader](const char *off, const char *on, const QString &text,
+                                 const QString &hint) {
+        QToolButton *a = filterButton(onHeader, off, text, hint);
+        QToolButton *b = filterButton(onHeader, on, text, hint);
         // The ON image looks pressed: the filter is on. A picture stands for the filter, its
         // hint names it on screen and its accessible name to those who hear the window.
         for (QToolButton *s : {a, b}) {
@@ -180,21 +196,21 @@ void BrowseController::buildFilterBar()
     };
     std::tie(ImageFilterTypeOFF, ImageFilterTypeON) = twin(
         "ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
-    FilterByType = new QLineEdit(bar);
+    FilterByType = new QLineEdit(onHeader);
     FilterByType->setObjectName(QStringLiteral("FilterByType"));
     FilterByType->setVisible(false);
     FilterByType->setMaximumWidth(160);
     std::tie(ImageFilterDesignationOFF, ImageFilterDesignationON) =
         twin("ImageFilterDesignationOFF", "ImageFilterDesignationON", tr("Designation\u2026"),
              tr("Filter by designation"));
-    FilterByDesignation = new QLineEdit(bar);
+    FilterByDesignation = new QLineEdit(onHeader);
     FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));
     FilterByDesignation->setVisible(false);
     FilterByDesignation->setMaximumWidth(200);
-    BtnFilterCoreRange = filterButton(bar, "BtnFilterCoreRange", QStringLiteral("\u2605"),
+    BtnFilterCoreRange = filterButton(onHeader, "BtnFilterCoreRange", QStringLiteral("\u2605"),
                                       tr("Only the core range"));
     for (int n = 1; n <= 9; ++n) {
-        auto *button = filterButton(bar, "", QString(), QString());
+        auto *button = filterButton(onHeader, "", QString(), QString());
         button->setObjectName(QStringLiteral("BtnFilterProductList%1").arg(n));
         button->setVisible(false);
         BtnFilterProductList[std::size_t(n - 1)] = button;
@@ -210,7 +226,7 @@ void BrowseController::buildFilterBar()
         ProductTreeClick(false, true);
     });
     for (int n = 1; n <= 9; ++n) {
-        auto *panel = new QWidget(bar);
+        auto *panel = new QWidget(onHeader);
         panel->setObjectName(QStringLiteral("PanelFilterAddInfo%1").arg(n));
         panel->setVisible(false);
         auto *row = new QHBoxLayout(panel);
@@ -240,7 +256,7 @@ void BrowseController::buildFilterBar()
          {std::tuple{"PanelFilterType", ImageFilterTypeOFF, ImageFilterTypeON, FilterByType},
           std::tuple{"PanelFilterDesignation", ImageFilterDesignationOFF, ImageFilterDesignationON,
                      FilterByDesignation}}) {
-        auto *panel = new QWidget(bar);
+        auto *panel = new QWidget(onHeader);
         panel->setObjectName(QLatin1String(name));
         auto *row = new QHBoxLayout(panel);
         row->setContentsMargins(0, 0, 0, 0);
@@ -254,14 +270,12 @@ void BrowseController::buildFilterBar()
         row->addWidget(on);
         row->addWidget(edit);
         panel->setFixedWidth(kClosedFilterWidth);
-        h->addWidget(panel);
+        if (std::string_view(name) == "PanelFilterType")
+            PanelFilterType = panel;
+        else
+            PanelFilterDesignation = panel;
     }
-    h->addWidget(BtnFilterCoreRange);
-    for (QToolButton *b : BtnFilterProductList)
-        h->addWidget(b);
     h->addWidget(BtnFilterByAddSearchKey);
-    for (QWidget *p : PanelFilterAddInfo)
-        h->addWidget(p);
     h->addStretch(1);
     h->addWidget(NoOfItemsInProductList);
     v->addWidget(bar);
@@ -290,6 +304,52 @@ void BrowseController::buildFilterBar()
         m_filters.coreRange = down;
         ProductTreeClick(false, true);
     });
+
+    // They follow the columns: resized, moved or scrolled, and their own size and visibility.
+    QHeaderView *header = list->header();
+    connect(header, &QHeaderView::sectionResized, this, &BrowseController::ArrangeFilterButtons);
+    connect(header, &QHeaderView::sectionMoved, this, &BrowseController::ArrangeFilterButtons);
+    connect(header, &QHeaderView::geometriesChanged, this, &BrowseController::ArrangeFilterButtons);
+    connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &BrowseController::ArrangeFilterButtons);
+    onHeader->installEventFilter(this);
+    for (QWidget *w : onHeader->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        w->installEventFilter(this);
+        // Over the column's caption: the caption does not show through.
+        w->setAutoFillBackground(true);
+    }
+}
+
+void BrowseController::ArrangeFilterButtons()
+{
+    QHeaderView *header = m_ui.ProductList->header();
+    QWidget *onHeader = header->viewport();
+    const int height = onHeader->height();
+    // Column edges as shown, after horizontal scrolling, counted from the left as if the list
+    // read left to right; mirrored at the end for a right-to-left list.
+    const auto rightOf = [header](int column) {
+        return header->sectionPosition(column) - header->offset() + header->sectionSize(column);
+    };
+    QList<std::pair<QWidget *, QRect>> placed;
+    const auto place = [&](QWidget *w, int right) {
+        const int width = w->isHidden() ? 0 : w->sizeHint().width();
+        placed.append({w, QRect(right - width, 0, width, height)});
+        return right - width;
+    };
+    // The core-range and product-filter buttons end at the type column's right edge; their marks
+    // stand under them in that column.
+    int left = place(BtnFilterCoreRange, rightOf(1) - 1);
+    for (QToolButton *b : BtnFilterProductList)
+        left = place(b, left);
+    place(PanelFilterType, left - 2);
+    place(PanelFilterDesignation, rightOf(3) - 2);
+    for (int n = 1; n <= 9; ++n)
+        if (QWidget *panel = PanelFilterAddInfo[std::size_t(n - 1)]; !panel->isHidden())
+            place(panel, rightOf(n + 4) - 2);
+    m_arranging = true;
+    for (const auto &[w, rect] : placed)
+        w->setGeometry(QStyle::visualRect(header->layoutDirection(), onHeader->rect(), rect));
+    m_arranging = false;
 }
 
 void BrowseController::switchTextFilter(QLineEdit *edit, bool on)

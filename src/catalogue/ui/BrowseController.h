@@ -70,6 +70,8 @@ public:
     QLabel *NoOfItemsInProductList = nullptr;
     std::array<QToolButton *, 9> BtnFilterProductList{}; // filters 1 to 9, shown when defined
     std::array<QWidget *, 9> PanelFilterAddInfo{};       // additional information 1 to 9
+    QWidget *PanelFilterType = nullptr;                  // the type-code filter's images and edit
+    QWidget *PanelFilterDesignation = nullptr;           // the designation filter's
     std::array<QToolButton *, 9> FilterAddInfo{};        // checked: the filter is on
     std::array<QLineEdit *, 9> EditFilterAddInfo{};
     // The descriptions of the additional-information files, for the switches' hints.
@@ -80,8 +82,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Places the filter buttons and panels on the list's header over the columns they filter.
+    void ArrangeFilterButtons();
+
 private:
     void buildFilterBar();
+    bool m_arranging = false;
     void BuildProductTree();
     void renameTree(int productTextLanguage);
     // The switch images, the edit and the state only; setTextFilter re-applies the filters too.

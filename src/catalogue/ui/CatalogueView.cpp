@@ -1,10 +1,9 @@
 #include "CatalogueView.h"
 
-#include "catalogue/ProductDisplay.h"
 #include "catalogue/AddOnRows.h"
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/MatchText.h"
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/ProductListDelegate.h"
@@ -47,8 +46,8 @@ qsizetype selectedRowCount(const QItemSelection &selection)
 CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services,
                              ProductDisplay &display)
     : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
-      m_display(display),
-      m_model(new ProductListModel(this)), m_multi(new MultiSelectPanel(window, ui))
+      m_display(display), m_model(new ProductListModel(this)),
+      m_multi(new MultiSelectPanel(window, ui))
 {
     setObjectName(QStringLiteral("CatalogueView"));
     QTreeView *view = m_ui.ProductList;
@@ -92,7 +91,8 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
         // selection is too large to list.
         if (key->matches(QKeySequence::SelectAll)) {
             ui.ProductList->selectAll();
-            if (selectedRowCount(ui.ProductList->selectionModel()->selection()) < kMaxSelectAllForPanel)
+            if (selectedRowCount(ui.ProductList->selectionModel()->selection()) <
+                kMaxSelectAllForPanel)
                 ProductListClick();
             return true;
         }
@@ -156,9 +156,8 @@ void CatalogueView::setupColumns()
     QTreeView *view = m_ui.ProductList;
     QHeaderView *h = view->header();
     h->setStretchLastSection(false);
-    static constexpr int widths[] = {10, 565, 80, 180, 326};
     for (int col = 0; col < 5; ++col)
-        view->setColumnWidth(col, widths[col]);
+        view->setColumnWidth(col, kProductListColumnWidths[col]);
     // The packing unit (right-aligned, the wide last text column) takes what the window has left,
     // so the part number and the designation are never pushed out.
     h->setSectionResizeMode(4, QHeaderView::Stretch);
@@ -172,13 +171,15 @@ void CatalogueView::setupColumns()
         const AddOn::AddInfoFile *file = &*m_addOn->addInfo[std::size_t(n)];
         const QString caption = file->AdditionalInformationDescription;
         m_model->setColumnCaption(col, caption);
-        m_model->setHeaderData(col, Qt::Horizontal, QString(QStringLiteral("Click to sort by ") + caption),
+        m_model->setHeaderData(col, Qt::Horizontal,
+                               QString(QStringLiteral("Click to sort by ") + caption),
                                Qt::ToolTipRole);
         m_model->setColumnAlignment(col, (file->alignLeft ? Qt::AlignLeft : Qt::AlignRight) |
                                              Qt::AlignVCenter);
-        const int width = m_services.store ? m_services.store->ReadInteger(
-                                                 QStringLiteral("ColWidth") + QString::number(col), 50)
-                                           : 50;
+        const int width = m_services.store
+                              ? m_services.store->ReadInteger(
+                                    QStringLiteral("ColWidth") + QString::number(col), 50)
+                              : 50;
         view->setColumnWidth(col, width);
         view->setColumnHidden(col, false);
     }

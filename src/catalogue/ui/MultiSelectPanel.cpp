@@ -136,6 +136,10 @@ void MultiSelectPanel::setMultiView(bool multi)
     ToolBarMulitSelect->setVisible(multi);
     m_ui.ToolBarMain->setVisible(!multi);
     m_ui.PanelInput->setVisible(!multi);
+    // The detail and photo panels lie under the page as a whole: their links and buttons
+    // cannot be reached.
+    m_ui.PanelDetail->setVisible(!multi);
+    m_ui.PanelPhoto->setVisible(!multi);
     if (auto *photo = m_window.findChild<QWidget *>(QStringLiteral("Image_SI0"))) {
         photo->setVisible(!multi);
         photo->setEnabled(!multi);

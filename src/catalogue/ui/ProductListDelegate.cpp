@@ -198,9 +198,9 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QFont font = option.font;
     if (const QVariant f = m_model->data(index, Qt::FontRole); f.isValid())
         font = f.value<QFont>().resolve(option.font);
-    // The type code keeps to the left of the marks, which must not write over it.
-    const int marksLeft = column == kMarkColumn ? paintMarks(painter, cell, *row, font)
-                                                : cell.left() + cell.width();
+    // The marks go under the type code: drawn first, they leave it whole and readable.
+    if (column == kMarkColumn)
+        paintMarks(painter, cell, *row, font);
 
     const QString text = m_model->data(index, Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
@@ -213,8 +213,7 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         if (const QVariant a = m_model->data(index, Qt::TextAlignmentRole); a.isValid())
             align = a.value<Qt::Alignment>();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        QRect room = cell.adjusted(margin, 0, -margin, 0);
-        room.setRight(std::min(room.right(), marksLeft - margin - 1));
+        const QRect room = cell.adjusted(margin, 0, -margin, 0);
         if (room.width() > 0) {
             const Laid &laid = laidOut(text, font, room.width());
             qreal x = room.left();
@@ -241,20 +240,19 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
 }
 
-int ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const TListData &row,
-                                    const QFont &font) const
+void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const TListData &row,
+                                     const QFont &font) const
 {
     const int right = cell.left() + cell.width();
     if (!m_coreRange)
-        return right;
+        return;
     const bool star = row.SEG_ == u"A";
     const bool anyFilter =
         std::find(row.Filter_.begin(), row.Filter_.end(), true) != row.Filter_.end();
     if (!star && !anyFilter)
-        return right;
+        return;
     // The marks stand under their buttons, counted from the column's right edge.
     int used = m_coreRange->isHidden() ? 0 : m_coreRange->width();
-    int left = right;
     painter->save();
     painter->setClipRect(cell);
     painter->setFont(font);
@@ -262,7 +260,6 @@ int ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const 
         painter->setPen(QColor::fromRgb(kStarColour));
         draw(painter, QPointF(right - used + 2, cell.top() + 2),
              laidOut(QStringLiteral("\u2605"), font, -1));
-        left = right - used + 2;
     }
     for (std::size_t n = 0; n < m_filters.size(); ++n) {
         const QAbstractButton *button = m_filters[n];
@@ -273,10 +270,8 @@ int ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const 
             continue;
         painter->setPen(button->palette().color(QPalette::ButtonText));
         draw(painter, QPointF(right - used + 2, cell.top()), laidOut(button->text(), font, -1));
-        left = right - used + 2;
     }
     painter->restore();
-    return left;
 }
 
 void ProductListDelegate::paintThumbnail(QPainter *painter, const QRect &cell,

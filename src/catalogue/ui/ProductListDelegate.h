@@ -95,8 +95,8 @@ private:
     bool layOutGlyphs(FontGlyphs &f, const QString &text, int width, Laid &laid) const;
     static void draw(QPainter *painter, QPointF topLeft, const Laid &laid);
     int fontId(const QFont &font) const;
-    // Returns the left edge of the marks drawn (the cell's right edge when none).
-    int paintMarks(QPainter *painter, const QRect &cell, const TListData &row,
+    // The star and the product-filter marks of the type column, under their buttons.
+    void paintMarks(QPainter *painter, const QRect &cell, const TListData &row,
                     const QFont &font) const;
     void paintThumbnail(QPainter *painter, const QRect &cell, const TListData &row) const;
 

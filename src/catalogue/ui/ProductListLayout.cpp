@@ -1,9 +1,9 @@
 #include "ProductListLayout.h"
 
-#include "catalogue/ui/ProductTreeDelegate.h"
-
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/ProductTreeDelegate.h"
 #include "shell/MainLayout.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -19,8 +19,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kDefaultWidths[] = {6, 175, 80, 180, 30};
 
 QString key(const char *base, int i)
 {
@@ -68,8 +66,9 @@ void ProductListLayout::restore()
     const SettingsStore *s = m_store;
     for (int c = 0; c < 5; ++c)
         list->setColumnWidth(
-            c, std::max(kMinColumnWidth, s ? s->ReadInteger(key("ColWidth", c), kDefaultWidths[c])
-                                           : kDefaultWidths[c]));
+            c, std::max(kMinColumnWidth,
+                        s ? s->ReadInteger(key("ColWidth", c), kProductListColumnWidths[c])
+                          : kProductListColumnWidths[c]));
     // Positions must name every column once; a damaged order falls back to the default.
     const int n = ProductList::kColumnCount;
     std::vector<int> position(static_cast<std::size_t>(n), 0);

@@ -28,16 +28,16 @@ CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel
       m_options(options), m_windows(windows)
 {
     setObjectName(QString::fromLatin1(controllerName));
-    // A narrow toggle on top of the detail panel's right edge, outside its layout, so that it
-    // takes no width from the panel's controls.
-    m_subTop = window.findChild<QWidget *>(QStringLiteral("PanelSubTop"));
+    // A narrow toggle at the photo panel's right edge, outside its layout, so that it takes no
+    // width from the panel's controls; it goes with the photo (the multi-selection hides both).
+    auto *photo = window.findChild<QWidget *>(QStringLiteral("PanelPhoto"));
+    m_subTop = photo ? photo : window.findChild<QWidget *>(QStringLiteral("PanelSubTop"));
     ButtonCADPreview = new QToolButton(m_subTop);
     ButtonCADPreview->setObjectName(QStringLiteral("ButtonCADPreview"));
     ButtonCADPreview->setAutoRaise(true);
     updateCaption();
     // The photo beside it moves left by the toggle's width rather than lying under it, and
     // gives up as much of its least width, so the window's least width stays as it was.
-    auto *photo = window.findChild<QWidget *>(QStringLiteral("PanelPhoto"));
     auto *picture = window.findChild<QWidget *>(QStringLiteral("Image_SI0"));
     if (photo && photo->layout() && picture) {
         const int w = ButtonCADPreview->sizeHint().width();
@@ -124,10 +124,10 @@ void CadPreviewController::ButtonCADPreviewClick()
         // The configurator's rules without a result address: only the maker's pages load inside.
         b->setNavigationRules(VKOrgBrowser::makerHosts(m_service.config().Protocol, m_store));
         connect(b, &EmbeddedBrowser::openOutside, this, &CadPreviewController::openOutside);
-        connect(b, &EmbeddedBrowser::newWindowRequested, this,
-                &CadPreviewController::openOutside);
+        connect(b, &EmbeddedBrowser::newWindowRequested, this, &CadPreviewController::openOutside);
         // Keys (arrows, zoom) go to the page once it is there.
-        connect(b, &EmbeddedBrowser::loadFinished, f, [f] { f->WebBrowser()->widget()->setFocus(); });
+        connect(b, &EmbeddedBrowser::loadFinished, f,
+                [f] { f->WebBrowser()->widget()->setFocus(); });
         // A helper that cannot run leaves the page to the user's browser.
         connect(b, &EmbeddedBrowser::failed, this, [this, f] {
             f->hide();
@@ -202,6 +202,5 @@ bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
 
 void CadPreviewController::openOutside(const QUrl &url)
 {
-    VKOrgBrowser::openOutside(Launcher::instance(), url,
-                              m_panel.browser);
+    VKOrgBrowser::openOutside(Launcher::instance(), url, m_panel.browser);
 }

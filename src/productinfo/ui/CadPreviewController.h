@@ -58,7 +58,7 @@ private:
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
-    QWidget *m_subTop = nullptr;
+    QWidget *m_subTop = nullptr; // the photo panel the toggle stands in
     const CatalogueService &m_service;
     const SettingsStore *m_store;
     Options &m_options;
