@@ -36,8 +36,7 @@ QByteArray write(const std::vector<PartsListRow> &rows, const Widths &widths);
 // Never throws and never returns a partial list: either every row is sound or ok is false.
 ReadResult read(QByteArrayView bytes, const AddInfoLookup &lookup = {});
 
-// Outside texts lose their control characters; links keep only http and https addresses.
+// Outside texts lose their control characters.
 QString cleanCell(QString text);
-QString cleanLink(const QString &link);
 
 } // namespace PartsListCodec

@@ -1,10 +1,9 @@
 #include "CatalogueView.h"
 
-#include "catalogue/ProductDisplay.h"
 #include "catalogue/AddOnRows.h"
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/MatchText.h"
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/ProductListDelegate.h"
@@ -47,8 +46,8 @@ qsizetype selectedRowCount(const QItemSelection &selection)
 CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services,
                              ProductDisplay &display)
     : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
-      m_display(display),
-      m_model(new ProductListModel(this)), m_multi(new MultiSelectPanel(window, ui))
+      m_display(display), m_model(new ProductListModel(this)),
+      m_multi(new MultiSelectPanel(window, ui))
 {
     setObjectName(QStringLiteral("CatalogueView"));
     QTreeView *view = m_ui.ProductList;
@@ -92,7 +91,8 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
         // selection is too large to list.
         if (key->matches(QKeySequence::SelectAll)) {
             ui.ProductList->selectAll();
-            if (selectedRowCount(ui.ProductList->selectionModel()->selection()) < kMaxSelectAllForPanel)
+            if (selectedRowCount(ui.ProductList->selectionModel()->selection()) <
+                kMaxSelectAllForPanel)
                 ProductListClick();
             return true;
         }
@@ -172,13 +172,15 @@ void CatalogueView::setupColumns()
         const AddOn::AddInfoFile *file = &*m_addOn->addInfo[std::size_t(n)];
         const QString caption = file->AdditionalInformationDescription;
         m_model->setColumnCaption(col, caption);
-        m_model->setHeaderData(col, Qt::Horizontal, QString(QStringLiteral("Click to sort by ") + caption),
+        m_model->setHeaderData(col, Qt::Horizontal,
+                               QString(QStringLiteral("Click to sort by ") + caption),
                                Qt::ToolTipRole);
         m_model->setColumnAlignment(col, (file->alignLeft ? Qt::AlignLeft : Qt::AlignRight) |
                                              Qt::AlignVCenter);
-        const int width = m_services.store ? m_services.store->ReadInteger(
-                                                 QStringLiteral("ColWidth") + QString::number(col), 50)
-                                           : 50;
+        const int width = m_services.store
+                              ? m_services.store->ReadInteger(
+                                    QStringLiteral("ColWidth") + QString::number(col), 50)
+                              : 50;
         view->setColumnWidth(col, width);
         view->setColumnHidden(col, false);
     }
@@ -207,15 +209,11 @@ bool sameRows(const ProductListOptions &a, const ProductListOptions &b)
 } // namespace
 
 std::shared_ptr<ProductList> CatalogueView::sortedRows(std::shared_ptr<Catalogue> catalogue,
-                                                       const ProductListOptions &options,
-                                                       int sortSection, Qt::SortOrder order)
+                                                       const ProductListOptions &options)
 {
     auto list = std::make_shared<ProductList>();
     list->build(std::move(catalogue), options);
-    // The header's first indicator (the first column, descending) orders the rows of one catalogue
-    // position, then the catalogue order sorts them once more. Done before the view has the rows,
-    // it lays them out once rather than after each sort.
-    list->sortBy(sortSection, order);
+    // Done before the view has the rows, it lays them out once rather than after a sort.
     list->sortBy(1, Qt::AscendingOrder);
     return list;
 }
@@ -247,7 +245,7 @@ void CatalogueView::makeRows(PreparedRows &p, QByteArray dataSheetNames,
         p.options.hooks = AddOn::makeProductListHooks(p.addOn, p.addOn->searchKeys.has_value());
         p.options.limitedPartNumbers = p.addOn->partNumbers;
     }
-    p.list = sortedRows(p.catalogue, p.options, p.sortSection, p.sortOrder);
+    p.list = sortedRows(p.catalogue, p.options);
 }
 
 void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRows prepared)
@@ -281,8 +279,7 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRow
         }
         if (!m_dataSheetNames.isNull())
             catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
-        list = sortedRows(catalogue, options, header->sortIndicatorSection(),
-                          header->sortIndicatorOrder());
+        list = sortedRows(catalogue, options);
     }
     // A part number beginning with "-" shows the caption of its group of additional products.
     if (m_addOn && m_addOn->products)
@@ -376,6 +373,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
             m_list->setAllVisible(true);
             m_model->visibilityChanged();
         }
+        Q_EMIT wholeListShown();
         view->selectionModel()->clearSelection();
     }
     // Callers show the product (the search input and the clipboard monitor do it themselves).
@@ -390,10 +388,7 @@ void CatalogueView::ProductListClick()
     // entered before names another product than the one chosen now, so its mode ends.
     if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
         preview->hide();
-    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
-        vistrel->hide();
-        vistrel->setProperty("ImageIndex", -1);
-    }
+    endOrderIdMode();
     // Accessory rows are products too: they are read through the model.
     const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
     if (!current || !m_list)
@@ -440,6 +435,14 @@ void CatalogueView::ProductListClick()
         ui.EditID1->setText(row.TYPE_);
     }
     m_display.ShowProductInformation(false);
+}
+
+void CatalogueView::endOrderIdMode()
+{
+    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->hide();
+        vistrel->setProperty("ImageIndex", -1);
+    }
 }
 
 void CatalogueView::showFocusedProduct()

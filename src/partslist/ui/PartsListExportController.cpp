@@ -16,9 +16,9 @@
 #include "partslist/PartsListFiles.h"
 #include "partslist/PartsListState.h"
 #include "partslist/SpreadsheetSources.h"
-#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/CadHandOver.h"
+#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/ExportOptions.h"
 #include "productinfo/FeatureRequests.h"
 #include "productinfo/OfficeHandOver.h"
@@ -35,10 +35,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -54,6 +55,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 using namespace PartsListColumn;
@@ -66,18 +70,13 @@ struct WaitCursor {
 
 } // namespace
 
-PartsListExportController::PartsListExportController(QMainWindow &window, PartsListState &state,
-                                                     CatalogueView &catalogue,
-                                                     ProductInfoPanel &panel,
-                                                     SchemlinController &schemlin,
-                                                     EngineeringController &engineering,
-                                                     PartsListExportPeers peers,
-                                                     ListRowSources &sources,
-                                                     PartsListExportServices services)
+PartsListExportController::PartsListExportController(
+    QMainWindow &window, PartsListState &state, CatalogueView &catalogue, ProductInfoPanel &panel,
+    SchemlinController &schemlin, EngineeringController &engineering, PartsListExportPeers peers,
+    ListRowSources &sources, PartsListExportServices services)
     : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue), m_panel(panel),
       m_schemlin(schemlin), m_engineering(engineering), m_peers(peers), m_sources(sources),
-      m_services(std::move(services)),
-      m_lookup(std::make_shared<ProductLookup>()),
+      m_services(std::move(services)), m_lookup(std::make_shared<ProductLookup>()),
       m_clipboard(std::make_unique<QtClipboardAccess>())
 {
     setObjectName(QStringLiteral("PartsListExportController"));
@@ -185,8 +184,8 @@ void PartsListExportController::installInto(TPartListForm &form)
             &PartsListExportController::Add2SchemlinButtonClick);
     PopupMenuSchemlin = new QMenu(&form);
     PopupMenuSchemlin->setObjectName(QStringLiteral("PopupMenuSchemlin"));
-    connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Starter")),
-            &QAction::triggered, this, &PartsListExportController::Schemlin5Starter1Click);
+    connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Starter")), &QAction::triggered,
+            this, &PartsListExportController::Schemlin5Starter1Click);
     connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Professional")),
             &QAction::triggered, this, &PartsListExportController::Schemlin5Professional1Click);
     PopupMenuSchemlin->actions().at(0)->setObjectName(QStringLiteral("Schemlin5Starter1"));
@@ -206,9 +205,9 @@ void PartsListExportController::installInto(TPartListForm &form)
         {"MenuItemEPLANDXFPL", &PartsListExportController::MenuItemEPLANDXFPLClick},
         {"MenuItemEPLANBasketPL", &PartsListExportController::MenuItemEPLANBasketPLClick}};
     for (const auto &[name, slot] : eplan) {
-        QAction *a = PopupMenuCADBasket->addAction(
-            name == eplan[0].first ? QStringLiteral("EPLAN DXF Download")
-                                   : QStringLiteral("EPLAN Basket"));
+        QAction *a = PopupMenuCADBasket->addAction(name == eplan[0].first
+                                                       ? QStringLiteral("EPLAN DXF Download")
+                                                       : QStringLiteral("EPLAN Basket"));
         a->setObjectName(QString::fromLatin1(name));
         a->setVisible(false);
         connect(a, &QAction::triggered, this, slot);
@@ -560,8 +559,7 @@ SpreadsheetTexts PartsListExportController::spreadsheetTexts() const
         t.customerNumberVisible = box->isVisible();
         t.customerNumber = box->currentText();
     }
-    t.interfaceLanguageName =
-        m_services.language.state().name;
+    t.interfaceLanguageName = m_services.language.state().name;
     return t;
 }
 
@@ -795,8 +793,7 @@ void PartsListExportController::withConfirmedConfigurations(
     }
     if (!progressPanelFree())
         return;
-    auto *checks =
-        new ConfigurationChecks(m_peers.service, *m_lookup, std::move(toAsk), 4, this);
+    auto *checks = new ConfigurationChecks(m_peers.service, *m_lookup, std::move(toAsk), 4, this);
     m_checks = checks;
     connect(checks, &ConfigurationChecks::progress, this, &PartsListExportController::onProgress);
     connect(checks, &ConfigurationChecks::finished, this,
@@ -863,18 +860,26 @@ void PartsListExportController::writeSpreadsheet(
         o.photo = o.drawing = o.symbol = false;
     const QString name = PartsListFiles::safeFileName(SpreadsheetExport::sheetName(texts))
                              .value_or(QStringLiteral("PartsList"));
-    const QString file = FileUtils::GetTempDir() + name + u".xlsx";
+    // A name of its own for each export: the workbook of an earlier one may be open and edited.
+    const QString file = FileUtils::writeFileUnderNewName(FileUtils::GetTempDir() + name + u' ',
+                                                          QStringLiteral(".xlsx"), {});
+    if (file.isEmpty()) {
+        showMessage(QStringLiteral("Excel export"),
+                    QStringLiteral("The spreadsheet could not be written:\n%1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
     SpreadsheetResult result;
     {
         WaitCursor wait;
         const CatalogueSpreadsheetSources sources(
             env, [&rowSources = m_sources](const QString &text) { return rowSources.qrCode(text); },
-            features ? std::move(features) : [](const QString &) {
-                return QList<QPair<QString, QString>>();
-            });
+            features ? std::move(features)
+                     : [](const QString &) { return QList<QPair<QString, QString>>(); });
         result = SpreadsheetExport::write(file, rows, o, texts, sources);
     }
     if (!result.ok) {
+        QFile::remove(file);
         showMessage(QStringLiteral("Excel export"),
                     QStringLiteral("The spreadsheet could not be written:\n%1").arg(result.error));
         return;
@@ -969,9 +974,9 @@ void PartsListExportController::CADBasketClick()
             const auto product = m_lookup->GetDataForPartNo(partNo);
             return product ? std::optional<QString>(product->BTN_) : std::nullopt;
         };
-        const auto cad =
-            [&service = m_peers.service](const QString &partNo, const QString &id1,
-                      const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
+        const auto cad = [&service = m_peers.service](
+                             const QString &partNo, const QString &id1,
+                             const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
             const auto answer = service.fetchText(service.cadParametersUrl(id1, id2, partNo));
             if (!answer)
                 return std::nullopt;
@@ -1074,12 +1079,13 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
         model->setColumnWidth(DelTime, (custNo && custNo->isVisible() ? 15 : 9) * zoom->value());
     }
     const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
-    if (!m_runs.startDeliveryDates(*model,
-                                   [&sources = m_sources](const DeliveryDateQuery &q,
-                                                          std::function<void(const QString &)> done) {
-                                       sources.askDeliveryDate(q, std::move(done));
-                                   },
-                                   country && country->isVisible()))
+    if (!m_runs.startDeliveryDates(
+            *model,
+            [&sources = m_sources](const DeliveryDateQuery &q,
+                                   std::function<void(const QString &)> done) {
+                sources.askDeliveryDate(q, std::move(done));
+            },
+            country && country->isVisible()))
         return;
     setRunning(true,
                ButtonDeliveryDatePartsList ? ButtonDeliveryDatePartsList->toolTip() : QString(),

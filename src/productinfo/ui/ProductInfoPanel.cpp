@@ -513,6 +513,17 @@ QString ProductInfoPanel::shownPartNo() const
     return m_row ? controlText(*m_root, "LabelPartNo") : QString();
 }
 
+LinkBuilder::Product ProductInfoPanel::productAsTypedNow() const
+{
+    PanelInput in = currentInput(false);
+    in.row = m_row;
+    LinkBuilder::Product p = panelProduct(in, m_state);
+    p.id1 = in.editId1;
+    p.id2 = in.editId2;
+    p.stroke = in.editX;
+    return p;
+}
+
 QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
     const auto *edit = m_root->findChild<QLineEdit *>(QStringLiteral("EditID2"));
@@ -523,7 +534,7 @@ QString ProductInfoPanel::rebuildSparePartsLink()
 {
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts"));
     if (m_row && l) {
-        LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
         l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
     }
@@ -541,8 +552,7 @@ QString ProductInfoPanel::rebuildDataSheetLink(bool configurationConfirmed)
         const bool configured = !outdated && configurationConfirmed && !id1.isEmpty() &&
                                 lookup->contains(ProductLookup::List::PARTNO_NPC, m_row->PARTNO_);
         l->setLink(LinkBuilder::GetDatasheetLink(language, options.hosts, m_row->PARTNO_, id1,
-                                                 language.LangPortal, false, configured,
-                                                 outdated));
+                                                 language.LangPortal, false, configured, outdated));
         m_state.links[name] = l->Link();
     }
     return l ? l->Link() : QString();
@@ -604,7 +614,7 @@ QString ProductInfoPanel::rebuildBasketLink()
     // The quantity may have been changed since the product was shown.
     TLnkLabel *l = linkLabel(QStringLiteral("LabelAdd2OnlineBasket"));
     if (m_row && l) {
-        LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
         p.quantity = fieldText("EditNo");
         const LinkBuilder::BasketLink basket =
@@ -646,13 +656,7 @@ void ProductInfoPanel::BtnCADClick()
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCAD"));
     if (!m_row || !l)
         return;
-    // The codes as the input fields hold them now, which may differ from the shown ones.
-    PanelInput in = currentInput(false);
-    in.row = m_row;
-    LinkBuilder::Product p = panelProduct(in, m_state);
-    p.id1 = in.editId1;
-    p.id2 = in.editId2;
-    p.stroke = in.editX;
+    const LinkBuilder::Product p = productAsTypedNow();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     l->setLink(LinkBuilder::GetCADLink(language, options.hosts, *lookup, p, options.staff));
     FireMyLink(l);
@@ -709,7 +713,7 @@ QString ProductInfoPanel::rebuildSearchLink()
     TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch"));
     if (m_row && l && !m_row->IsAccCategory) {
         LinkBuilder::SearchInput search;
-        search.product = panelProduct(currentInput(false), m_state);
+        search.product = productAsTypedNow();
         search.matchcode = options.matchcode;
         auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
         search.custKeySelected = options.custKeyPanelVisible && box && box->currentIndex() > -1;
@@ -770,8 +774,14 @@ void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
     std::vector<BasketItem> items;
     for (const TListData &d : rows)
         if (options.release.rowLeaves(d))
-            items.push_back({lookup->GetPartNoDisplayText(d), d.PACKINGUNIT_, d.TYPE_,
-                             d.DESCRIPTION_, {}, {}, d.PACKINGUNIT_, {}});
+            items.push_back({lookup->GetPartNoDisplayText(d),
+                             d.PACKINGUNIT_,
+                             d.TYPE_,
+                             d.DESCRIPTION_,
+                             {},
+                             {},
+                             d.PACKINGUNIT_,
+                             {}});
     openBasketPage(basketPageSettings(controlText(*m_root, "LabelMultiSelect")), items);
 }
 
@@ -786,8 +796,8 @@ BasketPageSettings ProductInfoPanel::basketPageSettings(const QString &title) co
     s.OnlineBasketURL = LinkBuilder::OnlineBasketURL(language, options.hosts, s.olsChannel);
     s.chinese = language.block == LanguageState::ChinaBlock;
     // The Chinese interface reaches the regional site, whose shop the Chinese form names.
-    s.chineseShopURL = language.Protocol.endsWith(u'/') ? language.Protocol.chopped(1)
-                                                        : language.Protocol;
+    s.chineseShopURL =
+        language.Protocol.endsWith(u'/') ? language.Protocol.chopped(1) : language.Protocol;
     const auto take = [](QString &target, const QString &shown) {
         if (!shown.isEmpty())
             target = shown;
