@@ -31,8 +31,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -198,8 +200,8 @@ TEST_F(WhatLands, ConfigurationCheckThatJumpsSelectsTheNewProductOnly)
     EXPECT_EQ(rows[0][PartsListColumn::ID1], u"0AXY12");
 }
 
-// A stroke typed after the product was shown goes with the basket link, from the button and
-// from its menu entry alike.
+// A stroke typed after the product was shown goes with the basket link, opened by the button
+// or copied from its menu.
 TEST_F(WhatLands, BasketTakesTheStrokeTypedAfterTheProduct)
 {
     start(folderWith());
@@ -210,6 +212,22 @@ TEST_F(WhatLands, BasketTakesTheStrokeTypedAfterTheProduct)
     ASSERT_TRUE(press("BtnAdd2Basket"));
     EXPECT_TRUE(lastOpened().contains(u"&xm_1=12.5&")) << qPrintable(lastOpened());
     EXPECT_TRUE(lastOpened().contains(u"m_1=326228&")) << qPrintable(lastOpened());
+
+    // The copy on the button's arrow.
+    auto *basket = child<QToolButton>("BtnAdd2Basket");
+    bool chosen = false;
+    // The arrow's menu runs its own loop: its entry is clicked once it is up.
+    QTimer::singleShot(50, basket, [&chosen] {
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        chosen = menu && RealInput::clickMenuEntry(menu, menu->actions().value(0));
+        if (!chosen && menu)
+            menu->close();
+    });
+    ASSERT_TRUE(RealInput::click(basket, QPoint(basket->width() - 3, basket->height() / 2)));
+    QApplication::processEvents();
+    ASSERT_TRUE(chosen);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(u"&xm_1=12.5&")) << qPrintable(copied);
 }
 
 // The search button beside the first field opens the address of the shown product.
