@@ -414,7 +414,7 @@ void TMainForm::buildControllers()
         new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
-    browse = new BrowseController(*this, *ui, *catalogueView, c.Language);
+    browse = new BrowseController(*this, *ui, *catalogueView, c.Language, *c.options);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
     accessories =
         new AccessoryController(*this, *ui, *catalogueView, *searchKeys, search->service());

@@ -567,10 +567,17 @@ void ProductList::sortBy(int column, Qt::SortOrder order)
         // Catalogue order and sort group, the sorts of the start: the keys side by side keep the
         // sort in the cache, where comparing the rows themselves would miss it at every step.
         std::vector<int> key = column == 1 ? catalogueOrderKeys() : sortGroupKeys();
-        std::stable_sort(m_order.begin(), m_order.end(), [&key, order](int x, int y) {
-            return order == Qt::AscendingOrder ? key[std::size_t(x)] < key[std::size_t(y)]
-                                               : key[std::size_t(x)] > key[std::size_t(y)];
-        });
+        // Rows of one catalogue position (a product and its customer search-key rows) stand in
+        // the order they were made, whichever way the list is sorted: the key rows right after
+        // their product, so the product is the first of its part number.
+        const bool keepMadeOrder = column == 1;
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [&key, order, keepMadeOrder](int x, int y) {
+                             const int a = key[std::size_t(x)], b = key[std::size_t(y)];
+                             if (a == b)
+                                 return keepMadeOrder && x < y;
+                             return order == Qt::AscendingOrder ? a < b : a > b;
+                         });
     } else {
         std::stable_sort(m_order.begin(), m_order.end(), [this, column, order](int x, int y) {
             const int c = compareRows(m_rows[std::size_t(x)], m_rows[std::size_t(y)], column);

@@ -71,8 +71,7 @@ private:
 } // namespace
 
 SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
-                         ProductListSearch &list, ProductDisplay &display,
-                         SearchResultView &view)
+                         ProductListSearch &list, ProductDisplay &display, SearchResultView &view)
     : m_state(state), m_fields(fields), m_service(service), m_list(list), m_display(display),
       m_view(view)
 {
@@ -143,7 +142,8 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
 {
     if (autoRepeat)
         return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const bool returnKey = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (returnKey) {
         if (!m_state.IsOrderIDInput)
             return; // the window runs the Return action instead
     } else {
@@ -153,8 +153,10 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
             return;
         }
     }
+    // Other keys search again only when they changed the input; Return on a waiting order id is
+    // the user's own request, asked again also for the same text (the service may know it now).
     const std::pair<QString, QString> now{m_fields.editID1(), m_fields.editID2()};
-    if (m_lastKeySearch == now)
+    if (m_lastKeySearch == now && !returnKey)
         return;
     m_orderIdResolved = false;
     InputChange(true);

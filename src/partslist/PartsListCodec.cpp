@@ -129,14 +129,6 @@ QString cleanCell(QString text)
     return text;
 }
 
-QString cleanLink(const QString &link)
-{
-    if (link.startsWith(u"https://", Qt::CaseInsensitive) ||
-        link.startsWith(u"http://", Qt::CaseInsensitive))
-        return link;
-    return {};
-}
-
 QByteArray write(const std::vector<PartsListRow> &rows, const Widths &widths)
 {
     using namespace PartsListColumn;
@@ -204,7 +196,9 @@ ReadResult read(QByteArrayView bytes, const AddInfoLookup &lookup)
                            QStringLiteral("'' is not a valid integer value"));
         row[CustPartNo] = cleanCell(std::move(*custPartNo));
         row[PU] = cleanCell(std::move(*pu));
-        row.links.ExternalDocumentationLink = cleanLink(cleanCell(std::move(*link)));
+        // Kept as stored, also a file or program-folder link: whoever opens or writes it out
+        // decides whether it may be followed.
+        row.links.ExternalDocumentationLink = cleanCell(std::move(*link));
         row.links.isExternalProduct = *external != 0;
         row.links.ItemColor = *color;
         fillComputedCells(row, i + 1, lookup);

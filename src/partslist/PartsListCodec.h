@@ -37,8 +37,7 @@ QByteArray write(const std::vector<PartsListRow> &rows, const Widths &widths);
 // Never throws. A damaged or truncated stream gives ok false with the rows read before the damage.
 ReadResult read(QByteArrayView bytes, const AddInfoLookup &lookup = {});
 
-// Outside texts lose their control characters; links keep only http and https addresses.
+// Outside texts lose their control characters.
 QString cleanCell(QString text);
-QString cleanLink(const QString &link);
 
 } // namespace PartsListCodec

@@ -78,7 +78,7 @@ std::vector<PartsListRow> readOlderForm(const SettingsStore &settings, int listN
         row[PU] = value(22);
         row.links.isExternalProduct = value(20).isEmpty();
         if (row.links.isExternalProduct)
-            row.links.ExternalDocumentationLink = PartsListCodec::cleanLink(value(6));
+            row.links.ExternalDocumentationLink = value(6);
         row.links.ItemColor =
             ColorText::fromText(value(21, QStringLiteral("$00FFFFFF"))).value_or(0x00FFFFFF);
         fillComputedCells(row, i + 1, lookup);

@@ -75,9 +75,9 @@ bool sound(const PartsListCodec::ReadResult &r)
             for (QChar c : cell)
                 if (c.unicode() < 0x20)
                     return false;
-        const QString &link = row.links.ExternalDocumentationLink;
-        if (!link.isEmpty() && !link.startsWith(u"http", Qt::CaseInsensitive))
-            return false;
+        for (QChar c : row.links.ExternalDocumentationLink)
+            if (c.unicode() < 0x20)
+                return false;
     }
     return true;
 }

@@ -241,7 +241,8 @@ TEST(PartsListCodec, EmptyListReadsAsEmptyWithoutWidths)
     EXPECT_FALSE(r.widths.has_value());
 }
 
-TEST(PartsListCodec, CleansCellsAndLinksOnReading)
+// Links are kept as stored, also files and program-folder paths: what opens them decides.
+TEST(PartsListCodec, CleansCellsAndKeepsLinksOnReading)
 {
     PartsListRow r = sampleRow(0);
     r[Remarks] = QStringLiteral("a\tb\r\nc\x7f"
@@ -253,9 +254,11 @@ TEST(PartsListCodec, CleansCellsAndLinksOnReading)
     } links[] = {
         {"https://example.com/a", "https://example.com/a"},
         {"HTTP://example.com/b", "HTTP://example.com/b"},
-        {"file:///etc/passwd", ""},
-        {"javascript:alert(1)", ""},
-        {"/home/user/doc.pdf", ""},
+        {"file:///etc/passwd", "file:///etc/passwd"},
+        {"javascript:alert(1)", "javascript:alert(1)"},
+        {"/home/user/doc.pdf", "/home/user/doc.pdf"},
+        {"%EXEDIR%manual.pdf", "%EXEDIR%manual.pdf"},
+        {"doc\t1.pdf", "doc1.pdf"},
     };
     for (const auto &l : links) {
         r.links.ExternalDocumentationLink = QString::fromUtf8(l.link);

@@ -123,7 +123,9 @@ TEST_F(PartsListSettingsTest, OlderPerCellFormIsReadOnce)
     EXPECT_EQ(rows[0].links, (TOnlineLinks{QString(), false, 0x00F7FFF0}));
     EXPECT_EQ(rows[1].links, (TOnlineLinks{QStringLiteral("https://doc"), true, 0x00FFFFFF}));
     EXPECT_EQ(rows[1][Quantity], QStringLiteral("1"));
-    EXPECT_EQ(rows[2].links, (TOnlineLinks{QString(), true, 0x000000FF}));
+    // Kept as stored: what opens or writes out the link decides whether it may be followed.
+    EXPECT_EQ(rows[2].links,
+              (TOnlineLinks{QStringLiteral("file:///etc/passwd"), true, 0x000000FF}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rows[std::size_t(i)][LineNo], QString::number(i + 1));
     EXPECT_EQ(lists.model(1)->rowCount(), 1);

@@ -8,6 +8,7 @@
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/ProductTreeDelegate.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
@@ -72,9 +73,9 @@ QToolButton *filterButton(QWidget *parent, const char *name, const QString &text
 } // namespace
 
 BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                                   InterfaceLanguage *language)
+                                   InterfaceLanguage *language, const Options &options)
     : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_language(language),
-      m_treeModel(new QStandardItemModel(this))
+      m_options(options), m_treeModel(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("BrowseController"));
     buildFilterBar();
@@ -86,20 +87,22 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
     // Keys typed in the tree start a search; a click on an expand arrow applies its node.
     tree->installEventFilter(this);
     tree->viewport()->installEventFilter(this);
-    // A click on the node (not on its expand button) also opens or closes it.
+    // A click on the node (not on its expand button) also opens or closes it; an order id
+    // entered before names no product of the node.
     connect(tree, &QTreeView::clicked, this, [this, tree](const QModelIndex &index) {
+        m_view.endOrderIdMode();
         tree->setExpanded(index, !tree->isExpanded(index));
         ProductTreeClick(false, true);
     });
-    // Moving through the tree with the keys narrows the list at each step.
-    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, tree] {
-        if (!m_arrowClick && tree->hasFocus() && !(QApplication::mouseButtons() & Qt::LeftButton))
-            ProductTreeClick(true, true);
-    });
     connect(&view, &CatalogueView::catalogueLoaded, this, &BrowseController::BuildProductTree);
+    connect(&options, &Options::changed, this, [this](const QString &name) {
+        if (name.compare(u"OutDatedProducts", Qt::CaseInsensitive) == 0)
+            showOutdatedNode();
+    });
     connect(&view, &CatalogueView::rowFound, this, &BrowseController::filtersOffAfterHit);
     connect(&view, &CatalogueView::wholeListSearched, this,
             &BrowseController::rangeFiltersOffForSearch);
+    connect(&view, &CatalogueView::wholeListShown, this, [this] { ProductListIsFiltered = false; });
     connect(m_ui.ProductList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BrowseController::ProductListFocusChanged);
     if (m_language)
@@ -126,10 +129,15 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
         if (m_view.ProductListKeyPress(*static_cast<QKeyEvent *>(event)))
             return true;
     } else if (watched == tree && event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Every released key applies the focused node: moving through the tree with the keys
+        // narrows the list at each step. Not a function key, whose command works on the product
+        // shown, nor a key whose press started a search in the first field.
+        const auto *key = static_cast<QKeyEvent *>(event);
         const QModelIndex current = tree->currentIndex();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
-            tree->expand(current);
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12;
+        if (!key->isAutoRepeat() && !functionKey && tree->hasFocus() && current.isValid()) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                tree->expand(current);
             ProductTreeClick(true, true);
         }
     } else if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -141,10 +149,9 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::LeftButton && index.isValid() &&
             tree->model()->hasChildren(index) && at.x() < textLeft &&
             at.x() >= textLeft - tree->indentation()) {
+            m_view.endOrderIdMode();
             tree->setExpanded(index, !tree->isExpanded(index));
-            m_arrowClick = true;
             tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-            m_arrowClick = false;
             m_swallowRelease = true;
             ProductTreeClick(false, true);
             return true;
@@ -223,7 +230,10 @@ void BrowseController::buildFilterBar()
     BtnFilterByAddSearchKey->setVisible(false);
     connect(BtnFilterByAddSearchKey, &QToolButton::toggled, this, [this](bool down) {
         m_filters.searchKeys = down;
-        ProductTreeClick(false, true);
+        // The list narrows to the keys' rows; what the user typed stays in the input fields.
+        ProductTreeClick(false, false);
+        if (ProductListIsFiltered)
+            m_view.showFocusedProduct();
     });
     for (int n = 1; n <= 9; ++n) {
         auto *panel = new QWidget(onHeader);
@@ -547,15 +557,22 @@ void BrowseController::BuildProductTree()
         else
             items[std::size_t(n.parent)]->appendRow(item);
     }
-    // The outdated products are shown only while the list carries them.
-    const int outdated = m_tree.FindTreeNodeById(CategoryTree::kOutdated);
     const auto &list = m_view.productList();
     const bool hasOutdated = list && list->size() > 0 && list->row(list->size() - 1).BTN_ == u"O";
-    if (outdated >= 0)
-        m_ui.ProductTree->setRowHidden(items[std::size_t(outdated)]->row(), {}, !hasOutdated);
+    showOutdatedNode();
     legend->setOutdatedShown(hasOutdated);
     paintNodes();
     ShowVisibleNodeCount();
+}
+
+void BrowseController::showOutdatedNode()
+{
+    const int outdated = m_tree.FindTreeNodeById(CategoryTree::kOutdated);
+    if (outdated < 0 || std::size_t(outdated) >= m_items.size())
+        return;
+    // A change of the option takes effect on the list's rows at the next start only.
+    m_ui.ProductTree->setRowHidden(m_items[std::size_t(outdated)]->row(), {},
+                                   !m_options.flag(u"OutDatedProducts"));
 }
 
 void BrowseController::ProductListFocusChanged()
@@ -677,6 +694,8 @@ void BrowseController::filtersOffAfterHit()
         }
     if (release(BtnFilterByAddSearchKey))
         m_filters.searchKeys = false;
+    // The found row may have been the current one already: the tree shows its category anyway.
+    ProductListFocusChanged();
 }
 
 void BrowseController::rangeFiltersOffForSearch()

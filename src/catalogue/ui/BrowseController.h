@@ -15,6 +15,7 @@ struct Data;
 class CatalogueView;
 class ColourLegend;
 class InterfaceLanguage;
+class Options;
 class QLabel;
 class QLineEdit;
 class QStandardItemModel;
@@ -31,8 +32,9 @@ class MainForm;
 class BrowseController : public QObject {
     Q_OBJECT
 public:
+    // options: whether the outdated products' node is shown.
     BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                     InterfaceLanguage *language);
+                     InterfaceLanguage *language, const Options &options);
 
     // Applies the focused tree node (with the filters) to the product list. Only a real mouse
     // click takes the node under the pointer; keys, filters and the start never do. Without
@@ -101,17 +103,19 @@ private:
     int focusedNode() const;
     // The outdated node's caption: the phased-out link's text of the interface language.
     QString outdatedCaption() const;
+    // The outdated node shows while the settings' option is ticked.
+    void showOutdatedNode();
 
     QWidget &m_window;
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     InterfaceLanguage *m_language;
+    const Options &m_options;
     CategoryTree m_tree;
     FilterState m_filters;
     CategoryTreeExtras m_extras;
     std::shared_ptr<const AddOn::Data> m_addOn;
     QStandardItemModel *m_treeModel = nullptr;
     std::vector<class QStandardItem *> m_items; // tree node -> its item
-    bool m_arrowClick = false;                  // an expand arrow's node is being focused
     bool m_swallowRelease = false;              // the release of that click
 };

@@ -208,15 +208,11 @@ bool sameRows(const ProductListOptions &a, const ProductListOptions &b)
 } // namespace
 
 std::shared_ptr<ProductList> CatalogueView::sortedRows(std::shared_ptr<Catalogue> catalogue,
-                                                       const ProductListOptions &options,
-                                                       int sortSection, Qt::SortOrder order)
+                                                       const ProductListOptions &options)
 {
     auto list = std::make_shared<ProductList>();
     list->build(std::move(catalogue), options);
-    // The header's first indicator (the first column, descending) orders the rows of one catalogue
-    // position, then the catalogue order sorts them once more. Done before the view has the rows,
-    // it lays them out once rather than after each sort.
-    list->sortBy(sortSection, order);
+    // Done before the view has the rows, it lays them out once rather than after a sort.
     list->sortBy(1, Qt::AscendingOrder);
     return list;
 }
@@ -248,7 +244,7 @@ void CatalogueView::makeRows(PreparedRows &p, QByteArray dataSheetNames,
         p.options.hooks = AddOn::makeProductListHooks(p.addOn, p.addOn->searchKeys.has_value());
         p.options.limitedPartNumbers = p.addOn->partNumbers;
     }
-    p.list = sortedRows(p.catalogue, p.options, p.sortSection, p.sortOrder);
+    p.list = sortedRows(p.catalogue, p.options);
 }
 
 void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRows prepared)
@@ -282,8 +278,7 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRow
         }
         if (!m_dataSheetNames.isNull())
             catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
-        list = sortedRows(catalogue, options, header->sortIndicatorSection(),
-                          header->sortIndicatorOrder());
+        list = sortedRows(catalogue, options);
     }
     // A part number beginning with "-" shows the caption of its group of additional products.
     if (m_addOn && m_addOn->products)
@@ -377,6 +372,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
             m_list->setAllVisible(true);
             m_model->visibilityChanged();
         }
+        Q_EMIT wholeListShown();
         view->selectionModel()->clearSelection();
     }
     // Callers show the product (the search input and the clipboard monitor do it themselves).
@@ -391,10 +387,7 @@ void CatalogueView::ProductListClick()
     // entered before names another product than the one chosen now, so its mode ends.
     if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
         preview->hide();
-    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
-        vistrel->hide();
-        vistrel->setProperty("ImageIndex", -1);
-    }
+    endOrderIdMode();
     // Accessory rows are products too: they are read through the model.
     const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
     if (!current || !m_list)
@@ -441,6 +434,14 @@ void CatalogueView::ProductListClick()
         ui.EditID1->setText(row.TYPE_);
     }
     m_display.ShowProductInformation(false);
+}
+
+void CatalogueView::endOrderIdMode()
+{
+    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->hide();
+        vistrel->setProperty("ImageIndex", -1);
+    }
 }
 
 void CatalogueView::showFocusedProduct()

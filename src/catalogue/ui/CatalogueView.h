@@ -99,6 +99,9 @@ public:
     void ProductListClick();
     // Ends the multi-selection view and shows the focused product; the input fields stay.
     void showFocusedProduct();
+    // Hides the order-id button: an order id entered before names none of the products the
+    // user turns to now.
+    void endOrderIdMode();
     MultiSelectPanel *multiSelect() const { return m_multi; }
     // A printable character typed in the list or the tree while one row is selected starts a
     // new search in the first field. True when the key was taken.
@@ -149,16 +152,18 @@ Q_SIGNALS:
     // A typed search is about to show the whole list: the range filters go up and the list is
     // no longer narrowed by the tree.
     void wholeListSearched();
+    // A hit on the clipboard shows every row again: the list is no longer narrowed by the tree,
+    // which follows the found row from here on.
+    void wholeListShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ProductListOptions buildOptions() const;
-    // The rows of a catalogue in the header's order, with the search index ready.
+    // The rows of a catalogue in catalogue order, with the search index ready.
     static std::shared_ptr<ProductList> sortedRows(std::shared_ptr<Catalogue> catalogue,
-                                                   const ProductListOptions &options,
-                                                   int sortSection, Qt::SortOrder order);
+                                                   const ProductListOptions &options);
     void applyWrites(const MatchResult &result);
     void setupColumns();
     // Puts the local search, the ID-code prefixes and the stroke routine into the search input's

@@ -40,6 +40,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -54,6 +55,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -864,7 +868,15 @@ void PartsListExportController::writeSpreadsheet(
         o.photo = o.drawing = o.symbol = false;
     const QString name = PartsListFiles::safeFileName(SpreadsheetExport::sheetName(texts))
                              .value_or(QStringLiteral("PartsList"));
-    const QString file = FileUtils::GetTempDir() + name + u".xlsx";
+    // A name of its own for each export: the workbook of an earlier one may be open and edited.
+    const QString file = FileUtils::writeFileUnderNewName(FileUtils::GetTempDir() + name + u' ',
+                                                          QStringLiteral(".xlsx"), {});
+    if (file.isEmpty()) {
+        showMessage(QStringLiteral("Excel export"),
+                    QStringLiteral("The spreadsheet could not be written:\n%1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
     SpreadsheetResult result;
     {
         WaitCursor wait;
@@ -875,6 +887,7 @@ void PartsListExportController::writeSpreadsheet(
         result = SpreadsheetExport::write(file, rows, o, texts, sources);
     }
     if (!result.ok) {
+        QFile::remove(file);
         showMessage(QStringLiteral("Excel export"),
                     QStringLiteral("The spreadsheet could not be written:\n%1").arg(result.error));
         return;

@@ -177,8 +177,9 @@ void CadController::BtnLocalCADClick()
             return;
         q.cadParameters = self->m_configuration.cadenasParameters();
         if (q.cadParameters.isEmpty()) {
-            self->warn(QStringLiteral("Invalid ID Code"),
-                       QStringLiteral("Unable to start Kavro PARTdataManager. Invalid order code."));
+            self->warn(
+                QStringLiteral("Invalid ID Code"),
+                QStringLiteral("Unable to start Kavro PARTdataManager. Invalid order code."));
             Q_EMIT self->localCadDone(false);
             return;
         }
@@ -209,7 +210,9 @@ void CadController::BtnCADMultiClick()
     std::vector<CadHandOver::JobItem> items;
     for (int r : m_catalogue.selectedRows()) {
         const TListData &d = list->row(r);
-        if (!customer.rowLeaves(d) || d.BTN_ == u"F" || d.BTN_ == u"O")
+        // The basket tool fetches catalogue models only: configurable products need their
+        // codes, and customer and outdated products have no model there.
+        if (!customer.rowLeaves(d) || d.BTN_ == u"F" || d.BTN_ == u"A" || d.BTN_ == u"O")
             continue;
         items.push_back({d.PARTNO_, {}, {}, d.TYPE_, {}, {}});
     }

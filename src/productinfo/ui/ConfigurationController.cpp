@@ -19,8 +19,7 @@ constexpr char controllerName[] = "ConfigurationController";
 
 ConfigurationController::ConfigurationController(QMainWindow &window, ProductInfoPanel &panel,
                                                  CatalogueView &catalogue,
-                                                 CatalogueService &service,
-                                                 ProductDisplay &display)
+                                                 CatalogueService &service, ProductDisplay &display)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
       m_display(display), m_query(service)
 {
@@ -86,10 +85,9 @@ void ConfigurationController::UpdateConfigureCaption()
     auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
     if (!b)
         return;
-    const QString caption =
-        CadParameters::configureCaption(u' ' + m_panel.text(149), text("EditID1"),
-                                        text("EditID2"), id2Visible(),
-                                        m_panel.state().texts.value(QStringLiteral("LabelTypeCode")));
+    const QString caption = CadParameters::configureCaption(
+        u' ' + m_panel.text(149), text("EditID1"), text("EditID2"), id2Visible(),
+        m_panel.state().texts.value(QStringLiteral("LabelTypeCode")));
     // Product texts may hold "&": shown as it is, not as a shortcut.
     b->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
     b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(caption + u'W') + 40);
@@ -114,16 +112,16 @@ void ConfigurationController::RequestCADParameters(std::function<void()> done)
         id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, text("Edit_X"));
     }
     const quint64 generation = m_generation;
-    m_query.ask(row->PARTNO_, id1, id2, true,
-                [this, generation, kind, done, alive = QPointer(this)](
-                    const std::optional<CadAnswer> &a) {
-                    if (!alive || generation != m_generation)
-                        return;
-                    if (a && !(kind == u"F" && a->isConfigured.isEmpty()))
-                        m_cadenasParameters = a->parameters;
-                    if (done)
-                        done();
-                });
+    m_query.ask(
+        row->PARTNO_, id1, id2, true,
+        [this, generation, kind, done, alive = QPointer(this)](const std::optional<CadAnswer> &a) {
+            if (!alive || generation != m_generation)
+                return;
+            if (a && !(kind == u"F" && a->isConfigured.isEmpty()))
+                m_cadenasParameters = a->parameters;
+            if (done)
+                done();
+        });
 }
 
 void ConfigurationController::registerActions(ActionRegistry &actions)
@@ -188,9 +186,10 @@ void ConfigurationController::checkConfiguration(bool tellChange)
                     setText("EditID1", a->id1);
                     setText("EditID2", a->id2);
                     if (target >= 0) {
-                        // Another product of the list: shown with the service's codes, which a
-                        // customer key must not replace (only the customer-number box does).
-                        m_catalogue.Focus_and_Select_Node(target);
+                        // Another product of the list: it alone is selected, as after a typed
+                        // search, and shown with the service's codes, which a customer key must
+                        // not replace (only the customer-number box does).
+                        m_catalogue.FindAndFocusItemInProductList(a->partNo, false, true);
                         setText("EditID1", a->id1);
                         setText("EditID2", a->id2);
                         m_display.ShowProductInformation(false);

@@ -513,6 +513,17 @@ QString ProductInfoPanel::shownPartNo() const
     return m_row ? controlText(*m_root, "LabelPartNo") : QString();
 }
 
+LinkBuilder::Product ProductInfoPanel::productAsTypedNow() const
+{
+    PanelInput in = currentInput(false);
+    in.row = m_row;
+    LinkBuilder::Product p = panelProduct(in, m_state);
+    p.id1 = in.editId1;
+    p.id2 = in.editId2;
+    p.stroke = in.editX;
+    return p;
+}
+
 QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
     const auto *edit = m_root->findChild<QLineEdit *>(QStringLiteral("EditID2"));
@@ -523,7 +534,7 @@ QString ProductInfoPanel::rebuildSparePartsLink()
 {
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts"));
     if (m_row && l) {
-        LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
         l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
     }
@@ -604,7 +615,7 @@ QString ProductInfoPanel::rebuildBasketLink()
     // The quantity may have been changed since the product was shown.
     TLnkLabel *l = linkLabel(QStringLiteral("LabelAdd2OnlineBasket"));
     if (m_row && l) {
-        LinkBuilder::Product p = panelProduct(currentInput(false), m_state);
+        LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
         p.quantity = fieldText("EditNo");
         const LinkBuilder::BasketLink basket =
@@ -646,13 +657,7 @@ void ProductInfoPanel::BtnCADClick()
     TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCAD"));
     if (!m_row || !l)
         return;
-    // The codes as the input fields hold them now, which may differ from the shown ones.
-    PanelInput in = currentInput(false);
-    in.row = m_row;
-    LinkBuilder::Product p = panelProduct(in, m_state);
-    p.id1 = in.editId1;
-    p.id2 = in.editId2;
-    p.stroke = in.editX;
+    const LinkBuilder::Product p = productAsTypedNow();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     l->setLink(LinkBuilder::GetCADLink(language, options.hosts, *lookup, p, options.staff));
     FireMyLink(l);
@@ -709,7 +714,7 @@ QString ProductInfoPanel::rebuildSearchLink()
     TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch"));
     if (m_row && l && !m_row->IsAccCategory) {
         LinkBuilder::SearchInput search;
-        search.product = panelProduct(currentInput(false), m_state);
+        search.product = productAsTypedNow();
         search.matchcode = options.matchcode;
         auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
         search.custKeySelected = options.custKeyPanelVisible && box && box->currentIndex() > -1;

@@ -145,6 +145,9 @@ private:
     static QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, const char *labelToOpen);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
+    // The shown product with the input fields as they are now: a link built at a click takes
+    // what the user typed since the product was shown (a stroke, other codes).
+    LinkBuilder::Product productAsTypedNow() const;
     void show(const PanelInput &in);
     // Shows a part of the state (and keeps it): controls the part does not name stay as they are.
     void applyPart(ProductPanelState part);

@@ -1,0 +1,493 @@
+// What lands in the parts list, the opened address, the job file and the spreadsheet after a
+// user's steps through the composed main window, over the real catalogue, a copy of the demo
+// add-on folder and the web stand-in: clicks and keys go where the controls are drawn.
+#include "app/AppContext.h"
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/BrowseController.h"
+#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/SearchInputController.h"
+#include "foundation/Launcher.h"
+#include "partslist/PartsListState.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/ui/PartListForm.h"
+#include "productinfo/ui/ConfigurationController.h"
+#include "shell/Options.h"
+#include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
+#include "support/DemoAddOnFolder.h"
+#include "support/MainWindowStart.h"
+#include "support/Patience.h"
+#include "support/RealInput.h"
+#include "support/WebStandIn.h"
+#include "ui_MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records every start and every address instead of running anything.
+class Starts : public ProcessStarter {
+public:
+    QStringList opened;                          // addresses and files handed to the desktop
+    QList<QPair<QString, QStringList>> programs; // programs started with their arguments
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        programs.append({program, arguments});
+        return true;
+    }
+    bool openWithDesktop(const QUrl &url) override
+    {
+        opened << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        return true;
+    }
+};
+
+constexpr int IdRole = Qt::UserRole + 1; // the tree's category number
+
+class WhatLands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // English (United Kingdom): the new portal, the EMEA local-focus products; the EU range.
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteInteger(QStringLiteral("ProductRange"), 0);
+        store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), true);
+        store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), 10);
+        store.WriteBool(QStringLiteral("OutDatedProducts"), true);
+        ASSERT_TRUE(standIn.start());
+        store.WriteString(QString::fromLatin1(WebServiceSettings::kServiceBaseAddress),
+                          standIn.baseAddress());
+        Launcher::instance().setStarter(starts);
+    }
+    void TearDown() override
+    {
+        stop();
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A copy of the demo folder with these files written over it.
+    QString folderWith(const QList<QPair<QString, QByteArray>> &files = {})
+    {
+        const QString folder = m_data.path() + u'/';
+        const QDir demo(demoAddOnFolder());
+        for (const QString &name : demo.entryList(QDir::Files)) {
+            QFile::remove(folder + name);
+            QFile::copy(demo.filePath(name), folder + name);
+        }
+        for (const auto &[name, bytes] : files) {
+            QFile f(folder + name);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(bytes);
+        }
+        return folder;
+    }
+
+    // The program as it starts: the main window with its parts-list window, on the folder.
+    void start(const QString &folder)
+    {
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        useDemoAddOnFolder(*form);
+        form->context().FolderLocation = folder;
+        form->context().ExeDir = folder;
+        windows().MainForm = form.get();
+        windows().PartListForm = new TPartListForm;
+        activateMainWindow(*form);
+        // Large enough for every button of the detail panel.
+        form->resize(1800, 1100);
+        QApplication::processEvents();
+        ASSERT_TRUE(form->catalogueView->productList());
+        SearchInputController::of(*form)->refreshSettings();
+        form->activateWindow();
+        QApplication::processEvents();
+    }
+    // Closes as the user does, which saves the lists.
+    void stop()
+    {
+        if (!form)
+            return;
+        form->close();
+        delete windows().PartListForm;
+        windows().PartListForm = nullptr;
+        form.reset();
+        windows().MainForm = nullptr;
+    }
+
+    template <typename T = QWidget> T *child(const char *name) const
+    {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
+    QString label(const char *name) const
+    {
+        const auto *l = child<QLabel>(name);
+        return l ? l->text() : QString();
+    }
+    ::testing::AssertionResult typeInto(const char *field, const QString &text)
+    {
+        return RealInput::typeInto(child<QLineEdit>(field), text);
+    }
+    ::testing::AssertionResult press(const char *button)
+    {
+        return RealInput::click(child<QToolButton>(button));
+    }
+    const ProductList &list() const { return *form->catalogueView->productList(); }
+    std::vector<PartsListRow> listRows(int listNo = 1) const
+    {
+        return form->context().PartsList->lists.model(listNo)->rows();
+    }
+    QString lastOpened() const { return starts->opened.value(starts->opened.size() - 1); }
+    // The category the tree shows as its current node.
+    int treeNode() const { return form->ui->ProductTree->currentIndex().data(IdRole).toInt(); }
+    QModelIndex treeIndex(int id) const
+    {
+        const QAbstractItemModel *m = form->ui->ProductTree->model();
+        return m->match(m->index(0, 0), IdRole, id, 1, Qt::MatchExactly | Qt::MatchRecursive)
+            .value(0);
+    }
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_data;
+    WebStandIn standIn;
+    std::shared_ptr<Starts> starts = std::make_shared<Starts>();
+    std::unique_ptr<TMainForm> form;
+};
+
+// The service names another product for the typed codes: that product alone is selected, and
+// the list takes it alone.
+TEST_F(WhatLands, ConfigurationCheckThatJumpsSelectsTheNewProductOnly)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    standIn.data().cad.insert(QStringLiteral("6172292"),
+                              {QStringLiteral("{NB=5}"), QStringLiteral("X"),
+                               QStringLiteral("3341278"), QStringLiteral("0AXY12"), QString()});
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("6172292")));
+    ASSERT_EQ(label("LabelPartNo"), u"6172292");
+    auto *check = ConfigurationController::of(*form);
+    QStringList boxes;
+    check->inform = [&boxes](const QString &, const QString &text) { boxes << text; };
+    QSignalSpy checked(check, &ConfigurationController::checked);
+    ASSERT_TRUE(press("BtnCheckConfiguration"));
+    ASSERT_TRUE(checked.wait(kPatienceMs) || !checked.isEmpty());
+    ASSERT_EQ(label("LabelPartNo"), u"3341278");
+    EXPECT_EQ(boxes.size(), 1);
+
+    ASSERT_TRUE(press("BtnAddToPartsList"));
+    const auto rows = listRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][PartsListColumn::PartNo], u"3341278");
+    EXPECT_EQ(rows[0][PartsListColumn::ID1], u"0AXY12");
+}
+
+// A stroke typed after the product was shown goes with the basket link, opened by the button
+// or copied from its menu.
+TEST_F(WhatLands, BasketTakesTheStrokeTypedAfterTheProduct)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("326228")));
+    ASSERT_TRUE(typeInto("Edit_X", QStringLiteral("12.5")));
+    ASSERT_EQ(label("LabelTypeCode"), u"DSBG-32-12.5-R3");
+    ASSERT_TRUE(press("BtnAdd2Basket"));
+    EXPECT_TRUE(lastOpened().contains(u"&xm_1=12.5&")) << qPrintable(lastOpened());
+    EXPECT_TRUE(lastOpened().contains(u"m_1=326228&")) << qPrintable(lastOpened());
+
+    // The copy on the button's arrow.
+    auto *basket = child<QToolButton>("BtnAdd2Basket");
+    bool chosen = false;
+    // The arrow's menu runs its own loop: its entry is clicked once it is up.
+    QTimer::singleShot(50, basket, [&chosen] {
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        chosen = menu && RealInput::clickMenuEntry(menu, menu->actions().value(0));
+        if (!chosen && menu)
+            menu->close();
+    });
+    ASSERT_TRUE(RealInput::click(basket, QPoint(basket->width() - 3, basket->height() / 2)));
+    QApplication::processEvents();
+    ASSERT_TRUE(chosen);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(u"&xm_1=12.5&")) << qPrintable(copied);
+}
+
+// The search button beside the first field opens the address of the shown product.
+TEST_F(WhatLands, SearchButtonOpensTheShownProductsAddress)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char *typed, *stroke, *address;
+    } cases[] = {
+        {"5230147", "", "/gb/en/a/5230147/?CallerID=Orvanta"},
+        {"692016", "", "/gb/en/a/692016/?CallerID=Orvanta"}, // outdated: its support page
+        {"326228", "12.5",
+         "/gb/en/a/326228/?identCode1=DSBG-32-12.5-R3&autoShowConfigurator=true&CallerID=Orvanta"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(typeInto("EditID1", QString::fromLatin1(c.typed)));
+        ASSERT_EQ(label("LabelPartNo"), QString::fromLatin1(c.typed));
+        if (*c.stroke) {
+            ASSERT_TRUE(typeInto("Edit_X", QString::fromLatin1(c.stroke)));
+        }
+        auto *search = child<QToolButton>("RightButton");
+        // The button's own part, left of its menu arrow.
+        ASSERT_TRUE(RealInput::click(search, QPoint(4, search->height() / 2)));
+        EXPECT_TRUE(lastOpened().endsWith(QString::fromLatin1(c.address)))
+            << c.typed << ": " << qPrintable(lastOpened());
+    }
+}
+
+// A customer's keys for a local-focus stroke product: typing or copying its part number finds
+// the catalogue row, not a key's fixed stroke.
+TEST_F(WhatLands, PartNumberOfALocalFocusProductFindsItsCatalogueRow)
+{
+    start(folderWith({{QStringLiteral("AdditionalSearchkey.txt"),
+                       "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=0\r\n"
+                       "[Additional_SearchKey]\r\nC-326=326228;DSBG-32-200-R3\r\n"
+                       "C-327=326228;DSBG-32-300-R3\r\n"}}));
+    ASSERT_FALSE(HasFatalFailure());
+    int keyRows = 0;
+    for (qsizetype r = 0; r < list().size(); ++r)
+        if (list().row(r).PARTNO_ == u"326228") {
+            // The catalogue row is local focus in this region, its key rows are not.
+            EXPECT_EQ(list().row(r).SEG_, list().row(r).TYPE_.contains(u"    ") ? u"A" : u"X");
+            keyRows += list().row(r).TYPE_.contains(u"    ") ? 0 : 1;
+        }
+    ASSERT_EQ(keyRows, 2);
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("326228")));
+    EXPECT_EQ(label("LabelTypeCode"), u"DSBG-32-    -R3");
+    EXPECT_EQ(child<QLineEdit>("Edit_X")->text(), QString());
+    ASSERT_TRUE(press("BtnAddToPartsList"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("326228")); // copied in another program
+    EXPECT_EQ(label("LabelTypeCode"), u"DSBG-32-    -R3");
+    EXPECT_EQ(child<QLineEdit>("Edit_X")->text(), QString());
+    ASSERT_TRUE(press("BtnAddToPartsList"));
+    const auto rows = listRows();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const PartsListRow &row : rows) {
+        EXPECT_EQ(row[PartsListColumn::Stroke], QString());
+        EXPECT_EQ(row[PartsListColumn::CustPartNo], QString());
+    }
+}
+
+// The CAD basket leaves configurable, customer and outdated products out, also when the
+// customer's products file is not enciphered.
+TEST_F(WhatLands, CadBasketJobHoldsCatalogueProductsOnly)
+{
+    const QString folder = folderWith({{QStringLiteral("AdditionalProducts.txt"),
+                                        "[Settings]\r\nDescription=ACME parts\r\n"
+                                        "[Additional_Products]\r\n"
+                                        "900001;ACME-BRACKET-1;Mounting bracket;;1;;;\r\n"}});
+    // The part manager and its basket tool, as installed.
+    const QString install = folder + u"cad/";
+    for (const char *file : {"software/bin/x86/32/assistantredirector.exe",
+                             "data/23d-libs/kavro/script/qarto/cadbasket.exe"}) {
+        QDir().mkpath(QFileInfo(install + QString::fromLatin1(file)).absolutePath());
+        QFile tool(install + QString::fromLatin1(file));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    }
+    QFile env(install + u"Software/start.env");
+    QDir().mkpath(install + u"Software");
+    ASSERT_TRUE(env.open(QIODevice::WriteOnly));
+    env.write("[ENVIRONS]\nCADENAS_DATA=" + QFile::encodeName(install + u"data") + "\n");
+    env.close();
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("CAD/Version"), QStringLiteral("12"));
+        store.WriteString(QStringLiteral("CAD/12/InstallDir"), install);
+    }
+    start(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(form->catalogueView->release().IsAddProductsCrypted());
+    QToolButton *basket = child<QToolButton>("BtnCADMulti");
+    ASSERT_TRUE(basket);
+
+    ASSERT_TRUE(chooseAllProducts(*form));
+    QTreeView *view = form->ui->ProductList;
+    ProductListModel *model = form->catalogueView->model();
+    const QStringList chosen = {QStringLiteral("5230147"), QStringLiteral("900001"),
+                                QStringLiteral("6172292"), QStringLiteral("692016")};
+    for (int k = 0; k < chosen.size(); ++k)
+        ASSERT_TRUE(RealInput::clickItem(view,
+                                         model->indexOfRow(list().indexOfPartNo(chosen[k]), 1),
+                                         k ? Qt::ControlModifier : Qt::NoModifier))
+            << qPrintable(chosen[k]);
+    ASSERT_EQ(form->catalogueView->selectedRows().size(), 4u);
+    ASSERT_TRUE(press("BtnCADMulti"));
+    ASSERT_FALSE(starts->programs.isEmpty());
+    const QString argument = starts->programs.back().second.value(0);
+    QFile job(argument.section(u'"', 1, 1));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly)) << qPrintable(argument);
+    const QByteArray lines = job.readAll();
+    EXPECT_TRUE(lines.contains("PN:=5230147\r\n")) << lines.constData();
+    for (const char *left : {"PN:=900001", "PN:=6172292", "PN:=692016"})
+        EXPECT_FALSE(lines.contains(left)) << left;
+}
+
+// A row whose documentation is a file beside the program keeps it across a restart.
+TEST_F(WhatLands, ListRowKeepsItsFileLinkAcrossARestart)
+{
+    const QString folder =
+        folderWith({{QStringLiteral("AdditionalProducts.txt"),
+                     "[Settings]\r\nDescription=ACME parts\r\n[Additional_Products]\r\n"
+                     "900001;ACME-BRACKET-1;Mounting bracket;%EXEDIR%manual.pdf;1;;;\r\n"
+                     "900002;ACME-BRACKET-2;Mounting bracket;/srv/docs/bracket 2.pdf;1;;;\r\n"}});
+    start(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char *partNo : {"900001", "900002"}) {
+        ASSERT_TRUE(typeInto("EditID1", QString::fromLatin1(partNo)));
+        ASSERT_EQ(label("LabelPartNo"), QString::fromLatin1(partNo));
+        ASSERT_TRUE(press("BtnAddToPartsList"));
+    }
+    ASSERT_EQ(listRows().size(), 2u);
+    stop();
+    start(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto rows = listRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].links.ExternalDocumentationLink, u"%EXEDIR%manual.pdf");
+    EXPECT_EQ(rows[1].links.ExternalDocumentationLink, u"/srv/docs/bracket 2.pdf");
+}
+
+// Each spreadsheet export of a list is a file of its own: the workbook opened before stays.
+TEST_F(WhatLands, SecondSpreadsheetExportLeavesTheFirstWorkbook)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
+    ASSERT_TRUE(press("BtnAddToPartsList"));
+    TPartListForm *lists = windows().PartListForm;
+    lists->show();
+    QApplication::processEvents();
+    auto *excel = lists->findChild<QAction *>(QStringLiteral("ExcelRun"));
+    ASSERT_TRUE(excel);
+    QWidget *button = lists->ToolBar1->widgetForAction(excel);
+    ASSERT_TRUE(RealInput::click(button));
+    ASSERT_EQ(starts->opened.size(), 1);
+    const QString first = starts->opened[0];
+    QFile::resize(first, 10); // the user's edits, as far as this test cares
+    ASSERT_TRUE(RealInput::click(button));
+    ASSERT_EQ(starts->opened.size(), 2);
+    EXPECT_NE(starts->opened[1], first);
+    EXPECT_EQ(QFileInfo(first).size(), 10);
+    EXPECT_GT(QFileInfo(starts->opened[1]).size(), 10);
+}
+
+// After a product was found on the clipboard the tree follows the list again.
+TEST_F(WhatLands, TreeFollowsTheListAfterAClipboardHit)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
+    const int node = list().row(list().indexOfPartNo(u"5230147")).TreeNode_[0];
+    ASSERT_EQ(treeNode(), node);
+    // The user narrows the list to another category.
+    const int other = list().row(list().indexOfPartNo(u"326228")).TreeNode_[0];
+    ASSERT_NE(other, node);
+    QTreeView *tree = form->ui->ProductTree;
+    ASSERT_TRUE(RealInput::clickItem(tree, treeIndex(other)));
+    ASSERT_EQ(treeNode(), other);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("5230147"));
+    ASSERT_EQ(label("LabelPartNo"), u"5230147");
+    EXPECT_EQ(form->ui->ProductList->model()->rowCount(), list().size());
+    EXPECT_EQ(treeNode(), node);
+    // and at the next row the user moves to
+    RealInput::click(
+        form->ui->ProductList->viewport(),
+        form->ui->ProductList->visualRect(form->ui->ProductList->currentIndex()).center());
+    RealInput::key(Qt::Key_Down);
+    const TListData *next =
+        form->catalogueView->model()->rowData(form->ui->ProductList->currentIndex());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(treeNode(), int(next->TreeNode_[0]));
+}
+
+// The customer-key button narrows the list and leaves the typed input alone.
+TEST_F(WhatLands, KeysButtonKeepsTheTypedInput)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("935359")));
+    ASSERT_EQ(label("LabelPartNo"), u"935359");
+    ASSERT_TRUE(press("BtnFilterByAddSearchKey"));
+    EXPECT_EQ(child<QLineEdit>("EditID1")->text(), u"935359");
+    EXPECT_LT(form->ui->ProductList->model()->rowCount(), list().size());
+}
+
+// The tree: the outdated node follows the option, every released key applies the node, and a
+// click on the all-products node ends an order id's mode.
+TEST_F(WhatLands, TreeFollowsItsOptionKeysAndClicks)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    QTreeView *tree = form->ui->ProductTree;
+    const QModelIndex outdated = treeIndex(9999);
+    ASSERT_TRUE(outdated.isValid());
+    EXPECT_FALSE(tree->isRowHidden(outdated.row(), outdated.parent()));
+
+    // A key released in the tree applies its focused node, also one that does not move it:
+    // after a search the tree shows the product's category without narrowing the list.
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
+    ASSERT_EQ(form->ui->ProductList->model()->rowCount(), list().size());
+    tree->setFocus(); // scene: the user is in the tree
+    RealInput::key(Qt::Key_Right);
+    EXPECT_LT(form->ui->ProductList->model()->rowCount(), list().size());
+
+    // An order id entered, then the all-products node: the order-id button goes.
+    standIn.data().orderIds.insert(QStringLiteral("C5230147"), {QStringLiteral("5230147"), true});
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("C5230147")));
+    RealInput::key(Qt::Key_Return);
+    auto *vistrel = child<QToolButton>("BtnVistrel");
+    ASSERT_TRUE(vistrel->isVisible());
+    ASSERT_TRUE(RealInput::clickItem(tree, treeIndex(0)));
+    EXPECT_FALSE(vistrel->isVisible());
+
+    // The option switched off in the settings: the node goes with it.
+    form->context().options->setFlag(u"OutDatedProducts", false);
+    EXPECT_TRUE(tree->isRowHidden(outdated.row(), outdated.parent()));
+}
+
+// Return on an order id the service does not know asks the service again.
+TEST_F(WhatLands, ReturnOnAnUnknownOrderIdAsksAgain)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    const auto orderRequests = [this] {
+        int n = 0;
+        for (const RecordedRequest &r : standIn.requests())
+            n += r.target.contains("Qarto3DatOrderId");
+        return n;
+    };
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("C99999999")));
+    EXPECT_EQ(orderRequests(), 0);
+    RealInput::key(Qt::Key_Return);
+    EXPECT_EQ(orderRequests(), 1);
+    RealInput::key(Qt::Key_End); // the text stays; the order id waits again
+    RealInput::key(Qt::Key_Return);
+    EXPECT_EQ(orderRequests(), 2);
+}
+
+} // namespace
