@@ -321,6 +321,7 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
     // The switch's hint says what a click does.
     auto *stockSwitch = form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1"));
     EXPECT_EQ(stockSwitch->toolTip(), QStringLiteral("\u2714 Filter by Stock"));
+    ASSERT_TRUE(RealInput::scrollIntoView(stockSwitch));
     ASSERT_TRUE(RealInput::click(stockSwitch));
     EXPECT_EQ(stockSwitch->toolTip(), QStringLiteral("\u2716 Filter by Stock"));
     auto *stockEdit = form.findChild<QLineEdit *>(QStringLiteral("EditFilterAddInfo1"));

@@ -213,8 +213,10 @@ TEST_F(WiredMainWindow, FilterPanelsOpenToTheirWidthsAndCloseNarrow)
         auto *panel = main->findChild<QWidget *>(c.panel);
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->width(), 22);
+        ASSERT_TRUE(RealInput::scrollIntoView(main->findChild<QWidget *>(c.off)));
         ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(c.off)));
         EXPECT_EQ(panel->width(), c.open);
+        ASSERT_TRUE(RealInput::scrollIntoView(main->findChild<QWidget *>(c.on)));
         ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(c.on)));
         EXPECT_EQ(panel->width(), 22);
     }

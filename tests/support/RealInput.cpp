@@ -19,6 +19,8 @@
 #include <QWidgetAction>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace RealInput {
 
 namespace {
@@ -187,6 +189,32 @@ QString whyNotReachable(const QWidget *control, QPoint pos)
     QTest::mouseMove(handleOf(top), control->mapTo(top, pointIn(control, pos)));
     QApplication::processEvents();
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult scrollIntoView(QWidget *control)
+{
+    for (QWidget *w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *parent = w->parentWidget();
+        if (!parent || !scrollsItsContent(parent))
+            continue;
+        auto *area = qobject_cast<QAbstractScrollArea *>(parent->parentWidget());
+        if (auto *header = qobject_cast<QHeaderView *>(area))
+            if (auto *list = qobject_cast<QAbstractScrollArea *>(header->parentWidget()))
+                area = list;
+        const QRect at(control->mapTo(parent, QPoint(0, 0)), control->size());
+        const QRect shown = parent->rect();
+        // Pixel steps: the views here scroll per pixel horizontally, scroll areas both ways.
+        const auto bring = [](QScrollBar *bar, int from, int to, int lo, int hi) {
+            if (from < lo)
+                bar->setValue(bar->value() - (lo - from));
+            else if (to > hi)
+                bar->setValue(bar->value() + std::min(to - hi, from - lo));
+        };
+        bring(area->horizontalScrollBar(), at.left(), at.right(), shown.left(), shown.right());
+        bring(area->verticalScrollBar(), at.top(), at.bottom(), shown.top(), shown.bottom());
+        QApplication::processEvents();
+    }
+    return reachableOrFail(control, {});
 }
 
 ::testing::AssertionResult clickItem(QAbstractItemView *view, const QModelIndex &index,

@@ -41,6 +41,10 @@ QString whyNotReachable(const QWidget *control, QPoint pos = {});
 // press and a release).
 ::testing::AssertionResult moveTo(QWidget *control, QPoint pos);
 
+// The user scrolls the lists and areas around `control` with their scroll bars until it shows
+// (a button on a list's header scrolls with the list). Fails where no scroll bar brings it in.
+::testing::AssertionResult scrollIntoView(QWidget *control);
+
 // A click on an item of a view, at the centre of its drawn cell (scrolled to first, as a user
 // scrolls to it). `modifiers` as Ctrl or Shift extend the selection.
 ::testing::AssertionResult clickItem(QAbstractItemView *view, const QModelIndex &index,
