@@ -4,7 +4,9 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ClipboardAccess.h"
 #include "partslist/PartsListCodec.h"
@@ -19,6 +21,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
+#include "support/MainWindowStart.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/WebStandIn.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +40,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -378,4 +384,71 @@ TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
     EXPECT_EQ(again[ID2], 10);
     EXPECT_EQ(again[PartNo], 60);
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join(u'\n'));
+}
+
+// With the local platform installed, which offers taking in its lists.
+class PartsListWithPlatform : public PartsListMainWindow {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        const QString bin = dir.filePath(QStringLiteral("xq"));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        QFile server(bin + QStringLiteral("/xQartoServer.exe"));
+        ASSERT_TRUE(server.open(QIODevice::WriteOnly));
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("xQarto/App/BinDirectory"), bin);
+        PartsListMainWindow::SetUp();
+    }
+};
+
+// The part-number look-ups see the accessory rows of an expanded row where the tree shows them:
+// a platform list taken in afterwards takes the product as the earlier accessory row gives it.
+TEST_F(PartsListWithPlatform, LookUpsSeeAccessoryRowsOfAnExpandedRowInTreeOrder)
+{
+    main->resize(1300, 900);
+    ASSERT_TRUE(chooseAllProducts(*main));
+    const ProductList &products = list();
+    int parentRow = -1;
+    for (int p = 0; p < 200 && parentRow < 0; ++p) {
+        const int r = products.order()[std::size_t(p)];
+        if (products.row(r).HASACC_ && products.row(r).BTN_.isEmpty())
+            parentRow = r;
+    }
+    ASSERT_GE(parentRow, 0);
+    const TListData &later = product(products.positionOf(parentRow) + 5);
+    ASSERT_TRUE(later.BTN_.isEmpty());
+    const QString partNo = later.PARTNO_.toString();
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    WebStandIn::Data::AccessoryGroup group{QStringLiteral("Mountings"), {partNo}, {}, {}};
+    group.typeCodes.insert(partNo, QStringLiteral("ACC-TYPE-1"));
+    data.accessories.insert(products.row(parentRow).PARTNO_.toString(), {group});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(standIn.start());
+    askTheStandIn(standIn);
+
+    // The user opens the row's accessories.
+    QTreeView *tree = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    const QModelIndex parent = main->catalogueView->model()->indexOfRow(parentRow, 1);
+    ASSERT_TRUE(RealInput::clickItem(tree, parent));
+    QSignalSpy expanded(main->accessories, &AccessoryController::expansionDone);
+    RealInput::key(Qt::Key_Right);
+    ASSERT_TRUE(expanded.wait(kPatienceMs));
+    ASSERT_TRUE(tree->isExpanded(parent.sibling(parent.row(), 0)));
+
+    // Then takes in a platform list naming the product.
+    PartsListExportController &exports = *PartsListExportController::of(*main);
+    exports.showInstructions = [](bool) { return true; };
+    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + partNo + u"\t3\r\n");
+    QAction *import =
+        windows().PartListForm->findChild<QAction *>(QStringLiteral("Import_From_xQarto"));
+    ASSERT_NE(import, nullptr);
+    auto *toolBar = windows().PartListForm->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_TRUE(RealInput::click(toolBar->widgetForAction(import)));
+
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(column(PartNo), QStringList{partNo});
+    EXPECT_EQ(column(Type), QStringList{QStringLiteral("ACC-TYPE-1")});
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("3")});
 }

@@ -69,8 +69,11 @@ void appendGroup(QString &out, const WebStandIn::Data::AccessoryGroup &g)
     out += u"<g><n>" + esc(g.name) + u"</n>";
     for (const auto &sub : g.subgroups)
         appendGroup(out, sub);
-    for (const QString &pn : g.partNos)
-        out += u"<p><pn>" + esc(pn) + u"</pn></p>";
+    for (const QString &pn : g.partNos) {
+        const auto pt = g.typeCodes.constFind(pn);
+        out += u"<p><pn>" + esc(pn) + u"</pn>" +
+               (pt == g.typeCodes.cend() ? QString() : u"<pt>" + esc(*pt) + u"</pt>") + u"</p>";
+    }
     out += u"</g>";
 }
 } // namespace

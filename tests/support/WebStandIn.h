@@ -79,6 +79,7 @@ public:
             QString name;
             QStringList partNos;
             QList<AccessoryGroup> subgroups;
+            QMap<QString, QString> typeCodes; // part number -> its "pt" (none: no "pt")
         };
         QMap<QString, ProductKey> productKeys;
         QMap<QString, OrderId> orderIds;

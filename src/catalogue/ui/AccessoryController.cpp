@@ -23,6 +23,14 @@ AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, Cata
     connect(list, &QTreeView::expanded, this, &AccessoryController::ProductListExpanding);
 }
 
+void AccessoryController::showToLookUps(const QModelIndex &expanded)
+{
+    const ProductListModel *model = m_view.model();
+    const int top = model->topRowOf(expanded);
+    if (ProductList *list = m_view.listForVisibility(); list && top >= 0)
+        list->setAccessoryRows(top, model->accessoryRows(top));
+}
+
 void AccessoryController::ProductListExpanding(const QModelIndex &index)
 {
     if (m_openingHeadings)
@@ -46,6 +54,7 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
     if (!AccessoryExpander::needsRequest(row)) {
         model->setChildren(index,
                            AccessoryExpander::fromAdditionalProduct(*products, row, m_keys.keys()));
+        showToLookUps(index);
         Q_EMIT expansionDone();
         return;
     }
@@ -72,6 +81,7 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
                                                *self->m_view.productList(), *groups);
                                    ProductListModel *model = self->m_view.model();
                                    model->setChildren(target, std::move(children));
+                                   self->showToLookUps(target);
                                    // The group headings open at once: they are only captions over
                                    // their accessories.
                                    self->m_openingHeadings = true;

@@ -35,6 +35,9 @@ Q_SIGNALS:
     void expansionDone();
 
 private:
+    // The part-number look-ups walk the list as the tree shows it, accessory rows included.
+    void showToLookUps(const QModelIndex &expanded);
+
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     const CustomerKeySource &m_keys;
