@@ -58,20 +58,19 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
         Q_EMIT expansionDone();
         return;
     }
-    // One answer at a time: a second expansion while one waits is ignored.
-    if (m_pending.isValid())
-        return;
+    // Each expansion owns its request and the row it fills: a second one while another waits
+    // runs as well, and each answer goes to its own row.
     CatalogueService &service = m_service;
-    m_pending = index.sibling(index.row(), 0);
+    const QPersistentModelIndex target = index.sibling(index.row(), 0);
+    ++m_waiting;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QPointer<AccessoryController> self(this);
     service.client().sendAsync(WebRequest{"GET", service.accessoriesUrl(row.PARTNO_), {}, {}},
-                               [self](const WebResponse &r) {
+                               [self, target](const WebResponse &r) {
                                    if (!self)
                                        return;
                                    QApplication::restoreOverrideCursor();
-                                   const QPersistentModelIndex target = self->m_pending;
-                                   self->m_pending = QPersistentModelIndex();
+                                   --self->m_waiting;
                                    if (!target.isValid())
                                        return; // the row left the list meanwhile
                                    std::vector<AccessoryNode> children;

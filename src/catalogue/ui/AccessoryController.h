@@ -28,7 +28,7 @@ public:
                         const CustomerKeySource &keys, CatalogueService &service);
 
     void ProductListExpanding(const QModelIndex &index);
-    bool waiting() const { return m_pending.isValid(); }
+    bool waiting() const { return m_waiting > 0; }
 
 Q_SIGNALS:
     // An expansion ended (children shown, or none).
@@ -42,6 +42,6 @@ private:
     CatalogueView &m_view;
     const CustomerKeySource &m_keys;
     CatalogueService &m_service;
-    QPersistentModelIndex m_pending; // the row whose answer is awaited
+    int m_waiting = 0; // answers still awaited
     bool m_openingHeadings = false;
 };
