@@ -33,6 +33,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -451,4 +452,55 @@ TEST_F(PartsListWithPlatform, LookUpsSeeAccessoryRowsOfAnExpandedRowInTreeOrder)
     EXPECT_EQ(column(PartNo), QStringList{partNo});
     EXPECT_EQ(column(Type), QStringList{QStringLiteral("ACC-TYPE-1")});
     EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("3")});
+}
+
+// The row editor opened by a double-click: a refill from the catalogue changes the row at once,
+// so closing the editor without OK keeps it; a refill that finds nothing empties the five product
+// fields, which OK then writes.
+TEST_F(PartsListMainWindow, RowEditorRefillStaysWithoutOkAndAMissEmptiesTheFields)
+{
+    const TListData &first = product(5), &other = product(9);
+    store->addRows(store->activeTab() + 1, {PartsListRow{}});
+    model().setCells(0, {{Quantity, QStringLiteral("2")},
+                         {PartNo, first.PARTNO_.toString()},
+                         {Type, first.TYPE_.toString()},
+                         {Remarks, QStringLiteral("left bay")}});
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    TPartsListEditForm &editor = *windows().PartsListEditForm;
+    QString step;
+    commands->execDialog = [&](QDialog &d) {
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        if (step == u"refill") {
+            EXPECT_TRUE(RealInput::typeInto(editor.EditTableLinePTN, other.PARTNO_.toString()));
+            EXPECT_TRUE(RealInput::click(editor.BtnGetDataForPartNo));
+            EXPECT_EQ(editor.EditTableLineTYP->text(), other.TYPE_.toString());
+            EXPECT_TRUE(RealInput::typeInto(editor.EditTableLineNo, QStringLiteral("7")));
+            RealInput::key(Qt::Key_Escape); // closed without OK
+        } else {
+            EXPECT_TRUE(RealInput::typeInto(editor.EditTableLinePTN, QStringLiteral("9999999")));
+            EXPECT_TRUE(RealInput::click(editor.BtnGetDataForPartNo));
+            for (QLineEdit *e :
+                 {editor.EditTableLinePTN, editor.EditTableLineTYP, editor.EditTableLineDES,
+                  editor.EditTableLineID1, editor.EditTableLineID2})
+                EXPECT_EQ(e->text(), QString()) << qPrintable(e->objectName());
+            EXPECT_TRUE(RealInput::click(editor.ButtonOK));
+        }
+        return d.result();
+    };
+
+    step = QStringLiteral("refill");
+    ASSERT_TRUE(RealInput::doubleClickItem(&view(), model().index(0, PartNo)));
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(column(PartNo), QStringList{other.PARTNO_.toString()});
+    EXPECT_EQ(column(Type), QStringList{other.TYPE_.toString()});
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")}); // the typed 7 is lost
+    EXPECT_EQ(column(Remarks), QStringList{QStringLiteral("left bay")});
+
+    step = QStringLiteral("miss");
+    ASSERT_TRUE(RealInput::doubleClickItem(&view(), model().index(0, PartNo)));
+    for (int c : {int(PartNo), int(Type), int(Designation), int(ID1), int(ID2)})
+        EXPECT_EQ(column(c), QStringList{QString()}) << "column " << c;
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")});
 }
