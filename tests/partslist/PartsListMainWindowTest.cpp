@@ -504,3 +504,35 @@ TEST_F(PartsListMainWindow, RowEditorRefillStaysWithoutOkAndAMissEmptiesTheField
         EXPECT_EQ(column(c), QStringList{QString()}) << "column " << c;
     EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")});
 }
+
+// Consolidating a list through its toolbar button: rows of one product merge into the first; a
+// quantity that is no number stops the run with its message, the merges before it kept; rows
+// without codes of different products stay apart.
+TEST_F(PartsListMainWindow, ConsolidateKeepsTheMergesBeforeABadQuantity)
+{
+    const TListData &a = product(5), &b = product(6), &c = product(7), &d = product(8);
+    const auto make = [](const QString &qty, const TListData &p, bool codes) {
+        PartsListRow r;
+        r[Quantity] = qty;
+        r[PartNo] = p.PARTNO_.toString();
+        r[Type] = p.TYPE_.toString();
+        if (codes)
+            r[ID1] = p.TYPE_.toString();
+        return r;
+    };
+    store->addRows(store->activeTab() + 1,
+                   {make(QStringLiteral("1"), a, true), make(QStringLiteral("2"), a, true),
+                    make(QStringLiteral("x"), b, true), make(QStringLiteral("1"), b, true),
+                    make(QStringLiteral("1"), c, false), make(QStringLiteral("1"), d, false)});
+    main->resize(1300, 900);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(RealInput::click(commands->BtnConsolidate));
+    EXPECT_EQ(column(PartNo),
+              (QStringList{a.PARTNO_.toString(), b.PARTNO_.toString(), b.PARTNO_.toString(),
+                           c.PARTNO_.toString(), d.PARTNO_.toString()}));
+    EXPECT_EQ(column(Quantity), (QStringList{"3", "x", "1", "1", "1"}));
+    // The question, then the error once.
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], u"''x'' is not a valid integer value");
+}

@@ -440,13 +440,12 @@ void PartsListCommands::BtnConsolidateClick()
     if (model->rowCount() == 0)
         return;
     ListOperations::ConsolidateResult r = ListOperations::consolidate(model->rows());
-    if (!r.ok) {
-        message(QMessageBox::Critical, QStringLiteral("Error"), r.error, QMessageBox::Ok);
-        return;
-    }
+    // A quantity that is no number stops the merging; what was merged before it stays.
     if (r.rows != model->rows())
         model->replaceRows(std::move(r.rows));
     m_host.countsChanged();
+    if (!r.ok)
+        message(QMessageBox::Critical, QStringLiteral("Error"), r.error, QMessageBox::Ok);
 }
 
 void PartsListCommands::ButtonAutoFitClick()
