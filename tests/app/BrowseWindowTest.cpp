@@ -223,6 +223,59 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
     again.close();
 }
 
+// Clearing the history and searching once more stores the new entry from number 0; the higher
+// numbers of an earlier save stay and come back with it at the next start.
+TEST_F(BrowseWindow, ClearedHistoryKeepsTheHigherNumbersOfAnEarlierSave)
+{
+    QStringList partNos;
+    {
+        TMainForm form;
+        start(form);
+        const auto &list = *form.catalogueView->productList();
+        for (int r : {10, 20, 30, 40})
+            partNos << list.row(r).PARTNO_.toString();
+        form.close();
+    }
+    {
+        // An earlier run saved three entries.
+        SettingsStore store(SettingsStore::defaultPath());
+        for (int n = 0; n < 3; ++n) {
+            const QString no = QString::number(n);
+            store.WriteString(u"HistPARTNO_" + no, partNos[n]);
+            store.WriteString(u"HistID1_" + no, partNos[n]);
+            store.WriteString(u"HistTIMESTAMP_" + no, QStringLiteral("08:0") + no);
+        }
+    }
+    const auto menuPartNos = [](TMainForm &form) {
+        QStringList shown;
+        for (QAction *a : form.history->PopupMenuHistory->actions())
+            shown << a->text().section(QStringLiteral("   "), 1).section(QLatin1Char('\t'), 0, 0);
+        return shown;
+    };
+    {
+        TMainForm form;
+        form.resize(1300, 800);
+        start(form);
+        auto *h = form.history;
+        ASSERT_EQ(menuPartNos(form), (QStringList{partNos[2], partNos[1], partNos[0]}));
+        // The user clears the history from the button's menu ...
+        ASSERT_TRUE(RealInput::click(h->ButtonHistory, {}, Qt::RightButton));
+        auto *menu = form.findChild<QMenu *>(QStringLiteral("PopupMenuDeleteHistory"));
+        ASSERT_TRUE(RealInput::clickMenuEntry(
+            menu, menu->findChild<QAction *>(QStringLiteral("MnuDeleteHistory"))));
+        ASSERT_EQ(h->history().count(), 0);
+        // ... and finds one product.
+        ASSERT_TRUE(RealInput::typeInto(form.ui->EditID1, partNos[3]));
+        h->TimerHistory->setInterval(1); // the rest after the last key, shortened
+        ASSERT_TRUE(waitUntil([h] { return h->history().count() == 1; }));
+        form.close();
+    }
+    TMainForm again;
+    start(again);
+    EXPECT_EQ(menuPartNos(again), (QStringList{partNos[2], partNos[1], partNos[3]}));
+    again.close();
+}
+
 TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
 {
     const auto release = CatalogueFixture::release();
