@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 // ---- build -------------------------------------------------------------------------------------
@@ -719,7 +720,32 @@ int ProductList::indexOfPartNo(QStringView partNo) const
 const TListData *ProductList::GetDataForPartNo(QStringView partNo) const
 {
     const int r = indexOfPartNo(partNo);
-    return r < 0 ? nullptr : &m_rows[std::size_t(r)];
+    const TListData *found = r < 0 ? nullptr : &m_rows[std::size_t(r)];
+    // Only expanded rows have accessory rows, and few rows are expanded: each is asked whether
+    // it stands before the best hit so far and holds the part number.
+    int at = r < 0 ? std::numeric_limits<int>::max() : positionOf(r);
+    for (const auto &[top, rows] : m_accessoryRows) {
+        const int p = positionOf(top);
+        if (p >= at)
+            continue;
+        const auto hit = std::find_if(rows.begin(), rows.end(),
+                                      [partNo](const TListData &d) { return d.PARTNO_ == partNo; });
+        if (hit != rows.end()) {
+            found = &*hit;
+            at = p;
+        }
+    }
+    return found;
+}
+
+void ProductList::setAccessoryRows(qsizetype topRow, std::vector<TListData> rows)
+{
+    if (topRow < 0 || topRow >= size())
+        return;
+    if (rows.empty())
+        m_accessoryRows.erase(int(topRow));
+    else
+        m_accessoryRows[int(topRow)] = std::move(rows);
 }
 
 #define ORVANTA_FIELD_GETTER(Name, Field)                                                          \

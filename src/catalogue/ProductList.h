@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class ProductList;
@@ -97,6 +98,9 @@ public:
     void addTreeNode(qsizetype r, std::uint16_t id);
     // Adds a top-level row (the add-on hooks); returns its index. The row starts visible.
     qsizetype appendRow(TListData row);
+    // The accessory rows shown under a top-level row, in tree order (none: the row has none).
+    // The look-ups see them after their row.
+    void setAccessoryRows(qsizetype topRow, std::vector<TListData> rows);
 
     // Rows in list order, and the list position of a row.
     const std::vector<int> &order() const { return m_order; }
@@ -115,7 +119,8 @@ public:
     void assignVisible(std::vector<bool> visible);
     qsizetype visibleCount() const { return m_visibleCount; }
 
-    // Look-ups. "First" always means first in list order.
+    // Look-ups. "First" always means first in list order; the part-number look-ups walk the
+    // tree, so an accessory row under an earlier row comes before a later top-level row.
     int indexOfPartNo(QStringView partNo) const; // row index or -1
     const TListData *GetDataForPartNo(QStringView partNo) const;
     QString GetBNNForPartNo(QStringView partNo) const;
@@ -123,7 +128,7 @@ public:
     QString GetSIGForPartNo(QStringView partNo) const;
     QString GetSYMForPartNo(QStringView partNo) const;
     QString GetBTNForPartNo(QStringView partNo) const;
-    bool IsValidPartNo(QStringView partNo) const { return indexOfPartNo(partNo) >= 0; }
+    bool IsValidPartNo(QStringView partNo) const { return GetDataForPartNo(partNo) != nullptr; }
     // The first non-accessory row whose part number (numeric text) or upper-cased type code
     // (other text) equals the text; -1 when none.
     int FindItemInProductList(QStringView text) const;
@@ -196,6 +201,8 @@ private:
     std::vector<qint32> m_lineRow;
     std::vector<bool> m_visible;
     qsizetype m_visibleCount = 0;
+    // Top-level row -> the accessory rows shown under it, in tree order.
+    std::unordered_map<int, std::vector<TListData>> m_accessoryRows;
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_language = 4;

@@ -180,9 +180,14 @@ QString groupKey(const PartsListRow &row)
     using namespace PartsListColumn;
     const QChar sep(0x1F); // cannot occur in a cell: control characters are cleaned on entry
     QString key = row[ID1].toCaseFolded() + sep + row[ID2].toCaseFolded();
-    // Rows without codes are only the same product when they name the same part.
-    if (row[ID1].isEmpty() && row[ID2].isEmpty())
+    // Rows without codes are one product only when they name the same part and type (strokes of
+    // one part number are different products): merging two products into one row would lose one
+    // of them. A row without either is named by its designation.
+    if (row[ID1].isEmpty() && row[ID2].isEmpty()) {
         key += sep + row[PartNo].toCaseFolded() + sep + row[Type].toCaseFolded();
+        if (row[PartNo].isEmpty() && row[Type].isEmpty())
+            key += sep + row[Designation].toCaseFolded();
+    }
     return key;
 }
 
@@ -195,49 +200,55 @@ QString notAnInteger(const QString &text)
 
 ConsolidateResult consolidate(const std::vector<PartsListRow> &rows)
 {
+    using PartsListColumn::Quantity;
     ConsolidateResult result;
-    // Group by key in one pass; the first row of each group is the one that stays.
-    QHash<QString, int> firstOf;
-    firstOf.reserve(qsizetype(rows.size()));
-    std::vector<int> groupOf(rows.size());
-    std::vector<int> members(rows.size(), 0);
+    // The groups in the order of their first row, each with its rows in list order.
+    QHash<QString, std::size_t> groupOf;
+    groupOf.reserve(qsizetype(rows.size()));
+    std::vector<std::vector<std::size_t>> groups;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto it = firstOf.constFind(groupKey(rows[r]));
-        const int first = it == firstOf.cend() ? int(r) : it.value();
-        if (it == firstOf.cend())
-            firstOf.insert(groupKey(rows[r]), int(r));
-        groupOf[r] = first;
-        ++members[std::size_t(first)];
-    }
-    // Every quantity that takes part in a merge must convert before anything changes.
-    std::vector<qint64> sums(rows.size(), 0);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int first = groupOf[r];
-        if (members[std::size_t(first)] < 2)
-            continue;
-        const QString &text = rows[r][PartsListColumn::Quantity];
-        const auto q = toInt32(text);
-        if (!q) {
-            result.ok = false;
-            result.error = notAnInteger(text);
-            return result;
+        const QString key = groupKey(rows[r]);
+        const auto it = groupOf.constFind(key);
+        if (it == groupOf.cend()) {
+            groupOf.insert(key, groups.size());
+            groups.push_back({r});
+        } else {
+            groups[it.value()].push_back(r);
         }
-        sums[std::size_t(first)] += *q;
     }
-    result.rows.reserve(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int first = groupOf[r];
-        const bool merged = members[std::size_t(first)] > 1;
-        // A group whose sum does not fit 32 bits stays as it is.
-        const bool fits = !merged || fits32(sums[std::size_t(first)]);
-        if (merged && fits && first != int(r)) {
+    // Each group's rows go into its first row in turn; a quantity that does not convert stops
+    // the whole run there, the merges before it made.
+    std::vector<QString> quantity(rows.size());
+    std::vector<bool> removed(rows.size(), false);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        quantity[r] = rows[r][Quantity];
+    for (const std::vector<std::size_t> &g : groups) {
+        if (!result.ok)
+            break;
+        const std::size_t first = g.front();
+        for (std::size_t k = 1; k < g.size(); ++k) {
+            const auto qi = toInt32(quantity[first]);
+            const auto qj = qi ? toInt32(rows[g[k]][Quantity]) : std::nullopt;
+            if (!qi || !qj) {
+                result.ok = false;
+                result.error = notAnInteger(!qi ? quantity[first] : rows[g[k]][Quantity]);
+                break;
+            }
+            // A sum beyond 32 bits leaves that row as it is.
+            const qint64 sum = qint64(*qi) + *qj;
+            if (!fits32(sum))
+                continue;
+            quantity[first] = QString::number(sum);
+            removed[g[k]] = true;
             ++result.removed;
-            continue;
         }
+    }
+    result.rows.reserve(rows.size() - std::size_t(result.removed));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (removed[r])
+            continue;
         result.rows.push_back(rows[r]);
-        if (merged && fits)
-            result.rows.back()[PartsListColumn::Quantity] =
-                QString::number(sums[std::size_t(first)]);
+        result.rows.back()[Quantity] = quantity[r];
     }
     return result;
 }

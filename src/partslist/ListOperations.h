@@ -56,9 +56,10 @@ std::vector<QuantityChange> multiplyQuantities(const std::vector<PartsListRow> &
 // next multiple of the packing unit at or above its quantity.
 std::vector<QuantityChange> roundToPackingUnits(const std::vector<PartsListRow> &rows);
 
-// Rows of one product merged into the first of them. Rows belong together when ID1 and ID2 are
-// equal without regard to case; rows with both codes empty also need the same part number and
-// type. Everything is checked before anything changes.
+// Rows of one product merged into the first of them, group by group in the order of their first
+// rows. Rows belong together when ID1 and ID2 are equal without regard to case; rows with both
+// codes empty also need the same part number and type (without either, the same designation).
+// A quantity that does not convert ends the run: ok is false, and the merges before it are kept.
 struct ConsolidateResult {
     bool ok = true;
     QString error;                  // the conversion error when ok is false

@@ -168,8 +168,8 @@ ReadResult read(QByteArrayView bytes, const AddInfoLookup &lookup)
         result.ok = true;
         return result;
     }
-    // Every row takes at least two numbers, so a count beyond the data cannot be met; rows are
-    // added as they are read rather than reserved from it.
+    // A stated count beyond the data ends at the damage: only as many rows as the data can hold
+    // are reserved, and rows are added as they are read.
     result.rows.reserve(std::size_t(std::min<qsizetype>(*count, in.left() / kMinRowBytes)));
     for (qint32 i = 0; i < *count; ++i) {
         PartsListRow row;

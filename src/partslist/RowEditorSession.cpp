@@ -30,8 +30,11 @@ RowEditorSession::Field RowEditorSession::fieldForColumn(int column)
 
 bool RowEditorSession::refill(const TListData *product, const AddToListInputs &in)
 {
-    if (!product)
+    if (!product) {
+        for (Field f : {PartNo, Type, Designation, ID1, ID2})
+            fields[f].clear();
         return false;
+    }
     RowFactory::refillRow(m_row, *product, in);
     m_refilled = true;
     fields[PartNo] = m_row[PartsListColumn::PartNo];

@@ -4,8 +4,8 @@
 
 #include <array>
 
-// The data side of the row editor: the seven fields of one row, a refill from the catalogue held
-// back until OK, and the row that OK writes. Closing without OK therefore changes nothing.
+// The data side of the row editor: the seven fields of one row, the row as a refill from the
+// catalogue left it, and the row that OK writes.
 class RowEditorSession {
 public:
     enum Field { Quantity, PartNo, Type, Designation, ID1, ID2, Remarks, kFieldCount };
@@ -20,10 +20,13 @@ public:
     std::array<QString, kFieldCount> fields;
 
     // A refill from the product found for the part-number or type field: the held row takes the
-    // catalogue's cells, the product fields show them and the codes become the type. With no
-    // product nothing changes and false tells the editor to mark the field.
+    // catalogue's cells (the list row takes them at once, see row()), the product fields show
+    // them and the codes become the type. With no product the held row stays, the five product
+    // fields are emptied, and false tells the editor to mark the field.
     bool refill(const TListData *product, const AddToListInputs &in);
     bool refilled() const { return m_refilled; }
+    // The row with the cells of the last refill and its own quantity and remark.
+    const PartsListRow &row() const { return m_row; }
 
     // The row as OK writes it: the held row with the fields, control characters removed.
     PartsListRow result() const;

@@ -2,7 +2,6 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
-#include "productinfo/ui/ProductInfoWindows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/BrowseController.h"
@@ -11,42 +10,44 @@
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/PopupForm.h"
 #include "foundation/ui/PopupMenu.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListState.h"
+#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/DealerEdition.h"
 #include "shell/MainLayout.h"
-#include "shell/ui/ShellWindows.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
+#include "shell/ui/ShellWindows.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
-#include <QScopeGuard>
-#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -57,9 +58,8 @@
 #include <QTreeView>
 #include <QWheelEvent>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -223,6 +223,59 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
     again.close();
 }
 
+// Clearing the history and searching once more stores the new entry from number 0; the higher
+// numbers of an earlier save stay and come back with it at the next start.
+TEST_F(BrowseWindow, ClearedHistoryKeepsTheHigherNumbersOfAnEarlierSave)
+{
+    QStringList partNos;
+    {
+        TMainForm form;
+        start(form);
+        const auto &list = *form.catalogueView->productList();
+        for (int r : {10, 20, 30, 40})
+            partNos << list.row(r).PARTNO_.toString();
+        form.close();
+    }
+    {
+        // An earlier run saved three entries.
+        SettingsStore store(SettingsStore::defaultPath());
+        for (int n = 0; n < 3; ++n) {
+            const QString no = QString::number(n);
+            store.WriteString(u"HistPARTNO_" + no, partNos[n]);
+            store.WriteString(u"HistID1_" + no, partNos[n]);
+            store.WriteString(u"HistTIMESTAMP_" + no, QStringLiteral("08:0") + no);
+        }
+    }
+    const auto menuPartNos = [](TMainForm &form) {
+        QStringList shown;
+        for (QAction *a : form.history->PopupMenuHistory->actions())
+            shown << a->text().section(QStringLiteral("   "), 1).section(QLatin1Char('\t'), 0, 0);
+        return shown;
+    };
+    {
+        TMainForm form;
+        form.resize(1300, 800);
+        start(form);
+        auto *h = form.history;
+        ASSERT_EQ(menuPartNos(form), (QStringList{partNos[2], partNos[1], partNos[0]}));
+        // The user clears the history from the button's menu ...
+        ASSERT_TRUE(RealInput::click(h->ButtonHistory, {}, Qt::RightButton));
+        auto *menu = form.findChild<QMenu *>(QStringLiteral("PopupMenuDeleteHistory"));
+        ASSERT_TRUE(RealInput::clickMenuEntry(
+            menu, menu->findChild<QAction *>(QStringLiteral("MnuDeleteHistory"))));
+        ASSERT_EQ(h->history().count(), 0);
+        // ... and finds one product.
+        ASSERT_TRUE(RealInput::typeInto(form.ui->EditID1, partNos[3]));
+        h->TimerHistory->setInterval(1); // the rest after the last key, shortened
+        ASSERT_TRUE(waitUntil([h] { return h->history().count() == 1; }));
+        form.close();
+    }
+    TMainForm again;
+    start(again);
+    EXPECT_EQ(menuPartNos(again), (QStringList{partNos[2], partNos[1], partNos[3]}));
+    again.close();
+}
+
 TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
 {
     const auto release = CatalogueFixture::release();
@@ -281,6 +334,64 @@ TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
     // A filter run keeps the children under their row.
     form.browse->ProductTreeClick(false, false);
     EXPECT_EQ(model->rowCount(model->indexOfRow(withAcc, 0)), 3);
+    form.close();
+}
+
+// A second row opened while the first one's accessories are still on their way gets its own:
+// each answer fills the row that asked for it.
+TEST_F(BrowseWindow, TwoRowsOpenedOneAfterTheOtherBothGetTheirAccessories)
+{
+    TMainForm form;
+    form.resize(1300, 800);
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    std::vector<int> withAcc;
+    for (int p = 0; p < 500 && withAcc.size() < 2; ++p) {
+        const int r = products.order()[std::size_t(p)];
+        if (products.row(r).HASACC_ && products.row(r).BTN_.isEmpty())
+            withAcc.push_back(r);
+    }
+    ASSERT_EQ(withAcc.size(), 2u);
+    const QString a1 = products.row(1).PARTNO_.toString(), a2 = products.row(2).PARTNO_.toString();
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    data.accessories.insert(products.row(withAcc[0]).PARTNO_.toString(),
+                            {{QStringLiteral("First"), {a1}, {}, {}}});
+    data.accessories.insert(products.row(withAcc[1]).PARTNO_.toString(),
+                            {{QStringLiteral("Second"), {a2}, {}, {}}});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(standIn.start());
+    form.context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    SearchInputController::of(form)->refreshSettings();
+    standIn.hold("/cat/xqarto/");
+
+    QTreeView *list = form.ui->ProductList;
+    auto *model = form.catalogueView->model();
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    for (int r : withAcc) {
+        ASSERT_TRUE(RealInput::clickItem(list, model->indexOfRow(r, 1)));
+        RealInput::key(Qt::Key_Right);
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&standIn] { return standIn.requests().size() == 2; }, kPatienceMs));
+    standIn.answerHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done.count() == 2; }, kPatienceMs));
+
+    const struct {
+        int row;
+        const char *heading;
+        QString accessory;
+    } expect[] = {{withAcc[0], "First", a1}, {withAcc[1], "Second", a2}};
+    for (const auto &e : expect) {
+        const QModelIndex row = model->indexOfRow(e.row, 0);
+        EXPECT_TRUE(list->isExpanded(row)) << e.heading;
+        ASSERT_EQ(model->rowCount(row), 1) << e.heading;
+        const QModelIndex heading = model->index(0, 0, row);
+        EXPECT_EQ(model->rowData(heading)->TYPE_, QString::fromLatin1(e.heading));
+        ASSERT_EQ(model->rowCount(heading), 1) << e.heading;
+        EXPECT_EQ(model->rowData(model->index(0, 0, heading))->PARTNO_, e.accessory);
+    }
     form.close();
 }
 

@@ -1,6 +1,6 @@
 // Robustness run over the parts-list reader: valid streams mutated with a fixed seed (bytes
 // flipped, counts overwritten, cut, spliced) must never crash, never read out of bounds and
-// either be refused or yield sound rows.
+// yield sound rows: all of them, or those before the damage with the reason.
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListStore.h"
 #include "support/PrivateFolders.h"
@@ -65,8 +65,8 @@ void mutate(QByteArray &b, std::mt19937 &rng)
 
 bool sound(const PartsListCodec::ReadResult &r)
 {
-    if (!r.ok)
-        return r.rows.empty() && !r.error.isEmpty();
+    if (r.ok == !r.error.isEmpty() || (!r.ok && r.widths))
+        return false;
     for (std::size_t i = 0; i < r.rows.size(); ++i) {
         const PartsListRow &row = r.rows[i];
         if (row[PartsListColumn::LineNo] != QString::number(i + 1))
@@ -102,10 +102,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "unsound result for input %s\n", b.toHex().constData());
             return 1;
         }
-        // The store must either take the whole list or keep what it had.
-        const auto before = store.model(1)->rows();
-        if (store.readStream(1, b) != r.ok || (!r.ok && store.model(1)->rows() != before)) {
-            std::fprintf(stderr, "store changed on a refused stream\n");
+        // The store takes the rows read, all of them or those before the damage.
+        if (store.readStream(1, b) != r.ok || store.model(1)->rows() != r.rows) {
+            std::fprintf(stderr, "the store holds other rows than were read\n");
             return 1;
         }
         accepted += r.ok ? 1 : 0;

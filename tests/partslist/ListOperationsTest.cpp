@@ -155,15 +155,36 @@ TEST(ListConsolidate, MergesByCodesAndKeepsRowsWithoutCodesApart)
     EXPECT_EQ(r.rows[1][PartNo], "200");
     EXPECT_EQ(r.rows[2][PartNo], "300"); // empty codes, another part: not merged
     EXPECT_EQ(r.rows[3][PartNo], "400");
+
+    // Without codes, part number or type, the designation tells the rows apart.
+    std::vector<PartsListRow> typed = {row("1"), row("2"), row("3")};
+    typed[0][Designation] = typed[1][Designation] = QStringLiteral("Bracket");
+    typed[2][Designation] = QStringLiteral("Hose");
+    const auto d = ListOperations::consolidate(typed);
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_EQ(d.rows[0][Quantity], "3");
+    EXPECT_EQ(d.rows[1][Designation], "Hose");
 }
 
-TEST(ListConsolidate, AnErrorOrAnOverflowChangesNothing)
+TEST(ListConsolidate, AQuantityThatIsNoNumberStopsTheMergingAndAnOverflowKeepsTheRow)
 {
+    // Group A (rows 0 and 3) is merged first: its pair with "ab" fails before group B is reached.
     const std::vector<PartsListRow> bad = {row("1", "1", "A"), row("x", "1", "B"),
                                            row("2", "2", "B"), row("ab", "3", "A")};
     const auto r = ListOperations::consolidate(bad);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "''x'' is not a valid integer value"); // the first in list order
+    EXPECT_EQ(r.error, "''ab'' is not a valid integer value");
+    EXPECT_EQ(r.rows, bad);
+    // The merges before the failing pair stay.
+    const std::vector<PartsListRow> later = {row("1", "1", "A"), row("2", "1", "A"),
+                                             row("x", "2", "B"), row("4", "2", "B")};
+    const auto part = ListOperations::consolidate(later);
+    EXPECT_FALSE(part.ok);
+    EXPECT_EQ(part.error, "''x'' is not a valid integer value");
+    ASSERT_EQ(part.rows.size(), 3u);
+    EXPECT_EQ(part.rows[0][Quantity], "3");
+    EXPECT_EQ(part.rows[1][Quantity], "x");
+    EXPECT_EQ(part.rows[2][Quantity], "4");
 
     // A lone row with letters takes part in no merge and is no error.
     const auto lone = ListOperations::consolidate({row("x", "1", "A"), row("2", "2", "B")});

@@ -281,7 +281,7 @@ TEST(PartsListCommands, QuickAddFixesItsListAndDisablesListCommandsWhileRunning)
     EXPECT_EQ(f.store.model(5)->rowCount(), 0);
 }
 
-TEST(PartsListCommands, RowEditorWritesOnlyWithOkAndRefillsFromTheCatalogue)
+TEST(PartsListCommands, RowEditorWritesWithOkAndARefillAtOnce)
 {
     Fixture f;
     f.fill({"a", "b"});
@@ -296,14 +296,20 @@ TEST(PartsListCommands, RowEditorWritesOnlyWithOkAndRefillsFromTheCatalogue)
         return int(QDialog::Rejected); // closed with the window's button
     };
     f.commands->ListViewDblClick(1, {});
-    EXPECT_EQ(f.model().rows()[0][PartNo], "a");
+    // The refill stays; the quantity typed in the editor is lost.
+    EXPECT_EQ(f.model().rows()[0][PartNo], "200");
+    EXPECT_EQ(f.model().rows()[0][Type], "ADN-20");
     EXPECT_EQ(f.model().rows()[0][Quantity], "1");
 
     f.dialog = [&f](QDialog &) {
         f.editor.EditTableLinePTN->clear();
         QTest::keyClicks(f.editor.EditTableLinePTN, QStringLiteral("nothing"));
         f.editor.BtnGetDataForPartNo->click();
-        EXPECT_EQ(f.editor.EditTableLinePTN->text(), "nothing"); // kept, and marked
+        // The five product fields are emptied, the part number's marked.
+        for (QLineEdit *e :
+             {f.editor.EditTableLinePTN, f.editor.EditTableLineTYP, f.editor.EditTableLineDES,
+              f.editor.EditTableLineID1, f.editor.EditTableLineID2})
+            EXPECT_EQ(e->text(), QString()) << qPrintable(e->objectName());
         EXPECT_TRUE(f.editor.EditTableLinePTN->property("notFound").toBool());
         f.editor.EditTableLineTYP->clear();
         QTest::keyClicks(f.editor.EditTableLineTYP, QStringLiteral("dsbc-32"));

@@ -4,7 +4,9 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ClipboardAccess.h"
 #include "partslist/PartsListCodec.h"
@@ -19,6 +21,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
+#include "support/MainWindowStart.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/WebStandIn.h"
@@ -26,9 +29,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +41,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -378,4 +385,154 @@ TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
     EXPECT_EQ(again[ID2], 10);
     EXPECT_EQ(again[PartNo], 60);
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join(u'\n'));
+}
+
+// With the local platform installed, which offers taking in its lists.
+class PartsListWithPlatform : public PartsListMainWindow {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        const QString bin = dir.filePath(QStringLiteral("xq"));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        QFile server(bin + QStringLiteral("/xQartoServer.exe"));
+        ASSERT_TRUE(server.open(QIODevice::WriteOnly));
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("xQarto/App/BinDirectory"), bin);
+        PartsListMainWindow::SetUp();
+    }
+};
+
+// The part-number look-ups see the accessory rows of an expanded row where the tree shows them:
+// a platform list taken in afterwards takes the product as the earlier accessory row gives it.
+TEST_F(PartsListWithPlatform, LookUpsSeeAccessoryRowsOfAnExpandedRowInTreeOrder)
+{
+    main->resize(1300, 900);
+    ASSERT_TRUE(chooseAllProducts(*main));
+    const ProductList &products = list();
+    int parentRow = -1;
+    for (int p = 0; p < 200 && parentRow < 0; ++p) {
+        const int r = products.order()[std::size_t(p)];
+        if (products.row(r).HASACC_ && products.row(r).BTN_.isEmpty())
+            parentRow = r;
+    }
+    ASSERT_GE(parentRow, 0);
+    const TListData &later = product(products.positionOf(parentRow) + 5);
+    ASSERT_TRUE(later.BTN_.isEmpty());
+    const QString partNo = later.PARTNO_.toString();
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    WebStandIn::Data::AccessoryGroup group{QStringLiteral("Mountings"), {partNo}, {}, {}};
+    group.typeCodes.insert(partNo, QStringLiteral("ACC-TYPE-1"));
+    data.accessories.insert(products.row(parentRow).PARTNO_.toString(), {group});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(standIn.start());
+    askTheStandIn(standIn);
+
+    // The user opens the row's accessories.
+    QTreeView *tree = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    const QModelIndex parent = main->catalogueView->model()->indexOfRow(parentRow, 1);
+    ASSERT_TRUE(RealInput::clickItem(tree, parent));
+    QSignalSpy expanded(main->accessories, &AccessoryController::expansionDone);
+    RealInput::key(Qt::Key_Right);
+    ASSERT_TRUE(expanded.wait(kPatienceMs));
+    ASSERT_TRUE(tree->isExpanded(parent.sibling(parent.row(), 0)));
+
+    // Then takes in a platform list naming the product.
+    PartsListExportController &exports = *PartsListExportController::of(*main);
+    exports.showInstructions = [](bool) { return true; };
+    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + partNo + u"\t3\r\n");
+    QAction *import =
+        windows().PartListForm->findChild<QAction *>(QStringLiteral("Import_From_xQarto"));
+    ASSERT_NE(import, nullptr);
+    auto *toolBar = windows().PartListForm->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_TRUE(RealInput::click(toolBar->widgetForAction(import)));
+
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(column(PartNo), QStringList{partNo});
+    EXPECT_EQ(column(Type), QStringList{QStringLiteral("ACC-TYPE-1")});
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("3")});
+}
+
+// The row editor opened by a double-click: a refill from the catalogue changes the row at once,
+// so closing the editor without OK keeps it; a refill that finds nothing empties the five product
+// fields, which OK then writes.
+TEST_F(PartsListMainWindow, RowEditorRefillStaysWithoutOkAndAMissEmptiesTheFields)
+{
+    const TListData &first = product(5), &other = product(9);
+    store->addRows(store->activeTab() + 1, {PartsListRow{}});
+    model().setCells(0, {{Quantity, QStringLiteral("2")},
+                         {PartNo, first.PARTNO_.toString()},
+                         {Type, first.TYPE_.toString()},
+                         {Remarks, QStringLiteral("left bay")}});
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    TPartsListEditForm &editor = *windows().PartsListEditForm;
+    QString step;
+    commands->execDialog = [&](QDialog &d) {
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        if (step == u"refill") {
+            EXPECT_TRUE(RealInput::typeInto(editor.EditTableLinePTN, other.PARTNO_.toString()));
+            EXPECT_TRUE(RealInput::click(editor.BtnGetDataForPartNo));
+            EXPECT_EQ(editor.EditTableLineTYP->text(), other.TYPE_.toString());
+            EXPECT_TRUE(RealInput::typeInto(editor.EditTableLineNo, QStringLiteral("7")));
+            RealInput::key(Qt::Key_Escape); // closed without OK
+        } else {
+            EXPECT_TRUE(RealInput::typeInto(editor.EditTableLinePTN, QStringLiteral("9999999")));
+            EXPECT_TRUE(RealInput::click(editor.BtnGetDataForPartNo));
+            for (QLineEdit *e :
+                 {editor.EditTableLinePTN, editor.EditTableLineTYP, editor.EditTableLineDES,
+                  editor.EditTableLineID1, editor.EditTableLineID2})
+                EXPECT_EQ(e->text(), QString()) << qPrintable(e->objectName());
+            EXPECT_TRUE(RealInput::click(editor.ButtonOK));
+        }
+        return d.result();
+    };
+
+    step = QStringLiteral("refill");
+    ASSERT_TRUE(RealInput::doubleClickItem(&view(), model().index(0, PartNo)));
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(column(PartNo), QStringList{other.PARTNO_.toString()});
+    EXPECT_EQ(column(Type), QStringList{other.TYPE_.toString()});
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")}); // the typed 7 is lost
+    EXPECT_EQ(column(Remarks), QStringList{QStringLiteral("left bay")});
+
+    step = QStringLiteral("miss");
+    ASSERT_TRUE(RealInput::doubleClickItem(&view(), model().index(0, PartNo)));
+    for (int c : {int(PartNo), int(Type), int(Designation), int(ID1), int(ID2)})
+        EXPECT_EQ(column(c), QStringList{QString()}) << "column " << c;
+    EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")});
+}
+
+// Consolidating a list through its toolbar button: rows of one product merge into the first; a
+// quantity that is no number stops the run with its message, the merges before it kept; rows
+// without codes of different products stay apart.
+TEST_F(PartsListMainWindow, ConsolidateKeepsTheMergesBeforeABadQuantity)
+{
+    const TListData &a = product(5), &b = product(6), &c = product(7), &d = product(8);
+    const auto make = [](const QString &qty, const TListData &p, bool codes) {
+        PartsListRow r;
+        r[Quantity] = qty;
+        r[PartNo] = p.PARTNO_.toString();
+        r[Type] = p.TYPE_.toString();
+        if (codes)
+            r[ID1] = p.TYPE_.toString();
+        return r;
+    };
+    store->addRows(store->activeTab() + 1,
+                   {make(QStringLiteral("1"), a, true), make(QStringLiteral("2"), a, true),
+                    make(QStringLiteral("x"), b, true), make(QStringLiteral("1"), b, true),
+                    make(QStringLiteral("1"), c, false), make(QStringLiteral("1"), d, false)});
+    main->resize(1300, 900);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(RealInput::click(commands->BtnConsolidate));
+    EXPECT_EQ(column(PartNo),
+              (QStringList{a.PARTNO_.toString(), b.PARTNO_.toString(), b.PARTNO_.toString(),
+                           c.PARTNO_.toString(), d.PARTNO_.toString()}));
+    EXPECT_EQ(column(Quantity), (QStringList{"3", "x", "1", "1", "1"}));
+    // The question, then the error once.
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], u"''x'' is not a valid integer value");
 }

@@ -222,7 +222,7 @@ TEST(QuickAddRows, CellsColoursAndCustomerKeysOfFoundAndMissingProducts)
     EXPECT_TRUE(grey.links.isExternalProduct);
 }
 
-TEST(RowEditor, RefillIsHeldUntilOkAndAMissWritesNothing)
+TEST(RowEditor, ARefillGivesTheRowTheCataloguesCellsAndAMissEmptiesTheProductFields)
 {
     PartsListRow row = RowFactory::rowForNotFound("3", "999", "XYZ", "Q");
     row[Remarks] = QStringLiteral("keep");
@@ -231,12 +231,23 @@ TEST(RowEditor, RefillIsHeldUntilOkAndAMissWritesNothing)
     EXPECT_EQ(s.caption(), "999 XYZ ");
     s.fields[RowEditorSession::Quantity] = QStringLiteral("5");
     AddToListInputs in;
+    s.fields[RowEditorSession::Remarks] = QStringLiteral("typed");
     EXPECT_FALSE(s.refill(nullptr, in));
-    EXPECT_EQ(s.fields[RowEditorSession::PartNo], "999"); // what was typed stays
+    for (RowEditorSession::Field f :
+         {RowEditorSession::PartNo, RowEditorSession::Type, RowEditorSession::Designation,
+          RowEditorSession::ID1, RowEditorSession::ID2})
+        EXPECT_EQ(s.fields[f], QString()) << f;
+    EXPECT_EQ(s.fields[RowEditorSession::Quantity], "5");
+    EXPECT_EQ(s.fields[RowEditorSession::Remarks], "typed");
+    EXPECT_EQ(s.row(), row); // a miss leaves the row alone
     EXPECT_FALSE(s.refilled());
 
     ASSERT_TRUE(s.refill(&releaseList().row(0), in));
     const TListData &t = releaseList().row(0);
+    // The row itself takes the catalogue's cells with its own quantity and remark.
+    EXPECT_EQ(s.row()[PartNo], t.PARTNO_);
+    EXPECT_EQ(s.row()[Quantity], "3");
+    EXPECT_EQ(s.row()[Remarks], "keep");
     EXPECT_EQ(s.fields[RowEditorSession::ID1], t.TYPE_);
     EXPECT_EQ(s.fields[RowEditorSession::ID2], "");
     s.fields[RowEditorSession::Remarks] = QStringLiteral("new\tremark");

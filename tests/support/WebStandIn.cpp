@@ -68,8 +68,11 @@ void appendGroup(QString &out, const WebStandIn::Data::AccessoryGroup &g)
     out += u"<g><n>" + esc(g.name) + u"</n>";
     for (const auto &sub : g.subgroups)
         appendGroup(out, sub);
-    for (const QString &pn : g.partNos)
-        out += u"<p><pn>" + esc(pn) + u"</pn></p>";
+    for (const QString &pn : g.partNos) {
+        const auto pt = g.typeCodes.constFind(pn);
+        out += u"<p><pn>" + esc(pn) + u"</pn>" +
+               (pt == g.typeCodes.cend() ? QString() : u"<pt>" + esc(*pt) + u"</pt>") + u"</p>";
+    }
     out += u"</g>";
 }
 } // namespace
@@ -292,18 +295,34 @@ void WebStandIn::onReadyRead(QTcpSocket *socket)
 
         const QByteArray path = r.path().toLower();
         if (std::any_of(m_held.begin(), m_held.end(),
-                        [&](const QByteArray &p) { return path.startsWith(p); }))
+                        [&](const QByteArray &p) { return path.startsWith(p); })) {
+            m_waiting.append({QPointer<QTcpSocket>(socket), r});
             continue;
-        const StandInAnswer a = answer(r);
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
-        out += "Content-Type: " + a.contentType + "\r\n";
-        if (a.withLength)
-            out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n" + a.body;
-        socket->write(out);
-        socket->disconnectFromHost();
+        }
+        reply(socket, r);
     }
     socket->setProperty("buffer", buffer);
+}
+
+void WebStandIn::reply(QTcpSocket *socket, const RecordedRequest &r)
+{
+    const StandInAnswer a = answer(r);
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
+    out += "Content-Type: " + a.contentType + "\r\n";
+    if (a.withLength)
+        out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n" + a.body;
+    socket->write(out);
+    socket->disconnectFromHost();
+}
+
+void WebStandIn::answerHeld()
+{
+    m_held.clear();
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &[socket, r] : waiting)
+        if (socket)
+            reply(socket, r);
 }
 
 StandInAnswer WebStandIn::configuratorPage(const RecordedRequest &r) const

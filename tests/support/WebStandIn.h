@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,7 @@ public:
             QString name;
             QStringList partNos;
             QList<AccessoryGroup> subgroups;
+            QMap<QString, QString> typeCodes; // part number -> its "pt" (none: no "pt")
         };
         QMap<QString, ProductKey> productKeys;
         QMap<QString, OrderId> orderIds;
@@ -136,6 +138,8 @@ public:
     void setRoute(const QByteArray &pathPrefix, Handler handler);
     // Requests whose path starts with prefix are read and recorded but never answered.
     void hold(const QByteArray &pathPrefix) { m_held.append(pathPrefix.toLower()); }
+    // Stops holding and answers the held requests now, in the order they came.
+    void answerHeld();
 
     // Called with each request as it is recorded, before it is answered.
     void setObserver(std::function<void(const RecordedRequest &)> observer)
@@ -162,6 +166,8 @@ private:
     Data m_data;
     QList<QPair<QByteArray, Handler>> m_routes;
     QList<QByteArray> m_held;
+    QList<QPair<QPointer<QTcpSocket>, RecordedRequest>> m_waiting; // held, not yet answered
+    void reply(QTcpSocket *socket, const RecordedRequest &r);
     QList<RecordedRequest> m_requests;
     std::function<void(const RecordedRequest &)> m_observer;
 };

@@ -23,6 +23,14 @@ AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, Cata
     connect(list, &QTreeView::expanded, this, &AccessoryController::ProductListExpanding);
 }
 
+void AccessoryController::showToLookUps(const QModelIndex &expanded)
+{
+    const ProductListModel *model = m_view.model();
+    const int top = model->topRowOf(expanded);
+    if (ProductList *list = m_view.listForVisibility(); list && top >= 0)
+        list->setAccessoryRows(top, model->accessoryRows(top));
+}
+
 void AccessoryController::ProductListExpanding(const QModelIndex &index)
 {
     if (m_openingHeadings)
@@ -46,23 +54,23 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
     if (!AccessoryExpander::needsRequest(row)) {
         model->setChildren(index,
                            AccessoryExpander::fromAdditionalProduct(*products, row, m_keys.keys()));
+        showToLookUps(index);
         Q_EMIT expansionDone();
         return;
     }
-    // One answer at a time: a second expansion while one waits is ignored.
-    if (m_pending.isValid())
-        return;
+    // Each expansion owns its request and the row it fills: a second one while another waits
+    // runs as well, and each answer goes to its own row.
     CatalogueService &service = m_service;
-    m_pending = index.sibling(index.row(), 0);
+    const QPersistentModelIndex target = index.sibling(index.row(), 0);
+    ++m_waiting;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QPointer<AccessoryController> self(this);
     service.client().sendAsync(WebRequest{"GET", service.accessoriesUrl(row.PARTNO_), {}, {}},
-                               [self](const WebResponse &r) {
+                               [self, target](const WebResponse &r) {
                                    if (!self)
                                        return;
                                    QApplication::restoreOverrideCursor();
-                                   const QPersistentModelIndex target = self->m_pending;
-                                   self->m_pending = QPersistentModelIndex();
+                                   --self->m_waiting;
                                    if (!target.isValid())
                                        return; // the row left the list meanwhile
                                    std::vector<AccessoryNode> children;
@@ -72,6 +80,7 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
                                                *self->m_view.productList(), *groups);
                                    ProductListModel *model = self->m_view.model();
                                    model->setChildren(target, std::move(children));
+                                   self->showToLookUps(target);
                                    // The group headings open at once: they are only captions over
                                    // their accessories.
                                    self->m_openingHeadings = true;

@@ -28,17 +28,20 @@ public:
                         const CustomerKeySource &keys, CatalogueService &service);
 
     void ProductListExpanding(const QModelIndex &index);
-    bool waiting() const { return m_pending.isValid(); }
+    bool waiting() const { return m_waiting > 0; }
 
 Q_SIGNALS:
     // An expansion ended (children shown, or none).
     void expansionDone();
 
 private:
+    // The part-number look-ups walk the list as the tree shows it, accessory rows included.
+    void showToLookUps(const QModelIndex &expanded);
+
     Ui::MainForm &m_ui;
     CatalogueView &m_view;
     const CustomerKeySource &m_keys;
     CatalogueService &m_service;
-    QPersistentModelIndex m_pending; // the row whose answer is awaited
+    int m_waiting = 0; // answers still awaited
     bool m_openingHeadings = false;
 };

@@ -180,6 +180,30 @@ void ProductListModel::setChildren(const QModelIndex &parent, std::vector<Access
     endInsertRows();
 }
 
+int ProductListModel::topRowOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    const ChildNode *n = node(index);
+    return n ? n->topRow : productRow(index);
+}
+
+std::vector<TListData> ProductListModel::accessoryRows(int topRow) const
+{
+    std::vector<TListData> out;
+    const auto it = m_children.find(topRow);
+    if (it == m_children.end())
+        return out;
+    const auto walk = [&out](const Children &level, const auto &self) -> void {
+        for (const auto &child : level) {
+            out.push_back(child->data);
+            self(child->children, self);
+        }
+    };
+    walk(it->second, walk);
+    return out;
+}
+
 QModelIndex ProductListModel::index(int row, int column, const QModelIndex &parent) const
 {
     if (row < 0 || column < 0 || column >= ProductList::kColumnCount)

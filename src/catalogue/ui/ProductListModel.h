@@ -55,6 +55,10 @@ public:
     const TListData *rowData(const QModelIndex &index) const;
     // Replaces the children of a row by the rows of an expansion (none: no children).
     void setChildren(const QModelIndex &parent, std::vector<AccessoryNode> children);
+    // The ProductList row an index stands under (itself for a top-level row); -1 when none.
+    int topRowOf(const QModelIndex &index) const;
+    // Every accessory row under a top-level row, in tree order (depth first).
+    std::vector<TListData> accessoryRows(int topRow) const;
 
     // Captions of the columns (the interface language replaces those of columns 1 to 4, the
     // additional information those of columns 5 to 13).

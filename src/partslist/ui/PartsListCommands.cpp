@@ -452,13 +452,12 @@ void PartsListCommands::BtnConsolidateClick()
     if (model->rowCount() == 0)
         return;
     ListOperations::ConsolidateResult r = ListOperations::consolidate(model->rows());
-    if (!r.ok) {
-        message(QMessageBox::Critical, QStringLiteral("Error"), r.error, QMessageBox::Ok);
-        return;
-    }
+    // A quantity that is no number stops the merging; what was merged before it stays.
     if (r.rows != model->rows())
         model->replaceRows(std::move(r.rows));
     m_host.countsChanged();
+    if (!r.ok)
+        message(QMessageBox::Critical, QStringLiteral("Error"), r.error, QMessageBox::Ok);
 }
 
 void PartsListCommands::ButtonAutoFitClick()
@@ -772,7 +771,7 @@ void PartsListCommands::ListViewDblClick(int listNo, const QPoint &)
     m_host.makeRoomForEditor(m_editor);
     loadEditor(row);
     const bool ok = execDialog(m_editor) == QDialog::Accepted;
-    // Closing the editor without OK leaves the row as it was, a refill included.
+    // Closing the editor without OK leaves the row as the last refill made it.
     if (ok)
         applyEditor();
     m_session.reset();
@@ -835,13 +834,15 @@ void PartsListCommands::refillEditor(bool byPartNo)
     QLineEdit *field = byPartNo ? m_editor.EditTableLinePTN : m_editor.EditTableLineTYP;
     const ProductList *list = m_host.quickAddContext().list;
     const int r = list ? list->FindItemInProductList(field->text()) : -1;
-    if (!m_session->refill(r >= 0 ? &list->row(r) : nullptr, m_host.addInputs())) {
-        m_editor.markNotFound(field, true);
-        return;
-    }
+    const bool found = m_session->refill(r >= 0 ? &list->row(r) : nullptr, m_host.addInputs());
+    // The catalogue's cells go into the row at once; the typed quantity and remark wait for OK.
+    if (const int row = editedRow(); found && row >= 0)
+        m_form.store()->activeModel()->setRow(row, m_session->row());
     for (int f : {RowEditorSession::PartNo, RowEditorSession::Type, RowEditorSession::Designation,
                   RowEditorSession::ID1, RowEditorSession::ID2})
         m_editor.fields[std::size_t(f)]->setText(m_session->fields[std::size_t(f)]);
+    if (!found)
+        m_editor.markNotFound(field, true);
 }
 
 void PartsListCommands::configureAgain()
