@@ -85,15 +85,20 @@ CellText CellText::shared(QStringView text)
     CellText c;
     if (text.isEmpty())
         return c;
-    // The values stay for the whole run: rows, copies and parts lists may point to them.
-    static std::mutex lock;
-    static QHash<QStringView, const QString *> values;
-    const std::lock_guard<std::mutex> guard(lock);
-    const QString *value = values.value(text, nullptr);
+    // The values stay for the whole run: rows, copies and parts lists may point to them, also
+    // from objects destroyed after this function's statics. So the pool is never destroyed; it
+    // stays reachable from here to the end.
+    struct Pool {
+        std::mutex lock;
+        QHash<QStringView, const QString *> values;
+    };
+    static Pool *const pool = new Pool;
+    const std::lock_guard<std::mutex> guard(pool->lock);
+    const QString *value = pool->values.value(text, nullptr);
     if (!value) {
         value = new QString(text.toString());
         // The key views the kept copy, never the caller's text.
-        values.insert(QStringView(*value), value);
+        pool->values.insert(QStringView(*value), value);
     }
     c.set(Kind::Shared, checked(value));
     return c;

@@ -4,10 +4,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QImageReader>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString withSlash(const QString &dir)
@@ -163,6 +168,43 @@ QuickStartCommand::Filled QuickStartCommand::fill(const Values &values) const
     return f;
 }
 
+namespace {
+// Why another user could change or replace path (a file, or with isFolder a folder's entries),
+// or empty. stat follows a link: what counts is the file that would be read.
+QString changeableByOthers(const QString &path, bool isFolder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("%1 cannot be checked (%2)")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const QString what = isFolder ? QStringLiteral("the folder %1").arg(path) : path;
+    if (st.st_uid != 0 && st.st_uid != ::geteuid())
+        return QStringLiteral("%1 belongs to another user").arg(what);
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("%1 can be changed by other users").arg(what);
+    return {};
+}
+} // namespace
+
+QString AdditionalSettings::quickStartGuard(const QString &file, const QStringList &pictures)
+{
+    QStringList folders;
+    for (const QString &path : QStringList{file} + pictures) {
+        if (QString why = changeableByOthers(path, false); !why.isEmpty())
+            return why;
+        // The folder of the name and, for a link, that of the file it leads to.
+        for (const QString &named : {path, QFileInfo(path).canonicalFilePath()}) {
+            const QString folder = QFileInfo(named).absolutePath();
+            if (!named.isEmpty() && !folders.contains(folder))
+                folders << folder;
+        }
+    }
+    for (const QString &folder : folders)
+        if (QString why = changeableByOthers(folder, true); !why.isEmpty())
+            return why;
+    return {};
+}
+
 AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString &machineDir,
                                             const FolderProbe &isDir)
 {
@@ -182,20 +224,26 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
     const QString section = QStringLiteral("Settings");
     const QString fileDir = QFileInfo(s.file).path() + u'/';
 
-    // Commands start programs: only from a file that only its owner can change.
-    const QFileInfo info(s.file);
-    s.quickStartRefused = info.permissions() & (QFile::WriteGroup | QFile::WriteOther);
-    for (int n = 1; n <= 20 && !s.quickStartRefused; ++n) {
+    std::vector<QuickStartButton> buttons;
+    QStringList pictures;
+    for (int n = 1; n <= 20; ++n) {
         QuickStartButton b;
         b.number = n;
         b.command = ini->ReadString(section, QStringLiteral("QuickStart%1").arg(n), {});
         b.picture = fileDir + QStringLiteral("QuickStart%1.bmp").arg(n);
-        // A missing or unreadable picture leaves the button hidden; start-up goes on.
-        if (b.command.isEmpty() || QImageReader(b.picture).read().isNull())
+        if (b.command.isEmpty() || !QFileInfo::exists(b.picture))
             continue;
         b.closeOnStart = ini->ReadBool(section, QStringLiteral("CloseOnStart%1").arg(n), true);
-        s.buttons.push_back(b);
+        buttons.push_back(b);
+        pictures << b.picture;
     }
+    if (!buttons.empty())
+        s.quickStartRefusal = quickStartGuard(s.file, pictures);
+    s.quickStartRefused = !s.quickStartRefusal.isEmpty();
+    // A missing or unreadable picture leaves the button hidden; start-up goes on.
+    for (const QuickStartButton &b : buttons)
+        if (!s.quickStartRefused && !QImageReader(b.picture).read().isNull())
+            s.buttons.push_back(b);
 
     const QString folder = ini->ReadString(section, QStringLiteral("FolderLocation"), {});
     if (folder.isEmpty())

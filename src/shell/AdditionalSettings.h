@@ -65,8 +65,10 @@ struct AdditionalSettings {
     QString FolderLocation;                // with a trailing "/"; the program folder by default
     QString AdditionalSettingsDescription; // " " + description, or empty
     std::vector<QuickStartButton> buttons;
-    // The file can be changed by others than its owner: its commands are not taken.
+    // The file or its pictures could be changed or replaced by another user: no command of it
+    // is taken. quickStartRefusal says why (quickStartGuard), for the start notice.
     bool quickStartRefused = false;
+    QString quickStartRefusal;
 
     // isDir answers whether a folder exists; nullopt when it did not answer in time (an offline
     // network folder), which counts as missing for this run.
@@ -74,4 +76,10 @@ struct AdditionalSettings {
     static AdditionalSettings read(const QString &exeDir, const QString &machineDir,
                                    const FolderProbe &isDir);
     static QString machineDir() { return QStringLiteral("/etc/xdg/Kavro/"); }
+
+    // Quick-start commands start programs, so they are taken only from files that no one but
+    // root and the user can change or replace: the file and each picture must belong to one of
+    // them and be writable by their owner alone, and so must the folder they lie in (else a file
+    // could be renamed over them). Empty when they may be taken, else why not.
+    static QString quickStartGuard(const QString &file, const QStringList &pictures);
 };

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -99,6 +102,77 @@ TEST(AdditionalSettings, MachineFileAndWritableFilesRefused)
     s = AdditionalSettings::read(exe.path(), machine.path(), realDir);
     EXPECT_TRUE(s.quickStartRefused);
     EXPECT_TRUE(s.buttons.empty());
+}
+
+// Commands are taken only where no other user can change or replace them: the file, its folder
+// and the pictures of the buttons, each owned by root or the user and writable by the owner
+// alone. The reason names the culprit.
+TEST(AdditionalSettings, QuickStartOnlyFromFilesNoOtherUserCanChangeOrReplace)
+{
+    constexpr uid_t kOtherUser = 65534;
+    enum Target { File, Folder, Picture };
+    struct Case {
+        const char *name;
+        Target target;
+        mode_t mode;   // 0: left as written
+        bool stranger; // handed to another user
+        const char *why;
+    };
+    const Case cases[] = {
+        {"private", File, 0, false, nullptr},
+        {"file group-writable", File, 0620, false, "can be changed by other users"},
+        {"file world-writable", File, 0602, false, "can be changed by other users"},
+        {"file of another user", File, 0, true, "belongs to another user"},
+        {"folder group-writable", Folder, 0770, false, "can be changed by other users"},
+        {"folder everyone's, sticky", Folder, 01777, false, "can be changed by other users"},
+        {"folder of another user", Folder, 0, true, "belongs to another user"},
+        {"picture group-writable", Picture, 0660, false, "can be changed by other users"},
+        {"picture of another user", Picture, 0, true, "belongs to another user"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir exe, machine;
+        const QString dir = exe.path();
+        const QString file = dir + QStringLiteral("/AdditionalSettings.txt");
+        const QString picture = dir + QStringLiteral("/QuickStart1.bmp");
+        writeFile(file, "[Settings]\nQuickStart1=http://intranet/\n");
+        writePicture(picture);
+        const QString target = c.target == File ? file : c.target == Folder ? dir : picture;
+        const QByteArray native = QFile::encodeName(target);
+        if (c.mode)
+            ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        if (c.stranger && ::chown(native.constData(), kOtherUser, kOtherUser) != 0) {
+            std::cout << "skipped: only root hands a file to another user\n";
+            continue;
+        }
+        const auto s = AdditionalSettings::read(dir, machine.path(), realDir);
+        EXPECT_EQ(s.quickStartRefused, c.why != nullptr);
+        EXPECT_EQ(s.buttons.size(), c.why ? 0u : 1u);
+        if (c.why) {
+            EXPECT_TRUE(s.quickStartRefusal.contains(target)) << qPrintable(s.quickStartRefusal);
+            EXPECT_TRUE(s.quickStartRefusal.contains(QLatin1String(c.why)))
+                << qPrintable(s.quickStartRefusal);
+        } else {
+            EXPECT_EQ(s.quickStartRefusal, QString());
+        }
+    }
+}
+
+// A link beside the program counts by the file it leads to, and by that file's folder.
+TEST(AdditionalSettings, QuickStartThroughALinkChecksWhereItLeads)
+{
+    QTemporaryDir exe, machine, elsewhere;
+    writeFile(elsewhere.filePath(QStringLiteral("real.txt")),
+              "[Settings]\nQuickStart1=http://intranet/\n");
+    writePicture(exe.filePath(QStringLiteral("QuickStart1.bmp")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("real.txt")),
+                            exe.filePath(QStringLiteral("AdditionalSettings.txt"))));
+    EXPECT_EQ(AdditionalSettings::read(exe.path(), machine.path(), realDir).buttons.size(), 1u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0777), 0);
+    const auto s = AdditionalSettings::read(exe.path(), machine.path(), realDir);
+    EXPECT_TRUE(s.buttons.empty());
+    EXPECT_TRUE(s.quickStartRefusal.contains(elsewhere.path())) << qPrintable(s.quickStartRefusal);
 }
 
 TEST(QuickStartCommand, ValuesStayInsideTheirArgument)
