@@ -7,44 +7,19 @@
 //     in the caption (the bare window's caption shows the typed text: window + typing),
 // and the helper program of the embedded browser until its view is ready. Medians of the rounds
 // and the ratios are printed; times as ratios, because machines differ.
-#include <xcb/xcb.h>
+#include "Processes.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
-extern char **environ;
+using namespace Processes;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 class Display {
 public:
@@ -157,87 +132,6 @@ private:
     xcb_window_t m_root;
     xcb_atom_t m_pid, m_type, m_normal, m_name;
 };
-
-// A private home for one launch: settings, data, cache and temporary files of its own.
-class PrivateHome {
-public:
-    PrivateHome()
-    {
-        char tmpl[] = "/tmp/orvanta-start-XXXXXX";
-        m_dir = ::mkdtemp(tmpl);
-        for (const char *sub : {"config", "data", "cache", "tmp"})
-            fs::create_directories(m_dir / sub);
-    }
-    ~PrivateHome()
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    std::vector<std::string> environment() const
-    {
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e) {
-            const std::string s = *e;
-            if (s.rfind("HOME=", 0) && s.rfind("XDG_", 0) && s.rfind("TMPDIR=", 0) &&
-                s.rfind("QT_QPA_PLATFORM=", 0))
-                env.push_back(s);
-        }
-        env.push_back("HOME=" + m_dir.string());
-        env.push_back("XDG_CONFIG_HOME=" + (m_dir / "config").string());
-        env.push_back("XDG_DATA_HOME=" + (m_dir / "data").string());
-        env.push_back("XDG_CACHE_HOME=" + (m_dir / "cache").string());
-        env.push_back("TMPDIR=" + (m_dir / "tmp").string());
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        return env;
-    }
-
-private:
-    fs::path m_dir;
-};
-
-pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-            int stdinFd = -1, int stdoutFd = -1)
-{
-    std::vector<char *> a, e;
-    for (const std::string &s : argv)
-        a.push_back(const_cast<char *>(s.c_str()));
-    a.push_back(nullptr);
-    for (const std::string &s : env)
-        e.push_back(const_cast<char *>(s.c_str()));
-    e.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdinFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-void stop(pid_t pid)
-{
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        ::usleep(50000);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-}
-
-double residentMb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
 
 struct Launch {
     double mapMs = 0;

@@ -920,8 +920,8 @@ std::string lineIndexSource(const std::vector<Table> &tables, const std::filesys
 
 int main(int argc, char **argv)
 {
-    // --scale n writes only the tables of a catalogue n times as large (same layouts), for the
-    // benchmarks; the program never embeds it.
+    // --scale n writes a catalogue n times as large (same layouts) for the benchmarks; only a
+    // benchmark's own build of the program embeds it.
     if (argc == 4 && std::string(argv[2]) == "--scale") {
         gScale = std::max(1, std::atoi(argv[3]));
     } else if (argc != 2) {
@@ -942,9 +942,9 @@ int main(int argc, char **argv)
     for (const Table &t : release.tables)
         ok = writeIfChanged(tableDir / t.name, encode(t)) && ok;
     ok = writeIfChanged(out / "PDF.txt", joinCrLf(release.pdfNames)) && ok;
-    if (gScale > 1)
-        return ok ? 0 : 1;
-    ok = writeIfChanged(out / "PictureIds.txt", joinCrLf(release.pictureIds)) && ok;
+    // The packs are made for the release's own pictures.
+    if (gScale == 1)
+        ok = writeIfChanged(out / "PictureIds.txt", joinCrLf(release.pictureIds)) && ok;
     ok = writeIfChanged(out / "CatalogueTables.cpp", embeddingSource(release.tables, tableDir)) &&
          ok;
     for (const Table &t : release.tables)
