@@ -7,10 +7,11 @@
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
-#include "productinfo/ui/CopyController.h"
 #include "foundation/Launcher.h"
-#include "shell/Options.h"
+#include "productinfo/ui/CopyController.h"
+#include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/VersionCheck.h"
 #include "shell/ui/FunctionKeyController.h"
@@ -273,6 +274,29 @@ TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
     EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
                   .ReadDate(QStringLiteral("LastUpdateChecked"), 0),
               SettingsDates::fromDate(QDate::currentDate()));
+    dialog->hide();
+}
+
+// The portal's versions are compared with the running one as text: 2021.1 comes after 2021.07.
+TEST_F(ShellWindow, APortalVersionThatSortsAfterTheRunningOneAsTextOpensTheDialog)
+{
+    ASSERT_EQ(Installation::programVersion(), u"2021.07");
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().portalVersion = QStringLiteral("2021.1");
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
+    }
+    auto form = start();
+    ASSERT_TRUE(form);
+    TNewVersiondialog *dialog = windows().NewVersiondialog;
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->LabelVNeu->text(), u"Orvanta Pro V. 2021.1");
+    EXPECT_EQ(dialog->LabelVAlt->text(), u"Orvanta Pro V. 2021.07");
     dialog->hide();
 }
 
