@@ -1,5 +1,6 @@
 // The shell's work on the real main window after its first activation, with the real catalogue:
-// a zoom step, a resize, and what the automatic version check adds to the first activation.
+// a zoom step, a resize, what the automatic version check adds to the first activation, and a
+// key typed into the input field until the window has painted its result.
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "app/ShellController.h"
@@ -7,9 +8,11 @@
 #include "shell/SettingsStore.h"
 #include "shell/ui/VersionCheckController.h"
 #include "shell/ui/WindowLayoutController.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +85,41 @@ void BM_AutomaticVersionCheckStart(benchmark::State &state)
     check->abort();
 }
 BENCHMARK(BM_AutomaticVersionCheckStart)->Unit(benchmark::kMillisecond);
+
+// Typed in turn: part numbers and type codes of the catalogue, 84 keys in all.
+const char *const kTypedCodes[] = {"8207280", "dsnu-32-230-a",       "1121144", "esg-2,5-30-q",
+                                   "425942",  "lfr lr-m5-d9-erv-as", "205204",  "advu-6-370-p-a"};
+
+// One key of a part number or type code typed into the input field, with the search, the detail
+// panel and the list it changes, until the window has painted them (keyboard focus and X server
+// left out: bench/keys measures those).
+// Apart, so that an instruction count can be taken of it alone (valgrind --toggle-collect).
+[[gnu::noinline]] void typeKey(QLineEdit *field, char key)
+{
+    QTest::keyClick(field, key);
+    QCoreApplication::sendPostedEvents();
+}
+
+void BM_TypedKey(benchmark::State &state)
+{
+    TMainForm &form = mainWindow();
+    QLineEdit *field = form.ui->EditID1;
+    field->setFocus();
+    std::size_t code = 0, at = 0;
+    for (auto _ : state) {
+        if (!kTypedCodes[code][at]) {
+            state.PauseTiming();
+            code = (code + 1) % std::size(kTypedCodes);
+            at = 0;
+            field->selectAll();
+            QCoreApplication::sendPostedEvents();
+            state.ResumeTiming();
+        }
+        typeKey(field, kTypedCodes[code][at++]);
+    }
+}
+// Each code typed twice, the same keys in every run.
+BENCHMARK(BM_TypedKey)->Iterations(168)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

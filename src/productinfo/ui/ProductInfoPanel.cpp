@@ -55,10 +55,26 @@ TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
 
 } // namespace
 
-void applyProductPanelState(QWidget *root, const ProductPanelState &s)
+void applyProductPanelState(QWidget *root, ControlsByName &controls, const ProductPanelState &s)
 {
-    const auto widget = [root](const QString &name) { return root->findChild<QWidget *>(name); };
-    const auto action = [root](const QString &name) { return root->findChild<QAction *>(name); };
+    controls.refresh();
+    QList<QString> names{QStringLiteral("EditID1"), QStringLiteral("EditID2"),
+                         QStringLiteral("Edit_X"), QStringLiteral("CustNoCB"),
+                         QStringLiteral("BtnVistrel")};
+    const auto want = [&names](const auto &named) {
+        for (auto it = named.cbegin(); it != named.cend(); ++it)
+            names.push_back(it.key());
+    };
+    want(s.texts);
+    want(s.hints);
+    want(s.links);
+    want(s.colours);
+    want(s.fontColours);
+    want(s.enabled);
+    want(s.visible);
+    controls.lookUp(names);
+    const auto widget = [&controls](const QString &name) { return controls.find<QWidget>(name); };
+    const auto action = [&controls](const QString &name) { return controls.find<QAction>(name); };
 
     for (auto it = s.texts.cbegin(); it != s.texts.cend(); ++it) {
         if (QWidget *w = widget(it.key())) {
@@ -76,7 +92,7 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
         if (QWidget *w = widget(it.key()))
             w->setToolTip(it.value());
     for (auto it = s.links.cbegin(); it != s.links.cend(); ++it)
-        if (auto *label = root->findChild<TLnkLabel *>(it.key()))
+        if (auto *label = controls.find<TLnkLabel>(it.key()))
             label->setLink(it.value());
     for (auto it = s.colours.cbegin(); it != s.colours.cend(); ++it) {
         QWidget *w = widget(it.key());
@@ -113,19 +129,18 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
     const auto setField = [&](const char *name, const std::optional<QString> &value) {
         if (!value)
             return;
-        if (auto *edit = root->findChild<QLineEdit *>(QString::fromLatin1(name)))
+        if (auto *edit = controls.find<QLineEdit>(QString::fromLatin1(name)))
             edit->setText(*value);
     };
     setField("EditID1", s.editId1);
     setField("EditID2", s.editId2);
     setField("Edit_X", s.editX);
-    if (auto *box = root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
-        box && s.custNoIndex) {
+    if (auto *box = controls.find<QComboBox>(QStringLiteral("CustNoCB")); box && s.custNoIndex) {
         const QSignalBlocker block(box);
         box->setCurrentIndex(*s.custNoIndex);
         box->setPlaceholderText(s.custNoText);
     }
-    if (auto *vistrel = root->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+    if (auto *vistrel = controls.find<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
         vistrel->setText(s.vistrelCaption);
         vistrel->setProperty("ImageIndex", s.vistrelImage);
     }
@@ -136,7 +151,7 @@ void applyProductPanelState(QWidget *root, const ProductPanelState &s)
 ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection,
                                    ProductPanelPeers &peers)
     : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root),
-      m_selection(selection), m_peers(peers)
+      m_controls(*root), m_selection(selection), m_peers(peers)
 {
     warn = [this](const QString &message) {
         QMessageBox::warning(m_root, QStringLiteral("Error"), message);
@@ -276,7 +291,7 @@ void ProductInfoPanel::build(QWidget *host)
     connect(addButton(order, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAdd2BasketClick);
     // The multi-selection bar's twin writes the basket page of the selected rows.
-    if (auto *multi = m_root->findChild<QToolButton *>(QStringLiteral("BtnAdd2BasketMulti")))
+    if (auto *multi = control<QToolButton>(QStringLiteral("BtnAdd2BasketMulti")))
         connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
     addButton(order, "BtnDeliveryDate", nullptr);
     connect(addButton(order, "BtnFiori", nullptr), &QToolButton::clicked, this,
@@ -358,32 +373,37 @@ void ProductInfoPanel::UpdateDeliveryDateCaption()
 {
     const QString caption = DeliveryDateCaption(options, text);
     m_state.texts[QStringLiteral("BtnDeliveryDate")] = caption;
-    if (auto *button = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
+    if (auto *button = control<QAbstractButton>(QStringLiteral("BtnDeliveryDate")))
         button->setText(caption);
     for (const char *name : {"RET_ShippingDate", "AT_ShippingDate"})
-        if (auto *item = m_root->findChild<QAction *>(QString::fromLatin1(name)))
+        if (auto *item = control<QAction>(QString::fromLatin1(name)))
             item->setText(caption);
     Q_EMIT deliveryDateCaptionChanged(caption);
 }
 
 QString ProductInfoPanel::fieldText(const char *name) const
 {
-    auto *edit = m_root->findChild<QLineEdit *>(QString::fromLatin1(name));
+    auto *edit = control<QLineEdit>(QString::fromLatin1(name));
     return edit ? edit->text() : QString();
 }
 
 PanelInput ProductInfoPanel::currentInput(bool fromCustPartNoSearch) const
 {
+    m_controls.refresh();
+    const auto text = [this](const char *name) {
+        const auto *edit = m_controls.find<QLineEdit>(QString::fromLatin1(name));
+        return edit ? edit->text() : QString();
+    };
     PanelInput in;
-    in.editId1 = fieldText("EditID1");
-    in.editId2 = fieldText("EditID2");
-    in.editX = fieldText("Edit_X");
+    in.editId1 = text("EditID1");
+    in.editId2 = text("EditID2");
+    in.editX = text("Edit_X");
     in.fromCustPartNoSearch = fromCustPartNoSearch;
-    if (auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB")))
+    if (auto *box = m_controls.find<QComboBox>(QStringLiteral("CustNoCB")))
         in.custNoIndex = box->currentIndex();
     in.vistrelCaption = m_state.vistrelCaption;
     in.vistrelImage = m_state.vistrelImage;
-    if (auto *vistrel = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+    if (auto *vistrel = m_controls.find<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
         // An order id entered by the search shows on the button with image 1.
         in.vistrelCaption = vistrel->text();
         const QVariant image = vistrel->property("ImageIndex");
@@ -396,7 +416,7 @@ void ProductInfoPanel::setOrderId(const QString &orderId)
 {
     m_state.vistrelCaption = orderId;
     m_state.vistrelImage = orderId.isEmpty() ? -1 : 1;
-    if (auto *vistrel = m_root->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+    if (auto *vistrel = control<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
         vistrel->setText(m_state.vistrelCaption);
         vistrel->setProperty("ImageIndex", m_state.vistrelImage);
         vistrel->setVisible(m_state.vistrelImage > -1);
@@ -426,8 +446,8 @@ void ProductInfoPanel::show(const PanelInput &in)
     ProductPanelState shown = m_state;
     shown.visible[QStringLiteral("ToolBarProduct")] =
         shown.visible.take(QStringLiteral("ToolBarMain"));
-    applyProductPanelState(m_root, shown);
-    if (auto *strokeField = m_root->findChild<QWidget *>(QStringLiteral("Edit_X")))
+    applyProductPanelState(m_root, m_controls, shown);
+    if (auto *strokeField = m_controls.find<QWidget>(QStringLiteral("Edit_X")))
         strokeField->setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
     m_peers.loadPictures(m_state.loadPictures ? m_row : std::nullopt);
     Q_EMIT refreshed();
@@ -439,7 +459,7 @@ std::array<DetailValues::Alternative, 4> ProductInfoPanel::alternatives() const
 {
     auto result =
         CopyText::parseAlternatives(m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper")));
-    const auto *strokePanel = m_root->findChild<QWidget *>(QStringLiteral("Edit_X"));
+    const auto *strokePanel = control<QWidget>(QStringLiteral("Edit_X"));
     if (strokePanel && m_state.visible.value(QStringLiteral("Panel_XLength")))
         for (auto &a : result)
             a.typeCode = lookup->InsertStrokeLength(a.typeCode, fieldText("Edit_X"));
@@ -459,7 +479,7 @@ void ProductInfoPanel::applyPart(ProductPanelState part)
     keep(m_state.links, part.links);
     keep(m_state.colours, part.colours);
     keep(m_state.fontColours, part.fontColours);
-    applyProductPanelState(m_root, part);
+    applyProductPanelState(m_root, m_controls, part);
 }
 
 void ProductInfoPanel::ShowProductKeyLinks(const ProductKeyLinks &key)
@@ -485,7 +505,7 @@ std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
 
 TLnkLabel *ProductInfoPanel::linkLabel(const QString &name) const
 {
-    return m_root->findChild<TLnkLabel *>(name);
+    return control<TLnkLabel>(name);
 }
 
 LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
@@ -526,7 +546,7 @@ LinkBuilder::Product ProductInfoPanel::productAsTypedNow() const
 
 QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
-    const auto *edit = m_root->findChild<QLineEdit *>(QStringLiteral("EditID2"));
+    const auto *edit = control<QLineEdit>(QStringLiteral("EditID2"));
     return edit && edit->isVisibleTo(m_root->window()) ? prefix + edit->text() : QString();
 }
 
@@ -716,7 +736,7 @@ QString ProductInfoPanel::rebuildSearchLink()
         LinkBuilder::SearchInput search;
         search.product = productAsTypedNow();
         search.matchcode = options.matchcode;
-        auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+        auto *box = control<QComboBox>(QStringLiteral("CustNoCB"));
         search.custKeySelected = options.custKeyPanelVisible && box && box->currentIndex() > -1;
         search.typeCodeShown = m_state.texts.value(QStringLiteral("LabelTypeCode"));
         search.pic = m_row->PIC_;
@@ -743,7 +763,7 @@ std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
 {
     if (!options.custKeyPanelVisible)
         return std::nullopt;
-    const auto *box = m_root->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    const auto *box = control<QComboBox>(QStringLiteral("CustNoCB"));
     if (!box || box->currentIndex() < 0 || box->currentIndex() >= options.custKeys.size())
         return std::nullopt;
     return options.custKeys.at(box->currentIndex()).CustPartNo;
@@ -804,7 +824,7 @@ BasketPageSettings ProductInfoPanel::basketPageSettings(const QString &title) co
             target = shown;
     };
     take(s.quantityHint, controlHint(*m_root, "EditNo"));
-    if (const auto *list = m_root->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    if (const auto *list = control<QAbstractItemView>(QStringLiteral("ProductList"));
         list && list->model()) {
         const auto heading = [list](int column) {
             return list->model()->headerData(column, Qt::Horizontal).toString();

@@ -3,6 +3,7 @@
 #include "catalogue/ProductLookup.h"
 #include "catalogue/ProductSelection.h"
 #include "foundation/Launcher.h"
+#include "foundation/ui/ControlsByName.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/CopyCommands.h"
 #include "productinfo/ProductPanelState.h"
@@ -22,9 +23,10 @@ class QToolButton;
 class QWidget;
 class TLnkLabel;
 
-// Writes a panel state into the controls of `root` that carry its object names. Controls that
-// this window does not have are skipped.
-void applyProductPanelState(QWidget *root, const ProductPanelState &state);
+// Writes a panel state into the controls of `root` that carry its object names, found through
+// `controls` (which looks below root). Controls that this window does not have are skipped.
+void applyProductPanelState(QWidget *root, ControlsByName &controls,
+                            const ProductPanelState &state);
 
 // The text of the line edit, label or combo box named `name` under `root`; empty when none.
 QString controlText(const QWidget &root, const char *name);
@@ -152,11 +154,19 @@ private:
     // Shows a part of the state (and keeps it): controls the part does not name stay as they are.
     void applyPart(ProductPanelState part);
     QString fieldText(const char *name) const;
+    // What m_root->findChild<T *>(name) gives.
+    template <class T> T *control(const QString &name) const
+    {
+        m_controls.refresh();
+        return m_controls.find<T>(name);
+    }
     QString shownPartNo() const;
     void open(const char *labelName);
     void writeBasketPage(const std::vector<TListData> &rows);
 
     QWidget *m_root;
+    // Keeps what the look-ups of controls by name found.
+    mutable ControlsByName m_controls;
     ProductSelection &m_selection;
     ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
