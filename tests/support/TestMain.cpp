@@ -15,6 +15,13 @@ extern "C" const char *__ubsan_default_options()
 {
     return "halt_on_error=1:print_stacktrace=1";
 }
+#ifdef ORVANTA_LSAN_SUPPRESSIONS
+// Leaks the system's libraries make on their own are not counted (the file names them).
+extern "C" const char *__lsan_default_options()
+{
+    return "suppressions='" ORVANTA_LSAN_SUPPRESSIONS "'";
+}
+#endif
 
 // Shared main of every test program: private folders in place of the user's (they outlive the
 // application object), a QApplication (offscreen) so that widget, clipboard and network tests can
