@@ -43,6 +43,7 @@
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 #include "ui_ExportForm.h"
 
@@ -662,6 +663,54 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
         commands->QuickAddButton->click();
         ASSERT_TRUE(done.wait(20000)) << c.lines;
         EXPECT_EQ(messages, c.expected) << c.lines;
+    }
+}
+
+// The copy form and the spreadsheet form of one options dialog, shown in turn by the user's keys
+// and clicks: every button stays where the user can press it, also from the second showing on.
+TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
+{
+    addProducts(1);
+    form->show();
+    TExportForm &dialog = *windows().ExportForm;
+    Ui::ExportForm &u = dialog.ui();
+    const std::vector<QPushButton *> copyButtons = {u.ButtonWord, u.ButtonOutlook, u.ButtonOK};
+    const struct {
+        const char *showing;
+        Qt::Key key; // with Ctrl
+        std::vector<QPushButton *> buttons;
+    } showings[] = {
+        {"first copy", Qt::Key_C, copyButtons},           {"second copy", Qt::Key_C, copyButtons},
+        {"first sheet", Qt::Key_E, {u.ButtonOK}},         {"second sheet", Qt::Key_E, {u.ButtonOK}},
+        {"copy after the sheet", Qt::Key_C, copyButtons},
+    };
+    for (const auto &s : showings) {
+        bool shown = false;
+        // Looks once the dialog is up and modal, then leaves it as the user does.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
+                return;
+            poll.stop();
+            shown = true;
+            for (QPushButton *b : s.buttons)
+                EXPECT_TRUE(b->isVisible()) << s.showing << ": " << qPrintable(b->objectName());
+            // Some boxes go without a caption beside their legend: reachable is what counts.
+            for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+                if (b->isVisible())
+                    EXPECT_EQ(RealInput::whyNotReachable(b).toStdString(), "")
+                        << s.showing << ": " << qPrintable(b->objectName());
+            RealInput::key(Qt::Key_Escape);
+            if (dialog.isVisible())
+                dialog.reject(); // Esc failed too; the test has said so above
+        });
+        poll.start(10);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
+        RealInput::key(s.key, Qt::ControlModifier);
+        poll.stop();
+        EXPECT_TRUE(shown) << s.showing;
     }
 }
 
