@@ -35,10 +35,16 @@ private:
 
 QString ctrlKeyName(const QString &keyboard)
 {
-    // The layouts whose key caps name the key differently from "Ctrl": the German ones, named
-    // by a layout ("de", "at") or by a locale ("de_DE", "de_AT").
-    const QString lang = keyboard.left(2).toLower();
-    if (lang == u"de" || lang == u"at")
+    // The layouts whose key caps name the key "Strg": the German, Austrian and Swiss German
+    // ones, named by a layout ("de", "at", "ch", with a variant in brackets: "ch(fr)" is the
+    // French Swiss one, whose caps say "Ctrl") or by a locale ("de_DE", "de_CH").
+    const QString k = keyboard.trimmed().toLower();
+    if (k.contains(u'_') && !k.contains(u'('))
+        return k.startsWith(u"de_") ? QStringLiteral("Strg") : QStringLiteral("Ctrl");
+    const qsizetype open = k.indexOf(u'(');
+    const QString layout = k.left(open);
+    const QString variant = open < 0 ? QString() : k.mid(open + 1).chopped(k.endsWith(u')'));
+    if (layout == u"de" || layout == u"at" || (layout == u"ch" && !variant.startsWith(u"fr")))
         return QStringLiteral("Strg");
     return QStringLiteral("Ctrl");
 }

@@ -13,6 +13,16 @@ QString firstOf(const QByteArray &layouts)
     return QString::fromLatin1(layouts.split(',').value(0)).trimmed().toLower();
 }
 
+// The first layout with its variant in the keyboard extension's own notation, "ch(fr)".
+QString withVariant(const QByteArray &layouts, const QByteArray &variants)
+{
+    const QString layout = firstOf(layouts);
+    const QString variant = firstOf(variants);
+    return layout.isEmpty() || variant.isEmpty() || layout.contains(u'(')
+               ? layout
+               : layout + u'(' + variant + u')';
+}
+
 // Over the application's own X connection: no connection of its own at start.
 QByteArray rulesNamesOfDisplay()
 {
@@ -34,14 +44,14 @@ QByteArray rulesNamesOfDisplay()
 QString fromRulesNames(const QByteArray &rulesNames)
 {
     const QList<QByteArray> fields = rulesNames.split('\0');
-    return fields.size() > 2 ? firstOf(fields[2]) : QString();
+    return fields.size() > 2 ? withVariant(fields[2], fields.value(3)) : QString();
 }
 
 QString current()
 {
     if (const QString layout = fromRulesNames(rulesNamesOfDisplay()); !layout.isEmpty())
         return layout;
-    return firstOf(qgetenv("XKB_DEFAULT_LAYOUT"));
+    return withVariant(qgetenv("XKB_DEFAULT_LAYOUT"), qgetenv("XKB_DEFAULT_VARIANT"));
 }
 
 } // namespace KeyboardLayout

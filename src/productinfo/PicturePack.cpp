@@ -1,7 +1,7 @@
 #include "PicturePack.h"
 
+#include "BuildInfo.h"
 #include "LinkBuilder.h"
-
 #include "foundation/FileUtils.h"
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
@@ -23,7 +23,8 @@ constexpr qint64 kMinPackSize = 4 + 4 + 4 + 4 + 1024 + 8;
 bool sameFile(const QString &a, const QString &b)
 {
     const quint32 hash = FileUtils::FileHash(a);
-    return hash != 0 && QFileInfo(a).size() == QFileInfo(b).size() && hash == FileUtils::FileHash(b);
+    return hash != 0 && QFileInfo(a).size() == QFileInfo(b).size() &&
+           hash == FileUtils::FileHash(b);
 }
 
 // A pack whose index was read and whose members all point into volume files that exist.
@@ -65,12 +66,23 @@ QUrl downloadAddress(const QString &fileServer, const QString &release)
     return QUrl(LinkBuilder::PicturePackLink(fileServer, release));
 }
 
-LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const QString &release)
+quint32 releasePackHash()
+{
+    return BuildInfo::PicturePackHash;
+}
+
+LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const QString &release,
+                           quint32 expectedHash)
 {
     const QString name = release + QStringLiteral(".PIC");
     const QString source = exeDir + name;
     const QString copy = appDir + name;
-    if (QFileInfo(source).isFile() && !sameFile(source, copy)) {
+    const bool beside = QFileInfo(source).isFile();
+    // With no pack beside the program, a per-user copy (a download, or one left by an earlier
+    // release or a broken copy) counts only when it is the release's own pack.
+    if (!beside && (expectedHash == 0 || FileUtils::FileHash(copy) != expectedHash))
+        return {};
+    if (beside && !sameFile(source, copy)) {
         // Copy the volumes first and the main file last: until the main file is replaced the
         // old copy stays whole, and a failed copy is removed rather than counted as current.
         QDir().mkpath(appDir);
@@ -81,8 +93,7 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
         for (int stale = v; QFileInfo(VolumeFileName(copy, stale)).isFile(); ++stale)
             QFile::remove(VolumeFileName(copy, stale));
         const QString temp = copy + QStringLiteral(".copy");
-        ok = ok && copyFile(source, temp) && sameFile(temp, source) &&
-             replaceFile(temp, copy);
+        ok = ok && copyFile(source, temp) && sameFile(temp, source) && replaceFile(temp, copy);
         if (!ok) {
             QFile::remove(temp);
             QFile::remove(copy);

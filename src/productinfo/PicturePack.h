@@ -30,9 +30,15 @@ inline QString defaultFileServer()
 // "<fileServer>/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/<release>.PIC"
 QUrl downloadAddress(const QString &fileServer, const QString &release);
 
+// The pack hash (FileUtils::FileHash) of the picture pack that ships with this build's release;
+// 0 when the build carries none.
+quint32 releasePackHash();
+
 // Makes sure appDir holds a current copy of exeDir's "<release>.PIC" (with its volume files) and
-// says whether a usable per-user pack exists afterwards.
-LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const QString &release);
+// says whether a usable per-user pack exists afterwards. Without a pack beside the program the
+// per-user copy is used only while its pack hash is the release's `expectedHash`.
+LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const QString &release,
+                           quint32 expectedHash = releasePackHash());
 
 // Checks a downloaded body (status 200, the "xPAC" magic, a size that holds the header and an
 // index whose members all lie inside the file), writes it under a temporary name beside target

@@ -259,7 +259,17 @@ TEST(ShortCutText, CtrlNameFollowsTheKeyboardLayout)
     const QKeySequence copy(Qt::CTRL | Qt::Key_C);
     const struct {
         const char *layout, *shown;
-    } cases[] = {{"de", "Strg+C"}, {"at", "Strg+C"}, {"us", "Ctrl+C"}, {"fr", "Ctrl+C"}};
+    } cases[] = {{"de", "Strg+C"},
+                 {"at", "Strg+C"},
+                 {"de(nodeadkeys)", "Strg+C"},
+                 {"ch", "Strg+C"},
+                 {"ch(de_nodeadkeys)", "Strg+C"},
+                 {"ch(fr)", "Ctrl+C"},
+                 {"ch(fr_nodeadkeys)", "Ctrl+C"},
+                 {"de_CH", "Strg+C"},
+                 {"fr_CH", "Ctrl+C"},
+                 {"us", "Ctrl+C"},
+                 {"fr", "Ctrl+C"}};
     for (const auto &c : cases) {
         QTranslator *t = ShortCutText::installLocalCtrlName(qApp, QString::fromLatin1(c.layout));
         EXPECT_EQ(copy.toString(QKeySequence::NativeText), QString::fromLatin1(c.shown))

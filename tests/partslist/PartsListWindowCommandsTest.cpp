@@ -11,8 +11,13 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PackArchive.h"
+#include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/PopupForm.h"
+#include "partslist/ListRuns.h"
+#include "partslist/PartsListCopies.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
@@ -22,26 +27,21 @@
 #include "partslist/ui/RunProgressPanel.h"
 #include "partslist/ui/TrkSmartTabs.h"
 #include "productinfo/ExportOptions.h"
+#include "productinfo/FakeTool.h"
 #include "productinfo/ui/CadPreviewController.h"
+#include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/SchemlinController.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
 #include "shell/ui/ShellWindows.h"
 #include "support/CatalogueFixture.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
-#include "productinfo/FakeTool.h"
-#include "productinfo/ui/EngineeringController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
-#include "productinfo/ui/SchemlinController.h"
-#include "foundation/FileUtils.h"
-#include "foundation/PackArchive.h"
-#include "foundation/ui/LnkLabel.h"
-#include "partslist/ListRuns.h"
-#include "partslist/PartsListCopies.h"
-#include "shell/WebServiceSettings.h"
-#include "shell/SettingsStore.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/WebStandIn.h"
@@ -59,8 +59,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -553,8 +553,8 @@ TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
 
     WebStandIn answering;
-    answering.data().cad[npc[0]] = {QStringLiteral("P"), QStringLiteral("X"), npc[0],
-                                    QStringLiteral("CFG-A"), {}};
+    answering.data().cad[npc[0]] = {
+        QStringLiteral("P"), QStringLiteral("X"), npc[0], QStringLiteral("CFG-A"), {}};
     ASSERT_TRUE(answering.start());
     askThe(answering);
     commands->Copy_Image->click();
@@ -578,8 +578,8 @@ TEST_F(ComposedPartsList, FullCopyLinksTakeTheMainWindowsBasketChoice)
         main->productInfo->linkLabel(QStringLiteral("LabelAdd2OnlineBasket"))->Link();
     // The address up to the quantity, which the row and the quantity field give separately.
     const QString address = shown.section(QStringLiteral("&q_1="), 0, 0);
-    ASSERT_EQ(address, main->productInfo->options.hosts.orderPlatform +
-                           u"/addtobasket/wrap?m_1=" + partNo);
+    ASSERT_EQ(address,
+              main->productInfo->options.hosts.orderPlatform + u"/addtobasket/wrap?m_1=" + partNo);
     ExportOptions &o = windows().ExportForm->options();
     o.links = {};
     o.links[PartsListCopies::Basket] = true;
@@ -639,7 +639,8 @@ protected:
     QByteArray file(const QString &name) const
     {
         QFile f(QDir(target.path()).filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing " + name.toUtf8() + ')');
+        return f.open(QIODevice::ReadOnly) ? f.readAll()
+                                           : QByteArray("(missing " + name.toUtf8() + ')');
     }
     QStringList files() const { return QDir(target.path()).entryList(QDir::Files, QDir::Name); }
     QString sheetName(const PartsListRow &row) const
@@ -689,8 +690,8 @@ TEST_F(ComposedPartsListDownload, DataSheetsOfConfiguredRowsAreCheckedFirst)
     EXPECT_TRUE(folders->opened.empty());
 
     service.setConfig(answering);
-    standIn.data().cad[rows[0][PartNo]] = {QStringLiteral("P"), QStringLiteral("X"),
-                                           rows[0][PartNo], rows[0][ID1], {}};
+    standIn.data().cad[rows[0][PartNo]] = {
+        QStringLiteral("P"), QStringLiteral("X"), rows[0][PartNo], rows[0][ID1], {}};
     downloadDataSheets();
     EXPECT_EQ(files().size(), rows.size()) << files().join(u' ').toStdString();
     EXPECT_TRUE(file(sheetName(rows[0])).contains("npc-datasheet-ui/datasheet.do?product=CFG-0"))
@@ -754,8 +755,8 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
     auto *exports = PartsListExportController::of(*main);
     const auto answer = [&](bool ok, QStringList *shown) {
         QTimer::singleShot(0, dialog, [=] {
-            for (QLabel *l : {dialog->Label_TextEins, dialog->Label_TextZwei,
-                              dialog->Label_TextDrei})
+            for (QLabel *l :
+                 {dialog->Label_TextEins, dialog->Label_TextZwei, dialog->Label_TextDrei})
                 if (l->isVisibleTo(dialog))
                     *shown << l->text();
             if (ok)
@@ -773,8 +774,8 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
 
     // The basket's copy: a heading line, then a product a line.
     const auto &exported = store->activeModel()->rows();
-    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + exported[0][PartNo] +
-                                          u"\t1\r\n" + exported[1][PartNo] + u"\t1\r\n");
+    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + exported[0][PartNo] + u"\t1\r\n" +
+                                          exported[1][PartNo] + u"\t1\r\n");
     store->setActiveTab(1);
     answer(false, &importSteps);
     exports->Import_From_xQartoClick();
@@ -819,17 +820,76 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
     EXPECT_FALSE(quickAdd->RB_CustPartNo->isVisibleTo(quickAdd));
     addProducts(1);
     const QString partNo = store->activeModel()->rows()[0][PartNo];
-    QStringList lines;
-    for (int i = 0; i < 1001; ++i)
-        lines << u"1\t" + partNo;
-    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
     commands->execDialog = [](QDialog &) { return int(QDialog::Accepted); };
     quickAdd->QA_Type->setChecked(false);
-    QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
-    commands->QuickAddButton->click();
-    ASSERT_TRUE(done.wait(20000));
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.first(), u"You are about to add 1001 items to the parts list.");
+    const struct {
+        int lines;
+        QStringList expected;
+    } cases[] = {
+        {1000, {}},
+        {1001,
+         {QStringLiteral("You are about to add 1001 items to the parts list.\r\n\r\nNote: Due to "
+                         "limitations of Excel, only 1000 lines can be exported to Excel.")}},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        QStringList lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines << u"1\t" + partNo;
+        QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+        QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+        commands->QuickAddButton->click();
+        ASSERT_TRUE(done.wait(20000)) << c.lines;
+        EXPECT_EQ(messages, c.expected) << c.lines;
+    }
+}
+
+// The copy form and the spreadsheet form of one options dialog, shown in turn by the user's keys
+// and clicks: every button stays where the user can press it, also from the second showing on.
+TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
+{
+    addProducts(1);
+    form->show();
+    TExportForm &dialog = *windows().ExportForm;
+    Ui::ExportForm &u = dialog.ui();
+    const std::vector<QPushButton *> copyButtons = {u.ButtonWord, u.ButtonOutlook, u.ButtonOK};
+    const struct {
+        const char *showing;
+        Qt::Key key; // with Ctrl
+        std::vector<QPushButton *> buttons;
+    } showings[] = {
+        {"first copy", Qt::Key_C, copyButtons},           {"second copy", Qt::Key_C, copyButtons},
+        {"first sheet", Qt::Key_E, {u.ButtonOK}},         {"second sheet", Qt::Key_E, {u.ButtonOK}},
+        {"copy after the sheet", Qt::Key_C, copyButtons},
+    };
+    for (const auto &s : showings) {
+        bool shown = false;
+        // Looks once the dialog is up and modal, then leaves it as the user does.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
+                return;
+            poll.stop();
+            shown = true;
+            for (QPushButton *b : s.buttons)
+                EXPECT_TRUE(b->isVisible()) << s.showing << ": " << qPrintable(b->objectName());
+            // Some boxes go without a caption beside their legend: reachable is what counts.
+            for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+                if (b->isVisible())
+                    EXPECT_EQ(RealInput::whyNotReachable(b).toStdString(), "")
+                        << s.showing << ": " << qPrintable(b->objectName());
+            RealInput::key(Qt::Key_Escape);
+            if (dialog.isVisible())
+                dialog.reject(); // Esc failed too; the test has said so above
+        });
+        poll.start(10);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
+        RealInput::key(s.key, Qt::ControlModifier);
+        poll.stop();
+        EXPECT_TRUE(shown) << s.showing;
+    }
 }
 
 TEST_F(ComposedPartsList, ListCommandsFollowTheMainWindowAndTheLanguage)
@@ -951,7 +1011,6 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
-
 // The list's basket page: the order platform takes at most 100 rows and asks whether to round the
 // quantities up to whole packing units; the online shop asks nothing.
 // The windows made after the main window are the ones its controllers work with: the 3D preview
@@ -1021,9 +1080,9 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     const QByteArray rounded = page();
     EXPECT_TRUE(rounded.contains("<input name=\"q_1\" value=\"10\" type=\"hidden\">"));
     EXPECT_TRUE(rounded.contains("m_100") && !rounded.contains("m_101"));
-    EXPECT_TRUE(rounded.contains(QByteArray("action=\"" +
-                                            main->productInfo->options.hosts.orderPlatform.toUtf8() +
-                                            "/addtobasket/wrap\">")));
+    EXPECT_TRUE(rounded.contains(
+        QByteArray("action=\"" + main->productInfo->options.hosts.orderPlatform.toUtf8() +
+                   "/addtobasket/wrap\">")));
     EXPECT_EQ(recorder->opened.size(), 2u);
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
 }
@@ -1048,7 +1107,10 @@ protected:
         }
         ComposedPartsList::SetUp();
     }
-    QAction *action(const char *name) { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *action(const char *name)
+    {
+        return form->findChild<QAction *>(QString::fromLatin1(name));
+    }
 };
 
 TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
@@ -1065,7 +1127,8 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     action("Schemlin5Professional1")->trigger();
     const QByteArray list = fakeToolRecord(professional);
     for (const PartsListRow &r : rows)
-        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r[PartNo].toUtf8() + '"'))) << list.toStdString();
+        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r[PartNo].toUtf8() + '"')))
+            << list.toStdString();
     // The choice is the main window's too: its button and the list's menu entry take it.
     auto *schemlin = main->findChild<SchemlinController *>();
     EXPECT_EQ(schemlin->startFile(), professional);

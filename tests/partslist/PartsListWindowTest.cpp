@@ -649,8 +649,10 @@ TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
     EXPECT_EQ(form->parentWidget(), panel);
     EXPECT_TRUE(panel->isVisible());
 
-    // Inside the main window too, the list's place is written at close: where it lies on screen.
-    const QPoint inside = form->mapToGlobal(QPoint(0, 0));
+    // Inside the main window too, the list's place is written at close: where it lies in its
+    // panel, not on screen.
+    const QPoint inside = form->pos();
+    ASSERT_NE(inside, form->mapToGlobal(QPoint(0, 0)));
     main->context().ApplicationINI->WriteInteger(QStringLiteral("ClpBrdLeft"), -1);
     main->context().ApplicationINI->WriteInteger(QStringLiteral("ClpBrdTop"), -1);
     main->SaveFormStatus();

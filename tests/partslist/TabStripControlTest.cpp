@@ -278,18 +278,85 @@ TEST(TabStripControl, OverlapsAreCutBackUnlessSeeThrough)
 
 TEST(TabStripControl, AntiAliasedTextOnRequest)
 {
-    Strip s;
-    s.tabs->GdiPlusText = true;
-    const QImage img = s.image();
-    // Greys between the text colour and the tab's white: the glyphs' smoothed edges.
-    const QRect text(s.g().tabLeft(1) + 14, 5, 40, 24);
-    int between = 0;
-    for (int y = text.top(); y <= text.bottom(); ++y)
-        for (int x = text.left(); x <= text.right(); ++x) {
-            const int v = qGray(img.pixel(x, y));
-            between += v > 20 && v < 235 ? 1 : 0;
-        }
-    EXPECT_GT(between, 0);
+    for (bool smoothed : {false, true}) {
+        Strip s;
+        s.tabs->GdiPlusText = smoothed;
+        const QImage img = s.image();
+        // Greys between the text colour and the tab's white: the glyphs' smoothed edges (clear
+        // of the active neighbour's slanted side and of the tab's top and bottom lines).
+        const QRect text(s.g().tabLeft(1) + 18, 8, 36, 18);
+        int between = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x) {
+                const int v = qGray(img.pixel(x, y));
+                between += v > 20 && v < 235 ? 1 : 0;
+            }
+        EXPECT_EQ(between > 0, smoothed) << smoothed;
+    }
+}
+
+// Where tabs overlap, a transparent strip shows its parent beneath a translucent tab, never its
+// own background colour: in the overlap of two inactive tabs and under the active tab.
+TEST(TabStripControl, TransparentOverlapsShowTheParent)
+{
+    const QColor parent(0xFF, 0x00, 0xFF), strip(0x40, 0x40, 0xFF), tab(0xFF, 0xFF, 0x00);
+    QImage expected(1, 1, QImage::Format_ARGB32);
+    expected.fill(parent);
+    {
+        QPainter p(&expected);
+        QColor half = tab;
+        half.setAlpha(128);
+        p.fillRect(0, 0, 1, 1, half);
+    }
+    const QColor shouldShow(expected.pixel(0, 0));
+    const struct {
+        const char *where;
+        int active;
+        int tabWithOverlap; // the point lies in its left overlap
+    } cases[] = {{"between inactive tabs", 0, 2}, {"under the active tab", 1, 1}};
+    for (const auto &c : cases) {
+        Strip s;
+        s.window.setAutoFillBackground(true);
+        QPalette pal = s.window.palette();
+        pal.setColor(QPalette::Window, parent);
+        s.window.setPalette(pal);
+        TrkSmartTabs::Colors colours = s.tabs->colors();
+        colours.background = strip;
+        colours.tabInActive = colours.tabActive = tab;
+        colours.levelInActive = colours.levelActive = 128;
+        s.tabs->setColors(colours);
+        s.tabs->setTransparent(true);
+        s.tabs->setActiveTab(c.active);
+        QImage img(s.window.size(), QImage::Format_ARGB32);
+        s.window.render(&img);
+        const QColor shown(img.pixel(s.g().tabLeft(c.tabWithOverlap) + 8, 10 + 20));
+        EXPECT_NEAR(shown.red(), shouldShow.red(), 3) << c.where;
+        EXPECT_NEAR(shown.green(), shouldShow.green(), 3) << c.where;
+        EXPECT_NEAR(shown.blue(), shouldShow.blue(), 3) << c.where;
+    }
+}
+
+TEST(TabStripControl, NamesKeepThePinnedMarkerAndInsertsShowFromTheStart)
+{
+    Strip s({QStringLiteral("!P"), QStringLiteral("A")});
+    s.tabs->SetTabName(0, QStringLiteral("Q"));
+    s.tabs->SetTabName(1, QStringLiteral("B"));
+    s.tabs->SetTabName(2, QStringLiteral("outside"));
+    EXPECT_EQ(s.tabs->Tabs(), QStringList({QStringLiteral("!Q"), QStringLiteral("B")}));
+    EXPECT_EQ(s.tabs->GetTabName(0), QStringLiteral("Q"));
+
+    // Too many tabs for the strip: scrolled to the last one, then a tab inserted near the
+    // start is shown with the strip scrolled back to its beginning.
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QStringLiteral("Tab %1").arg(i);
+    Strip scrolled(many);
+    scrolled.tabs->setActiveTab(11);
+    ASSERT_TRUE(scrolled.g().scrollMode);
+    ASSERT_GT(scrolled.g().scrollOff, 0);
+    scrolled.tabs->InsertTab(1, QStringLiteral("New"));
+    EXPECT_EQ(scrolled.tabs->ActiveTab(), 1);
+    EXPECT_EQ(scrolled.g().scrollOff, 0);
 }
 
 } // namespace

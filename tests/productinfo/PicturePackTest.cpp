@@ -113,3 +113,31 @@ TEST(PicturePackCopy, ThePackBesideTheProgramIsCopiedWithItsVolumes)
     EXPECT_TRUE(pack.isLocalPICAvailable);
     EXPECT_EQ(contentOf(app + "202107.PIC"), contentOf(exe + "202107.PIC"));
 }
+
+TEST(PicturePackCopy, WithoutThePackBesideTheProgramOnlyTheReleasesOwnPackIsUsed)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.filePath("exe/"); // holds no pack
+    const QString app = dir.filePath("app/");
+    QDir().mkpath(app);
+    ASSERT_TRUE(picturePack("1", "2", "3").write(app + "202107.PIC"));
+    const quint32 own = FileUtils::FileHash(app + "202107.PIC");
+    ASSERT_NE(own, 0u);
+
+    // A usable pack, but not one this build can vouch for.
+    EXPECT_FALSE(PicturePack::prepareLocalPack(exe, app, "202107").isLocalPICAvailable);
+    const struct {
+        const char *what;
+        quint32 expected;
+        bool used;
+    } cases[] = {
+        {"the release's pack", own, true},
+        {"another release's pack", own + 1, false},
+        {"a build without the value", 0, false},
+    };
+    for (const auto &c : cases) {
+        const auto pack = PicturePack::prepareLocalPack(exe, app, "202107", c.expected);
+        EXPECT_EQ(pack.isLocalPICAvailable, c.used) << c.what;
+        EXPECT_EQ(pack.PIC_Filename, c.used ? app + "202107.PIC" : QString()) << c.what;
+    }
+}

@@ -700,7 +700,9 @@ void PartsListCommands::ProceedQuickAdd()
     if (lines.size() > kLargePaste)
         message(
             QMessageBox::Information, QString(),
-            QStringLiteral("You are about to add %1 items to the parts list.").arg(lines.size()),
+            QStringLiteral("You are about to add %1 items to the parts list.\r\n\r\nNote: Due to "
+                           "limitations of Excel, only 1000 lines can be exported to Excel.")
+                .arg(lines.size()),
             QMessageBox::Ok);
     if (truncated)
         message(

@@ -248,9 +248,9 @@ void PartsListController::SavePartsListStatus(bool userClose)
     SettingsStore &s = m_services.store;
     SettingsStore::Batch batch(s);
     if (TPartListForm *form = m_windows.listWindow()) {
-        // Inside the main window the list's place on screen is written.
-        const QPoint place =
-            form->isWindow() ? form->frameGeometry().topLeft() : form->mapToGlobal(QPoint(0, 0));
+        // Inside the main window its place within the panel is written; only a window of its
+        // own reads the place back at the next start.
+        const QPoint place = form->isWindow() ? form->frameGeometry().topLeft() : form->pos();
         s.WriteInteger(QStringLiteral("ClpBrdLeft"), place.x());
         s.WriteInteger(QStringLiteral("ClpBrdTop"), place.y());
         s.WriteInteger(QStringLiteral("ClpBrdWidth"), form->width());

@@ -661,7 +661,7 @@ std::optional<FullCopyRequest> PartsListExportController::askFullCopy(int rows, 
                               u']');
     dialog->setWindowTitle(copyCaption);
     u.ButtonOK->setText(copyCaption);
-    u.ButtonOK->move(228, u.ButtonOK->y());
+    dialog->centreButtons(false);
     const QString photo = mainText("LabelPhoto", false, u.CB_Photo->text());
     const QString drawing = mainText("LabelDrawing", false, u.CB_Drawing->text());
     const QString symbol = mainText("LabelSymbol", false, u.CB_Symbol->text());
@@ -743,7 +743,7 @@ std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()
                                           u.ImageNew, u.CBQRCodeLinksWanted, u.CBQRCodeTypeWanted,
                                           u.CBQRCodePartNoWanted, u.Image1, u.CBMultiLine})
         w->show();
-    u.ButtonOK->move(124, u.ButtonOK->y());
+    dialog.centreButtons(true);
     if (m_form)
         if (auto *excel = m_form->findChild<QAction *>(QStringLiteral("ExcelRun")))
             dialog.setWindowTitle(excel->toolTip());

@@ -79,6 +79,12 @@ void TrkSmartTabs::setTabs(const QStringList &tabs)
     Q_EMIT OnTabChange();
 }
 
+void TrkSmartTabs::SetTabName(int index, const QString &name)
+{
+    if (index >= 0 && index < m_geo.tabs.size())
+        m_geo.tabs[index] = m_geo.tabPinned(index) ? m_geo.pinnedStr + name : name;
+}
+
 void TrkSmartTabs::setTabCaption(int index, const QString &caption)
 {
     if (index >= 0 && index < m_geo.tabs.size())
@@ -142,11 +148,10 @@ void TrkSmartTabs::drawText(QPainter &p, const QRect &r, const QString &caption,
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     QFont f = font();
-    f.setStyleStrategy(GdiPlusText ? QFont::PreferAntialias : QFont::PreferDefault);
+    f.setStyleStrategy(GdiPlusText ? QFont::PreferAntialias : QFont::NoAntialias);
     p.setFont(f);
-    // Without the switch text is drawn as the desktop draws it; with it always smoothed.
-    if (GdiPlusText)
-        p.setRenderHint(QPainter::TextAntialiasing);
+    // The switch chooses smoothed text; without it the glyphs are drawn with hard edges.
+    p.setRenderHint(QPainter::TextAntialiasing, GdiPlusText);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     if (Outline) {
         p.setPen(outline);
@@ -155,6 +160,22 @@ void TrkSmartTabs::drawText(QPainter &p, const QRect &r, const QString &caption,
     }
     p.setPen(text);
     p.drawText(r, flags, caption);
+    p.restore();
+}
+
+QColor TrkSmartTabs::clearColour() const
+{
+    return Transparent ? QColor(Qt::transparent) : backgroundColor();
+}
+
+void TrkSmartTabs::clearToBackground(QPainter &p, const QPolygon &area) const
+{
+    // The pixels are replaced, not blended: a transparent strip shows its parent there.
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setPen(Qt::NoPen);
+    p.setBrush(clearColour());
+    p.drawPolygon(area);
     p.restore();
 }
 
@@ -170,9 +191,7 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
                                           : m_colors.brdInActive;
     if (state == Active && !SeeThruTabs && !m_dragging) {
         // Neighbours do not shine through a translucent active tab.
-        p.setPen(Qt::NoPen);
-        p.setBrush(backgroundColor());
-        p.drawPolygon(poly);
+        clearToBackground(p, poly);
     }
     p.setBrush(fill(state));
     p.setPen(QPen(border, 1));
@@ -184,10 +203,8 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
         p.save();
         p.setClipRect(QRect(t.left, top, TabStripGeometry::kOverlap, bottom - top),
                       Qt::IntersectClip);
-        p.setPen(Qt::NoPen);
-        p.setBrush(backgroundColor());
-        p.drawPolygon(
-            m_geo.tabPolygon(leftNeighbour->left, leftNeighbour->left + leftNeighbour->width));
+        clearToBackground(
+            p, m_geo.tabPolygon(leftNeighbour->left, leftNeighbour->left + leftNeighbour->width));
         p.restore();
     }
 
@@ -289,12 +306,23 @@ void TrkSmartTabs::drawArrow(QPainter &p, int x0, bool left, bool enabled)
 
 void TrkSmartTabs::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    // Transparent: the parent, drawn beneath by Qt, shows through.
-    if (!Transparent)
-        p.fillRect(rect(), backgroundColor());
+    // Drawn off screen first, so that cut-outs can clear pixels back to the background; with
+    // Transparent that background is clear and the parent, drawn beneath by Qt, shows there.
+    const qreal dpr = devicePixelRatioF();
+    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(clearColour());
+    {
+        QPainter p(&image);
+        p.setFont(font());
+        p.setRenderHint(QPainter::Antialiasing);
+        paintStrip(p);
+    }
+    QPainter(this).drawImage(0, 0, image);
+}
+
+void TrkSmartTabs::paintStrip(QPainter &p)
+{
     if (m_geo.tabs.isEmpty())
         return;
     m_geo.width = width();
@@ -330,9 +358,10 @@ void TrkSmartTabs::paintEvent(QPaintEvent *)
     p.save();
     p.setClipRect(m_geo.scrollTabsRect);
     p.translate(m_geo.scrollTabsRect.left() - m_geo.scrollOff, 0);
-    if (!Transparent)
-        p.fillRect(QRect(m_geo.scrollOff, 0, m_geo.scrollAreaWidth + 1, height()),
-                   backgroundColor());
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRect(m_geo.scrollOff, 0, m_geo.scrollAreaWidth + 1, height()), clearColour());
+    p.restore();
     drawTabSet(p, strip, true);
     p.restore();
     drawAddButton(p);
@@ -539,7 +568,7 @@ void TrkSmartTabs::setShowImages(bool on)
     relayout();
 }
 
-void TrkSmartTabs::afterListChange(int active)
+void TrkSmartTabs::afterListChange(int active, bool fromStart)
 {
     m_geo.width = width();
     m_geo.height = height();
@@ -551,7 +580,7 @@ void TrkSmartTabs::afterListChange(int active)
         active = std::clamp(active, 0, int(m_geo.tabs.size()) - 1);
         m_geo.active = active;
         if (m_geo.scrollMode && active >= m_geo.pinnedCount) {
-            if (active == m_geo.tabs.size() - 1) {
+            if (fromStart || active == m_geo.tabs.size() - 1) {
                 m_geo.scrollOff = 0;
                 m_geo.scrollViewLeft = 0;
                 m_geo.scrollViewRight = m_geo.scrollAreaWidth;
@@ -583,7 +612,7 @@ void TrkSmartTabs::InsertTab(int index, const QString &caption)
     else if (pin && index > pinned)
         index = pinned;
     m_geo.tabs.insert(index, caption);
-    afterListChange(index);
+    afterListChange(index, true);
 }
 
 void TrkSmartTabs::DeleteTab(int index)

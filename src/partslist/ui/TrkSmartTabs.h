@@ -69,6 +69,8 @@ public:
     // Changes one caption only; the caller repaints.
     void setTabCaption(int index, const QString &caption);
     QString GetTabName(int index) const { return m_geo.tabName(index); }
+    // The caption of a tab by its name: a pinned tab keeps its marker in front. No repaint.
+    void SetTabName(int index, const QString &name);
     // A new last tab, made active.
     void AddTab(const QString &caption);
     // A new tab before index (valid indices only), kept on its side of the pinned block; made
@@ -138,7 +140,12 @@ private:
     void drawText(QPainter &p, const QRect &r, const QString &caption, int state);
     void drawAddButton(QPainter &p);
     int closeUnder(QPoint pos) const;
-    void afterListChange(int active);
+    // The tabs changed; `active` becomes active and is brought into view (from the start of the
+    // scrolled strip when `fromStart` or when it is the last tab).
+    void afterListChange(int active, bool fromStart = false);
+    QColor clearColour() const;
+    void clearToBackground(QPainter &p, const QPolygon &area) const;
+    void paintStrip(QPainter &p);
     void dragTo(QPoint pos);
     void drawTabSet(QPainter &p, const std::vector<TabPaint> &tabs, bool onStrip);
     void drawArrow(QPainter &p, int x0, bool left, bool enabled);

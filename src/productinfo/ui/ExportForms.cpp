@@ -241,11 +241,21 @@ TExportForm::TExportForm(QWidget *parent)
                                                        u.LabelOutdatedProductLegendSmall})
         w->installEventFilter(this);
 
+    m_buttonsRight = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    u.layoutButtons->addSpacerItem(m_buttonsRight);
+
     rebuildLists();
     fixLook(*this, QSize(357, 597));
 }
 
 TExportForm::~TExportForm() = default;
+
+void TExportForm::centreButtons(bool centred)
+{
+    m_buttonsRight->changeSize(0, 0, centred ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                               QSizePolicy::Minimum);
+    m_ui->layoutButtons->invalidate();
+}
 
 std::vector<std::pair<QCheckBox *, bool ExportOptions::*>> TExportForm::boxes() const
 {

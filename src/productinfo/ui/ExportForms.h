@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class QSpacerItem;
+
 #include <array>
 #include <memory>
 
@@ -90,6 +92,9 @@ public:
     void setLinkCaptions(const std::array<QString, ExportOptions::LinkKindCount> &captions);
     // Shows the options in the boxes.
     void refresh();
+    // The foot's buttons at its right end (the copy form), or centred (the spreadsheet form,
+    // whose OK stands alone). The layout keeps them apart whichever are shown.
+    void centreButtons(bool centred);
 
 public Q_SLOTS:
     void reject() override { done(mrCancel); }
@@ -107,4 +112,5 @@ private:
     std::unique_ptr<ExportOptions> m_model = std::make_unique<ExportOptions>();
     ExportOptions &m_options = *m_model;
     std::array<QString, ExportOptions::LinkKindCount> m_linkCaptions;
+    QSpacerItem *m_buttonsRight = nullptr;
 };
