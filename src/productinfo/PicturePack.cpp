@@ -79,8 +79,10 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
     const QString copy = appDir + name;
     const bool beside = QFileInfo(source).isFile();
     // With no pack beside the program, a per-user copy (a download, or one left by an earlier
-    // release or a broken copy) counts only when it is the release's own pack.
-    if (!beside && (expectedHash == 0 || FileUtils::FileHash(copy) != expectedHash))
+    // release or a broken copy) counts only when it is the release's own pack. A build that
+    // carries no value for it (0) cannot tell and takes any usable copy: else a pack the user
+    // downloaded would never be used and its download offered again at every start.
+    if (!beside && expectedHash != 0 && FileUtils::FileHash(copy) != expectedHash)
         return {};
     if (beside && !sameFile(source, copy)) {
         // Copy the volumes first and the main file last: until the main file is replaced the
