@@ -14,15 +14,15 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/AccessoryController.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
-#include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/AddOnController.h"
-#include "catalogue/ui/EncipherCommands.h"
-#include "catalogue/ui/SearchKeyPanel.h"
+#include "catalogue/ui/BrowseController.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
+#include "catalogue/ui/EncipherCommands.h"
 #include "catalogue/ui/HistoryController.h"
 #include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "catalogue/ui/SearchKeyPanel.h"
 #include "foundation/CredentialStore.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
@@ -30,6 +30,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/QREncode.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/PackMessages.h"
 #include "foundation/ui/PlainTextLabels.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
@@ -39,18 +40,18 @@
 #include "platform/NetworkPresence.h"
 #include "platform/UserName.h"
 #include "productinfo/PictureLoader.h"
+#include "productinfo/ui/AlternativesController.h"
 #include "productinfo/ui/CadController.h"
-#include "productinfo/ui/EngineeringController.h"
-#include "productinfo/ui/ListPreviewController.h"
-#include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/CadPreviewController.h"
+#include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ConfiguratorController.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/CopyController.h"
-#include "productinfo/ui/AlternativesController.h"
 #include "productinfo/ui/CopyPreviewController.h"
 #include "productinfo/ui/DeliveryDateController.h"
 #include "productinfo/ui/DocumentsController.h"
+#include "productinfo/ui/EngineeringController.h"
+#include "productinfo/ui/ListPreviewController.h"
 #include "productinfo/ui/PageCommandsController.h"
 #include "productinfo/ui/PicturePanels.h"
 #include "productinfo/ui/ProductInfoController.h"
@@ -58,11 +59,11 @@
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/ProductListMenuController.h"
 #include "productinfo/ui/SchemlinController.h"
-#include "shell/CompanionPrograms.h"
 #include "productinfo/ui/StaffOnly.h"
 #include "productinfo/ui/TopFeaturesController.h"
 #include "shell/AdditionalSettings.h"
 #include "shell/CommandLine.h"
+#include "shell/CompanionPrograms.h"
 #include "shell/CustomerLogo.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
@@ -74,7 +75,6 @@
 #include "shell/ui/QuickStartController.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/WindowLayoutController.h"
-#include "foundation/ui/PackMessages.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -249,6 +249,22 @@ void TMainForm::FormCreate()
     prepareFirstActivation(c.Language->state());
 }
 
+QString TMainForm::additionalSettingsNotice() const
+{
+    const AdditionalSettings &a = m_ctx->additionalSettings;
+    QStringList text;
+    if (a.quickStartRefused)
+        text << QStringLiteral(
+                    "The quick-start buttons of \"%1\" are not shown: its permissions let "
+                    "other users than its owner change it, and its commands would start "
+                    "programs in your name.")
+                    .arg(QDir::toNativeSeparators(a.file));
+    if (!a.skippedFiles.isEmpty())
+        text << QStringLiteral("Not regular files, skipped: ") +
+                    QDir::toNativeSeparators(a.skippedFiles.join(QStringLiteral(", ")));
+    return text.join(QStringLiteral("\n\n"));
+}
+
 void TMainForm::prepareFirstActivation(const LanguageState &language)
 {
     const AppContext &c = *m_ctx;
@@ -337,37 +353,36 @@ void TMainForm::readOptions()
 void TMainForm::buildControllers()
 {
     // Each group is built after the groups it plugs into: the detail panel takes the catalogue's
-    // look-ups and shows what the search input finds, the search input serves the clipboard monitor,
-    // the copies build on the detail panel and carry out the monitor's copy-back actions, and the
-    // language reaches every group.
+    // look-ups and shows what the search input finds, the search input serves the clipboard
+    // monitor, the copies build on the detail panel and carry out the monitor's copy-back actions,
+    // and the language reaches every group.
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
     catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language}, *this);
-    auto *searchKeys = m_searchKeys = new SearchKeyPanel(
-        *this, *ui, *catalogueView, *this, *windows().Add2AdditionalSearchKeyForm);
+    auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this,
+                                                         *windows().Add2AdditionalSearchKeyForm);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     new EncipherCommands(*this);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
-    auto *search =
-        new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(), c.Language,
-                                  *catalogueView, *this, *m_productInfo);
+    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
+                                             c.Language, *catalogueView, *this, *m_productInfo);
     auto *clipboard = m_clipboard =
         new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
     new PageCommandsController(*this, *ui, *productInfo, store);
     // The copies rebuild the data-sheet link with the configuration check's state.
-    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
-                                                      search->service(), *this);
+    auto *configuration =
+        new ConfigurationController(*this, *productInfo, *catalogueView, search->service(), *this);
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
                                     *catalogueView, *configuration, *c.options);
-    auto *copyAll = m_copyAll = new CopyAllController(
-        *this, *ui, *productInfo, *catalogueView, *copy, *windows().ExportFormMulit, store);
+    auto *copyAll = m_copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView,
+                                                      *copy, *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
-    m_partsList = new PartsListController(
-        *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
-        *c.options, m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c});
+    m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *products,
+                                          *catalogueView, *clipboard, *c.options, m_laterWindows,
+                                          {*store, c.APP_Pfad, search->service(), *c.Language, c});
     m_shell = new ShellController(*this, *ui, *clipboard);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
@@ -379,17 +394,18 @@ void TMainForm::buildControllers()
     auto *cad = new CadController(*this, *productInfo, *catalogueView, *configuration,
                                   {m_shell->companions()});
     cad->connectClipboardActions(*clipboard);
-    auto *engineering = new EngineeringController(
-        *this, *productInfo, *catalogueView, *c.options, *c.credentials,
-        EngineeringController::Tools::locate(store, c.ExeDir,
-                                             CompanionLocator::defaultMachineFile()),
-        EngineeringController::InHouse::read(store));
+    auto *engineering =
+        new EngineeringController(*this, *productInfo, *catalogueView, *c.options, *c.credentials,
+                                  EngineeringController::Tools::locate(
+                                      store, c.ExeDir, CompanionLocator::defaultMachineFile()),
+                                  EngineeringController::InHouse::read(store));
     auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
-    auto *delivery = m_deliveryDates = new DeliveryDateController(*this, *productInfo, search->service(), store, c);
+    auto *delivery = m_deliveryDates =
+        new DeliveryDateController(*this, *productInfo, search->service(), store, c);
     delivery->connectClipboardActions(*clipboard);
     auto *partsListExports = new PartsListExportController(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
@@ -549,8 +565,7 @@ void TMainForm::FirstActivation()
     }
     c.Language->setAdditionalInformationNames(infoNames);
     // Every action of the clipboard-action menu has its command by now.
-    if (const QStringList missing = m_clipboard->missingActionHandlers();
-        !missing.isEmpty())
+    if (const QStringList missing = m_clipboard->missingActionHandlers(); !missing.isEmpty())
         throw std::logic_error("Clipboard actions without a command: " +
                                missing.join(QStringLiteral(", ")).toStdString());
     c.catalogue = catalogueView->catalogue();
@@ -559,7 +574,7 @@ void TMainForm::FirstActivation()
         qEnvironmentVariable("COMPUTERNAME", QSysInfo::machineHostName()));
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
-    m_safety->showStartNotice(m_partsList->damagedListsText());
+    m_safety->showStartNotice({m_partsList->damagedListsText(), additionalSettingsNotice()});
     // The customer's logo at the end of the tool bar, when the program folder has one.
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
         auto *button = new QToolButton(ui->ToolBarMain);

@@ -40,16 +40,16 @@ struct WebRequest {
 };
 
 struct WebResponse {
-    int status = 0;         // HTTP status; 0 when no answer arrived
+    int status = 0; // HTTP status; 0 when no answer arrived
     QByteArray body;
-    QString error;          // transport error (refused, timed out, TLS); empty when an answer came
-    QByteArray statusText;  // reason phrase of the status line, e.g. "OK"
+    QString error;         // transport error (refused, timed out, TLS); empty when an answer came
+    QByteArray statusText; // reason phrase of the status line, e.g. "OK"
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
 };
 
 // The program's one HTTP client. Every request carries the User-Agent, times out after 15 s by
 // default and keeps TLS verification on. Synchronous calls keep the window painting but accept
-// no user input while they wait, and refuse to nest.
+// no user input while they wait; one made while another waits is served in a nested wait.
 class WebClient : public QObject {
     Q_OBJECT
 public:
@@ -63,7 +63,8 @@ public:
     int timeoutMs() const { return m_timeoutMs; }
 
     virtual WebResponse send(const WebRequest &request);
-    virtual void sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done);
+    virtual void sendAsync(const WebRequest &request,
+                           std::function<void(const WebResponse &)> done);
 
     // Streams the body of a GET into fileName (created or truncated) as it arrives, rather than
     // holding it in memory. done gets the status (the body stays empty) or the error once; the
@@ -75,13 +76,13 @@ public:
     WebResponse get(const QUrl &url) { return send(WebRequest{"GET", url, {}, {}}); }
     WebResponse post(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_waiting > 0; }
 
 private:
     QNetworkAccessManager *m_manager = nullptr;
     QByteArray m_userAgent;
     int m_timeoutMs = 15000;
-    bool m_busy = false;
+    int m_waiting = 0; // synchronous requests waiting, nested ones included
 };
 
 namespace Download {

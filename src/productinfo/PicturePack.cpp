@@ -1,7 +1,6 @@
 #include "PicturePack.h"
 
 #include "LinkBuilder.h"
-
 #include "foundation/FileUtils.h"
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
@@ -23,7 +22,8 @@ constexpr qint64 kMinPackSize = 4 + 4 + 4 + 4 + 1024 + 8;
 bool sameFile(const QString &a, const QString &b)
 {
     const quint32 hash = FileUtils::FileHash(a);
-    return hash != 0 && QFileInfo(a).size() == QFileInfo(b).size() && hash == FileUtils::FileHash(b);
+    return hash != 0 && QFileInfo(a).size() == QFileInfo(b).size() &&
+           hash == FileUtils::FileHash(b);
 }
 
 // A pack whose index was read and whose members all point into volume files that exist.
@@ -54,7 +54,7 @@ bool replaceFile(const QString &from, const QString &to)
 bool copyFile(const QString &from, const QString &to)
 {
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!FileUtils::isRegularFile(from) || !in.open(QIODevice::ReadOnly))
         return false;
     return FileUtils::writeFileAtomically(to, in.readAll(), 0644);
 }
@@ -81,17 +81,20 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
         for (int stale = v; QFileInfo(VolumeFileName(copy, stale)).isFile(); ++stale)
             QFile::remove(VolumeFileName(copy, stale));
         const QString temp = copy + QStringLiteral(".copy");
-        ok = ok && copyFile(source, temp) && sameFile(temp, source) &&
-             replaceFile(temp, copy);
+        ok = ok && copyFile(source, temp) && sameFile(temp, source) && replaceFile(temp, copy);
         if (!ok) {
             QFile::remove(temp);
             QFile::remove(copy);
         }
     }
     LocalPack pack;
-    if (QFileInfo(copy).isFile() && isUsablePack(copy, false)) {
-        pack.isLocalPICAvailable = true;
-        pack.PIC_Filename = copy;
+    if (QFileInfo(copy).isFile()) {
+        if (isUsablePack(copy, false)) {
+            pack.isLocalPICAvailable = true;
+            pack.PIC_Filename = copy;
+        } else {
+            pack.unreadable = QFileInfo(source).isFile() ? source : copy;
+        }
     }
     return pack;
 }

@@ -1,13 +1,14 @@
 #include "AdditionalSettings.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QImageReader>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 QString withSlash(const QString &dir)
@@ -176,6 +177,11 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
     }
     if (s.file.isEmpty())
         return s;
+    if (FileUtils::isSpecialFile(s.file)) {
+        s.skippedFiles << s.file;
+        s.file.clear();
+        return s;
+    }
     const auto ini = IniFile::load(s.file, 1024 * 1024);
     if (!ini)
         return s;
@@ -190,8 +196,11 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
         b.number = n;
         b.command = ini->ReadString(section, QStringLiteral("QuickStart%1").arg(n), {});
         b.picture = fileDir + QStringLiteral("QuickStart%1.bmp").arg(n);
+        if (!b.command.isEmpty() && FileUtils::isSpecialFile(b.picture))
+            s.skippedFiles << b.picture;
         // A missing or unreadable picture leaves the button hidden; start-up goes on.
-        if (b.command.isEmpty() || QImageReader(b.picture).read().isNull())
+        if (b.command.isEmpty() || !FileUtils::isRegularFile(b.picture) ||
+            QImageReader(b.picture).read().isNull())
             continue;
         b.closeOnStart = ini->ReadBool(section, QStringLiteral("CloseOnStart%1").arg(n), true);
         s.buttons.push_back(b);

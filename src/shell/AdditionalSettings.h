@@ -67,6 +67,9 @@ struct AdditionalSettings {
     std::vector<QuickStartButton> buttons;
     // The file can be changed by others than its owner: its commands are not taken.
     bool quickStartRefused = false;
+    // Entries that are not regular files (a FIFO would block the start): skipped, named to the
+    // user.
+    QStringList skippedFiles;
 
     // isDir answers whether a folder exists; nullopt when it did not answer in time (an offline
     // network folder), which counts as missing for this run.

@@ -1,35 +1,37 @@
+#include "catalogue/AddOnFiles.h"
+
 #include "app/AppContext.h"
 #include "app/MainForm.h"
-#include "shell/SettingsStore.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
-#include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/EncipherCommands.h"
+#include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/SearchKeyPanel.h"
-#include "catalogue/AddOnFiles.h"
+#include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/OwnerDrawComboBox.h"
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "foundation/ui/OwnerDrawComboBox.h"
-#include "foundation/ui/LnkLabel.h"
-
+#include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
+#include "support/RealInput.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
-#include <QToolButton>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -73,7 +75,8 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     ASSERT_NE(view, nullptr);
     QAbstractItemModel *model = view->model();
     EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), "Stock");
-    EXPECT_TRUE(model->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString().endsWith(" Stock"));
+    EXPECT_TRUE(
+        model->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString().endsWith(" Stock"));
     EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), "Location");
     EXPECT_FALSE(view->isColumnHidden(5));
     EXPECT_FALSE(view->isColumnHidden(11)); // file 7
@@ -91,7 +94,8 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     EXPECT_EQ(list.row(row).PARTNO_, "935359");
     const QModelIndex current = view->currentIndex();
     EXPECT_EQ(model->index(current.row(), 5).data().toString(), "12");
-    EXPECT_EQ(model->index(current.row(), 6).data().toString(), QStringLiteral("Location of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(model->index(current.row(), 6).data().toString(),
+              QStringLiteral("Location of 935359 \u00E4\u00F6"));
     EXPECT_EQ(model->index(current.row(), 5).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(model->index(current.row(), 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
@@ -156,7 +160,8 @@ TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
         auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
         EXPECT_EQ(f.EditKavroPartNo->text(), "733554");
         EXPECT_EQ(f.EditCustPartNo->text(), "");
-        filterShown = !f.Filter[0]->isHidden() && f.Filter[1]->isHidden(); // only filter 1 allows edits
+        filterShown =
+            !f.Filter[0]->isHidden() && f.Filter[1]->isHidden(); // only filter 1 allows edits
         EXPECT_TRUE(f.Filter[0]->isChecked());
         QTest::keyClicks(f.EditCustPartNo, "c-300");
         EXPECT_TRUE(f.ButtonAdd->isEnabled());
@@ -200,12 +205,15 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
 {
     QTemporaryDir data;
     const QString path = data.filePath("AdditionalInformation1.txt");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANTA_ADDON_DATA_DIR "/plain/AdditionalInformation3.txt"), path));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(ORVANTA_ADDON_DATA_DIR "/plain/AdditionalInformation3.txt"), path));
     {
         QFile f(path);
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray bytes = f.readAll().replace("DCrypted=1\r\n", "");
+        // A name that is not a number would stop the command (shown in the staff test below).
+        QByteArray bytes =
+            f.readAll().replace("DCrypted=1\r\n", "").replace("ABC-1=not a number stays\r\n", "");
         f.close();
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
@@ -215,10 +223,13 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
     ASSERT_NE(commands, nullptr);
     QStringList messages;
     QString typed = "12345";
-    commands->askNumber = [&](const QString &, const QString &) { return std::optional<QString>(typed); };
+    commands->askNumber = [&](const QString &, const QString &) {
+        return std::optional<QString>(typed);
+    };
     commands->askFile = [&](const QString &) { return path; };
     commands->showMessage = [&](const QString &m) { messages << m; };
-    QAction *encode = commands->PopupMenuEncrypt->findChild<QAction *>(QStringLiteral("MenuItemEncode"));
+    QAction *encode =
+        commands->PopupMenuEncrypt->findChild<QAction *>(QStringLiteral("MenuItemEncode"));
     ASSERT_NE(encode, nullptr);
     encode->trigger();
     EXPECT_EQ(messages.size(), 1);
@@ -226,8 +237,8 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
 
     typed = "1234";
     encode->trigger();
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_TRUE(QFile::exists(path + ".plain"));
+    EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+    EXPECT_FALSE(QFile::exists(path + ".plain"));
     encode->trigger(); // already enciphered
     EXPECT_EQ(messages.size(), 2);
 
@@ -235,8 +246,75 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
     o.folder = data.path() + u'/';
     o.keys.userKey = 1234;
     const AddOn::Data d = AddOn::load(o);
-    EXPECT_EQ(d.GetAddInfoForPartNo("935359", 1), QStringLiteral("Supplier of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(d.GetAddInfoForPartNo("935359", 1),
+              QStringLiteral("Supplier of 935359 \u00E4\u00F6"));
     EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 1), "Supplier; 1296324");
+}
+
+// Staff's "Encrypt TXT", opened from the staff button with the right mouse button, on a private
+// customer file in the data folder: the file is enciphered in place and keeps its mode, no clear
+// copy or temporary file stays beside it, and the marker stands directly before the data header.
+// A name that is not a whole number stops the command with the conversion error, nothing written.
+TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + u'/';
+    const QString path = folder + QStringLiteral("AdditionalInformation2.txt");
+    auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    };
+    write("[Settings]\r\nAdditionalInformationDescription=Stock\r\n[Additional_Information]\r\n"
+          "935359=Shelf 12 of customer X\r\n");
+    TMainForm form;
+    form.context().FolderLocation = folder;
+    // Staff mode, as the staff domain without parameters would set it (the test has parameters).
+    form.context().Ulvex_Visible = true;
+    form.productInfo->options.staff = true;
+    activateMainWindow(form);
+    auto *commands = form.findChild<EncipherCommands *>(QStringLiteral("EncipherCommands"));
+    ASSERT_NE(commands, nullptr);
+    QStringList messages;
+    commands->askFile = [&](const QString &) { return path; }; // the file dialog
+    commands->showMessage = [&](const QString &m) { messages << m; };
+    auto encipher = [&] {
+        QWidget *staff = form.findChild<QWidget *>(QStringLiteral("ImageUlvex"));
+        ASSERT_NE(staff, nullptr);
+        ASSERT_TRUE(RealInput::click(staff, {}, Qt::RightButton));
+        QMenu *menu = commands->PopupMenuEncrypt;
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        ASSERT_TRUE(RealInput::clickMenuEntry(
+            menu, menu->findChild<QAction *>(QStringLiteral("MenuEncodeTXT"))));
+    };
+
+    encipher();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("AdditionalInformation2.txt")});
+    EXPECT_FALSE(QFileInfo(path).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray enciphered = f.readAll();
+    f.close();
+    EXPECT_FALSE(enciphered.contains("Shelf 12")) << enciphered.constData();
+    EXPECT_TRUE(enciphered.contains("FCryptedX=1\r\n[Additional_Information]\r\n935359="))
+        << enciphered.constData();
+
+    const QByteArray named = "[Settings]\r\n[Additional_Information]\r\n935359=a\r\nABC-1=b\r\n";
+    write(named);
+    encipher();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(messages, QStringList{QStringLiteral("'ABC-1' is not a valid integer value")});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), named);
+    form.close();
 }
 
 namespace {
@@ -307,7 +385,8 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
     ASSERT_NE(stockPanel, nullptr);
     EXPECT_TRUE(stockPanel->isVisible());
     EXPECT_FALSE(form.findChild<QWidget *>(QStringLiteral("PanelFilterAddInfo2"))->isVisible());
-    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")),
+                      Qt::LeftButton);
     auto *stockEdit = form.findChild<QLineEdit *>(QStringLiteral("EditFilterAddInfo1"));
     ASSERT_TRUE(stockEdit && stockEdit->isVisible());
     QTest::keyClicks(stockEdit, QStringLiteral("12"));
@@ -317,7 +396,8 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
         if (list.isVisible(r))
             EXPECT_TRUE(list.row(r).AdditionalInformation[0].contains(u"12"));
     // Off again: the rows of the focused category come back whatever their stock.
-    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("FilterAddInfo1")),
+                      Qt::LeftButton);
     EXPECT_FALSE(stockEdit->isVisible());
     bool other = false;
     for (qsizetype r = 0; r < list.size(); ++r)
@@ -368,7 +448,8 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
     EXPECT_TRUE(visiblePartNumbers(list).contains("935359"));
     int keyRows = 0;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const TListData &row = list.row(rows.index(r, 0).data(ProductListModel::RowIndexRole).toInt());
+        const TListData &row =
+            list.row(rows.index(r, 0).data(ProductListModel::RowIndexRole).toInt());
         if (row.IsAccCategory)
             continue;
         ++keyRows; // every row of the key node has a key: the key file's colour
@@ -438,7 +519,8 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
     ASSERT_NE(typeCode, nullptr);
 
     // DSBG-32-150-PPVA copied from elsewhere, then a new key for it.
-    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(QStringLiteral("DSBG-32-150-PPVA"), true, false));
+    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(
+        QStringLiteral("DSBG-32-150-PPVA"), true, false));
     form.ShowProductInformation(false);
     ASSERT_EQ(typeCode->text(), QStringLiteral("DSBG-32-150-PPVA"));
     panel->CustNoCB->setCurrentIndex(-1);
@@ -447,10 +529,13 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
         auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
         EXPECT_EQ(f.EditCustID1->text(), QStringLiteral("DSBG-32-150-PPVA"));
         EXPECT_EQ(f.EditKavroPartNo->text(), QStringLiteral("5013431"));
-        EXPECT_EQ(f.LabelKavroPartNo->text(), u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
-        EXPECT_TRUE(f.LabelCustID1->text().startsWith(columns->headerData(1, Qt::Horizontal).toString() + u" +"));
-        for (QLabel *l : {f.LabelCustID2, f.LabelLinkToDocumentation, f.LabelPhoto, f.LabelSymbol,
-                          f.LabelPleaseNote, f.LabelExample[0], f.LabelExample[1], f.LabelExample[2]})
+        EXPECT_EQ(f.LabelKavroPartNo->text(),
+                  u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
+        EXPECT_TRUE(f.LabelCustID1->text().startsWith(
+            columns->headerData(1, Qt::Horizontal).toString() + u" +"));
+        for (QLabel *l :
+             {f.LabelCustID2, f.LabelLinkToDocumentation, f.LabelPhoto, f.LabelSymbol,
+              f.LabelPleaseNote, f.LabelExample[0], f.LabelExample[1], f.LabelExample[2]})
             EXPECT_FALSE(l->text().trimmed().isEmpty()) << qPrintable(l->objectName());
         EXPECT_TRUE(f.LabelExample[2]->text().endsWith(u" 3:"));
         const QString addCaption = f.ButtonAdd->text();
@@ -480,8 +565,9 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
 
     // The key of stroke 100, chosen while several rows are selected.
     QTreeView *view = form.ui->ProductList;
-    view->selectionModel()->select(QItemSelection(view->model()->index(0, 0), view->model()->index(2, 1)),
-                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(
+        QItemSelection(view->model()->index(0, 0), view->model()->index(2, 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.catalogueView->ProductListClick();
     ASSERT_FALSE(form.ui->ToolBarMain->isVisible());
     ASSERT_EQ(panel->CustNoCB->itemText(2), QStringLiteral("C-100 | DSBG-32-100-PPVA"));
@@ -530,15 +616,18 @@ TEST_F(AddOnFilesWindow, KeyRowsShowTheCustomersNumberAndFilterNamesKeepTheirCas
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_TRUE(form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList1"))->isVisible());
-    EXPECT_FALSE(form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList2"))->isVisible());
+    EXPECT_TRUE(
+        form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList1"))->isVisible());
+    EXPECT_FALSE(
+        form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList2"))->isVisible());
 
     ASSERT_TRUE(chooseAllProducts(form)); // the start opens on the last product's category
     const ProductListModel &rows = *form.catalogueView->model();
     const ProductList &list = *form.catalogueView->productList();
     bool shown = false;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const TListData &row = list.row(rows.index(r, 0).data(ProductListModel::RowIndexRole).toInt());
+        const TListData &row =
+            list.row(rows.index(r, 0).data(ProductListModel::RowIndexRole).toInt());
         if (row.BTN_ != u"T" || row.TYPE_ != u"DSBG-32-100-PPVA")
             continue;
         EXPECT_EQ(rows.index(r, 2).data().toString(), QStringLiteral("C-100"));

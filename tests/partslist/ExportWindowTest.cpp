@@ -23,6 +23,7 @@
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 #include "support/XlsxReadBack.h"
 
@@ -30,7 +31,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -41,11 +45,10 @@
 #include <QTimer>
 
 #define ZX_USE_UTF8 1 // text() as UTF-8
-#include <ZXing/ReadBarcode.h>
-
-#include <gtest/gtest.h>
-
 #include "ui_ExportForm.h"
+
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -332,8 +335,8 @@ TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddres
         QString expected;
         QByteArray method;
     };
-    for (const Case &c : {Case{QString(), catalogueDate, "GET"},
-                          Case{standIn.baseAddress(), offer, "POST"}}) {
+    for (const Case &c :
+         {Case{QString(), catalogueDate, "GET"}, Case{standIn.baseAddress(), offer, "POST"}}) {
         main->context().ApplicationINI->WriteString(
             QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), c.address);
         const auto asked = standIn.requests().size();
@@ -510,8 +513,7 @@ TEST_F(ExportWindow, ClosingTheOptionsDialogCancelsTheExport)
     row[PartNo] = product.PARTNO_;
     lists().addRows(1, {row});
     lists().setActiveTab(0);
-    ASSERT_TRUE(exportThroughDialog(
-        [](TExportForm &d) { QTest::keyClick(&d, Qt::Key_Escape); }));
+    ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { QTest::keyClick(&d, Qt::Key_Escape); }));
     ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.close(); }));
     EXPECT_TRUE(recorder->opened.isEmpty());
     EXPECT_TRUE(exports().lastSpreadsheet().isEmpty());
@@ -577,8 +579,8 @@ protected:
             (confirmed.isEmpty() ? confirmed : unconfirmed) = d.PARTNO_;
         }
         ASSERT_FALSE(unconfirmed.isEmpty());
-        standIn.data().cad[confirmed] = {QStringLiteral("P"), QStringLiteral("X"), confirmed,
-                                         QStringLiteral("CFG-A"), {}};
+        standIn.data().cad[confirmed] = {
+            QStringLiteral("P"), QStringLiteral("X"), confirmed, QStringLiteral("CFG-A"), {}};
         PartsListRow a, b, noCode;
         a[Quantity] = b[Quantity] = noCode[Quantity] = QStringLiteral("1");
         a[PartNo] = noCode[PartNo] = confirmed;
@@ -614,9 +616,9 @@ TEST_F(ConfiguredDataSheets, SpreadsheetLinksTheConfirmedConfigurationsSheet)
     QMap<int, QString> sheetOfRow; // sheet row -> data-sheet link
     for (const auto &l : book.links())
         if (l.target.contains(u"atasheet"))
-            sheetOfRow.insert(l.ref.mid(l.ref.indexOf(QRegularExpression(QStringLiteral("\\d"))))
-                                  .toInt(),
-                              l.target);
+            sheetOfRow.insert(
+                l.ref.mid(l.ref.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt(),
+                l.target);
     ASSERT_EQ(sheetOfRow.size(), 3) << sheetOfRow.values().join(u' ').toStdString();
     EXPECT_TRUE(sheetOfRow[2].contains(u"npc-datasheet-ui/datasheet.do?product=CFG-A"))
         << sheetOfRow[2].toStdString();
@@ -664,6 +666,51 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
     answer = dir.filePath(QStringLiteral("missing/folder/order.xls"));
     sap->trigger();
     EXPECT_TRUE(message.contains(answer)) << message.toStdString();
+}
+
+// The ordering-system file typed without its extension in the save dialog, where "order.xls"
+// already exists: the dialog asks before replacing "order.xls", and "No" keeps the old file.
+TEST_F(ExportWindow, OrderingSystemFileAsksBeforeReplacingTheFileItWrites)
+{
+    const QString existing = dir.filePath(QStringLiteral("order.xls"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the customer's order");
+    }
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("2");
+    row[PartNo] = product.PARTNO_;
+    lists().addRows(1, {row});
+    lists().setActiveTab(0);
+    QString question;
+    bool typed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            question = box->text();
+            RealInput::key(Qt::Key_Escape); // No
+        } else if (auto *files = qobject_cast<QFileDialog *>(modal); files && !typed) {
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name || !name->isVisible())
+                return;
+            typed = true;
+            EXPECT_TRUE(RealInput::typeInto(name, dir.filePath(QStringLiteral("order"))));
+            // Posted: the question it raises waits in a loop of its own, while this poll goes on.
+            QTimer::singleShot(0, [] { RealInput::key(Qt::Key_Return); });
+        } else if (files && !question.isEmpty()) {
+            files->reject();
+        }
+    });
+    poll.start(50);
+    command("SAPXLS_Export")->trigger();
+    poll.stop();
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(question.contains(QStringLiteral("order.xls"))) << question.toStdString();
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the customer's order");
 }
 
 } // namespace

@@ -9,27 +9,27 @@
 #include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ClipboardAccess.h"
+#include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
-
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
-#include <QLabel>
-#include <QPainter>
-#include <QCheckBox>
-#include <QFileInfo>
-#include <QMenu>
-#include <QMimeData>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 void setBackground(QWidget *w, const QColor &c)
@@ -68,7 +68,8 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
     BtnAddToAddSearchKey->setObjectName(QStringLiteral("BtnAddToAddSearchKey"));
     BtnAddToAddSearchKey->setText(QStringLiteral("+"));
     BtnAdditionalSearchDocumentation = new QPushButton(PanelAddSearchKey);
-    BtnAdditionalSearchDocumentation->setObjectName(QStringLiteral("BtnAdditionalSearchDocumentation"));
+    BtnAdditionalSearchDocumentation->setObjectName(
+        QStringLiteral("BtnAdditionalSearchDocumentation"));
     row->addWidget(CustNoCB, 1);
     row->addWidget(BtnAddToAddSearchKey);
     row->addWidget(BtnAdditionalSearchDocumentation);
@@ -89,7 +90,8 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
         const QString text = index.data().toString();
         const int edges[] = {0, m_colWidth1, m_colWidth2, 2000};
         for (int f = 0; f < 3; ++f) {
-            const QRect cell(r.left() + edges[f] + 2, r.top(), edges[f + 1] - edges[f] - 4, r.height());
+            const QRect cell(r.left() + edges[f] + 2, r.top(), edges[f + 1] - edges[f] - 4,
+                             r.height());
             p->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                         TextUtils::GetToken(text, u"|", f + 1).trimmed());
             if (f < 2)
@@ -194,7 +196,8 @@ void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
         return;
-    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(QStringLiteral("LnkLabelAddSearchKeyDocu"));
+    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
+        QStringLiteral("LnkLabelAddSearchKeyDocu"));
     if (!label)
         return;
     label->setLink({});
@@ -241,15 +244,18 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.ButtonTestURL->setEnabled(editing && !k.DocuLink.isEmpty());
 
     const bool configurable = row.BTN_ == u"F";
-    const QWidget *stroke = PanelAddSearchKey->window()->findChild<QWidget *>(QStringLiteral("Panel_XLength"));
+    const QWidget *stroke =
+        PanelAddSearchKey->window()->findChild<QWidget *>(QStringLiteral("Panel_XLength"));
     const bool special = configurable || (stroke && stroke->isVisible());
     for (int n = 0; n < 4; ++n) {
         const auto &file = m_data->addInfo[std::size_t(n + 1)];
-        f.LabelAddInfo[std::size_t(n)]->setText(file ? file->AdditionalInformationDescription : QString());
+        f.LabelAddInfo[std::size_t(n)]->setText(file ? file->AdditionalInformationDescription
+                                                     : QString());
         f.LabelAddInfo[std::size_t(n)]->setVisible(file && special);
         f.EditAddInfo[std::size_t(n)]->setVisible(file && special);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{f.LabelPhoto, f.LabelSymbol, f.EditPathToPhoto, f.EditPathToSymbol})
+    for (QWidget *w : std::initializer_list<QWidget *>{f.LabelPhoto, f.LabelSymbol,
+                                                       f.EditPathToPhoto, f.EditPathToSymbol})
         w->setVisible(special);
     f.EditKavroPartNo->setText(row.PARTNO_);
     // The shown type code: a stroke product's carries its stroke, not the row's template.
@@ -257,7 +263,8 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.EditCustID2->setText(m_ui.EditID2->isVisible() ? m_ui.EditID2->text() : QString());
     f.EditCustID2->setVisible(m_ui.EditID2->isVisible());
     f.LabelCustID2->setVisible(m_ui.EditID2->isVisible());
-    const QString description = m_data->searchKeys ? m_data->searchKeys->AdditionalSearchDescription : QString();
+    const QString description =
+        m_data->searchKeys ? m_data->searchKeys->AdditionalSearchDescription : QString();
     f.LabelCustPartNo->setText(description);
     // Editing confirms with the settings dialog's OK; a new key is added with the language's Add.
     if (f.ButtonAdd->text() != settingsOkCaption())
@@ -271,10 +278,12 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     const QAbstractItemModel *columns = m_ui.ProductList->model();
     const QString typeHeader = columns->headerData(1, Qt::Horizontal).toString();
     f.LabelKavroPartNo->setText(u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
-    f.LabelCustID1->setText(configurable        ? QStringLiteral("Kavro ID1")
-                            : stroke && stroke->isVisible() ? typeHeader + u" +" + controlCaption("Label_X")
-                                                    : typeHeader);
-    if (const auto *legend = PanelAddSearchKey->window()->findChild<QLabel *>(QStringLiteral("LabelCustNoLegend"))) {
+    f.LabelCustID1->setText(configurable ? QStringLiteral("Kavro ID1")
+                            : stroke && stroke->isVisible()
+                                ? typeHeader + u" +" + controlCaption("Label_X")
+                                : typeHeader);
+    if (const auto *legend =
+            PanelAddSearchKey->window()->findChild<QLabel *>(QStringLiteral("LabelCustNoLegend"))) {
         QPalette p = f.EditCustPartNo->palette();
         p.setColor(QPalette::Base, legend->palette().color(legend->backgroundRole()));
         f.EditCustPartNo->setPalette(p);
@@ -301,8 +310,9 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
 
     if (runDialog(f) != QDialog::Accepted)
         return;
-    const QString keyFile = m_data->searchKeys ? m_folder + m_data->searchKeys->fileName : QString();
-    if (!f.EditCustPartNo->text().isEmpty() && !keyFile.isEmpty() && QFileInfo(keyFile).isFile()) {
+    // The dialog writes this one name, whichever "AdditionalSearchkey*.txt" the start read.
+    const QString keyFile = m_folder + QStringLiteral("AdditionalSearchkey.txt");
+    if (!f.EditCustPartNo->text().isEmpty() && FileUtils::isRegularFile(keyFile)) {
         AddOn::TAddSearchKey out;
         out.CustPartNo = f.EditCustPartNo->text();
         out.PartNo = f.EditKavroPartNo->text();
@@ -317,8 +327,12 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         out.AddInfo4 = f.EditAddInfo[3]->text();
         const AddOn::WriteResult w = AddOn::writeSearchKey(
             keyFile, out, editing ? std::optional<QString>(k.CustPartNo) : std::nullopt);
-        if (!w.ok && showError)
-            showError(w.error);
+        // A failed write ends the command: no filter file is changed after it.
+        if (!w.ok) {
+            if (showError)
+                showError(w.error);
+            return;
+        }
     }
     for (int n = 1; n <= 9; ++n) {
         const auto &filter = m_data->filters[std::size_t(n)];
@@ -326,7 +340,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         if (!filter || !filter->AllowEdit || checked == row.Filter_[std::size_t(n - 1)])
             continue;
         const QString path = m_folder + filter->fileName;
-        if (!QFileInfo(path).isFile())
+        if (!FileUtils::isRegularFile(path))
             continue;
         const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
         if (w.ok)
@@ -350,14 +364,16 @@ const QWidget *settingsDialog()
 QString SearchKeyPanel::settingsOkCaption() const
 {
     const QWidget *settings = settingsDialog();
-    const auto *ok = settings ? settings->findChild<QAbstractButton *>(QStringLiteral("ButtonOK")) : nullptr;
+    const auto *ok =
+        settings ? settings->findChild<QAbstractButton *>(QStringLiteral("ButtonOK")) : nullptr;
     return ok ? ok->text() : QStringLiteral("OK");
 }
 
 QString SearchKeyPanel::settingsHint() const
 {
     const QWidget *settings = settingsDialog();
-    const auto *hint = settings ? settings->findChild<QLabel *>(QStringLiteral("LabelHint")) : nullptr;
+    const auto *hint =
+        settings ? settings->findChild<QLabel *>(QStringLiteral("LabelHint")) : nullptr;
     return hint ? hint->text() : QString();
 }
 

@@ -16,9 +16,9 @@
 #include "partslist/PartsListFiles.h"
 #include "partslist/PartsListState.h"
 #include "partslist/SpreadsheetSources.h"
-#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/CadHandOver.h"
+#include "productinfo/ConfiguredDataSheets.h"
 #include "productinfo/ExportOptions.h"
 #include "productinfo/FeatureRequests.h"
 #include "productinfo/OfficeHandOver.h"
@@ -35,8 +35,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
@@ -48,6 +48,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryFile>
 #include <QToolBar>
@@ -66,18 +67,13 @@ struct WaitCursor {
 
 } // namespace
 
-PartsListExportController::PartsListExportController(QMainWindow &window, PartsListState &state,
-                                                     CatalogueView &catalogue,
-                                                     ProductInfoPanel &panel,
-                                                     SchemlinController &schemlin,
-                                                     EngineeringController &engineering,
-                                                     PartsListExportPeers peers,
-                                                     ListRowSources &sources,
-                                                     PartsListExportServices services)
+PartsListExportController::PartsListExportController(
+    QMainWindow &window, PartsListState &state, CatalogueView &catalogue, ProductInfoPanel &panel,
+    SchemlinController &schemlin, EngineeringController &engineering, PartsListExportPeers peers,
+    ListRowSources &sources, PartsListExportServices services)
     : QObject(&window), m_window(window), m_state(state), m_catalogue(catalogue), m_panel(panel),
       m_schemlin(schemlin), m_engineering(engineering), m_peers(peers), m_sources(sources),
-      m_services(std::move(services)),
-      m_lookup(std::make_shared<ProductLookup>()),
+      m_services(std::move(services)), m_lookup(std::make_shared<ProductLookup>()),
       m_clipboard(std::make_unique<QtClipboardAccess>())
 {
     setObjectName(QStringLiteral("PartsListExportController"));
@@ -87,8 +83,15 @@ PartsListExportController::PartsListExportController(QMainWindow &window, PartsL
         return storedOptions(&m_services.store);
     };
     askSaveFile = [this](const QString &filter, const QString &proposed) {
-        return QFileDialog::getSaveFileName(
-            m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, {}, proposed, filter);
+        QFileDialog dialog(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, {}, proposed,
+                           filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds the filter's extension itself, so its overwrite question asks about
+        // the name that is written.
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        if (const auto m = pattern.match(filter); m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     askFolder = [this] {
         return QFileDialog::getExistingDirectory(m_form ? static_cast<QWidget *>(m_form.data())
@@ -185,8 +188,8 @@ void PartsListExportController::installInto(TPartListForm &form)
             &PartsListExportController::Add2SchemlinButtonClick);
     PopupMenuSchemlin = new QMenu(&form);
     PopupMenuSchemlin->setObjectName(QStringLiteral("PopupMenuSchemlin"));
-    connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Starter")),
-            &QAction::triggered, this, &PartsListExportController::Schemlin5Starter1Click);
+    connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Starter")), &QAction::triggered,
+            this, &PartsListExportController::Schemlin5Starter1Click);
     connect(PopupMenuSchemlin->addAction(QStringLiteral("Schemlin 5 Professional")),
             &QAction::triggered, this, &PartsListExportController::Schemlin5Professional1Click);
     PopupMenuSchemlin->actions().at(0)->setObjectName(QStringLiteral("Schemlin5Starter1"));
@@ -206,9 +209,9 @@ void PartsListExportController::installInto(TPartListForm &form)
         {"MenuItemEPLANDXFPL", &PartsListExportController::MenuItemEPLANDXFPLClick},
         {"MenuItemEPLANBasketPL", &PartsListExportController::MenuItemEPLANBasketPLClick}};
     for (const auto &[name, slot] : eplan) {
-        QAction *a = PopupMenuCADBasket->addAction(
-            name == eplan[0].first ? QStringLiteral("EPLAN DXF Download")
-                                   : QStringLiteral("EPLAN Basket"));
+        QAction *a = PopupMenuCADBasket->addAction(name == eplan[0].first
+                                                       ? QStringLiteral("EPLAN DXF Download")
+                                                       : QStringLiteral("EPLAN Basket"));
         a->setObjectName(QString::fromLatin1(name));
         a->setVisible(false);
         connect(a, &QAction::triggered, this, slot);
@@ -560,8 +563,7 @@ SpreadsheetTexts PartsListExportController::spreadsheetTexts() const
         t.customerNumberVisible = box->isVisible();
         t.customerNumber = box->currentText();
     }
-    t.interfaceLanguageName =
-        m_services.language.state().name;
+    t.interfaceLanguageName = m_services.language.state().name;
     return t;
 }
 
@@ -795,8 +797,7 @@ void PartsListExportController::withConfirmedConfigurations(
     }
     if (!progressPanelFree())
         return;
-    auto *checks =
-        new ConfigurationChecks(m_peers.service, *m_lookup, std::move(toAsk), 4, this);
+    auto *checks = new ConfigurationChecks(m_peers.service, *m_lookup, std::move(toAsk), 4, this);
     m_checks = checks;
     connect(checks, &ConfigurationChecks::progress, this, &PartsListExportController::onProgress);
     connect(checks, &ConfigurationChecks::finished, this,
@@ -869,9 +870,8 @@ void PartsListExportController::writeSpreadsheet(
         WaitCursor wait;
         const CatalogueSpreadsheetSources sources(
             env, [&rowSources = m_sources](const QString &text) { return rowSources.qrCode(text); },
-            features ? std::move(features) : [](const QString &) {
-                return QList<QPair<QString, QString>>();
-            });
+            features ? std::move(features)
+                     : [](const QString &) { return QList<QPair<QString, QString>>(); });
         result = SpreadsheetExport::write(file, rows, o, texts, sources);
     }
     if (!result.ok) {
@@ -969,9 +969,9 @@ void PartsListExportController::CADBasketClick()
             const auto product = m_lookup->GetDataForPartNo(partNo);
             return product ? std::optional<QString>(product->BTN_) : std::nullopt;
         };
-        const auto cad =
-            [&service = m_peers.service](const QString &partNo, const QString &id1,
-                      const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
+        const auto cad = [&service = m_peers.service](
+                             const QString &partNo, const QString &id1,
+                             const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
             const auto answer = service.fetchText(service.cadParametersUrl(id1, id2, partNo));
             if (!answer)
                 return std::nullopt;
@@ -1074,12 +1074,13 @@ void PartsListExportController::ButtonDeliveryDatePartsListClick()
         model->setColumnWidth(DelTime, (custNo && custNo->isVisible() ? 15 : 9) * zoom->value());
     }
     const auto *country = m_window.findChild<QWidget *>(QStringLiteral("EditCountry"));
-    if (!m_runs.startDeliveryDates(*model,
-                                   [&sources = m_sources](const DeliveryDateQuery &q,
-                                                          std::function<void(const QString &)> done) {
-                                       sources.askDeliveryDate(q, std::move(done));
-                                   },
-                                   country && country->isVisible()))
+    if (!m_runs.startDeliveryDates(
+            *model,
+            [&sources = m_sources](const DeliveryDateQuery &q,
+                                   std::function<void(const QString &)> done) {
+                sources.askDeliveryDate(q, std::move(done));
+            },
+            country && country->isVisible()))
         return;
     setRunning(true,
                ButtonDeliveryDatePartsList ? ButtonDeliveryDatePartsList->toolTip() : QString(),
