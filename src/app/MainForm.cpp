@@ -398,7 +398,7 @@ void TMainForm::buildControllers()
         new EngineeringController(*this, *productInfo, *catalogueView, *c.options, *c.credentials,
                                   EngineeringController::Tools::locate(
                                       store, c.ExeDir, CompanionLocator::defaultMachineFile()),
-                                  EngineeringController::InHouse::read(store));
+                                  EngineeringController::InHouse::read(store), *c.windowActivation);
     auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());

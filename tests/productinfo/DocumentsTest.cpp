@@ -229,6 +229,7 @@ public:
         sought << title;
         return false;
     }
+    bool sendReturn(const QString &) override { return false; }
 };
 
 // A document the pack cannot give brings the reader that may show it forward, without a word.

@@ -71,8 +71,7 @@ constexpr QRMenuNames qrMenuNames[] = {
     {LinkKind::UserManual, "QRUserManualMain", "QRUserManual", "QRCopyUserManual"},
     {LinkKind::SpareParts, "QRCodeSparePartsMain", "QRSpareParts", "QRCopySpareParts"},
     {LinkKind::Accessories, "QRAccessoriesMain", "QRAccessories", "QRCopyAccessories"},
-    {LinkKind::RevAccessories, "QRRevAccessoriesMain", "QRRevAccessories",
-     "QRCopyRevAccessories"},
+    {LinkKind::RevAccessories, "QRRevAccessoriesMain", "QRRevAccessories", "QRCopyRevAccessories"},
     {LinkKind::Documentation, "QRDocumentationMain", "QRDocumentation", "QRCopyDocumentation"},
     {LinkKind::CAD, "QRCADMain", "QRCAD", "QRCopyCAD"},
     {LinkKind::ProductCompare, "QRCompareMultiMain", "QRCompareMulti", "QRCopyProductCompare"},
@@ -301,8 +300,7 @@ QString linkOf(const QWidget *root, const char *labelName)
 CopyController::CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
                                ProductInfoPanel &panel, const ProductInfoFlags &flags,
                                ClipboardMonitorController &clipboard, CatalogueView &catalogue,
-                               const ConfigurationController &configuration,
-                               const Options &options)
+                               const ConfigurationController &configuration, const Options &options)
     : QObject(&window), m_window(window), m_ui(ui), m_language(language), m_panel(panel),
       m_flags(flags), m_catalogue(catalogue), m_configuration(configuration), m_options(options),
       m_qr(new TQRBarcode(this)), m_access(std::make_unique<QtClipboardAccess>()),
@@ -368,8 +366,7 @@ QString CopyController::link(LinkKind kind)
 {
     switch (kind) {
     case LinkKind::DataSheet:
-        return m_panel.rebuildDataSheetLink(m_configuration.state() ==
-                                            TConfigurationState::csOK);
+        return m_panel.rebuildDataSheetLink(m_configuration.state() == TConfigurationState::csOK);
     case LinkKind::SpareParts:
         return m_panel.rebuildSparePartsLink();
     case LinkKind::ProductCompare:
@@ -461,11 +458,26 @@ void CopyController::outlook(const QString &subject, bool withDetails)
 {
     OfficeHandOver::SubjectInput in = subjectInput(withDetails);
     in.subject = subject;
-    const auto r = OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
-                                            OfficeHandOver::mailSubject(in), {},
-                                            m_commands->lastBlock().TXTString);
-    if (!r.ok)
-        QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
+    showHandOverResult(m_window,
+                       OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
+                                                OfficeHandOver::mailSubject(in), {},
+                                                m_commands->lastBlock().TXTString));
+}
+
+void showHandOverResult(QWidget &window, const OfficeHandOver::Result &r)
+{
+    if (!r.ok) {
+        QMessageBox::critical(&window, QStringLiteral("Error"), r.message);
+        return;
+    }
+    if (r.notice.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), r.notice,
+                                QMessageBox::Ok, &window);
+    box->setObjectName(QStringLiteral("HandOverNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
