@@ -11,8 +11,13 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PackArchive.h"
+#include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/PopupForm.h"
+#include "partslist/ListRuns.h"
+#include "partslist/PartsListCopies.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartListForm.h"
@@ -22,26 +27,21 @@
 #include "partslist/ui/RunProgressPanel.h"
 #include "partslist/ui/TrkSmartTabs.h"
 #include "productinfo/ExportOptions.h"
+#include "productinfo/FakeTool.h"
 #include "productinfo/ui/CadPreviewController.h"
+#include "productinfo/ui/EngineeringController.h"
 #include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/SchemlinController.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/SettingsStore.h"
+#include "shell/WebServiceSettings.h"
 #include "shell/ui/ShellWindows.h"
 #include "support/CatalogueFixture.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
-#include "productinfo/FakeTool.h"
-#include "productinfo/ui/EngineeringController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
-#include "productinfo/ui/SchemlinController.h"
-#include "foundation/FileUtils.h"
-#include "foundation/PackArchive.h"
-#include "foundation/ui/LnkLabel.h"
-#include "partslist/ListRuns.h"
-#include "partslist/PartsListCopies.h"
-#include "shell/WebServiceSettings.h"
-#include "shell/SettingsStore.h"
 #include "support/Patience.h"
 #include "support/WebStandIn.h"
 #include "ui_ExportForm.h"
@@ -56,8 +56,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -374,8 +374,8 @@ TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
 
     WebStandIn answering;
-    answering.data().cad[npc[0]] = {QStringLiteral("P"), QStringLiteral("X"), npc[0],
-                                    QStringLiteral("CFG-A"), {}};
+    answering.data().cad[npc[0]] = {
+        QStringLiteral("P"), QStringLiteral("X"), npc[0], QStringLiteral("CFG-A"), {}};
     ASSERT_TRUE(answering.start());
     askThe(answering);
     commands->Copy_Image->click();
@@ -399,8 +399,8 @@ TEST_F(ComposedPartsList, FullCopyLinksTakeTheMainWindowsBasketChoice)
         main->productInfo->linkLabel(QStringLiteral("LabelAdd2OnlineBasket"))->Link();
     // The address up to the quantity, which the row and the quantity field give separately.
     const QString address = shown.section(QStringLiteral("&q_1="), 0, 0);
-    ASSERT_EQ(address, main->productInfo->options.hosts.orderPlatform +
-                           u"/addtobasket/wrap?m_1=" + partNo);
+    ASSERT_EQ(address,
+              main->productInfo->options.hosts.orderPlatform + u"/addtobasket/wrap?m_1=" + partNo);
     ExportOptions &o = windows().ExportForm->options();
     o.links = {};
     o.links[PartsListCopies::Basket] = true;
@@ -460,7 +460,8 @@ protected:
     QByteArray file(const QString &name) const
     {
         QFile f(QDir(target.path()).filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing " + name.toUtf8() + ')');
+        return f.open(QIODevice::ReadOnly) ? f.readAll()
+                                           : QByteArray("(missing " + name.toUtf8() + ')');
     }
     QStringList files() const { return QDir(target.path()).entryList(QDir::Files, QDir::Name); }
     QString sheetName(const PartsListRow &row) const
@@ -510,8 +511,8 @@ TEST_F(ComposedPartsListDownload, DataSheetsOfConfiguredRowsAreCheckedFirst)
     EXPECT_TRUE(folders->opened.empty());
 
     service.setConfig(answering);
-    standIn.data().cad[rows[0][PartNo]] = {QStringLiteral("P"), QStringLiteral("X"),
-                                           rows[0][PartNo], rows[0][ID1], {}};
+    standIn.data().cad[rows[0][PartNo]] = {
+        QStringLiteral("P"), QStringLiteral("X"), rows[0][PartNo], rows[0][ID1], {}};
     downloadDataSheets();
     EXPECT_EQ(files().size(), rows.size()) << files().join(u' ').toStdString();
     EXPECT_TRUE(file(sheetName(rows[0])).contains("npc-datasheet-ui/datasheet.do?product=CFG-0"))
@@ -575,8 +576,8 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
     auto *exports = PartsListExportController::of(*main);
     const auto answer = [&](bool ok, QStringList *shown) {
         QTimer::singleShot(0, dialog, [=] {
-            for (QLabel *l : {dialog->Label_TextEins, dialog->Label_TextZwei,
-                              dialog->Label_TextDrei})
+            for (QLabel *l :
+                 {dialog->Label_TextEins, dialog->Label_TextZwei, dialog->Label_TextDrei})
                 if (l->isVisibleTo(dialog))
                     *shown << l->text();
             if (ok)
@@ -594,8 +595,8 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
 
     // The basket's copy: a heading line, then a product a line.
     const auto &exported = store->activeModel()->rows();
-    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + exported[0][PartNo] +
-                                          u"\t1\r\n" + exported[1][PartNo] + u"\t1\r\n");
+    QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + exported[0][PartNo] + u"\t1\r\n" +
+                                          exported[1][PartNo] + u"\t1\r\n");
     store->setActiveTab(1);
     answer(false, &importSteps);
     exports->Import_From_xQartoClick();
@@ -772,7 +773,6 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
-
 // The list's basket page: the order platform takes at most 100 rows and asks whether to round the
 // quantities up to whole packing units; the online shop asks nothing.
 // The windows made after the main window are the ones its controllers work with: the 3D preview
@@ -842,9 +842,9 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     const QByteArray rounded = page();
     EXPECT_TRUE(rounded.contains("<input name=\"q_1\" value=\"10\" type=\"hidden\">"));
     EXPECT_TRUE(rounded.contains("m_100") && !rounded.contains("m_101"));
-    EXPECT_TRUE(rounded.contains(QByteArray("action=\"" +
-                                            main->productInfo->options.hosts.orderPlatform.toUtf8() +
-                                            "/addtobasket/wrap\">")));
+    EXPECT_TRUE(rounded.contains(
+        QByteArray("action=\"" + main->productInfo->options.hosts.orderPlatform.toUtf8() +
+                   "/addtobasket/wrap\">")));
     EXPECT_EQ(recorder->opened.size(), 2u);
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
 }
@@ -869,7 +869,10 @@ protected:
         }
         ComposedPartsList::SetUp();
     }
-    QAction *action(const char *name) { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *action(const char *name)
+    {
+        return form->findChild<QAction *>(QString::fromLatin1(name));
+    }
 };
 
 TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
@@ -886,7 +889,8 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     action("Schemlin5Professional1")->trigger();
     const QByteArray list = fakeToolRecord(professional);
     for (const PartsListRow &r : rows)
-        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r[PartNo].toUtf8() + '"'))) << list.toStdString();
+        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r[PartNo].toUtf8() + '"')))
+            << list.toStdString();
     // The choice is the main window's too: its button and the list's menu entry take it.
     auto *schemlin = main->findChild<SchemlinController *>();
     EXPECT_EQ(schemlin->startFile(), professional);
@@ -912,8 +916,8 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
         EXPECT_TRUE(action(name)->isVisible()) << name;
     action("MenuItemEPLANBasketPL")->trigger();
-    EXPECT_EQ(fakeToolRecord(client), "args:/LoginName\nargs:-anna\nargs:/Methode\n"
-                                      "args:-AddToBasket\nargs:/Parts\nargs:-" +
+    EXPECT_EQ(fakeToolRecord(client), "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-pw\n"
+                                      "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-" +
                                           rows[0][PartNo].toUtf8() + ';' +
                                           rows[1][PartNo].toUtf8() + ";\n");
 }
