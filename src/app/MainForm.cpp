@@ -251,6 +251,20 @@ void TMainForm::FormCreate()
     prepareFirstActivation(c.Language->state());
 }
 
+QString TMainForm::additionalSettingsNotice() const
+{
+    const AdditionalSettings &a = m_ctx->additionalSettings;
+    QStringList text;
+    if (a.quickStartRefused)
+        text << QStringLiteral("The quick-start buttons of \"%1\" are not shown: %2, and its "
+                               "commands would start programs in your name.")
+                    .arg(QDir::toNativeSeparators(a.file), a.quickStartRefusal);
+    if (!a.skippedFiles.isEmpty())
+        text << QStringLiteral("Not regular files, skipped: ") +
+                    QDir::toNativeSeparators(a.skippedFiles.join(QStringLiteral(", ")));
+    return text.join(QStringLiteral("\n\n"));
+}
+
 void TMainForm::prepareFirstActivation(const LanguageState &language)
 {
     const AppContext &c = *m_ctx;
@@ -386,7 +400,7 @@ void TMainForm::buildControllers()
         new EngineeringController(*this, *productInfo, *catalogueView, *c.options, *c.credentials,
                                   EngineeringController::Tools::locate(
                                       store, c.ExeDir, CompanionLocator::defaultMachineFile()),
-                                  EngineeringController::InHouse::read(store));
+                                  EngineeringController::InHouse::read(store), *c.windowActivation);
     auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());
@@ -562,7 +576,7 @@ void TMainForm::FirstActivation()
     c.catalogue->PRICEUSERS = TextTable();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
-    m_safety->showStartNotice(m_partsList->damagedListsText());
+    m_safety->showStartNotice({m_partsList->damagedListsText(), additionalSettingsNotice()});
     // The customer's logo at the end of the tool bar, when the program folder has one.
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
         auto *button = new QToolButton(ui->ToolBarMain);

@@ -73,7 +73,7 @@ public:
     AccessoryController *accessories = nullptr; // expanding rows with accessories
     ProductListLayout *listLayout = nullptr;    // column widths, order and zoom of the list
     ShellController *shell() const { return m_shell; }
-    AddOnController *addOnFiles = nullptr;       // the customer add-on files of the data folder
+    AddOnController *addOnFiles = nullptr; // the customer add-on files of the data folder
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
@@ -134,6 +134,8 @@ private:
     void buildControllers();
     AddOn::LoadOptions addOnLoadOptions() const;
     void prepareFirstActivation(const LanguageState &language);
+    // What the start notice says about "AdditionalSettings.txt"; empty when nothing.
+    QString additionalSettingsNotice() const;
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);

@@ -41,13 +41,16 @@ SettingsSafety::SettingsSafety(QWidget &window, SettingsStore &store,
     };
 }
 
-void SettingsSafety::showStartNotice(const QString &partsLists)
+void SettingsSafety::showStartNotice(const QStringList &more)
 {
     QString text = SettingsNotice::startText(m_store, m_credentials);
-    if (!partsLists.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + partsLists;
+    for (const QString &paragraph : more)
+        if (!paragraph.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + paragraph;
     if (text.isEmpty())
         return;
+    // Also in the log, for an administrator who looks after many desktops.
+    qWarning("Start notice: %s", qPrintable(text));
     // Not modal: the user reads it while the program is already usable.
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Settings"), text,
                                 QMessageBox::Ok, &m_window);

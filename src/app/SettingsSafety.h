@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,9 +22,9 @@ public:
     SettingsSafety(QWidget &window, SettingsStore &store, const StoredCredentials &credentials,
                    const PartsListStore &lists, QString dataFolder);
 
-    // The one start-up notice (non-blocking), when anything could not be read; partsLists tells
-    // about parts lists that could not be read.
-    void showStartNotice(const QString &partsLists);
+    // The one start-up notice (non-blocking), when anything could not be read; `more` holds
+    // further paragraphs (parts lists that could not be read, the administrator's file).
+    void showStartNotice(const QStringList &more);
     // After the close-time writes. When they did not reach the file: a close the user asked for
     // asks to try again or to save the parts lists to files of a chosen folder, until one of
     // them succeeds or the user gives up; any other close writes the lists into the data folder

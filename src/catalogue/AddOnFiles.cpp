@@ -1,6 +1,7 @@
 #include "AddOnFiles.h"
 
 #include "foundation/ColorText.h"
+#include "foundation/FileUtils.h"
 #include "foundation/TextCipher.h"
 #include "foundation/TextUtils.h"
 
@@ -24,18 +25,17 @@ QString readError(const QString &fileName, const QString &why)
 
 void noteDamaged(std::vector<Notice> &notices, const QString &fileName, const QString &error)
 {
-    notices.push_back({Notice::Kind::Damaged, QStringLiteral("Information"),
-                       readError(fileName, error)});
+    notices.push_back(
+        {Notice::Kind::Damaged, QStringLiteral("Information"), readError(fileName, error)});
 }
 
 void noteExpiry(std::vector<Notice> &notices, const LoadOptions &o, const QString &fileName,
                 const AddOnText &t)
 {
-    if (auto n = CheckExpiration(o.folder, fileName, t.text(QStringLiteral("ExpirationDate")),
-                                 t.text(QStringLiteral("ExpirationMessage")),
-                                 t.text(QStringLiteral("ExpirationTitle"),
-                                        QStringLiteral("Information")),
-                                 o.today))
+    if (auto n = CheckExpiration(
+            o.folder, fileName, t.text(QStringLiteral("ExpirationDate")),
+            t.text(QStringLiteral("ExpirationMessage")),
+            t.text(QStringLiteral("ExpirationTitle"), QStringLiteral("Information")), o.today))
         notices.push_back(*n);
 }
 
@@ -103,8 +103,8 @@ std::optional<AddOnText> AddOnText::parse(QByteArrayView bytes, QString *error)
         if (!current)
             continue;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 || (eq > 0 && !line[eq - 1].isSpace() && eq + 1 < line.size() &&
-                       !line[eq + 1].isSpace()))
+        if (eq < 0 ||
+            (eq > 0 && !line[eq - 1].isSpace() && eq + 1 < line.size() && !line[eq + 1].isSpace()))
             current->append(line.toString());
         else
             current->append(line.first(eq).trimmed().toString() + u'=' +
@@ -116,18 +116,15 @@ std::optional<AddOnText> AddOnText::parse(QByteArrayView bytes, QString *error)
 
 std::optional<AddOnText> AddOnText::load(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const FileUtils::FileRead read = FileUtils::readRegularFile(path, kMaxFileSize);
+    if (!read.ok()) {
         if (error)
-            *error = f.errorString();
+            *error = read.status == FileUtils::FileRead::Status::TooLarge
+                         ? QStringLiteral("the file is larger than 64 MiB")
+                         : read.error;
         return std::nullopt;
     }
-    if (f.size() > kMaxFileSize) {
-        if (error)
-            *error = QStringLiteral("the file is larger than 64 MiB");
-        return std::nullopt;
-    }
-    return parse(f.read(kMaxFileSize + 1), error);
+    return parse(read.bytes, error);
 }
 
 const QStringList &AddOnText::lines(QStringView section) const
@@ -153,7 +150,9 @@ QStringList ListFolderFiles(const QString &folder, const QString &mask)
 {
     // Without QDir::CaseSensitive the mask matches without case; the listing is sorted the same
     // way, whatever order the file system keeps.
-    return QDir(folder).entryList({mask}, QDir::Files | QDir::Hidden | QDir::System,
+    // Without QDir::System: FIFOs, sockets and devices are never listed, so never opened (a
+    // FIFO's open waits for a writer for ever); load() names them to the user.
+    return QDir(folder).entryList({mask}, QDir::Files | QDir::Hidden,
                                   QDir::Name | QDir::IgnoreCase);
 }
 
@@ -349,8 +348,9 @@ std::optional<MessageFile> loadMessages(const LoadOptions &o, std::vector<Notice
     return m;
 }
 
-std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o, const QStringList &listing,
-                                                     int n, std::vector<Notice> &notices)
+std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o,
+                                                     const QStringList &listing, int n,
+                                                     std::vector<Notice> &notices)
 {
     const QString name = addInfoFileName(listing, n);
     if (name.isEmpty() || !QFileInfo(o.folder + name).isFile())
@@ -420,10 +420,10 @@ std::optional<ProductFilterFile> loadProductFilter(const LoadOptions &o, const Q
         }
         ProductFilterFile p;
         p.fileName = name;
-        p.FilterDescriptionShort = t->text(QStringLiteral("FilterDescriptionShort"),
-                                           QStringLiteral("ERROR"));
-        p.FilterDescriptionLong = t->text(QStringLiteral("FilterDescriptionLong"),
-                                          p.FilterDescriptionShort);
+        p.FilterDescriptionShort =
+            t->text(QStringLiteral("FilterDescriptionShort"), QStringLiteral("ERROR"));
+        p.FilterDescriptionLong =
+            t->text(QStringLiteral("FilterDescriptionLong"), p.FilterDescriptionShort);
         p.color = t->color(QStringLiteral("Color"), p.color);
         p.ShowInTree = t->flag(QStringLiteral("ShowInTree"), true);
         p.AllowEdit = t->flag(QStringLiteral("AllowEdit"), false);
@@ -484,18 +484,20 @@ std::optional<TreeNodesFile> loadTreeNodes(const LoadOptions &o, std::vector<Not
 
 QStringList loadCustomers(const LoadOptions &o, std::vector<Notice> &notices)
 {
-    const QString name = firstExisting(o.folder, ListFolderFiles(o.folder, QStringLiteral("Customers*.txt")));
+    const QString name =
+        firstExisting(o.folder, ListFolderFiles(o.folder, QStringLiteral("Customers*.txt")));
     if (name.isEmpty())
         return {};
-    QFile f(o.folder + name);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileSize) {
-        noteDamaged(notices, name, f.size() > kMaxFileSize
-                                       ? QStringLiteral("the file is larger than 64 MiB")
-                                       : f.errorString());
+    const FileUtils::FileRead read = FileUtils::readRegularFile(o.folder + name, kMaxFileSize);
+    if (!read.ok()) {
+        noteDamaged(notices, name,
+                    read.status == FileUtils::FileRead::Status::TooLarge
+                        ? QStringLiteral("the file is larger than 64 MiB")
+                        : read.error);
         return {};
     }
     QStringList out;
-    const QString text = IniFile::decode(f.readAll());
+    const QString text = IniFile::decode(read.bytes);
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -506,13 +508,37 @@ QStringList loadCustomers(const LoadOptions &o, std::vector<Notice> &notices)
 }
 } // namespace
 
+namespace {
+// Entries named like add-on files that are not regular files: skipped, and named once.
+void noteSpecialFiles(const LoadOptions &o, std::vector<Notice> &notices)
+{
+    static const QStringList masks = {
+        QStringLiteral("AdditionalSearchkey*.txt"),   QStringLiteral("AdditionalMessage*.txt"),
+        QStringLiteral("AdditionalInformation*.txt"), QStringLiteral("ProductFilter*.txt"),
+        QStringLiteral("AdditionalProducts*.txt"),    QStringLiteral("PartNumbers.txt"),
+        QStringLiteral("AdditionalTreeNodes.txt"),    QStringLiteral("Customers*.txt")};
+    QStringList skipped;
+    for (const QString &name :
+         QDir(o.folder).entryList(masks, QDir::System | QDir::Hidden, QDir::Name))
+        if (FileUtils::isSpecialFile(o.folder + name))
+            skipped << name;
+    if (!skipped.isEmpty())
+        notices.push_back({Notice::Kind::Damaged, QStringLiteral("Information"),
+                           QStringLiteral("Not regular files, skipped: ") +
+                               skipped.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
+                               o.folder});
+}
+} // namespace
+
 Data load(const LoadOptions &o)
 {
     Data d;
+    noteSpecialFiles(o, d.notices);
     d.searchKeys = loadSearchKeys(o, d.notices);
     d.messages = loadMessages(o, d.notices);
     if (!o.demoMode) {
-        const QStringList listing = ListFolderFiles(o.folder, QStringLiteral("AdditionalInformation*.txt"));
+        const QStringList listing =
+            ListFolderFiles(o.folder, QStringLiteral("AdditionalInformation*.txt"));
         // The nine files are independent and deciphering dominates the start: read them side by
         // side, then take their results (and notices) in file order.
         struct Result {

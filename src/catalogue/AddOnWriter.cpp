@@ -22,7 +22,8 @@ bool isHeader(QStringView line)
 bool isHeaderOf(QStringView line, QStringView section)
 {
     const QStringView t = line.trimmed();
-    return isHeader(t) && t.sliced(1, t.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+    return isHeader(t) &&
+           t.sliced(1, t.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
 }
 
 // [first data line, end) of a section; nullopt when the file has none.
@@ -52,23 +53,22 @@ QString nameOf(QStringView line)
 
 std::optional<TextLines> readLines(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = path + QStringLiteral(": ") + f.errorString();
+    const FileUtils::FileRead read = FileUtils::readRegularFile(path, kMaxFileSize);
+    if (!read.ok()) {
+        *error = read.status == FileUtils::FileRead::Status::TooLarge
+                     ? QString(path + QStringLiteral(" is larger than 64 MiB"))
+                     : QString(path + QStringLiteral(": ") + read.error);
         return std::nullopt;
     }
-    if (f.size() > kMaxFileSize) {
-        *error = path + QStringLiteral(" is larger than 64 MiB");
-        return std::nullopt;
-    }
-    return TextLines::fromBytes(f.readAll());
+    return TextLines::fromBytes(read.bytes);
 }
 
 WriteResult writeLines(const QString &path, const TextLines &text)
 {
     const auto bytes = text.toBytes();
     if (!bytes)
-        return {false, path + QStringLiteral(": the text cannot be written in the file's encoding")};
+        return {false,
+                path + QStringLiteral(": the text cannot be written in the file's encoding")};
     // The replacement keeps the permissions of the file it replaces.
     const QFileInfo info(path);
     int unixMode = 0;
@@ -106,8 +106,9 @@ TextLines TextLines::fromBytes(QByteArrayView bytes)
         text = Codepage1252::toUnicode(bytes);
     }
     const qsizetype lf = text.indexOf(u'\n');
-    t.lineEnd = lf > 0 && text[lf - 1] == u'\r' ? QByteArray("\r\n") : lf >= 0 ? QByteArray("\n")
-                                                                          : QByteArray("\r\n");
+    t.lineEnd = lf > 0 && text[lf - 1] == u'\r' ? QByteArray("\r\n")
+                : lf >= 0                       ? QByteArray("\n")
+                                                : QByteArray("\r\n");
     t.finalLineEnd = text.isEmpty() || text.endsWith(u'\n');
     if (t.finalLineEnd && !text.isEmpty())
         text.chop(t.lineEnd.size() == 2 && text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
@@ -147,15 +148,17 @@ std::optional<QString> searchKeyLine(TAddSearchKey k, QString *error)
             *error = why;
         return std::nullopt;
     };
-    QString *fields[] = {&k.CustPartNo, &k.PartNo,   &k.ID1,      &k.ID2,      &k.DocuLink, &k.PicFileName,
-                         &k.SymFileName, &k.AddInfo1, &k.AddInfo2, &k.AddInfo3, &k.AddInfo4};
+    QString *fields[] = {&k.CustPartNo, &k.PartNo,      &k.ID1,         &k.ID2,
+                         &k.DocuLink,   &k.PicFileName, &k.SymFileName, &k.AddInfo1,
+                         &k.AddInfo2,   &k.AddInfo3,    &k.AddInfo4};
     for (QString *f : fields)
         if (f->contains(u'\n') || f->contains(u'\r'))
             return fail(QStringLiteral("A field holds a line break."));
     k.CustPartNo = k.CustPartNo.trimmed();
     if (k.CustPartNo.isEmpty() || k.CustPartNo.contains(u'=') || k.CustPartNo.startsWith(u'[') ||
         k.CustPartNo.startsWith(u';'))
-        return fail(QStringLiteral("The customer part number must not contain \"=\" or begin with \"[\" or \";\"."));
+        return fail(QStringLiteral(
+            "The customer part number must not contain \"=\" or begin with \"[\" or \";\"."));
     k.AddInfo4.replace(u';', u'|');
     k.DocuLink.replace(u';', QStringLiteral("%3B"));
     for (QString *f : fields)
@@ -185,7 +188,8 @@ WriteResult writeSearchKey(const QString &path, const TAddSearchKey &key,
             if (text->lines[i].contains(u'=') && nameOf(text->lines[i]) == *editedCustPartNo)
                 at = i;
         if (at < 0)
-            return {false, QStringLiteral("The key %1 is no longer in %2.").arg(*editedCustPartNo, path)};
+            return {false,
+                    QStringLiteral("The key %1 is no longer in %2.").arg(*editedCustPartNo, path)};
         text->lines[at] = *line;
     } else if (range) {
         text->lines.insert(range->second, *line);
@@ -228,7 +232,8 @@ std::optional<TextLines> encipherLines(TextLines text, const EncipherRequest &r,
     if (const auto settings = sectionRange(text.lines, u"Settings"))
         for (qsizetype i = settings->first; i < settings->second; ++i) {
             const QString name = nameOf(text.lines[i]);
-            for (const char *flag : {"Crypted", "CryptedX", "DCrypted", "DCryptedX", "FCrypted", "FCryptedX"})
+            for (const char *flag :
+                 {"Crypted", "CryptedX", "DCrypted", "DCryptedX", "FCrypted", "FCryptedX"})
                 if (name.compare(QLatin1String(flag), Qt::CaseInsensitive) == 0 &&
                     text.lines[i].section(u'=', 1).trimmed().toInt() != 0)
                     return fail(QStringLiteral("The file is already enciphered (%1).").arg(name));
@@ -242,7 +247,8 @@ std::optional<TextLines> encipherLines(TextLines text, const EncipherRequest &r,
             products = isHeaderOf(text.lines[i], u"Additional_Products");
         }
     if (header < 0)
-        return fail(QStringLiteral("The file has no [Additional_Information] or [Additional_Products] section."));
+        return fail(QStringLiteral(
+            "The file has no [Additional_Information] or [Additional_Products] section."));
     QStringList out = text.lines;
     const qint32 infoKey = r.marker == CipherMarker::FCryptedX ? r.infoKey : r.baseKey;
     for (qsizetype i = header + 1; i < out.size(); ++i) {
@@ -263,20 +269,24 @@ std::optional<TextLines> encipherLines(TextLines text, const EncipherRequest &r,
         bool ok = false;
         const QString name = line.first(eq).trimmed();
         const qint32 number = name.toInt(&ok);
-        // The loader never deciphers such an entry, so it stays readable as it is.
+        // The line key needs a number; nothing is written rather than half a file.
         if (!ok)
-            continue;
+            return fail(QStringLiteral("'%1' is not a valid integer value").arg(name));
         out[i] = name + u'=' +
-                 TextCipher::encryptString(line.sliced(eq + 1).trimmed(), TextCipher::keyFor(infoKey, number));
+                 TextCipher::encryptString(line.sliced(eq + 1).trimmed(),
+                                           TextCipher::keyFor(infoKey, number));
     }
     const QString marker = r.marker == CipherMarker::CryptedX    ? QStringLiteral("CryptedX=1")
                            : r.marker == CipherMarker::DCryptedX ? QStringLiteral("DCryptedX=1")
                                                                  : QStringLiteral("FCryptedX=1");
-    // The flag belongs to [Settings], where the loader reads it.
-    if (const auto settings = sectionRange(out, u"Settings"))
-        out.insert(settings->second, marker);
-    else
-        out = QStringList{QStringLiteral("[Settings]"), marker} + out;
+    // The marker goes directly before the last data header. The loader reads it only inside
+    // [Settings], so a file whose line there belongs to no [Settings] gets the header with it.
+    qsizetype section = header - 1;
+    while (section >= 0 && !isHeader(out[section]))
+        --section;
+    out.insert(header, marker);
+    if (section < 0 || !isHeaderOf(out[section], u"Settings"))
+        out.insert(header, QStringLiteral("[Settings]"));
     text.lines = out;
     return text;
 }
@@ -290,11 +300,8 @@ WriteResult encipherFile(const QString &path, const EncipherRequest &request)
     auto enciphered = encipherLines(*text, request, &error);
     if (!enciphered)
         return {false, error};
-    QFile original(path);
-    if (!original.open(QIODevice::ReadOnly))
-        return {false, path + QStringLiteral(": ") + original.errorString()};
-    if (!FileUtils::writeFileAtomically(path + QStringLiteral(".plain"), original.readAll(), 0644))
-        return {false, path + QStringLiteral(".plain could not be written")};
+    // No clear copy is kept: the enciphered text goes to a private temporary file beside the
+    // original and replaces it in one rename.
     return writeLines(path, *enciphered);
 }
 

@@ -50,15 +50,15 @@ WriteResult setFilterMembership(const QString &path, const QString &partNo, bool
 enum class CipherMarker { CryptedX, DCryptedX, FCryptedX };
 struct EncipherRequest {
     CipherMarker marker = CipherMarker::CryptedX;
-    qint32 baseKey = 0;     // the typed user or domain number, or the fixed key base
-    qint32 infoKey = 0;     // FCryptedX: the key of information lines (the dealer key in the
-                            // dealer edition), else the base key
+    qint32 baseKey = 0; // the typed user or domain number, or the fixed key base
+    qint32 infoKey = 0; // FCryptedX: the key of information lines (the dealer key in the
+                        // dealer edition), else the base key
 };
-// The file's lines enciphered, or an error (already enciphered, no data section). Entries whose
-// part number is not a whole number stay plain, as the loader reads them plain.
+// The file's lines enciphered, or an error (already enciphered, no data section, an entry whose
+// name is not a whole number). The marker line goes directly before the last data header.
 std::optional<TextLines> encipherLines(TextLines text, const EncipherRequest &request,
                                        QString *error);
-// Enciphers the file at path in place; the plain original is kept as path + ".plain".
+// Enciphers the file at path in place; no clear copy stays behind.
 WriteResult encipherFile(const QString &path, const EncipherRequest &request);
 // A typed user or domain number: four digits at most.
 std::optional<qint32> parseKeyNumber(const QString &typed);

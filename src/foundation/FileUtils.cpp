@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -317,6 +318,70 @@ void HashBytes(quint32 &hash, QByteArrayView bytes)
         hash = ((hash & 0x01FFFFFFu) << 6) ^ hash ^ quint8(c);
 }
 
+bool isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isSpecialFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+}
+
+FileRead readRegularFile(const QString &path, qint64 maxSize)
+{
+    FileRead r;
+    auto fail = [&](FileRead::Status status, const QString &why) {
+        r.status = status;
+        r.error = why;
+        return r;
+    };
+    // O_NONBLOCK: opening a FIFO without a writer would wait for one for ever.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed,
+                    QString::fromLocal8Bit(std::strerror(errno)));
+    const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *f) {
+        ::close(*f);
+        delete f;
+    });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(FileRead::Status::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        return fail(FileRead::Status::NotRegular, QStringLiteral("it is not a regular file"));
+    if (st.st_size > maxSize)
+        return fail(FileRead::Status::TooLarge, QStringLiteral("the file is too large"));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    r.bytes.resize(qsizetype(st.st_size));
+    qsizetype got = 0;
+    // The file may grow while it is read: never more than maxSize + 1 bytes.
+    for (;;) {
+        if (got == r.bytes.size()) {
+            if (got > maxSize)
+                return fail(FileRead::Status::TooLarge, QStringLiteral("the file is too large"));
+            r.bytes.resize(qMin<qint64>(maxSize + 1, got + 65536));
+        }
+        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(FileRead::Status::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > maxSize)
+        return fail(FileRead::Status::TooLarge, QStringLiteral("the file is too large"));
+    r.bytes.truncate(got);
+    r.status = FileRead::Status::Ok;
+    return r;
+}
+
 namespace {
 struct HashResult {
     quint32 hash = 5381;
@@ -329,7 +394,7 @@ HashResult HashFileData(const QString &path, bool fromTheEnd)
     constexpr qint64 kBlock = 65536;
     HashResult r;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!isRegularFile(path) || !f.open(QIODevice::ReadOnly)) {
         r.openFailed = true;
         return r;
     }

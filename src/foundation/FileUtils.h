@@ -40,6 +40,23 @@ std::optional<bool> isDirWithin(const QString &path, int timeoutMs);
 // it. An existing "chk.tmp" answers false and is left alone.
 bool IsDirectoryWriteable(const QString &dir);
 
+// Files from folders the program does not own (the data folder, files a user drops or picks) may
+// be FIFOs or devices whose open or read never returns. These look at the file without blocking
+// and read it only when it is a regular file.
+bool isRegularFile(const QString &path);
+// Whether path names something that is neither a regular file nor a folder (a FIFO, a socket, a
+// device): such an entry is skipped and named to the user.
+bool isSpecialFile(const QString &path);
+struct FileRead {
+    enum class Status { Ok, Missing, NotRegular, TooLarge, Failed };
+    Status status = Status::Failed;
+    QByteArray bytes;
+    QString error; // why it could not be read, for the user
+    bool ok() const { return status == Status::Ok; }
+};
+// The whole file, read only when it is a regular file of at most maxSize bytes.
+FileRead readRegularFile(const QString &path, qint64 maxSize);
+
 // A cheap fingerprint of a large pack: a 32-bit shift-xor hash over its last 64 KiB (the whole
 // file when that hash is below 10,000, as for short files). 0 when the file cannot be read or is
 // empty. Every release stores the value of its own pack, so the rule must never change.

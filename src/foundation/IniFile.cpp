@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Codepage1252.h"
+#include "FileUtils.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -51,14 +52,10 @@ IniFile IniFile::parse(QByteArrayView bytes)
 
 std::optional<IniFile> IniFile::load(const QString &path, qint64 maxSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize)
+    const FileUtils::FileRead read = FileUtils::readRegularFile(path, maxSize);
+    if (!read.ok())
         return std::nullopt;
-    // The size may grow between the check and the read; read no more than allowed.
-    const QByteArray bytes = file.read(maxSize + 1);
-    if (bytes.size() > maxSize)
-        return std::nullopt;
-    return parse(bytes);
+    return parse(read.bytes);
 }
 
 const IniFile::Section *IniFile::find(const QString &section) const

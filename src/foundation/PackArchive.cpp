@@ -241,8 +241,10 @@ QFile *TxQartoDecompressionManager::volume(Archive &a, qint64 n)
     if (a.volumes.size() <= idx)
         a.volumes.resize(idx + 1);
     if (!a.volumes[idx]) {
-        auto f = std::make_unique<QFile>(VolumeFileName(a.fileName, static_cast<int>(n)));
-        if (!f->open(QIODevice::ReadOnly))
+        const QString name = VolumeFileName(a.fileName, static_cast<int>(n));
+        // A FIFO in place of a volume would block its open for ever.
+        auto f = std::make_unique<QFile>(name);
+        if (!FileUtils::isRegularFile(name) || !f->open(QIODevice::ReadOnly))
             return nullptr;
         a.volumes[idx] = std::move(f);
     }

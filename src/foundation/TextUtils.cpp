@@ -265,4 +265,18 @@ int FindCharFrom(QChar ch, QStringView s, int start)
     return p < 0 ? 0 : int(p + 1);
 }
 
+bool isPartNumber(QStringView s)
+{
+    if (s.isEmpty() || s.size() > 40)
+        return false;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool alnum =
+            (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        if (!alnum && u != u'-' && u != u'.' && u != u'/' && u != u'_')
+            return false;
+    }
+    return true;
+}
+
 } // namespace TextUtils

@@ -23,6 +23,9 @@ QString ExtractFileNameOnly(QStringView path);
 
 QString TrimLeadingZeros(const QString &s);
 QString StripNonAscii(const QString &s);
+// Whether s can be a part number handed to an outside tool: 1 to 40 ASCII letters and digits,
+// with "-", ".", "/" and "_" inside.
+bool isPartNumber(QStringView s);
 QString Strip_A_to_Z_0_to_9(QStringView s);
 QString CleanFileName(QStringView s);
 // The text in the Windows-1252 code page that hand-over files for the maker's tools use; a

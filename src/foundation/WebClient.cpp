@@ -195,9 +195,9 @@ WebDownload *WebClient::downloadToFile(const QUrl &url, const QString &fileName,
 
 WebResponse WebClient::send(const WebRequest &request)
 {
-    if (m_busy)
-        return WebResponse{0, {}, QStringLiteral("another request is in progress"), {}};
-    m_busy = true;
+    // A request made while another waits (a timer, a clipboard change) is sent and waited for
+    // in its own loop: refused, its caller would take "no answer" for "not found".
+    ++m_waiting;
     WebResponse result;
     QEventLoop loop;
     bool finished = false;
@@ -208,7 +208,7 @@ WebResponse WebClient::send(const WebRequest &request)
     });
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    m_busy = false;
+    --m_waiting;
     return result;
 }
 

@@ -52,7 +52,7 @@ struct WebResponse {
 
 // The program's one HTTP client. Every request carries the User-Agent, times out after 15 s by
 // default and keeps TLS verification on. Synchronous calls keep the window painting but accept
-// no user input while they wait, and refuse to nest.
+// no user input while they wait; one made while another waits is served in a nested wait.
 class WebClient : public QObject {
     Q_OBJECT
 public:
@@ -79,13 +79,13 @@ public:
     WebResponse get(const QUrl &url) { return send(WebRequest{"GET", url, {}, {}}); }
     WebResponse post(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_waiting > 0; }
 
 private:
     QNetworkAccessManager *m_manager = nullptr;
     QByteArray m_userAgent;
     int m_timeoutMs = 15000;
-    bool m_busy = false;
+    int m_waiting = 0; // synchronous requests waiting, nested ones included
 };
 
 namespace Download {

@@ -14,6 +14,7 @@ class NoWindowActivation : public WindowActivation {
 public:
     bool isSupported() const override { return false; }
     bool WinActivate(const QString &) override { return false; }
+    bool sendReturn(const QString &) override { return false; }
 };
 
 // Through the window manager: the managed windows are listed in _NET_CLIENT_LIST on the root
@@ -51,6 +52,55 @@ public:
     }
 
 private:
+    bool sendReturn(const QString &title) override
+    {
+        const xcb_atom_t clientList = atom("_NET_CLIENT_LIST");
+        if (!clientList)
+            return false;
+        const xcb_window_t window = find(clientList, title.toUtf8());
+        const xcb_keycode_t code = keycodeOf(0xff0d); // XK_Return
+        if (!window || !code)
+            return false;
+        for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t ev{};
+            ev.response_type = type;
+            ev.detail = code;
+            ev.time = XCB_CURRENT_TIME;
+            ev.root = m_root;
+            ev.event = window;
+            ev.child = XCB_NONE;
+            ev.same_screen = 1;
+            xcb_send_event(m_c, 1, window,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                                 : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char *>(&ev));
+        }
+        return xcb_flush(m_c) > 0;
+    }
+
+private:
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        const auto cookie = xcb_get_keyboard_mapping(m_c, setup->min_keycode, uint8_t(count));
+        xcb_get_keyboard_mapping_reply_t *reply =
+            xcb_get_keyboard_mapping_reply(m_c, cookie, nullptr);
+        if (!reply)
+            return 0;
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+        const int per = reply->keysyms_per_keycode;
+        xcb_keycode_t found = 0;
+        for (int k = 0; k < count && !found; ++k)
+            for (int i = 0; i < per; ++i)
+                if (syms[k * per + i] == keysym) {
+                    found = xcb_keycode_t(setup->min_keycode + k);
+                    break;
+                }
+        std::free(reply);
+        return found;
+    }
+
     xcb_atom_t atom(const char *name) { return XcbProperty::atom(m_c, name); }
 
     QByteArray property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
@@ -83,6 +133,7 @@ class WindowActivationOnFirstUse : public WindowActivation {
 public:
     bool isSupported() const override { return layer().isSupported(); }
     bool WinActivate(const QString &title) override { return layer().WinActivate(title); }
+    bool sendReturn(const QString &title) override { return layer().sendReturn(title); }
 
 private:
     WindowActivation &layer() const

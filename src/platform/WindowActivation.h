@@ -13,6 +13,9 @@ public:
     virtual bool isSupported() const = 0;
     // False when no window has exactly this title or the request could not be sent.
     virtual bool WinActivate(const QString &title) = 0;
+    // Sends a press and a release of the Return key to the top-level window with exactly this
+    // title (a dialog of another program waiting for confirmation); false when there is none.
+    virtual bool sendReturn(const QString &title) = 0;
 
     // The X11 layer when a display is reachable, else one that always answers false.
     static std::unique_ptr<WindowActivation> create();

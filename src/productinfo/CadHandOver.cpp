@@ -15,6 +15,21 @@ QString encoded(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+// The part manager's script reads M_PARTNO and IDCODE1 as they stand; only what would end or
+// split a query pair (or start an escape) is encoded, with control characters.
+QString queryValue(const QString &value)
+{
+    QString out;
+    for (const QChar c : value) {
+        if (c == u'&' || c == u'=' || c == u'%' || c == u'#' || c == u'+' || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f)
+            out += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString withoutControls(const QString &value)
 {
     QString v = value;
@@ -25,12 +40,15 @@ QString withoutControls(const QString &value)
     return v;
 }
 
-// The CAD parameters without any pair that names a script.
+// The CAD parameters without any pair that names a script. The key is compared as the part
+// manager reads it: percent escapes and "+" decoded, blanks and controls around it dropped.
 QString withoutScript(const QString &parameters)
 {
     QStringList kept;
     for (const QString &pair : parameters.split(u'&')) {
-        const QString key = pair.section(u'=', 0, 0).trimmed();
+        QString key = pair.section(u'=', 0, 0);
+        key.replace(u'+', u' ');
+        key = withoutControls(QUrl::fromPercentEncoding(key.toUtf8())).trimmed();
         if (key.compare(u"script", Qt::CaseInsensitive) != 0)
             kept << pair;
     }
@@ -70,8 +88,9 @@ QString queryString(const Query &q)
         if (q.drillTemplate)
             s += QStringLiteral("&Drilltemp=1");
     } else {
-        s += u"M_GROUP=01&M_PARTNO=" + encoded(q.partNo) + u"&IDCODE1=" + encoded(q.typeCode) +
-             u"&IDCODE2=" + (q.outdatedCad ? QString() : QStringLiteral("&SINGLEPART=1")) +
+        s += u"M_GROUP=01&M_PARTNO=" + queryValue(q.partNo) + u"&IDCODE1=" +
+             queryValue(q.typeCode) + u"&IDCODE2=" +
+             (q.outdatedCad ? QString() : QStringLiteral("&SINGLEPART=1")) +
              u"&LOD=HI&LOCKERP=0&MATES=1";
     }
     if (q.custPartNo)

@@ -62,10 +62,39 @@ Result handOver(Launcher &launcher, Target target, const QString &subject,
             return {false, failed + QStringLiteral("No program opens ") + path};
         return {true, {}};
     }
-    const LaunchResult r = launcher.composeMail(subject, text);
+    const MailBody body = mailBody(text);
+    const LaunchResult r = launcher.composeMail(subject, body.text);
     if (!r.ok())
         return {false, failed + QStringLiteral("No mail program is set up.")};
-    return {true, {}};
+    Result done{true, {}, {}};
+    if (body.keptLines < body.allLines)
+        done.notice = QStringLiteral("The mail holds only the first %1 of %2 rows: a mail program "
+                                     "takes no longer text this way. The whole table is on the "
+                                     "clipboard; paste it into the mail.")
+                          .arg(body.keptLines)
+                          .arg(body.allLines);
+    return done;
+}
+
+MailBody mailBody(const QString &text)
+{
+    MailBody m;
+    QString t = text;
+    while (t.endsWith(u'\n') || t.endsWith(u'\r'))
+        t.chop(1);
+    m.allLines = t.isEmpty() ? 0 : t.count(u'\n') + 1;
+    if (text.size() <= Launcher::MaxMailBody) {
+        m.text = text;
+        m.keptLines = m.allLines;
+        return m;
+    }
+    // Whole rows only: a row cut in the middle reads as a wrong value.
+    const qsizetype end = t.lastIndexOf(u'\n', Launcher::MaxMailBody);
+    m.text = end > 0 ? t.left(end) : QString();
+    if (m.text.endsWith(u'\r'))
+        m.text.chop(1);
+    m.keptLines = m.text.isEmpty() ? 0 : m.text.count(u'\n') + 1;
+    return m;
 }
 
 } // namespace OfficeHandOver

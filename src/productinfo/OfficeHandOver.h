@@ -34,7 +34,16 @@ QString writeWordDocument(const QString &htmlFragment, const QString &title);
 struct Result {
     bool ok = false;
     QString message; // the error to show, "Could not start Outlook or Word Task\r\n" + detail
+    QString notice;  // what the user must know although it worked (a mail body cut short)
 };
+// A mail body a mail program takes: whole lines up to Launcher::MaxMailBody characters, and how
+// many of all lines it keeps.
+struct MailBody {
+    QString text;
+    qsizetype keptLines = 0;
+    qsizetype allLines = 0;
+};
+MailBody mailBody(const QString &text);
 Result handOver(Launcher &launcher, Target target, const QString &subject,
                 const QString &htmlFragment, const QString &text);
 

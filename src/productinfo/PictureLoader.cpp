@@ -193,6 +193,7 @@ std::optional<PictureResult> PictureLoader::loadLocal(const PictureRequest &requ
         PictureResult keep;
         keep.action = (request.kind == PictureKind::Photo) ? PictureResult::Action::Keep
                                                            : PictureResult::Action::Clear;
+        keep.packError = bytes ? PackError::None : bytes.error;
         return keep;
     }
     return std::nullopt;

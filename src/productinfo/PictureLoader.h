@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ListData.h"
+#include "foundation/PackArchive.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -63,6 +64,8 @@ struct PictureResult {
     QByteArray encoded; // the picture's own bytes (PNG or JPEG), for writing it to a file
     // A customer picture that exists but cannot be read: the one failure the user hears about.
     QString customerError;
+    // The local pack could not be read (Unreadable): told once per run, as for the other packs.
+    PackError packError = PackError::None;
 };
 
 // Loads photos, symbols and thumbnails in the order customer pictures, local pack, catalogue

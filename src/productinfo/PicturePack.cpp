@@ -55,7 +55,7 @@ bool replaceFile(const QString &from, const QString &to)
 bool copyFile(const QString &from, const QString &to)
 {
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!FileUtils::isRegularFile(from) || !in.open(QIODevice::ReadOnly))
         return false;
     return FileUtils::writeFileAtomically(to, in.readAll(), 0644);
 }
@@ -102,9 +102,13 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
         }
     }
     LocalPack pack;
-    if (QFileInfo(copy).isFile() && isUsablePack(copy, false)) {
-        pack.isLocalPICAvailable = true;
-        pack.PIC_Filename = copy;
+    if (QFileInfo(copy).isFile()) {
+        if (isUsablePack(copy, false)) {
+            pack.isLocalPICAvailable = true;
+            pack.PIC_Filename = copy;
+        } else {
+            pack.unreadable = QFileInfo(source).isFile() ? source : copy;
+        }
     }
     return pack;
 }

@@ -19,6 +19,8 @@ enum class InstallError { None, Status, Magic, Size, Index, Write, Cancelled };
 struct LocalPack {
     bool isLocalPICAvailable = false;
     QString PIC_Filename;
+    // A pack that is there but cannot be read: the user hears of it, as of the other packs.
+    QString unreadable;
 };
 
 // The maker's public file server (a setting of the build).

@@ -1,5 +1,6 @@
 #include "AdditionalSettings.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/IniFile.h"
 
 #include <QDir>
@@ -218,6 +219,11 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
     }
     if (s.file.isEmpty())
         return s;
+    if (FileUtils::isSpecialFile(s.file)) {
+        s.skippedFiles << s.file;
+        s.file.clear();
+        return s;
+    }
     const auto ini = IniFile::load(s.file, 1024 * 1024);
     if (!ini)
         return s;
@@ -231,7 +237,11 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
         b.number = n;
         b.command = ini->ReadString(section, QStringLiteral("QuickStart%1").arg(n), {});
         b.picture = fileDir + QStringLiteral("QuickStart%1.bmp").arg(n);
-        if (b.command.isEmpty() || !QFileInfo::exists(b.picture))
+        if (!b.command.isEmpty() && FileUtils::isSpecialFile(b.picture))
+            s.skippedFiles << b.picture;
+        // A missing picture leaves the button hidden; an unreadable one too, once the guard
+        // below has trusted the file.
+        if (b.command.isEmpty() || !FileUtils::isRegularFile(b.picture))
             continue;
         b.closeOnStart = ini->ReadBool(section, QStringLiteral("CloseOnStart%1").arg(n), true);
         buttons.push_back(b);

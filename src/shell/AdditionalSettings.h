@@ -69,6 +69,9 @@ struct AdditionalSettings {
     // is taken. quickStartRefusal says why (quickStartGuard), for the start notice.
     bool quickStartRefused = false;
     QString quickStartRefusal;
+    // Entries that are not regular files (a FIFO would block the start): skipped, named to the
+    // user.
+    QStringList skippedFiles;
 
     // isDir answers whether a folder exists; nullopt when it did not answer in time (an offline
     // network folder), which counts as missing for this run.

@@ -1,6 +1,7 @@
 #include "CompanionPrograms.h"
 
 #include "SettingsStore.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ bool CompanionLocator::realFileExists(const QString &path)
 QByteArray CompanionLocator::realReadFile(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!FileUtils::isRegularFile(path) || !f.open(QIODevice::ReadOnly))
         return {};
     return f.read(64 * 1024);
 }

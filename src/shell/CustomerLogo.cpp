@@ -1,5 +1,6 @@
 #include "CustomerLogo.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/ImageCodec.h"
 
 #include <QDir>
@@ -7,12 +8,10 @@
 
 QImage CustomerLogo::load(const QString &folder, qint64 maxBytes)
 {
-    QFile file(QDir(folder).filePath(QStringLiteral("Logo.jpg")));
-    if (!file.exists() || file.size() > maxBytes || !file.open(QIODevice::ReadOnly))
+    const FileUtils::FileRead file =
+        FileUtils::readRegularFile(QDir(folder).filePath(QStringLiteral("Logo.jpg")), maxBytes);
+    if (!file.ok())
         return {};
-    const QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes)
-        return {}; // grew while we looked
     // The tool button is small: a scaled decode keeps a huge picture cheap.
-    return ImageCodec::decodeJpeg(data, QSize(256, 64));
+    return ImageCodec::decodeJpeg(file.bytes, QSize(256, 64));
 }

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -212,7 +213,9 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
         QFile f(path);
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray bytes = f.readAll().replace("DCrypted=1\r\n", "");
+        // A name that is not a number would stop the command (shown in the staff test below).
+        QByteArray bytes =
+            f.readAll().replace("DCrypted=1\r\n", "").replace("ABC-1=not a number stays\r\n", "");
         f.close();
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
@@ -236,8 +239,8 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
 
     typed = "1234";
     encode->trigger();
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_TRUE(QFile::exists(path + ".plain"));
+    EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+    EXPECT_FALSE(QFile::exists(path + ".plain"));
     encode->trigger(); // already enciphered
     EXPECT_EQ(messages.size(), 2);
 
@@ -248,6 +251,72 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
     EXPECT_EQ(d.GetAddInfoForPartNo("935359", 1),
               QStringLiteral("Supplier of 935359 \u00E4\u00F6"));
     EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 1), "Supplier; 1296324");
+}
+
+// Staff's "Encrypt TXT", opened from the staff button with the right mouse button, on a private
+// customer file in the data folder: the file is enciphered in place and keeps its mode, no clear
+// copy or temporary file stays beside it, and the marker stands directly before the data header.
+// A name that is not a whole number stops the command with the conversion error, nothing written.
+TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + u'/';
+    const QString path = folder + QStringLiteral("AdditionalInformation2.txt");
+    auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    };
+    write("[Settings]\r\nAdditionalInformationDescription=Stock\r\n[Additional_Information]\r\n"
+          "935359=Shelf 12 of customer X\r\n");
+    TMainForm form;
+    form.context().FolderLocation = folder;
+    // Staff mode, as the staff domain without parameters would set it (the test has parameters).
+    form.context().Ulvex_Visible = true;
+    form.productInfo->options.staff = true;
+    activateMainWindow(form);
+    auto *commands = form.findChild<EncipherCommands *>(QStringLiteral("EncipherCommands"));
+    ASSERT_NE(commands, nullptr);
+    QStringList messages;
+    commands->askFile = [&](const QString &) { return path; }; // the file dialog
+    commands->showMessage = [&](const QString &m) { messages << m; };
+    auto encipher = [&] {
+        QWidget *staff = form.findChild<QWidget *>(QStringLiteral("ImageUlvex"));
+        ASSERT_NE(staff, nullptr);
+        ASSERT_TRUE(RealInput::click(staff, {}, Qt::RightButton));
+        QMenu *menu = commands->PopupMenuEncrypt;
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        ASSERT_TRUE(RealInput::clickMenuEntry(
+            menu, menu->findChild<QAction *>(QStringLiteral("MenuEncodeTXT"))));
+    };
+
+    encipher();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("AdditionalInformation2.txt")});
+    EXPECT_FALSE(QFileInfo(path).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray enciphered = f.readAll();
+    f.close();
+    EXPECT_FALSE(enciphered.contains("Shelf 12")) << enciphered.constData();
+    EXPECT_TRUE(enciphered.contains("FCryptedX=1\r\n[Additional_Information]\r\n935359="))
+        << enciphered.constData();
+
+    const QByteArray named = "[Settings]\r\n[Additional_Information]\r\n935359=a\r\nABC-1=b\r\n";
+    write(named);
+    encipher();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(messages, QStringList{QStringLiteral("'ABC-1' is not a valid integer value")});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), named);
+    form.close();
 }
 
 namespace {

@@ -47,7 +47,7 @@ TEST(AddOnWriter, KeyLinesRejectInjection)
     struct Case {
         QString cust, id2, addInfo1;
     };
-    const std::vector<Case> bad = {{"A=1", "", ""},   {"[Settings]", "", ""}, {"A-1", "x\ny", ""},
+    const std::vector<Case> bad = {{"A=1", "", ""},    {"[Settings]", "", ""}, {"A-1", "x\ny", ""},
                                    {"A-1", "", "1;2"}, {"A-1\r", "", ""},      {"", "", ""}};
     for (const Case &c : bad) {
         TAddSearchKey b = key(c.cust, "1");
@@ -64,12 +64,14 @@ TEST(AddOnWriter, EditReplacesTheExactKeyInItsSectionAndKeepsTheFileFormat)
     QTemporaryDir dir;
     const QString path = dir.filePath("AdditionalSearchkeyCustomer.txt");
     // UTF-8 with mark, LF line ends, and names that only contain the edited one.
-    writeFile(path, "\xEF\xBB\xBF[Settings]\nCust-A=1\nAdditionalSearchDescription=Stra\xC3\x9F" "e\n"
+    writeFile(path, "\xEF\xBB\xBF[Settings]\nCust-A=1\nAdditionalSearchDescription=Stra\xC3\x9F"
+                    "e\n"
                     "[Additional_SearchKey]\nXA-1=1;X\nA-1=2;Y\nA-10=3;Z\n\n[Other]\nA-1=keep\n");
     ASSERT_TRUE(writeSearchKey(path, key("A-1", "935359"), QStringLiteral("A-1")).ok);
     ASSERT_TRUE(writeSearchKey(path, key("B-2", "733554"), std::nullopt).ok);
     EXPECT_EQ(readAll(path),
-              "\xEF\xBB\xBF[Settings]\nCust-A=1\nAdditionalSearchDescription=Stra\xC3\x9F" "e\n"
+              "\xEF\xBB\xBF[Settings]\nCust-A=1\nAdditionalSearchDescription=Stra\xC3\x9F"
+              "e\n"
               "[Additional_SearchKey]\nXA-1=1;X\nA-1=935359;T-1;;;;;;;;\nA-10=3;Z\n"
               "B-2=733554;T-1;;;;;;;;\n\n[Other]\nA-1=keep\n");
 
@@ -113,12 +115,32 @@ TEST(AddOnWriter, EncipheredFileReadsBackToItsPlainSource)
         t.lines.removeIf([](const QString &l) { return l.startsWith("CryptedX"); });
         writeFile(to, *t.toBytes());
     }
-    const QByteArray plainInfo = readAll(info);
+    // A name that is not a whole number stops the command; the file stays as it was.
+    const QByteArray withName = readAll(info);
+    ASSERT_TRUE(withName.contains("\nABC-1="));
     const EncipherRequest user{CipherMarker::CryptedX, 1234, 1234};
+    const WriteResult named = encipherFile(info, user);
+    EXPECT_FALSE(named.ok);
+    EXPECT_EQ(named.error, "'ABC-1' is not a valid integer value");
+    EXPECT_EQ(readAll(info), withName);
+    {
+        TextLines t = TextLines::fromBytes(withName);
+        t.lines.removeIf([](const QString &l) { return l.startsWith("ABC-1="); });
+        writeFile(info, *t.toBytes());
+    }
+    const QByteArray plainInfo = readAll(info);
+    const QByteArray plainProducts = readAll(products);
     ASSERT_TRUE(encipherFile(info, user).ok);
     ASSERT_TRUE(encipherFile(products, user).ok);
-    EXPECT_EQ(readAll(info + ".plain"), plainInfo);
     EXPECT_NE(readAll(info), plainInfo);
+    // No clear copy and no temporary file stay behind.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"AdditionalInformation2.txt", "AdditionalProducts.txt"}));
+    // The marker line directly before the data header.
+    const QStringList lines = TextLines::fromBytes(readAll(info)).lines;
+    const qsizetype header = lines.indexOf("[Additional_Information]");
+    ASSERT_GT(header, 0);
+    EXPECT_EQ(lines[header - 1], "CryptedX=1");
 
     // Twice would make it unreadable: refused, file as it was.
     const QByteArray once = readAll(info);
@@ -130,16 +152,22 @@ TEST(AddOnWriter, EncipheredFileReadsBackToItsPlainSource)
     o.folder = folder;
     o.keys.userKey = 1234;
     const Data d = load(o);
-    const auto plain = AddOnText::load(info + ".plain");
+    const auto plain = AddOnText::parse(plainInfo);
     for (const QString &line : plain->lines(u"Additional_Information")) {
         EXPECT_EQ(d.GetAddInfoForPartNo(line.section('=', 0, 0), 2), line.section('=', 1));
     }
     ASSERT_TRUE(d.products);
-    EXPECT_EQ(d.products->lines, AddOnText::load(products + ".plain")->lines(u"Additional_Products"));
+    EXPECT_EQ(d.products->lines, AddOnText::parse(plainProducts)->lines(u"Additional_Products"));
 
     writeFile(folder + "none.txt", "[Settings]\r\n");
     EXPECT_FALSE(encipherFile(folder + "none.txt", user).ok);
-    EXPECT_FALSE(QFile::exists(folder + "none.txt.plain"));
+    EXPECT_EQ(readAll(folder + "none.txt"), "[Settings]\r\n");
+
+    // A file without [Settings] gets one with the marker, where the loader reads it.
+    writeFile(folder + "bare.txt", "[Additional_Information]\r\n935359=x\r\n");
+    ASSERT_TRUE(encipherFile(folder + "bare.txt", user).ok);
+    EXPECT_TRUE(readAll(folder + "bare.txt")
+                    .startsWith("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n935359="));
 
     for (const auto &[typed, ok] : std::vector<std::pair<QString, bool>>{
              {"0", true}, {"9999", true}, {"10000", false}, {"-1", false}, {"12a", false}})

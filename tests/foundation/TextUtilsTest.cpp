@@ -12,8 +12,12 @@ TEST(TextUtils, GetTokenFields)
         QString expected;
     };
     const Case cases[] = {
-        {"a;b;c", ";", 2, "b"},   {"a;b;c", ";", 4, ""},    {"a;b;c", ";", 0, ""},
-        {"a;;c", ";", 2, ""},     {"abc", ";", 1, "abc"},   {"a;b;c", ";", -1, ""},
+        {"a;b;c", ";", 2, "b"},
+        {"a;b;c", ";", 4, ""},
+        {"a;b;c", ";", 0, ""},
+        {"a;;c", ";", 2, ""},
+        {"abc", ";", 1, "abc"},
+        {"a;b;c", ";", -1, ""},
         {"x- -y- -z", "- -", 3, "z"},
         // The field after an opening tag runs up to the next separator, closing tag start included.
         {"<Optimal>12</Optimal>", "Optimal>", 2, "12</"},
@@ -36,8 +40,8 @@ TEST(TextUtils, FetchTokenConsumesText)
 
 TEST(TextUtils, CountTokens)
 {
-    const std::pair<QString, int> cases[] = {
-        {"", 0}, {"a", 1}, {"a;b", 2}, {"a;;b", 3}, {"a;b;", 2}, {";a", 2}, {";", 1}};
+    const std::pair<QString, int> cases[] = {{"", 0},     {"a", 1},  {"a;b", 2}, {"a;;b", 3},
+                                             {"a;b;", 2}, {";a", 2}, {";", 1}};
     for (const auto &[s, n] : cases)
         EXPECT_EQ(CountTokens(s, u";"), n) << qPrintable(s);
 }
@@ -99,4 +103,24 @@ TEST(TextUtils, NaturalCompare)
     EXPECT_EQ(NaturalCompare(u"ABC", u"abc"), 0);
     EXPECT_LT(NaturalCompare(u"abc", u"abcd"), 0);
     EXPECT_LT(NaturalCompare(u"DSBC-32", u"DSBC-100"), 0);
+}
+
+// Part numbers handed to outside tools: what a part number can hold, nothing that could carry
+// a second field or argument.
+TEST(TextUtils, PartNumbersForOutsideTools)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"5230147", true},
+        {"QS-G1/4_8.A", true},
+        {"", false},
+        {"1;WERKS=9", false},
+        {"1 2", false},
+        {"1=2", false},
+        {"1&2", false},
+        {"1\n2", false},
+        {"\xc3\xa4", false},
+        {"-x", true},
+        {"12345678901234567890123456789012345678901", false}};
+    for (const auto &[text, ok] : cases)
+        EXPECT_EQ(TextUtils::isPartNumber(QString::fromUtf8(text)), ok) << text;
 }

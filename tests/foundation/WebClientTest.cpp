@@ -9,9 +9,10 @@
 #include <optional>
 
 namespace {
-// While a synchronous request waits, timers still run (the window keeps painting), but a handler
-// that tries to send another synchronous request is refused instead of nesting.
-TEST(WebClientTest, SynchronousWaitRunsTimersButRefusesNesting)
+// While a synchronous request waits, timers still run (the window keeps painting), and a handler
+// that sends another synchronous request gets that request's real answer (a refusal would read
+// as "not found" to a look-up).
+TEST(WebClientTest, SynchronousWaitRunsTimersAndServesANestedRequest)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
@@ -28,12 +29,12 @@ TEST(WebClientTest, SynchronousWaitRunsTimersButRefusesNesting)
     const WebResponse slow = client.get(QUrl(standIn.baseAddress() + u"slow"));
 
     EXPECT_TRUE(timerRan);
-    EXPECT_EQ(nested.status, 0);
-    EXPECT_FALSE(nested.error.isEmpty());
+    EXPECT_EQ(nested.status, 404); // the stand-in's own answer, not a refusal
+    EXPECT_TRUE(nested.error.isEmpty()) << qPrintable(nested.error);
     EXPECT_EQ(slow.status, 0);
     EXPECT_FALSE(slow.error.isEmpty()); // timed out
     EXPECT_FALSE(client.isBusy());
-    EXPECT_EQ(standIn.requests().size(), 1);
+    EXPECT_EQ(standIn.requests().size(), 2);
 
     // Once the first request has ended the client serves again.
     const WebResponse after = client.get(QUrl(standIn.baseAddress() + u"unknown"));

@@ -32,7 +32,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -734,6 +737,51 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
     answer = dir.filePath(QStringLiteral("missing/folder/order.xls"));
     sap->trigger();
     EXPECT_TRUE(message.contains(answer)) << message.toStdString();
+}
+
+// The ordering-system file typed without its extension in the save dialog, where "order.xls"
+// already exists: the dialog asks before replacing "order.xls", and "No" keeps the old file.
+TEST_F(ExportWindow, OrderingSystemFileAsksBeforeReplacingTheFileItWrites)
+{
+    const QString existing = dir.filePath(QStringLiteral("order.xls"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the customer's order");
+    }
+    PartsListRow row;
+    row[Quantity] = QStringLiteral("2");
+    row[PartNo] = product.PARTNO_;
+    lists().addRows(1, {row});
+    lists().setActiveTab(0);
+    QString question;
+    bool typed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            question = box->text();
+            RealInput::key(Qt::Key_Escape); // No
+        } else if (auto *files = qobject_cast<QFileDialog *>(modal); files && !typed) {
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name || !name->isVisible())
+                return;
+            typed = true;
+            EXPECT_TRUE(RealInput::typeInto(name, dir.filePath(QStringLiteral("order"))));
+            // Posted: the question it raises waits in a loop of its own, while this poll goes on.
+            QTimer::singleShot(0, [] { RealInput::key(Qt::Key_Return); });
+        } else if (files && !question.isEmpty()) {
+            files->reject();
+        }
+    });
+    poll.start(50);
+    command("SAPXLS_Export")->trigger();
+    poll.stop();
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(question.contains(QStringLiteral("order.xls"))) << question.toStdString();
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the customer's order");
 }
 
 } // namespace

@@ -1154,8 +1154,8 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
         EXPECT_TRUE(action(name)->isVisible()) << name;
     action("MenuItemEPLANBasketPL")->trigger();
-    EXPECT_EQ(fakeToolRecord(client), "args:/LoginName\nargs:-anna\nargs:/Methode\n"
-                                      "args:-AddToBasket\nargs:/Parts\nargs:-" +
+    EXPECT_EQ(fakeToolRecord(client), "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-pw\n"
+                                      "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-" +
                                           rows[0][PartNo].toUtf8() + ';' +
                                           rows[1][PartNo].toUtf8() + ";\n");
 }

@@ -29,8 +29,17 @@ TEST(CadHandOver, QueryTexts)
          "M_GROUP=01&M_PARTNO=99&IDCODE1=T&IDCODE2=&LOD=HI&LOCKERP=0&MATES=1"},
         {"values of ours cannot add pairs: +, & and a second script are encoded",
          {"", "1&script=x", "A+B C", false, "", false, QStringLiteral("K&1\u00e4+")},
-         "M_GROUP=01&M_PARTNO=1%26script%3Dx&IDCODE1=A%2BB%20C&IDCODE2=&SINGLEPART=1"
+         "M_GROUP=01&M_PARTNO=1%26script%3Dx&IDCODE1=A%2BB C&IDCODE2=&SINGLEPART=1"
          "&LOD=HI&LOCKERP=0&MATES=1&customer_number_cns=K%261%2B"},
+        {"part number and type code as the part manager's script reads them",
+         {"", "5230147", QStringLiteral("QS-G1/4-8 \u00dc,x"), false, "", false, std::nullopt},
+         QStringLiteral(
+             "M_GROUP=01&M_PARTNO=5230147&IDCODE1=QS-G1/4-8 \u00dc,x&IDCODE2=&SINGLEPART=1"
+             "&LOD=HI&LOCKERP=0&MATES=1")},
+        {"a script key in any spelling is dropped",
+         {"F", "5", "T", false, "NB=5&%73cript=/tmp/a.vbb&+SCRIPT+=b&Scr%69pt%00=c&scripts=d",
+          false, std::nullopt},
+         "NB=5&scripts=d"},
         {"configured: the service's pairs without a script pair, quotes decoded, drill template",
          {"F", "5", "T", false, "NB=5&#x26;&SCRIPT=/tmp/evil.vbb&TXT=&#x22;a&#x22;", true,
           std::nullopt},

@@ -2,6 +2,7 @@
 #include "FakeTool.h"
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/ui/ClipboardMonitorController.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "foundation/TextUtils.h"
@@ -14,10 +15,10 @@
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "productinfo/ui/ProductInfoWindows.h"
-#include "catalogue/Catalogue.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -238,12 +240,15 @@ TEST_F(MainWindowCad, MissingPartManagerPointsToItsDownload)
                        *ConfigurationController::of(*main), {none});
     bare.warn = [this](const QString &c, const QString &) { boxes << c; };
     selectCatalogueProducts(1);
-    bare.BtnLocalCADClick();
+    // The menu entry stays offered, so its message and the download are reachable.
+    ASSERT_TRUE(bare.MenuItem6->isVisible());
+    bare.PopupMenuCADOnlineOffline->popup(main->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bare.PopupMenuCADOnlineOffline));
+    ASSERT_TRUE(RealInput::clickMenuEntry(bare.PopupMenuCADOnlineOffline, bare.MenuItem6));
     EXPECT_EQ(boxes, QStringList{QStringLiteral("PARTdataManager not found")});
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened[0].toString().endsWith(
         u"/Public/PNEUMATIC/SOFTWARE_SERVICE/CAD_Tools/Kavro_PARTdataManager/"));
-    EXPECT_FALSE(bare.MenuItem6->isVisible());
 }
 
 TEST_F(MainWindowCad, CompareButtonComparesTwoSelectedRows)
@@ -305,9 +310,10 @@ protected:
     QTemporaryDir folder;
     void beforeActivation() override
     {
-        useAddOnFile(folder, "AdditionalInformation4.txt",
-                     "[Settings]\nAdditionalInformationDescription=Alternative\nShowAlternatives=1\n"
-                     "[Additional_Information]\n935359=733554;DSNU-10;1296324;X-9\n");
+        useAddOnFile(
+            folder, "AdditionalInformation4.txt",
+            "[Settings]\nAdditionalInformationDescription=Alternative\nShowAlternatives=1\n"
+            "[Additional_Information]\n935359=733554;DSNU-10;1296324;X-9\n");
     }
 };
 
@@ -393,8 +399,8 @@ TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
     catalogue->PartNoDrillTemplate.append(list().row(drill).PARTNO_);
     ASSERT_TRUE(catalogue->PartNoDrillTemplate.contains(list().row(drill).PARTNO_));
     const QString partNo = list().row(drill).PARTNO_;
-    standIn.data().cad.insert(partNo, {QStringLiteral("NB=5"), QStringLiteral("X"), partNo,
-                                       list().row(drill).TYPE_, {}});
+    standIn.data().cad.insert(
+        partNo, {QStringLiteral("NB=5"), QStringLiteral("X"), partNo, list().row(drill).TYPE_, {}});
     selectRows({drill});
     QSignalSpy done(&controller(), &CadController::localCadDone);
     // Cancel starts nothing; the choice made in the real dialog reaches the query.
@@ -456,8 +462,8 @@ TEST_F(MainWindowCad, ParametersAreAskedOnceForConfigurableEveryTimeForStrokePro
         const int row = rowOfKind(kind);
         ASSERT_GE(row, 0) << kind;
         const TListData d = list().row(row);
-        standIn.data().cad.insert(d.PARTNO_, {QStringLiteral("NB=5"), QStringLiteral("X"),
-                                              d.PARTNO_, d.TYPE_, {}});
+        standIn.data().cad.insert(
+            d.PARTNO_, {QStringLiteral("NB=5"), QStringLiteral("X"), d.PARTNO_, d.TYPE_, {}});
         selectRows({row});
         QSignalSpy done(&controller(), &CadController::localCadDone);
         controller().BtnLocalCADClick();

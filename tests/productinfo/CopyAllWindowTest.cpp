@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -205,6 +206,35 @@ TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)
     EXPECT_TRUE(f.readAll().contains(copyAll->lastCopy().html.toUtf8()));
     EXPECT_TRUE(clip().html().contains(copyAll->lastCopy().html));
     EXPECT_TRUE(clip().text().split(u'\n')[1].startsWith(u"1\t"));
+}
+
+// A table too long for a mail address: the mail holds whole rows only, the user is told that it
+// holds only the first rows, and the whole table is on the clipboard.
+TEST_F(CopyAllWindow, LongTableToOutlookSaysTheMailHoldsOnlyTheFirstRows)
+{
+    ASSERT_TRUE(chooseAllProducts(*form)); // the start shows one category only
+    const std::vector<int> rows = productRows(400);
+    ASSERT_EQ(rows.size(), 400u);
+    select(rows);
+    QAction *outlook = form->findChild<QAction *>(QStringLiteral("CopyOutlookTableLine"));
+    ASSERT_NE(outlook, nullptr);
+    outlook->trigger();
+    const QStringList copied = clip().text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(copied.size(), qsizetype(rows.size()) + 1); // the heading and every row
+    ASSERT_FALSE(starter->opened.empty());
+    const QString body = QUrlQuery(starter->opened.back())
+                             .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    const QStringList mailed = body.split(QStringLiteral("\r\n"));
+    ASSERT_LT(mailed.size(), copied.size());
+    for (qsizetype i = 0; i < mailed.size(); ++i) // whole rows, none cut
+        EXPECT_EQ(mailed[i], copied[i].chopped(copied[i].endsWith(u'\r') ? 1 : 0)) << i;
+    auto *notice = form->findChild<QMessageBox *>(QStringLiteral("HandOverNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("The mail holds only the first %1 of %2 rows: a mail "
+                                             "program takes no longer text this way. The whole "
+                                             "table is on the clipboard; paste it into the mail.")
+                                  .arg(mailed.size())
+                                  .arg(copied.size()));
 }
 
 TEST_F(CopyAllWindow, ExportOptionsPersistAndRepair)

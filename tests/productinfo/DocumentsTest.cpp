@@ -1,19 +1,20 @@
-#include "DetailMainWindow.h"
-#include "support/Patience.h"
+#include "productinfo/Documents.h"
 
+#include "DetailMainWindow.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
 #include "catalogue/ProductSelection.h"
-#include "foundation/WebClient.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
-#include "productinfo/Documents.h"
+#include "foundation/WebClient.h"
+#include "platform/WindowActivation.h"
 #include "productinfo/ui/DocumentsController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
-#include "platform/WindowActivation.h"
 #include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
+#include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,9 +31,9 @@ TEST(Documents, NamesFromAnswersStayInTheirFolder)
 {
     for (const char *good : {"docs/1000001_en.pdf", "a.pdf", "x/y/z-1_2.pdf"})
         EXPECT_TRUE(Documents::acceptableName(QString::fromLatin1(good))) << good;
-    for (const char *bad : {"", "../a.pdf", "docs/../../a.pdf", "/etc/passwd", "\\\\host\\a.pdf",
-                            "https://evil.example/a.pdf", "a.pdf?x=1", "a.pdf#p", "a\nb.pdf",
-                            "C:a.pdf"})
+    for (const char *bad :
+         {"", "../a.pdf", "docs/../../a.pdf", "/etc/passwd", "\\\\host\\a.pdf",
+          "https://evil.example/a.pdf", "a.pdf?x=1", "a.pdf#p", "a\nb.pdf", "C:a.pdf"})
         EXPECT_FALSE(Documents::acceptableName(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(Documents::ExtractUrlFileName("https://h/cat/a/b.pdf"), "b.pdf");
     EXPECT_EQ(Documents::ExtractUrlFileName("c:\\x\\b.pdf"), "b.pdf");
@@ -63,9 +64,9 @@ TEST(Documents, DocumentListInTheUsersLanguageElseTheFallback)
         return QStringList{l.first, l.second};
     };
     // Three in the user's language: the first and the last.
-    EXPECT_EQ(read(docList({{"DEDE", "a.pdf"}, {"engb", "e.pdf"}, {"dede", "b.pdf"},
-                            {"dede", "c.pdf"}})),
-              (QStringList{"https://h/cat/de_de/a.pdf", "https://h/cat/de_de/c.pdf"}));
+    EXPECT_EQ(
+        read(docList({{"DEDE", "a.pdf"}, {"engb", "e.pdf"}, {"dede", "b.pdf"}, {"dede", "c.pdf"}})),
+        (QStringList{"https://h/cat/de_de/a.pdf", "https://h/cat/de_de/c.pdf"}));
     EXPECT_EQ(read(docList({{"engb", "e1.pdf"}, {"fr", "f.pdf"}, {"engb", "e2.pdf"}})),
               (QStringList{"https://h/cat/de_de/e1.pdf", "https://h/cat/de_de/e2.pdf"}));
     EXPECT_EQ(read(docList({{"dede", "../x.pdf"}, {"dede", "https://evil/x.pdf"}})),
@@ -134,7 +135,8 @@ TEST_F(MainWindowDamagedPacks, SayErrorReadingFileOnceAndGoOnWithoutThem)
 {
     const auto boxes = [this] {
         QStringList texts;
-        for (const QMessageBox *box : main->findChildren<QMessageBox *>(QStringLiteral("PackErrorBox"))) {
+        for (const QMessageBox *box :
+             main->findChildren<QMessageBox *>(QStringLiteral("PackErrorBox"))) {
             EXPECT_TRUE(box->windowTitle().isEmpty());
             EXPECT_EQ(box->icon(), QMessageBox::Warning);
             texts << box->text();
@@ -150,6 +152,46 @@ TEST_F(MainWindowDamagedPacks, SayErrorReadingFileOnceAndGoOnWithoutThem)
     click("BtnDataSheet");
     EXPECT_EQ(boxes().size(), 2);
     EXPECT_EQ(recorder->opened.size(), 2u);
+}
+
+// The picture pack beside the program, cut short: "Error reading file" once per run, not for
+// every product shown; the pictures come from the catalogue service instead.
+class MainWindowDamagedPicturePack : public MainWindowDocuments {
+protected:
+    void beforeActivation() override
+    {
+        MainWindowDocuments::beforeActivation();
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../");
+        ASSERT_TRUE(QFile::copy(built + "202107.PIC", dir.filePath("202107.PIC")));
+        ASSERT_TRUE(QFile::resize(dir.filePath("202107.PIC"), 1100));
+        main->context().ExeDir = dir.path() + u'/';
+        main->context().APP_Pfad = dir.filePath(QStringLiteral("app/"));
+    }
+};
+
+TEST_F(MainWindowDamagedPicturePack, SaysErrorReadingFileOnce)
+{
+    const auto boxes = [this] {
+        QStringList texts;
+        for (const QMessageBox *box :
+             main->findChildren<QMessageBox *>(QStringLiteral("PackErrorBox")))
+            texts << box->text();
+        return texts;
+    };
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Error reading file")});
+    // The user closes the message and looks up another product.
+    auto *box = main->findChild<QMessageBox *>(QStringLiteral("PackErrorBox"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(RealInput::click(box->button(QMessageBox::Ok)));
+    QTest::qWait(0);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto *edit = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(RealInput::typeInto(edit, QStringLiteral("733554")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown().PARTNO_ == u"733554"; }, 5000));
+    QTest::qWait(0); // the closed box is gone; no new one came
+    EXPECT_TRUE(boxes().isEmpty()) << qPrintable(boxes().join('\n'));
 }
 
 TEST_F(MainWindowPackedDocuments, DataSheetAndDocumentsComeFromThePacks)
@@ -187,6 +229,7 @@ public:
         sought << title;
         return false;
     }
+    bool sendReturn(const QString &) override { return false; }
 };
 
 // A document the pack cannot give brings the reader that may show it forward, without a word.
@@ -373,8 +416,9 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     id1->setText(QStringLiteral("QLVX-L-9Z9"));
     click();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes[1],
-              QStringLiteral("Please note|There is no reliability datasheet available for QLVX-L-9Z9"));
+    EXPECT_EQ(
+        boxes[1],
+        QStringLiteral("Please note|There is no reliability datasheet available for QLVX-L-9Z9"));
     EXPECT_EQ(recorder->opened.size(), 1u);
 }
 

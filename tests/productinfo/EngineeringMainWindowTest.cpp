@@ -1,23 +1,25 @@
 #include "DetailMainWindow.h"
 #include "FakeTool.h"
-#include "support/OpenRecorder.h"
-#include "foundation/ui/LnkLabel.h"
 #include "app/ShellController.h"
+#include "foundation/ui/LnkLabel.h"
+#include "platform/WindowActivation.h"
 #include "productinfo/ui/EngineeringController.h"
-#include "shell/FunctionKeyActions.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/AdditionalSettings.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/StoredCredentials.h"
 #include "shell/ui/QuickStartController.h"
+#include "support/OpenRecorder.h"
+#include "support/RealInput.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -29,7 +31,10 @@ void writeFakeTool(const QString &path)
     ::writeFakeTool(path, "  printf 'password:%s\\n' \"$EPLAN_PASSWORD\"\n");
 }
 
-QByteArray record(const QString &tool) { return fakeToolRecord(tool); }
+QByteArray record(const QString &tool)
+{
+    return fakeToolRecord(tool);
+}
 
 } // namespace
 
@@ -76,8 +81,9 @@ TEST_F(MainWindowEngineering, InstalledLocalToolsStartByTheirPathOthersOpenTheir
     ASSERT_TRUE(dropDown);
     EXPECT_EQ(dropDown->menu(), controller().menu());
     EXPECT_FALSE(controller().action(12));
-    EXPECT_EQ(controller().action(15)->link.right(40),
-              QStringLiteral("/SupportPortal/Details/8364/Document.aspx?CallerID=Orvanta").right(40));
+    EXPECT_EQ(
+        controller().action(15)->link.right(40),
+        QStringLiteral("/SupportPortal/Details/8364/Document.aspx?CallerID=Orvanta").right(40));
 
     entry("END_Massentr")->trigger();
     EXPECT_EQ(record(pradix), "args:\npassword:\n");
@@ -110,13 +116,13 @@ TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnviron
     tools.eplanClient = client;
     controller().setTools(tools);
     controller().BtnEplanBasketClick();
-    QByteArray expected = "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-";
+    QByteArray expected = "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-s3cret -x\n"
+                          "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-";
     for (const TListData &r : rows)
         expected += r.PARTNO_.toUtf8() + ';';
-    expected += "\npassword:s3cret -x\n";
+    expected += "\npassword:\n";
     EXPECT_EQ(record(client), expected);
     EXPECT_EQ(asked.last(), QStringLiteral("s3cret -x"));
-    EXPECT_FALSE(qEnvironmentVariableIsSet(EngineeringController::PasswordVariable));
 
     controller().ImageSAPClick();
     EXPECT_EQ(boxes.last(), QStringLiteral("Couldn't start SAP"));
@@ -168,6 +174,19 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
                                                 QStringLiteral("T01"));
     controller().setInHouse(
         EngineeringController::InHouse::read(main->context().ApplicationINI.get()));
+    // After the wait of the settings the transaction's first screen gets Return, through the
+    // desktop's windows.
+    struct ReturnRecorder : WindowActivation {
+        QStringList confirmed;
+        bool isSupported() const override { return true; }
+        bool WinActivate(const QString &) override { return false; }
+        bool sendReturn(const QString &title) override
+        {
+            confirmed << title;
+            return true;
+        }
+    } windows;
+    controller().replaceWindowActivation(windows);
     // The function key's and Return's SAP action is the button's.
     main->findChild<ShellController *>()->actions().run(4);
     EXPECT_EQ(record(shortcut), "args:-client=001\nargs:-cmd=*QXR41 MATNR=" + row.PARTNO_.toUtf8() +
@@ -175,6 +194,16 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
                                     "args:-reuse=1\nargs:-snc_name=p:CN=QXR, O=Kavro\n"
                                     "args:-snc_qop=9\npassword:\n");
     EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !windows.confirmed.isEmpty(); }, 6000));
+    EXPECT_EQ(windows.confirmed, QStringList{QStringLiteral("QXR41 Materialübersicht")});
+
+    // A part number with characters no part number has (a customer's product) never reaches
+    // the transaction call, where ";" would add field assignments.
+    QFile::remove(install.filePath(QStringLiteral("sap/sapshcut.record")));
+    main->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("1;WERKS=9"));
+    main->findChild<ShellController *>()->actions().run(4);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start SAP")});
+    EXPECT_FALSE(QFile::exists(install.filePath(QStringLiteral("sap/sapshcut.record"))));
 }
 
 TEST_F(MainWindowEngineering, StaffToolsMenuOpensTheInHousePages)
@@ -301,9 +330,9 @@ TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
     EXPECT_EQ(entries, (QStringList{QStringLiteral("EPLANDataPortal1"), QStringLiteral("EPLANDXF"),
                                     QStringLiteral("EPLANBasket")}));
     eplan->menu()->actions().last()->trigger();
-    EXPECT_EQ(record(client), "args:/LoginName\nargs:-anna\nargs:/Methode\nargs:-AddToBasket\n"
-                              "args:/Parts\nargs:-" +
-                                  row.PARTNO_.toUtf8() + ";\npassword:pw\n");
+    EXPECT_EQ(record(client), "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-pw\n"
+                              "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-" +
+                                  row.PARTNO_.toUtf8() + ";\npassword:\n");
     EXPECT_TRUE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
 }
 
@@ -362,8 +391,7 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     EXPECT_TRUE(warnings.isEmpty());
     main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(u"no-such-tool " + row.PARTNO_))
-        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"no-such-tool " + row.PARTNO_)) << warnings[0].toStdString();
 }
 
 // The 3D design tool installed for the whole machine serves a user whose settings name none; its

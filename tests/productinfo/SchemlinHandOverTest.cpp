@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,15 @@ TEST(SchemlinList, SelectionItemsAndWholeFile)
     EXPECT_EQ(SchemlinHandOver::partsList({}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
               "<parts-list creator=\"Orvanta Pro\">\r\n</parts-list>\r\n");
+    // "&" in a value is written escaped: raw, it would make the file no XML at all. The file
+    // reads back with the value as it was.
+    QXmlStreamReader xml(SchemlinHandOver::partsList({keyed}));
+    QString id2;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd())
+        if (xml.isStartElement() && xml.name() == u"item")
+            id2 = xml.attributes().value(QStringLiteral("id2")).toString();
+    EXPECT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    EXPECT_EQ(id2, u"I&2");
     // UTF-8 without byte-order mark.
     const QByteArray umlaut = SchemlinHandOver::partsList({QStringLiteral("\u00e4")});
     EXPECT_TRUE(umlaut.contains("\xc3\xa4"));
@@ -240,7 +250,8 @@ TEST_F(MainWindowBothSchemlinEditions, MultiSelectionButtonOffersItsOwnEditionMe
     multi->findChild<QAction *>(QStringLiteral("Schemlin5StarterMulti"))->trigger();
     const QByteArray list = waitForRecord(starter.path(), "file.tmp");
     for (const TListData &r : rows)
-        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r.PARTNO_.toUtf8() + '"'))) << list.toStdString();
+        EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r.PARTNO_.toUtf8() + '"')))
+            << list.toStdString();
     EXPECT_FALSE(QFileInfo::exists(professional.path() + QStringLiteral("/args")));
     EXPECT_EQ(controller->startFile(), starter.path() + QStringLiteral("/schemlin"));
 }

@@ -14,10 +14,12 @@ AddOnController::AddOnController(QWidget &window, CatalogueView &catalogue,
     setObjectName(QStringLiteral("AddOnController"));
     // Not modal: a notice at start must not hold up the window behind it.
     showNotice = [this](const AddOn::Notice &n) {
-        auto *box = new QMessageBox(n.kind == AddOn::Notice::Kind::PointOverflow
-                                        ? QMessageBox::Question
-                                        : QMessageBox::Information,
-                                    n.title, n.text, QMessageBox::Ok, &m_window);
+        // Also in the log, for an administrator who looks after many desktops.
+        qWarning("Start notice: %s", qPrintable(n.text));
+        auto *box =
+            new QMessageBox(n.kind == AddOn::Notice::Kind::PointOverflow ? QMessageBox::Question
+                                                                         : QMessageBox::Information,
+                            n.title, n.text, QMessageBox::Ok, &m_window);
         if (n.kind == AddOn::Notice::Kind::PointOverflow)
             box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,6 +9,7 @@
 #include "catalogue/ui/MultiSelectPanel.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "foundation/ClipboardAccess.h"
+#include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LnkLabel.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
@@ -311,9 +312,9 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
 
     if (runDialog(f) != QDialog::Accepted)
         return;
-    const QString keyFile =
-        m_data->searchKeys ? m_folder + m_data->searchKeys->fileName : QString();
-    if (!f.EditCustPartNo->text().isEmpty() && !keyFile.isEmpty() && QFileInfo(keyFile).isFile()) {
+    // The dialog writes this one name, whichever "AdditionalSearchkey*.txt" the start read.
+    const QString keyFile = m_folder + QStringLiteral("AdditionalSearchkey.txt");
+    if (!f.EditCustPartNo->text().isEmpty() && FileUtils::isRegularFile(keyFile)) {
         AddOn::TAddSearchKey out;
         out.CustPartNo = f.EditCustPartNo->text();
         out.PartNo = f.EditKavroPartNo->text();
@@ -328,8 +329,12 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         out.AddInfo4 = f.EditAddInfo[3]->text();
         const AddOn::WriteResult w = AddOn::writeSearchKey(
             keyFile, out, editing ? std::optional<QString>(k.CustPartNo) : std::nullopt);
-        if (!w.ok && showError)
-            showError(w.error);
+        // A failed write ends the command: no filter file is changed after it.
+        if (!w.ok) {
+            if (showError)
+                showError(w.error);
+            return;
+        }
     }
     for (int n = 1; n <= 9; ++n) {
         const auto &filter = m_data->filters[std::size_t(n)];
@@ -337,7 +342,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         if (!filter || !filter->AllowEdit || checked == row.Filter_[std::size_t(n - 1)])
             continue;
         const QString path = m_folder + filter->fileName;
-        if (!QFileInfo(path).isFile())
+        if (!FileUtils::isRegularFile(path))
             continue;
         const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
         if (w.ok)

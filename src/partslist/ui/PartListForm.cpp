@@ -415,16 +415,17 @@ void TPartListForm::onSelectionChanged(int listNo)
 
 bool TPartListForm::loadFile(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!m_store || !f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString());
+    // A dropped or chosen name may be a FIFO or a device: only a regular file is read.
+    const FileUtils::FileRead read = FileUtils::readRegularFile(path, kMaxFileBytes);
+    if (!m_store || (!read.ok() && read.status != FileUtils::FileRead::Status::TooLarge)) {
+        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error);
         return false;
     }
-    if (f.size() > kMaxFileBytes) {
+    if (read.status == FileUtils::FileRead::Status::TooLarge) {
         *error = unchangedMessage(QStringLiteral("the file is too large"));
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    const QByteArray &bytes = read.bytes;
     QString reason;
     if (!m_store->readStream(activeListNo(), bytes, &reason)) {
         // The list now holds what was read before the damage; the tab keeps its name.

@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryFile>
 #include <QToolBar>
@@ -87,8 +88,15 @@ PartsListExportController::PartsListExportController(
         return storedOptions(&m_services.store);
     };
     askSaveFile = [this](const QString &filter, const QString &proposed) {
-        return QFileDialog::getSaveFileName(
-            m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, {}, proposed, filter);
+        QFileDialog dialog(m_form ? static_cast<QWidget *>(m_form.data()) : &m_window, {}, proposed,
+                           filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds the filter's extension itself, so its overwrite question asks about
+        // the name that is written.
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        if (const auto m = pattern.match(filter); m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     askFolder = [this] {
         return QFileDialog::getExistingDirectory(m_form ? static_cast<QWidget *>(m_form.data())

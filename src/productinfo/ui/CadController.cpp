@@ -49,8 +49,7 @@ CadController::CadController(QWidget &window, ProductInfoPanel &panel, Catalogue
     PopupMenuCADOnlineOffline->setObjectName(QStringLiteral("PopupMenuCADOnlineOffline"));
     MenuItem6 = PopupMenuCADOnlineOffline->addAction(QStringLiteral("Kavro PARTdataManager"));
     MenuItem6->setObjectName(QStringLiteral("MenuItem6"));
-    // Offered where the part manager was found; without it the button itself says where to get it.
-    MenuItem6->setVisible(!m_s.programs.CadenasFileName.isEmpty());
+    // Offered also without the part manager: the command then says where to get it.
     connect(MenuItem6, &QAction::triggered, this, &CadController::BtnLocalCADClick);
     MenuItemCADOnline = PopupMenuCADOnlineOffline->addAction(QStringLiteral("CAD online"));
     MenuItemCADOnline->setObjectName(QStringLiteral("MenuItemCADOnline"));

@@ -522,11 +522,10 @@ void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const
 
 void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails)
 {
-    const auto r = OfficeHandOver::handOver(
-        *m_panel.launcher, target, OfficeHandOver::mailSubject(m_copies.subjectInput(withDetails)),
-        m_last.html, m_last.text);
-    if (!r.ok)
-        QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
+    showHandOverResult(m_window, OfficeHandOver::handOver(*m_panel.launcher, target,
+                                                          OfficeHandOver::mailSubject(
+                                                              m_copies.subjectInput(withDetails)),
+                                                          m_last.html, m_last.text));
 }
 
 void CopyAllController::loadExportForm(TExportForm &form)

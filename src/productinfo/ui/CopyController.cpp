@@ -458,11 +458,26 @@ void CopyController::outlook(const QString &subject, bool withDetails)
 {
     OfficeHandOver::SubjectInput in = subjectInput(withDetails);
     in.subject = subject;
-    const auto r = OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
-                                            OfficeHandOver::mailSubject(in), {},
-                                            m_commands->lastBlock().TXTString);
-    if (!r.ok)
-        QMessageBox::critical(&m_window, QStringLiteral("Error"), r.message);
+    showHandOverResult(m_window,
+                       OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
+                                                OfficeHandOver::mailSubject(in), {},
+                                                m_commands->lastBlock().TXTString));
+}
+
+void showHandOverResult(QWidget &window, const OfficeHandOver::Result &r)
+{
+    if (!r.ok) {
+        QMessageBox::critical(&window, QStringLiteral("Error"), r.message);
+        return;
+    }
+    if (r.notice.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), r.notice,
+                                QMessageBox::Ok, &window);
+    box->setObjectName(QStringLiteral("HandOverNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)

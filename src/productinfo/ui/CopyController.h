@@ -116,3 +116,10 @@ private:
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<CopyCommands> m_commands;
 };
+
+namespace OfficeHandOver {
+struct Result;
+}
+// The outcome of a hand-over to Word or Outlook: an error box, or a note that does not block
+// (object name "HandOverNotice") when the mail holds less than was copied.
+void showHandOverResult(QWidget &window, const OfficeHandOver::Result &result);

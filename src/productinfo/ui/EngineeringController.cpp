@@ -3,7 +3,9 @@
 #include "ProductInfoPanel.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
+#include "foundation/TextUtils.h"
 #include "foundation/ui/LnkLabel.h"
+#include "platform/WindowActivation.h"
 #include "productinfo/LinkBuilder.h"
 #include "shell/CompanionPrograms.h"
 #include "shell/FunctionKeyActions.h"
@@ -18,11 +20,12 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLayout>
-#include <QMouseEvent>
-#include <QStandardPaths>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -64,7 +67,8 @@ EngineeringController::Tools EngineeringController::Tools::locate(const Settings
             return;
         const QString dir = read(u"Mirdo3D/" + version, QStringLiteral("InstallDir"));
         const QString program =
-            dir.isEmpty() ? QString() : existing(dir + QStringLiteral("/software/bin/x86/32/pdatamgr.exe"));
+            dir.isEmpty() ? QString()
+                          : existing(dir + QStringLiteral("/software/bin/x86/32/pdatamgr.exe"));
         if (!program.isEmpty()) {
             t.mirdo = program;
             t.mirdoVersion = version;
@@ -108,24 +112,25 @@ EngineeringController::InHouse EngineeringController::InHouse::read(const Settin
 EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &panel,
                                              CatalogueView &catalogue, const Options &options,
                                              StoredCredentials &credentials, Tools tools,
-                                             InHouse inHouse)
+                                             InHouse inHouse, WindowActivation &windows)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
       m_options(options), m_credentials(credentials), m_tools(std::move(tools)),
-      m_inHouse(std::move(inHouse))
+      m_inHouse(std::move(inHouse)), m_windows(&windows)
 {
     warn = [this](const QString &text) {
         QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
     };
-    askCredentials = [this](const QString &user, const QString &password)
-        -> std::optional<std::pair<QString, QString>> {
+    askCredentials = [this](const QString &user,
+                            const QString &password) -> std::optional<std::pair<QString, QString>> {
         const QString caption = QStringLiteral("Please enter your EPLAN credentials");
         bool ok = false;
-        const QString u = QInputDialog::getText(&m_window, caption, QStringLiteral("EPLAN user name "),
-                                                QLineEdit::Normal, user, &ok);
+        const QString u = QInputDialog::getText(
+            &m_window, caption, QStringLiteral("EPLAN user name "), QLineEdit::Normal, user, &ok);
         if (!ok)
             return std::nullopt;
-        const QString p = QInputDialog::getText(&m_window, caption, QStringLiteral("EPLAN password "),
-                                                QLineEdit::Password, password, &ok);
+        const QString p =
+            QInputDialog::getText(&m_window, caption, QStringLiteral("EPLAN password "),
+                                  QLineEdit::Password, password, &ok);
         if (!ok)
             return std::nullopt;
         return std::pair{u, p};
@@ -204,22 +209,21 @@ void EngineeringController::buildMenu()
         s->menuAction()->setObjectName(QString::fromLatin1(name));
         return s;
     };
-    for (const Entry &e : {Entry{"ENG_Brenmo", 24, "Brenmo"},
-                           Entry{"ElectricMotionSizing1", 28, "Electric Motion Sizing"},
-                           Entry{"PneumaticSizer", 23, "Pneumatic Sizing"},
-                           Entry{"ENG_Lodrix", 1, "Lodrix"},
-                           Entry{"ENG_Rundschalt", 11, "Rotary indexing table"},
-                           Entry{"ENG_Stossd", 7, "Shock absorbers"},
-                           Entry{"END_Massentr", 10, "Mass moment of inertia"}})
+    for (const Entry &e :
+         {Entry{"ENG_Brenmo", 24, "Brenmo"},
+          Entry{"ElectricMotionSizing1", 28, "Electric Motion Sizing"},
+          Entry{"PneumaticSizer", 23, "Pneumatic Sizing"}, Entry{"ENG_Lodrix", 1, "Lodrix"},
+          Entry{"ENG_Rundschalt", 11, "Rotary indexing table"},
+          Entry{"ENG_Stossd", 7, "Shock absorbers"},
+          Entry{"END_Massentr", 10, "Mass moment of inertia"}})
         add(m_menu, e);
     m_menu->addSeparator();
     add(m_menu, {"ENG_Glidemark", 13, "Glidemark"});
     add(m_menu, {"ENG_Posit", 14, "Positioning drives"});
     QMenu *grippers = sub(m_menu, "ENG_Greifer", "Grippers");
-    for (const Entry &e : {Entry{"ENG_G_Par", 3, "Parallel grippers"},
-                           Entry{"ENG_G_3Pu", 5, "Three-point grippers"},
-                           Entry{"ENG_G_Win", 4, "Angle grippers"},
-                           Entry{"ENG_G_Rad", 6, "Radial grippers"}})
+    for (const Entry &e :
+         {Entry{"ENG_G_Par", 3, "Parallel grippers"}, Entry{"ENG_G_3Pu", 5, "Three-point grippers"},
+          Entry{"ENG_G_Win", 4, "Angle grippers"}, Entry{"ENG_G_Rad", 6, "Radial grippers"}})
         add(grippers, e);
     add(m_menu, {"ENG_Vereinz", 2, "Feed separators"});
     add(m_menu, {"ENG_Grelvo", 20, "Grelvo - Handling Guide Online"});
@@ -230,10 +234,10 @@ void EngineeringController::buildMenu()
     pa->addSeparator();
     add(pa, {"QuorraTool", 21, "Quorra Tool"});
     m_menu->addSeparator();
-    for (const Entry &e : {Entry{"Media_Res", 16, "Media resistance"},
-                           Entry{"ENG_Vacuum", 15, "Vacuum"}, Entry{"ENG_Quelt", 17, "Quelt-Check"},
-                           Entry{"ENG_Luftverb", 9, "Air consumption"},
-                           Entry{"ENG_Wartungs", 8, "Service-unit combinations"}})
+    for (const Entry &e :
+         {Entry{"Media_Res", 16, "Media resistance"}, Entry{"ENG_Vacuum", 15, "Vacuum"},
+          Entry{"ENG_Quelt", 17, "Quelt-Check"}, Entry{"ENG_Luftverb", 9, "Air consumption"},
+          Entry{"ENG_Wartungs", 8, "Service-unit combinations"}})
         add(m_menu, e);
     m_menu->addSeparator();
     QMenu *mirdo = sub(m_menu, "Mirdo3D", "Mirdo 3D");
@@ -251,12 +255,18 @@ std::optional<EngineeringController::Action> EngineeringController::action(int t
         return program.isEmpty() ? Action{{}, {}, page} : Action{program, {}, {}};
     };
     switch (tag) {
-    case 10: return local(m_tools.pradix);
-    case 13: return local(m_tools.glidemark);
-    case 14: return local(m_tools.dralmon);
-    case 15: return local(m_tools.suctra);
-    case 17: return local(m_tools.quelt);
-    case 21: return local(m_tools.quorra);
+    case 10:
+        return local(m_tools.pradix);
+    case 13:
+        return local(m_tools.glidemark);
+    case 14:
+        return local(m_tools.dralmon);
+    case 15:
+        return local(m_tools.suctra);
+    case 17:
+        return local(m_tools.quelt);
+    case 21:
+        return local(m_tools.quorra);
     case 19:
         // That release is not started; its users get the download.
         if (m_tools.mirdo.isEmpty() || m_tools.mirdoVersion.startsWith(u'9'))
@@ -264,9 +274,11 @@ std::optional<EngineeringController::Action> EngineeringController::action(int t
         // The part manager expands $CADENAS_DATA itself.
         return Action{m_tools.mirdo,
                       {QStringLiteral("-prjfile"),
-                       QStringLiteral("$CADENAS_DATA/23d-libs/kavro_mirdo/configurator/v10/configurator.prj")},
+                       QStringLiteral(
+                           "$CADENAS_DATA/23d-libs/kavro_mirdo/configurator/v10/configurator.prj")},
                       {}};
-    default: return Action{{}, {}, page};
+    default:
+        return Action{{}, {}, page};
     }
 }
 
@@ -315,13 +327,13 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
         warn(failed);
         return;
     }
-    // The password stays out of the command line, which every local user can read.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(PasswordVariable), eplanPassword);
+    // The client reads its password only from its arguments, so it goes there (the README says
+    // that other local users can see a program's arguments while it runs).
     const QStringList args{QStringLiteral("/LoginName"), u'-' + eplanUser,
+                           QStringLiteral("/Password"),  u'-' + eplanPassword,
                            QStringLiteral("/Methode"),   u'-' + method,
                            QStringLiteral("/Parts"),     u'-' + parts};
-    if (!m_panel.launcher->startProgram(m_tools.eplanClient, args, env).ok()) {
+    if (!m_panel.launcher->startProgram(m_tools.eplanClient, args).ok()) {
         warn(failed);
         return;
     }
@@ -384,9 +396,8 @@ void EngineeringController::buildStaffTools()
         openEngineeringLink(m_inHouse.airSpring +
                             QStringLiteral("/#!configuration/?CallerID=Orvanta"));
     });
-    add("Unitconversion1", "Unit conversion", [this] {
-        openEngineeringLink(LinkBuilder::UnitConversionLink(m_panel.language));
-    });
+    add("Unitconversion1", "Unit conversion",
+        [this] { openEngineeringLink(LinkBuilder::UnitConversionLink(m_panel.language)); });
     add("CrossReferenceTool", "Cross Reference Tool", [this] {
         openEngineeringLink(
             m_inHouse.crossReference +
@@ -467,11 +478,27 @@ QStringList EngineeringController::sapArguments(const QString &partNo) const
 
 void EngineeringController::ImageSAPClick()
 {
+    // One argument holds the whole transaction call: a part number with ";" or a blank would
+    // add field assignments of its own.
+    if (!TextUtils::isPartNumber(controlText(m_window, "LabelPartNo"))) {
+        warn(QStringLiteral("Couldn't start SAP"));
+        return;
+    }
     const QString program = m_inHouse.sapShortcut.isEmpty()
                                 ? QStandardPaths::findExecutable(QStringLiteral("sapshcut"))
                                 : m_inHouse.sapShortcut;
     if (program.isEmpty() ||
         !m_panel.launcher->startProgram(program, sapArguments(controlText(m_window, "LabelPartNo")))
-             .ok())
+             .ok()) {
         warn(QStringLiteral("Couldn't start SAP"));
+        return;
+    }
+    // The transaction's first screen waits for Return; it gets it once it had time to open.
+    bool ok = false;
+    const int seconds = m_options.text(u"WaitUntilReturn").trimmed().toInt(&ok);
+    const QString title = m_options.text(u"SAPLanguage") == u"DE"
+                              ? QStringLiteral("QXR41 Materialübersicht")
+                              : QStringLiteral("QXR41 Overview material");
+    QTimer::singleShot(std::chrono::seconds(ok && seconds >= 0 ? seconds : 3), this,
+                       [this, title] { m_windows->sendReturn(title); });
 }

@@ -12,6 +12,7 @@ class ActionRegistry;
 class CatalogueView;
 class Options;
 class ProductInfoPanel;
+class WindowActivation;
 class QMenu;
 class QToolButton;
 class SettingsStore;
@@ -65,13 +66,15 @@ public:
         QStringList arguments;
         QString link;
     };
-    // The environment variable that carries the EPLAN password to the client.
-    static constexpr const char *PasswordVariable = "EPLAN_PASSWORD";
 
     // credentials: the EPLAN login, read when it is asked for and written when it was entered.
+    // windows: confirms the SAP transaction's first screen with Return once it had time to open.
     EngineeringController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
                           const Options &options, StoredCredentials &credentials, Tools tools,
-                          InHouse inHouse);
+                          InHouse inHouse, WindowActivation &windows);
+
+    // Tests put a recorder in place of the desktop's windows.
+    void replaceWindowActivation(WindowActivation &windows) { m_windows = &windows; }
 
     // Asks for the EPLAN login, filled with the stored one; nothing on cancel.
     std::function<std::optional<std::pair<QString, QString>>(const QString &user,
@@ -91,7 +94,10 @@ public:
     void Engineering_Click(int tag);
     // Starts the EPLAN client; `parts` are part numbers each followed by ";".
     void AddToEPLAN(const QString &method, const QString &parts, bool openFolder);
-    void BtnEplanBasketClick() { AddToEPLAN(QStringLiteral("AddToBasket"), selectedParts(), false); }
+    void BtnEplanBasketClick()
+    {
+        AddToEPLAN(QStringLiteral("AddToBasket"), selectedParts(), false);
+    }
     void BtnEplanDXFClick() { AddToEPLAN(QStringLiteral("GetDXF"), selectedParts(), true); }
     // Opens the shown product's page of the EPLAN data portal (`LnkLabelEPLAN`).
     void EPLANDataPortal1Click();
@@ -123,5 +129,6 @@ private:
     StoredCredentials &m_credentials;
     Tools m_tools;
     InHouse m_inHouse;
+    WindowActivation *m_windows;
     QMenu *m_menu = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/PackMessages.h"
 #include "productinfo/ClipboardWriters.h"
 
 #include <QApplication>
@@ -44,8 +45,7 @@ QAction *addAction(QMenu *menu, const QString &name, const QString &text)
 
 PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader,
                              PictureSurroundings &surroundings, QObject *parent)
-    : QObject(parent ? parent : host), m_host(host), m_loader(loader),
-      m_surroundings(surroundings)
+    : QObject(parent ? parent : host), m_host(host), m_loader(loader), m_surroundings(surroundings)
 {
     setObjectName(QStringLiteral("PicturePanels"));
     PanelPhotoHiRes = makePanel(host, QStringLiteral("PanelPhotoHiRes"));
@@ -92,12 +92,13 @@ PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader,
 
 PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient *web,
                                       const PictureSettings &base,
-                                      PictureSurroundings &surroundings,
-                                      const QString &fileServer,
+                                      PictureSurroundings &surroundings, const QString &fileServer,
                                       const QString &release)
 {
     const PicturePack::LocalPack pack =
         PicturePack::prepareLocalPack(base.ExeDir, base.APP_Pfad, release);
+    if (!pack.unreadable.isEmpty()) // the pictures come from the web instead
+        reportPackError(window, pack.unreadable, PackError::Unreadable);
     PictureSettings settings = base;
     settings.isLocalPICAvailable = pack.isLocalPICAvailable;
     settings.PIC_Filename = pack.PIC_Filename;
@@ -266,8 +267,7 @@ void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
             m_symbol->adjustSize();
     });
     // Customer symbols have no enlarged form that could follow the product.
-    const bool customerSymbol =
-        row.BTN_ == u"A" || hasCustomerSymbol(row);
+    const bool customerSymbol = row.BTN_ == u"A" || hasCustomerSymbol(row);
     if (customerSymbol)
         return;
     if (row.SYM_.trimmed().isEmpty())
@@ -321,8 +321,7 @@ void PicturePanels::LoadHiResSymbol(const QString &symbolName)
         });
 }
 
-void PicturePanels::LoadPreviewPhoto(const TListData &row,
-                                     std::function<void(const QImage &)> done)
+void PicturePanels::LoadPreviewPhoto(const TListData &row, std::function<void(const QImage &)> done)
 {
     const quint64 ticket = ++m_ticket[SlotPreview];
     m_loader->load(request(PictureKind::HiResPhoto, row), this,
@@ -565,6 +564,7 @@ void PicturePanels::clearShown()
 
 void PicturePanels::reportCustomerError(const PictureResult &r)
 {
+    reportPackError(m_host, m_loader->settings().PIC_Filename, r.packError);
     if (r.customerError.isEmpty())
         return;
     if (warn)
