@@ -470,10 +470,10 @@ void TMainForm::buildControllers()
 
 void TMainForm::arrangeBottomBar()
 {
-    // From the left: the language, the quick-start buttons, the country, the customer numbers; the zoom keeps
-    // the right end. The groups make their controls; they are added here once, in this order.
-    // Taking a widget out of the bar and putting it back hides it and, in Qt's bar, others too
-    // (the zoom and all quick-start buttons but the first went that way).
+    // From the left: the language, the quick-start buttons, the country, the customer numbers; the
+    // zoom keeps the right end. The groups make their controls; they are added here once, in this
+    // order. Taking a widget out of the bar and putting it back hides it and, in Qt's bar, others
+    // too (the zoom and all quick-start buttons but the first went that way).
     QList<QWidget *> order{LanguageCB};
     for (int n = 1; n <= 20; ++n)
         order << m_quickStart->button(n);
@@ -604,15 +604,13 @@ void TMainForm::FirstActivation()
     // under the mouse pointer plays no part here.
     browse->ProductTreeClick(false, false);
     // The focused product is shown, once, as a click on its row shows it, which puts its type
-    // code into the first field; inputs the user left at the last close come back over it.
-    const QString lastID1 = ui->EditID1->text(), lastID2 = ui->EditID2->text(),
-                  lastX = ui->Edit_X->text();
-    catalogueView->ProductListClick();
-    if (!lastID1.isEmpty()) {
-        ui->EditID1->setText(lastID1);
-        ui->EditID2->setText(lastID2);
-        ui->Edit_X->setText(lastX);
-    }
+    // code into the first field; inputs the user left at the last close take its place, and the
+    // product is shown with them (a stored stroke in the type code and the links alike).
+    std::optional<CatalogueView::InputTexts> last;
+    if (!ui->EditID1->text().isEmpty())
+        last =
+            CatalogueView::InputTexts{ui->EditID1->text(), ui->EditID2->text(), ui->Edit_X->text()};
+    catalogueView->ProductListClick(last);
     // Return, zoom, window switches and the function-key menus, and the version check is set
     // to follow; the detail panel is fitted to the shown product's captions.
     m_shell->FirstActivation();

@@ -42,6 +42,12 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// "C" and a digit: an order id being typed, searched only at Return.
+bool waitsAsOrderId(QStringView t)
+{
+    return t.size() >= 2 && TextUtils::asciiUpper(t[0]) == u'C' && isAsciiDigit(t[1]);
+}
+
 QString withoutMatchCodeSeparators(QString s)
 {
     s.remove(u'-');
@@ -147,8 +153,7 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
         if (!m_state.IsOrderIDInput)
             return; // the window runs the Return action instead
     } else {
-        const QString t = m_fields.editID1();
-        if (t.size() >= 2 && TextUtils::asciiUpper(t[0]) == u'C' && isAsciiDigit(t[1])) {
+        if (waitsAsOrderId(m_fields.editID1())) {
             m_state.IsOrderIDInput = true; // an order id waits for Return
             return;
         }
@@ -159,7 +164,11 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
     if (m_lastKeySearch == now && !returnKey)
         return;
     m_orderIdResolved = false;
-    InputChange(true);
+    const bool found = InputChange(true);
+    // An order id that neither the service nor the list knows still waits: the next Return
+    // asks again, without a key between.
+    if (returnKey && !found && !m_orderIdResolved && waitsAsOrderId(m_fields.editID1()))
+        m_state.IsOrderIDInput = true;
     if (m_orderIdResolved)
         m_lastKeySearch.reset(); // the part number in the field is searched at the next key
     else

@@ -362,11 +362,11 @@ LinkBuilder::BasketOptions rowBasketOptions(const PanelOptions &o)
 
 LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,
                                         const ProductLookup &lookup, const LinkBuilder::Product &p,
-                                        const ProductPanelState &state)
+                                        const OrderIdButton &orderIdButton)
 {
     LinkBuilder::BasketOptions basket = rowBasketOptions(o);
-    basket.vistrelVisible = state.visible.value(QStringLiteral("BtnVistrel"));
-    basket.vistrelCaption = state.vistrelCaption;
+    basket.vistrelVisible = orderIdButton.visible;
+    basket.vistrelCaption = orderIdButton.caption;
     return LinkBuilder::GetAdd2OnlineBasketLink(lang, o.hosts, lookup, p, basket);
 }
 
@@ -534,7 +534,11 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             s.visible[QStringLiteral("Panel_XLength")] = true;
             const QString typeShown = lookup.InsertStrokeLength(r.TYPE_, editX);
             s.texts[QStringLiteral("LabelTypeCode")] = typeShown;
-            editX = Stroke::GetXLengthFromType(typeShown);
+            // A stroke the type code took in stays in its field, also one with decimals that
+            // reading the type code back would drop; otherwise the field shows the stroke the
+            // type code carries, if any.
+            if (typeShown == r.TYPE_)
+                editX = Stroke::GetXLengthFromType(typeShown);
             s.editX = editX;
             setStrokeRange(s, lookup.CheckForXLengthMinMax(P, editX));
         }
@@ -588,7 +592,9 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             LinkBuilder::GetSparePartsLink(lang, lookup, shownP, lang.LangPortal);
         s.links[QStringLiteral("LnkLabelCAD")] =
             LinkBuilder::GetCADLink(lang, o.hosts, lookup, p, false);
-        const LinkBuilder::BasketLink basketLink = panelBasketLink(lang, o, lookup, shownP, s);
+        const LinkBuilder::BasketLink basketLink =
+            panelBasketLink(lang, o, lookup, shownP,
+                            {s.visible.value(QStringLiteral("BtnVistrel")), s.vistrelCaption});
         s.links[QStringLiteral("LabelAdd2OnlineBasket")] = basketLink.link;
         s.OnlineBasketURL = basketLink.OnlineBasketURL;
         s.links[QStringLiteral("LnkLabelRevAccessories")] =

@@ -138,8 +138,13 @@ bool basketToOnlineShop(const PanelOptions &o);
 // the panel's channel and the locale's decimal separator; the order-id button belongs to the
 // shown product alone.
 LinkBuilder::BasketOptions rowBasketOptions(const PanelOptions &o);
+// The order-id button as it stands: an entered order id, or the app-store marker.
+struct OrderIdButton {
+    bool visible = false;
+    QString caption;
+};
 // The online-basket link of a product as the panel shows it (channel, order-id button, locale's
 // decimal separator); p.quantity is the quantity to order.
 LinkBuilder::BasketLink panelBasketLink(const LanguageState &lang, const PanelOptions &o,
                                         const ProductLookup &lookup, const LinkBuilder::Product &p,
-                                        const ProductPanelState &state);
+                                        const OrderIdButton &orderIdButton);

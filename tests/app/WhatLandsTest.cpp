@@ -151,6 +151,28 @@ protected:
     {
         return RealInput::click(child<QToolButton>(button));
     }
+    // Opens the menu on the button's arrow, as the user does, and clicks the entry chosen.
+    ::testing::AssertionResult chooseOnArrow(const char *button,
+                                             const std::function<QAction *(QMenu *)> &entry)
+    {
+        auto *b = child<QToolButton>(button);
+        if (!b)
+            return ::testing::AssertionFailure() << button << " missing";
+        bool chosen = false;
+        // The arrow's menu runs its own loop: its entry is clicked once it is up.
+        QTimer::singleShot(50, b, [&chosen, &entry] {
+            auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+            QAction *a = menu ? entry(menu) : nullptr;
+            chosen = a && RealInput::clickMenuEntry(menu, a);
+            if (!chosen && menu)
+                menu->close();
+        });
+        if (auto clicked = RealInput::click(b, QPoint(b->width() - 3, b->height() / 2)); !clicked)
+            return clicked;
+        QApplication::processEvents();
+        return chosen ? ::testing::AssertionSuccess()
+                      : ::testing::AssertionFailure() << "no entry chosen on " << button;
+    }
     const ProductList &list() const { return *form->catalogueView->productList(); }
     std::vector<PartsListRow> listRows(int listNo = 1) const
     {
@@ -214,18 +236,8 @@ TEST_F(WhatLands, BasketTakesTheStrokeTypedAfterTheProduct)
     EXPECT_TRUE(lastOpened().contains(u"m_1=326228&")) << qPrintable(lastOpened());
 
     // The copy on the button's arrow.
-    auto *basket = child<QToolButton>("BtnAdd2Basket");
-    bool chosen = false;
-    // The arrow's menu runs its own loop: its entry is clicked once it is up.
-    QTimer::singleShot(50, basket, [&chosen] {
-        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
-        chosen = menu && RealInput::clickMenuEntry(menu, menu->actions().value(0));
-        if (!chosen && menu)
-            menu->close();
-    });
-    ASSERT_TRUE(RealInput::click(basket, QPoint(basket->width() - 3, basket->height() / 2)));
-    QApplication::processEvents();
-    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(
+        chooseOnArrow("BtnAdd2Basket", [](QMenu *menu) { return menu->actions().value(0); }));
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(u"&xm_1=12.5&")) << qPrintable(copied);
 }
@@ -485,9 +497,88 @@ TEST_F(WhatLands, ReturnOnAnUnknownOrderIdAsksAgain)
     EXPECT_EQ(orderRequests(), 0);
     RealInput::key(Qt::Key_Return);
     EXPECT_EQ(orderRequests(), 1);
+    RealInput::key(Qt::Key_Return); // at once again: the service may know it now
+    EXPECT_EQ(orderRequests(), 2);
     RealInput::key(Qt::Key_End); // the text stays; the order id waits again
     RealInput::key(Qt::Key_Return);
-    EXPECT_EQ(orderRequests(), 2);
+    EXPECT_EQ(orderRequests(), 3);
+}
+
+// An order id resolved beside a configurable product: the basket link orders by the order id
+// the button shows, not by the part number the field now holds.
+TEST_F(WhatLands, BasketOfAConfigurableProductTakesTheOrderIdShown)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    standIn.data().orderIds.insert(QStringLiteral("C17968"), {QStringLiteral("6455"), true});
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("C17968")));
+    ASSERT_EQ(label("LabelPartNo"), u"991378"); // found by the first key
+    ASSERT_EQ(list().row(list().indexOfPartNo(u"991378")).BTN_, u"F");
+    RealInput::key(Qt::Key_Return);
+    ASSERT_EQ(child<QToolButton>("BtnVistrel")->text(), u"C17968");
+    ASSERT_TRUE(child<QToolButton>("BtnVistrel")->isVisible());
+    ASSERT_EQ(child<QLineEdit>("EditID1")->text(), u"6455");
+    ASSERT_TRUE(press("BtnAdd2Basket"));
+    EXPECT_TRUE(lastOpened().contains(u"?m_1=991378&q_1=1&ic1_1=C17968&xm_1="))
+        << qPrintable(lastOpened());
+    EXPECT_FALSE(lastOpened().contains(u"ic2_1")) << qPrintable(lastOpened());
+}
+
+// A customer number copied in another program: the second ID code is the key's own, or none;
+// an earlier key's, or that of a key that found nothing, never goes into the list.
+TEST_F(WhatLands, CustomerKeyWithoutSecondCodeLeavesItEmpty)
+{
+    start(folderWith({{QStringLiteral("AdditionalSearchkey.txt"),
+                       "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\n"
+                       "[Additional_SearchKey]\r\nF-1=6172292;6172292;0AXY12\r\n"
+                       "F-2=3341278;3341278\r\n"
+                       "F 3=6172292;NOSUCHCODE1;0AXY12\r\nF3=3341278;3341278\r\n"}}));
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char *copied;
+        const char *shownPartNo, *id2;
+    } cases[] = {
+        {"F-1", "6172292", "0AXY12"},
+        {"F-2", "3341278", ""}, // after a key with a second code
+        {"F3", "3341278", ""},  // after its first key found nothing
+    };
+    std::size_t added = 0;
+    for (const auto &c : cases) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.copied));
+        ASSERT_EQ(label("LabelPartNo"), QString::fromLatin1(c.shownPartNo)) << c.copied;
+        EXPECT_EQ(child<QLineEdit>("EditID2")->text(), QString::fromLatin1(c.id2)) << c.copied;
+        ASSERT_TRUE(press("BtnAddToPartsList"));
+        const auto rows = listRows();
+        ASSERT_EQ(rows.size(), ++added) << c.copied;
+        EXPECT_EQ(rows.back()[PartsListColumn::PartNo], QString::fromLatin1(c.shownPartNo));
+        EXPECT_EQ(rows.back()[PartsListColumn::ID2], QString::fromLatin1(c.id2)) << c.copied;
+    }
+}
+
+// The stroke of the last session comes back with its product: the type code shown and the
+// table line copied carry it, as the links do.
+TEST_F(WhatLands, StrokeOfTheLastSessionShowsInTheTypeCodeAndTheCopy)
+{
+    const QString folder = folderWith();
+    start(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("326228")));
+    ASSERT_TRUE(typeInto("Edit_X", QStringLiteral("12.5")));
+    ASSERT_EQ(label("LabelTypeCode"), u"DSBG-32-12.5-R3");
+    stop();
+    start(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(label("LabelPartNo"), u"326228");
+    ASSERT_EQ(child<QLineEdit>("Edit_X")->text(), u"12.5");
+    EXPECT_EQ(label("LabelTypeCode"), u"DSBG-32-12.5-R3");
+
+    // The table line on the copy button's arrow.
+    ASSERT_TRUE(chooseOnArrow("BtnCopyAll", [](QMenu *menu) {
+        return menu->findChild<QAction *>(QStringLiteral("CopyTableLine"));
+    }));
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(u"DSBG-32-12.5-R3")) << qPrintable(copied);
+    EXPECT_FALSE(copied.contains(u"DSBG-32-    -R3")) << qPrintable(copied);
 }
 
 } // namespace

@@ -336,7 +336,11 @@ TEST_F(SearchFlowTest, InvalidOrderIdFallsThroughToTheLocalSearch)
     input.EditID1KeyUp(Qt::Key_Enter);
     EXPECT_EQ(searched, QStringList{QStringLiteral("C4712")});
     EXPECT_EQ(fields.id1, u"C4712");
-    EXPECT_FALSE(ctx.IsOrderIDInput);
+    // Found nowhere: the order id still waits, and the next Return asks the service again.
+    EXPECT_TRUE(ctx.IsOrderIDInput);
+    input.EditID1KeyUp(Qt::Key_Return);
+    EXPECT_EQ(searched, (QStringList{QStringLiteral("C4712"), QStringLiteral("C4712")}));
+    EXPECT_EQ(requestTargets().size(), 2);
 }
 
 TEST_F(SearchFlowTest, KeysThatChangeNothingSendNoRequestAgain)
@@ -428,7 +432,8 @@ TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)
     EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(QStringLiteral("QL5-M-0,5\tA7B")));
 }
 
-// ---- The stand-in over the release ---------------------------------------------------------------
+// ---- The stand-in over the release
+// ---------------------------------------------------------------
 
 // The release's part numbers and ID-code prefixes; nothing is shown.
 class ReleaseSearch : public ProductListSearch, public SearchTestNoView {
@@ -473,13 +478,13 @@ TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
     ReleaseSearch list(*release);
     SearchInput input(ctx, fields, service, list, list, list);
 
-    const QString lastPrefix = release->LBStartIDCode.at(release->LBStartIDCode.count() - 1)
-                                   .toString();
+    const QString lastPrefix =
+        release->LBStartIDCode.at(release->LBStartIDCode.count() - 1).toString();
     for (const qsizetype line : {qsizetype(1), count / 2, count}) {
         const QString partNo = release->PARTNO_.at(line).toString();
-        for (const QString &text : {WebStandIn::releaseProductKey(*release, line),
-                                    WebStandIn::releaseIdCode(line),
-                                    WebStandIn::releaseIdCode(line, lastPrefix)}) {
+        for (const QString &text :
+             {WebStandIn::releaseProductKey(*release, line), WebStandIn::releaseIdCode(line),
+              WebStandIn::releaseIdCode(line, lastPrefix)}) {
             list.found.clear();
             fields.id1 = text;
             EXPECT_TRUE(input.InputChange(true)) << text.toStdString();

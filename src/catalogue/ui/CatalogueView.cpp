@@ -381,7 +381,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
     return true;
 }
 
-void CatalogueView::ProductListClick()
+void CatalogueView::ProductListClick(const std::optional<InputTexts> &inputs)
 {
     // The hover preview belongs to the row under the mouse, not to the chosen one; an order id
     // entered before names another product than the one chosen now, so its mode ends.
@@ -427,7 +427,13 @@ void CatalogueView::ProductListClick()
     ui.Edit_X->clear();
     const QString type = row.TYPE_;
     const qsizetype bar = type.indexOf(u" | ");
-    if (bar >= 0) {
+    if (inputs) {
+        // Shown with these texts, so that the type code and the links carry the stroke the
+        // field shows.
+        ui.EditID1->setText(inputs->id1);
+        ui.EditID2->setText(inputs->id2);
+        ui.Edit_X->setText(inputs->x);
+    } else if (bar >= 0) {
         ui.EditID1->setText(type.left(bar));
         ui.EditID2->setText(row.TYPE_.mid(bar + 3));
     } else {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Catalogue;
 class InterfaceLanguage;
@@ -94,9 +95,13 @@ public:
     bool expandFocused() override;
     // Scrolls the row into the middle of the list, selects it and makes it current.
     bool Focus_and_Select_Node(int productRow);
-    // One selected row: its type code into the input fields and the product shown. Several: the
-    // multi-selection view lists them and enables what their number allows.
-    void ProductListClick();
+    // The three input fields as a caller fills them in place of a row's type code.
+    struct InputTexts {
+        QString id1, id2, x;
+    };
+    // One selected row: its type code into the input fields (or the given texts) and the product
+    // shown. Several: the multi-selection view lists them and enables what their number allows.
+    void ProductListClick(const std::optional<InputTexts> &inputs = std::nullopt);
     // Ends the multi-selection view and shows the focused product; the input fields stay.
     void showFocusedProduct();
     // Hides the order-id button: an order id entered before names none of the products the

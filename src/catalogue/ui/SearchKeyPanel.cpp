@@ -400,8 +400,9 @@ void SearchKeyPanel::select(int index)
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     CustNoCB->setCurrentIndex(index);
     m_ui.EditID1->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
-    if (!k.ID2.isEmpty())
-        m_ui.EditID2->setText(k.ID2);
+    // A key without a second code empties the field: an earlier key's code would go with this
+    // key's product into lists and links.
+    m_ui.EditID2->setText(k.ID2);
     m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
 }
 

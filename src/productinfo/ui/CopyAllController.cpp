@@ -465,6 +465,7 @@ void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOption
     const ProductLookup &lookup = *m_panel.lookup;
     const TableLinkContext links = linkContext();
     const CustomerDataRelease customer = m_catalogue.release();
+    const int shown = m_catalogue.currentRow();
     std::vector<TableCopyRow> out;
     QStringList partNos;
     int number = 0;
@@ -476,6 +477,9 @@ void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOption
         if (!customer.rowLeaves(data))
             continue;
         out.push_back(TableCopy::rowFrom(data, number, lookup));
+        // The shown product's type code as the panel shows it, with the stroke its links carry.
+        if (r == shown && links.focused.strokeShown)
+            out.back().typeCode = lookup.InsertStrokeLength(data.TYPE_, links.focused.stroke);
         TableCopy::buildLinks(out.back(), links, run);
         partNos << data.PARTNO_;
     }

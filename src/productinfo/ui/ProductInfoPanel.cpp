@@ -416,6 +416,7 @@ void ProductInfoPanel::setOrderId(const QString &orderId)
 {
     m_state.vistrelCaption = orderId;
     m_state.vistrelImage = orderId.isEmpty() ? -1 : 1;
+    m_state.visible[QStringLiteral("BtnVistrel")] = m_state.vistrelImage > -1;
     if (auto *vistrel = control<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
         vistrel->setText(m_state.vistrelCaption);
         vistrel->setProperty("ImageIndex", m_state.vistrelImage);
@@ -638,8 +639,15 @@ QString ProductInfoPanel::rebuildBasketLink()
         LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
         p.quantity = fieldText("EditNo");
+        // The order-id button as the user sees it now: an order id entered after the product
+        // was shown counts.
+        OrderIdButton button;
+        if (const auto *vistrel = control<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
+            button.visible = vistrel->isVisibleTo(m_root->window());
+            button.caption = vistrel->text();
+        }
         const LinkBuilder::BasketLink basket =
-            panelBasketLink(language, options, *lookup, p, m_state);
+            panelBasketLink(language, options, *lookup, p, button);
         l->setLink(basket.link);
         m_state.links[QStringLiteral("LabelAdd2OnlineBasket")] = basket.link;
         m_state.OnlineBasketURL = basket.OnlineBasketURL;
