@@ -105,6 +105,9 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
 {
     ui->setupUi(this);
+    // The stroke field's column keeps its room while the field is hidden: a stroke product would
+    // otherwise widen the input panel, and with it the window.
+    ui->layoutInput->setColumnMinimumWidth(1, ui->Edit_X->minimumSizeHint().width());
     ShowPartslist = new QToolButton(this);
     ShowPartslist->setObjectName(QStringLiteral("ShowPartslist"));
     ShowPartslist->setText(QStringLiteral("Sss")); // replaced once the parts lists are loaded
@@ -456,10 +459,10 @@ void TMainForm::buildControllers()
 
 void TMainForm::arrangeBottomBar()
 {
-    // From the left: the language, the quick-start buttons, the country, the customer numbers; the zoom keeps
-    // the right end. The groups make their controls; they are added here once, in this order.
-    // Taking a widget out of the bar and putting it back hides it and, in Qt's bar, others too
-    // (the zoom and all quick-start buttons but the first went that way).
+    // From the left: the language, the quick-start buttons, the country, the customer numbers; the
+    // zoom keeps the right end. The groups make their controls; they are added here once, in this
+    // order. Taking a widget out of the bar and putting it back hides it and, in Qt's bar, others
+    // too (the zoom and all quick-start buttons but the first went that way).
     QList<QWidget *> order{LanguageCB};
     for (int n = 1; n <= 20; ++n)
         order << m_quickStart->button(n);
