@@ -1,14 +1,13 @@
 #include "DetailMainWindow.h"
-#include "support/Patience.h"
-
 #include "foundation/Launcher.h"
 #include "productinfo/ui/DocumentsController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -48,8 +47,8 @@ TEST_F(MainWindowProductListMenu, ItemsFollowTheButtonsOfTheShownProduct)
     EXPECT_EQ(recorder->opened.size(), 1u);
 }
 
-// Entries for companion programs appear only where the window offers their commands; the dealer
-// edition has no basket entry.
+// Entries for companion programs appear only where the window offers their commands (the part
+// manager's with its button); the dealer edition has no basket entry.
 TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
 {
     auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
@@ -59,8 +58,10 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
         return menu->findChild<QAction *>(QString::fromLatin1(name));
     };
     ASSERT_TRUE(main->findChild<QAbstractButton *>(QStringLiteral("BtnCAD"))->isEnabled());
-    for (const char *name : {"DMPDM", "MnuCADBasket"})
-        EXPECT_FALSE(item(name)->isVisible()) << name;
+    EXPECT_FALSE(item("MnuCADBasket")->isVisible());
+    // The part manager's entry goes with the CAD button: without the program it says where to
+    // get it.
+    EXPECT_TRUE(item("DMPDM")->isVisible());
     // The data portal's page needs no client: the entry opens it without a submenu.
     EXPECT_TRUE(item("MNU_EPlan")->isVisible());
     EXPECT_EQ(item("MNU_EPlan")->menu(), nullptr);
@@ -81,7 +82,7 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
     QAction *portal = main->findChild<QAction *>(QStringLiteral("EPLANDataPortal1"));
     EXPECT_EQ(eplan->menu()->actions(), (QList<QAction *>{portal, dxf}));
     EXPECT_FALSE(item("MnuCADBasket")->isVisible()); // one product shown
-    dxf->setVisible(false); // no EPLAN client
+    dxf->setVisible(false);                          // no EPLAN client
     EXPECT_TRUE(item("MNU_EPlan")->isVisible());
     EXPECT_EQ(item("MNU_EPlan")->menu(), nullptr);
 
@@ -108,8 +109,8 @@ TEST_F(MainWindowProductListMenu, SeveralSelectedRowsOfferTheCommandsForSeveral)
     showAllProducts();
     // As if the CAD-basket tool were installed.
     main->findChild<QAction *>(QStringLiteral("MenuItemCADMulti"))->setVisible(true);
-    const char *const singleItems[] = {"DMDocumenation", "DMDatasheet", "DMManual",
-                                       "DMSpareparts", "DMCAD"};
+    const char *const singleItems[] = {"DMDocumenation", "DMDatasheet", "DMManual", "DMSpareparts",
+                                       "DMCAD"};
     const struct {
         int selected;
         bool single, compare;
