@@ -84,6 +84,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -99,7 +100,50 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <stdexcept>
+
+namespace {
+// The first input field gives up the room of the stroke field beside it while that shows: the
+// input panel keeps its width, so a stroke product does not widen the window. The room is given
+// up as soon as the detail panel's stroke row shows, which comes first: the window lays itself
+// out as the field shows, before the field's own show event.
+class StrokeFieldRoom : public QObject {
+public:
+    StrokeFieldRoom(QWidget &first, QWidget &stroke, QWidget &strokePanel, QGridLayout &grid)
+        : QObject(&stroke), m_first(first), m_stroke(stroke), m_strokePanel(strokePanel),
+          m_grid(grid), m_firstWidth(first.minimumWidth())
+    {
+        stroke.installEventFilter(this);
+        strokePanel.installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((watched == &m_stroke || watched == &m_strokePanel) &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const bool strokeShown = !m_stroke.isHidden() || !m_strokePanel.isHidden();
+        const int share = strokeShown ? m_stroke.minimumSizeHint().width() +
+                                            std::max(0, m_grid.horizontalSpacing())
+                                      : 0;
+        m_first.setMinimumWidth(std::max(0, m_firstWidth - share));
+    }
+
+    QWidget &m_first;
+    QWidget &m_stroke;
+    QWidget &m_strokePanel;
+    QGridLayout &m_grid;
+    const int m_firstWidth;
+};
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
@@ -365,6 +409,8 @@ void TMainForm::buildControllers()
     new EncipherCommands(*this);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
+    if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))
+        new StrokeFieldRoom(*ui->EditID1, *ui->Edit_X, *strokePanel, *ui->layoutInput);
     auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
                                              c.Language, *catalogueView, *this, *m_productInfo);
     auto *clipboard = m_clipboard =

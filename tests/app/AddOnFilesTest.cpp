@@ -22,8 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QMenu>
-#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -575,7 +574,7 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
         QItemSelection(view->model()->index(0, 0), view->model()->index(2, 1)),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.catalogueView->ProductListClick();
-    ASSERT_FALSE(form.ui->ToolBarMain->isVisible());
+    ASSERT_TRUE(form.findChild<QWidget *>(QStringLiteral("PanelMultiSelect"))->isVisible());
     ASSERT_EQ(panel->CustNoCB->itemText(2), QStringLiteral("C-100 | DSBG-32-100-PPVA"));
     panel->CustNoCB->setCurrentIndex(2);
     Q_EMIT panel->CustNoCB->activated(2);

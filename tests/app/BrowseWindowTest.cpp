@@ -560,7 +560,9 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
     ASSERT_EQ(list->selectionModel()->selectedRows().size(), 150);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_FALSE(form.ui->ToolBarMain->isVisible());
+    // The single product's buttons go; the window's own tool bar stays.
+    EXPECT_FALSE(child<QWidget>(form, "ToolBarProduct")->isVisible());
+    EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
     EXPECT_FALSE(form.ui->PanelInput->isVisible());
     ASSERT_EQ(lines->count(), 20);
     EXPECT_EQ(lines->item(19)->text(), QStringLiteral("..."));
@@ -627,12 +629,12 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     ASSERT_GT(line, 0);
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("exe")));
-    ASSERT_FALSE(PackFixtures::writePack(dir, QStringLiteral("exe/202107.PIC"),
-                                         PackFixtures::picturePack(
-                                             catalogue.SIG_.at(line).toString(),
-                                             catalogue.SYM_.at(line).toString(),
-                                             catalogue.PIC_.at(line).toString()))
-                     .isEmpty());
+    ASSERT_FALSE(
+        PackFixtures::writePack(dir, QStringLiteral("exe/202107.PIC"),
+                                PackFixtures::picturePack(catalogue.SIG_.at(line).toString(),
+                                                          catalogue.SYM_.at(line).toString(),
+                                                          catalogue.PIC_.at(line).toString()))
+            .isEmpty());
     TMainForm form;
     AppContext &c = form.context();
     c.ExeDir = c.FolderLocation = dir.filePath(QStringLiteral("exe/"));
@@ -776,7 +778,8 @@ TEST_F(BrowseWindow, DealerEditionShowsTheDealerAndNoBasket)
     EXPECT_TRUE(picture->isVisible());
     EXPECT_EQ(picture->toolTip(), QStringLiteral("https://shop.example.net/"));
     EXPECT_EQ(picture->pixmap().size(), QSize(40, 20));
-    EXPECT_EQ(windows().NewVersiondialog->SuPLink, QStringLiteral("https://shop.example.net/download"));
+    EXPECT_EQ(windows().NewVersiondialog->SuPLink,
+              QStringLiteral("https://shop.example.net/download"));
     EXPECT_EQ(child<QAction>(form, "MenuEncodeTXT")->text(),
               QStringLiteral("Encrypt TXT file for customers of Hydraulik Nord"));
     // No basket of the maker, also after a change of the language.

@@ -77,14 +77,16 @@ protected:
     QTemporaryDir m_config;
 };
 
-QTreeView *treeOf(TMainForm &form) { return form.ui->ProductTree; }
+QTreeView *treeOf(TMainForm &form)
+{
+    return form.ui->ProductTree;
+}
 
 // The tree's index of the first node with that id, anywhere in the tree.
 QModelIndex nodeIndex(TMainForm &form, int id)
 {
     const QModelIndexList found = treeOf(form)->model()->match(
-        treeOf(form)->model()->index(0, 0), IdRole, id, 1,
-        Qt::MatchExactly | Qt::MatchRecursive);
+        treeOf(form)->model()->index(0, 0), IdRole, id, 1, Qt::MatchExactly | Qt::MatchRecursive);
     return found.value(0);
 }
 
@@ -95,7 +97,10 @@ void clickNode(TMainForm &form, const QModelIndex &index)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
 }
 
-int shownRows(TMainForm &form) { return form.ui->ProductList->model()->rowCount(); }
+int shownRows(TMainForm &form)
+{
+    return form.ui->ProductList->model()->rowCount();
+}
 
 } // namespace
 
@@ -178,11 +183,11 @@ TEST_F(CatalogueBrowsing, TypeFilterNarrowsTheProductFilterNode)
     QTest::keyClicks(form.browse->FilterByType, QStringLiteral("DSNU-32"));
     ASSERT_EQ(list.visibleCount(), 1);
     ASSERT_EQ(shownRows(form), 1);
-    const TListData *row = form.catalogueView->model()->rowData(form.ui->ProductList->model()->index(0, 1));
+    const TListData *row =
+        form.catalogueView->model()->rowData(form.ui->ProductList->model()->index(0, 1));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->PARTNO_, QStringLiteral("935359"));
-    EXPECT_EQ(form.browse->NoOfItemsInProductList->text(),
-              QStringLiteral("1/%1").arg(list.size()));
+    EXPECT_EQ(form.browse->NoOfItemsInProductList->text(), QStringLiteral("1/%1").arg(list.size()));
     form.close();
 }
 
@@ -208,7 +213,8 @@ TEST_F(CatalogueBrowsing, TreePaintsSpecialNodesAndTakesArrowClicksReturnAndTypi
     for (int x = cell.left(); x < cell.left() + 9; ++x)
         EXPECT_EQ(shot.pixelColor(x, cell.center().y()), QColor(0xE0, 0xE0, 0xFF)) << x;
     EXPECT_EQ(shot.pixelColor(cell.right() - 2, cell.center().y()), QColor(0x44, 0xFF, 0xFF));
-    EXPECT_EQ(nodeIndex(form, 9999).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xEB, 0xF3));
+    EXPECT_EQ(nodeIndex(form, 9999).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(0xFF, 0xEB, 0xF3));
 
     // A click on a category's expand arrow.
     const QModelIndex category = tree->model()->index(1, 0);
@@ -250,17 +256,20 @@ TEST_F(CatalogueBrowsing, HeaderClickKeepsTheFocusedRowInView)
         return;
     QTreeView *list = form.ui->ProductList;
     ASSERT_TRUE(chooseAllProducts(form));
-    ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(QStringLiteral("5013431"), false, false));
+    ASSERT_TRUE(
+        form.catalogueView->FindAndFocusItemInProductList(QStringLiteral("5013431"), false, false));
     QHeaderView *header = list->header();
     for (int column : {2, 3, 1}) {
         SCOPED_TRACE(column);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         ASSERT_EQ(header->sortIndicatorSection(), column);
         const TListData *row = form.catalogueView->model()->rowData(list->currentIndex());
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->PARTNO_, QStringLiteral("5013431"));
-        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex()).center()));
+        EXPECT_TRUE(
+            list->viewport()->rect().contains(list->visualRect(list->currentIndex()).center()));
     }
     form.close();
 }
@@ -416,7 +425,7 @@ TEST_F(CatalogueBrowsing, HistoryListOpensEveryTimeAndEachEntryBringsItsProductB
         view->selectionModel()->select(QItemSelection(rows0->index(0, 0), rows0->index(2, 1)),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         form.catalogueView->ProductListClick();
-        ASSERT_FALSE(form.ui->ToolBarMain->isVisible());
+        ASSERT_TRUE(form.findChild<QWidget *>(QStringLiteral("PanelMultiSelect"))->isVisible());
         ASSERT_TRUE(h->ButtonHistory->isVisible());
         QTest::mouseClick(h->ButtonHistory, Qt::LeftButton);
         TPopupForm *open = popup();

@@ -20,18 +20,27 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
 #include <QProcess>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -133,6 +142,29 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << qPrintable(RealInput::describe(control)) << ": " << qPrintable(why);
+    }
+
+    // A tool bar too narrow for all its buttons folds the last ones behind its extension
+    // button; the user opens it to reach them.
+    static QWidget *extensionOf(const QWidget *control)
+    {
+        for (const QWidget *w = control; w; w = w->parentWidget())
+            if (const auto *bar = qobject_cast<const QToolBar *>(w))
+                return bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+        return nullptr;
+    }
+    static ::testing::AssertionResult reachableInItsBar(const QWidget *control)
+    {
+        if (QWidget *more = extensionOf(control); more && !control->isVisible())
+            return reachable(more);
+        return reachable(control);
+    }
+    static ::testing::AssertionResult clickInItsBar(QWidget *control)
+    {
+        if (QWidget *more = extensionOf(control); more && !control->isVisible())
+            if (auto r = RealInput::click(more); !r)
+                return r;
+        return RealInput::click(control);
     }
 
     QTemporaryDir m_config;
@@ -321,10 +353,28 @@ TEST_F(WindowReachability, ListMenuEntriesShowTheirCommandsCaptions)
     for (const auto &c : cases)
         EXPECT_EQ(menu->findChild<QAction *>(QString::fromLatin1(c.entry))->text().toStdString(),
                   c.caption);
+    // One product with its CAD and documentation buttons on: both CAD entries are offered,
+    // the part manager's even where it is not installed.
+    for (const char *name : {"DMPDM", "DMCAD"})
+        EXPECT_TRUE(menu->findChild<QAction *>(name)->isVisible()) << name;
     // The EPLAN entry opens the data portal's page of the product.
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("MNU_EPlan")));
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened.front().toString().contains(label("LabelPartNo")));
+
+    // Without the part manager its entry says where to get it.
+    ASSERT_TRUE(RealInput::click(view->viewport(), row.center(), Qt::RightButton));
+    menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(menu, nullptr);
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told = box->windowTitle();
+            box->close();
+        }
+    });
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("DMPDM")));
+    EXPECT_EQ(told.toStdString(), "PARTdataManager not found");
 }
 
 TEST_F(WindowReachability, MultiSelectionBarsCircuitDiagramButtonShowsItsCaption)
@@ -388,6 +438,156 @@ TEST_F(WindowReachability, TypeCodeStaysReadableUnderTheFilterMarks)
     EXPECT_EQ(header->sectionSize(1), 175 + 60);
     EXPECT_EQ(buttonsEnd(), typeColumnEnd() - 1);
     EXPECT_TRUE(reachable(stocked));
+}
+
+TEST_F(WindowReachability, SearchLinkOpensOnlyFromItsText)
+{
+    start();
+    search(partNoOfKind(QString()));
+    auto *link = child<QLabel>("LabelSearch");
+    ASSERT_TRUE(reachable(link));
+    const QRect text =
+        QStyle::alignedRect(link->layoutDirection(), link->alignment(),
+                            link->fontMetrics().size(0, link->text()), link->contentsRect());
+    QWidget *top = form.get();
+    // The blank beside the caption is no link: neither a click nor the pointer there opens it.
+    const QPoint blank = link->mapTo(top, text.center()) + QPoint(text.width() / 2 + 150, 0);
+    ASSERT_TRUE(RealInput::moveTo(top, blank));
+    EXPECT_NE(link->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    ASSERT_TRUE(RealInput::click(top, blank));
+    EXPECT_TRUE(recorder->opened.empty()) << recorder->opened.front().toString().toStdString();
+    ASSERT_TRUE(RealInput::click(link, link->mapFrom(top, link->mapTo(top, text.center()))));
+    EXPECT_EQ(recorder->opened.size(), 1u);
+}
+
+TEST_F(WindowReachability, ListShowsItsLeftEdgeAtTheStartAndAfterClicksAndResizes)
+{
+    start();
+    QTreeView *view = list();
+    QScrollBar *sideways = view->horizontalScrollBar();
+    ASSERT_TRUE(sideways->maximum() > 0) << "the columns are wider than the list";
+    EXPECT_EQ(sideways->value(), 0) << "a fresh start";
+    search(QStringLiteral("326228"));
+    EXPECT_EQ(sideways->value(), 0) << "a search";
+    ASSERT_TRUE(RealInput::clickItem(view, view->model()->index(2, 1)));
+    EXPECT_EQ(sideways->value(), 0) << "a click on a row";
+    RealInput::key(Qt::Key_Down);
+    EXPECT_EQ(sideways->value(), 0) << "a key";
+    form->resize(1500, 900);
+    QApplication::processEvents();
+    form->resize(778, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(sideways->value(), 0) << "a resize";
+}
+
+TEST_F(WindowReachability, NoStateChangesTheWindowsSize)
+{
+    installSchemlin();
+    start();
+    QApplication::processEvents(); // the window settles
+    const QSize started = form->size();
+    search(partNoOfKind(QString()));
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), started) << "an ordinary product";
+    search(QStringLiteral("326228"));
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), started) << "a stroke product";
+    selectFourRows();
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), started) << "four rows selected";
+    ASSERT_TRUE(RealInput::clickItem(list(), list()->model()->index(0, 1)));
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), started) << "one row again";
+}
+
+TEST_F(WindowReachability, PartsListButtonAndTogglesStayInEveryState)
+{
+    SettingsStore settings(SettingsStore::defaultPath());
+    settings.WriteBool(QStringLiteral("PL_INTEGRATED"), false);
+    settings.WriteBool(QStringLiteral("PL_LEFT"), true);
+    start();
+    QWidget *listWindow = windows().PartListForm;
+    const struct {
+        const char *state;
+        std::function<void()> reach;
+    } states[] = {
+        {"one product", [&] { search(partNoOfKind(QString())); }},
+        {"empty panel", [&] { search(QStringLiteral("QQQZZZ")); }},
+        {"four rows selected", [&] { selectFourRows(); }},
+    };
+    for (const auto &s : states) {
+        SCOPED_TRACE(s.state);
+        s.reach();
+        for (const char *name : {"ShowPartslist", "BtnClipBrdMonitoring", "ButtonActionOnReturn"})
+            EXPECT_TRUE(reachableInItsBar(child(name)));
+    }
+    // With the rows still selected, the button shows the list window and hides it again.
+    const bool shown = listWindow->isVisible();
+    ASSERT_TRUE(clickInItsBar(form->ShowPartslist));
+    EXPECT_NE(listWindow->isVisible(), shown);
+    ASSERT_TRUE(clickInItsBar(form->ShowPartslist));
+    EXPECT_EQ(listWindow->isVisible(), shown);
+}
+
+TEST_F(WindowReachability, RightClickedRowIsTheOneTheMenuCopies)
+{
+    start(true);
+    form->resize(1500, 900);
+    search(QStringLiteral("825640"));
+    ASSERT_EQ(label("LabelPartNo"), u"825640");
+    QTreeView *view = list();
+    const QString shownType = view->currentIndex().siblingAtColumn(1).data().toString();
+    QModelIndex other = view->currentIndex().siblingAtColumn(1);
+    other = other.sibling(other.row() > 0 ? other.row() - 1 : other.row() + 1, 1);
+    const QString otherPartNo = other.siblingAtColumn(2).data().toString();
+    const QString otherType = other.data().toString();
+    ASSERT_FALSE(otherPartNo.isEmpty());
+    ASSERT_NE(otherPartNo, u"825640");
+    ASSERT_NE(otherType, shownType);
+    ASSERT_TRUE(
+        RealInput::click(view->viewport(), view->visualRect(other).center(), Qt::RightButton));
+    EXPECT_EQ(label("LabelPartNo"), otherPartNo) << "the clicked row is shown";
+    auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(menu, nullptr);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("DMCopy")));
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(otherType)) << qPrintable(copied);
+    EXPECT_FALSE(copied.contains(shownType)) << qPrintable(copied);
+}
+
+TEST_F(WindowReachability, CustomerKeyListOpensWideEnoughForItsItems)
+{
+    start(true);
+    search(QStringLiteral("1296324"));
+    auto *box = child<QComboBox>("CustNoCB");
+    ASSERT_TRUE(reachable(box));
+    ASSERT_GT(box->count(), 0);
+    // How far each item's drawing reaches, drawn on a strip wider than any item.
+    QAbstractItemView *items = box->view();
+    int reach = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        QImage strip(2000, 22, QImage::Format_RGB32);
+        strip.fill(Qt::white);
+        QPainter painter(&strip);
+        QStyleOptionViewItem option;
+        option.initFrom(items);
+        option.rect = strip.rect();
+        option.palette.setColor(QPalette::Base, Qt::white);
+        items->itemDelegate()->paint(&painter, option, box->model()->index(i, 0));
+        painter.end();
+        for (int x = strip.width() - 1; x > reach; --x)
+            for (int y = 0; y < strip.height(); ++y)
+                if (strip.pixelColor(x, y) != QColor(Qt::white)) {
+                    reach = std::max(reach, x + 1);
+                    break;
+                }
+    }
+    ASSERT_GT(reach, 0);
+    ASSERT_TRUE(RealInput::click(box));
+    ASSERT_TRUE(items->isVisible()) << "the list opened";
+    EXPECT_GE(items->viewport()->width(), reach);
+    RealInput::key(Qt::Key_Escape);
 }
 
 TEST_F(WindowReachability, FreshStartShowsTheListsOwnTypeColumnAndAStoredWidthWins)

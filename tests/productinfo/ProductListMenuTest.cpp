@@ -47,8 +47,8 @@ TEST_F(MainWindowProductListMenu, ItemsFollowTheButtonsOfTheShownProduct)
     EXPECT_EQ(recorder->opened.size(), 1u);
 }
 
-// Entries for companion programs appear only where the window offers their commands; the dealer
-// edition has no basket entry.
+// Entries for companion programs appear only where the window offers their commands (the part
+// manager's with its button); the dealer edition has no basket entry.
 TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
 {
     auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
@@ -59,7 +59,8 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
     };
     ASSERT_TRUE(main->findChild<QAbstractButton *>(QStringLiteral("BtnCAD"))->isEnabled());
     EXPECT_FALSE(item("MnuCADBasket")->isVisible());
-    // The part manager's entry stays: without the program it says where to download it.
+    // The part manager's entry goes with the CAD button: without the program it says where to
+    // get it.
     EXPECT_TRUE(item("DMPDM")->isVisible());
     // The data portal's page needs no client: the entry opens it without a submenu.
     EXPECT_TRUE(item("MNU_EPlan")->isVisible());

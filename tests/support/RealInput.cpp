@@ -14,12 +14,15 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QWidgetAction>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace RealInput {
 
@@ -191,6 +194,80 @@ QString whyNotReachable(const QWidget *control, QPoint pos)
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+// Where on a scroll bar the user clicks to move it by a line (arrow) or a page (the track beside
+// the handle) towards larger values (more) or smaller ones.
+QPoint scrollBarPoint(const QScrollBar *bar, bool more, bool page)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    const auto part = page ? (more ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage)
+                           : (more ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
+    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+    return r.isEmpty() ? QPoint() : r.center();
+}
+
+// Clicks on the area's scroll bar of that orientation until the control's extent [from, to]
+// lies within [lo, hi] of the viewport; a page at a time while a page does not overshoot.
+::testing::AssertionResult scrollBarClicksUntilShown(QAbstractScrollArea *area,
+                                                     Qt::Orientation orientation,
+                                                     const std::function<QRect()> &at,
+                                                     const QRect &shown)
+{
+    QScrollBar *bar =
+        orientation == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+    const auto extent = [orientation](const QRect &r) {
+        return orientation == Qt::Horizontal ? std::pair(r.left(), r.right())
+                                             : std::pair(r.top(), r.bottom());
+    };
+    const auto [lo, hi] = extent(shown);
+    for (int clicks = 0; clicks < 500; ++clicks) {
+        const auto [from, to] = extent(at());
+        int towards = 0; // -1: the content must move towards larger coordinates
+        int distance = 0;
+        if (from < lo) {
+            towards = -1;
+            distance = lo - from;
+        } else if (to > hi) {
+            towards = 1;
+            distance = std::min(to - hi, from - lo);
+        }
+        if (towards == 0 || distance == 0)
+            return ::testing::AssertionSuccess();
+        if (!bar->isVisible())
+            return ::testing::AssertionFailure()
+                   << "no scroll bar of " << qPrintable(describe(area)) << " brings it in";
+        // Right to left, larger values show what lies further left.
+        bool more = towards > 0;
+        if (orientation == Qt::Horizontal && area->isRightToLeft())
+            more = !more;
+        QPoint point = scrollBarPoint(bar, more, distance >= bar->pageStep());
+        if (point.isNull())
+            point = scrollBarPoint(bar, more, true);
+        const int before = bar->value();
+        if (auto r = click(bar, point); !r)
+            return r;
+        if (bar->value() == before)
+            return ::testing::AssertionFailure() << "a click on the scroll bar of "
+                                                 << qPrintable(describe(area)) << " moved nothing";
+    }
+    return ::testing::AssertionFailure() << "the scroll bar never brought it in";
+}
+
+} // namespace
+
 ::testing::AssertionResult scrollIntoView(QWidget *control)
 {
     for (QWidget *w = control; w && !w->isWindow(); w = w->parentWidget()) {
@@ -201,18 +278,12 @@ QString whyNotReachable(const QWidget *control, QPoint pos)
         if (auto *header = qobject_cast<QHeaderView *>(area))
             if (auto *list = qobject_cast<QAbstractScrollArea *>(header->parentWidget()))
                 area = list;
-        const QRect at(control->mapTo(parent, QPoint(0, 0)), control->size());
-        const QRect shown = parent->rect();
-        // Pixel steps: the views here scroll per pixel horizontally, scroll areas both ways.
-        const auto bring = [](QScrollBar *bar, int from, int to, int lo, int hi) {
-            if (from < lo)
-                bar->setValue(bar->value() - (lo - from));
-            else if (to > hi)
-                bar->setValue(bar->value() + std::min(to - hi, from - lo));
+        const auto at = [control, parent] {
+            return QRect(control->mapTo(parent, QPoint(0, 0)), control->size());
         };
-        bring(area->horizontalScrollBar(), at.left(), at.right(), shown.left(), shown.right());
-        bring(area->verticalScrollBar(), at.top(), at.bottom(), shown.top(), shown.bottom());
-        QApplication::processEvents();
+        for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+            if (auto r = scrollBarClicksUntilShown(area, o, at, parent->rect()); !r)
+                return r << " (" << qPrintable(describe(control)) << ")";
     }
     return reachableOrFail(control, {});
 }
@@ -324,6 +395,24 @@ bool isPartOfAnotherControl(const QWidget *w)
     return w->objectName().startsWith(u"qt_");
 }
 
+// A link opens from its text: a link label stretched far beyond it opens from blank space
+// around it, and turns red wherever the pointer passes there.
+QString linkAreaFault(const QWidget *w)
+{
+    const auto *link = qobject_cast<const QLabel *>(w);
+    if (!link || !w->inherits("TLnkLabel") || link->text().isEmpty())
+        return {};
+    const QSize text = link->sizeHint();
+    constexpr int kSlack = 24;
+    if (w->width() > text.width() + kSlack || w->height() > text.height() + kSlack)
+        return QStringLiteral("opens from %1x%2 around a text of %3x%4")
+            .arg(w->width())
+            .arg(w->height())
+            .arg(text.width())
+            .arg(text.height());
+    return {};
+}
+
 QString captionFault(const QString &caption, bool hasPicture, const QString &name)
 {
     const QString shown = QString(caption).remove(u'&').trimmed();
@@ -401,6 +490,8 @@ QStringList unreachableControls(const QWidget *top)
             if (const QString why = captionFault(b->text(), !b->icon().isNull(), b->objectName());
                 !why.isEmpty())
                 faults << describe(w) + QStringLiteral(": ") + why;
+        if (const QString why = linkAreaFault(w); !why.isEmpty())
+            faults << describe(w) + QStringLiteral(": ") + why;
     }
     // The menus the window offers, each as it shows when opened.
     for (QMenu *menu : top->findChildren<QMenu *>())

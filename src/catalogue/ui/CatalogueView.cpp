@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeView>
 
 #include <algorithm>
@@ -67,7 +68,15 @@ CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewSer
     PopupMenuDetails = new QMenu(view);
     PopupMenuDetails->setObjectName(QStringLiteral("PopupMenuDetails"));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_viewport = view->viewport();
+    view->viewport()->installEventFilter(this);
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+        // The right button made the row under it current: the menu acts on it, so it is shown
+        // first, as a click shows it.
+        if (const QModelIndex hit = view->indexAt(at);
+            hit.isValid() && (hit.row() != m_currentAtRightPress.row() ||
+                              hit.parent() != m_currentAtRightPress.parent()))
+            ProductListClick();
         if (currentRow() >= 0 && !PopupMenuDetails->isEmpty())
             PopupMenuDetails->popup(view->viewport()->mapToGlobal(at));
     });
@@ -76,6 +85,10 @@ CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewSer
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && watched == m_viewport &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        if (const auto *list = qobject_cast<const QAbstractItemView *>(watched->parent()))
+            m_currentAtRightPress = list->currentIndex();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || watched != m_view)
         return QObject::eventFilter(watched, event);
     Ui::MainForm &ui = m_ui;

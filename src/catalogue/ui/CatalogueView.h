@@ -8,6 +8,7 @@
 #include "catalogue/SearchInput.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include <functional>
@@ -182,6 +183,9 @@ private:
     // The watched list, only compared with (it may go before this object when the window is
     // destroyed).
     const QObject *m_view = nullptr;
+    const QObject *m_viewport = nullptr;
+    // The row that was current when the right button went down on the list.
+    QPersistentModelIndex m_currentAtRightPress;
     std::shared_ptr<Catalogue> m_catalogue;
     std::shared_ptr<ProductList> m_list;
     ProductListModel *m_model = nullptr;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,7 +67,8 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
             [](QListWidgetItem *item) { item->setSelected(false); });
     new CoverParent(*PanelMultiSelect);
 
-    ToolBarMulitSelect = new QToolBar(&window);
+    // The page's own commands head it: in the window's tool-bar row they widened the window.
+    ToolBarMulitSelect = new QToolBar(PanelMultiSelect);
     ToolBarMulitSelect->setObjectName(QStringLiteral("ToolBarMulitSelect"));
     ToolBarMulitSelect->setMovable(false);
     ToolBarMulitSelect->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -87,8 +87,7 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
         row->addWidget(b);
     }
     ToolBarMulitSelect->addWidget(buttons);
-    if (auto *main = qobject_cast<QMainWindow *>(&window))
-        main->addToolBar(Qt::TopToolBarArea, ToolBarMulitSelect);
+    layout->insertWidget(0, ToolBarMulitSelect);
     ToolBarMulitSelect->hide();
 }
 
@@ -134,7 +133,8 @@ void MultiSelectPanel::setMultiView(bool multi)
     PanelMultiSelect->setVisible(multi);
     ListBoxMultiSelect->setVisible(multi);
     ToolBarMulitSelect->setVisible(multi);
-    m_ui.ToolBarMain->setVisible(!multi);
+    // The window's own tool bar (the parts-list window, the clipboard and Return toggles, the
+    // settings) stays: only the single product's input goes.
     m_ui.PanelInput->setVisible(!multi);
     // The detail and photo panels lie under the page as a whole: their links and buttons
     // cannot be reached.

@@ -16,10 +16,12 @@
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -146,6 +148,15 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
         items << k.boxItem();
     CustNoCB->clear();
     CustNoCB->addItems(items);
+    // The third column starts at the second width and runs as far as its longest text.
+    const QFontMetrics metrics(CustNoCB->view()->font());
+    int widest = m_colWidth2;
+    for (const QString &item : std::as_const(items))
+        widest = std::max(
+            widest, m_colWidth2 + 2 +
+                        metrics.horizontalAdvance(TextUtils::GetToken(item, u"|", 3).trimmed()) +
+                        4);
+    CustNoCB->setPopupContentWidth(widest);
     CustNoCB->setCurrentIndex(-1);
     CustNoCB->setPlaceholderText(s.AdditionalSearchDescription);
     PanelAddSearchKey->show();

@@ -1,6 +1,7 @@
 #include "OwnerDrawComboBox.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -39,6 +40,22 @@ void TComboBox::setOnDrawItem(DrawItem handler)
         view()->setItemDelegate(new QStyledItemDelegate(this));
     if (old && old->parent() == this)
         old->deleteLater();
+}
+
+void TComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    QWidget *popup = view()->window();
+    // The frame and the scroll bar around the items stay as the box made them.
+    const int want = m_popupContentWidth + popup->width() - view()->viewport()->width();
+    if (popup->width() >= want)
+        return;
+    // Kept on the screen: a list wider than the room right of the box moves left.
+    QRect at(popup->pos(), QSize(want, popup->height()));
+    if (const QScreen *screen = popup->screen())
+        if (at.right() > screen->availableGeometry().right())
+            at.moveRight(screen->availableGeometry().right());
+    popup->setGeometry(at);
 }
 
 void TComboBox::paintEvent(QPaintEvent *)

@@ -21,10 +21,15 @@ public:
     explicit TComboBox(QWidget *parent = nullptr);
     void setOnDrawItem(DrawItem handler);
     bool isOwnerDrawn() const { return static_cast<bool>(m_draw); }
+    // The opened list shows at least this width of its items (their drawing, which the box
+    // cannot measure), besides its frame and scroll bar.
+    void setPopupContentWidth(int width) { m_popupContentWidth = width; }
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     DrawItem m_draw;
+    int m_popupContentWidth = 0;
 };

@@ -26,12 +26,53 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace {
 constexpr int kTopAreaDragLimit = 320;
+
+// A button under the photo: its caption breaks at the blank nearest its middle, so that the
+// narrow photo column keeps its width instead of widening the window.
+class TwoLineToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override
+    {
+        QStyleOptionToolButton opt = shownOption();
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, opt.text);
+        return style()->sizeFromContents(QStyle::CT_ToolButton, &opt, text + QSize(8, 6), this);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        painter.drawComplexControl(QStyle::CC_ToolButton, shownOption());
+    }
+
+private:
+    QStyleOptionToolButton shownOption() const
+    {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        qsizetype best = -1;
+        for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1))
+            if (best < 0 || std::abs(caption.size() / 2 - i) < std::abs(caption.size() / 2 - best))
+                best = i;
+        if (best >= 0)
+            opt.text = caption.left(best) + u'\n' + caption.mid(best + 1);
+        return opt;
+    }
+};
 } // namespace
 
 ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
@@ -178,7 +219,7 @@ void ProductInfoController::buildPhotoArea()
     symbol->setMinimumSize(48, 40);
     symbol->setMaximumHeight(64);
     ui->layoutPhoto->addWidget(symbol);
-    auto *getPack = new QToolButton(ui->PanelPhoto);
+    auto *getPack = new TwoLineToolButton(ui->PanelPhoto);
     getPack->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
     getPack->setText(QStringLiteral("Download pictures"));
     getPack->hide();

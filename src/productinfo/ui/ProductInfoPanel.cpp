@@ -46,10 +46,13 @@ TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
 {
     auto *label = new TLnkLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    if (layout)
+    if (layout) {
+        // As large as its text: the link opens from the text, not from the row around it.
         layout->addWidget(label);
-    else
+        layout->setAlignment(label, Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
         label->hide(); // carries a link for a button or menu, shows nothing
+    }
     return label;
 }
 

@@ -21,14 +21,17 @@ struct DetailItem {
     const char *command = nullptr;
     // The caption of an item no language line names; the others get theirs from the language.
     const char *caption = nullptr;
+    // Offered by its button alone, even where the window hides or switches off its command's
+    // own entry: the command then tells the user what is missing.
+    bool offeredByButton = false;
 };
 constexpr DetailItem detailItems[] = {
     {"DMSchemlin", "ButtonAdd2Schemlin", false, true, false},
     {"DMAdd2Basket", "BtnAdd2Basket", false, true, false},
     {"DMCopy", "BtnCopyAll", false, false, false},
     // Shown with the documentation button while the product has an online CAD page.
-    {"DMCAD", "BtnDocumentation", true, false, false, "MenuItemCADOnline"},
-    {"DMPDM", "BtnCAD", true, false, false, "MenuItem6", "Kavro PARTdataManager"},
+    {"DMCAD", "BtnDocumentation", true, false, false, "MenuItemCADOnline", nullptr, true},
+    {"DMPDM", "BtnCAD", true, false, false, "MenuItem6", "Kavro PARTdataManager", true},
     // The EPLAN data portal of the shown product; with the client installed, its commands too.
     {"MNU_EPlan", nullptr, true, false, false, "EPLANDataPortal1 EPLANDXF EPLANBasket",
      "EPLAN Data Portal"},
@@ -88,13 +91,18 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Catalo
         }
         m_menu->insertAction(before, a);
         const char *command = d.command ? d.command : d.button;
-        connect(a, &QAction::triggered, this, [this, command] {
+        const bool byButton = d.offeredByButton;
+        connect(a, &QAction::triggered, this, [this, command, byButton] {
             if (auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(command))) {
                 if (b->isEnabled())
                     b->click();
                 return;
             }
             QList<QAction *> entries = commandEntries(m_window, command);
+            if (byButton && entries.size() == 1) {
+                Q_EMIT entries.front()->triggered();
+                return;
+            }
             entries.removeIf([](const QAction *e) { return !e->isVisible(); });
             if (entries.size() == 1 && entries.front()->isEnabled())
                 entries.front()->trigger();
@@ -124,7 +132,8 @@ void ProductListMenuController::PopupMenuDetailsPopup()
                             : nullptr;
         bool show = !d.button || (b && b->isEnabled());
         show = show && (!d.single || single) && (!d.notSingle || !single) &&
-               (!d.underHundred || underHundred) && commandAvailable(m_window, d);
+               (!d.underHundred || underHundred) &&
+               (d.offeredByButton || commandAvailable(m_window, d));
         if (a->objectName() == u"DMAdd2Basket")
             show = show && !dealerEdition(m_window);
         if (auto *sub = m_window.findChild<QMenu *>(QString::fromLatin1(d.item) + u"Menu")) {
