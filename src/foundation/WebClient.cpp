@@ -73,26 +73,38 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
     });
     deadline->start(m_timeoutMs);
     // The answer is held in memory: one larger than the request's bound is broken off when its
-    // head announces it or as soon as it has grown past it.
+    // head announces it or as soon as it has grown past it. The network thread fills the reply's
+    // buffer on its own: capped one byte past the bound, it stops reading there rather than
+    // taking much of the answer before the abort is seen. The buffer is emptied into the body at
+    // each arrival, or a full one could keep an answer within the bound from finishing. The cap
+    // is set again once the head is in: the first setting can reach the network thread before
+    // the request does, and is then lost.
     const qint64 limit = request.maxBytes;
+    auto body = std::make_shared<QByteArray>();
+    reply->setReadBufferSize(limit + 1);
     const auto breakOffAbove = [reply, limit](qint64 size) {
         if (size > limit && !reply->property("orvantaTooLarge").toBool()) {
             reply->setProperty("orvantaTooLarge", true);
             reply->abort();
         }
     };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, breakOffAbove] {
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, breakOffAbove] {
+        reply->setReadBufferSize(limit + 1);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
             breakOffAbove(length.toLongLong());
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, breakOffAbove);
-    connect(reply, &QNetworkReply::finished, this, [reply, limit, done = std::move(done)] {
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, body, breakOffAbove] {
+        body->append(reply->readAll());
+        breakOffAbove(body->size());
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, limit, body, done = std::move(done)] {
         reply->deleteLater();
         WebResponse res = toResponse(reply);
+        res.body.prepend(*body);
         if (reply->property("orvantaTimedOut").toBool())
             res = WebResponse{0, {}, QStringLiteral("timed out"), {}};
-        else if (reply->property("orvantaTooLarge").toBool())
+        else if (reply->property("orvantaTooLarge").toBool() || res.body.size() > limit)
             res = WebResponse{0, {}, WebRequest::tooLargeError(limit), {}};
         done(res);
     });
@@ -101,10 +113,16 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
 namespace {
 class NetworkDownload : public WebDownload {
 public:
-    NetworkDownload(QNetworkReply *reply, std::unique_ptr<QFile> file,
+    NetworkDownload(QNetworkReply *reply, std::unique_ptr<QFile> file, qint64 maxBytes,
                     std::function<void(const WebResponse &)> done)
-        : WebDownload(reply), m_reply(reply), m_file(std::move(file)), m_done(std::move(done))
+        : WebDownload(reply), m_reply(reply), m_file(std::move(file)), m_maxBytes(maxBytes),
+          m_done(std::move(done))
     {
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_maxBytes)
+                breakOff();
+        });
         connect(reply, &QNetworkReply::readyRead, this, &NetworkDownload::take);
         connect(reply, &QNetworkReply::downloadProgress, this, &WebDownload::progress);
         connect(reply, &QNetworkReply::finished, this, &NetworkDownload::finish);
@@ -121,6 +139,11 @@ private:
         // Only a 200 answer is the file; an error page is read and dropped.
         const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray chunk = m_reply->readAll();
+        m_received += chunk.size();
+        if (m_received > m_maxBytes) {
+            breakOff();
+            return;
+        }
         if (status == 200 && !m_writeFailed && m_file->write(chunk) != chunk.size()) {
             m_writeFailed = true;
             m_reply->abort();
@@ -136,6 +159,8 @@ private:
             m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
         if (m_cancelled)
             res = WebResponse{0, {}, cancelledError(), {}};
+        else if (m_tooLarge)
+            res = WebResponse{0, {}, WebRequest::tooLargeError(m_maxBytes), {}};
         else if (m_writeFailed)
             res = WebResponse{0, {}, QStringLiteral("cannot write ") + m_file->fileName(), {}};
         else if (m_reply->error() != QNetworkReply::NoError)
@@ -145,9 +170,18 @@ private:
             done(res);
     }
 
+    void breakOff()
+    {
+        if (!std::exchange(m_tooLarge, true))
+            m_reply->abort();
+    }
+
     QNetworkReply *m_reply;
     std::unique_ptr<QFile> m_file;
+    qint64 m_maxBytes;
+    qint64 m_received = 0;
     std::function<void(const WebResponse &)> m_done;
+    bool m_tooLarge = false;
     bool m_cancelled = false;
     bool m_writeFailed = false;
 };
@@ -190,7 +224,7 @@ WebDownload *WebClient::downloadToFile(const QUrl &url, const QString &fileName,
     // The transfer timeout counts from the last byte received: an idle limit, not a deadline.
     QNetworkReply *reply = m_manager->get(
         toNetworkRequest(WebRequest{"GET", url, {}, {}}, m_userAgent, options.idleTimeoutMs));
-    return new NetworkDownload(reply, std::move(file), std::move(done));
+    return new NetworkDownload(reply, std::move(file), options.maxBytes, std::move(done));
 }
 
 WebResponse WebClient::send(const WebRequest &request)

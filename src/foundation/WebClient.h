@@ -28,6 +28,9 @@ struct FileDownloadOptions {
     // Ends the transfer when no byte arrived for this long; there is no limit on the whole
     // transfer, so a large file over a slow line still arrives.
     int idleTimeoutMs = 30000;
+    // A file larger than this is broken off as a failure (WebRequest::tooLargeError): the disk
+    // is not filled by an answer that never ends.
+    qint64 maxBytes = 2LL * 1024 * 1024 * 1024;
 };
 
 struct WebRequest {

@@ -161,20 +161,20 @@ WebDownload *download(WebClient &web, const QUrl &url, const QString &target,
         done(InstallError::Write);
         return nullptr;
     }
-    return web.downloadToFile(url, temp, FileDownloadOptions{},
-                              [temp, target, done = std::move(done)](const WebResponse &r) {
-                                  if (r.error == WebDownload::cancelledError()) {
-                                      QFile::remove(temp);
-                                      done(InstallError::Cancelled);
-                                      return;
-                                  }
-                                  if (!r.error.isEmpty()) {
-                                      QFile::remove(temp);
-                                      done(InstallError::Status);
-                                      return;
-                                  }
-                                  done(installDownloadedFile(r.status, temp, target));
-                              });
+    FileDownloadOptions options;
+    options.maxBytes = kMaxDownloadBytes;
+    return web.downloadToFile(
+        url, temp, options, [temp, target, done = std::move(done)](const WebResponse &r) {
+            if (!r.error.isEmpty()) {
+                QFile::remove(temp);
+                done(r.error == WebDownload::cancelledError() ? InstallError::Cancelled
+                     : r.error == WebRequest::tooLargeError(kMaxDownloadBytes)
+                         ? InstallError::TooLarge
+                         : InstallError::Status);
+                return;
+            }
+            done(installDownloadedFile(r.status, temp, target));
+        });
 }
 
 } // namespace PicturePack

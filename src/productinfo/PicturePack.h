@@ -14,7 +14,11 @@ class WebDownload;
 // a failed copy or download never replaces a good pack.
 namespace PicturePack {
 
-enum class InstallError { None, Status, Magic, Size, Index, Write, Cancelled };
+enum class InstallError { None, Status, Magic, Size, Index, Write, Cancelled, TooLarge };
+
+// A download past this is broken off (TooLarge): far above any release's pack, it keeps an
+// answer that never ends from filling the disk.
+inline constexpr qint64 kMaxDownloadBytes = 2LL * 1024 * 1024 * 1024;
 
 struct LocalPack {
     bool isLocalPICAvailable = false;

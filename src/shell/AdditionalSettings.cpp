@@ -189,16 +189,27 @@ QString changeableByOthers(const QString &path, bool isFolder)
 
 QString AdditionalSettings::quickStartGuard(const QString &file, const QStringList &pictures)
 {
+    // Whoever may replace any link on the way could lead it elsewhere.
+    constexpr int kMaxLinks = 16;
     QStringList folders;
+    const auto addFolderOf = [&folders](const QString &named) {
+        const QString folder = QFileInfo(named).absolutePath();
+        if (!named.isEmpty() && !folders.contains(folder))
+            folders << folder;
+    };
     for (const QString &path : QStringList{file} + pictures) {
         if (QString why = changeableByOthers(path, false); !why.isEmpty())
             return why;
-        // The folder of the name and, for a link, that of the file it leads to.
-        for (const QString &named : {path, QFileInfo(path).canonicalFilePath()}) {
-            const QString folder = QFileInfo(named).absolutePath();
-            if (!named.isEmpty() && !folders.contains(folder))
-                folders << folder;
+        // The folder of the name, of every link on the way, and of the file it leads to.
+        QString step = path;
+        for (int links = 0; QFileInfo(step).isSymLink(); ++links) {
+            if (links == kMaxLinks)
+                return QStringLiteral("%1 leads through too many links").arg(path);
+            addFolderOf(step);
+            step = QFileInfo(step).symLinkTarget();
         }
+        addFolderOf(step);
+        addFolderOf(QFileInfo(path).canonicalFilePath());
     }
     for (const QString &folder : folders)
         if (QString why = changeableByOthers(folder, true); !why.isEmpty())
@@ -224,6 +235,8 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
         s.file.clear();
         return s;
     }
+    // Checked before it is read: once it passes, no other user can swap it for the read.
+    const QString fileRefusal = quickStartGuard(s.file, {});
     const auto ini = IniFile::load(s.file, 1024 * 1024);
     if (!ini)
         return s;
@@ -248,7 +261,8 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
         pictures << b.picture;
     }
     if (!buttons.empty())
-        s.quickStartRefusal = quickStartGuard(s.file, pictures);
+        s.quickStartRefusal =
+            fileRefusal.isEmpty() ? quickStartGuard(s.file, pictures) : fileRefusal;
     s.quickStartRefused = !s.quickStartRefusal.isEmpty();
     // A missing or unreadable picture leaves the button hidden; start-up goes on.
     for (const QuickStartButton &b : buttons)

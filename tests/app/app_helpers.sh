@@ -75,6 +75,18 @@ shows() { # part number, type code
   return 1
 }
 
+# Asks the program to close as the user would (SIGTERM closes the main window) and ends the test
+# unless it ended with status 0 and its output, in program.log, holds no sanitizer report.
+close_cleanly() {
+  local rc=0
+  kill -TERM "$pid"
+  wait "$pid" || rc=$?
+  if grep -qE "ERROR: [A-Za-z]+Sanitizer|runtime error:" "$work/program.log" 2>/dev/null; then
+    echo "the program reported a fault:"; cat "$work/program.log"; exit 1
+  fi
+  [ "$rc" = 0 ] || { echo "the program ended with status $rc:"; cat "$work/program.log"; exit 1; }
+}
+
 fail() {
   echo "$1"
   echo "caption: $(caption)"

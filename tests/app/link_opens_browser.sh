@@ -19,7 +19,9 @@ export PATH="$work/bin:$PATH" WORK="$work"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
-  "$0" & pid=$!
+  source "$1"
+  work=$WORK
+  "$0" > "$WORK/program.log" 2>&1 & pid=$!
   fail() { echo "$1"; kill -9 $pid 2>/dev/null; exit 1; }
   # The splash screen shares the class; the main window is the one that names a product.
   wid=""
@@ -56,8 +58,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -- $spot
   xdotool mousemove $((X + left + $1 + 2)) $((Y + $2)) click 1
   for i in $(seq 1 100); do [ -f "$WORK/args" ] && break; sleep 0.1; done
-  kill -TERM $pid; wait $pid || true
-' "$program"
+  close_cleanly
+' "$program" "$(dirname "$0")/app_helpers.sh"
 
 [ -f "$work/args" ] || { echo "the browser was not started"; exit 1; }
 mapfile -t got < "$work/args"

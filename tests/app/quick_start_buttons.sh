@@ -46,7 +46,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   for i in $(seq 1 100); do [ -f "$WORK/args" ] && break; sleep 0.1; done
   sleep 0.3
   kill -0 $pid 2>/dev/null || fail "the program ended although CloseOnStart1 is 0"
-  kill -TERM $pid; wait $pid || true
+  close_cleanly
 ' "$work/prog/orvanta-pro" "$(dirname "$0")/app_helpers.sh"
 
 [ -f "$work/args" ] || { echo "the command was not started"; exit 1; }

@@ -3,12 +3,102 @@
 #include "support/Patience.h"
 #include "support/WebStandIn.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+// Answers one request on its own thread with a chunked body of `size` bytes, written as fast as
+// the peer takes it, and counts the body bytes the peer's side accepted before it closed.
+class ChunkedFlood {
+public:
+    explicit ChunkedFlood(qint64 size) : m_size(size)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), len) != 0 ||
+            ::listen(m_listener, 1) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ChunkedFlood()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listener);
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/flood").arg(m_port); }
+    qint64 sent() const { return m_sent; }
+
+private:
+    void serve()
+    {
+        pollfd p{m_listener, POLLIN, 0};
+        if (::poll(&p, 1, 10000) != 1)
+            return;
+        const int s = ::accept(m_listener, nullptr, nullptr);
+        QByteArray head;
+        char buf[4096];
+        while (!head.contains("\r\n\r\n")) {
+            const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            head.append(buf, n);
+        }
+        const QByteArray start =
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        constexpr qint64 kChunk = 64 * 1024;
+        const QByteArray chunk = "10000\r\n" + QByteArray(kChunk, 'x') + "\r\n";
+        bool open = ::send(s, start.data(), start.size(), MSG_NOSIGNAL) == start.size();
+        while (open && m_sent < m_size) {
+            open = ::send(s, chunk.data(), chunk.size(), MSG_NOSIGNAL) == chunk.size();
+            if (open)
+                m_sent += kChunk;
+        }
+        if (open)
+            ::send(s, "0\r\n\r\n", 5, MSG_NOSIGNAL);
+        ::close(s);
+    }
+
+    qint64 m_size;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<qint64> m_sent = 0;
+};
+
+// The stand-in answering every path with `body`, announced by its length or not.
+struct SizedAnswer {
+    WebStandIn standIn;
+    QByteArray body;
+    bool withLength = true;
+    SizedAnswer()
+    {
+        standIn.setRoute("/", [this](const RecordedRequest &) {
+            StandInAnswer a;
+            a.body = body;
+            a.withLength = withLength;
+            return a;
+        });
+    }
+};
+
 // While a synchronous request waits, timers still run (the window keeps painting), and a handler
 // that sends another synchronous request gets that request's real answer (a refusal would read
 // as "not found" to a look-up).
@@ -48,16 +138,8 @@ TEST(WebClientTest, SynchronousWaitRunsTimersAndServesANestedRequest)
 // A larger answer, announced or not, ends as a failure that says so; nothing of it is handed on.
 TEST(WebClientTest, AnswersLargerThanTheRequestsBoundAreBrokenOff)
 {
-    WebStandIn standIn;
-    ASSERT_TRUE(standIn.start());
-    QByteArray body;
-    bool withLength = true;
-    standIn.setRoute("/big", [&](const RecordedRequest &) {
-        StandInAnswer a;
-        a.body = body;
-        a.withLength = withLength;
-        return a;
-    });
+    SizedAnswer big;
+    ASSERT_TRUE(big.standIn.start());
     constexpr qint64 kDefault = 8 * 1024 * 1024;
     struct Case {
         const char *name;
@@ -89,9 +171,9 @@ TEST(WebClientTest, AnswersLargerThanTheRequestsBoundAreBrokenOff)
     client.setTimeoutMs(kPatienceMs);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        body = QByteArray(c.size, 'x');
-        withLength = c.withLength;
-        WebRequest request{"GET", QUrl(standIn.baseAddress() + u"big"), {}, {}};
+        big.body = QByteArray(c.size, 'x');
+        big.withLength = c.withLength;
+        WebRequest request{"GET", QUrl(big.standIn.baseAddress() + u"big"), {}, {}};
         if (c.maxBytes)
             request.maxBytes = *c.maxBytes;
         const WebResponse r = client.send(request);
@@ -102,6 +184,56 @@ TEST(WebClientTest, AnswersLargerThanTheRequestsBoundAreBrokenOff)
         } else {
             EXPECT_EQ(r.status, 0);
             EXPECT_TRUE(r.body.isEmpty());
+        }
+    }
+
+    // A fast answer of unknown length far past the bound: the client stops taking it near the
+    // bound (plus what the system's socket buffers hold, and on a busy machine what arrives
+    // before the network thread hears of the bound), not after most of it has arrived.
+    constexpr qint64 kBound = 1024 * 1024, kFlood = 1024 * kBound;
+    ChunkedFlood flood(kFlood);
+    WebRequest request{"GET", QUrl(flood.address()), {}, {}};
+    request.maxBytes = kBound;
+    const WebResponse r = client.send(request);
+    EXPECT_EQ(r.error, QStringLiteral("the answer is larger than 1 MiB and was not read"));
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_LT(flood.sent(), kFlood / 8) << flood.sent() / kBound << " MiB taken";
+}
+
+// A file download is streamed to disk, yet an answer that never ends must not fill it.
+TEST(WebClientTest, FileDownloadsPastTheirBoundAreBrokenOff)
+{
+    SizedAnswer answers;
+    ASSERT_TRUE(answers.standIn.start());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f"));
+    WebClient client;
+    FileDownloadOptions options;
+    options.maxBytes = 64 * 1024;
+    const QString tooLarge = QStringLiteral("the answer is larger than 64 KiB and was not read");
+    const struct {
+        qint64 size;
+        bool withLength;
+        QString error;
+    } cases[] = {
+        {64 * 1024, true, {}},
+        {64 * 1024, false, {}},
+        {64 * 1024 + 1, true, tooLarge},
+        {4 * 1024 * 1024, false, tooLarge},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 bytes, length %2").arg(c.size).arg(c.withLength).toStdString());
+        answers.body = QByteArray(c.size, 'x');
+        answers.withLength = c.withLength;
+        std::optional<WebResponse> r;
+        client.downloadToFile(QUrl(answers.standIn.baseAddress() + u"file"), file, options,
+                              [&r](const WebResponse &res) { r = res; });
+        ASSERT_TRUE(QTest::qWaitFor([&r] { return r.has_value(); }, kPatienceMs));
+        EXPECT_EQ(r->error, c.error);
+        EXPECT_LE(QFileInfo(file).size(), options.maxBytes);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(QFileInfo(file).size(), c.size);
         }
     }
 }

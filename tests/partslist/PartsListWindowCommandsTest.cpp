@@ -1087,6 +1087,55 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
 }
 
+// The part manager installed with its basket tool, a fake that records its argument.
+class ComposedPartsListCadBasket : public ComposedPartsList {
+protected:
+    QTemporaryDir install;
+    QString basket;
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        writeFakeTool(
+            install.filePath(QStringLiteral("software/bin/x86/32/assistantredirector.exe")), "");
+        basket = install.filePath(QStringLiteral("data/23d-libs/kavro/script/qarto/cadbasket.exe"));
+        writeFakeTool(basket, "");
+        QDir().mkpath(install.filePath(QStringLiteral("Software")));
+        QFile env(install.filePath(QStringLiteral("Software/start.env")));
+        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
+        env.write("[ENVIRONS]\nCADENAS_DATA=" + QFile::encodeName(install.filePath("data")) + "\n");
+        env.close();
+        {
+            SettingsStore settings(SettingsStore::defaultPath());
+            settings.WriteString(QStringLiteral("CAD/Version"), QStringLiteral("12"));
+            settings.WriteString(QStringLiteral("CAD/12/InstallDir"), install.path());
+        }
+        ComposedPartsList::SetUp();
+        PartsListExportController::of(*main)->showMessage =
+            [this](const QString &, const QString &text) { messages << text; };
+    }
+};
+
+// The basket tool takes the part numbers as they stand: a row whose part number has characters
+// no part number has (a customer's row) stops the run with a message, and the tool is not started.
+TEST_F(ComposedPartsListCadBasket, PartNumbersOutsideTheirCharactersStopTheJob)
+{
+    addProducts(2);
+    auto *run = form->findChild<QAction *>(QStringLiteral("MNUCAD"));
+    ASSERT_NE(run, nullptr);
+    run->trigger();
+    EXPECT_TRUE(fakeToolRecord(basket).startsWith("args:-job=")) << fakeToolRecord(basket).data();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+
+    QFile::remove(basket + QStringLiteral(".record"));
+    PartsListRow odd = store->activeModel()->rows()[1];
+    odd[PartNo] = QStringLiteral("1000001 TB:=X");
+    store->activeModel()->setRow(1, odd);
+    run->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Couldn't start CADBasket.exe")});
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
+}
+
 // Both editions of the circuit-diagram program and the EPLAN client: the list's Schemlin button
 // offers the editions, and its EPLAN entries show where the main window's show.
 class ComposedPartsListTools : public ComposedPartsList {
@@ -1158,6 +1207,19 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
                                       "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-" +
                                           rows[0][PartNo].toUtf8() + ';' +
                                           rows[1][PartNo].toUtf8() + ";\n");
+
+    // A part number with characters no part number has (a customer's row) would add switches
+    // to the client's one argument: the run is refused and the user told.
+    QStringList warned;
+    engineering->warn = [&warned](const QString &t) { warned << t; };
+    QFile::remove(client + QStringLiteral(".record"));
+    PartsListRow odd = rows[1];
+    odd[PartNo] = QStringLiteral("1 /Methode -GetDXF");
+    store->activeModel()->setRow(1, odd);
+    action("MenuItemEPLANBasketPL")->trigger();
+    EXPECT_EQ(warned, QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(client + QStringLiteral(".record")));
 }
 
 } // namespace

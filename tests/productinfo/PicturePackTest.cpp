@@ -81,6 +81,17 @@ TEST(PicturePackDownload, DownloadAsksTheFileServerWithoutBlocking)
     web.release();
     EXPECT_EQ(outcome, InstallError::None);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("a/202107.PIC")));
+
+    // The pack's size is not known up front: the download has a bound, and passing it is an
+    // outcome of its own (the message names the bound), not a failed answer.
+    EXPECT_EQ(web.downloadMaxBytes, 2LL * 1024 * 1024 * 1024);
+    web.answers[url.toString()] = {0, {}, WebRequest::tooLargeError(web.downloadMaxBytes), {}};
+    PicturePack::download(web, url, dir.filePath("b/202107.PIC"),
+                          [&](InstallError e) { outcome = e; });
+    web.release();
+    EXPECT_EQ(outcome, InstallError::TooLarge);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("b/202107.PIC")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("b/202107.PIC.download")));
 }
 
 TEST(PicturePackCopy, ThePackBesideTheProgramIsCopiedWithItsVolumes)

@@ -175,6 +175,39 @@ TEST(AdditionalSettings, QuickStartThroughALinkChecksWhereItLeads)
     EXPECT_TRUE(s.quickStartRefusal.contains(elsewhere.path())) << qPrintable(s.quickStartRefusal);
 }
 
+// Every link on the way counts: one lying in a folder everyone may change could be led
+// elsewhere, though the first name and the file it ends at both lie safe.
+TEST(AdditionalSettings, QuickStartThroughAChainOfLinksChecksEveryLinksFolder)
+{
+    QTemporaryDir exe, machine, open, openToo, safe;
+    const QString real = safe.filePath(QStringLiteral("real.txt"));
+    const QString middle = open.filePath(QStringLiteral("middle.txt"));
+    const QString named = exe.filePath(QStringLiteral("AdditionalSettings.txt"));
+    writeFile(real, "[Settings]\nQuickStart1=http://intranet/\n");
+    writePicture(exe.filePath(QStringLiteral("QuickStart1.bmp")));
+    ASSERT_TRUE(QFile::link(real, middle));
+    ASSERT_TRUE(QFile::link(middle, named));
+    EXPECT_EQ(AdditionalSettings::read(exe.path(), machine.path(), realDir).buttons.size(), 1u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    auto s = AdditionalSettings::read(exe.path(), machine.path(), realDir);
+    EXPECT_TRUE(s.buttons.empty());
+    EXPECT_TRUE(s.quickStartRefusal.contains(open.path())) << qPrintable(s.quickStartRefusal);
+
+    // The same for a button's picture.
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0700), 0);
+    const QString picture = exe.filePath(QStringLiteral("QuickStart1.bmp"));
+    ASSERT_TRUE(QFile::rename(picture, safe.filePath(QStringLiteral("p.bmp"))));
+    ASSERT_TRUE(QFile::link(safe.filePath(QStringLiteral("p.bmp")),
+                            openToo.filePath(QStringLiteral("p.bmp"))));
+    ASSERT_TRUE(QFile::link(openToo.filePath(QStringLiteral("p.bmp")), picture));
+    EXPECT_EQ(AdditionalSettings::read(exe.path(), machine.path(), realDir).buttons.size(), 1u);
+    ASSERT_EQ(::chmod(QFile::encodeName(openToo.path()).constData(), 0777), 0);
+    s = AdditionalSettings::read(exe.path(), machine.path(), realDir);
+    EXPECT_TRUE(s.buttons.empty());
+    EXPECT_TRUE(s.quickStartRefusal.contains(openToo.path())) << qPrintable(s.quickStartRefusal);
+}
+
 TEST(QuickStartCommand, ValuesStayInsideTheirArgument)
 {
     QProcessEnvironment env;

@@ -16,6 +16,7 @@ public:
     QMap<QString, WebResponse> answers; // by full address; missing: 404
     QList<QUrl> requests;
     bool deferred = false;
+    qint64 downloadMaxBytes = 0; // the bound the last file download asked for
 
     void sendAsync(const WebRequest &request,
                    std::function<void(const WebResponse &)> done) override
@@ -34,9 +35,10 @@ public:
     }
     // Writes a 200 answer's body to the file; deferred like the other answers.
     WebDownload *downloadToFile(const QUrl &url, const QString &fileName,
-                                const FileDownloadOptions &,
+                                const FileDownloadOptions &options,
                                 std::function<void(const WebResponse &)> done) override
     {
+        downloadMaxBytes = options.maxBytes;
         auto *handle = new FakeDownload(this);
         sendAsync(WebRequest{"GET", url, {}, {}},
                   [handle, fileName, done = std::move(done)](const WebResponse &r) {

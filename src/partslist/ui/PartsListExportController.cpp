@@ -11,6 +11,7 @@
 #include "foundation/ClipboardAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
+#include "foundation/TextUtils.h"
 #include "foundation/XmlAnswer.h"
 #include "foundation/ui/NamedControls.h"
 #include "partslist/PartsListFiles.h"
@@ -983,6 +984,16 @@ void PartsListExportController::CADBasketClick()
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
+    // The basket program reads its job's fields as they stand: a part number with characters
+    // no part number has (a customer's product) could change what the job says.
+    const QString failed = QStringLiteral("Couldn't start CADBasket.exe");
+    const std::vector<PartsListRow> &rows = model->rows();
+    if (!std::all_of(rows.begin(), rows.end(), [](const PartsListRow &r) {
+            return TextUtils::isPartNumber(r[PartsListColumn::PartNo]);
+        })) {
+        showMessage(QStringLiteral("Error"), failed);
+        return;
+    }
     QByteArray job;
     {
         WaitCursor wait;
@@ -1007,7 +1018,7 @@ void PartsListExportController::CADBasketClick()
     const QString program = m_peers.companions.CADBasketFileName;
     if (file.isEmpty() || program.isEmpty() ||
         !Launcher::instance().startProgram(program, {CadHandOver::basketArgument(file)}).ok())
-        showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start CADBasket.exe"));
+        showMessage(QStringLiteral("Error"), failed);
 }
 
 void PartsListExportController::ImageBasketClick()

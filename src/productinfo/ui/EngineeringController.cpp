@@ -31,6 +31,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString existing(const QString &path)
@@ -314,6 +316,15 @@ QString EngineeringController::selectedParts() const
 
 void EngineeringController::AddToEPLAN(const QString &method, const QString &parts, bool openFolder)
 {
+    const QString failed = QStringLiteral("Couldn't start EplanDataPortalExtern.exe");
+    // The client reads the part numbers from one argument: one with characters no part number
+    // has (a customer's product) could add switches of its own.
+    const QStringList partNos = parts.split(u';', Qt::SkipEmptyParts);
+    if (!std::all_of(partNos.begin(), partNos.end(),
+                     [](const QString &p) { return TextUtils::isPartNumber(p); })) {
+        warn(failed);
+        return;
+    }
     // The login as stored now: the settings dialog may have changed it since the start.
     const auto login = askCredentials(m_credentials.eplanUser, m_credentials.eplanPassword);
     if (!login)
@@ -322,7 +333,6 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
     m_credentials.eplanPassword = login->second;
     const QString &eplanUser = m_credentials.eplanUser;
     const QString &eplanPassword = m_credentials.eplanPassword;
-    const QString failed = QStringLiteral("Couldn't start EplanDataPortalExtern.exe");
     if (m_tools.eplanClient.isEmpty()) {
         warn(failed);
         return;

@@ -534,9 +534,10 @@ void PicturePanels::downloadDone(const QUrl &url, PicturePack::InstallError e)
         return; // the user's own choice needs no message
     const bool ok = e == PicturePack::InstallError::None;
     const QString caption = ok ? textDownloadSuccessful : QStringLiteral("Download not successful");
-    const QString text =
-        ok ? textWillRestart
-           : QStringLiteral("An error occured. Unable to download\n") + url.toString();
+    QString text = ok ? textWillRestart
+                      : QStringLiteral("An error occured. Unable to download\n") + url.toString();
+    if (e == PicturePack::InstallError::TooLarge)
+        text += u"\n" + WebRequest::tooLargeError(PicturePack::kMaxDownloadBytes);
     if (showMessage) {
         showMessage(ok, caption, text);
     } else {
