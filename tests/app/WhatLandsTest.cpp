@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -435,6 +437,73 @@ TEST_F(WhatLands, TreeFollowsTheListAfterAClipboardHit)
         form->catalogueView->model()->rowData(form->ui->ProductList->currentIndex());
     ASSERT_TRUE(next);
     EXPECT_EQ(treeNode(), int(next->TreeNode_[0]));
+}
+
+// While a code is typed key by key the tree shows the found product's category after every key:
+// selected alone, its path open and no other node, in view. So it stays whether a key keeps the
+// category or changes it, and after the user scrolled the tree away between two keys.
+TEST_F(WhatLands, TreeShowsTheCategoryOfEveryTypedKey)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    QTreeView *tree = form->ui->ProductTree;
+    const QAbstractItemModel *nodes = tree->model();
+    const auto shows = [&](const QString &code) -> ::testing::AssertionResult {
+        const std::string typed = code.toStdString();
+        const TListData *row =
+            form->catalogueView->model()->rowData(form->ui->ProductList->currentIndex());
+        if (!row)
+            return ::testing::AssertionFailure() << typed << ": no row";
+        const QModelIndex category = treeIndex(row->TreeNode_[0]);
+        if (tree->currentIndex() != category ||
+            tree->selectionModel()->selectedIndexes() != QModelIndexList{category})
+            return ::testing::AssertionFailure() << typed << ": node " << treeNode()
+                                                 << " shown for category " << row->TreeNode_[0];
+        std::vector<QModelIndex> open;
+        for (QModelIndex up = category.parent(); up.isValid(); up = up.parent())
+            open.push_back(up);
+        std::vector<QModelIndex> todo{QModelIndex()};
+        while (!todo.empty()) {
+            const QModelIndex parent = todo.back();
+            todo.pop_back();
+            for (int r = 0; r < nodes->rowCount(parent); ++r) {
+                const QModelIndex node = nodes->index(r, 0, parent);
+                const bool onPath = std::find(open.begin(), open.end(), node) != open.end();
+                if (tree->isExpanded(node) != onPath)
+                    return ::testing::AssertionFailure()
+                           << typed << ": node " << node.data(IdRole).toInt()
+                           << (onPath ? " closed" : " open");
+                todo.push_back(node);
+            }
+        }
+        if (!tree->viewport()->rect().contains(tree->visualRect(category)))
+            return ::testing::AssertionFailure() << typed << ": category out of view";
+        return ::testing::AssertionSuccess();
+    };
+
+    int kept = 0;
+    int changed = 0;
+    int before = -1;
+    for (const QString code : {u"5230147"_qs, u"326228"_qs, u"935359"_qs, u"5230147"_qs}) {
+        ASSERT_TRUE(typeInto("EditID1", code.left(1)));
+        for (qsizetype typed = 1;; ++typed) {
+            ASSERT_TRUE(shows(code.left(typed)));
+            (treeNode() == before ? kept : changed) += 1;
+            before = treeNode();
+            if (typed == code.size())
+                break;
+            if (typed == 3) {
+                // Scene: the user scrolls the category out of view between two keys.
+                QScrollBar *bar = tree->verticalScrollBar();
+                const int y = tree->visualRect(tree->currentIndex()).center().y();
+                bar->setValue(y > tree->viewport()->height() / 2 ? 0 : bar->maximum());
+            }
+            RealInput::type(code.mid(typed, 1));
+        }
+        ASSERT_EQ(label("LabelPartNo"), code);
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(changed, 1);
 }
 
 // The customer-key button narrows the list and leaves the typed input alone.

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -93,6 +94,15 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
         m_view.endOrderIdMode();
         tree->setExpanded(index, !tree->isExpanded(index));
         ProductTreeClick(false, true);
+    });
+    // A node opened or closed by anything but the row focus: the next focus closes every node.
+    connect(tree, &QTreeView::expanded, this, [this] {
+        if (!m_openingPath)
+            m_treeShown.reset();
+    });
+    connect(tree, &QTreeView::collapsed, this, [this] {
+        if (!m_openingPath)
+            m_treeShown.reset();
     });
     connect(&view, &CatalogueView::catalogueLoaded, this, &BrowseController::BuildProductTree);
     connect(&options, &Options::changed, this, [this](const QString &name) {
@@ -535,6 +545,7 @@ void BrowseController::BuildProductTree()
     const int language = m_language ? m_language->state().productTextNumber : 4;
     m_tree.build(*catalogue, language, extras);
     m_treeModel->clear();
+    m_treeShown.reset();
     std::vector<QStandardItem *> &items = m_items;
     items.assign(std::size_t(m_tree.size()), nullptr);
     QFont bold = m_ui.ProductTree->font();
@@ -570,9 +581,17 @@ void BrowseController::showOutdatedNode()
     const int outdated = m_tree.FindTreeNodeById(CategoryTree::kOutdated);
     if (outdated < 0 || std::size_t(outdated) >= m_items.size())
         return;
+    m_treeShown.reset();
     // A change of the option takes effect on the list's rows at the next start only.
     m_ui.ProductTree->setRowHidden(m_items[std::size_t(outdated)]->row(), {},
                                    !m_options.flag(u"OutDatedProducts"));
+}
+
+BrowseController::TreeShown BrowseController::treeShownNow(int node) const
+{
+    const QTreeView *tree = m_ui.ProductTree;
+    return {node, tree->verticalScrollBar()->value(), tree->horizontalScrollBar()->value(),
+            tree->size(), tree->font().pointSizeF()};
 }
 
 void BrowseController::ProductListFocusChanged()
@@ -583,16 +602,29 @@ void BrowseController::ProductListFocusChanged()
     const TListData *row = m_view.model()->rowData(m_ui.ProductList->currentIndex());
     if (!row)
         return;
-    tree->collapseAll();
     const int node = row->TreeNode_[0] > 0 ? m_tree.FindTreeNodeById(row->TreeNode_[0]) : -1;
-    if (node < 0)
+    const QModelIndex index = node >= 0 ? m_items[std::size_t(node)]->index() : QModelIndex();
+    QItemSelectionModel *selection = tree->selectionModel();
+    // The same category stays shown: closing and reopening it would repaint the whole tree for
+    // nothing at every key.
+    if (m_treeShown && *m_treeShown == treeShownNow(node) &&
+        (node < 0 || (selection->currentIndex() == index &&
+                      selection->selectedIndexes() == QModelIndexList{index})))
         return;
-    const QModelIndex index = m_items[std::size_t(node)]->index();
-    // Only shown: the list is not narrowed by this.
-    const QSignalBlocker quiet(tree->selectionModel());
-    tree->scrollTo(index);
-    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    tree->viewport()->update();
+    {
+        const QScopedValueRollback opening(m_openingPath, true);
+        // Every node closes first: where the closed tree fits, the scroll position starts over
+        // from the top before the category is scrolled into view.
+        tree->collapseAll();
+        if (node >= 0) {
+            // Only shown: the list is not narrowed by this.
+            const QSignalBlocker quiet(selection);
+            tree->scrollTo(index);
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            tree->viewport()->update();
+        }
+    }
+    m_treeShown = treeShownNow(node);
 }
 
 void BrowseController::renameTree(int productTextLanguage)
@@ -627,6 +659,7 @@ int BrowseController::focusedNode() const
 void BrowseController::ProductTreeClick(bool fromKeyboard, bool fillInput)
 {
     Q_UNUSED(fromKeyboard);
+    m_treeShown.reset();
     ProductList *list = m_view.listForVisibility();
     if (!list)
         return;

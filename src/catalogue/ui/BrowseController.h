@@ -4,9 +4,11 @@
 #include "catalogue/RowFilter.h"
 
 #include <QObject>
+#include <QSize>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace AddOn {
@@ -105,6 +107,20 @@ private:
     QString outdatedCaption() const;
     // The outdated node shows while the settings' option is ticked.
     void showOutdatedNode();
+    // What the tree showed after the last row focus: the product's node (-1: none) with its
+    // path open and nothing else, at this scroll position, widget size and font (the viewport
+    // follows the scroll bars the content shows). Empty when anything else may have changed it.
+    struct TreeShown {
+        int node = -1;
+        int top = 0;
+        int left = 0;
+        QSize area;
+        qreal fontSize = 0;
+        bool operator==(const TreeShown &) const = default;
+    };
+    TreeShown treeShownNow(int node) const;
+    std::optional<TreeShown> m_treeShown;
+    bool m_openingPath = false; // the tree's own expand/collapse signals come from that path
 
     QWidget &m_window;
     Ui::MainForm &m_ui;

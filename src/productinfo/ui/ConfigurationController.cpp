@@ -66,23 +66,33 @@ void ConfigurationController::productChanged()
     SetConfigurationStatus(TConfigurationState::csUndefined);
 }
 
+QAbstractButton *ConfigurationController::button(QPointer<QAbstractButton> &kept, const char *name)
+{
+    if (!kept)
+        kept = m_window.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    return kept;
+}
+
 void ConfigurationController::SetConfigurationStatus(TConfigurationState state)
 {
     m_state = state;
     const char *colour = state == TConfigurationState::csOK      ? "#00963C"
                          : state == TConfigurationState::csNOTOK ? "#D00019"
                                                                  : "#FF9600";
-    for (const char *name : {"BtnCheckConfiguration", "BtnConfigure"})
-        if (auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(name)))
-            b->setStyleSheet(QStringLiteral("color: %1;").arg(QString::fromLatin1(colour)));
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration")))
-        b->setText(state == TConfigurationState::csNOTOK ? QStringLiteral("\u2716")
-                                                         : QStringLiteral("\u2714"));
+    const QString sheet = QStringLiteral("color: %1;").arg(QString::fromLatin1(colour));
+    QAbstractButton *check = button(m_checkButton, "BtnCheckConfiguration");
+    for (QAbstractButton *b : {check, button(m_configureButton, "BtnConfigure")})
+        // The same sheet again would only restyle the button for nothing.
+        if (b && b->styleSheet() != sheet)
+            b->setStyleSheet(sheet);
+    if (check)
+        check->setText(state == TConfigurationState::csNOTOK ? QStringLiteral("\u2716")
+                                                             : QStringLiteral("\u2714"));
 }
 
 void ConfigurationController::UpdateConfigureCaption()
 {
-    auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
+    QAbstractButton *b = button(m_configureButton, "BtnConfigure");
     if (!b)
         return;
     const QString caption = CadParameters::configureCaption(

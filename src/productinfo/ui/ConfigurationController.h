@@ -2,7 +2,9 @@
 
 #include "productinfo/CadParameters.h"
 
+#include <QAbstractButton>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -51,6 +53,8 @@ private:
     void setText(const char *name, const QString &value);
     bool id2Visible() const;
     void checkConfiguration(bool tellChange);
+    // The window's button of that name, looked up once: the status is set at every key.
+    QAbstractButton *button(QPointer<QAbstractButton> &kept, const char *name);
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
@@ -61,4 +65,6 @@ private:
     TConfigurationState m_state = TConfigurationState::csUndefined;
     bool m_waiting = false;
     quint64 m_generation = 0;
+    QPointer<QAbstractButton> m_checkButton;
+    QPointer<QAbstractButton> m_configureButton;
 };
