@@ -728,7 +728,7 @@ void PartsListExportController::handOnFullCopy(int destination, const QString &t
     using Target = OfficeHandOver::Target;
     const OfficeHandOver::Result r = OfficeHandOver::handOver(
         Launcher::instance(), destination == mrWord ? Target::Word : Target::Outlook, title, html,
-        textCopy);
+        textCopy, OfficeHandOver::Body::Table);
     if (!r.ok)
         showMessage(QStringLiteral("Error"), r.message);
 }
