@@ -295,7 +295,7 @@ void TMainForm::FormCreate()
     prepareFirstActivation(c.Language->state());
 }
 
-QString TMainForm::additionalSettingsNotice() const
+QString TMainForm::startFilesNotice() const
 {
     const AdditionalSettings &a = m_ctx->additionalSettings;
     QStringList text;
@@ -303,9 +303,15 @@ QString TMainForm::additionalSettingsNotice() const
         text << QStringLiteral("The quick-start buttons of \"%1\" are not shown: %2, and its "
                                "commands would start programs in your name.")
                     .arg(QDir::toNativeSeparators(a.file), a.quickStartRefusal);
-    if (!a.skippedFiles.isEmpty())
+    // The customer's logo and the picture pack beside the program are read only when they are
+    // regular files; a FIFO or device there is named with the others.
+    QStringList skipped = a.skippedFiles;
+    for (const QString name : {QStringLiteral("Logo.jpg"), QStringLiteral("202107.PIC")})
+        if (FileUtils::isSpecialFile(m_ctx->ExeDir + name))
+            skipped << m_ctx->ExeDir + name;
+    if (!skipped.isEmpty())
         text << QStringLiteral("Not regular files, skipped: ") +
-                    QDir::toNativeSeparators(a.skippedFiles.join(QStringLiteral(", ")));
+                    QDir::toNativeSeparators(skipped.join(QStringLiteral(", ")));
     return text.join(QStringLiteral("\n\n"));
 }
 
@@ -622,7 +628,7 @@ void TMainForm::FirstActivation()
     c.catalogue->PRICEUSERS = TextTable();
     c.productList = catalogueView->productList();
     m_partsList->LoadPartsListStatus();
-    m_safety->showStartNotice({m_partsList->damagedListsText(), additionalSettingsNotice()});
+    m_safety->showStartNotice({m_partsList->damagedListsText(), startFilesNotice()});
     // The customer's logo at the end of the tool bar, when the program folder has one.
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
         auto *button = new QToolButton(ui->ToolBarMain);

@@ -134,8 +134,9 @@ private:
     void buildControllers();
     AddOn::LoadOptions addOnLoadOptions() const;
     void prepareFirstActivation(const LanguageState &language);
-    // What the start notice says about "AdditionalSettings.txt"; empty when nothing.
-    QString additionalSettingsNotice() const;
+    // What the start notice says about "AdditionalSettings.txt" and the files beside the program
+    // that were skipped; empty when nothing.
+    QString startFilesNotice() const;
     void FormClose();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);

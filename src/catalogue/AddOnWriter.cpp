@@ -228,16 +228,23 @@ std::optional<TextLines> encipherLines(TextLines text, const EncipherRequest &r,
             *error = why;
         return std::nullopt;
     };
-    // Enciphering twice would make the values unreadable for good.
-    if (const auto settings = sectionRange(text.lines, u"Settings"))
-        for (qsizetype i = settings->first; i < settings->second; ++i) {
-            const QString name = nameOf(text.lines[i]);
-            for (const char *flag :
-                 {"Crypted", "CryptedX", "DCrypted", "DCryptedX", "FCrypted", "FCryptedX"})
-                if (name.compare(QLatin1String(flag), Qt::CaseInsensitive) == 0 &&
-                    text.lines[i].section(u'=', 1).trimmed().toInt() != 0)
-                    return fail(QStringLiteral("The file is already enciphered (%1).").arg(name));
+    // Enciphering twice would make the values unreadable for good. Every [Settings] section
+    // counts: the marker may stand in one added after the first.
+    bool inSettings = false;
+    for (const QString &line : text.lines) {
+        if (isHeader(line.trimmed())) {
+            inSettings = isHeaderOf(line, u"Settings");
+            continue;
         }
+        if (!inSettings)
+            continue;
+        const QString name = nameOf(line);
+        for (const char *flag :
+             {"Crypted", "CryptedX", "DCrypted", "DCryptedX", "FCrypted", "FCryptedX"})
+            if (name.compare(QLatin1String(flag), Qt::CaseInsensitive) == 0 &&
+                line.section(u'=', 1).trimmed().toInt() != 0)
+                return fail(QStringLiteral("The file is already enciphered (%1).").arg(name));
+    }
     qsizetype header = -1;
     bool products = false;
     for (qsizetype i = 0; i < text.lines.size(); ++i)

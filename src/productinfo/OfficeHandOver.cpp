@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace OfficeHandOver {
 
 QString mailSubject(const SubjectInput &in)
@@ -50,7 +52,7 @@ QString writeWordDocument(const QString &htmlFragment, const QString &title)
 }
 
 Result handOver(Launcher &launcher, Target target, const QString &subject,
-                const QString &htmlFragment, const QString &text)
+                const QString &htmlFragment, const QString &text, Body kind)
 {
     const QString failed = QStringLiteral("Could not start Outlook or Word Task\r\n");
     if (target == Target::Word) {
@@ -67,12 +69,18 @@ Result handOver(Launcher &launcher, Target target, const QString &subject,
     if (!r.ok())
         return {false, failed + QStringLiteral("No mail program is set up.")};
     Result done{true, {}, {}};
-    if (body.keptLines < body.allLines)
+    if (body.keptLines >= body.allLines)
+        return done;
+    if (kind == Body::Table) // the heading is no row of the table
         done.notice = QStringLiteral("The mail holds only the first %1 of %2 rows: a mail program "
                                      "takes no longer text this way. The whole table is on the "
                                      "clipboard; paste it into the mail.")
-                          .arg(body.keptLines)
-                          .arg(body.allLines);
+                          .arg(std::max<qsizetype>(body.keptLines - 1, 0))
+                          .arg(body.allLines - 1);
+    else
+        done.notice = QStringLiteral("The mail holds only the beginning of the text: a mail "
+                                     "program takes no longer text this way. The whole text is on "
+                                     "the clipboard; paste it into the mail.");
     return done;
 }
 

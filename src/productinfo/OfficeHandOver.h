@@ -44,7 +44,10 @@ struct MailBody {
     qsizetype allLines = 0;
 };
 MailBody mailBody(const QString &text);
+// What the text is, for the notice when the mail holds only its beginning: a table whose first
+// line is its heading, or a running text such as one product's data.
+enum class Body { Table, Text };
 Result handOver(Launcher &launcher, Target target, const QString &subject,
-                const QString &htmlFragment, const QString &text);
+                const QString &htmlFragment, const QString &text, Body body);
 
 } // namespace OfficeHandOver

@@ -299,10 +299,11 @@ TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
               QStringList{QStringLiteral("AdditionalInformation2.txt")});
     EXPECT_FALSE(QFileInfo(path).permissions() &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray enciphered = f.readAll();
-    f.close();
+    auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray enciphered = read();
     EXPECT_FALSE(enciphered.contains("Shelf 12")) << enciphered.constData();
     EXPECT_TRUE(enciphered.contains("FCryptedX=1\r\n[Additional_Information]\r\n935359="))
         << enciphered.constData();
@@ -313,8 +314,24 @@ TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(messages, QStringList{QStringLiteral("'ABC-1' is not a valid integer value")});
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), named);
+    EXPECT_EQ(read(), named);
+
+    // The line before the data header belongs to another section, so the marker comes with a
+    // [Settings] of its own; a second run still finds it and is refused, the file untouched.
+    messages.clear();
+    write("[Settings]\r\nAdditionalInformationDescription=Stock\r\n[Notes]\r\nx=1\r\n"
+          "[Additional_Information]\r\n935359=Shelf 12\r\n");
+    encipher();
+    if (HasFatalFailure())
+        return;
+    const QByteArray once = read();
+    EXPECT_TRUE(once.contains("[Settings]\r\nFCryptedX=1\r\n[Additional_Information]"))
+        << once.constData();
+    encipher();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(messages, QStringList{QStringLiteral("The file is already enciphered (FCryptedX).")});
+    EXPECT_EQ(read(), once);
     form.close();
 }
 

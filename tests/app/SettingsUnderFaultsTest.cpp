@@ -27,6 +27,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -553,4 +554,24 @@ TEST_F(SettingsUnderFaults, TerminationWithAFailedSaveWritesTheListsAside)
     EXPECT_EQ(readAll(conf()), before);
     EXPECT_EQ(QDir(dataDir).entryList({QStringLiteral("*.OV+")}),
               (QStringList{"Machine A.OV+", "Parts List 2.OV+", "Parts List 3.OV+"}));
+}
+
+// A FIFO as the customer's logo or as the picture pack beside the program: the start finishes,
+// and its notice names both as skipped, as it names skipped add-on entries.
+TEST_F(SettingsUnderFaults, SpecialFilesBesideTheProgramAreNamed)
+{
+    QTemporaryDir program;
+    const QString folder = program.path() + u'/';
+    QStringList expected;
+    for (const char *name : {"Logo.jpg", "202107.PIC"}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QLatin1String(name)).constData(), 0600), 0);
+        expected << folder + QLatin1String(name);
+    }
+    TMainForm form;
+    form.context().ExeDir = folder;
+    activateMainWindow(form);
+    EXPECT_TRUE(notice(form).contains(QStringLiteral("Not regular files, skipped: ") +
+                                      expected.join(QStringLiteral(", "))))
+        << qPrintable(notice(form));
+    form.close();
 }

@@ -698,7 +698,7 @@ TEST_F(ConfiguredDataSheets, SpreadsheetLinksTheConfirmedConfigurationsSheet)
 }
 
 // The ordering-system file from the list window's command: the active list's rows in the file the
-// user names, with the extension added; a file that cannot be written is said, not passed over.
+// save dialog names; a file that cannot be written is said, not passed over.
 TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
 {
     PartsListRow real;
@@ -713,7 +713,7 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
     lists().addRows(1, {real, formula});
     lists().setActiveTab(0);
     QString asked, message;
-    QString answer = dir.filePath(QStringLiteral("order"));
+    QString answer = dir.filePath(QStringLiteral("order.xls"));
     exports().askSaveFile = [&](const QString &filter, const QString &) {
         asked = filter;
         return answer;
@@ -739,49 +739,65 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
     EXPECT_TRUE(message.contains(answer)) << message.toStdString();
 }
 
-// The ordering-system file typed without its extension in the save dialog, where "order.xls"
-// already exists: the dialog asks before replacing "order.xls", and "No" keeps the old file.
+// The ordering-system file named in the real save dialog: the name the dialog returns is the one
+// written, so its overwrite question was about that file. Typed without an extension, the
+// dialog adds ".xls" and asks before replacing the existing "order.xls" ("No" keeps it); typed
+// with an extension of its own, nothing is added and the existing "order.v2.xls" stays untouched.
 TEST_F(ExportWindow, OrderingSystemFileAsksBeforeReplacingTheFileItWrites)
 {
-    const QString existing = dir.filePath(QStringLiteral("order.xls"));
-    {
-        QFile old(existing);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the customer's order");
-    }
     PartsListRow row;
     row[Quantity] = QStringLiteral("2");
     row[PartNo] = product.PARTNO_;
     lists().addRows(1, {row});
     lists().setActiveTab(0);
-    QString question;
-    bool typed = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            question = box->text();
-            RealInput::key(Qt::Key_Escape); // No
-        } else if (auto *files = qobject_cast<QFileDialog *>(modal); files && !typed) {
-            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!name || !name->isVisible())
-                return;
-            typed = true;
-            EXPECT_TRUE(RealInput::typeInto(name, dir.filePath(QStringLiteral("order"))));
-            // Posted: the question it raises waits in a loop of its own, while this poll goes on.
-            QTimer::singleShot(0, [] { RealInput::key(Qt::Key_Return); });
-        } else if (files && !question.isEmpty()) {
-            files->reject();
+    const struct {
+        const char *typed, *existing, *written;
+    } cases[] = {{"order", "order.xls", nullptr}, {"order.v2", "order.v2.xls", "order.v2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString existing = dir.filePath(QLatin1String(c.existing));
+        {
+            QFile old(existing);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("the customer's order");
         }
-    });
-    poll.start(50);
-    command("SAPXLS_Export")->trigger();
-    poll.stop();
-    EXPECT_TRUE(typed);
-    EXPECT_TRUE(question.contains(QStringLiteral("order.xls"))) << question.toStdString();
-    QFile kept(existing);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "the customer's order");
+        QString question;
+        bool typed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                question = box->text();
+                RealInput::key(Qt::Key_Escape); // No
+            } else if (auto *files = qobject_cast<QFileDialog *>(modal); files && !typed) {
+                auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!name || !name->isVisible())
+                    return;
+                typed = true;
+                EXPECT_TRUE(RealInput::typeInto(name, dir.filePath(QLatin1String(c.typed))));
+                // Posted: the question it raises waits in a loop of its own, while this poll
+                // goes on.
+                QTimer::singleShot(0, [] { RealInput::key(Qt::Key_Return); });
+            } else if (files && !question.isEmpty()) {
+                files->reject();
+            }
+        });
+        poll.start(50);
+        command("SAPXLS_Export")->trigger();
+        poll.stop();
+        EXPECT_TRUE(typed);
+        QFile kept(existing);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the customer's order");
+        if (c.written) {
+            EXPECT_TRUE(question.isEmpty()) << question.toStdString();
+            QFile written(dir.filePath(QLatin1String(c.written)));
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(written.readAll().startsWith("17\t0\t10\t"));
+        } else {
+            EXPECT_TRUE(question.contains(existing.section(u'/', -1))) << question.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -233,8 +233,8 @@ TEST_F(CopyAllWindow, LongTableToOutlookSaysTheMailHoldsOnlyTheFirstRows)
     EXPECT_EQ(notice->text(), QStringLiteral("The mail holds only the first %1 of %2 rows: a mail "
                                              "program takes no longer text this way. The whole "
                                              "table is on the clipboard; paste it into the mail.")
-                                  .arg(mailed.size())
-                                  .arg(copied.size()));
+                                  .arg(mailed.size() - 1) // the heading is no row
+                                  .arg(rows.size()));
 }
 
 TEST_F(CopyAllWindow, ExportOptionsPersistAndRepair)

@@ -198,11 +198,13 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
     EXPECT_EQ(windows.confirmed, QStringList{QStringLiteral("QXR41 Materialübersicht")});
 
     // A part number with characters no part number has (a customer's product) never reaches
-    // the transaction call, where ";" would add field assignments.
+    // the transaction call, where ";" would add field assignments; the user is told why.
     QFile::remove(install.filePath(QStringLiteral("sap/sapshcut.record")));
     main->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("1;WERKS=9"));
-    main->findChild<ShellController *>()->actions().run(4);
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start SAP")});
+    ASSERT_TRUE(RealInput::click(sap));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("SAP was not started: the part number "
+                                                "\"1;WERKS=9\" holds characters a part number "
+                                                "cannot have.")});
     EXPECT_FALSE(QFile::exists(install.filePath(QStringLiteral("sap/sapshcut.record"))));
 }
 

@@ -51,7 +51,7 @@ TEST(OfficeHandOver, WordDocumentAndMail)
     // Word: a private page of its own for every hand-over.
     const QString fragment = QStringLiteral("<table><tr><td>8047463</td></tr></table>");
     auto r = OfficeHandOver::handOver(launcher, OfficeHandOver::Target::Word, QStringLiteral("<b>"),
-                                      fragment, {});
+                                      fragment, {}, OfficeHandOver::Body::Table);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(starter->opened.size(), 1u);
     const QString path = starter->opened[0].toLocalFile();
@@ -65,14 +65,15 @@ TEST(OfficeHandOver, WordDocumentAndMail)
     const QByteArray page = f.readAll();
     EXPECT_TRUE(page.contains(fragment.toUtf8()));
     EXPECT_TRUE(page.contains("<title>&lt;b&gt;</title>"));
-    r = OfficeHandOver::handOver(launcher, OfficeHandOver::Target::Word, {}, fragment, {});
+    r = OfficeHandOver::handOver(launcher, OfficeHandOver::Target::Word, {}, fragment, {},
+                                 OfficeHandOver::Body::Table);
     ASSERT_EQ(starter->opened.size(), 2u);
     EXPECT_NE(starter->opened[1], starter->opened[0]);
 
     // Outlook: subject and body cannot add fields of their own.
-    r = OfficeHandOver::handOver(launcher, OfficeHandOver::Target::Outlook,
-                                 QStringLiteral("A&cc=x@y.z"), fragment,
-                                 QStringLiteral("line 1\nline 2&bcc=evil@x"));
+    r = OfficeHandOver::handOver(
+        launcher, OfficeHandOver::Target::Outlook, QStringLiteral("A&cc=x@y.z"), fragment,
+        QStringLiteral("line 1\nline 2&bcc=evil@x"), OfficeHandOver::Body::Text);
     ASSERT_TRUE(r.ok);
     const QUrl mail = starter->opened.back();
     EXPECT_EQ(mail.scheme(), u"mailto");
@@ -86,6 +87,33 @@ TEST(OfficeHandOver, WordDocumentAndMail)
     const QUrl longMail = Launcher::mailAddress({}, QString(20000, u'x'));
     EXPECT_EQ(QUrlQuery(longMail).queryItemValue(QStringLiteral("body")).size(),
               Launcher::MaxMailBody);
+
+    // A mail cut short says so in words fitting what was cut: the rows of a table (its heading
+    // is no row), or the beginning of a running text.
+    QString table = QStringLiteral("Part number\tType\n");
+    for (int i = 0; i < 400; ++i)
+        table += QStringLiteral("%1\t%2\n").arg(1000000 + i).arg(QString(40, u'T'));
+    const OfficeHandOver::MailBody kept = OfficeHandOver::mailBody(table);
+    const struct {
+        OfficeHandOver::Body body;
+        QString notice;
+    } cut[] = {
+        {OfficeHandOver::Body::Table,
+         QStringLiteral("The mail holds only the first %1 of 400 rows: a mail program takes no "
+                        "longer text this way. The whole table is on the clipboard; paste it "
+                        "into the mail.")
+             .arg(kept.keptLines - 1)},
+        {OfficeHandOver::Body::Text,
+         QStringLiteral("The mail holds only the beginning of the text: a mail program takes no "
+                        "longer text this way. The whole text is on the clipboard; paste it into "
+                        "the mail.")},
+    };
+    for (const auto &c : cut) {
+        r = OfficeHandOver::handOver(launcher, OfficeHandOver::Target::Outlook, {}, {}, table,
+                                     c.body);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.notice, c.notice);
+    }
 
     for (const QUrl &u : starter->opened)
         if (u.isLocalFile())

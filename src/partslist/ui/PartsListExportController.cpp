@@ -729,7 +729,7 @@ void PartsListExportController::handOnFullCopy(int destination, const QString &t
     using Target = OfficeHandOver::Target;
     const OfficeHandOver::Result r = OfficeHandOver::handOver(
         Launcher::instance(), destination == mrWord ? Target::Word : Target::Outlook, title, html,
-        textCopy);
+        textCopy, OfficeHandOver::Body::Table);
     if (!r.ok)
         showMessage(QStringLiteral("Error"), r.message);
 }
@@ -913,11 +913,11 @@ void PartsListExportController::SAPXLS_ExportClick()
     PartsListModel *model = activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    QString path = askSaveFile(QStringLiteral("Kavro SAP Import File (*.xls)"), {});
+    // Written under the dialog's own name: it added the extension where none was typed, and its
+    // overwrite question was about exactly this file.
+    const QString path = askSaveFile(QStringLiteral("Kavro SAP Import File (*.xls)"), {});
     if (path.isEmpty())
         return;
-    if (!path.endsWith(u".xls", Qt::CaseInsensitive))
-        path += u".xls";
     if (!FileUtils::writeFileAtomically(path, PartsListFiles::orderingSystemFile(model->rows()),
                                         0644))
         showMessage(QStringLiteral("Error"), QStringLiteral("Cannot write \"%1\".").arg(path));

@@ -438,7 +438,7 @@ void CopyAllController::copySheet(OfficeHandOver::Target *target)
         m_last = ProductSheet::build(input, run);
         m_copies.writer().CopyHTMLToClipBoard(m_last.text, m_last.html);
         if (target)
-            handOver(*target, true);
+            handOver(*target, true, OfficeHandOver::Body::Text);
     };
     if (!run.CB_QuickData || !m_features) {
         finish(in);
@@ -521,15 +521,16 @@ void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const
     m_last = TableCopy::build(rows, tableContext(), run);
     m_copies.writer().CopyHTMLToClipBoard(m_last.text, m_last.html);
     if (target)
-        handOver(*target, false);
+        handOver(*target, false, OfficeHandOver::Body::Table);
 }
 
-void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails)
+void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails,
+                                 OfficeHandOver::Body body)
 {
     showHandOverResult(m_window, OfficeHandOver::handOver(*m_panel.launcher, target,
                                                           OfficeHandOver::mailSubject(
                                                               m_copies.subjectInput(withDetails)),
-                                                          m_last.html, m_last.text));
+                                                          m_last.html, m_last.text, body));
 }
 
 void CopyAllController::loadExportForm(TExportForm &form)

@@ -90,7 +90,7 @@ private:
                    OfficeHandOver::Target *target);
     void finishTable(const std::vector<TableCopyRow> &rows, const CopyOptions &run,
                      OfficeHandOver::Target *target);
-    void handOver(OfficeHandOver::Target target, bool withDetails);
+    void handOver(OfficeHandOver::Target target, bool withDetails, OfficeHandOver::Body body);
 
     QWidget &m_window;
     Ui::MainForm &m_ui;

@@ -461,7 +461,8 @@ void CopyController::outlook(const QString &subject, bool withDetails)
     showHandOverResult(m_window,
                        OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
                                                 OfficeHandOver::mailSubject(in), {},
-                                                m_commands->lastBlock().TXTString));
+                                                m_commands->lastBlock().TXTString,
+                                                OfficeHandOver::Body::Text));
 }
 
 void showHandOverResult(QWidget &window, const OfficeHandOver::Result &r)

@@ -490,8 +490,11 @@ void EngineeringController::ImageSAPClick()
 {
     // One argument holds the whole transaction call: a part number with ";" or a blank would
     // add field assignments of its own.
-    if (!TextUtils::isPartNumber(controlText(m_window, "LabelPartNo"))) {
-        warn(QStringLiteral("Couldn't start SAP"));
+    if (const QString partNo = controlText(m_window, "LabelPartNo");
+        !TextUtils::isPartNumber(partNo)) {
+        warn(QStringLiteral("SAP was not started: the part number \"%1\" holds characters a "
+                            "part number cannot have.")
+                 .arg(partNo));
         return;
     }
     const QString program = m_inHouse.sapShortcut.isEmpty()
