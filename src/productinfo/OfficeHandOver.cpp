@@ -71,13 +71,14 @@ Result handOver(Launcher &launcher, Target target, const QString &subject,
     Result done{true, {}, {}};
     if (body.keptLines >= body.allLines)
         return done;
-    if (kind == Body::Table) // the heading is no row of the table
+    if (kind != Body::Text) {
+        const qsizetype heading = kind == Body::Table ? 1 : 0; // the heading is no row
         done.notice = QStringLiteral("The mail holds only the first %1 of %2 rows: a mail program "
                                      "takes no longer text this way. The whole table is on the "
                                      "clipboard; paste it into the mail.")
-                          .arg(std::max<qsizetype>(body.keptLines - 1, 0))
-                          .arg(body.allLines - 1);
-    else
+                          .arg(std::max<qsizetype>(body.keptLines - heading, 0))
+                          .arg(body.allLines - heading);
+    } else
         done.notice = QStringLiteral("The mail holds only the beginning of the text: a mail "
                                      "program takes no longer text this way. The whole text is on "
                                      "the clipboard; paste it into the mail.");

@@ -45,8 +45,8 @@ struct MailBody {
 };
 MailBody mailBody(const QString &text);
 // What the text is, for the notice when the mail holds only its beginning: a table whose first
-// line is its heading, or a running text such as one product's data.
-enum class Body { Table, Text };
+// line is its heading, a table of rows only, or a running text such as one product's data.
+enum class Body { Table, TableWithoutHeading, Text };
 Result handOver(Launcher &launcher, Target target, const QString &subject,
                 const QString &htmlFragment, const QString &text, Body body);
 

@@ -86,7 +86,7 @@ struct Fixture : PartsListHost {
         r.options.columns = {Quantity, PartNo, Remarks};
         return r;
     }
-    void handOnFullCopy(int, const QString &, const QString &, const QString &) override {}
+    void handOnFullCopy(int, const QString &, const QString &, const QString &, bool) override {}
     CatalogueService *catalogueService() override { return nullptr; }
     ClipboardWriter &clipboard() override { return writer; }
     QString clipboardText() const override { return clipboardIn; }

@@ -103,6 +103,12 @@ TEST(OfficeHandOver, WordDocumentAndMail)
                         "longer text this way. The whole table is on the clipboard; paste it "
                         "into the mail.")
              .arg(kept.keptLines - 1)},
+        // A table copied without its heading: every line is a row.
+        {OfficeHandOver::Body::TableWithoutHeading,
+         QStringLiteral("The mail holds only the first %1 of 401 rows: a mail program takes no "
+                        "longer text this way. The whole table is on the clipboard; paste it "
+                        "into the mail.")
+             .arg(kept.keptLines)},
         {OfficeHandOver::Body::Text,
          QStringLiteral("The mail holds only the beginning of the text: a mail program takes no "
                         "longer text this way. The whole text is on the clipboard; paste it into "

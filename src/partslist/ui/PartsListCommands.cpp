@@ -656,7 +656,8 @@ void PartsListCommands::runFullCopy(const FullCopyRequest &request,
             request.options.selectedOnly
                 ? QString::number(std::count(selected.begin(), selected.end(), true))
                 : m_form.store()->name(m_form.store()->activeTab());
-        m_host.handOnFullCopy(request.destination, title, out.html, out.text);
+        m_host.handOnFullCopy(request.destination, title, out.html, out.text,
+                              request.options.withTableHeader);
     }
 }
 

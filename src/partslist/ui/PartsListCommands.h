@@ -56,9 +56,10 @@ public:
     // The export options for a full copy of rows rows with selected of them selected; nothing
     // when the user cancels.
     virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected) = 0;
-    // Hands a finished full copy on to Word or Outlook (destination 4 or 12).
+    // Hands a finished full copy on to Word or Outlook (destination 4 or 12); withHeading when
+    // the table's first line is its heading.
     virtual void handOnFullCopy(int destination, const QString &title, const QString &html,
-                                const QString &text) = 0;
+                                const QString &text, bool withHeading) = 0;
     // Fetching quick data needs the catalogue service; null when there is none.
     virtual class CatalogueService *catalogueService() = 0;
     virtual ClipboardWriter &clipboard() = 0;

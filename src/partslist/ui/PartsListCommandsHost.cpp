@@ -2,7 +2,6 @@
 
 #include "PartsListExportController.h"
 #include "SplitterRoom.h"
-
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
@@ -123,10 +122,11 @@ std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int rows, int 
 }
 
 void PartsListCommandsHost::handOnFullCopy(int destination, const QString &title,
-                                           const QString &html, const QString &text)
+                                           const QString &html, const QString &text,
+                                           bool withHeading)
 {
     if (PartsListExportController *exports = PartsListExportController::of(m_window))
-        exports->handOnFullCopy(destination, title, html, text);
+        exports->handOnFullCopy(destination, title, html, text, withHeading);
 }
 
 QString PartsListCommandsHost::clipboardText() const

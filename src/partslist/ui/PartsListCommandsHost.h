@@ -39,7 +39,7 @@ public:
     linkSource(const ConfirmedConfigurations &confirmed) const override;
     std::optional<FullCopyRequest> askFullCopy(int rows, int selected) override;
     void handOnFullCopy(int destination, const QString &title, const QString &html,
-                        const QString &text) override;
+                        const QString &text, bool withHeading) override;
     CatalogueService *catalogueService() override { return &m_service; }
     ClipboardWriter &clipboard() override { return m_writer; }
     QString clipboardText() const override;

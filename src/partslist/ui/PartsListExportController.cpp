@@ -724,14 +724,18 @@ std::optional<FullCopyRequest> PartsListExportController::askFullCopy(int rows, 
 }
 
 void PartsListExportController::handOnFullCopy(int destination, const QString &title,
-                                               const QString &html, const QString &textCopy)
+                                               const QString &html, const QString &textCopy,
+                                               bool withHeading)
 {
     using Target = OfficeHandOver::Target;
+    using Body = OfficeHandOver::Body;
     const OfficeHandOver::Result r = OfficeHandOver::handOver(
         Launcher::instance(), destination == mrWord ? Target::Word : Target::Outlook, title, html,
-        textCopy, OfficeHandOver::Body::Table);
+        textCopy, withHeading ? Body::Table : Body::TableWithoutHeading);
     if (!r.ok)
         showMessage(QStringLiteral("Error"), r.message);
+    else if (!r.notice.isEmpty())
+        showInformation(QStringLiteral("Information"), r.notice);
 }
 
 std::optional<SpreadsheetOptions> PartsListExportController::showOptionsDialog()

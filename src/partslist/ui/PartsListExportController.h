@@ -135,7 +135,7 @@ public:
     std::optional<FullCopyRequest> askFullCopy(int rows, int selected, const QString &copyCaption);
     // Opens a finished copy in a new document (destination 4) or mail (12).
     void handOnFullCopy(int destination, const QString &title, const QString &html,
-                        const QString &text);
+                        const QString &text, bool withHeading);
     // Runs the options dialog; replaced in tests.
     std::function<int(TExportForm &)> execOptionsDialog;
 
