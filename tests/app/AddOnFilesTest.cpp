@@ -735,8 +735,7 @@ TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
         {"A-100", "A-100 | DSNU-10-160-A-A | X2", "DSNU-10-160-A-A", "X2", "733554"},
     };
     for (const auto &c : cases) {
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.copied));
-        QApplication::processEvents();
+        RealInput::copyInAnotherProgram(QString::fromLatin1(c.copied));
         EXPECT_EQ(panel->CustNoCB->currentText(), QString::fromLatin1(c.box)) << c.copied;
         EXPECT_EQ(form.ui->EditID1->text(), QString::fromLatin1(c.id1)) << c.copied;
         EXPECT_EQ(form.ui->EditID2->text(), QString::fromLatin1(c.id2)) << c.copied;

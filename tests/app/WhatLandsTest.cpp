@@ -293,7 +293,7 @@ TEST_F(WhatLands, PartNumberOfALocalFocusProductFindsItsCatalogueRow)
     EXPECT_EQ(child<QLineEdit>("Edit_X")->text(), QString());
     ASSERT_TRUE(press("BtnAddToPartsList"));
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("326228")); // copied in another program
+    RealInput::copyInAnotherProgram(QStringLiteral("326228"));
     EXPECT_EQ(label("LabelTypeCode"), u"DSBG-32-    -R3");
     EXPECT_EQ(child<QLineEdit>("Edit_X")->text(), QString());
     ASSERT_TRUE(press("BtnAddToPartsList"));
@@ -424,7 +424,7 @@ TEST_F(WhatLands, TreeFollowsTheListAfterAClipboardHit)
     ASSERT_TRUE(RealInput::clickItem(tree, treeIndex(other)));
     ASSERT_EQ(treeNode(), other);
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("5230147"));
+    RealInput::copyInAnotherProgram(QStringLiteral("5230147"));
     ASSERT_EQ(label("LabelPartNo"), u"5230147");
     EXPECT_EQ(form->ui->ProductList->model()->rowCount(), list().size());
     EXPECT_EQ(treeNode(), node);
@@ -613,7 +613,7 @@ TEST_F(WhatLands, CustomerKeyWithoutSecondCodeLeavesItEmpty)
     };
     std::size_t added = 0;
     for (const auto &c : cases) {
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.copied));
+        RealInput::copyInAnotherProgram(QString::fromLatin1(c.copied));
         ASSERT_EQ(label("LabelPartNo"), QString::fromLatin1(c.shownPartNo)) << c.copied;
         EXPECT_EQ(child<QLineEdit>("EditID2")->text(), QString::fromLatin1(c.id2)) << c.copied;
         ASSERT_TRUE(press("BtnAddToPartsList"));

@@ -108,7 +108,16 @@ protected:
         form->LanguageCB->setCurrentIndex(block);
         form->LanguageCB_Change();
     }
-    void toggleCaptions() { form->shell()->ButtonsWithText1->trigger(); }
+    // The switch as a user reaches it: a right click on the window's tool bar opens its menu.
+    void toggleCaptions()
+    {
+        QWidget *bar = child("ToolBarMain");
+        ASSERT_TRUE(
+            RealInput::click(bar, QPoint(bar->width() - 4, bar->height() / 2), Qt::RightButton));
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(RealInput::clickMenuEntry(menu, form->shell()->ButtonsWithText1));
+    }
 
     template <typename T = QWidget> T *child(const char *name) const
     {

@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -353,6 +354,12 @@ void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(top->windowHandle(), k, modifiers);
         QApplication::processEvents();
     }
+}
+
+void copyInAnotherProgram(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QApplication::processEvents();
 }
 
 ::testing::AssertionResult typeInto(QWidget *field, const QString &text)

@@ -63,6 +63,11 @@ void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 // Clicks into a field, selects its text with Ctrl+A and types over it, as a user replaces a value.
 ::testing::AssertionResult typeInto(QWidget *field, const QString &text);
 
+// Text copied in another program: the clipboard changes without this program's own mark, as a
+// copy in any other program reaches it; the event loop then turns once, as the desktop's
+// notification would, so the clipboard monitor sees it.
+void copyInAnotherProgram(const QString &text);
+
 // The widget with the keyboard focus, for messages.
 QString focusName();
 // A widget's class and object name (and its nearest named parent) for messages.
