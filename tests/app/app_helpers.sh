@@ -64,6 +64,18 @@ wait_main() {
   return 1
 }
 
+# Starts the program (its output in $WORK/program.log) and waits for its main window, whose caption
+# must end in the data folder's description " Shared data".
+start_with_shared_data() { # program, what failed when the window does not come
+  "$1" > "$WORK/program.log" 2>&1 &
+  pid=$!
+  work=$WORK
+  wait_main || fail "$2"
+  local title
+  title=$(caption)
+  [[ "$title" == *" Shared data" ]] || fail "caption without the description: $title"
+}
+
 # Waits until the caption begins with a part number and type code, as it does when that product
 # is selected and shown.
 shows() { # part number, type code

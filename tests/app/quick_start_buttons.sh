@@ -26,11 +26,7 @@ export WORK="$work"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   source "$1"
-  "$0" > "$WORK/program.log" 2>&1 & pid=$!
-  work=$WORK
-  wait_main || fail "main window did not appear"
-  title=$(caption)
-  [[ "$title" == *" Shared data" ]] || fail "caption without the description: $title"
+  start_with_shared_data "$0" "main window did not appear"
   eval "$(xdotool getwindowgeometry --shell "$main")" # X, Y, WIDTH, HEIGHT
   spot=""
   for i in $(seq 1 50); do

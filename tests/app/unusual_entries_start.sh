@@ -19,11 +19,7 @@ export WORK="$work"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   source "$1"
-  "$0" > "$WORK/program.log" 2>&1 & pid=$!
-  work=$WORK
-  wait_main || fail "the main window did not show its product: the start hung"
-  title=$(caption)
-  [[ "$title" == *" Shared data" ]] || fail "caption without the description: $title"
+  start_with_shared_data "$0" "the main window did not show its product: the start hung"
   for i in $(seq 1 50); do
     grep -q "ProductFilter3.txt" "$WORK/program.log" &&
       grep -q "AdditionalSettings.txt can be changed by other users" "$WORK/program.log" && break
