@@ -5,7 +5,6 @@
 // The child prints its measured numbers on one line of standard output and ends.
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <spawn.h>
 #include <sstream>

@@ -1,17 +1,15 @@
-#include "catalogue/ProductDisplay.h"
 #include "catalogue/AddOnFiles.h"
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
 #include "foundation/ui/OwnerDrawComboBox.h"
-
 #include "ui_MainForm.h"
 
 #include <QApplication>
-#include <QMainWindow>
-
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -35,13 +33,15 @@ struct Folder {
         options.keys.userKey = 1234;
         for (int n = 1; n <= 9; ++n) {
             QByteArray text = "[Settings]\r\nAdditionalInformationDescription=Info " +
-                              QByteArray::number(n) + "\r\nCryptedX=1\r\n[Additional_Information]\r\n";
+                              QByteArray::number(n) +
+                              "\r\nCryptedX=1\r\n[Additional_Information]\r\n";
             for (int i = 0; i < kLines; ++i) {
                 const QString value = QStringLiteral("Lager %1 Regal %2").arg(i % 97).arg(n);
-                text += partNo(i).toLatin1() + '=' +
-                        TextCipher::encryptString(value, TextCipher::keyFor(1234, partNo(i).toInt()))
-                            .toLatin1() +
-                        "\r\n";
+                text +=
+                    partNo(i).toLatin1() + '=' +
+                    TextCipher::encryptString(value, TextCipher::keyFor(1234, partNo(i).toInt()))
+                        .toLatin1() +
+                    "\r\n";
             }
             QFile f(options.folder + QStringLiteral("AdditionalInformation%1.txt").arg(n));
             f.open(QIODevice::WriteOnly);

@@ -1,10 +1,10 @@
 // Browsing the catalogue: a filter keystroke over every row, a click on a category, building the
 // category tree, expanding a row into 500 accessories, and painting and zooming the product list.
 
-#include "catalogue/ProductDisplay.h"
 #include "catalogue/Accessories.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CategoryTree.h"
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/RowFilter.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -79,7 +79,8 @@ void FilterKeystrokeWithModel(benchmark::State &state)
     Shared &s = shared();
     auto list = std::shared_ptr<ProductList>(&s.list, [](ProductList *) {});
     ProductListModel model;
-    model.setProductList(list, [list](int column, Qt::SortOrder order) { list->sortBy(column, order); });
+    model.setProductList(list,
+                         [list](int column, Qt::SortOrder order) { list->sortBy(column, order); });
     const QPersistentModelIndex current = model.index(0, 1);
     const QPersistentModelIndex selected = model.index(0, 0);
     FilterState f;

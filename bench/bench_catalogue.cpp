@@ -2,11 +2,11 @@
 // the walk it replaced, at the release's size and ten times it), and the memory held by the
 // catalogue and its rows.
 
+#include "ColdRun.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/ProductListModel.h"
-#include "ColdRun.h"
 #include "support/MatchWalk.h"
 
 #include <QApplication>

@@ -82,15 +82,21 @@ void core(benchmark::State &state)
             state.counters.erase(part);
         }
 }
-BENCHMARK(core)->Name("FirstActivation/core")->Iterations(15)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(core)
+    ->Name("FirstActivation/core")
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void window(benchmark::State &state)
 {
     ColdRun::measure(state, kWindowChild);
 }
-BENCHMARK(window)->Name("FirstActivation/window")->Iterations(10)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(window)
+    ->Name("FirstActivation/window")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

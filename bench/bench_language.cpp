@@ -2,7 +2,9 @@
 // every window, and the real main window's switch.
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueTranslation.h"
+#include "catalogue/ProductList.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/LanguageTestWindows.h"
 
@@ -12,9 +14,6 @@
 #include <QResource>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include "catalogue/Catalogue.h"
-#include "catalogue/ProductList.h"
 
 #include <benchmark/benchmark.h>
 

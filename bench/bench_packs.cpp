@@ -124,7 +124,8 @@ static void BM_ReleasePackHiResPhoto(benchmark::State &state)
         return;
     }
     // The last product with pictures has its photo in the last volume.
-    QFile ids(QCoreApplication::applicationDirPath() + QStringLiteral("/../data/release/PictureIds.txt"));
+    QFile ids(QCoreApplication::applicationDirPath() +
+              QStringLiteral("/../data/release/PictureIds.txt"));
     QByteArray member;
     if (ids.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> lines = ids.readAll().trimmed().split('\n');

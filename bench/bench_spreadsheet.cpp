@@ -2,12 +2,12 @@
 // QR codes of the part numbers and links. Pictures come from a picture pack through the real
 // loader; resident memory growth is reported as a counter (peak during the export minus the
 // resident size before it).
+#include "catalogue/ProductLookup.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
 #include "partslist/SpreadsheetExport.h"
 #include "partslist/SpreadsheetSources.h"
 #include "productinfo/PictureLoader.h"
-#include "catalogue/ProductLookup.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -167,9 +167,8 @@ void run(benchmark::State &state, const SpreadsheetOptions &options)
     for (auto _ : state) {
         const long before = statusKb("VmRSS:");
         resetPeak();
-        const SpreadsheetResult r =
-            SpreadsheetExport::write(out, f.rows, options, t,
-                                     CatalogueSpreadsheetSources(env, qrStandIn, noFeatures));
+        const SpreadsheetResult r = SpreadsheetExport::write(
+            out, f.rows, options, t, CatalogueSpreadsheetSources(env, qrStandIn, noFeatures));
         growth = std::max(growth, statusKb("VmHWM:") - before);
         if (!r.ok)
             state.SkipWithError(r.error.toUtf8().constData());

@@ -8,7 +8,8 @@
 #include "shell/StoredCredentials.h"
 
 AppContext::AppContext()
-    : PartsList(std::make_unique<PartsListState>()), windowActivation(WindowActivation::createOnFirstUse())
+    : PartsList(std::make_unique<PartsListState>()),
+      windowActivation(WindowActivation::createOnFirstUse())
 {
 }
 AppContext::~AppContext() = default;

@@ -43,16 +43,31 @@ void deleteWindows()
     w = ProgramWindows{};
 }
 
-TPartListForm *LaterWindows::listWindow() const { return windows().PartListForm; }
-TQuickAddForm *LaterWindows::quickAddWindow() const { return windows().QuickAddForm; }
-TPartsListEditForm *LaterWindows::editWindow() const { return windows().PartsListEditForm; }
+TPartListForm *LaterWindows::listWindow() const
+{
+    return windows().PartListForm;
+}
+TQuickAddForm *LaterWindows::quickAddWindow() const
+{
+    return windows().QuickAddForm;
+}
+TPartsListEditForm *LaterWindows::editWindow() const
+{
+    return windows().PartsListEditForm;
+}
 TPartsListFormDeleteAllItems *LaterWindows::deleteAllWindow() const
 {
     return windows().PartsListFormDeleteAllItems;
 }
-TExportForm *LaterWindows::optionsDialog() const { return windows().ExportForm; }
+TExportForm *LaterWindows::optionsDialog() const
+{
+    return windows().ExportForm;
+}
 TxQartoImportExport *LaterWindows::instructionsDialog() const
 {
     return windows().xQartoImportExport;
 }
-TFormCADPreview *LaterWindows::previewWindow() const { return windows().FormCADPreview; }
+TFormCADPreview *LaterWindows::previewWindow() const
+{
+    return windows().FormCADPreview;
+}

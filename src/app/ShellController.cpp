@@ -123,8 +123,8 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
     ui.ToolBarMain->addWidget(ToolButton7);
     m_keys = new FunctionKeyController({ToolButton7, store, m_actions.get()}, *this, this);
 
-    m_return = new ReturnActionsController({clipboard.RET_Enabled, &form, m_actions.get()}, *this,
-                                           this);
+    m_return =
+        new ReturnActionsController({clipboard.RET_Enabled, &form, m_actions.get()}, *this, this);
     if (clipboard.ButtonActionOnReturn) {
         clipboard.ButtonActionOnReturn->setMenu(m_return->PopupMenuActionOnReturn);
         clipboard.ButtonActionOnReturn->setPopupMode(QToolButton::MenuButtonPopup);

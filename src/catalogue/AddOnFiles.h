@@ -98,7 +98,10 @@ struct Keys {
 struct CipherFlags {
     bool crypted = false, cryptedX = false, dCrypted = false, dCryptedX = false;
     bool fCrypted = false, fCryptedX = false; // as honoured
-    bool any() const { return crypted || cryptedX || dCrypted || dCryptedX || fCrypted || fCryptedX; }
+    bool any() const
+    {
+        return crypted || cryptedX || dCrypted || dCryptedX || fCrypted || fCryptedX;
+    }
 };
 
 // The value of one entry: the text after the "=" at index eq of line, deciphered as the flags say.
@@ -136,7 +139,7 @@ struct SearchKeyFile {
     quint32 Color = 0x0000FFFF;
     quint32 BackColor = 0x00CEFFFF;
     int CustNoColWidth1 = 150;
-    int CustNoColWidth2 = 400; // right edge of the second column
+    int CustNoColWidth2 = 400;       // right edge of the second column
     std::vector<TAddSearchKey> keys; // sorted by line without case
 };
 
@@ -205,10 +208,13 @@ struct Data {
     std::optional<AdditionalProductsFile> products;
     std::optional<QStringList> partNumbers; // "VisiblePartNumbers" of "PartNumbers.txt"
     std::optional<TreeNodesFile> treeNodes;
-    QStringList customers; // staff mode
+    QStringList customers;       // staff mode
     std::vector<Notice> notices; // in load order, for the window to show
 
-    bool AddInfoShow(int n) const { return n >= 1 && n <= 9 && addInfo[std::size_t(n)].has_value(); }
+    bool AddInfoShow(int n) const
+    {
+        return n >= 1 && n <= 9 && addInfo[std::size_t(n)].has_value();
+    }
     // n = 0: the message of the part (empty when none); 1 to 9: additional information n, or the
     // file's empty value.
     QString GetAddInfoForPartNo(const QString &partNo, int n) const;
@@ -228,8 +234,9 @@ struct Data {
 // the feature off.
 std::optional<SearchKeyFile> loadSearchKeys(const LoadOptions &o, std::vector<Notice> &notices);
 std::optional<MessageFile> loadMessages(const LoadOptions &o, std::vector<Notice> &notices);
-std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o, const QStringList &listing,
-                                                     int n, std::vector<Notice> &notices);
+std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o,
+                                                     const QStringList &listing, int n,
+                                                     std::vector<Notice> &notices);
 std::optional<ProductFilterFile> loadProductFilter(const LoadOptions &o, const QStringList &listing,
                                                    int n, std::vector<Notice> &notices);
 std::optional<AdditionalProductsFile> loadAdditionalProducts(const LoadOptions &o,

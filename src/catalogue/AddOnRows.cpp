@@ -1,7 +1,6 @@
 #include "AddOnRows.h"
 
 #include "catalogue/RowFilter.h"
-
 #include "foundation/Codepage1252.h"
 #include "foundation/TextUtils.h"
 
@@ -119,7 +118,10 @@ AdditionalTreeNodes additionalTreeNodes(const TreeNodesFile &file)
         }
         previousParent = parent;
         const bool hasChildren = r + 1 < file.nodes.size() && depthOf(file.nodes[r + 1]) > d;
-        out.lines << QStringLiteral("%1;%2;%3").arg(id).arg(parent).arg(hasChildren ? QStringLiteral("X") : QString());
+        out.lines << QStringLiteral("%1;%2;%3")
+                         .arg(id)
+                         .arg(parent)
+                         .arg(hasChildren ? QStringLiteral("X") : QString());
         out.names << line.mid(eq + 1);
         out.members.push_back(file.members.value(key));
     }
@@ -132,7 +134,8 @@ void markAdditionalTreeNodes(const AdditionalTreeNodes &nodes, ProductList &list
     for (qsizetype r = list.size() - 1; r >= 0; --r)
         first.insert(list.row(r).PARTNO_, r);
     for (std::size_t k = 0; k < nodes.members.size(); ++k) {
-        const auto id = std::uint16_t(TextUtils::GetToken(nodes.lines[qsizetype(k)], u";", 1).toInt());
+        const auto id =
+            std::uint16_t(TextUtils::GetToken(nodes.lines[qsizetype(k)], u";", 1).toInt());
         if (id == 0)
             continue;
         for (const QString &partNo : nodes.members[k])

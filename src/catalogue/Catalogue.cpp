@@ -172,8 +172,8 @@ std::shared_ptr<Catalogue> Catalogue::load(const TableSource &source, QString *e
         return nullptr;
     // Optional: without them the index sorts the keys itself.
     if (const QByteArrayView orders = source(u"SEARCHORDERS"); !orders.isEmpty()) {
-        c->m_searchOrders = inPlace ? QByteArray::fromRawData(orders.data(), orders.size())
-                                    : orders.toByteArray();
+        c->m_searchOrders =
+            inPlace ? QByteArray::fromRawData(orders.data(), orders.size()) : orders.toByteArray();
         c->m_searchOrdersInProgram = inPlace && programBytes;
     }
     c->FXLengthInfo.reserve(std::size_t(xPartNo.count()));

@@ -1,6 +1,6 @@
 #include "CatalogueProductLookup.h"
-#include "RelDataSheetReference.h"
 
+#include "RelDataSheetReference.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/Stroke.h"

@@ -40,8 +40,8 @@ QUrl CatalogueService::materialInformationUrl() const
 
 QUrl CatalogueService::orderCodeUrl() const
 {
-    const QString base = m_config.SecureProtocol.isEmpty() ? m_config.Protocol
-                                                           : m_config.SecureProtocol;
+    const QString base =
+        m_config.SecureProtocol.isEmpty() ? m_config.Protocol : m_config.SecureProtocol;
     return QUrl::fromEncoded((base + u"cfp/KavroMIS/KavroMIS").toUtf8(), QUrl::StrictMode);
 }
 

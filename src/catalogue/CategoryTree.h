@@ -61,7 +61,8 @@ public:
                const CategoryTreeExtras &extras = {});
     // Renames the catalogue's nodes for another product-text language, each by its own table
     // line, and the outdated node; the customer's and the other special nodes keep their captions.
-    void rename(const Catalogue &catalogue, int productTextLanguage, const QString &outdatedCaption);
+    void rename(const Catalogue &catalogue, int productTextLanguage,
+                const QString &outdatedCaption);
 
     int size() const { return int(m_nodes.size()); }
     const Node &node(int i) const { return m_nodes[std::size_t(i)]; }

@@ -47,8 +47,8 @@ bool ClipboardActionChecks::addToGroup() const
            c[A::AT_ShippingDate];
 }
 
-ClipboardMonitor::ClipboardMonitor(InputState &state, CustomerKeySource &keys,
-                                   LocalSearch &search, OnlineLookups &online, Clock clock)
+ClipboardMonitor::ClipboardMonitor(InputState &state, CustomerKeySource &keys, LocalSearch &search,
+                                   OnlineLookups &online, Clock clock)
     : m_state(state), m_keys(keys), m_search(search), m_online(online), m_clock(std::move(clock))
 {
     if (!m_clock) {

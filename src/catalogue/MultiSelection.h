@@ -12,11 +12,11 @@
 // the selection list, the product count of its label, and which of the multi-selection commands
 // the size of the selection still allows.
 struct MultiSelectionView {
-    QStringList lines;     // at most kMaxLines, the last one "..." when there were more
-    int products = 0;      // selected rows that are products (accessory categories left out)
-    bool basket = false;   // BtnAdd2BasketMulti, ButtonAdd2SchemlinMulti
-    bool partsList = false; // BtnAddToPartsListMulti
-    bool compare = false;  // BtnCompareMulti
+    QStringList lines;       // at most kMaxLines, the last one "..." when there were more
+    int products = 0;        // selected rows that are products (accessory categories left out)
+    bool basket = false;     // BtnAdd2BasketMulti, ButtonAdd2SchemlinMulti
+    bool partsList = false;  // BtnAddToPartsListMulti
+    bool compare = false;    // BtnCompareMulti
     bool cadCompare = false; // BtnCADCompare
 
     static constexpr int kMaxLines = 20;

@@ -66,11 +66,11 @@ QString RelDataSheetReferenceType(const QString &configuredType)
                                         {"T1L", "T1"},  {"K6L", "K6"}};
     for (const auto &[from, to] : shortened)
         rep(t, {QString::fromLatin1(from)}, QString::fromLatin1(to));
-    for (const char *e : {"-C1",  "-C2",  "-C3",  "-C4",  "-D",   "-D3",  "-D4",  "-D5",
-                          "-DL",  "-DL3", "-DL4", "-DL5", "-E3",  "-E4",  "-E6",  "-E7",
-                          "-EL3", "-EL4", "-N1",  "-N2",  "-N3",  "-N4",  "-N5",  "-N6",
-                          "-N7",  "-N8",  "-WS1", "-WS2", "-WS3", "-WS4", "-S1",  "-S2",
-                          "-S3",  "-S4",  "-W1",  "-W2",  "-W3",  "-W4"})
+    for (const char *e :
+         {"-C1",  "-C2",  "-C3", "-C4", "-D",  "-D3", "-D4",  "-D5",  "-DL",  "-DL3",
+          "-DL4", "-DL5", "-E3", "-E4", "-E6", "-E7", "-EL3", "-EL4", "-N1",  "-N2",
+          "-N3",  "-N4",  "-N5", "-N6", "-N7", "-N8", "-WS1", "-WS2", "-WS3", "-WS4",
+          "-S1",  "-S2",  "-S3", "-S4", "-W1", "-W2", "-W3",  "-W4"})
         if (endsWith(t, QString::fromLatin1(e)))
             t.chop(qsizetype(qstrlen(e)));
     if (sEnding)

@@ -488,7 +488,8 @@ void SearchIndex::sortRows(std::span<const TListData> rows, std::span<const qint
     constexpr std::size_t kRowsForThreads = 4096;
     std::thread partNo, type;
     if (n >= kRowsForThreads) {
-        partNo = std::thread([&] { sortColumn(pack(rows, PartNo, subset), columns[PartNo], subset); });
+        partNo =
+            std::thread([&] { sortColumn(pack(rows, PartNo, subset), columns[PartNo], subset); });
         type = std::thread([&] { sortColumn(pack(rows, Type, subset), columns[Type], subset); });
     } else {
         sortColumn(pack(rows, PartNo, subset), columns[PartNo], subset);
@@ -586,8 +587,9 @@ namespace {
 int compareKey(const CompiledSearchOrders::Column &c, std::size_t k, QStringView text)
 {
     const qsizetype size = qsizetype(c.from[k + 1] - c.from[k]);
-    return c.wide ? compareUnits(reinterpret_cast<const char16_t *>(c.units) + c.from[k], size, text)
-                  : compareUnits(reinterpret_cast<const uchar *>(c.units) + c.from[k], size, text);
+    return c.wide
+               ? compareUnits(reinterpret_cast<const char16_t *>(c.units) + c.from[k], size, text)
+               : compareUnits(reinterpret_cast<const uchar *>(c.units) + c.from[k], size, text);
 }
 
 } // namespace
@@ -680,7 +682,6 @@ void SearchIndex::addTemplate(QStringView type, qint32 r)
     it->push_back({tail, {r}});
 }
 
-
 void SearchIndex::repositionColumn(KeyColumn &col, std::span<const qint32> taking)
 {
     if (col.size() == 0)
@@ -741,7 +742,6 @@ void SearchIndex::reposition(std::span<const int> position)
     for (qint32 r : m_accessoryRows)
         m_accessoryPos.push_back(position[std::size_t(r)]);
 }
-
 
 void SearchIndex::setAccessory(qint32 row, bool accessory)
 {
@@ -884,8 +884,8 @@ SearchIndex::TemplateHit SearchIndex::firstTemplate(QStringView text, bool strok
 std::size_t SearchIndex::memoryBytes() const
 {
     // Compiled keys stay in the program's read-only data and are not counted.
-    std::size_t bytes = m_flags.capacity() + m_accessoryRows.capacity() * 8 +
-                        m_taking.capacity() * sizeof(qint32);
+    std::size_t bytes =
+        m_flags.capacity() + m_accessoryRows.capacity() * 8 + m_taking.capacity() * sizeof(qint32);
     for (int c = 0; c < kColumns; ++c)
         bytes += m_columns[c].memoryBytes() + m_extra[c].memoryBytes();
     for (const auto &groups : m_templates)

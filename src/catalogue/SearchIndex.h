@@ -21,7 +21,7 @@ class CompiledSearchOrders {
 public:
     struct Column {
         bool wide = false;
-        const char *units = nullptr; // 8-bit, or UTF-16 when wide
+        const char *units = nullptr;   // 8-bit, or UTF-16 when wide
         const quint32 *from = nullptr; // key k is units [from[k], from[k + 1])
         const quint32 *line = nullptr; // catalogue line of key k
     };
@@ -131,8 +131,8 @@ private:
         QByteArray narrowKeys;
         QString wideKeys;
         std::vector<quint32> ownFrom;
-        std::vector<qint32> row;   // row of each key
-        std::vector<qint32> pos;   // its list position, kNone when the row takes no part
+        std::vector<qint32> row; // row of each key
+        std::vector<qint32> pos; // its list position, kNone when the row takes no part
         RangeMinimum minimum;
         // The first units of every kSampleStep-th key, packed as integers in code-unit order.
         static constexpr std::size_t kSampleStep = 16;

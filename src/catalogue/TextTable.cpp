@@ -36,8 +36,7 @@ std::uint32_t foldedHash(QStringView s)
 // that are equal as they stand need no folding.
 bool equalNoCase(QStringView a, QStringView b)
 {
-    return a.size() == b.size() &&
-           (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 } // namespace
@@ -47,7 +46,6 @@ namespace {
 // mappings rather than hundreds of faults.
 constexpr std::size_t kHugePageBytes = 256 * 1024;
 } // namespace
-
 
 TextTable::TextTable() : m_hashOnce(std::make_unique<std::once_flag>()) {}
 TextTable::TextTable(TextTable &&) noexcept = default;
@@ -151,7 +149,8 @@ void TextTable::decode(QByteArrayView bytes)
     // 8-bit lists are Windows-1252 (names with the euro sign, Š or Ž must match as typed).
     // The text is decoded straight into a buffer of its largest size, whose pages are mapped in
     // one go rather than faulted in one by one.
-    const qsizetype most = encoding == QStringDecoder::Utf16LE ? bytes.size() / 2 + 1 : bytes.size();
+    const qsizetype most =
+        encoding == QStringDecoder::Utf16LE ? bytes.size() / 2 + 1 : bytes.size();
     const std::size_t mostBytes = std::size_t(most) * sizeof(QChar);
     m_text = QString(most, Qt::Uninitialized);
     if (mostBytes >= kHugePageBytes)
@@ -338,8 +337,8 @@ void TextTable::splitLines(QByteArrayView bytes)
 #ifdef __SSE2__
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
         while (mask) {
             lineEnd(i + std::countr_zero(mask));
             mask &= mask - 1;
@@ -385,8 +384,7 @@ qsizetype TextTable::IndexOf(QStringView value) const
     return it == m_hash.cend() ? -1 : *it;
 }
 
-TextTable::Reader::Reader(const TextTable &table, qsizetype first)
-    : m_table(table), m_line(first)
+TextTable::Reader::Reader(const TextTable &table, qsizetype first) : m_table(table), m_line(first)
 {
     QByteArrayView bytes = table.m_pending ? table.m_source : QByteArrayView();
     if (bytes.startsWith("\xFF\xFE"))

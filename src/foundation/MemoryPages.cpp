@@ -1,10 +1,9 @@
 #include "MemoryPages.h"
 
+#include <cstdint>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <cstdint>
 
 namespace {
 

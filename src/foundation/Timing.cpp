@@ -19,9 +19,8 @@ std::uint32_t tickCount()
 
 bool TimeoutElapsed(std::uint32_t startTick, std::uint32_t now)
 {
-    const std::uint64_t elapsed =
-        startTick <= now ? std::uint64_t(now - startTick)
-                         : (std::uint64_t(4294967295u) - startTick) + now;
+    const std::uint64_t elapsed = startTick <= now ? std::uint64_t(now - startTick)
+                                                   : (std::uint64_t(4294967295u) - startTick) + now;
     return elapsed >= 15000;
 }
 

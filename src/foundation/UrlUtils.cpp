@@ -32,7 +32,8 @@ QString UrlEncode(QStringView s)
         } else {
             // Take a whole surrogate pair so that the UTF-8 bytes form one code point.
             const qsizetype len =
-                (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+                (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2
+                                                                                             : 1;
             const QByteArray utf8 = s.mid(i, len).toUtf8();
             for (char b : utf8)
                 appendEscape(out, static_cast<unsigned char>(b));
@@ -54,9 +55,9 @@ QString UrlEncodeUTF8(QStringView s)
 
 bool IsUrlUnreservedChar(unsigned char b)
 {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-           b == '!' || b == '\'' || b == '(' || b == ')' || b == '*' || b == '-' || b == '.' ||
-           b == '_' || b == '~';
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '!' ||
+           b == '\'' || b == '(' || b == ')' || b == '*' || b == '-' || b == '.' || b == '_' ||
+           b == '~';
 }
 
 QByteArray PercentEncodeUTF8(QStringView s)

@@ -10,10 +10,10 @@
 #include "foundation/WebClient.h"
 #include "productinfo/DeliveryDate.h"
 
-#include <QPointer>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -148,12 +148,13 @@ std::vector<ListRuns::FileJob> ListRuns::filesFor(const PartsListRow &row) const
         QString suffix;
     };
     const Picture pictures[] = {
-        {m_kinds.photo, product ? product->PIC_.toString() : QString(), QStringLiteral("pic\\%1.jpg"),
-         LinkBuilder::PictureFolder::PIC, QStringLiteral(".jpg")},
-        {m_kinds.drawing, product ? product->SIG_.toString() : QString(), QStringLiteral("SI1\\%1.png"),
-         LinkBuilder::PictureFolder::SI1, QStringLiteral("_D.png")},
-        {m_kinds.symbol, product ? product->SYM_.toString() : QString(), QStringLiteral("SY1\\%1.png"),
-         LinkBuilder::PictureFolder::SY1, QStringLiteral("_SYM.png")},
+        {m_kinds.photo, product ? product->PIC_.toString() : QString(),
+         QStringLiteral("pic\\%1.jpg"), LinkBuilder::PictureFolder::PIC, QStringLiteral(".jpg")},
+        {m_kinds.drawing, product ? product->SIG_.toString() : QString(),
+         QStringLiteral("SI1\\%1.png"), LinkBuilder::PictureFolder::SI1, QStringLiteral("_D.png")},
+        {m_kinds.symbol, product ? product->SYM_.toString() : QString(),
+         QStringLiteral("SY1\\%1.png"), LinkBuilder::PictureFolder::SY1,
+         QStringLiteral("_SYM.png")},
     };
     for (const Picture &p : pictures) {
         if (!p.wanted || p.id.isEmpty())

@@ -1,7 +1,7 @@
 #include "PartsListCopies.h"
-#include "catalogue/CustomerDataRelease.h"
 
 #include "CatalogueLinkSource.h"
+#include "catalogue/CustomerDataRelease.h"
 #include "foundation/TextUtils.h"
 #include "productinfo/ClipboardWriters.h"
 

@@ -87,15 +87,14 @@ void QuickAddRunner::step()
 void QuickAddRunner::send(const WebRequest &request,
                           void (QuickAddRunner::*handler)(const WebResponse &))
 {
-    m_ctx.service->client().sendAsync(request,
-                                      [this, alive = QPointer(this), handler,
-                                       gen = m_generation](const WebResponse &r) {
-                                          if (!alive || !m_running || gen != m_generation)
-                                              return;
-                                          if (m_cancel)
-                                              return finish();
-                                          (this->*handler)(r);
-                                      });
+    m_ctx.service->client().sendAsync(
+        request, [this, alive = QPointer(this), handler, gen = m_generation](const WebResponse &r) {
+            if (!alive || !m_running || gen != m_generation)
+                return;
+            if (m_cancel)
+                return finish();
+            (this->*handler)(r);
+        });
 }
 
 bool QuickAddRunner::processLine(const QString &text)

@@ -39,13 +39,13 @@ void QuickDataCollector::requestNext()
     if (m_next >= m_rows.size())
         return finish(false);
     Q_EMIT progress(int(m_next), int(m_rows.size()));
-    m_service.client().sendAsync({"GET", m_service.topFeaturesUrl(m_rows[m_next].second), {}, {}},
-                                 [this, alive = QPointer(this),
-                                  gen = m_generation](const WebResponse &r) {
-                                     // The answer can outlive a collector that was replaced.
-                                     if (alive && m_running && gen == m_generation)
-                                         onAnswer(r);
-                                 });
+    m_service.client().sendAsync(
+        {"GET", m_service.topFeaturesUrl(m_rows[m_next].second), {}, {}},
+        [this, alive = QPointer(this), gen = m_generation](const WebResponse &r) {
+            // The answer can outlive a collector that was replaced.
+            if (alive && m_running && gen == m_generation)
+                onAnswer(r);
+        });
 }
 
 void QuickDataCollector::onAnswer(const WebResponse &response)

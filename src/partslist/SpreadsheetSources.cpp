@@ -191,7 +191,6 @@ private:
     QHash<QString, Loaded> m_cache;
 };
 
-
 namespace SpreadsheetSourcesFactory {
 
 QString link(const SpreadsheetEnvironment &env, int kind, const PartsListRow &row,

@@ -1,7 +1,6 @@
 #include "BasketPage.h"
 
 #include "LinkBuilder.h"
-
 #include "foundation/UrlUtils.h"
 
 #include <QStringList>

@@ -18,9 +18,9 @@ namespace CadHandOver {
 QString language(const QString &langCode);
 
 struct Query {
-    QString kind;         // BTN_ of the row
-    QString partNo;       // PARTNO_
-    QString typeCode;     // TYPE_
+    QString kind;             // BTN_ of the row
+    QString partNo;           // PARTNO_
+    QString typeCode;         // TYPE_
     bool outdatedCad = false; // the part number is in OUTDATED_CAD
     QString cadParameters;    // the configuration from the CAD-parameter query (configured kinds)
     bool drillTemplate = false;
@@ -45,7 +45,6 @@ QByteArray basketJob(const std::vector<JobItem> &items);
 // The CAD-basket tool's one argument.
 QString basketArgument(const QString &jobFile);
 // The part-data manager's comparison of two part numbers.
-QStringList compareArguments(const QString &script, const QString &partNo1,
-                             const QString &partNo2);
+QStringList compareArguments(const QString &script, const QString &partNo1, const QString &partNo2);
 
 } // namespace CadHandOver

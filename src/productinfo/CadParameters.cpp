@@ -23,7 +23,9 @@ std::optional<CadAnswer> CadParameters::read(const QString &xml, bool lenient)
     const auto id2 = node("IDCODE2");
     if (!parameters || !configured || !partNo || !id1 || !id2)
         return std::nullopt;
-    const auto quotes = [](QString s) { return s.replace(QLatin1String("&#x22;"), QLatin1String("\"")); };
+    const auto quotes = [](QString s) {
+        return s.replace(QLatin1String("&#x22;"), QLatin1String("\""));
+    };
     return CadAnswer{*parameters, *configured, partNo->trimmed(), quotes(*id1), quotes(*id2)};
 }
 
@@ -57,7 +59,8 @@ CadParameters::checkMessage(const QString &oldPartNo, const QString &oldId1, con
 }
 
 void CadParameterQuery::ask(const QString &partNo, const QString &id1, const QString &id2,
-                            bool lenient, std::function<void(const std::optional<CadAnswer> &)> done)
+                            bool lenient,
+                            std::function<void(const std::optional<CadAnswer> &)> done)
 {
     m_service.client().sendAsync({"GET", m_service.cadParametersUrl(id1, id2, partNo), {}, {}},
                                  [lenient, done = std::move(done)](const WebResponse &r) {

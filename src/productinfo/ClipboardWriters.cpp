@@ -1,7 +1,6 @@
 #include "ClipboardWriters.h"
 
 #include "LinkBuilder.h"
-
 #include "foundation/ClipboardAccess.h"
 #include "foundation/TextUtils.h"
 

@@ -70,9 +70,9 @@ QByteArray DeliveryDate::orderSystemBody(const QString &id1, const QString &id2,
 {
     return "{\"Y_02VSI_EM_DELIVERYDATE_DATA\": {\"importparam\": {\"idcode2\": " + jsonString(id2) +
            ",\"idcode1\": " + jsonString(id1) + ",\"country\": " + jsonString(customer.country) +
-           ",\"customer\": " + jsonString(customer.customer) + ",\"req_QTY\":" +
-           quantity.toLatin1() + ",\"shop_MAPUSER\": \"\",\"material\": " +
-           jsonString(material) + "}}}";
+           ",\"customer\": " + jsonString(customer.customer) +
+           ",\"req_QTY\":" + quantity.toLatin1() +
+           ",\"shop_MAPUSER\": \"\",\"material\": " + jsonString(material) + "}}}";
 }
 
 QString DeliveryDate::jsonPathValue(const QString &json, const QStringList &path)
@@ -130,9 +130,9 @@ QString DeliveryDate::orderSystemResult(const WebResponse &response,
 bool DeliveryDateService::usesOrderSystem(const DeliveryDateRequest &request,
                                           const DeliveryDateOptions &options)
 {
-    return options.custNoVisible && !options.custNo.isEmpty() &&
-           !options.editCountry.isEmpty() && !request.forceDateOnly &&
-           options.orderSystem.isValid() && !options.orderSystem.isEmpty();
+    return options.custNoVisible && !options.custNo.isEmpty() && !options.editCountry.isEmpty() &&
+           !request.forceDateOnly && options.orderSystem.isValid() &&
+           !options.orderSystem.isEmpty();
 }
 
 void DeliveryDateService::GetDeliveryDate(const DeliveryDateRequest &request,
@@ -153,7 +153,9 @@ void DeliveryDateService::GetDeliveryDate(const DeliveryDateRequest &request,
             done(onRequest);
             return;
         }
-        WebRequest post{"POST", options.orderSystem, {{"Content-Type", "application/json"}},
+        WebRequest post{"POST",
+                        options.orderSystem,
+                        {{"Content-Type", "application/json"}},
                         DeliveryDate::orderSystemBody(
                             request.id1, request.id2,
                             DeliveryDate::customerOf(options.custNo, options.editCountry),
@@ -165,8 +167,10 @@ void DeliveryDateService::GetDeliveryDate(const DeliveryDateRequest &request,
         return;
     }
     m_service.client().sendAsync(
-        {"GET", m_service.deliveryDateUrl(request.partNo, request.quantity, request.id1, request.id2),
-         {}, {}},
+        {"GET",
+         m_service.deliveryDateUrl(request.partNo, request.quantity, request.id1, request.id2),
+         {},
+         {}},
         [options, done = std::move(done)](const WebResponse &r) {
             done(DeliveryDate::catalogueResult(r, options));
         });

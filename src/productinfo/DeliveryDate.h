@@ -20,13 +20,13 @@ struct DeliveryDateRequest {
 
 // Where the query may go and how its result is written.
 struct DeliveryDateOptions {
-    bool online = true;          // the computer was online at start-up
-    QUrl orderSystem;            // the order system's JSON service; empty: no price path
-    bool custNoVisible = false;  // the customer-number box is shown
-    QString custNo;              // its text
-    QString editCountry;         // the two-letter country of this computer
+    bool online = true;         // the computer was online at start-up
+    QUrl orderSystem;           // the order system's JSON service; empty: no price path
+    bool custNoVisible = false; // the customer-number box is shown
+    QString custNo;             // its text
+    QString editCountry;        // the two-letter country of this computer
     QString onRequest = QStringLiteral("On request");
-    QLocale locale;              // short date and currency format
+    QLocale locale; // short date and currency format
 };
 
 namespace DeliveryDate {

@@ -109,14 +109,14 @@ void DocumentListQuery::GetDocumentList(const QString &partNo, const QString &fa
                                         std::function<void(const Documents::DocumentList &)> done)
 {
     const CatalogueServiceConfig c = m_service.config();
-    m_service.client().sendAsync(
-        {"GET", m_service.documentListUrl(partNo), {}, {}},
-        [c, fallback, done = std::move(done)](const WebResponse &r) {
-            if (!r.error.isEmpty() || r.status != 200) {
-                done({});
-                return;
-            }
-            done(Documents::readDocumentList(QString::fromUtf8(r.body), c.Protocol, c.LangPortal,
-                                             c.LangxQarto, fallback));
-        });
+    m_service.client().sendAsync({"GET", m_service.documentListUrl(partNo), {}, {}},
+                                 [c, fallback, done = std::move(done)](const WebResponse &r) {
+                                     if (!r.error.isEmpty() || r.status != 200) {
+                                         done({});
+                                         return;
+                                     }
+                                     done(Documents::readDocumentList(QString::fromUtf8(r.body),
+                                                                      c.Protocol, c.LangPortal,
+                                                                      c.LangxQarto, fallback));
+                                 });
 }

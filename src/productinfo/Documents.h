@@ -17,7 +17,8 @@ struct LocalPacks {
     bool isLocalCATAvailable() const { return !CAT_Filename.isEmpty(); }
 
     // The release's packs in folder, when they are there.
-    static LocalPacks find(const QString &folder, const QString &release = QStringLiteral("202107"));
+    static LocalPacks find(const QString &folder,
+                           const QString &release = QStringLiteral("202107"));
 };
 
 namespace Documents {

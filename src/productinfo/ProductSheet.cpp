@@ -47,7 +47,8 @@ CopyOutput build(const ProductSheetInput &in, const CopyOptions &o)
 
     QString photo;
     if (!in.pictureId.isEmpty() && o.CB_Drawing) {
-        photo = LinkBuilder::PictureLink(in.protocol, LinkBuilder::PictureFolder::PIC, in.pictureId);
+        photo =
+            LinkBuilder::PictureLink(in.protocol, LinkBuilder::PictureFolder::PIC, in.pictureId);
         text += photo + u'\n';
         const QString src = CopyBuilder::safeHref(photo);
         if (trs)

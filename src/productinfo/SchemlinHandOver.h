@@ -16,13 +16,13 @@ namespace SchemlinHandOver {
 
 // The shown product, as the detail panel's controls have it.
 struct ShownProduct {
-    QString quantity;   // EditNo
-    QString partNo;     // LabelPartNo
-    QString typeCode;   // LabelTypeCode
-    QString symbol;     // SYM_ of the row
-    QString kind;       // BTN_ of the row
-    QString stroke;     // Edit_X
-    QString id1, id2;   // EditID1, EditID2
+    QString quantity;                  // EditNo
+    QString partNo;                    // LabelPartNo
+    QString typeCode;                  // LabelTypeCode
+    QString symbol;                    // SYM_ of the row
+    QString kind;                      // BTN_ of the row
+    QString stroke;                    // Edit_X
+    QString id1, id2;                  // EditID1, EditID2
     std::optional<QString> custPartNo; // the customer search key chosen for the product
 };
 // One item line of the shown product (without "</item>").

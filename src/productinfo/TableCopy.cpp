@@ -281,8 +281,9 @@ CopyOutput build(const std::vector<TableCopyRow> &rows, const TableCopyContext &
                                                      row.symbolId));
         const bool noProductLink = row.kind == u"A" || row.kind == u"O";
         const QString rowLink =
-            noProductLink ? row.pictureId
-                          : LinkBuilder::CatalogueSearchLink(ctx.protocol, ctx.langPortal, row.partNo);
+            noProductLink
+                ? row.pictureId
+                : LinkBuilder::CatalogueSearchLink(ctx.protocol, ctx.langPortal, row.partNo);
         if (o.CB_PartNo)
             t.data(row.partNoDisplay, rowLink);
         if (o.CB_Type)
@@ -296,7 +297,7 @@ CopyOutput build(const std::vector<TableCopyRow> &rows, const TableCopyContext &
                 continue;
             const AddInfoColumn &col = ctx.addInfoColumns[i];
             t.data(CustomerDataRelease::leavesAt(col.onClipboard, row.number) ? row.addInfo[i]
-                                                                         : col.placeholder);
+                                                                              : col.placeholder);
         }
         if (links)
             t.links(row, o);

@@ -36,15 +36,14 @@ void CatalogueTopFeatures::LoadFeatureValue(const QString &partNo,
         done({});
         return;
     }
-    m_service.client().sendAsync(
-        {"GET", m_service.topFeaturesUrl(partNo), {}, {}},
-        [done = std::move(done)](const WebResponse &response) {
-            if (!response.error.isEmpty() || response.status != 200) {
-                done({});
-                return;
-            }
-            done(TopFeatures::parse(QString::fromUtf8(response.body)));
-        });
+    m_service.client().sendAsync({"GET", m_service.topFeaturesUrl(partNo), {}, {}},
+                                 [done = std::move(done)](const WebResponse &response) {
+                                     if (!response.error.isEmpty() || response.status != 200) {
+                                         done({});
+                                         return;
+                                     }
+                                     done(TopFeatures::parse(QString::fromUtf8(response.body)));
+                                 });
 }
 
 void CatalogueTopFeatures::requestTopFeatures(const QString &partNo,

@@ -7,9 +7,9 @@
 
 // What the command line and the environment decide before any setting is read.
 struct StartSwitches {
-    bool Is_DemoMode = false;                // "-N": read no additional-information file
-    std::array<bool, 10> Ignore_AddInfo{};   // "-1" to "-9": skip that file (index 1..9)
-    bool anyParameter = false;               // any parameter at all turns the staff mode off
+    bool Is_DemoMode = false;              // "-N": read no additional-information file
+    std::array<bool, 10> Ignore_AddInfo{}; // "-1" to "-9": skip that file (index 1..9)
+    bool anyParameter = false;             // any parameter at all turns the staff mode off
 };
 
 namespace CommandLine {

@@ -1,8 +1,7 @@
 #include "Installation.h"
 
-#include "SettingsStore.h"
-
 #include "BuildInfo.h"
+#include "SettingsStore.h"
 
 #include <QRandomGenerator>
 

@@ -8,9 +8,9 @@ enum class TLFPState { lfpEMEA, lfpNAM, lfpGCN, lfpDACH, lfpNAS, lfpSEA, lfpIN, 
 
 struct LanguageState {
     static constexpr int ChinaBlock = 61; // Chinese (China): the regional site and its shop
-    int block = 10;               // index of the language block, 0 to 64
-    QString name;                 // line 0 of the block
-    int productTextNumber = 1;    // line 2: 1 to 25, 98 or 99
+    int block = 10;                       // index of the language block, 0 to 64
+    QString name;                         // line 0 of the block
+    int productTextNumber = 1;            // line 2: 1 to 25, 98 or 99
     QString LangxQartoGuest;
     QString LangPortal;
     QString LangReDir;
@@ -19,8 +19,8 @@ struct LanguageState {
     QString LangZep;
     QString URL_Jump;
     QString OLS_Jump;
-    QString Protocol;             // scheme and maker's site, e.g. "https://www.example.com/"
-    bool IS_ZEP = false;          // new portal generation
+    QString Protocol;    // scheme and maker's site, e.g. "https://www.example.com/"
+    bool IS_ZEP = false; // new portal generation
     bool CountryWithShop = true;
     TLFPState LocalFocusProducts = TLFPState::lfpEMEA;
     bool rightToLeft = false;

@@ -28,11 +28,20 @@ QString escape(const QString &s)
     out.reserve(s.size());
     for (QChar c : s) {
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        default: out += c;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -50,11 +59,20 @@ bool unescape(QStringView s, QString &out)
         if (++i >= s.size())
             return false;
         switch (s[i].unicode()) {
-        case u'\\': out += u'\\'; break;
-        case u't': out += u'\t'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        default: return false;
+        case u'\\':
+            out += u'\\';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -63,10 +81,14 @@ bool unescape(QStringView s, QString &out)
 const char *kindName(SettingsStore::Kind k)
 {
     switch (k) {
-    case SettingsStore::Kind::Text: return "text";
-    case SettingsStore::Kind::Integer: return "int";
-    case SettingsStore::Kind::Date: return "date";
-    case SettingsStore::Kind::Binary: return "binary";
+    case SettingsStore::Kind::Text:
+        return "text";
+    case SettingsStore::Kind::Integer:
+        return "int";
+    case SettingsStore::Kind::Date:
+        return "date";
+    case SettingsStore::Kind::Binary:
+        return "binary";
     }
     return "text";
 }
@@ -400,9 +422,12 @@ QString SettingsStore::ReadString(const QString &name, const QString &def) const
     if (it == m_entries.cend())
         return def;
     switch (it->kind) {
-    case Kind::Text: return it->text;
-    case Kind::Integer: return QString::number(it->integer);
-    default: return def;
+    case Kind::Text:
+        return it->text;
+    case Kind::Integer:
+        return QString::number(it->integer);
+    default:
+        return def;
     }
 }
 

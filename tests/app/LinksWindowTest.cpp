@@ -38,9 +38,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,8 +71,8 @@ protected:
         return folder;
     }
 
-    // Builds the window on the folder (with the demo folder's keys) and runs its first activation; before is
-    // run on the window before that.
+    // Builds the window on the folder (with the demo folder's keys) and runs its first activation;
+    // before is run on the window before that.
     void start(const QString &folder, const std::function<void(TMainForm &)> &before = {})
     {
         form = std::make_unique<TMainForm>();
@@ -101,8 +100,8 @@ protected:
         form->ui->ProductList->selectionModel()->clearSelection();
         ASSERT_TRUE(form->catalogueView->Focus_and_Select_Node(row));
         form->ShowProductInformation(false);
-        ASSERT_EQ(label("LabelPartNo"), list().IsDIZPart(list().row(row).PARTNO_,
-                                                         list().row(row).TreeNode_[0]));
+        ASSERT_EQ(label("LabelPartNo"),
+                  list().IsDIZPart(list().row(row).PARTNO_, list().row(row).TreeNode_[0]));
     }
     template <typename T = QWidget> T *child(const char *name) const
     {
@@ -144,9 +143,8 @@ const QPair<QString, QByteArray> kAdditionalProducts = {
 // rows a product adds to a parts list carry its light colour.
 TEST_F(LinksWindow, AdditionalAndOutdatedProductsKeepTheirColours)
 {
-    start(dataFolder({kAdditionalProducts}), [](TMainForm &f) {
-        f.context().options->setFlag(u"OutDatedProducts", true);
-    });
+    start(dataFolder({kAdditionalProducts}),
+          [](TMainForm &f) { f.context().options->setFlag(u"OutDatedProducts", true); });
     ASSERT_TRUE(chooseAllProducts(*form));
     auto *banner = child<QLabel>("PanelOutdatedProducts");
     ASSERT_NE(banner, nullptr);
@@ -187,14 +185,15 @@ TEST_F(LinksWindow, ConfigureButtonNamesTheShownConfiguration)
     auto *configure = child<QAbstractButton>("BtnConfigure");
     ASSERT_TRUE(configure->isVisibleTo(form.get()));
     const QString textConfigure = u' ' + form->context().Language->texts().line(149);
-    EXPECT_EQ(configure->text(), QString(textConfigure + u' ' + QString(id1).replace(u'&', QStringLiteral("&&"))));
+    EXPECT_EQ(configure->text(),
+              QString(textConfigure + u' ' + QString(id1).replace(u'&', QStringLiteral("&&"))));
 }
 
 // "PartNumbers.txt" selects the limited range: only its part numbers are listed.
 TEST_F(LinksWindow, PartNumbersFileLimitsTheList)
 {
-    start(dataFolder({{QStringLiteral("PartNumbers.txt"),
-                              "[VisiblePartNumbers]\r\n5230147\r\n733554\r\n"}}));
+    start(dataFolder(
+        {{QStringLiteral("PartNumbers.txt"), "[VisiblePartNumbers]\r\n5230147\r\n733554\r\n"}}));
     EXPECT_EQ(form->context().options->range(), Options::Range::Limited);
     ASSERT_TRUE(chooseAllProducts(*form));
     QStringList partNos;
@@ -294,8 +293,8 @@ TEST_F(LinksWindow, TableCopyLinksEveryRowToItsOwnPages)
         const TListData &d = list().row(r);
         EXPECT_TRUE(html.contains(protocol + u"cat/xqarto/data/PIC/" + d.PIC_.toString() + u".jpg"))
             << qPrintable(d.PIC_.toString());
-        EXPECT_TRUE(html.contains(u"href=\"" + protocol + u"cat/" + portal +
-                                  u"/search?query=" + d.PARTNO_ + u"\""))
+        EXPECT_TRUE(html.contains(u"href=\"" + protocol + u"cat/" + portal + u"/search?query=" +
+                                  d.PARTNO_ + u"\""))
             << qPrintable(d.PARTNO_);
     }
 }
@@ -313,9 +312,8 @@ TEST_F(LinksWindow, ConfiguredDataSheetNeedsTheServicesConfirmation)
     SearchInputController::of(*form)->refreshSettings();
     ASSERT_TRUE(chooseAllProducts(*form));
     const Catalogue &c = *form->catalogueView->catalogue();
-    const int row = rowWhere([&](const TListData &d) {
-        return d.BTN_ == u"F" && c.PARTNO_NPC.IndexOf(d.PARTNO_) >= 0;
-    });
+    const int row = rowWhere(
+        [&](const TListData &d) { return d.BTN_ == u"F" && c.PARTNO_NPC.IndexOf(d.PARTNO_) >= 0; });
     ASSERT_GE(row, 0);
     const QString partNo = list().row(row).PARTNO_;
     show(row);
@@ -335,7 +333,8 @@ TEST_F(LinksWindow, ConfiguredDataSheetNeedsTheServicesConfirmation)
     opened.clear();
     child<QToolButton>("BtnDataSheet")->click();
     ASSERT_TRUE(opened.wait(5000) || !opened.isEmpty());
-    EXPECT_TRUE(opened.back().value(0).toString().contains(u"npc-datasheet-ui/datasheet.do?product="))
+    EXPECT_TRUE(
+        opened.back().value(0).toString().contains(u"npc-datasheet-ui/datasheet.do?product="))
         << qPrintable(opened.back().value(0).toString());
     form->context().ApplicationINI->DeleteValue(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));

@@ -10,7 +10,6 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
-
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -43,7 +42,10 @@ protected:
         qunsetenv("XDG_CONFIG_HOME");
     }
     std::shared_ptr<OpenRecorder> opened = std::make_shared<OpenRecorder>();
-    QStringList storedNames() const { return SettingsStore(SettingsStore::defaultPath()).valueNames(); }
+    QStringList storedNames() const
+    {
+        return SettingsStore(SettingsStore::defaultPath()).valueNames();
+    }
 
     QTemporaryDir m_config;
 };

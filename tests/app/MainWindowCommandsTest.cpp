@@ -246,7 +246,8 @@ TEST_F(MainWindowCommands, AChosenBrowserOpensThePanelsLinks)
     auto *button = child<QToolButton>("BtnDataSheet");
     ASSERT_TRUE(button && button->isEnabled());
     button->click();
-    EXPECT_EQ(lastOpened(), form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet"))->Link());
+    EXPECT_EQ(lastOpened(),
+              form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet"))->Link());
     Launcher::instance().setLocator(BrowserLocator());
 }
 

@@ -284,7 +284,8 @@ TEST_F(MainWindowRoad, IdCodeRetriesAfterAnErrorStatus)
     QStringList asked;
     standIn.setRoute("/cfp/kavromis/", [&asked](const RecordedRequest &r) {
         const QString body = QString::fromUtf8(r.body);
-        asked << body.section(QStringLiteral("<Part1>"), 1).section(QStringLiteral("</Part1>"), 0, 0);
+        asked
+            << body.section(QStringLiteral("<Part1>"), 1).section(QStringLiteral("</Part1>"), 0, 0);
         if (body.contains(u"<Part1>KM1,5</Part1>"))
             return StandInAnswer{200, "OK", "text/xml",
                                  "<Envelope><Data><Ordercode><Part1>KM1,5</Part1><Part2></Part2>"

@@ -53,7 +53,8 @@ TEST(PrivateFolders, MainWindowSavesIntoTheTestsOwnHome)
     // Never below the account's own home, whatever HOME says.
     const passwd *account = ::getpwuid(::getuid());
     ASSERT_TRUE(account && account->pw_dir);
-    EXPECT_FALSE(SettingsStore::defaultPath().startsWith(QFile::decodeName(account->pw_dir) + u'/'));
+    EXPECT_FALSE(
+        SettingsStore::defaultPath().startsWith(QFile::decodeName(account->pw_dir) + u'/'));
 }
 
 // A test program started from a user's desktop (home with settings and lists, XDG runtime and

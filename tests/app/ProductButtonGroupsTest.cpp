@@ -105,22 +105,21 @@ TEST_F(ProductButtonGroups, TakeTheSideOfTheReadingDirection)
             const QRect addToList = inRow("ToolBar01");
             const int logo = child("ToolBarKavro")->mapTo(form.get(), QPoint(0, 0)).x();
             const int finder = child("ToolBarPF")->mapTo(form.get(), QPoint(0, 0)).x();
-            return QStringList{QString::number(c.rightToLeft
-                                                   ? row->width() - 1 - quantityPanel.right()
-                                                   : quantityPanel.left()),
-                               QString::number(quantityPanel.contains(editNo) &&
-                                               quantityPanel.contains(addToList)),
-                               QString::number(editNo.left() > addToList.left()),
-                               // the panel ends where the parts-list button ends
-                               QString::number(c.rightToLeft
-                                                   ? addToList.left() - quantityPanel.left()
-                                                   : quantityPanel.right() - addToList.right()),
-                               QString::number(inRow("ToolBar04").left() < quantityPanel.left()),
-                               QString::number(logo < finder)};
+            return QStringList{
+                QString::number(c.rightToLeft ? row->width() - 1 - quantityPanel.right()
+                                              : quantityPanel.left()),
+                QString::number(quantityPanel.contains(editNo) &&
+                                quantityPanel.contains(addToList)),
+                QString::number(editNo.left() > addToList.left()),
+                // the panel ends where the parts-list button ends
+                QString::number(c.rightToLeft ? addToList.left() - quantityPanel.left()
+                                              : quantityPanel.right() - addToList.right()),
+                QString::number(inRow("ToolBar04").left() < quantityPanel.left()),
+                QString::number(logo < finder)};
         };
         const QString side = QString::number(c.rightToLeft);
-        const QStringList expected{QStringLiteral("0"), QStringLiteral("1"), side,
-                                   QStringLiteral("0"), side, side};
+        const QStringList expected{
+            QStringLiteral("0"), QStringLiteral("1"), side, QStringLiteral("0"), side, side};
         EXPECT_TRUE(waitUntil([&] { return placed() == expected; }))
             << qPrintable(placed().join(u' ')) << " expected " << qPrintable(expected.join(u' '));
     }

@@ -1,5 +1,5 @@
-#include "app/MainForm.h"
 #include "app/AppContext.h"
+#include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
@@ -21,9 +21,9 @@
 #include "ui_MainForm.h"
 
 #include <QAction>
-#include <QDir>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -31,9 +31,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -96,8 +96,8 @@ protected:
         symbol.fill(Qt::blue);
         EXPECT_TRUE(photo.save(folder.filePath(QStringLiteral("key-photo.png"))));
         EXPECT_TRUE(symbol.save(folder.filePath(QStringLiteral("key-symbol.png"))));
-        return "P-200=" + configurable.toUtf8() + ';' + release->TYPE_.string(i).toUtf8() +
-               ";;;" + folder.filePath(QStringLiteral("key-photo.png")).toUtf8() + ';' +
+        return "P-200=" + configurable.toUtf8() + ';' + release->TYPE_.string(i).toUtf8() + ";;;" +
+               folder.filePath(QStringLiteral("key-photo.png")).toUtf8() + ';' +
                folder.filePath(QStringLiteral("key-symbol.png")).toUtf8() + "\r\n";
     }
     QString configurable;
@@ -118,7 +118,10 @@ protected:
         return {};
     }
     // A copy made in another program: not marked as ours.
-    static void copyFromOutside(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+    static void copyFromOutside(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+    }
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "catalogue/AddOnFiles.h"
+
 #include "foundation/FileUtils.h"
 #include "foundation/TextCipher.h"
 #include "support/DemoAddOnFolder.h"
@@ -66,7 +67,8 @@ TEST(AddOnText, ByteOrderMarksAndBounds)
     for (QChar c : QStringLiteral("[A]\nStra\u00DFe=1\n"))
         utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     EXPECT_EQ(AddOnText::parse(utf16)->lines(u"a"), QStringList{QStringLiteral("Stra\u00DFe=1")});
-    EXPECT_EQ(AddOnText::parse("[A]\n\xDF=1")->lines(u"a"), QStringList{QStringLiteral("\u00DF=1")});
+    EXPECT_EQ(AddOnText::parse("[A]\n\xDF=1")->lines(u"a"),
+              QStringList{QStringLiteral("\u00DF=1")});
 
     QString error;
     const QByteArray longLine = "[A]\n1=" + QByteArray(kMaxLineLength + 1, 'x');
@@ -84,7 +86,8 @@ TEST(AddOnText, ByteOrderMarksAndBounds)
 TEST(AddOnFolder, ListingIsSortedWithoutCaseAndChoiceRules)
 {
     QTemporaryDir dir;
-    for (const char *n : {"additionalsearchkeyB.txt", "AdditionalSearchkeyA.txt", "ADDITIONALSEARCHKEYC.TXT"})
+    for (const char *n :
+         {"additionalsearchkeyB.txt", "AdditionalSearchkeyA.txt", "ADDITIONALSEARCHKEYC.TXT"})
         writeFile(dir.filePath(n), "");
     QDir(dir.path()).mkdir("AdditionalSearchkeyFolder.txt");
     EXPECT_EQ(ListFolderFiles(dir.path(), "AdditionalSearchkey*.txt"),
@@ -97,16 +100,21 @@ TEST(AddOnFolder, ListingIsSortedWithoutCaseAndChoiceRules)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {{"AdditionalInformation.txt", "AdditionalInformation1_x.txt"}, 1, "AdditionalInformation1_x.txt"},
+        {{"AdditionalInformation.txt", "AdditionalInformation1_x.txt"},
+         1,
+         "AdditionalInformation1_x.txt"},
         {{"AdditionalInformation.txt"}, 1, "AdditionalInformation.txt"},
         {{"AdditionalInformation.txt"}, 2, ""},
         {{"AdditionalInformation.old.txt"}, 1, "AdditionalInformation.old.txt"},
         {{"additionalinformation2.txt"}, 2, ""}, // the numbered prefix keeps its case
-        {{"AdditionalInformation2a.txt", "AdditionalInformation2b.txt"}, 2, "AdditionalInformation2a.txt"},
+        {{"AdditionalInformation2a.txt", "AdditionalInformation2b.txt"},
+         2,
+         "AdditionalInformation2a.txt"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(addInfoFileName(c.listing, c.n), c.expected) << qPrintable(c.listing.join(','));
-    EXPECT_EQ(productFilterFileNames({"productfilter1.txt", "ProductFilter10.txt", "ProductFilter2.txt"}, 1),
+    EXPECT_EQ(productFilterFileNames(
+                  {"productfilter1.txt", "ProductFilter10.txt", "ProductFilter2.txt"}, 1),
               QStringList({"ProductFilter10.txt"}));
 
     // Membership is by part number whatever its case.
@@ -132,8 +140,10 @@ TEST(AddOnFormats, DatesAndExpiry)
     ASSERT_TRUE(expired);
     EXPECT_EQ(expired->title, "Information");
     EXPECT_EQ(expired->text, "F.txt is expired\n\n/d/F.txt");
-    EXPECT_EQ(CheckExpiration("/d/", "F.txt", "04-03-2026", "Gone", "T", today)->text, "Gone\n\n/d/F.txt");
-    EXPECT_FALSE(CheckExpiration("/d/", "F.txt", "05-03-2026", "", "T", today)); // on the day itself
+    EXPECT_EQ(CheckExpiration("/d/", "F.txt", "04-03-2026", "Gone", "T", today)->text,
+              "Gone\n\n/d/F.txt");
+    EXPECT_FALSE(
+        CheckExpiration("/d/", "F.txt", "05-03-2026", "", "T", today)); // on the day itself
     EXPECT_FALSE(CheckExpiration("/d/", "F.txt", "", "", "T", today));
     EXPECT_FALSE(CheckExpiration("/d/", "F.txt", "99-99-9999", "", "T", today));
 }
@@ -157,7 +167,8 @@ TEST(AddOnFormats, SearchKeyLine)
 TEST(AddOnFiles, FileHash)
 {
     QTemporaryDir dir;
-    const QString abc = dir.filePath("abc"), empty = dir.filePath("empty"), big = dir.filePath("big");
+    const QString abc = dir.filePath("abc"), empty = dir.filePath("empty"),
+                  big = dir.filePath("big");
     writeFile(abc, "abc");
     writeFile(empty, "");
     EXPECT_EQ(FileUtils::FileHash(abc), 0x55470CA5u);
@@ -187,20 +198,23 @@ TEST(AddOnFiles, EncipheredFilesReadBackToTheirPlainSource)
         SCOPED_TRACE(n);
         ASSERT_TRUE(d.addInfo[n]);
         EXPECT_FALSE(d.addInfo[n]->AddInfoShowOnClipboard && n != 4);
-        const auto plain = AddOnText::load(kPlain + QStringLiteral("AdditionalInformation%1.txt").arg(n));
+        const auto plain =
+            AddOnText::load(kPlain + QStringLiteral("AdditionalInformation%1.txt").arg(n));
         ASSERT_TRUE(plain);
         for (const QString &line : plain->lines(u"Additional_Information")) {
             const QString partNo = line.section('=', 0, 0);
             bool numeric = false;
             partNo.toInt(&numeric);
             if (numeric)
-                EXPECT_EQ(d.GetAddInfoForPartNo(partNo, n), line.section('=', 1)) << qPrintable(line);
+                EXPECT_EQ(d.GetAddInfoForPartNo(partNo, n), line.section('=', 1))
+                    << qPrintable(line);
             else // never deciphered: shown as it stands in the file
                 EXPECT_NE(d.GetAddInfoForPartNo(partNo, n), line.section('=', 1));
         }
         EXPECT_EQ(d.GetAddInfoForPartNo("1", n), "n/a");
     }
-    EXPECT_EQ(d.GetAddInfoForPartNo("935359", 2), QStringLiteral("Location of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(d.GetAddInfoForPartNo("935359", 2),
+              QStringLiteral("Location of 935359 \u00E4\u00F6"));
     // Staff copies the alternatives of file 4 even though they are enciphered.
     EXPECT_TRUE(d.ShowAlternatives);
     EXPECT_TRUE(d.addInfo[4]->AddInfoShowOnClipboard);
@@ -225,8 +239,10 @@ TEST(AddOnFiles, FixedKeyFlagsOutsideStaffModeReadAsPlainText)
     dealer.keys.dealerEdition = true;
     dealer.keys.dealerKey = 19229; // the fixture's file 4 was written with the fixed key base
     const Data dd = load(dealer);
-    EXPECT_EQ(dd.GetAddInfoForPartNo("935359", 4), QStringLiteral("Alternative of 935359 \u00E4\u00F6"));
-    EXPECT_NE(dd.GetAddInfoForPartNo("935359", 2), QStringLiteral("Location of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(dd.GetAddInfoForPartNo("935359", 4),
+              QStringLiteral("Alternative of 935359 \u00E4\u00F6"));
+    EXPECT_NE(dd.GetAddInfoForPartNo("935359", 2),
+              QStringLiteral("Location of 935359 \u00E4\u00F6"));
 }
 
 TEST(AddOnFiles, DemoFolderSettings)
@@ -245,7 +261,8 @@ TEST(AddOnFiles, DemoFolderSettings)
     EXPECT_EQ(s.keys[1].AddInfo4, "a;b");
     EXPECT_EQ(s.keys[0].boxItem(), "99000202 | DSNU-32-230-A");
 
-    EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 0), QStringLiteral("Ask for a price \u2013 Stra\u00DFe"));
+    EXPECT_EQ(d.GetAddInfoForPartNo("1296324", 0),
+              QStringLiteral("Ask for a price \u2013 Stra\u00DFe"));
     EXPECT_EQ(d.messageLink(*d.messageFor("1296324")), "https://example.com/messages");
     EXPECT_EQ(d.messageLink(*d.messageFor("935359")), "https://example.com/935359");
     EXPECT_TRUE(d.GetAddInfoForPartNo("733554", 0).isEmpty());
@@ -295,11 +312,12 @@ TEST(AddOnFiles, DamagedFilesGiveTheirMessagesAndTheRestLoads)
     for (const QString &n : QDir(kDemo).entryList(QDir::Files))
         QFile::copy(kDemo + n, folder + n);
     QFile::remove(folder + "AdditionalInformation3.txt");
-    writeFile(folder + "AdditionalInformation3.txt", "[Additional_Information]\n1=" +
-                                                         QByteArray(kMaxLineLength + 1, 'x'));
+    writeFile(folder + "AdditionalInformation3.txt",
+              "[Additional_Information]\n1=" + QByteArray(kMaxLineLength + 1, 'x'));
     QFile::remove(folder + "AdditionalSearchkey.txt");
-    writeFile(folder + "AdditionalSearchkey.txt", "[Settings]\nExpirationDate=01-01-2000\n"
-                                                  "ExpirationTitle=Old\n[Additional_SearchKey]\nK=1\n");
+    writeFile(folder + "AdditionalSearchkey.txt",
+              "[Settings]\nExpirationDate=01-01-2000\n"
+              "ExpirationTitle=Old\n[Additional_SearchKey]\nK=1\n");
     writeFile(folder + "PartNumbers.txt", "[VisiblePartNumbers]\n935359\n");
     LoadOptions o = demoOptions(false);
     o.folder = folder;

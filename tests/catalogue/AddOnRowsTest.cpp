@@ -29,11 +29,11 @@ TEST(AddOnRows, CatalogueRowsSearchKeyRowsAndAdditionalProducts)
 {
     auto data = demoData();
     // A key for a configurable product gets its own row; one without ID1 does not.
-    data->searchKeys->keys.push_back(*TAddSearchKey::fromLine("C-1=733554;CFG-1;CFG-2;;own.png;;i1;i2;i3;i4"));
+    data->searchKeys->keys.push_back(
+        *TAddSearchKey::fromLine("C-1=733554;CFG-1;CFG-2;;own.png;;i1;i2;i3;i4"));
     data->searchKeys->keys.push_back(*TAddSearchKey::fromLine("C-2=733554;"));
-    auto catalogue = CatalogueFixture::catalogue({{"935359", "DSNU-32-230-A"},
-                                                  {"1296324", "DSNU-50-110-K2"},
-                                                  {"733554", "CFG-BASE", "F"}});
+    auto catalogue = CatalogueFixture::catalogue(
+        {{"935359", "DSNU-32-230-A"}, {"1296324", "DSNU-50-110-K2"}, {"733554", "CFG-BASE", "F"}});
     ProductListOptions options;
     options.hooks = makeProductListHooks(data, true);
     ProductList list;
@@ -42,7 +42,8 @@ TEST(AddOnRows, CatalogueRowsSearchKeyRowsAndAdditionalProducts)
     const TListData *cylinder = rowOf(list, "935359", "DSNU-32-230-A");
     ASSERT_TRUE(cylinder);
     EXPECT_EQ(cylinder->AdditionalInformation[0], "12");
-    EXPECT_EQ(cylinder->AdditionalInformation[1], QStringLiteral("Location of 935359 \u00E4\u00F6"));
+    EXPECT_EQ(cylinder->AdditionalInformation[1],
+              QStringLiteral("Location of 935359 \u00E4\u00F6"));
     EXPECT_TRUE(cylinder->Filter_[0]);
     EXPECT_FALSE(cylinder->Filter_[1]);
     EXPECT_TRUE(rowOf(list, "1296324", "DSNU-50-110-K2")->Filter_[1]);
@@ -54,7 +55,8 @@ TEST(AddOnRows, CatalogueRowsSearchKeyRowsAndAdditionalProducts)
     EXPECT_EQ(key->PIC_, "own.png");
     EXPECT_EQ(key->AdditionalInformation[0], "i1");
     EXPECT_EQ(key->AdditionalInformation[3], "i4");
-    EXPECT_EQ(key->AdditionalInformation[4], rowOf(list, "733554", "CFG-BASE")->AdditionalInformation[4]);
+    EXPECT_EQ(key->AdditionalInformation[4],
+              rowOf(list, "733554", "CFG-BASE")->AdditionalInformation[4]);
     int keyRows = 0;
     for (qsizetype r = 0; r < list.size(); ++r)
         keyRows += list.row(r).PARTNO_ == u"733554" && list.row(r).BTN_ == u"T";
@@ -79,8 +81,8 @@ TEST(AddOnRows, CatalogueRowsSearchKeyRowsAndAdditionalProducts)
 TEST(AddOnRows, FastTypeFindsTheProductOfACustomerPartNumber)
 {
     auto data = demoData();
-    auto catalogue = CatalogueFixture::catalogue({{"935359", "DSNU-32-230-A"},
-                                                  {"1296324", "DSNU-50-110-K2"}});
+    auto catalogue =
+        CatalogueFixture::catalogue({{"935359", "DSNU-32-230-A"}, {"1296324", "DSNU-50-110-K2"}});
     ProductListOptions options;
     options.hooks = makeProductListHooks(data, true);
     ProductList list;
@@ -108,13 +110,15 @@ TEST(AddOnRows, AdditionalTreeNodesFollowTheOutline)
         QStringList lines;
     };
     const Case cases[] = {
-        {"siblings", {"Root", "1=A", "1.1=B", "1.2=C", "2=D"},
+        {"siblings",
+         {"Root", "1=A", "1.1=B", "1.2=C", "2=D"},
          {"8000;0;X", "8001;8000;X", "8002;8001;", "8003;8001;", "8004;8000;"}},
         {"repeated lower numbers",
          {"Root", "1=A", "1.1=B", "1.1.1=C", "2=D", "2.1=E", "2.1.1=F"},
          {"8000;0;X", "8001;8000;X", "8002;8001;X", "8003;8002;", "8004;8000;X", "8005;8004;X",
           "8006;8005;"}},
-        {"damaged line", {"Root", "1=A", "x.1=B", "2=C"},
+        {"damaged line",
+         {"Root", "1=A", "x.1=B", "2=C"},
          {"8000;0;X", "8001;8000;X", "0;0;", "8003;8000;"}},
     };
     for (const Case &c : cases) {

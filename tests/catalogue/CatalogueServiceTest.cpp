@@ -133,7 +133,8 @@ TEST(CatalogueServiceTest, StandInAnswersEveryRequestForm)
     EXPECT_EQ(client.get(picture(LinkBuilder::PictureFolder::SI1, QStringLiteral("P1000001")))
                   .body.left(4),
               "\x89PNG");
-    EXPECT_FALSE(service.fetchText(picture(LinkBuilder::PictureFolder::SYM, QStringLiteral("none"))));
+    EXPECT_FALSE(
+        service.fetchText(picture(LinkBuilder::PictureFolder::SYM, QStringLiteral("none"))));
 
     // Every request carried the User-Agent.
     for (const RecordedRequest &r : standIn.requests())

@@ -36,20 +36,29 @@ TEST(TextTable, DecodesByMarkAndSplitsLines)
          {"a", "b"}},
         {"utf-8 text", "\xEF\xBB\xBF\xD0\x98\xD0\xB7\r\n", {QStringLiteral("Из")}},
         {"utf-8 text on later lines",
-         "\xEF\xBB\xBF" "a\r\n\xD0\x98\xD0\xB7\r\n" + QByteArray(40, 'x') + "\xD0\x98",
+         "\xEF\xBB\xBF"
+         "a\r\n\xD0\x98\xD0\xB7\r\n" +
+             QByteArray(40, 'x') + "\xD0\x98",
          {"a", QStringLiteral("Из"), QString(40, u'x') + QStringLiteral("И")}},
         {"8-bit text", "a\r\n\xE4", {"a", QStringLiteral("ä")}},
         {"utf-16 le with mark", utf16, {QStringLiteral("1;ä")}},
         {"8-bit without mark", "Material\r\n123\r\n", {"Material", "123"}},
         {"empty table", "", {}},
         // Line ends in plain text are found in the bytes, in other text in the decoded text.
-        {"lone CR and LF end lines", "\xEF\xBB\xBF" "a\rb\nc\r\n", {"a", "b", "c"}},
+        {"lone CR and LF end lines",
+         "\xEF\xBB\xBF"
+         "a\rb\nc\r\n",
+         {"a", "b", "c"}},
         {"lone CR and LF end lines in non-ASCII text",
-         "\xEF\xBB\xBF" "\xC3\xA4\rb\nc\r\n",
+         "\xEF\xBB\xBF"
+         "\xC3\xA4\rb\nc\r\n",
          {QStringLiteral("ä"), "b", "c"}},
         {"CR CR LF is an empty line", "a\r\r\nb\r", {"a", "", "b"}},
         {"LF CR is two breaks", "a\n\rb", {"a", "", "b"}},
-        {"cut sequence at the end is replaced", "\xEF\xBB\xBF" "a\r\n\xC3", {"a", QStringLiteral("\uFFFD")}},
+        {"cut sequence at the end is replaced",
+         "\xEF\xBB\xBF"
+         "a\r\n\xC3",
+         {"a", QStringLiteral("\uFFFD")}},
     };
     for (const Case &c : cases) {
         const TextTable t = TextTable::fromBytes(c.bytes);
@@ -156,7 +165,10 @@ TEST(TextTable, EightBitTablesAreWindows1252)
 
 TEST(CellText, ValuesCompareAndCopyWhateverTheirStorage)
 {
-    static const char program[] = "\x80" "uro" "\xC3\xA4" "AB";
+    static const char program[] = "\x80"
+                                  "uro"
+                                  "\xC3\xA4"
+                                  "AB";
     static const char16_t programText[] = u"\u20ACuro;x";
     const QString euro = QString::fromUtf16(u"\u20ACuro");
     struct Case {

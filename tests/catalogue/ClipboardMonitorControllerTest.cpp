@@ -6,6 +6,7 @@
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/SearchInputController.h"
 #include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"
@@ -22,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
-#include "productinfo/ui/ProductInfoPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +41,8 @@ protected:
         ASSERT_TRUE(form->catalogueView->productList());
         monitor = ClipboardMonitorController::of(*form);
         ASSERT_NE(monitor, nullptr);
-        searched = std::make_unique<QSignalSpy>(monitor,
-                                                &ClipboardMonitorController::clipboardSearched);
+        searched =
+            std::make_unique<QSignalSpy>(monitor, &ClipboardMonitorController::clipboardSearched);
     }
     // The cleaned texts the monitor searched, in order.
     QStringList searches() const
@@ -91,7 +90,7 @@ TEST_F(ClipboardWindow, CopyFromOutsideIsSearchedOwnCopyIsNot)
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text(), partNo);
 
     CopyController::of(*form)->writer().CopyTextToClipboard(QStringLiteral("1234567"),
-                                                          MonitorMark::Ignored);
+                                                            MonitorMark::Ignored);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"1234567\r\n");
     EXPECT_EQ(searched->size(), 1);
 }

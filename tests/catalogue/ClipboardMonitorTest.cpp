@@ -90,8 +90,8 @@ TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
 {
     const CustomerSearchKey key1{
         QStringLiteral("111"), QStringLiteral("K 1"), QStringLiteral("ID-A"), {}};
-    const CustomerSearchKey key2{QStringLiteral("222"), QStringLiteral("K1"), QStringLiteral("ID-B"),
-                                 {}};
+    const CustomerSearchKey key2{
+        QStringLiteral("222"), QStringLiteral("K1"), QStringLiteral("ID-B"), {}};
     const CustomerSearchKey noId{QStringLiteral("333"), QStringLiteral("K1"), {}, {}};
     const QString productKey = validProductKey();
     ASSERT_FALSE(productKey.isEmpty());

@@ -1,8 +1,7 @@
 #include "catalogue/MultiSelection.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 
 namespace {
 

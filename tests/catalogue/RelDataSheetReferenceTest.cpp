@@ -1,6 +1,7 @@
+#include "catalogue/RelDataSheetReference.h"
+
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/RelDataSheetReference.h"
 #include "support/CatalogueFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,15 @@ TEST_P(RelDataSheetReference, RewritesTheConfiguredType)
               QString::fromLatin1(GetParam().reference));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, RelDataSheetReference,
-    ::testing::Values(
-        // The "-S" ending stays while the "QLVX-S" beginning becomes "QLVX-L".
-        RefCase{"QLVX-S-1H2-10-M5-S", "QLVX-L-1P3-10-M5-S"},
-        RefCase{"QLVX-SK-1H2-10-M5-C1", "QLVX-LK-1H2-10-M5"},
-        RefCase{"QLVX-L-1R3-14-Q6-D", "QLVX-L-1P1-14-G18"},
-        RefCase{"QLVX-BK-4-18-Q8-N2", "QLVX-BK-1-18-G14"},
-        RefCase{"QLVX-L-1P1-10A-Q3-H-W1", "QLVX-L-1P1-10A-M3-T"},
-        RefCase{"qlvx-l-1p3rl-10-t14", "qlvx-l-1P3-10-t14"}));
+INSTANTIATE_TEST_SUITE_P(Types, RelDataSheetReference,
+                         ::testing::Values(
+                             // The "-S" ending stays while the "QLVX-S" beginning becomes "QLVX-L".
+                             RefCase{"QLVX-S-1H2-10-M5-S", "QLVX-L-1P3-10-M5-S"},
+                             RefCase{"QLVX-SK-1H2-10-M5-C1", "QLVX-LK-1H2-10-M5"},
+                             RefCase{"QLVX-L-1R3-14-Q6-D", "QLVX-L-1P1-14-G18"},
+                             RefCase{"QLVX-BK-4-18-Q8-N2", "QLVX-BK-1-18-G14"},
+                             RefCase{"QLVX-L-1P1-10A-Q3-H-W1", "QLVX-L-1P1-10A-M3-T"},
+                             RefCase{"qlvx-l-1p3rl-10-t14", "qlvx-l-1P3-10-t14"}));
 
 TEST(RelDataSheetReference, OnlyTheConfigurableValveHasAReference)
 {

@@ -52,7 +52,8 @@ TEST(Download, ReplacesTargetOnlyOnSuccess)
     WebClient client;
     client.setUserAgent("OrvantaPro2021.[ENU];01234567");
     {
-        OneAnswerServer missing("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+        OneAnswerServer missing(
+            "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
         EXPECT_FALSE(Download::GetInetFile(client, missing.url(), target));
         EXPECT_EQ(readFile(target), QByteArray("old"));
     }

@@ -29,7 +29,8 @@ TEST(FileUtils, PrivateTempFolderAndFiles)
 
 TEST(FileUtils, ExpandExeDirAnyCase)
 {
-    EXPECT_EQ(FileUtils::ExpandExeDir(QStringLiteral("%EXEDIR%pic.png;%exedir%x"), QStringLiteral("/opt/ov/")),
+    EXPECT_EQ(FileUtils::ExpandExeDir(QStringLiteral("%EXEDIR%pic.png;%exedir%x"),
+                                      QStringLiteral("/opt/ov/")),
               u"/opt/ov/pic.png;/opt/ov/x");
 }
 

@@ -13,9 +13,7 @@ TEST(Timing, TimeoutElapsedAcrossTheWrap)
     const Case cases[] = {
         {4294967286u, 14990, false}, // elapsed 14,999
         {4294967286u, 14991, true},  // elapsed 15,000
-        {1000, 16000, true},
-        {1000, 15999, false},
-        {0, 0, false},
+        {1000, 16000, true},         {1000, 15999, false}, {0, 0, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Timing::TimeoutElapsed(c.start, c.now), c.elapsed) << c.start << " " << c.now;

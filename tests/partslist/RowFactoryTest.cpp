@@ -1,6 +1,6 @@
 #include "partslist/RowFactory.h"
-#include "catalogue/AddOnFiles.h"
 
+#include "catalogue/AddOnFiles.h"
 #include "partslist/RowProductLookup.h"
 
 #include <gtest/gtest.h>

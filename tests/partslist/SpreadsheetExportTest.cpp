@@ -37,8 +37,9 @@ struct CaseSources : SpreadsheetSources {
     std::function<QImage(const QString &)> qrCodes = [](const QString &) { return QImage(); };
     std::function<QString(int, const PartsListRow &, const TListData &, const QString &)> links =
         [](int, const PartsListRow &, const TListData &, const QString &) { return QString(); };
-    std::function<QList<QPair<QString, QString>>(const QString &)> features =
-        [](const QString &) { return QList<QPair<QString, QString>>(); };
+    std::function<QList<QPair<QString, QString>>(const QString &)> features = [](const QString &) {
+        return QList<QPair<QString, QString>>();
+    };
 
     std::optional<TListData> product(const QString &partNo) const override
     {
@@ -205,7 +206,7 @@ TEST_F(ExportFixture, PicturesAndQrCodesSitInTheirOwnCells)
     options.qrPartNo = true;
     int pictureCalls = 0;
     sources.pictures = [&](SpreadsheetPicture kind, const PartsListRow &r, const TListData *p,
-                          bool) -> SpreadsheetPictureAnswer {
+                           bool) -> SpreadsheetPictureAnswer {
         ++pictureCalls;
         if (!p || r[PartNo] == u"1000002")
             return {}; // a picture that could not be had

@@ -1,5 +1,4 @@
 #include "DetailMainWindow.h"
-
 #include "foundation/FileUtils.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/ui/ProductInfoPanel.h"
@@ -78,10 +77,12 @@ TEST_F(MainWindowBasketPage, PageFollowsTheChannelTheLanguageAndTheWindowsCaptio
     ASSERT_FALSE(hint.isEmpty());
     QByteArray header = "<td>No.</td>\r\n<td>" + hint.toHtmlEscaped().toUtf8() + "</td>\r\n";
     for (int column : {2, 1, 3})
-        header += "<td>" +
-                  list->model()->headerData(column, Qt::Horizontal).toString().toHtmlEscaped().toUtf8() +
-                  "</td>\r\n";
-    EXPECT_TRUE(page.contains(QByteArray(header + "<td>ID1</td>\r\n<td>ID2</td>\r\n</tr>"))) << page.toStdString();
+        header +=
+            "<td>" +
+            list->model()->headerData(column, Qt::Horizontal).toString().toHtmlEscaped().toUtf8() +
+            "</td>\r\n";
+    EXPECT_TRUE(page.contains(QByteArray(header + "<td>ID1</td>\r\n<td>ID2</td>\r\n</tr>")))
+        << page.toStdString();
 
     // Staff sending to the order platform from the Chinese interface.
     main->LanguageCB->setCurrentIndex(LanguageState::ChinaBlock);
@@ -93,8 +94,8 @@ TEST_F(MainWindowBasketPage, PageFollowsTheChannelTheLanguageAndTheWindowsCaptio
     main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))->click();
     page = basketPage();
     const QString platform = main->productInfo->options.hosts.orderPlatform;
-    EXPECT_TRUE(page.contains(QByteArray("<form method=\"GET\" action= \"" + platform.toUtf8() +
-                                         "/addtobasket/wrap\">")))
+    EXPECT_TRUE(page.contains(
+        QByteArray("<form method=\"GET\" action= \"" + platform.toUtf8() + "/addtobasket/wrap\">")))
         << page.toStdString();
 
     // The online shop from the Chinese interface: the regional site's shop.
@@ -135,7 +136,8 @@ TEST_F(MainWindowBasketAddOn, AdditionalProductCarriesItsShownPartNumber)
     main->ShowProductInformation(false);
     main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"))->click();
     const QByteArray page = basketPage();
-    EXPECT_TRUE(page.contains(QByteArray("\" value=\"" + rows[0].PARTNO_.toUtf8() + "\" type=\"hidden\">")));
+    EXPECT_TRUE(page.contains(
+        QByteArray("\" value=\"" + rows[0].PARTNO_.toUtf8() + "\" type=\"hidden\">")));
     EXPECT_TRUE(page.contains("\" value=\"ACME tools\" type=\"hidden\">")) << page.toStdString();
     EXPECT_FALSE(page.contains("value=\"-1\""));
 }

@@ -1,9 +1,8 @@
 #include "DetailMainWindow.h"
-#include "support/Patience.h"
-
 #include "productinfo/CadParameters.h"
 #include "productinfo/ui/ConfigurationController.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -107,8 +106,10 @@ TEST_F(MainWindowConfiguration, ServiceNamesAnotherProductOfTheList)
     EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
     EXPECT_EQ(check->state(), TConfigurationState::csOK);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(u"\u2716 " + row.PARTNO_ + u" -  QLVX-TYPED ")) << qPrintable(boxes[0]);
-    EXPECT_TRUE(boxes[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM")) << qPrintable(boxes[0]);
+    EXPECT_TRUE(boxes[0].contains(u"\u2716 " + row.PARTNO_ + u" -  QLVX-TYPED "))
+        << qPrintable(boxes[0]);
+    EXPECT_TRUE(boxes[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM"))
+        << qPrintable(boxes[0]);
 }
 
 // A customer key file is loaded: the product the service names is still shown with the service's

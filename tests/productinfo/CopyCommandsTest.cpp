@@ -2,9 +2,8 @@
 
 #include "support/ClipboardFake.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 DetailValues product()

@@ -1,11 +1,11 @@
 #include "productinfo/ui/CopyController.h"
-#include "support/Patience.h"
 
 #include "app/MainForm.h"
 #include "foundation/Launcher.h"
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/ProductInfoPanel.h"
 #include "support/ClipboardFake.h"
+#include "support/Patience.h"
 #include "ui_MainForm.h"
 
 #include <QComboBox>
@@ -33,7 +33,8 @@ protected:
         clipboard = fake.get();
         copy->setClipboardAccess(std::move(fake));
         form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("0815"));
-        form->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->setText(QStringLiteral("ADN-20"));
+        form->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))
+            ->setText(QStringLiteral("ADN-20"));
         form->ui->EditID1->setText(QStringLiteral("ADN-20-10-A-P-A"));
         form->ui->EditID2->setVisible(false); // one-line ID code
     }
@@ -129,7 +130,8 @@ TEST_F(CopyMenus, ThePanelButtonsAndLabelsCarryTheWindowsMenus)
 
     // With a browser chosen, a link label goes through the same routine and the same starter.
     form->productInfo->browser = Browser::Firefox;
-    form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet")));
+    form->productInfo->FireMyLink(
+        form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet")));
     EXPECT_EQ(starter->starts.size(), 2);
 
     // A plain click on the part number opens its copy menu once no second click followed.

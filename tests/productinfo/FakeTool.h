@@ -38,5 +38,6 @@ inline QByteArray fakeToolRecord(const QString &tool)
 inline void useFakeSchemlinProfessional(const QString &path)
 {
     writeFakeTool(path, "  cat \"$1\"\n");
-    SettingsStore(SettingsStore::defaultPath()).WriteString(QStringLiteral("Schemlin/ExePathP"), path);
+    SettingsStore(SettingsStore::defaultPath())
+        .WriteString(QStringLiteral("Schemlin/ExePathP"), path);
 }

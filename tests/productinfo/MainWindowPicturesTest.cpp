@@ -97,8 +97,8 @@ protected:
 
 TEST_F(MainWindowPictures, PackedPicturesShowWithoutAnyRequest)
 {
-    ASSERT_TRUE(PackFixtures::picturePack(start.SIG_, start.SYM_, start.PIC_)
-                    .write(exeDir + "202107.PIC"));
+    ASSERT_TRUE(
+        PackFixtures::picturePack(start.SIG_, start.SYM_, start.PIC_).write(exeDir + "202107.PIC"));
     auto form = startWindow();
     ASSERT_TRUE(PicturePanels::find(form.get()));
     ASSERT_EQ(PicturePanels::find(form.get())->shownRow().PARTNO_, start.PARTNO_);

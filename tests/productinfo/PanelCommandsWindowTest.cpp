@@ -1,10 +1,9 @@
 #include "DetailMainWindow.h"
-#include "support/OpenRecorder.h"
-#include "support/Patience.h"
-
 #include "foundation/Launcher.h"
 #include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "support/OpenRecorder.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -117,7 +116,7 @@ TEST_F(PanelCommandsWindow, CadOnlineAndComparisonsFollowOrdinaryAndOutdatedProd
         bool on;
     };
     ASSERT_GE(outdated, 0);
-    const Step steps[] = {{ordinary, true},  {configurable, true}, {stroke, true},
+    const Step steps[] = {{ordinary, true},  {configurable, true},  {stroke, true},
                           {outdated, false}, {configurable, false}, {stroke, false},
                           {ordinary, true}};
     for (const Step &s : steps) {

@@ -1,18 +1,17 @@
+#include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "productinfo/ui/ProductInfoPanel.h"
+#include "shell/SettingsStore.h"
+#include "support/MainWindowStart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include "app/AppContext.h"
-#include "shell/SettingsStore.h"
-#include "support/MainWindowStart.h"
 #include <QLabel>
 #include <QMap>
 
 #include <algorithm>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +40,8 @@ protected:
             const TListData &row = list.row(r);
             if (!kinds.contains(row.BTN_))
                 kinds.insert(row.BTN_, r);
-            if (row.HASACC_ && row.BTN_.isEmpty() && !kinds.contains(QStringLiteral("with accessories")))
+            if (row.HASACC_ && row.BTN_.isEmpty() &&
+                !kinds.contains(QStringLiteral("with accessories")))
                 kinds.insert(QStringLiteral("with accessories"), r);
         }
     }
@@ -62,8 +62,8 @@ protected:
         QStringList seen;
         const QWidget *bar = form->findChild<QWidget *>(QStringLiteral("ToolBarProduct"));
         for (const QAbstractButton *b : bar->findChildren<QAbstractButton *>())
-            seen << b->objectName() + u' ' + b->text() + u' ' +
-                        QString::number(b->isEnabled()) + QString::number(b->isVisibleTo(bar));
+            seen << b->objectName() + u' ' + b->text() + u' ' + QString::number(b->isEnabled()) +
+                        QString::number(b->isVisibleTo(bar));
         return seen;
     }
 

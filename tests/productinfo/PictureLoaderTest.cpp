@@ -41,7 +41,8 @@ protected:
         settings.Protocol = kProtocol;
         settings.FileServer = QStringLiteral("https://files.example.com");
         web.answers[kProtocol + "cat/xqarto/data/SI1/100002.png"] = {200, pngBytes(33, 22), {}, {}};
-        web.answers[kProtocol + "cat/xqarto/data/PIC/100002.jpg"] = {200, jpegBytes(80, 60), {}, {}};
+        web.answers[kProtocol + "cat/xqarto/data/PIC/100002.jpg"] = {
+            200, jpegBytes(80, 60), {}, {}};
         web.answers[kProtocol + "cat/xqarto/data/SYM/202.png"] = {200, "not a picture", {}, {}};
     }
     void TearDown() override { PackRegistry::FreeArchiveRegistry(); }

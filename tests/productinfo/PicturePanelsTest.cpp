@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFrame>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>

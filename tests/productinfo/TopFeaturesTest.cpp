@@ -1,26 +1,26 @@
-#include "DetailMainWindow.h"
-#include "catalogue/ui/ProductListLayout.h"
-#include "foundation/ui/LnkLabel.h"
-#include "support/OpenRecorder.h"
-#include "support/Patience.h"
-
-#include "catalogue/CatalogueService.h"
 #include "productinfo/TopFeatures.h"
+
+#include "DetailMainWindow.h"
+#include "catalogue/CatalogueService.h"
+#include "catalogue/ui/ProductListLayout.h"
 #include "catalogue/ui/ProductListModel.h"
+#include "foundation/ui/LnkLabel.h"
 #include "productinfo/ui/CopyAllController.h"
 #include "productinfo/ui/ExportForms.h"
 #include "productinfo/ui/PicturePanels.h"
+#include "productinfo/ui/TopFeaturesController.h"
+#include "support/OpenRecorder.h"
+#include "support/Patience.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
-#include "productinfo/ui/TopFeaturesController.h"
 
 #include <QClipboard>
 #include <QLabel>
-#include <QMimeData>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -51,18 +51,17 @@ TEST_P(TopFeatureGaps, OnePassMovesLaterFeaturesUp)
 using P = std::pair<QString, QString>;
 INSTANTIATE_TEST_SUITE_P(
     Answers, TopFeatureGaps,
-    ::testing::Values(
-        GapCase{"AllFive",
-                {{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
-                {P{"A", "1"}, P{"B", "2"}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}}},
-        GapCase{"SecondWithoutValue",
-                {{"A", "1"}, {"B", ""}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
-                {P{"A", "1"}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}, P{"E", ""}}},
-        GapCase{"FirstTwoWithoutValue",
-                {{"A", ""}, {"B", ""}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
-                {P{"B", ""}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}, P{"E", ""}}},
-        GapCase{"Fewer", {{"A", "1"}}, {P{"A", "1"}, P{}, P{}, P{}, P{}}},
-        GapCase{"Unreadable", {{"<", "&"}}, {}}),
+    ::testing::Values(GapCase{"AllFive",
+                              {{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
+                              {P{"A", "1"}, P{"B", "2"}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}}},
+                      GapCase{"SecondWithoutValue",
+                              {{"A", "1"}, {"B", ""}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
+                              {P{"A", "1"}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}, P{"E", ""}}},
+                      GapCase{"FirstTwoWithoutValue",
+                              {{"A", ""}, {"B", ""}, {"C", "3"}, {"D", "4"}, {"E", "5"}},
+                              {P{"B", ""}, P{"C", "3"}, P{"D", "4"}, P{"E", "5"}, P{"E", ""}}},
+                      GapCase{"Fewer", {{"A", "1"}}, {P{"A", "1"}, P{}, P{}, P{}, P{}}},
+                      GapCase{"Unreadable", {{"<", "&"}}, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 CatalogueServiceConfig serviceAt(const QString &base)
@@ -110,10 +109,7 @@ public:
     {
         pending.append({request.url, std::move(done)});
     }
-    void answer(int i, const QString &body)
-    {
-        pending[i].second({200, body.toUtf8(), {}, "OK"});
-    }
+    void answer(int i, const QString &body) { pending[i].second({200, body.toUtf8(), {}, "OK"}); }
 };
 
 TEST(TopFeaturesController, ResponsiveWhileWaitingAndLateAnswersDropped)
@@ -154,13 +150,13 @@ using MainWindowTopFeatures = DetailMainWindow;
 TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
 {
     const TListData row = shown();
-    standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"},
-                                                    {"Stroke", ""},
-                                                    {"Pressure", "1 - 10 bar"},
-                                                    {"Port", "G1/8"}});
+    standIn.data().topFeatures.insert(
+        row.PARTNO_,
+        {{"Size", "32"}, {"Stroke", ""}, {"Pressure", "1 - 10 bar"}, {"Port", "G1/8"}});
     PicturePanels *pictures = PicturePanels::find(main.get());
     ASSERT_NE(pictures, nullptr);
-    QSignalSpy filled(TopFeaturesController::of(*main), &TopFeaturesController::quickDataSheetFilled);
+    QSignalSpy filled(TopFeaturesController::of(*main),
+                      &TopFeaturesController::quickDataSheetFilled);
     pictures->ShowHiResPhoto(row, false, true); // as the enlarged photo does when it opens
     ASSERT_TRUE(filled.wait(kPatienceMs));
     auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
@@ -173,14 +169,16 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
     EXPECT_EQ(photo->findChild<QLabel *>(QStringLiteral("Label4"))->toolTip(),
               QStringLiteral("Pressure\r\n1 - 10 bar"));
     EXPECT_TRUE(photo->findChild<QLabel *>(QStringLiteral("Label7"))->isHidden());
-    EXPECT_TRUE(standIn.requests().back().target.endsWith(QByteArray(QByteArray("&parts=") + row.PARTNO_.toUtf8())));
+    EXPECT_TRUE(standIn.requests().back().target.endsWith(
+        QByteArray(QByteArray("&parts=") + row.PARTNO_.toUtf8())));
 }
 
 TEST_F(MainWindowTopFeatures, QuickDataSheetZoomsWithTheListAndOpensTheDataSheet)
 {
     const TListData row = shown();
     standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8"}});
-    QSignalSpy filled(TopFeaturesController::of(*main), &TopFeaturesController::quickDataSheetFilled);
+    QSignalSpy filled(TopFeaturesController::of(*main),
+                      &TopFeaturesController::quickDataSheetFilled);
     TopFeaturesController::of(*main)->PrepareQuickDataSheet(row.PARTNO_);
     ASSERT_TRUE(filled.wait(kPatienceMs));
     auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));

@@ -6,9 +6,9 @@
 
 TEST(CommandLine, Switches)
 {
-    const StartSwitches s = CommandLine::parse({QStringLiteral("/3"), QStringLiteral("-n"),
-                                                QStringLiteral("/N2"), QStringLiteral("--N"),
-                                                QStringLiteral("N"), QStringLiteral("-9")});
+    const StartSwitches s =
+        CommandLine::parse({QStringLiteral("/3"), QStringLiteral("-n"), QStringLiteral("/N2"),
+                            QStringLiteral("--N"), QStringLiteral("N"), QStringLiteral("-9")});
     EXPECT_TRUE(s.Is_DemoMode);
     EXPECT_TRUE(s.Ignore_AddInfo[3]);
     EXPECT_TRUE(s.Ignore_AddInfo[9]);
@@ -16,7 +16,8 @@ TEST(CommandLine, Switches)
         EXPECT_FALSE(s.Ignore_AddInfo[size_t(n)]) << n;
     EXPECT_TRUE(s.anyParameter);
 
-    const StartSwitches onlyOdd = CommandLine::parse({QStringLiteral("/N2"), QStringLiteral("--N")});
+    const StartSwitches onlyOdd =
+        CommandLine::parse({QStringLiteral("/N2"), QStringLiteral("--N")});
     EXPECT_FALSE(onlyOdd.Is_DemoMode);
 }
 

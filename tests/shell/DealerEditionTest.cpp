@@ -1,4 +1,5 @@
 #include "shell/DealerEdition.h"
+
 #include "shell/ui/ShellWindows.h"
 
 #include <QLabel>
@@ -7,13 +8,13 @@
 
 TEST(DealerEdition, ReadsTheBuildsStrings)
 {
-    const DealerEdition d = DealerEdition::parse(
-        "1000=Hydraulik Nord GmbH\r\n"
-        "1001=https://shop.example.net/find?part=%1&stroke=%2\r\n"
-        "1002 = https://shop.example.net/download\n"
-        "1003=https://shop.example.net/\n"
-        "junk without a number\n"
-        "1004=4711\n");
+    const DealerEdition d =
+        DealerEdition::parse("1000=Hydraulik Nord GmbH\r\n"
+                             "1001=https://shop.example.net/find?part=%1&stroke=%2\r\n"
+                             "1002 = https://shop.example.net/download\n"
+                             "1003=https://shop.example.net/\n"
+                             "junk without a number\n"
+                             "1004=4711\n");
     EXPECT_TRUE(d.isDealer());
     EXPECT_EQ(d.name, QStringLiteral("Hydraulik Nord GmbH"));
     EXPECT_EQ(d.linkTemplate, QStringLiteral("https://shop.example.net/find?part=%1&stroke=%2"));
@@ -27,8 +28,8 @@ TEST(DealerEdition, KeyOutsideSixteenBitsAndTheNormalEdition)
     const struct {
         const char *line;
         quint16 key;
-    } keys[] = {{"1004=65535", 65535}, {"1004=65536", 0}, {"1004=-1", 0}, {"1004=12a", 0},
-                {"1004=", 0}};
+    } keys[] = {
+        {"1004=65535", 65535}, {"1004=65536", 0}, {"1004=-1", 0}, {"1004=12a", 0}, {"1004=", 0}};
     for (const auto &k : keys)
         EXPECT_EQ(DealerEdition::parse(QByteArray("1000=D\n") + k.line).key, k.key) << k.line;
     EXPECT_FALSE(DealerEdition::parse("1001=https://x/\n1004=5\n").isDealer());

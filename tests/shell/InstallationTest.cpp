@@ -1,4 +1,5 @@
 #include "shell/Installation.h"
+
 #include "shell/SettingsStore.h"
 
 #include <QRegularExpression>
@@ -21,7 +22,8 @@ TEST(Installation, IdIsMadeOnceAndWrittenAtOnce)
     {
         SettingsStore store(path);
         id = Installation::installationId(store);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^0[0-9A-F]{7}$")).match(id).hasMatch()) << qPrintable(id);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^0[0-9A-F]{7}$")).match(id).hasMatch())
+            << qPrintable(id);
     }
     SettingsStore store(path); // written at once, not at close
     EXPECT_EQ(store.ReadString(QStringLiteral("GUID"), {}), id);

@@ -18,12 +18,12 @@ TEST(MainLayout, KeepFormOnScreenPullsTheWindowIntoTheWorkArea)
         QRect frame;
         QPoint expect;
     } cases[] = {
-        {{100, 100, 400, 300}, {100, 100}},   // inside: stays
-        {{800, 100, 400, 300}, {600, 100}},   // beyond the right edge
-        {{100, 600, 400, 300}, {100, 430}},   // beyond the bottom
-        {{-50, 0, 400, 300}, {0, 30}},        // left of and above the work area
-        {{900, 650, 400, 300}, {600, 430}},   // beyond both
-        {{200, 200, 1200, 900}, {0, 30}},     // larger than the work area: left and top edges
+        {{100, 100, 400, 300}, {100, 100}}, // inside: stays
+        {{800, 100, 400, 300}, {600, 100}}, // beyond the right edge
+        {{100, 600, 400, 300}, {100, 430}}, // beyond the bottom
+        {{-50, 0, 400, 300}, {0, 30}},      // left of and above the work area
+        {{900, 650, 400, 300}, {600, 430}}, // beyond both
+        {{200, 200, 1200, 900}, {0, 30}},   // larger than the work area: left and top edges
     };
     for (const auto &c : cases)
         EXPECT_EQ(KeepFormOnScreen(c.frame, work), c.expect) << c.frame.x() << "," << c.frame.y();

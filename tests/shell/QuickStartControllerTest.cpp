@@ -33,7 +33,10 @@ struct Starts : ProcessStarter {
 struct Shown : ShownValues {
     QuickStartCommand::Values quickStartValues() const override
     {
-        return {QStringLiteral("5230147"), QStringLiteral("QLMB-KT"), QStringLiteral("a b;c"), {},
+        return {QStringLiteral("5230147"),
+                QStringLiteral("QLMB-KT"),
+                QStringLiteral("a b;c"),
+                {},
                 QStringLiteral("/opt/x")};
     }
 };

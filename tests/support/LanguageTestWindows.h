@@ -17,8 +17,8 @@ public:
     LanguageTestWindows();
 
     QObject *object(const QString &window, const QString &object) const;
-    QString value(const char *window, const char *object, TextProperty property = TextProperty::Caption,
-                  int column = -1) const;
+    QString value(const char *window, const char *object,
+                  TextProperty property = TextProperty::Caption, int column = -1) const;
     // Every text any control or window shows or keeps.
     QStringList allTexts() const;
     // Applies both rule lists with block `block` of `table`; false when the table is malformed.

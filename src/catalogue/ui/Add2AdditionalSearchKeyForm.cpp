@@ -10,8 +10,7 @@
 #include <QPushButton>
 
 namespace {
-template <typename T>
-T *named(QWidget *parent, const QString &name)
+template <typename T> T *named(QWidget *parent, const QString &name)
 {
     auto *w = new T(parent);
     w->setObjectName(name);
@@ -26,33 +25,40 @@ TAdd2AdditionalSearchKeyForm::TAdd2AdditionalSearchKeyForm(QWidget *parent) : QD
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *grid = new QGridLayout(this);
     int row = 0;
-    auto pair = [&](QLabel *&label, const QString &labelName, QLineEdit *&edit, const QString &editName) {
+    auto pair = [&](QLabel *&label, const QString &labelName, QLineEdit *&edit,
+                    const QString &editName) {
         label = named<QLabel>(this, labelName);
         edit = named<QLineEdit>(this, editName);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1, 1, 2);
         ++row;
     };
-    pair(LabelCustPartNo, QStringLiteral("LabelCustPartNo"), EditCustPartNo, QStringLiteral("EditCustPartNo"));
-    pair(LabelKavroPartNo, QStringLiteral("LabelKavroPartNo"), EditKavroPartNo, QStringLiteral("EditKavroPartNo"));
+    pair(LabelCustPartNo, QStringLiteral("LabelCustPartNo"), EditCustPartNo,
+         QStringLiteral("EditCustPartNo"));
+    pair(LabelKavroPartNo, QStringLiteral("LabelKavroPartNo"), EditKavroPartNo,
+         QStringLiteral("EditKavroPartNo"));
     pair(LabelCustID1, QStringLiteral("LabelCustID1"), EditCustID1, QStringLiteral("EditCustID1"));
     pair(LabelCustID2, QStringLiteral("LabelCustID2"), EditCustID2, QStringLiteral("EditCustID2"));
     for (QLineEdit *e : {EditKavroPartNo, EditCustID1, EditCustID2})
         e->setReadOnly(true);
     LabelCustID2->setText(QStringLiteral("Kavro ID2"));
     for (int n = 0; n < 3; ++n) {
-        LabelExample[std::size_t(n)] = named<QLabel>(this, QStringLiteral("LabelExample%1").arg(n + 1));
+        LabelExample[std::size_t(n)] =
+            named<QLabel>(this, QStringLiteral("LabelExample%1").arg(n + 1));
         LabelExample[std::size_t(n)]->setEnabled(false); // grey, as a hint
         grid->addWidget(LabelExample[std::size_t(n)], n, 3);
     }
     QLabel *docLabel = nullptr;
-    pair(docLabel, QStringLiteral("LabelLinkToDocumentation"), EditCustDocURL, QStringLiteral("EditCustDocURL"));
+    pair(docLabel, QStringLiteral("LabelLinkToDocumentation"), EditCustDocURL,
+         QStringLiteral("EditCustDocURL"));
     LabelLinkToDocumentation = docLabel;
     ButtonTestURL = named<QPushButton>(this, QStringLiteral("ButtonTestURL"));
     ButtonTestURL->setText(QStringLiteral("Test"));
     grid->addWidget(ButtonTestURL, row - 1, 3);
-    pair(LabelPhoto, QStringLiteral("LabelPhoto"), EditPathToPhoto, QStringLiteral("EditPathToPhoto"));
-    pair(LabelSymbol, QStringLiteral("LabelSymbol"), EditPathToSymbol, QStringLiteral("EditPathToSymbol"));
+    pair(LabelPhoto, QStringLiteral("LabelPhoto"), EditPathToPhoto,
+         QStringLiteral("EditPathToPhoto"));
+    pair(LabelSymbol, QStringLiteral("LabelSymbol"), EditPathToSymbol,
+         QStringLiteral("EditPathToSymbol"));
     for (int n = 0; n < 4; ++n)
         pair(LabelAddInfo[n], QStringLiteral("LabelAddInfo%1").arg(n + 1), EditAddInfo[n],
              QStringLiteral("EditAddInfo%1").arg(n + 1));
@@ -86,7 +92,8 @@ TAdd2AdditionalSearchKeyForm::TAdd2AdditionalSearchKeyForm(QWidget *parent) : QD
     });
     for (QLineEdit *e : {EditCustPartNo, EditPathToSymbol, EditPathToPhoto, EditAddInfo[0],
                          EditAddInfo[1], EditAddInfo[2], EditAddInfo[3]})
-        connect(e, &QLineEdit::textChanged, this, &TAdd2AdditionalSearchKeyForm::EditCustPartNoChange);
+        connect(e, &QLineEdit::textChanged, this,
+                &TAdd2AdditionalSearchKeyForm::EditCustPartNoChange);
     connect(EditCustDocURL, &QLineEdit::textChanged, this,
             &TAdd2AdditionalSearchKeyForm::EditCustDocURLChange);
     for (QCheckBox *f : Filter)

@@ -108,8 +108,8 @@ QAction *checkable(QMenu *menu, const QString &name, const QString &caption, boo
 ClipboardMonitorController::ClipboardMonitorController(QWidget &window, Ui::MainForm &ui,
                                                        InputState &state,
                                                        const SettingsStore *store,
-                                                       CustomerKeySource &keys,
-                                                       LocalSearch &search, OnlineLookups &online)
+                                                       CustomerKeySource &keys, LocalSearch &search,
+                                                       OnlineLookups &online)
     : QObject(&window), m_window(window), m_ui(ui),
       m_monitor(std::make_unique<ClipboardMonitor>(state, keys, search, online))
 {

@@ -29,7 +29,8 @@ EncipherCommands::EncipherCommands(QWidget &window, std::optional<qint32> dealer
 
     askNumber = [this](const QString &caption, const QString &text) -> std::optional<QString> {
         bool ok = false;
-        const QString typed = QInputDialog::getText(&m_window, caption, text, QLineEdit::Normal, {}, &ok);
+        const QString typed =
+            QInputDialog::getText(&m_window, caption, text, QLineEdit::Normal, {}, &ok);
         return ok ? std::optional<QString>(typed) : std::nullopt;
     };
     askFile = [this](const QString &title) {
@@ -58,7 +59,8 @@ void EncipherCommands::MenuEncodeTXTClick()
     run(AddOn::CipherMarker::FCryptedX, {}, {});
 }
 
-void EncipherCommands::run(AddOn::CipherMarker marker, const QString &caption, const QString &prompt)
+void EncipherCommands::run(AddOn::CipherMarker marker, const QString &caption,
+                           const QString &prompt)
 {
     AddOn::EncipherRequest request;
     request.marker = marker;

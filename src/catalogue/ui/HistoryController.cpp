@@ -1,12 +1,12 @@
 #include "HistoryController.h"
 
 #include "catalogue/ProductDisplay.h"
+#include "catalogue/SearchInput.h"
 #include "catalogue/ui/CatalogueView.h"
 #include "catalogue/ui/MultiSelectPanel.h"
-#include "catalogue/SearchInput.h"
-#include "shell/SettingsStore.h"
 #include "foundation/ui/PopupForm.h"
 #include "foundation/ui/PopupMenu.h"
+#include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
 #include <QMainWindow>

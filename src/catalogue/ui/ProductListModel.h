@@ -24,7 +24,7 @@ class ProductList;
 // Row colours the customer's add-on files give: rows of products with a customer search key
 // and the additional products of each group.
 struct AddOnRowColours {
-    QColor searchKeyBack, searchKeyMark;           // invalid while the key panel is not shown
+    QColor searchKeyBack, searchKeyMark; // invalid while the key panel is not shown
     QHash<QString, std::vector<CustomerSearchKey>> keysByPartNo;
     std::array<QColor, 10> additionalBack, additionalFont; // groups 1 to 10
     // Additional-information columns 1 to 9: the highlight of a cell whose value is not the
@@ -115,7 +115,7 @@ private:
     QStringList m_captions;
     QStringList m_hints;
     QHash<int, Qt::Alignment> m_alignment; // columns with their own alignment
-    std::vector<int> m_rows;       // ProductList rows, visible ones in list order
-    std::vector<int> m_modelRowOf; // ProductList row -> model row, -1 when hidden
+    std::vector<int> m_rows;               // ProductList rows, visible ones in list order
+    std::vector<int> m_modelRowOf;         // ProductList row -> model row, -1 when hidden
     AddOnRowColours m_addOnColours;
 };

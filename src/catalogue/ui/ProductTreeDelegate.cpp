@@ -31,16 +31,16 @@ void ProductTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->setFont(opt.font);
         const bool selected = opt.state & QStyle::State_Selected;
         const QVariant foreground = index.data(Qt::ForegroundRole);
-        painter->setPen(selected                ? opt.palette.color(QPalette::HighlightedText)
+        painter->setPen(selected               ? opt.palette.color(QPalette::HighlightedText)
                         : foreground.isValid() ? foreground.value<QBrush>().color()
-                                                : opt.palette.color(QPalette::Text));
+                                               : opt.palette.color(QPalette::Text));
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
         painter->restore();
     }
     const QColor swatch = index.data(SwatchRole).value<QColor>();
     if (swatch.isValid())
-        painter->fillRect(QRect(option.rect.left(), option.rect.top(), kSwatchWidth,
-                                option.rect.height()),
-                          swatch);
+        painter->fillRect(
+            QRect(option.rect.left(), option.rect.top(), kSwatchWidth, option.rect.height()),
+            swatch);
 }

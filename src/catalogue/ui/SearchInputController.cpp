@@ -58,13 +58,15 @@ SearchInputController *SearchInputController::of(QObject &window)
     return window.findChild<SearchInputController *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-SearchInputController::SearchInputController(
-    QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
-    const SettingsStore *store, const Options *options, const InterfaceLanguage *language,
-    ProductListSearch &list, ProductDisplay &display, SearchResultView &view)
+SearchInputController::SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state,
+                                             WebClient &web, const SettingsStore *store,
+                                             const Options *options,
+                                             const InterfaceLanguage *language,
+                                             ProductListSearch &list, ProductDisplay &display,
+                                             SearchResultView &view)
     : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_options(options),
-      m_list(list), m_display(display), m_view(view),
-      m_edit1(ui.EditID1), m_edit2(ui.EditID2), m_editX(ui.Edit_X), m_productList(ui.ProductList),
+      m_list(list), m_display(display), m_view(view), m_edit1(ui.EditID1), m_edit2(ui.EditID2),
+      m_editX(ui.Edit_X), m_productList(ui.ProductList),
       m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
     m_service = std::make_unique<CatalogueService>(web);

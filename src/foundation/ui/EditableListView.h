@@ -11,8 +11,8 @@ class QLineEdit;
 // A report-style list (rows of cells, column 0 the caption) with an editor that opens over any
 // cell: a middle click opens it at the click, Ctrl pressed and released alone opens it at the last
 // click, EditCaptionAt from code. Ctrl held for a short cut (Ctrl+C, Ctrl+A) opens nothing, so
-// that the list's own short cuts stay in reach. Return or leaving the editor writes the text into the cell through the model; Esc,
-// scrolling and the next click close it without writing.
+// that the list's own short cuts stay in reach. Return or leaving the editor writes the text into
+// the cell through the model; Esc, scrolling and the next click close it without writing.
 class TListView : public QTableView {
     Q_OBJECT
 public:

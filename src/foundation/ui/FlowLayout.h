@@ -3,8 +3,9 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out in the reading direction of its widget and starts a new row where the next one would not fit, so
-// a row of buttons keeps every caption whole in a narrow window instead of cutting them.
+// Lays its items out in the reading direction of its widget and starts a new row where the next one
+// would not fit, so a row of buttons keeps every caption whole in a narrow window instead of
+// cutting them.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget *parent = nullptr, int hSpacing = 2, int vSpacing = 2);

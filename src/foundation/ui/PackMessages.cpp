@@ -13,8 +13,8 @@ bool reportPackError(QWidget *parent, const QString &packFile, PackError error)
     if (told.contains(key))
         return false;
     told.insert(key);
-    auto *box = new QMessageBox(QMessageBox::Warning, QString(),
-                                PackErrorText(error, packFile), QMessageBox::Ok, parent);
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), PackErrorText(error, packFile),
+                                QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("PackErrorBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

@@ -283,8 +283,7 @@ TxQartoImportExport::TxQartoImportExport(QWidget *parent) : QDialog(parent)
     QLabel **numberLabels[] = {&Label1, &Label4, &Label_Drei};
     QLabel **textLabels[] = {&Label_TextEins, &Label_TextZwei, &Label_TextDrei};
     for (int i = 0; i < 3; ++i) {
-        *numberLabels[i] =
-            named<QLabel>(GroupBoxxQarto, numbers[i], QString::number(i + 1) + u'.');
+        *numberLabels[i] = named<QLabel>(GroupBoxxQarto, numbers[i], QString::number(i + 1) + u'.');
         *textLabels[i] = named<QLabel>(GroupBoxxQarto, texts[i]);
         (*textLabels[i])->setTextFormat(Qt::PlainText);
         steps->addWidget(*numberLabels[i], i, 0);
@@ -317,9 +316,8 @@ void TxQartoImportExport::prepare(bool import)
     const QString selectItems = field("MyTextPositionenAuswaehlen", "Select the items");
     const QString chooseAction = field("MyTextAktionWaehlen", "Open menu: Choose action...");
     Label_TextEins->setText(import ? selectItems : chooseAction);
-    Label_TextZwei->setText(import ? chooseAction
-                                   : field("MyTextSTRG_V",
-                                           "and choose: Paste from clipboard [Ctrl+V]"));
+    Label_TextZwei->setText(
+        import ? chooseAction : field("MyTextSTRG_V", "and choose: Paste from clipboard [Ctrl+V]"));
     Label_TextDrei->setText(field("MyTextSTRG_C", "and choose: Copy selected items and place on "
                                                   "clipboard [Ctrl+C]"));
     Label_Drei->setVisible(import);

@@ -43,9 +43,8 @@ AlternativesController::AlternativesController(QWidget &window, ProductInfoPanel
         addItem(*m_menu, QStringLiteral("Trenner1"), true);
         connect(addItem(*m_menu, QStringLiteral("MNUAlternativesCompare")), &QAction::triggered,
                 this, [this] { m_panel.MNUAlternativesCompareClick(); });
-        connect(addItem(*m_menu, QStringLiteral("MNUAlternativesCompareCOPY")),
-                &QAction::triggered, this,
-                [this] { m_copies.commands().copyLink(LinkKind::AlternativesCompare); });
+        connect(addItem(*m_menu, QStringLiteral("MNUAlternativesCompareCOPY")), &QAction::triggered,
+                this, [this] { m_copies.commands().copyLink(LinkKind::AlternativesCompare); });
         addItem(*m_menu, QStringLiteral("Trenner2"), true);
         // Their click is the CAD comparison (CadController).
         for (int k = 1; k <= 4; ++k)
@@ -82,15 +81,13 @@ void AlternativesController::FillAlternatives()
     }
     if (!m_menu)
         return;
-    const auto item = [this](const QString &name) {
-        return m_menu->findChild<QAction *>(name);
-    };
+    const auto item = [this](const QString &name) { return m_menu->findChild<QAction *>(name); };
     if (QAction *a = item(QStringLiteral("CopyA4O")))
         a->setVisible(false);
     // A product without alternatives keeps none of the previous product's comparison items.
     const bool any = !alternatives[0].partNo.isEmpty();
-    for (const char *name : {"MNUAlternativesCompare", "MNUAlternativesCompareCOPY", "Trenner1",
-                             "Trenner2"})
+    for (const char *name :
+         {"MNUAlternativesCompare", "MNUAlternativesCompareCOPY", "Trenner1", "Trenner2"})
         if (QAction *a = item(QString::fromLatin1(name)))
             a->setVisible(any);
     const QString dataSheet = hintOf(m_window, "BtnDataSheet");

@@ -35,8 +35,7 @@ public:
     };
     // configuration: the CAD parameters of the shown product, asked when missing.
     CadController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                  ConfigurationController &configuration,
-                  Services services);
+                  ConfigurationController &configuration, Services services);
     ~CadController() override;
 
     // Show a message box with one OK button; defaults: a warning and an information box.

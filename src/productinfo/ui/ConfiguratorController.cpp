@@ -10,12 +10,13 @@
 #include "productinfo/ui/ProductInfoPanel.h"
 
 #include <QAbstractButton>
-#include <algorithm>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr char controllerName[] = "ConfiguratorController";
@@ -93,13 +94,14 @@ void ConfiguratorController::ButtonRunVKOrgConfigClick()
                        CatalogueService::materialInformationBody(m_id1, m_id2, true)};
     const quint64 generation = ++m_generation;
     m_deadline->start(orderCodeWaitMs);
-    m_service.client().sendAsync(request, [this, generation, alive = QPointer(this)](const WebResponse &r) {
-        if (!alive || generation != m_generation)
-            return;
-        m_deadline->stop();
-        // The service's status is not looked at: an error page names no part number either.
-        orderCodeAnswered(r.error != u"timed out", QString::fromUtf8(r.body));
-    });
+    m_service.client().sendAsync(
+        request, [this, generation, alive = QPointer(this)](const WebResponse &r) {
+            if (!alive || generation != m_generation)
+                return;
+            m_deadline->stop();
+            // The service's status is not looked at: an error page names no part number either.
+            orderCodeAnswered(r.error != u"timed out", QString::fromUtf8(r.body));
+        });
 }
 
 void ConfiguratorController::orderCodeAnswered(bool complete, const QString &answer)
@@ -153,13 +155,11 @@ void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
         setText("EditID2", r.idCode2);
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
         m_configuration.UpdateConfigureCaption();
-        const std::vector<CustomerSearchKey> keys = m_keys.shown() ? m_keys.keys()
-                                                                   : std::vector<CustomerSearchKey>();
-        const bool customerKey = std::any_of(keys.begin(), keys.end(), [&](const auto &k) {
-            return k.ID1 == r.idCode1;
-        });
-        if (customerKey &&
-            m_catalogue.FindAndFocusItemInProductList(r.idCode1, true, true))
+        const std::vector<CustomerSearchKey> keys =
+            m_keys.shown() ? m_keys.keys() : std::vector<CustomerSearchKey>();
+        const bool customerKey = std::any_of(keys.begin(), keys.end(),
+                                             [&](const auto &k) { return k.ID1 == r.idCode1; });
+        if (customerKey && m_catalogue.FindAndFocusItemInProductList(r.idCode1, true, true))
             showProduct();
         return;
     }

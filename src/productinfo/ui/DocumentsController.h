@@ -51,7 +51,11 @@ public:
     std::function<void(const QString &, const QString &)> inform;
     void DownloadDatasheetClick();
     void DownloadRelDatasheetClick();
-    void productChanged() { ++m_generation; m_waiting = false; }
+    void productChanged()
+    {
+        ++m_generation;
+        m_waiting = false;
+    }
     bool isWaiting() const { return m_waiting; }
 
 Q_SIGNALS:

@@ -43,8 +43,7 @@ public:
     // (children of window, floating over host). `base` gives the folders (FolderLocation, ExeDir,
     // APP_Pfad) and the Protocol of the language; the pack fields are filled in here.
     static PicturePanels *install(QWidget *window, QWidget *host, WebClient *web,
-                                  const PictureSettings &base,
-                                  PictureSurroundings &surroundings,
+                                  const PictureSettings &base, PictureSurroundings &surroundings,
                                   const QString &fileServer = PicturePack::defaultFileServer(),
                                   const QString &release = QStringLiteral("202107"));
 

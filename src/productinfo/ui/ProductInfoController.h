@@ -66,8 +66,7 @@ public:
     void registerActions(ActionRegistry &actions);
 
     // At the first activation: the picture panels, their pack and the photo and symbol labels.
-    void setupPictures(WebClient *web, PictureSettings folders,
-                       PictureSurroundings &surroundings);
+    void setupPictures(WebClient *web, PictureSettings folders, PictureSurroundings &surroundings);
     // At the end: closes the packs and deletes what was extracted from them.
     static void releasePictures();
 

@@ -96,13 +96,13 @@ void TopFeaturesController::productChanged()
 void TopFeaturesController::PrepareQuickDataSheet(const QString &partNo)
 {
     const quint64 generation = ++m_generation;
-    m_source.LoadFeatureValue(partNo, [this, generation, partNo, alive = QPointer(this)](
-                                          const TopFeaturePlaces &places) {
-        if (!alive || generation != m_generation)
-            return;
-        fill(places);
-        Q_EMIT quickDataSheetFilled(partNo);
-    });
+    m_source.LoadFeatureValue(
+        partNo, [this, generation, partNo, alive = QPointer(this)](const TopFeaturePlaces &places) {
+            if (!alive || generation != m_generation)
+                return;
+            fill(places);
+            Q_EMIT quickDataSheetFilled(partNo);
+        });
 }
 
 void TopFeaturesController::fill(const TopFeaturePlaces &places)

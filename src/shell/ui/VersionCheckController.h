@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QObject>
 
-
 class QProgressDialog;
 class TNewVersiondialog;
 class VersionQuery;
