@@ -34,6 +34,7 @@
 #include "foundation/ui/HotTrack.h"
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/PlainTextLabels.h"
+#include "foundation/ui/UserPrompts.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
@@ -145,8 +146,22 @@ private:
 };
 } // namespace
 
+namespace {
+std::function<std::unique_ptr<UserPrompts>()> &promptsFactory()
+{
+    static std::function<std::unique_ptr<UserPrompts>()> make;
+    return make;
+}
+} // namespace
+
+void TMainForm::usePrompts(std::function<std::unique_ptr<UserPrompts>()> make)
+{
+    promptsFactory() = std::move(make);
+}
+
 TMainForm::TMainForm(QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext)
+    : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext),
+      m_prompts(promptsFactory() ? promptsFactory()() : std::make_unique<DesktopPrompts>(this))
 {
     ui->setupUi(this);
     ShowPartslist = new QToolButton(this);

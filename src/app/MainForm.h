@@ -35,6 +35,7 @@ class PartsListController;
 class ProductInfoController;
 class ProductInfoPanel;
 class ShellController;
+class UserPrompts;
 class StartupPreparation;
 struct LanguageState;
 namespace AddOn {
@@ -88,6 +89,11 @@ public:
     void closeUnasked();
     // SIGTERM and SIGINT close the window that way, for as long as the window lives.
     void closeOnTerminationSignals();
+    // What the window's controllers ask the user goes through these prompts.
+    UserPrompts &prompts() { return *m_prompts; }
+    // Tests answer through prompts of their own: every window made afterwards takes one from
+    // `make` (empty: the desktop's boxes).
+    static void usePrompts(std::function<std::unique_ptr<UserPrompts>()> make);
     // Tests put a memory store here instead of the desktop's secret service.
     static void useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make);
     SettingsController *settingsController() const { return m_settings; }
@@ -144,6 +150,7 @@ private:
     void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<UserPrompts> m_prompts;
     LaterWindows m_laterWindows;
     // From the end of the creation until the first activation has taken it.
     std::unique_ptr<StartupPreparation> m_preparation;

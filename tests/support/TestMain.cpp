@@ -1,4 +1,6 @@
 #include "PrivateFolders.h"
+#include "ScriptedPrompts.h"
+#include "app/MainForm.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -33,6 +35,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // No test ever waits on a box a user would answer: every window asks scripted prompts.
+    TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,62 @@
+#include "foundation/ui/UserPrompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+
+QWidget *DesktopPrompts::owner() const
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_parent;
+}
+
+void DesktopPrompts::message(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, owner());
+    box.exec();
+}
+
+QMessageBox::StandardButton DesktopPrompts::question(QMessageBox::Icon icon, const QString &title,
+                                                     const QString &text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, owner());
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString DesktopPrompts::saveFile(const QString &title, const QString &proposedPath,
+                                 const QString &filter)
+{
+    return QFileDialog::getSaveFileName(owner(), title, proposedPath, filter);
+}
+
+QString DesktopPrompts::openFile(const QString &title, const QString &startDir,
+                                 const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner(), title, startDir, filter);
+}
+
+QString DesktopPrompts::chooseFolder(const QString &title, const QString &startDir)
+{
+    return QFileDialog::getExistingDirectory(owner(), title, startDir);
+}
+
+std::optional<QString> DesktopPrompts::text(const QString &title, const QString &prompt,
+                                            const QString &initial)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+int DesktopPrompts::exec(QDialog &dialog)
+{
+    return dialog.exec();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Everything the program asks the user in a box of its own: messages, questions, files and
+// folders to choose, a line of text, and our own modal dialogs. Every controller that asks the
+// user something is given this one seam; the program shows desktop boxes (DesktopPrompts), tests
+// answer through a scripted implementation.
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+
+    // A message with an OK button; returns when the user closed it.
+    virtual void message(QMessageBox::Icon icon, const QString &title, const QString &text) = 0;
+    // A question with these buttons; the one chosen (Escape or closing the box gives the box's
+    // escape button, as QMessageBox decides).
+    virtual QMessageBox::StandardButton question(QMessageBox::Icon icon, const QString &title,
+                                                 const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) = 0;
+    // A file to write, proposed as `proposedPath`; empty when cancelled.
+    virtual QString saveFile(const QString &title, const QString &proposedPath,
+                             const QString &filter) = 0;
+    // An existing file to read, starting in `startDir`; empty when cancelled.
+    virtual QString openFile(const QString &title, const QString &startDir,
+                             const QString &filter) = 0;
+    // A folder, starting in `startDir`; empty when cancelled.
+    virtual QString chooseFolder(const QString &title, const QString &startDir) = 0;
+    // A line of text, shown with `initial`; nothing when cancelled.
+    virtual std::optional<QString> text(const QString &title, const QString &prompt,
+                                        const QString &initial) = 0;
+    // One of our own dialogs, shown modally; its result (QDialog::Accepted or Rejected).
+    virtual int exec(QDialog &dialog) = 0;
+
+    // Shorthands of message().
+    void information(const QString &title, const QString &text)
+    {
+        message(QMessageBox::Information, title, text);
+    }
+    void warning(const QString &title, const QString &text)
+    {
+        message(QMessageBox::Warning, title, text);
+    }
+};
+
+// The desktop's boxes, over the active window (or `parent` when none is active).
+class DesktopPrompts final : public UserPrompts {
+public:
+    explicit DesktopPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    void message(QMessageBox::Icon icon, const QString &title, const QString &text) override;
+    QMessageBox::StandardButton question(QMessageBox::Icon icon, const QString &title,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    QString saveFile(const QString &title, const QString &proposedPath,
+                     const QString &filter) override;
+    QString openFile(const QString &title, const QString &startDir, const QString &filter) override;
+    QString chooseFolder(const QString &title, const QString &startDir) override;
+    std::optional<QString> text(const QString &title, const QString &prompt,
+                                const QString &initial) override;
+    int exec(QDialog &dialog) override;
+
+private:
+    QWidget *owner() const;
+    QWidget *m_parent;
+};
