@@ -1,10 +1,10 @@
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/ProductDisplay.h"
-#include "catalogue/ui/Add2AdditionalSearchKeyForm.h"
-#include "catalogue/ui/CatalogueView.h"
-#include "catalogue/ui/SearchKeyPanel.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/search/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
-#include "foundation/ui/OwnerDrawComboBox.h"
+#include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>

@@ -7,10 +7,10 @@
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/RowFilter.h"
-#include "catalogue/ui/CatalogueView.h"
-#include "catalogue/ui/ProductListDelegate.h"
-#include "catalogue/ui/ProductListLayout.h"
-#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ProductListDelegate.h"
+#include "catalogue/ui/list/ProductListLayout.h"
+#include "catalogue/ui/list/ProductListModel.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Matcher.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/list/ProductListModel.h"
 #include "support/MatchWalk.h"
 
 #include <QApplication>

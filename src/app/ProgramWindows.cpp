@@ -1,11 +1,11 @@
 #include "ProgramWindows.h"
 
 #include "MainForm.h"
-#include "foundation/ui/PopupForm.h"
-#include "partslist/ui/PartListForm.h"
-#include "partslist/ui/PartsListWindows.h"
-#include "productinfo/ui/ExportForms.h"
+#include "foundation/ui/controls/PopupForm.h"
+#include "partslist/ui/window/PartListForm.h"
+#include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/copy/ExportForms.h"
 #include "shell/ui/ShellWindows.h"
 
 ProgramWindows &windows()

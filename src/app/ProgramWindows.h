@@ -1,7 +1,7 @@
 #pragma once
 
-#include "partslist/ui/PartsListWindowSource.h"
-#include "productinfo/ui/CadPreviewWindowSource.h"
+#include "partslist/ui/window/PartsListWindowSource.h"
+#include "productinfo/ui/cad/CadPreviewWindowSource.h"
 
 class TMainForm;
 class TPartListForm;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/AddOnFiles.h"
-#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "foundation/PackArchive.h"
 #include "productinfo/Documents.h"
 

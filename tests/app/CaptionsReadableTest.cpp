@@ -2,7 +2,7 @@
 // main window and the parts-list window can still be read whole.
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
-#include "partslist/ui/PartListForm.h"
+#include "partslist/ui/window/PartListForm.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 

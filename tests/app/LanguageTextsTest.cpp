@@ -2,7 +2,7 @@
 #include "app/InterfaceTexts.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
-#include "catalogue/ui/SearchInputController.h"
+#include "catalogue/ui/search/SearchInputController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"

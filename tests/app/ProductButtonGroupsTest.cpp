@@ -6,7 +6,7 @@
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
 #include "ui_MainForm.h"

@@ -1,9 +1,9 @@
-#include "catalogue/ui/SearchInputController.h"
+#include "catalogue/ui/search/SearchInputController.h"
 
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"

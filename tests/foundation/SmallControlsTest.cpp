@@ -1,12 +1,12 @@
 #include "foundation/Launcher.h"
 #include "foundation/ShortCutText.h"
 #include "foundation/ui/ControlsByName.h"
-#include "foundation/ui/EditableListView.h"
-#include "foundation/ui/FlowLayout.h"
-#include "foundation/ui/LnkLabel.h"
-#include "foundation/ui/OwnerDrawComboBox.h"
-#include "foundation/ui/PopupForm.h"
-#include "foundation/ui/PopupMenu.h"
+#include "foundation/ui/controls/EditableListView.h"
+#include "foundation/ui/controls/FlowLayout.h"
+#include "foundation/ui/controls/LnkLabel.h"
+#include "foundation/ui/controls/OwnerDrawComboBox.h"
+#include "foundation/ui/controls/PopupForm.h"
+#include "foundation/ui/controls/PopupMenu.h"
 #include "support/OpenRecorder.h"
 
 #include <QAction>

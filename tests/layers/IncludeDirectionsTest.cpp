@@ -40,7 +40,7 @@ struct Place {
     bool ui = false;
 };
 
-// "catalogue/ui/CatalogueView.h" -> catalogue, ui. Null for a path outside the layer folders.
+// "catalogue/ui/list/CatalogueView.h" -> catalogue, ui. Null for a path outside the layer folders.
 std::optional<Place> placeOf(std::string_view path)
 {
     const auto slash = path.find('/');
@@ -95,12 +95,12 @@ TEST(IncludeDirections, TheRuleTellsUpwardFromDownward)
         {"catalogue/Matcher.cpp", "productinfo/ProductLookup.h", false},
         {"shell/InterfaceLanguage.cpp", "catalogue/Catalogue.h", false},
         {"catalogue/SearchInput.cpp", "app/AppContext.h", false},
-        {"catalogue/ProductList.cpp", "catalogue/ui/ProductListModel.h", false},
-        {"partslist/ui/PartsListController.cpp", "catalogue/ui/CatalogueView.h", true},
-        {"partslist/ui/PartsListController.cpp", "foundation/ui/LnkLabel.h", true},
+        {"catalogue/ProductList.cpp", "catalogue/ui/list/ProductListModel.h", false},
+        {"partslist/ui/PartsListController.cpp", "catalogue/ui/list/CatalogueView.h", true},
+        {"partslist/ui/PartsListController.cpp", "foundation/ui/controls/LnkLabel.h", true},
         {"partslist/ui/PartsListController.cpp", "app/MainForm.h", false},
-        {"catalogue/ui/CatalogueView.cpp", "productinfo/ui/ProductInfoPanel.h", false},
-        {"catalogue/ui/CatalogueView.cpp", "ui_MainForm.h", true},
+        {"catalogue/ui/list/CatalogueView.cpp", "productinfo/ui/panel/ProductInfoPanel.h", false},
+        {"catalogue/ui/list/CatalogueView.cpp", "ui_MainForm.h", true},
         {"catalogue/Catalogue.cpp", "ui_MainForm.h", false},
         {"foundation/FileUtils.cpp", "platform/UserName.h", true},
         {"platform/UserName.cpp", "foundation/FileUtils.h", false},

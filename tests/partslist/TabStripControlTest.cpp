@@ -1,6 +1,6 @@
 // The tab strip's own features, on the control alone: close and add buttons, dragging, the list
 // operations and the painting switches. The parts-list window leaves most of them off.
-#include "partslist/ui/TrkSmartTabs.h"
+#include "partslist/ui/window/TrkSmartTabs.h"
 #include "support/RealInput.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "DetailMainWindow.h"
 #include "foundation/FileUtils.h"
 #include "productinfo/BasketPage.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/LanguageState.h"
 #include "support/OpenRecorder.h"
 

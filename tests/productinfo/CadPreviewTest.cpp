@@ -1,10 +1,10 @@
 #include "productinfo/CadPreview.h"
 
 #include "DetailMainWindow.h"
-#include "foundation/ui/EmbeddedBrowser.h"
-#include "productinfo/ui/CadPreviewController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "foundation/ui/browser/EmbeddedBrowser.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/cad/CadPreviewController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/Options.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"

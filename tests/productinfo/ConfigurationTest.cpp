@@ -1,7 +1,7 @@
 #include "DetailMainWindow.h"
 #include "productinfo/CadParameters.h"
-#include "productinfo/ui/ConfigurationController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/configuration/ConfigurationController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/Patience.h"
 
 #include <QAbstractButton>

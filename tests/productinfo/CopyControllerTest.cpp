@@ -1,9 +1,9 @@
-#include "productinfo/ui/CopyController.h"
+#include "productinfo/ui/copy/CopyController.h"
 
 #include "app/MainForm.h"
 #include "foundation/Launcher.h"
-#include "foundation/ui/LnkLabel.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "foundation/ui/controls/LnkLabel.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/ClipboardFake.h"
 #include "support/Patience.h"
 #include "ui_MainForm.h"

@@ -1,7 +1,7 @@
 #include "DetailMainWindow.h"
-#include "productinfo/ui/CopyPreviewController.h"
-#include "productinfo/ui/PicturePanels.h"
-#include "productinfo/ui/TopFeaturesController.h"
+#include "productinfo/ui/copy/CopyPreviewController.h"
+#include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/TopFeaturesController.h"
 #include "support/Patience.h"
 
 #include <QAbstractButton>

@@ -3,8 +3,8 @@
 #include "DetailMainWindow.h"
 #include "catalogue/CatalogueService.h"
 #include "foundation/WebClient.h"
-#include "productinfo/ui/DeliveryDateController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/panel/DeliveryDateController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/Patience.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "productinfo/ui/ExportForms.h"
+#include "productinfo/ui/copy/ExportForms.h"
 
 #include "ui_ExportForm.h"
 #include "ui_ExportFormMulit.h"

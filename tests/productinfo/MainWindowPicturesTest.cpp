@@ -1,10 +1,10 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
-#include "productinfo/ui/PicturePanels.h"
+#include "productinfo/ui/panel/PicturePanels.h"
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
 

@@ -1,6 +1,6 @@
 #include "DetailMainWindow.h"
 #include "foundation/Launcher.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/OpenRecorder.h"
 #include "support/RealInput.h"
 

@@ -1,7 +1,7 @@
 #include "DetailMainWindow.h"
 #include "foundation/Launcher.h"
-#include "foundation/ui/LnkLabel.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "foundation/ui/controls/LnkLabel.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"
 

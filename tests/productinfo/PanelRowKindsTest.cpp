@@ -1,8 +1,8 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
 #include "support/MainWindowStart.h"
 

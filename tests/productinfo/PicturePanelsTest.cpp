@@ -1,4 +1,4 @@
-#include "productinfo/ui/PicturePanels.h"
+#include "productinfo/ui/panel/PicturePanels.h"
 
 #include "foundation/ClipboardAccess.h"
 #include "support/PackFixtures.h"

@@ -1,7 +1,7 @@
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include "DetailFixtures.h"
-#include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/controls/LnkLabel.h"
 
 #include <QFile>
 #include <QLabel>

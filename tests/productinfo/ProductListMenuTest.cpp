@@ -1,7 +1,7 @@
 #include "DetailMainWindow.h"
 #include "foundation/Launcher.h"
-#include "productinfo/ui/DocumentsController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "productinfo/ui/documents/DocumentsController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"
 

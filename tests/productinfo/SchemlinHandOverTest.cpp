@@ -4,7 +4,7 @@
 #include "app/ShellController.h"
 #include "catalogue/Stroke.h"
 #include "foundation/FileUtils.h"
-#include "productinfo/ui/SchemlinController.h"
+#include "productinfo/ui/cad/SchemlinController.h"
 #include "shell/FunctionKeyActions.h"
 #include "support/Patience.h"
 

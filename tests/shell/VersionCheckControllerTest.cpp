@@ -1,7 +1,7 @@
 #include "shell/ui/VersionCheckController.h"
 
 #include "foundation/WebClient.h"
-#include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
 #include "support/Patience.h"

@@ -2,9 +2,9 @@
 
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/BrowseController.h"
-#include "catalogue/ui/CatalogueView.h"
-#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/list/BrowseController.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ProductListModel.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "AddOnController.h"
 
 #include "catalogue/AddOnRows.h"
-#include "catalogue/ui/CatalogueView.h"
-#include "catalogue/ui/SearchKeyPanel.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/search/SearchKeyPanel.h"
 
 #include <QMessageBox>
 #include <QWidget>

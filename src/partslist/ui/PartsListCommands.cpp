@@ -1,12 +1,12 @@
 #include "PartsListCommands.h"
 
-#include "PartListForm.h"
-#include "PartsListWindows.h"
-#include "TrkSmartTabs.h"
 #include "catalogue/ProductList.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/QuickDataCollector.h"
+#include "partslist/ui/window/PartListForm.h"
+#include "partslist/ui/window/PartsListWindows.h"
+#include "partslist/ui/window/TrkSmartTabs.h"
 #include "productinfo/ClipboardWriters.h"
 
 #include <QAction>

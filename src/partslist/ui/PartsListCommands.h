@@ -4,7 +4,7 @@
 #include "partslist/PartsListCopies.h"
 #include "partslist/QuickAddRunner.h"
 #include "partslist/RowEditorSession.h"
-#include "partslist/ui/RunProgressPanel.h"
+#include "partslist/ui/export/RunProgressPanel.h"
 #include "productinfo/ConfiguredDataSheets.h"
 
 #include <QMessageBox>

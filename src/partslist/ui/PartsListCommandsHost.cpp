@@ -1,17 +1,17 @@
 #include "PartsListCommandsHost.h"
 
-#include "PartsListExportController.h"
-#include "SplitterRoom.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
 #include "catalogue/ProductList.h"
-#include "catalogue/ui/CatalogueView.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "partslist/CatalogueLinkSource.h"
 #include "partslist/MainWindowProducts.h"
 #include "partslist/PartsListState.h"
-#include "productinfo/ui/ConfiguratorController.h"
-#include "productinfo/ui/ProductInfoPanel.h"
+#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/window/SplitterRoom.h"
+#include "productinfo/ui/configuration/ConfiguratorController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 
 #include <QAbstractButton>

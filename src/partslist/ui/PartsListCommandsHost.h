@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PartsListCommands.h"
-#include "PartsListCountsView.h"
 #include "foundation/ClipboardAccess.h"
+#include "partslist/ui/window/PartsListCountsView.h"
 #include "productinfo/ClipboardWriters.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartsListCountsView.h"
+#include "partslist/ui/window/PartsListCountsView.h"
 
 #include <QObject>
 #include <QString>

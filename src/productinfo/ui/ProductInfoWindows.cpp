@@ -1,6 +1,6 @@
-#include "ProductInfoWindows.h"
+#include "productinfo/ui/ProductInfoWindows.h"
 
-#include "foundation/ui/EmbeddedBrowser.h"
+#include "foundation/ui/browser/EmbeddedBrowser.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportForms.h"
+#include "productinfo/ui/copy/ExportForms.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ShellWindows.h"
 
-#include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "shell/Installation.h"
 #include "shell/Options.h"
 #include "shell/StoredCredentials.h"

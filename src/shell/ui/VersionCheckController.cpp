@@ -2,7 +2,7 @@
 
 #include "ShellWindows.h"
 #include "foundation/FileUtils.h"
-#include "foundation/ui/LnkLabel.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "shell/SettingsStore.h"
 #include "shell/VersionCheck.h"
 

@@ -1,0 +1,92 @@
+#include "catalogue/ui/list/AccessoryController.h"
+
+#include "catalogue/Accessories.h"
+#include "catalogue/CatalogueService.h"
+#include "catalogue/ClipboardMonitor.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ProductListModel.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTreeView>
+
+AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+                                         const CustomerKeySource &keys, CatalogueService &service)
+    : QObject(&window), m_ui(ui), m_view(view), m_keys(keys), m_service(service)
+{
+    setObjectName(QStringLiteral("AccessoryController"));
+    QTreeView *list = m_ui.ProductList;
+    list->setRootIsDecorated(true);
+    list->setTreePosition(1);
+    connect(list, &QTreeView::expanded, this, &AccessoryController::ProductListExpanding);
+}
+
+void AccessoryController::showToLookUps(const QModelIndex &expanded)
+{
+    const ProductListModel *model = m_view.model();
+    const int top = model->topRowOf(expanded);
+    if (ProductList *list = m_view.listForVisibility(); list && top >= 0)
+        list->setAccessoryRows(top, model->accessoryRows(top));
+}
+
+void AccessoryController::ProductListExpanding(const QModelIndex &index)
+{
+    if (m_openingHeadings)
+        return;
+    ProductListModel *model = m_view.model();
+    const TListData *found = model->rowData(index);
+    if (!found)
+        return;
+    const TListData row = *found;
+    QTreeView *list = m_ui.ProductList;
+    const QModelIndex first = index.sibling(index.row(), 1);
+    if (list->currentIndex().sibling(list->currentIndex().row(), 1) != first) {
+        // The expanded product is also the one shown.
+        list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+        m_view.ProductListClick();
+    }
+    if (!row.HASACC_ || row.IsAccCategory)
+        return;
+    const auto &products = m_view.productList();
+    if (!AccessoryExpander::needsRequest(row)) {
+        model->setChildren(index,
+                           AccessoryExpander::fromAdditionalProduct(*products, row, m_keys.keys()));
+        showToLookUps(index);
+        Q_EMIT expansionDone();
+        return;
+    }
+    // Each expansion owns its request and the row it fills: a second one while another waits
+    // runs as well, and each answer goes to its own row.
+    CatalogueService &service = m_service;
+    const QPersistentModelIndex target = index.sibling(index.row(), 0);
+    ++m_waiting;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QPointer<AccessoryController> self(this);
+    service.client().sendAsync(WebRequest{"GET", service.accessoriesUrl(row.PARTNO_), {}, {}},
+                               [self, target](const WebResponse &r) {
+                                   if (!self)
+                                       return;
+                                   QApplication::restoreOverrideCursor();
+                                   --self->m_waiting;
+                                   if (!target.isValid())
+                                       return; // the row left the list meanwhile
+                                   std::vector<AccessoryNode> children;
+                                   if (CatalogueService::usable(r))
+                                       if (const auto groups = parseAccessoryAnswer(r.body))
+                                           children = AccessoryExpander::fromGroups(
+                                               *self->m_view.productList(), *groups);
+                                   ProductListModel *model = self->m_view.model();
+                                   model->setChildren(target, std::move(children));
+                                   self->showToLookUps(target);
+                                   // The group headings open at once: they are only captions over
+                                   // their accessories.
+                                   self->m_openingHeadings = true;
+                                   for (int r = 0; r < model->rowCount(target); ++r)
+                                       self->m_ui.ProductList->expand(model->index(r, 0, target));
+                                   self->m_openingHeadings = false;
+                                   Q_EMIT self->expansionDone();
+                               });
+}

@@ -1,0 +1,787 @@
+#include "catalogue/ui/list/BrowseController.h"
+
+#include "catalogue/AddOnRows.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ColourLegend.h"
+#include "catalogue/ui/list/ProductListDelegate.h"
+#include "catalogue/ui/list/ProductListModel.h"
+#include "catalogue/ui/list/ProductTreeDelegate.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <string_view>
+#include <tuple>
+
+namespace {
+
+constexpr int IdRole = Qt::UserRole + 1;
+constexpr int NodeRole = Qt::UserRole + 2;
+
+// A text filter's panel: as wide as its picture while closed, with room for its field while open.
+constexpr int kClosedFilterWidth = 22;
+constexpr int kOpenTextFilterWidth = 122;
+constexpr int kOpenAddInfoFilterWidth = 82;
+
+// The funnel of a text filter: drawn in outline while the filter is off, filled while it is on.
+QIcon funnelPicture(bool on)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x37, 0x37, 0x37), 1.2));
+    p.setBrush(on ? QColor(0x4A, 0x67, 0x8C) : QColor(Qt::white));
+    p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5),
+                             QPointF(9.5, 14.5), QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
+    return QIcon(picture);
+}
+
+QToolButton *filterButton(QWidget *parent, const char *name, const QString &text,
+                          const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+                                   InterfaceLanguage *language, const Options &options)
+    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_language(language),
+      m_options(options), m_treeModel(new QStandardItemModel(this))
+{
+    setObjectName(QStringLiteral("BrowseController"));
+    buildFilterBar();
+    QTreeView *tree = m_ui.ProductTree;
+    tree->setModel(m_treeModel);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setUniformRowHeights(true);
+    tree->setItemDelegate(new ProductTreeDelegate(tree));
+    // Keys typed in the tree start a search; a click on an expand arrow applies its node.
+    tree->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
+    // A click on the node (not on its expand button) also opens or closes it; an order id
+    // entered before names no product of the node.
+    connect(tree, &QTreeView::clicked, this, [this, tree](const QModelIndex &index) {
+        m_view.endOrderIdMode();
+        tree->setExpanded(index, !tree->isExpanded(index));
+        ProductTreeClick(false, true);
+    });
+    // A node opened or closed by anything but the row focus: the next focus closes every node.
+    connect(tree, &QTreeView::expanded, this, [this] {
+        if (!m_openingPath)
+            m_treeShown.reset();
+    });
+    connect(tree, &QTreeView::collapsed, this, [this] {
+        if (!m_openingPath)
+            m_treeShown.reset();
+    });
+    connect(&view, &CatalogueView::catalogueLoaded, this, &BrowseController::BuildProductTree);
+    connect(&options, &Options::changed, this, [this](const QString &name) {
+        if (name.compare(u"OutDatedProducts", Qt::CaseInsensitive) == 0)
+            showOutdatedNode();
+    });
+    connect(&view, &CatalogueView::rowFound, this, &BrowseController::filtersOffAfterHit);
+    connect(&view, &CatalogueView::wholeListSearched, this,
+            &BrowseController::rangeFiltersOffForSearch);
+    connect(&view, &CatalogueView::wholeListShown, this, [this] { ProductListIsFiltered = false; });
+    connect(m_ui.ProductList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &BrowseController::ProductListFocusChanged);
+    if (m_language)
+        connect(m_language, &InterfaceLanguage::languageChanged, this,
+                [this](const LanguageState &s) { renameTree(s.productTextNumber); });
+}
+
+bool BrowseController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_arranging && BtnFilterCoreRange) {
+        const QWidget *onHeader = m_ui.ProductList->header()->viewport();
+        const auto *w = qobject_cast<const QWidget *>(watched);
+        const QEvent::Type type = event->type();
+        if (w && (w == onHeader || w->parentWidget() == onHeader) &&
+            (type == QEvent::Resize || type == QEvent::ShowToParent ||
+             type == QEvent::HideToParent || type == QEvent::LayoutRequest ||
+             type == QEvent::FontChange || type == QEvent::LayoutDirectionChange))
+            QMetaObject::invokeMethod(this, &BrowseController::ArrangeFilterButtons,
+                                      Qt::QueuedConnection);
+    }
+    QTreeView *tree = m_ui.ProductTree;
+    if (watched == tree && event->type() == QEvent::KeyPress) {
+        // The tree's own type-ahead would take the key; typing searches, as in the list.
+        if (m_view.ProductListKeyPress(*static_cast<QKeyEvent *>(event)))
+            return true;
+    } else if (watched == tree && event->type() == QEvent::KeyRelease) {
+        // Every released key applies the focused node: moving through the tree with the keys
+        // narrows the list at each step. Not a function key, whose command works on the product
+        // shown, nor a key whose press started a search in the first field.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = tree->currentIndex();
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12;
+        if (!key->isAutoRepeat() && !functionKey && tree->hasFocus() && current.isValid()) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                tree->expand(current);
+            ProductTreeClick(true, true);
+        }
+    } else if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = tree->indexAt(at);
+        const int textLeft = index.isValid() ? tree->visualRect(index).left() : 0;
+        // The expand arrow: the node opens or closes, becomes the focused node and is applied.
+        if (mouse->button() == Qt::LeftButton && index.isValid() &&
+            tree->model()->hasChildren(index) && at.x() < textLeft &&
+            at.x() >= textLeft - tree->indentation()) {
+            m_view.endOrderIdMode();
+            tree->setExpanded(index, !tree->isExpanded(index));
+            tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            m_swallowRelease = true;
+            ProductTreeClick(false, true);
+            return true;
+        }
+    } else if (watched == tree->viewport() && event->type() == QEvent::MouseButtonRelease &&
+               m_swallowRelease) {
+        // Its release is no click on the node: the tree would open or close it again.
+        m_swallowRelease = false;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BrowseController::buildFilterBar()
+{
+    // The column filters stand on the list's header over the columns they filter (placed by
+    // ArrangeFilterButtons); the customer-key filter and the row count stand in a row above it.
+    QTreeView *list = m_ui.ProductList;
+    QWidget *onHeader = list->header()->viewport();
+    auto *splitter = qobject_cast<QSplitter *>(list->parentWidget());
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("PanelClient"));
+    auto *v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto *bar = new QWidget(panel);
+    bar->setObjectName(QStringLiteral("PanelFilters"));
+    auto *h = new QHBoxLayout(bar);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+
+    const auto twin = [onHeader](const char *off, const char *on, const QString &text,
+                                 const QString &hint) {
+        QToolButton *a = filterButton(onHeader, off, text, hint);
+        QToolButton *b = filterButton(onHeader, on, text, hint);
+        // The ON image looks pressed: the filter is on. A picture stands for the filter, its
+        // hint names it on screen and its accessible name to those who hear the window.
+        for (QToolButton *s : {a, b}) {
+            s->setCheckable(false);
+            s->setText(QString());
+            s->setAccessibleName(text);
+            s->setIcon(funnelPicture(s == b));
+            s->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            s->setFixedWidth(kClosedFilterWidth);
+        }
+        b->setDown(true);
+        b->setVisible(false);
+        return std::pair{a, b};
+    };
+    std::tie(ImageFilterTypeOFF, ImageFilterTypeON) = twin(
+        "ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
+    FilterByType = new QLineEdit(onHeader);
+    FilterByType->setObjectName(QStringLiteral("FilterByType"));
+    FilterByType->setVisible(false);
+    FilterByType->setMaximumWidth(160);
+    std::tie(ImageFilterDesignationOFF, ImageFilterDesignationON) =
+        twin("ImageFilterDesignationOFF", "ImageFilterDesignationON", tr("Designation\u2026"),
+             tr("Filter by designation"));
+    FilterByDesignation = new QLineEdit(onHeader);
+    FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));
+    FilterByDesignation->setVisible(false);
+    FilterByDesignation->setMaximumWidth(200);
+    BtnFilterCoreRange = filterButton(onHeader, "BtnFilterCoreRange", QStringLiteral("\u2605"),
+                                      tr("Only the core range"));
+    for (int n = 1; n <= 9; ++n) {
+        auto *button = filterButton(onHeader, "", QString(), QString());
+        button->setObjectName(QStringLiteral("BtnFilterProductList%1").arg(n));
+        button->setVisible(false);
+        BtnFilterProductList[std::size_t(n - 1)] = button;
+        connect(button, &QToolButton::toggled, this, [this, n](bool down) {
+            m_filters.productFilter[std::size_t(n - 1)] = down;
+            ProductTreeClick(false, true);
+        });
+    }
+    BtnFilterByAddSearchKey = filterButton(bar, "BtnFilterByAddSearchKey", tr("Keys"), QString());
+    BtnFilterByAddSearchKey->setVisible(false);
+    connect(BtnFilterByAddSearchKey, &QToolButton::toggled, this, [this](bool down) {
+        m_filters.searchKeys = down;
+        // The list narrows to the keys' rows; what the user typed stays in the input fields.
+        ProductTreeClick(false, false);
+        if (ProductListIsFiltered)
+            m_view.showFocusedProduct();
+    });
+    for (int n = 1; n <= 9; ++n) {
+        auto *panel = new QWidget(onHeader);
+        panel->setObjectName(QStringLiteral("PanelFilterAddInfo%1").arg(n));
+        panel->setVisible(false);
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        auto *image = filterButton(panel, "", QString::number(n), QString());
+        image->setObjectName(QStringLiteral("FilterAddInfo%1").arg(n));
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(QStringLiteral("EditFilterAddInfo%1").arg(n));
+        edit->setVisible(false);
+        edit->setMaximumWidth(82);
+        row->addWidget(image);
+        row->addWidget(edit);
+        image->setFixedWidth(kClosedFilterWidth);
+        panel->setFixedWidth(kClosedFilterWidth);
+        PanelFilterAddInfo[std::size_t(n - 1)] = panel;
+        FilterAddInfo[std::size_t(n - 1)] = image;
+        EditFilterAddInfo[std::size_t(n - 1)] = edit;
+        connect(image, &QToolButton::toggled, this, [this, n] { toggleAddInfoFilter(n); });
+        connect(edit, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
+    }
+    NoOfItemsInProductList = new QLabel(bar);
+    NoOfItemsInProductList->setObjectName(QStringLiteral("NoOfItemsInProductList"));
+    // The type and designation filters each stand in a panel of their own, as the additional
+    // information's do; the zoom sizes the panels.
+    for (auto [name, off, on, edit] :
+         {std::tuple{"PanelFilterType", ImageFilterTypeOFF, ImageFilterTypeON, FilterByType},
+          std::tuple{"PanelFilterDesignation", ImageFilterDesignationOFF, ImageFilterDesignationON,
+                     FilterByDesignation}}) {
+        auto *panel = new QWidget(onHeader);
+        panel->setObjectName(QLatin1String(name));
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        off->setParent(panel);
+        on->setParent(panel);
+        edit->setParent(panel);
+        edit->setVisible(false);
+        on->setVisible(false);
+        row->addWidget(off);
+        row->addWidget(on);
+        row->addWidget(edit);
+        panel->setFixedWidth(kClosedFilterWidth);
+        if (std::string_view(name) == "PanelFilterType")
+            PanelFilterType = panel;
+        else
+            PanelFilterDesignation = panel;
+    }
+    h->addWidget(BtnFilterByAddSearchKey);
+    h->addStretch(1);
+    h->addWidget(NoOfItemsInProductList);
+    v->addWidget(bar);
+    if (splitter) {
+        const int at = splitter->indexOf(list);
+        splitter->replaceWidget(at, panel);
+    }
+    v->addWidget(list, 1);
+    legend = new ColourLegend(panel, list);
+    // The type column's marks stand under these buttons.
+    if (ProductListDelegate *painter = ProductListDelegate::of(list)) {
+        std::array<QAbstractButton *, 9> filters{};
+        std::copy(BtnFilterProductList.begin(), BtnFilterProductList.end(), filters.begin());
+        painter->setMarkButtons(BtnFilterCoreRange, filters);
+    }
+
+    for (auto [off, on, edit] :
+         {std::tuple{ImageFilterTypeOFF, ImageFilterTypeON, FilterByType},
+          std::tuple{ImageFilterDesignationOFF, ImageFilterDesignationON, FilterByDesignation}}) {
+        connect(off, &QToolButton::clicked, this, [this, edit] { setTextFilter(edit, true); });
+        connect(on, &QToolButton::clicked, this, [this, edit] { setTextFilter(edit, false); });
+    }
+    connect(FilterByType, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
+    connect(FilterByDesignation, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
+    connect(BtnFilterCoreRange, &QToolButton::toggled, this, [this](bool down) {
+        m_filters.coreRange = down;
+        ProductTreeClick(false, true);
+    });
+
+    // They follow the columns: resized, moved or scrolled, and their own size and visibility.
+    QHeaderView *header = list->header();
+    connect(header, &QHeaderView::sectionResized, this, &BrowseController::ArrangeFilterButtons);
+    connect(header, &QHeaderView::sectionMoved, this, &BrowseController::ArrangeFilterButtons);
+    connect(header, &QHeaderView::geometriesChanged, this, &BrowseController::ArrangeFilterButtons);
+    connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &BrowseController::ArrangeFilterButtons);
+    onHeader->installEventFilter(this);
+    for (QWidget *w : onHeader->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        w->installEventFilter(this);
+        // Over the column's caption: the caption does not show through.
+        w->setAutoFillBackground(true);
+    }
+}
+
+void BrowseController::ArrangeFilterButtons()
+{
+    QHeaderView *header = m_ui.ProductList->header();
+    QWidget *onHeader = header->viewport();
+    const int height = onHeader->height();
+    // Column edges as shown, after horizontal scrolling, counted from the left as if the list
+    // read left to right; mirrored at the end for a right-to-left list.
+    const auto rightOf = [header](int column) {
+        return header->sectionPosition(column) - header->offset() + header->sectionSize(column);
+    };
+    QList<std::pair<QWidget *, QRect>> placed;
+    const auto place = [&](QWidget *w, int right) {
+        const int width = w->isHidden() ? 0 : w->sizeHint().width();
+        placed.append({w, QRect(right - width, 0, width, height)});
+        return right - width;
+    };
+    // The core-range and product-filter buttons end at the type column's right edge; their marks
+    // stand under them in that column.
+    int left = place(BtnFilterCoreRange, rightOf(1) - 1);
+    for (QToolButton *b : BtnFilterProductList)
+        left = place(b, left);
+    place(PanelFilterType, left - 2);
+    place(PanelFilterDesignation, rightOf(3) - 2);
+    for (int n = 1; n <= 9; ++n)
+        if (QWidget *panel = PanelFilterAddInfo[std::size_t(n - 1)]; !panel->isHidden())
+            place(panel, rightOf(n + 4) - 2);
+    m_arranging = true;
+    for (const auto &[w, rect] : placed)
+        w->setGeometry(QStyle::visualRect(header->layoutDirection(), onHeader->rect(), rect));
+    m_arranging = false;
+}
+
+void BrowseController::switchTextFilter(QLineEdit *edit, bool on)
+{
+    const bool type = edit == FilterByType;
+    (type ? ImageFilterTypeOFF : ImageFilterDesignationOFF)->setVisible(!on);
+    (type ? ImageFilterTypeON : ImageFilterDesignationON)->setVisible(on);
+    edit->setVisible(on);
+    edit->parentWidget()->setFixedWidth(on ? kOpenTextFilterWidth : kClosedFilterWidth);
+    (type ? m_filters.typeOn : m_filters.designationOn) = on;
+}
+
+void BrowseController::setTextFilter(QLineEdit *edit, bool on)
+{
+    switchTextFilter(edit, on);
+    if (on) {
+        edit->setFocus(Qt::OtherFocusReason);
+        FilterChange();
+    } else {
+        ProductTreeClick(false, true);
+    }
+}
+
+void BrowseController::showAddInfoHint(int n)
+{
+    const auto k = std::size_t(n - 1);
+    // The switch says what a click does: tick to filter, cross to stop.
+    FilterAddInfo[k]->setToolTip(
+        (FilterAddInfo[k]->isChecked() ? u"\u2716 Filter by " : u"\u2714 Filter by ") +
+        m_addInfoDescription[k]);
+}
+
+void BrowseController::toggleAddInfoFilter(int n)
+{
+    const auto k = std::size_t(n - 1);
+    const bool on = FilterAddInfo[k]->isChecked();
+    m_filters.addInfoOn[k] = on;
+    showAddInfoHint(n);
+    EditFilterAddInfo[k]->setVisible(on);
+    PanelFilterAddInfo[k]->setFixedWidth(on ? kOpenAddInfoFilterWidth : kClosedFilterWidth);
+    if (on && m_filters.addInfoLoaded[k]) {
+        EditFilterAddInfo[k]->setFocus(Qt::OtherFocusReason);
+        FilterChange();
+    } else {
+        ProductTreeClick(false, true);
+    }
+}
+
+void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &data,
+                                    bool searchKeyPanelShown)
+{
+    m_addOn = data;
+    if (!data)
+        return;
+    m_extras = AddOn::treeExtras(*data, searchKeyPanelShown);
+    searchKeys.clear();
+    const bool keys = searchKeyPanelShown && data->searchKeys;
+    if (keys)
+        for (const AddOn::TAddSearchKey &k : data->searchKeys->keys)
+            searchKeys.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    BtnFilterByAddSearchKey->setVisible(keys);
+    if (keys)
+        BtnFilterByAddSearchKey->setToolTip(
+            tr("Filter by >%1<").arg(data->searchKeys->AdditionalSearchDescription));
+    AddOnRowColours colours;
+    if (keys) {
+        colours.searchKeyBack = AddOn::toColor(data->searchKeys->BackColor);
+        colours.searchKeyMark = AddOn::toColor(data->searchKeys->Color);
+        for (const CustomerSearchKey &k : searchKeys)
+            colours.keysByPartNo[k.PartNo].push_back(k);
+    }
+    if (data->products)
+        for (std::size_t g = 0; g < 10; ++g) {
+            colours.additionalBack[g] = AddOn::toColor(data->products->ColorBack[g]);
+            colours.additionalFont[g] = AddOn::toColor(data->products->ColorFont[g]);
+        }
+    for (std::size_t n = 1; n <= 9; ++n)
+        if (const auto &info = data->addInfo[n]) {
+            colours.addInfo[n - 1] = AddOn::toColor(info->clAddInfo);
+            colours.addInfoEmpty[n - 1] = info->EmptyValueAdditionalInformation;
+        }
+    m_view.model()->setAddOnColours(std::move(colours));
+    legend->setAddOnData(*data);
+    for (std::size_t n = 1; n <= 9; ++n) {
+        QToolButton *button = BtnFilterProductList[n - 1];
+        const auto &filter = data->filters[n];
+        button->setVisible(filter.has_value());
+        if (filter) {
+            button->setText(filter->FilterDescriptionShort);
+            button->setToolTip(filter->FilterDescriptionLong);
+            if (const QColor c = AddOn::toColor(filter->color); c.isValid()) {
+                QPalette p = button->palette();
+                p.setColor(QPalette::ButtonText, c);
+                button->setPalette(p);
+            }
+        }
+        const auto &info = data->addInfo[n];
+        m_filters.addInfoLoaded[n - 1] = info.has_value();
+        PanelFilterAddInfo[n - 1]->setVisible(info && info->showFilterPanel);
+        if (info) {
+            FilterAddInfo[n - 1]->setText(info->AdditionalInformationDescription.isEmpty()
+                                              ? QString::number(n)
+                                              : info->AdditionalInformationDescription);
+            m_addInfoDescription[n - 1] = info->AdditionalInformationDescription;
+            showAddInfoHint(int(n));
+        }
+    }
+}
+
+void BrowseController::paintNodes()
+{
+    using D = ProductTreeDelegate;
+    constexpr int kTextOffset = 11; // right of the swatch
+    auto node = [this](int id) -> QStandardItem * {
+        const int i = m_tree.FindTreeNodeById(id);
+        return i >= 0 ? m_items[std::size_t(i)] : nullptr;
+    };
+    auto set = [](QStandardItem *item, int role, const QVariant &value) {
+        if (item && value.isValid() &&
+            (value.typeId() != QMetaType::QColor || value.value<QColor>().isValid()))
+            item->setData(value, role);
+    };
+    // The all-products root is the top-level node of id 0 (FindTreeNodeById gives none for 0).
+    for (int i : m_tree.topLevel())
+        if (m_tree.node(i).data.Id == 0)
+            set(m_items[std::size_t(i)], D::TextOffsetRole, 3);
+    if (QStandardItem *outdated = node(CategoryTree::kOutdated)) {
+        set(outdated, Qt::BackgroundRole, QColor(0xFF, 0xEB, 0xF3));
+        set(outdated, D::SwatchRole, QColor(0xD0, 0x00, 0x19));
+        set(outdated, D::TextOffsetRole, kTextOffset);
+    }
+    if (!m_addOn)
+        return;
+    if (m_addOn->treeNodes) {
+        const QColor c = AddOn::toColor(m_addOn->treeNodes->color);
+        for (int i = 0; i < m_tree.size(); ++i)
+            if (const int id = m_tree.node(i).data.Id;
+                id >= 8000 && id < CategoryTree::kSearchKeys) {
+                QStandardItem *item = m_items[std::size_t(i)];
+                set(item, Qt::ForegroundRole, c);
+                set(item, D::SwatchRole, c);
+                set(item, D::TextOffsetRole, kTextOffset);
+            }
+    }
+    if (m_addOn->searchKeys)
+        if (QStandardItem *keys = node(CategoryTree::kSearchKeys)) {
+            set(keys, Qt::BackgroundRole, AddOn::toColor(m_addOn->searchKeys->BackColor));
+            set(keys, D::SwatchRole, AddOn::toColor(m_addOn->searchKeys->Color));
+            set(keys, D::TextOffsetRole, kTextOffset);
+        }
+    for (std::size_t n = 1; n <= 9; ++n)
+        if (m_addOn->filters[n])
+            if (QStandardItem *filter = node(CategoryTree::kSearchKeys + int(n))) {
+                set(filter, Qt::ForegroundRole, AddOn::toColor(m_addOn->filters[n]->color));
+                set(filter, D::TextOffsetRole, kTextOffset);
+            }
+    if (m_addOn->products)
+        for (std::size_t g = 0; g < 9; ++g)
+            if (QStandardItem *group = node(9000 + int(g))) {
+                set(group, Qt::BackgroundRole, AddOn::toColor(m_addOn->products->ColorFont[g]));
+                set(group, D::SwatchRole, AddOn::toColor(m_addOn->products->ColorBack[g]));
+                set(group, D::TextOffsetRole, kTextOffset);
+            }
+}
+
+void BrowseController::BuildProductTree()
+{
+    const auto &catalogue = m_view.catalogue();
+    if (!catalogue)
+        return;
+    CategoryTreeExtras extras = m_extras;
+    extras.outdatedCaption = outdatedCaption();
+    const int language = m_language ? m_language->state().productTextNumber : 4;
+    m_tree.build(*catalogue, language, extras);
+    m_treeModel->clear();
+    m_treeShown.reset();
+    std::vector<QStandardItem *> &items = m_items;
+    items.assign(std::size_t(m_tree.size()), nullptr);
+    QFont bold = m_ui.ProductTree->font();
+    bold.setBold(true);
+    for (int i : m_tree.treeOrder()) {
+        const CategoryTree::Node &n = m_tree.node(i);
+        auto *item = new QStandardItem(n.data.Name);
+        item->setData(n.data.Id, IdRole);
+        item->setData(i, NodeRole);
+        if (n.parent < 0)
+            item->setFont(bold);
+        else if (!n.data.Flag) {
+            QFont italic = m_ui.ProductTree->font();
+            italic.setItalic(true);
+            item->setFont(italic);
+        }
+        items[std::size_t(i)] = item;
+        if (n.parent < 0)
+            m_treeModel->appendRow(item);
+        else
+            items[std::size_t(n.parent)]->appendRow(item);
+    }
+    const auto &list = m_view.productList();
+    const bool hasOutdated = list && list->size() > 0 && list->row(list->size() - 1).BTN_ == u"O";
+    showOutdatedNode();
+    legend->setOutdatedShown(hasOutdated);
+    paintNodes();
+    ShowVisibleNodeCount();
+}
+
+void BrowseController::showOutdatedNode()
+{
+    const int outdated = m_tree.FindTreeNodeById(CategoryTree::kOutdated);
+    if (outdated < 0 || std::size_t(outdated) >= m_items.size())
+        return;
+    m_treeShown.reset();
+    // A change of the option takes effect on the list's rows at the next start only.
+    m_ui.ProductTree->setRowHidden(m_items[std::size_t(outdated)]->row(), {},
+                                   !m_options.flag(u"OutDatedProducts"));
+}
+
+BrowseController::TreeShown BrowseController::treeShownNow(int node) const
+{
+    const QTreeView *tree = m_ui.ProductTree;
+    return {node, tree->verticalScrollBar()->value(), tree->horizontalScrollBar()->value(),
+            tree->size(), tree->font().pointSizeF()};
+}
+
+void BrowseController::ProductListFocusChanged()
+{
+    QTreeView *tree = m_ui.ProductTree;
+    if (ProductListIsFiltered || !tree->isVisible() || m_items.empty())
+        return;
+    const TListData *row = m_view.model()->rowData(m_ui.ProductList->currentIndex());
+    if (!row)
+        return;
+    const int node = row->TreeNode_[0] > 0 ? m_tree.FindTreeNodeById(row->TreeNode_[0]) : -1;
+    const QModelIndex index = node >= 0 ? m_items[std::size_t(node)]->index() : QModelIndex();
+    QItemSelectionModel *selection = tree->selectionModel();
+    // The same category stays shown: closing and reopening it would repaint the whole tree for
+    // nothing at every key.
+    if (m_treeShown && *m_treeShown == treeShownNow(node) &&
+        (node < 0 || (selection->currentIndex() == index &&
+                      selection->selectedIndexes() == QModelIndexList{index})))
+        return;
+    {
+        const QScopedValueRollback opening(m_openingPath, true);
+        // Every node closes first: where the closed tree fits, the scroll position starts over
+        // from the top before the category is scrolled into view.
+        tree->collapseAll();
+        if (node >= 0) {
+            // Only shown: the list is not narrowed by this.
+            const QSignalBlocker quiet(selection);
+            tree->scrollTo(index);
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            tree->viewport()->update();
+        }
+    }
+    m_treeShown = treeShownNow(node);
+}
+
+void BrowseController::renameTree(int productTextLanguage)
+{
+    const auto &catalogue = m_view.catalogue();
+    if (!catalogue || m_tree.size() == 0)
+        return;
+    m_tree.rename(*catalogue, productTextLanguage, outdatedCaption());
+    std::vector<QStandardItem *> stack;
+    for (int r = 0; r < m_treeModel->rowCount(); ++r)
+        stack.push_back(m_treeModel->item(r));
+    while (!stack.empty()) {
+        QStandardItem *item = stack.back();
+        stack.pop_back();
+        item->setText(m_tree.node(item->data(NodeRole).toInt()).data.Name);
+        for (int r = 0; r < item->rowCount(); ++r)
+            stack.push_back(item->child(r));
+    }
+}
+
+QString BrowseController::outdatedCaption() const
+{
+    return m_language ? m_language->texts().line(182) : QString();
+}
+
+int BrowseController::focusedNode() const
+{
+    const QModelIndex current = m_ui.ProductTree->currentIndex();
+    return current.isValid() ? current.data(NodeRole).toInt() : -1;
+}
+
+void BrowseController::ProductTreeClick(bool fromKeyboard, bool fillInput)
+{
+    Q_UNUSED(fromKeyboard);
+    m_treeShown.reset();
+    ProductList *list = m_view.listForVisibility();
+    if (!list)
+        return;
+    // The node is the current one; the click's own node is current by the time clicked() comes.
+    const int node = focusedNode();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RowFilter filter(m_filters, searchKeys);
+    VisibleNodeCount = m_tree.apply(node, *list, filter, searchKeys);
+    m_view.model()->visibilityChanged();
+    const int id = node >= 0 ? m_tree.node(node).data.Id : 0;
+    if (id == 0) {
+        m_ui.ProductTree->collapseAll();
+        ProductListIsFiltered = false;
+        const QModelIndex current = m_ui.ProductList->currentIndex();
+        if (current.isValid())
+            m_ui.ProductList->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    } else {
+        SelectFirstVisibleRow(fillInput);
+    }
+    QApplication::restoreOverrideCursor();
+    ShowVisibleNodeCount();
+}
+
+void BrowseController::SelectFirstVisibleRow(bool fillInput)
+{
+    ProductListModel *model = m_view.model();
+    if (model->rowCount() == 0)
+        return;
+    ProductListIsFiltered = true;
+    QTreeView *view = m_ui.ProductList;
+    QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        current = model->index(0, 1);
+    view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    view->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    // The start keeps the inputs the user left and shows the product itself, once, when the
+    // window is ready for it.
+    if (!fillInput)
+        return;
+    const int r = model->productRow(current);
+    if (r >= 0)
+        m_ui.EditID1->setText(std::as_const(*m_view.productList()).row(r).TYPE_);
+    m_view.ProductListClick();
+}
+
+void BrowseController::filtersOffAfterHit()
+{
+    // Released quietly: the list already shows every row, and re-applying the tree node would
+    // narrow it again and move the selection away from the found row.
+    auto release = [](QToolButton *button) {
+        const QSignalBlocker quiet(button);
+        const bool wasDown = button->isChecked();
+        button->setChecked(false);
+        return wasDown;
+    };
+    if (m_filters.typeOn)
+        switchTextFilter(FilterByType, false);
+    if (m_filters.designationOn)
+        switchTextFilter(FilterByDesignation, false);
+    for (std::size_t n = 0; n < 9; ++n)
+        if (release(FilterAddInfo[n])) {
+            EditFilterAddInfo[n]->hide();
+            m_filters.addInfoOn[n] = false;
+        }
+    if (release(BtnFilterByAddSearchKey))
+        m_filters.searchKeys = false;
+    // The found row may have been the current one already: the tree shows its category anyway.
+    ProductListFocusChanged();
+}
+
+void BrowseController::rangeFiltersOffForSearch()
+{
+    // Quietly: the search itself shows every row; re-applying the tree node would narrow it.
+    auto release = [](QToolButton *button) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(false);
+    };
+    release(BtnFilterCoreRange);
+    m_filters.coreRange = false;
+    for (std::size_t n = 0; n < 9; ++n) {
+        release(BtnFilterProductList[n]);
+        m_filters.productFilter[n] = false;
+    }
+    ProductListIsFiltered = false;
+}
+
+void BrowseController::FilterChange()
+{
+    m_filters.typeText = FilterByType->text();
+    m_filters.designationText = FilterByDesignation->text();
+    for (std::size_t n = 0; n < 9; ++n)
+        m_filters.addInfoText[n] = EditFilterAddInfo[n]->text();
+    ProductTreeClick(false, true);
+    // The search-key and product-filter nodes show their rows unfiltered; the filters narrow
+    // them here. For the other nodes the rows left passed the filters already.
+    ProductList *list = m_view.listForVisibility();
+    const RowFilter filter(m_filters, searchKeys);
+    if (!list || !filter.anyActive())
+        return;
+    const ProductList &rows = *list;
+    std::vector<bool> visible(std::size_t(rows.size()));
+    bool changed = false;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        visible[std::size_t(r)] = rows.isVisible(r) && filter.ProductMatchesFilter(rows.row(r));
+        changed = changed || visible[std::size_t(r)] != rows.isVisible(r);
+    }
+    if (!changed)
+        return;
+    list->assignVisible(std::move(visible));
+    m_view.model()->visibilityChanged();
+    VisibleNodeCount = list->visibleCount();
+    const QModelIndex first = m_view.model()->index(0, 1);
+    if (first.isValid())
+        m_ui.ProductList->scrollTo(first, QAbstractItemView::PositionAtCenter);
+    ShowVisibleNodeCount();
+}
+
+void BrowseController::ShowVisibleNodeCount()
+{
+    const auto &list = m_view.productList();
+    const qsizetype total = list ? list->size() : 0;
+    const qsizetype visible = list ? list->visibleCount() : 0;
+    NoOfItemsInProductList->setText(QStringLiteral("%1/%2").arg(visible).arg(total));
+}

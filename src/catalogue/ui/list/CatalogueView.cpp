@@ -1,0 +1,555 @@
+#include "catalogue/ui/list/CatalogueView.h"
+
+#include "catalogue/AddOnRows.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/MatchText.h"
+#include "catalogue/ProductDisplay.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
+#include "catalogue/ui/list/ProductListDelegate.h"
+#include "catalogue/ui/list/ProductListModel.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
+#include "shell/SettingsStore.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeView>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Built into the catalogue: focused when the stored last product is not in the list.
+constexpr QStringView kDefaultPartNo = u"5230147";
+constexpr QStringView kDefaultType = u"QLMB-KT-16-25-P-A";
+// Above this many rows a select-all leaves the multi-selection panel alone.
+constexpr qsizetype kMaxSelectAllForPanel = 10000;
+
+qsizetype selectedRowCount(const QItemSelection &selection)
+{
+    qsizetype n = 0;
+    for (const QItemSelectionRange &range : selection)
+        if (range.left() == 0)
+            n += range.height();
+    return n;
+}
+
+} // namespace
+
+CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services,
+                             ProductDisplay &display)
+    : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
+      m_display(display), m_model(new ProductListModel(this)),
+      m_multi(new MultiSelectPanel(window, ui))
+{
+    setObjectName(QStringLiteral("CatalogueView"));
+    QTreeView *view = m_ui.ProductList;
+    m_view = view;
+    view->installEventFilter(this);
+    view->setModel(m_model);
+    new ProductListDelegate(view, m_model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
+    // A search, the clipboard or a tree click that leaves one row selected ends the
+    // multi-selection view as well.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, view] {
+        if (m_multi->isShown() && selectedRowCount(view->selectionModel()->selection()) <= 1)
+            m_multi->leave();
+    });
+
+    PopupMenuDetails = new QMenu(view);
+    PopupMenuDetails->setObjectName(QStringLiteral("PopupMenuDetails"));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_viewport = view->viewport();
+    view->viewport()->installEventFilter(this);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+        // The right button made the row under it current: the menu acts on it, so it is shown
+        // first, as a click shows it.
+        if (const QModelIndex hit = view->indexAt(at);
+            hit.isValid() && (hit.row() != m_currentAtRightPress.row() ||
+                              hit.parent() != m_currentAtRightPress.parent()))
+            ProductListClick();
+        if (currentRow() >= 0 && !PopupMenuDetails->isEmpty())
+            PopupMenuDetails->popup(view->viewport()->mapToGlobal(at));
+    });
+}
+
+bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && watched == m_viewport &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        if (const auto *list = qobject_cast<const QAbstractItemView *>(watched->parent()))
+            m_currentAtRightPress = list->currentIndex();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || watched != m_view)
+        return QObject::eventFilter(watched, event);
+    Ui::MainForm &ui = m_ui;
+    if (type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Tab leaves the list for the first input field, ready to be typed over.
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            ui.EditID1->setFocus(Qt::TabFocusReason);
+            ui.EditID1->selectAll();
+            return true;
+        }
+        // Ctrl+A selects every visible row; the multi-selection panel follows unless the
+        // selection is too large to list.
+        if (key->matches(QKeySequence::SelectAll)) {
+            ui.ProductList->selectAll();
+            if (selectedRowCount(ui.ProductList->selectionModel()->selection()) <
+                kMaxSelectAllForPanel)
+                ProductListClick();
+            return true;
+        }
+        if (ProductListKeyPress(*key))
+            return true;
+    } else {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if ((k == Qt::Key_Up || k == Qt::Key_Down) && currentRow() >= 0)
+            ProductListClick();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CatalogueView::ProductListKeyPress(const QKeyEvent &key)
+{
+    const QString t = key.text();
+    if (t.size() != 1 || t[0].unicode() < 32 || t[0].unicode() > 126 ||
+        (key.modifiers() & Qt::ControlModifier) ||
+        m_ui.ProductList->selectionModel()->selectedRows().size() != 1)
+        return false;
+    m_ui.EditID1->setFocus(Qt::OtherFocusReason);
+    m_ui.EditID1->setText(t);
+    m_ui.EditID1->setCursorPosition(1);
+    return true;
+}
+
+ProductListOptions CatalogueView::buildOptions() const
+{
+    ProductListOptions o;
+    if (const Options *options = m_services.options) {
+        // The limited list keeps the user's range for what it does not decide itself.
+        const int range = options->integer(u"ProductRange");
+        o.range = range == 0 ? SalesRange::EU : range == 1 ? SalesRange::US : SalesRange::WW;
+        o.outdatedProducts = options->flag(u"OutDatedProducts");
+    } else {
+        o.range = m_start.usRangeDefault ? SalesRange::US : SalesRange::EU;
+        o.outdatedProducts = m_start.staffMode;
+    }
+    o.productTextLanguage = m_productTextLanguage;
+    o.region = LocalFocusProducts;
+    o.localCatAvailable = !m_dataSheetNames.isNull();
+    o.hooks = addOnHooks;
+    // "PartNumbers.txt" selects the limited range: only its part numbers are listed.
+    const bool limited =
+        !m_services.options || m_services.options->range() == Options::Range::Limited;
+    if (m_addOn && m_addOn->partNumbers && limited)
+        o.limitedPartNumbers = m_addOn->partNumbers;
+    return o;
+}
+
+void CatalogueView::setAddOnData(std::shared_ptr<const AddOn::Data> data)
+{
+    m_addOn = std::move(data);
+    m_fastTypeKeys = m_addOn ? AddOn::fastTypeKeys(*m_addOn) : std::vector<FastTypeKey>();
+    if (m_addOn && m_addOn->searchKeys)
+        m_start.ShowFastType = m_addOn->searchKeys->ShowFastType;
+}
+
+void CatalogueView::setupColumns()
+{
+    QTreeView *view = m_ui.ProductList;
+    QHeaderView *h = view->header();
+    h->setStretchLastSection(false);
+    for (int col = 0; col < 5; ++col)
+        view->setColumnWidth(col, kProductListColumnWidths[col]);
+    // The packing unit (right-aligned, the wide last text column) takes what the window has left,
+    // so the part number and the designation are never pushed out.
+    h->setSectionResizeMode(4, QHeaderView::Stretch);
+    for (int col = 5; col <= 13; ++col) {
+        const int n = col - 4;
+        if (!m_addOn || !m_addOn->AddInfoShow(n)) {
+            view->setColumnWidth(col, col == 8 ? 24 : 10);
+            view->setColumnHidden(col, true);
+            continue;
+        }
+        const AddOn::AddInfoFile *file = &*m_addOn->addInfo[std::size_t(n)];
+        const QString caption = file->AdditionalInformationDescription;
+        m_model->setColumnCaption(col, caption);
+        m_model->setHeaderData(col, Qt::Horizontal,
+                               QString(QStringLiteral("Click to sort by ") + caption),
+                               Qt::ToolTipRole);
+        m_model->setColumnAlignment(col, (file->alignLeft ? Qt::AlignLeft : Qt::AlignRight) |
+                                             Qt::AlignVCenter);
+        const int width = m_services.store
+                              ? m_services.store->ReadInteger(
+                                    QStringLiteral("ColWidth") + QString::number(col), 50)
+                              : 50;
+        view->setColumnWidth(col, width);
+        view->setColumnHidden(col, false);
+    }
+    h->setSectionResizeMode(14, QHeaderView::Fixed);
+    view->setColumnWidth(14, 24);
+    // The rows are in catalogue order already (see FirstActivation): turning sorting on with the
+    // indicator on that order leaves them as they are.
+    h->setSortIndicator(1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+    // The list sorts itself on a header click; the focused row stays in sight.
+    connect(h, &QHeaderView::sectionClicked, view, [view] {
+        if (const QModelIndex current = view->currentIndex(); current.isValid())
+            view->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    });
+}
+
+namespace {
+// Options that give the same rows. The hooks come from the add-on files, compared by their data.
+bool sameRows(const ProductListOptions &a, const ProductListOptions &b)
+{
+    return a.range == b.range && a.limitedPartNumbers == b.limitedPartNumbers &&
+           a.outdatedProducts == b.outdatedProducts &&
+           a.productTextLanguage == b.productTextLanguage && a.region == b.region &&
+           a.localCatAvailable == b.localCatAvailable;
+}
+} // namespace
+
+std::shared_ptr<ProductList> CatalogueView::sortedRows(std::shared_ptr<Catalogue> catalogue,
+                                                       const ProductListOptions &options)
+{
+    auto list = std::make_shared<ProductList>();
+    list->build(std::move(catalogue), options);
+    // Done before the view has the rows, it lays them out once rather than after a sort.
+    list->sortBy(1, Qt::AscendingOrder);
+    return list;
+}
+
+PreparedRows CatalogueView::rowsToPrepare(const LanguageState &language) const
+{
+    PreparedRows p;
+    p.options = buildOptions();
+    p.options.productTextLanguage = language.productTextNumber;
+    p.options.region = language.LocalFocusProducts;
+    const QHeaderView *header = m_ui.ProductList->header();
+    p.sortSection = header->sortIndicatorSection();
+    p.sortOrder = header->sortIndicatorOrder();
+    return p;
+}
+
+void CatalogueView::makeRows(PreparedRows &p, QByteArray dataSheetNames,
+                             std::shared_ptr<const AddOn::Data> addOn)
+{
+    p.catalogue = Catalogue::loadEmbedded(&p.error);
+    if (!p.catalogue)
+        return;
+    p.dataSheetNames = std::move(dataSheetNames);
+    if (!p.dataSheetNames.isNull())
+        p.catalogue->PDF_ = TextTable::fromBytes(p.dataSheetNames);
+    p.options.localCatAvailable = !p.dataSheetNames.isNull();
+    p.addOn = std::move(addOn);
+    if (p.addOn) {
+        p.options.hooks = AddOn::makeProductListHooks(p.addOn, p.addOn->searchKeys.has_value());
+        p.options.limitedPartNumbers = p.addOn->partNumbers;
+    }
+    p.list = sortedRows(p.catalogue, p.options);
+}
+
+void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRows prepared)
+{
+    m_start = start;
+    InterfaceLanguage *language = m_services.language;
+    if (language) {
+        // Rows are built in the current language; a later switch only looks the texts up again.
+        const LanguageState &state = language->state();
+        m_productTextLanguage = state.productTextNumber;
+        LocalFocusProducts = state.LocalFocusProducts;
+        connect(language, &InterfaceLanguage::languageChanged, this,
+                [this](const LanguageState &s) { setProductTextLanguage(s.productTextNumber); });
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ProductListOptions options = buildOptions();
+    const QHeaderView *header = m_ui.ProductList->header();
+    std::shared_ptr<Catalogue> catalogue = prepared.catalogue;
+    std::shared_ptr<ProductList> list = prepared.list;
+    const bool same = list && sameRows(prepared.options, options) && prepared.addOn == m_addOn &&
+                      prepared.dataSheetNames == m_dataSheetNames &&
+                      prepared.sortSection == header->sortIndicatorSection() &&
+                      prepared.sortOrder == header->sortIndicatorOrder();
+    if (!same) {
+        // Made for other inputs (or not at all): everything is made here.
+        QString error;
+        catalogue = Catalogue::loadEmbedded(&error);
+        if (!catalogue) {
+            QApplication::restoreOverrideCursor();
+            throw std::runtime_error(error.toStdString());
+        }
+        if (!m_dataSheetNames.isNull())
+            catalogue->PDF_ = TextTable::fromBytes(m_dataSheetNames);
+        list = sortedRows(catalogue, options);
+    }
+    // A part number beginning with "-" shows the caption of its group of additional products.
+    if (m_addOn && m_addOn->products)
+        list->AdditionalProductsDescription = m_addOn->products->Description;
+    m_catalogue = catalogue;
+    m_list = list;
+    if (language)
+        language->setPartNumberListSizes({int(catalogue->productCount()),
+                                          int(catalogue->PARTNO_EU.count() - 1),
+                                          int(catalogue->PARTNO_US.count() - 1)});
+    m_model->setProductList(
+        m_list, [this](int column, Qt::SortOrder order) { m_list->sortBy(column, order); });
+    setupColumns();
+    Q_EMIT catalogueLoaded();
+    QApplication::restoreOverrideCursor();
+
+    // The last inputs come back first; the last product's search may write over them.
+    if (const SettingsStore *store = m_services.store) {
+        m_ui.EditID1->setText(store->ReadString(QStringLiteral("LastID1"), QString()));
+        m_ui.EditID2->setText(store->ReadString(QStringLiteral("LastID2"), QString()));
+        m_ui.Edit_X->setText(store->ReadString(QStringLiteral("LastX"), QString()));
+    }
+    const QString last =
+        m_services.store
+            ? m_services.store->ReadString(QStringLiteral("LastPartNo"), kDefaultPartNo.toString())
+            : kDefaultPartNo.toString();
+    if (!FindAndFocusItemInProductList(last, false, false) &&
+        FindAndFocusItemInProductList(kDefaultPartNo.toString(), false, false))
+        m_ui.EditID1->setText(kDefaultType.toString());
+}
+
+int CatalogueView::currentRow() const
+{
+    return m_model->productRow(m_ui.ProductList->currentIndex());
+}
+
+bool CatalogueView::Focus_and_Select_Node(int productRow)
+{
+    const QModelIndex index = m_model->indexOfRow(productRow, 1);
+    if (!index.isValid())
+        return false;
+    QTreeView *view = m_ui.ProductList;
+    view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select |
+                                                       QItemSelectionModel::Rows);
+    return true;
+}
+
+void CatalogueView::applyWrites(const MatchResult &r)
+{
+    Ui::MainForm &ui = m_ui;
+    if (r.EditID1)
+        ui.EditID1->setText(*r.EditID1);
+    if (r.EditID2)
+        ui.EditID2->setText(*r.EditID2);
+    if (r.Edit_X)
+        ui.Edit_X->setText(*r.Edit_X);
+}
+
+bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool FromClipboard,
+                                                  bool KeepInput)
+{
+    if (!m_list || text.isEmpty())
+        return false;
+    QTreeView *view = m_ui.ProductList;
+    if (!FromClipboard) {
+        // A typed search always searches and shows the whole list, with nothing selected.
+        Q_EMIT wholeListSearched();
+        if (m_list->visibleCount() != m_list->size()) {
+            m_list->setAllVisible(true);
+            m_model->visibilityChanged();
+        }
+        view->selectionModel()->clear();
+    }
+    MatchRequest rq;
+    rq.text = text;
+    rq.FromClipboard = FromClipboard;
+    rq.KeepInput = KeepInput;
+    rq.ShowFastType = m_start.ShowFastType;
+    rq.fastTypeKeys = m_fastTypeKeys;
+    rq.matchCodeOption = m_services.options && m_services.options->flag(u"Matchcode");
+    const MatchResult r = Matcher::find(*m_list, rq);
+    if (!r.found()) {
+        if (FromClipboard && KeepInput)
+            view->selectionModel()->clear();
+        return false;
+    }
+    applyWrites(r);
+    if (FromClipboard) {
+        if (m_list->visibleCount() != m_list->size()) {
+            m_list->setAllVisible(true);
+            m_model->visibilityChanged();
+        }
+        Q_EMIT wholeListShown();
+        view->selectionModel()->clearSelection();
+    }
+    // Callers show the product (the search input and the clipboard monitor do it themselves).
+    Focus_and_Select_Node(r.row);
+    Q_EMIT rowFound();
+    return true;
+}
+
+void CatalogueView::ProductListClick(const std::optional<InputTexts> &inputs)
+{
+    // The hover preview belongs to the row under the mouse, not to the chosen one; an order id
+    // entered before names another product than the one chosen now, so its mode ends.
+    if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
+        preview->hide();
+    endOrderIdMode();
+    // Accessory rows are products too: they are read through the model.
+    const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
+    if (!current || !m_list)
+        return;
+    const QItemSelection selection = m_ui.ProductList->selectionModel()->selection();
+    // None selected (the last one taken out with Ctrl) counts like several without a product.
+    if (selectedRowCount(selection) != 1) {
+        // The model gives the selection in the order it was made; the list walks it top down,
+        // accessories under their row.
+        QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
+        const auto key = [](const QModelIndex &i) {
+            const QModelIndex parent = i.parent();
+            return parent.isValid() ? std::pair(parent.row(), i.row() + 1) : std::pair(i.row(), 0);
+        };
+        std::sort(selected.begin(), selected.end(),
+                  [&key](const QModelIndex &a, const QModelIndex &b) { return key(a) < key(b); });
+        std::vector<const TListData *> rows;
+        rows.reserve(std::size_t(selected.size()));
+        for (const QModelIndex &i : selected)
+            rows.push_back(m_model->rowData(i));
+        std::array<bool, 4> onClipboard{};
+        const CustomerDataRelease customer = release();
+        for (int m = 1; m <= 4; ++m)
+            onClipboard[std::size_t(m - 1)] = customer.AddInfoShowOnClipboard(m);
+        if (m_services.language)
+            m_multi->TextItemsSelected = m_services.language->texts().TextItemsSelected();
+        m_multi->show(MultiSelection::build(rows, onClipboard));
+        return;
+    }
+    m_multi->leave();
+    const TListData &row = *current;
+    if (row.IsAccCategory)
+        return;
+    Ui::MainForm &ui = m_ui;
+    ui.EditID1->clear();
+    ui.EditID2->clear();
+    ui.Edit_X->clear();
+    const QString type = row.TYPE_;
+    const qsizetype bar = type.indexOf(u" | ");
+    if (inputs) {
+        // Shown with these texts, so that the type code and the links carry the stroke the
+        // field shows.
+        ui.EditID1->setText(inputs->id1);
+        ui.EditID2->setText(inputs->id2);
+        ui.Edit_X->setText(inputs->x);
+    } else if (bar >= 0) {
+        ui.EditID1->setText(type.left(bar));
+        ui.EditID2->setText(row.TYPE_.mid(bar + 3));
+    } else {
+        ui.EditID1->setText(row.TYPE_);
+    }
+    m_display.ShowProductInformation(false);
+}
+
+void CatalogueView::endOrderIdMode()
+{
+    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        vistrel->hide();
+        vistrel->setProperty("ImageIndex", -1);
+    }
+}
+
+void CatalogueView::showFocusedProduct()
+{
+    m_multi->leave();
+    m_display.ShowProductInformation(false);
+}
+
+int CatalogueView::findAndFocus(const QString &text, bool fromClipboard, bool keepInput)
+{
+    return FindAndFocusItemInProductList(text, fromClipboard, keepInput) ? currentRow() : -1;
+}
+
+int CatalogueView::findCustomerKey(const QString &text)
+{
+    return FindAndFocusItemInProductList(text, false, true) ? currentRow() : -1;
+}
+
+bool CatalogueView::isIdCodePrefix(QStringView prefix) const
+{
+    return m_catalogue && m_catalogue->LBStartIDCode.IndexOf(prefix) >= 0;
+}
+
+std::optional<TListData> CatalogueView::focusedProduct() const
+{
+    const int r = m_list ? currentRow() : -1;
+    return r < 0 ? std::nullopt : std::optional<TListData>(m_list->row(r));
+}
+
+bool CatalogueView::expandFocused()
+{
+    const QModelIndex focused = m_ui.ProductList->currentIndex();
+    if (!focused.isValid())
+        return false;
+    m_ui.ProductList->expand(focused.sibling(focused.row(), 0));
+    return true;
+}
+
+std::vector<TListData> CatalogueView::selectedProducts() const
+{
+    std::vector<TListData> rows;
+    if (m_list)
+        for (int r : selectedRows())
+            rows.push_back(m_list->row(r));
+    return rows;
+}
+
+QStringList CatalogueView::selectedPartNumbers() const
+{
+    QStringList partNos;
+    if (m_list)
+        for (int r : selectedRows())
+            partNos << m_list->row(r).PARTNO_;
+    return partNos;
+}
+
+std::vector<int> CatalogueView::selectedRows() const
+{
+    // In list order, as the multi-selection walks them.
+    std::vector<int> rows;
+    for (const QModelIndex &i : m_ui.ProductList->selectionModel()->selectedRows())
+        if (const int r = m_model->productRow(i); r >= 0)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end(),
+              [this](int a, int b) { return m_list->positionOf(a) < m_list->positionOf(b); });
+    return rows;
+}
+
+void CatalogueView::clearSelection()
+{
+    m_ui.ProductList->selectionModel()->clear();
+}
+
+void CatalogueView::selectAlso(const std::vector<int> &rows)
+{
+    QItemSelection more;
+    for (int r : rows)
+        if (const QModelIndex index = m_model->indexOfRow(r, 1); index.isValid())
+            more.select(index, index);
+    if (!more.isEmpty())
+        m_ui.ProductList->selectionModel()->select(more, QItemSelectionModel::Select |
+                                                             QItemSelectionModel::Rows);
+}
+
+void CatalogueView::setProductTextLanguage(int language)
+{
+    m_productTextLanguage = language;
+    if (!m_list)
+        return;
+    m_list->retranslate(language);
+    m_model->textsChanged();
+}

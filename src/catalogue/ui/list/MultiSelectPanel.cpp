@@ -1,0 +1,152 @@
+#include "catalogue/ui/list/MultiSelectPanel.h"
+
+#include "foundation/ui/NamedControls.h"
+#include "ui_MainForm.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Keeps a panel laid over the whole of its parent. A child of the panel, so it goes with the
+// parent's children and never reads a window that is being torn down.
+class CoverParent : public QObject {
+public:
+    explicit CoverParent(QWidget &panel) : QObject(&panel), m_panel(panel)
+    {
+        panel.parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_panel.parentWidget() && event->type() == QEvent::Resize)
+            m_panel.setGeometry(m_panel.parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget &m_panel;
+};
+
+} // namespace
+
+MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
+    : QObject(&window), m_window(window), m_ui(ui)
+{
+    setObjectName(QStringLiteral("MultiSelectPanel"));
+    // Over the whole top area, like a page laid on the detail panel: the input fields and the
+    // photo are hidden while it shows.
+    PanelMultiSelect = new QFrame(ui.PanelSubTop);
+    PanelMultiSelect->setObjectName(QStringLiteral("PanelMultiSelect"));
+    PanelMultiSelect->setFrameShape(QFrame::StyledPanel);
+    PanelMultiSelect->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(PanelMultiSelect);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    LabelMultiSelect = new QLabel(PanelMultiSelect);
+    LabelMultiSelect->setObjectName(QStringLiteral("LabelMultiSelect"));
+    QFont bold = LabelMultiSelect->font();
+    bold.setBold(true);
+    LabelMultiSelect->setFont(bold);
+    layout->addWidget(LabelMultiSelect);
+    ListBoxMultiSelect = new QListWidget(PanelMultiSelect);
+    ListBoxMultiSelect->setObjectName(QStringLiteral("ListBoxMultiSelect"));
+    // Type code, part number and designation line up in columns.
+    ListBoxMultiSelect->setStyleSheet(QStringLiteral("QListWidget { font-family: monospace; }"));
+    layout->addWidget(ListBoxMultiSelect, 1);
+    PanelMultiSelect->hide();
+    ListBoxMultiSelect->hide();
+    // A click only marks nothing: the line clicked is unselected again.
+    connect(ListBoxMultiSelect, &QListWidget::itemClicked, this,
+            [](QListWidgetItem *item) { item->setSelected(false); });
+    new CoverParent(*PanelMultiSelect);
+
+    // The page's own commands head it: in the window's tool-bar row they widened the window.
+    ToolBarMulitSelect = new QToolBar(PanelMultiSelect);
+    ToolBarMulitSelect->setObjectName(QStringLiteral("ToolBarMulitSelect"));
+    ToolBarMulitSelect->setMovable(false);
+    ToolBarMulitSelect->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // In a row of their own: a button the groups hide (a tool that is not installed) leaves no
+    // gap, as it would as a tool-bar item.
+    auto *buttons = new QWidget(ToolBarMulitSelect);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    for (const char *name : {"BtnAddToPartsListMulti", "BtnCopyAllMulti", "BtnAdd2BasketMulti",
+                             "ButtonAdd2SchemlinMulti", "BtnCADMulti"}) {
+        auto *b = new QToolButton(buttons);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        row->addWidget(b);
+    }
+    ToolBarMulitSelect->addWidget(buttons);
+    layout->insertWidget(0, ToolBarMulitSelect);
+    ToolBarMulitSelect->hide();
+}
+
+bool MultiSelectPanel::isShown() const
+{
+    return !PanelMultiSelect->isHidden();
+}
+
+bool MultiSelectPanel::show(const MultiSelectionView &view)
+{
+    ListBoxMultiSelect->clear();
+    NamedControls::setEnabled(&m_window, "BtnAdd2BasketMulti", view.basket);
+    NamedControls::setEnabled(&m_window, "ButtonAdd2SchemlinMulti", view.basket);
+    NamedControls::setEnabled(&m_window, "BtnAddToPartsListMulti", view.partsList);
+    NamedControls::setEnabled(&m_window, "BtnCompareMulti", view.compare);
+    NamedControls::setEnabled(&m_window, "BtnCADCompare", view.cadCompare);
+    for (const char *name :
+         {"BtnCheckConfiguration", "BtnVistrel", "Panel_XLength", "PanelOutdatedProducts"})
+        NamedControls::setVisible(&m_window, name, false);
+    if (view.products == 0) {
+        leave();
+        return false;
+    }
+    ListBoxMultiSelect->addItems(view.lines);
+    ListBoxMultiSelect->setCurrentRow(ListBoxMultiSelect->count() - 1);
+    LabelMultiSelect->setText(TextItemsSelected + u' ' + QString::number(view.products));
+    setMultiView(true);
+    return true;
+}
+
+void MultiSelectPanel::leave()
+{
+    ListBoxMultiSelect->clear();
+    setMultiView(false);
+}
+
+void MultiSelectPanel::setMultiView(bool multi)
+{
+    if (multi) {
+        place();
+        PanelMultiSelect->raise();
+    }
+    PanelMultiSelect->setVisible(multi);
+    ListBoxMultiSelect->setVisible(multi);
+    ToolBarMulitSelect->setVisible(multi);
+    // The window's own tool bar (the parts-list window, the clipboard and Return toggles, the
+    // settings) stays: only the single product's input goes.
+    m_ui.PanelInput->setVisible(!multi);
+    // The detail and photo panels lie under the page as a whole: their links and buttons
+    // cannot be reached.
+    m_ui.PanelDetail->setVisible(!multi);
+    m_ui.PanelPhoto->setVisible(!multi);
+    if (auto *photo = m_window.findChild<QWidget *>(QStringLiteral("Image_SI0"))) {
+        photo->setVisible(!multi);
+        photo->setEnabled(!multi);
+    }
+}
+
+void MultiSelectPanel::place()
+{
+    PanelMultiSelect->setGeometry(PanelMultiSelect->parentWidget()->rect());
+}

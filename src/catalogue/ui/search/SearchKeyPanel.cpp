@@ -1,0 +1,426 @@
+#include "catalogue/ui/search/SearchKeyPanel.h"
+
+#include "catalogue/AddOnWriter.h"
+#include "catalogue/ProductDisplay.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/Stroke.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
+#include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
+#include "catalogue/ui/search/SearchInputController.h"
+#include "foundation/ClipboardAccess.h"
+#include "foundation/FileUtils.h"
+#include "foundation/TextUtils.h"
+#include "foundation/ui/controls/LnkLabel.h"
+#include "foundation/ui/controls/OwnerDrawComboBox.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+void setBackground(QWidget *w, const QColor &c)
+{
+    if (!c.isValid())
+        return;
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), c);
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+} // namespace
+
+SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
+                               ProductDisplay &display, TAdd2AdditionalSearchKeyForm &dialog)
+    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_display(display), m_dialog(&dialog)
+{
+    setObjectName(QStringLiteral("SearchKeyPanel"));
+    PanelAddSearchKey = new QWidget(ui.PanelInput);
+    PanelAddSearchKey->setObjectName(QStringLiteral("PanelAddSearchKey"));
+    auto *column = new QVBoxLayout(PanelAddSearchKey);
+    column->setContentsMargins(2, 2, 2, 2);
+    // The panel's own caption and colour strip; the list's colour legend has the legend labels.
+    LabelAddSearchKeyCaption = new QLabel(PanelAddSearchKey);
+    LabelAddSearchKeyCaption->setObjectName(QStringLiteral("LabelAddSearchKeyCaption"));
+    LabelAddSearchKeyMark = new QLabel(PanelAddSearchKey);
+    LabelAddSearchKeyMark->setObjectName(QStringLiteral("LabelAddSearchKeyMark"));
+    for (QLabel *l : {LabelAddSearchKeyCaption, LabelAddSearchKeyMark})
+        l->setFixedHeight(22);
+    auto *row = new QHBoxLayout;
+    CustNoCB = new TComboBox(PanelAddSearchKey);
+    CustNoCB->setObjectName(QStringLiteral("CustNoCB"));
+    CustNoCB->setMinimumWidth(220);
+    BtnAddToAddSearchKey = new QToolButton(PanelAddSearchKey);
+    BtnAddToAddSearchKey->setObjectName(QStringLiteral("BtnAddToAddSearchKey"));
+    BtnAddToAddSearchKey->setText(QStringLiteral("+"));
+    BtnAdditionalSearchDocumentation = new QPushButton(PanelAddSearchKey);
+    BtnAdditionalSearchDocumentation->setObjectName(
+        QStringLiteral("BtnAdditionalSearchDocumentation"));
+    row->addWidget(CustNoCB, 1);
+    row->addWidget(BtnAddToAddSearchKey);
+    row->addWidget(BtnAdditionalSearchDocumentation);
+    column->addWidget(LabelAddSearchKeyCaption);
+    column->addLayout(row);
+    column->addWidget(LabelAddSearchKeyMark);
+    column->addStretch();
+    // Under the input fields: beside them it widened the window past the screens users start on.
+    if (auto *grid = qobject_cast<QGridLayout *>(ui.PanelInput->layout()))
+        grid->addWidget(PanelAddSearchKey, grid->rowCount(), 0, 1, grid->columnCount());
+    PanelAddSearchKey->hide();
+
+    // Three columns split at "|", with a line after the first two.
+    CustNoCB->setOnDrawItem([this](QPainter *p, const QStyleOptionViewItem &opt,
+                                   const QModelIndex &index) {
+        const QRect r = opt.rect;
+        p->fillRect(r, opt.state & QStyle::State_Selected ? opt.palette.highlight()
+                                                          : opt.palette.base());
+        const QString text = index.data().toString();
+        const int edges[] = {0, m_colWidth1, m_colWidth2, 2000};
+        for (int f = 0; f < 3; ++f) {
+            const QRect cell(r.left() + edges[f] + 2, r.top(), edges[f + 1] - edges[f] - 4,
+                             r.height());
+            p->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                        TextUtils::GetToken(text, u"|", f + 1).trimmed());
+            if (f < 2)
+                p->drawLine(r.left() + edges[f + 1], r.top(), r.left() + edges[f + 1], r.bottom());
+        }
+    });
+    connect(CustNoCB, &QComboBox::activated, this, &SearchKeyPanel::CustNoCBChange);
+    connect(BtnAdditionalSearchDocumentation, &QPushButton::clicked, this,
+            &SearchKeyPanel::BtnAdditionalSearchDocumentationClick);
+    // The documentation button's link menu, as every link of the window has one.
+    auto *linkMenu = new QMenu(BtnAdditionalSearchDocumentation);
+    linkMenu->setObjectName(QStringLiteral("PopupMenuAdditionalSearchLink"));
+    Copy_AdditionalSearchLink = linkMenu->addAction(QStringLiteral("Copy"));
+    Copy_AdditionalSearchLink->setObjectName(QStringLiteral("Copy_AdditionalSearchLink"));
+    connect(Copy_AdditionalSearchLink, &QAction::triggered, this,
+            &SearchKeyPanel::Copy_AdditionalSearchLinkClick);
+    BtnAdditionalSearchDocumentation->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(BtnAdditionalSearchDocumentation, &QWidget::customContextMenuRequested, linkMenu,
+            [this, linkMenu](const QPoint &at) {
+                linkMenu->popup(BtnAdditionalSearchDocumentation->mapToGlobal(at));
+            });
+    connect(BtnAddToAddSearchKey, &QToolButton::clicked, this,
+            &SearchKeyPanel::BtnAddToAddSearchKeyClick);
+    runDialog = [](QDialog &d) { return d.exec(); };
+    showError = [this](const QString &text) {
+        QMessageBox::warning(PanelAddSearchKey->window(), QStringLiteral("Information"), text);
+    };
+}
+
+void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QString &folder)
+{
+    m_data = std::move(data);
+    m_folder = folder;
+    if (!m_data || !m_data->searchKeys) {
+        PanelAddSearchKey->hide();
+        return;
+    }
+    const AddOn::SearchKeyFile &s = *m_data->searchKeys;
+    m_keys = s.keys;
+    m_colWidth1 = s.CustNoColWidth1;
+    m_colWidth2 = s.CustNoColWidth2;
+    LabelAddSearchKeyCaption->setText(u' ' + s.AdditionalSearchDescription);
+    setBackground(LabelAddSearchKeyCaption, AddOn::toColor(s.BackColor));
+    setBackground(LabelAddSearchKeyMark, AddOn::toColor(s.Color));
+    BtnAdditionalSearchDocumentation->setText(s.Documentation);
+    BtnAdditionalSearchDocumentation->setVisible(!s.Documentation.isEmpty());
+    QStringList items;
+    items.reserve(qsizetype(m_keys.size()));
+    for (const AddOn::TAddSearchKey &k : m_keys)
+        items << k.boxItem();
+    CustNoCB->clear();
+    CustNoCB->addItems(items);
+    // The third column starts at the second width and runs as far as its longest text.
+    const QFontMetrics metrics(CustNoCB->view()->font());
+    int widest = m_colWidth2;
+    for (const QString &item : std::as_const(items))
+        widest = std::max(
+            widest, m_colWidth2 + 2 +
+                        metrics.horizontalAdvance(TextUtils::GetToken(item, u"|", 3).trimmed()) +
+                        4);
+    CustNoCB->setPopupContentWidth(widest);
+    CustNoCB->setCurrentIndex(-1);
+    CustNoCB->setPlaceholderText(s.AdditionalSearchDescription);
+    PanelAddSearchKey->show();
+}
+
+void SearchKeyPanel::CustNoCBChange(int index)
+{
+    if (index < 0 || index >= int(m_keys.size()))
+        return;
+    m_catalogue.multiSelect()->leave();
+    const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
+    if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
+        m_ui.EditID1->setText(k.ID1.isEmpty() ? controlCaption("LabelTypeCode") : k.ID1);
+        m_display.ShowProductInformation(true);
+        CustNoCB->setCurrentIndex(index);
+        return;
+    }
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
+    const int found = m_catalogue.currentRow();
+    // A key without ID code stands for the product as the list names it.
+    m_ui.EditID1->setText(!k.ID1.isEmpty() || found < 0 ? k.ID1
+                                                        : list->row(found).TYPE_.toString());
+    m_ui.EditID2->setText(k.ID2);
+    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
+    // A configurable product: the key's own variant row, when the list has one.
+    if (found >= 0 && list->row(found).BTN_ == u"F") {
+        m_catalogue.clearSelection();
+        if (!k.ID2.isEmpty()) {
+            if (auto *search = SearchInputController::of(*PanelAddSearchKey->window()))
+                search->input().FindAndFocusIDCodeInProductList(k.ID1 + u'|' + k.ID2);
+        } else {
+            m_catalogue.FindAndFocusItemInProductList(k.ID1, false, true);
+        }
+    }
+    m_display.ShowProductInformation(true);
+}
+
+QString SearchKeyPanel::controlCaption(const char *name) const
+{
+    const QWidget *w = PanelAddSearchKey->window()->findChild<QWidget *>(QLatin1String(name));
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    return {};
+}
+
+void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
+{
+    const int i = CustNoCB->currentIndex();
+    if (i < 0 || i >= int(m_keys.size()))
+        return;
+    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
+        QStringLiteral("LnkLabelAddSearchKeyDocu"));
+    if (!label)
+        return;
+    label->setLink({});
+    label->setLink(m_keys[std::size_t(i)].DocuLink);
+    if (!label->Link().isEmpty())
+        label->Execute();
+}
+
+void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
+{
+    const int i = CustNoCB->currentIndex();
+    if (i < 0 || i >= int(m_keys.size()))
+        return;
+    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
+        QStringLiteral("LnkLabelAddSearchKeyDocu"));
+    if (!label)
+        return;
+    label->setLink({});
+    label->setLink(m_keys[std::size_t(i)].DocuLink);
+    // Marked as the program's own copy: the clipboard search leaves it alone.
+    if (!label->Link().isEmpty())
+        QtClipboardAccess().setMimeData(makeOwnMimeData(label->ResolvePath(), {}));
+}
+
+void SearchKeyPanel::BtnAddToAddSearchKeyClick()
+{
+    TAdd2AdditionalSearchKeyForm *form = m_dialog;
+    const int r = m_catalogue.currentRow();
+    if (!form || !m_data || r < 0)
+        return;
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
+    const TListData row = list->row(r);
+    TAdd2AdditionalSearchKeyForm &f = *form;
+    const int index = CustNoCB->currentIndex();
+    const bool editing = index >= 0 && index < int(m_keys.size());
+    const AddOn::TAddSearchKey k = editing ? m_keys[std::size_t(index)] : AddOn::TAddSearchKey();
+    f.EditCustDocURL->setText(k.DocuLink);
+    f.EditCustPartNo->setText(k.CustPartNo);
+    for (int n = 0; n < 4; ++n)
+        f.EditAddInfo[std::size_t(n)]->setText(
+            QStringList{k.AddInfo1, k.AddInfo2, k.AddInfo3, k.AddInfo4}[n]);
+    f.EditPathToPhoto->setText(k.PicFileName);
+    f.EditPathToSymbol->setText(k.SymFileName);
+    f.ButtonTestURL->setEnabled(editing && !k.DocuLink.isEmpty());
+
+    const bool configurable = row.BTN_ == u"F";
+    const QWidget *stroke =
+        PanelAddSearchKey->window()->findChild<QWidget *>(QStringLiteral("Panel_XLength"));
+    const bool special = configurable || (stroke && stroke->isVisible());
+    for (int n = 0; n < 4; ++n) {
+        const auto &file = m_data->addInfo[std::size_t(n + 1)];
+        f.LabelAddInfo[std::size_t(n)]->setText(file ? file->AdditionalInformationDescription
+                                                     : QString());
+        f.LabelAddInfo[std::size_t(n)]->setVisible(file && special);
+        f.EditAddInfo[std::size_t(n)]->setVisible(file && special);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{f.LabelPhoto, f.LabelSymbol,
+                                                       f.EditPathToPhoto, f.EditPathToSymbol})
+        w->setVisible(special);
+    f.EditKavroPartNo->setText(row.PARTNO_);
+    // The shown type code: a stroke product's carries its stroke, not the row's template.
+    f.EditCustID1->setText(configurable ? m_ui.EditID1->text() : controlCaption("LabelTypeCode"));
+    f.EditCustID2->setText(m_ui.EditID2->isVisible() ? m_ui.EditID2->text() : QString());
+    f.EditCustID2->setVisible(m_ui.EditID2->isVisible());
+    f.LabelCustID2->setVisible(m_ui.EditID2->isVisible());
+    const QString description =
+        m_data->searchKeys ? m_data->searchKeys->AdditionalSearchDescription : QString();
+    f.LabelCustPartNo->setText(description);
+    // Editing confirms with the settings dialog's OK; a new key is added with the language's Add.
+    if (f.ButtonAdd->text() != settingsOkCaption())
+        m_addCaption = f.ButtonAdd->text();
+    f.ButtonAdd->setText(editing ? settingsOkCaption() : m_addCaption);
+    f.setWindowTitle(f.ButtonAdd->text() + u' ' + description);
+    f.LabelPleaseNote->setText(settingsHint());
+    f.LabelLinkToDocumentation->setText(controlCaption("BtnDocumentation"));
+    f.LabelPhoto->setText(controlCaption("LabelPhoto"));
+    f.LabelSymbol->setText(controlCaption("LabelSymbol"));
+    const QAbstractItemModel *columns = m_ui.ProductList->model();
+    const QString typeHeader = columns->headerData(1, Qt::Horizontal).toString();
+    f.LabelKavroPartNo->setText(u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
+    f.LabelCustID1->setText(configurable ? QStringLiteral("Kavro ID1")
+                            : stroke && stroke->isVisible()
+                                ? typeHeader + u" +" + controlCaption("Label_X")
+                                : typeHeader);
+    if (const auto *legend =
+            PanelAddSearchKey->window()->findChild<QLabel *>(QStringLiteral("LabelCustNoLegend"))) {
+        QPalette p = f.EditCustPartNo->palette();
+        p.setColor(QPalette::Base, legend->palette().color(legend->backgroundRole()));
+        f.EditCustPartNo->setPalette(p);
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const auto &filter = m_data->filters[std::size_t(n)];
+        const bool editable = filter && filter->AllowEdit;
+        QCheckBox *box = f.Filter[std::size_t(n - 1)];
+        QLabel *label = f.LabelFilter[std::size_t(n - 1)];
+        box->setVisible(editable);
+        label->setVisible(editable);
+        if (!editable)
+            continue;
+        label->setText(filter->FilterDescriptionShort);
+        QPalette p = label->palette();
+        if (const QColor c = AddOn::toColor(filter->color); c.isValid())
+            p.setColor(QPalette::WindowText, c);
+        label->setPalette(p);
+        box->setToolTip(filter->FilterDescriptionLong);
+        label->setToolTip(filter->FilterDescriptionLong);
+        box->setChecked(row.Filter_[std::size_t(n - 1)]);
+    }
+    f.ButtonAdd->setEnabled(false);
+
+    if (runDialog(f) != QDialog::Accepted)
+        return;
+    // The dialog writes this one name, whichever "AdditionalSearchkey*.txt" the start read.
+    const QString keyFile = m_folder + QStringLiteral("AdditionalSearchkey.txt");
+    if (!f.EditCustPartNo->text().isEmpty() && FileUtils::isRegularFile(keyFile)) {
+        AddOn::TAddSearchKey out;
+        out.CustPartNo = f.EditCustPartNo->text();
+        out.PartNo = f.EditKavroPartNo->text();
+        out.ID1 = f.EditCustID1->text();
+        out.ID2 = f.EditCustID2->text();
+        out.DocuLink = f.EditCustDocURL->text();
+        out.PicFileName = f.EditPathToPhoto->text();
+        out.SymFileName = f.EditPathToSymbol->text();
+        out.AddInfo1 = f.EditAddInfo[0]->text();
+        out.AddInfo2 = f.EditAddInfo[1]->text();
+        out.AddInfo3 = f.EditAddInfo[2]->text();
+        out.AddInfo4 = f.EditAddInfo[3]->text();
+        const AddOn::WriteResult w = AddOn::writeSearchKey(
+            keyFile, out, editing ? std::optional<QString>(k.CustPartNo) : std::nullopt);
+        // A failed write ends the command: no filter file is changed after it.
+        if (!w.ok) {
+            if (showError)
+                showError(w.error);
+            return;
+        }
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const auto &filter = m_data->filters[std::size_t(n)];
+        const bool checked = f.Filter[std::size_t(n - 1)]->isChecked();
+        if (!filter || !filter->AllowEdit || checked == row.Filter_[std::size_t(n - 1)])
+            continue;
+        const QString path = m_folder + filter->fileName;
+        if (!FileUtils::isRegularFile(path))
+            continue;
+        const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
+        if (w.ok)
+            m_catalogue.listForVisibility()->setFilterFlag(r, n - 1, checked);
+        else if (showError)
+            showError(w.error);
+    }
+}
+
+namespace {
+// The settings dialog, a window of its own; found by name as the language texts find it.
+const QWidget *settingsDialog()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"Settings")
+            return w;
+    return nullptr;
+}
+} // namespace
+
+QString SearchKeyPanel::settingsOkCaption() const
+{
+    const QWidget *settings = settingsDialog();
+    const auto *ok =
+        settings ? settings->findChild<QAbstractButton *>(QStringLiteral("ButtonOK")) : nullptr;
+    return ok ? ok->text() : QStringLiteral("OK");
+}
+
+QString SearchKeyPanel::settingsHint() const
+{
+    const QWidget *settings = settingsDialog();
+    const auto *hint =
+        settings ? settings->findChild<QLabel *>(QStringLiteral("LabelHint")) : nullptr;
+    return hint ? hint->text() : QString();
+}
+
+bool SearchKeyPanel::shown() const
+{
+    return PanelAddSearchKey && !PanelAddSearchKey->isHidden();
+}
+
+std::vector<CustomerSearchKey> SearchKeyPanel::keys() const
+{
+    std::vector<CustomerSearchKey> out;
+    out.reserve(m_keys.size());
+    for (const AddOn::TAddSearchKey &k : m_keys)
+        out.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    return out;
+}
+
+void SearchKeyPanel::select(int index)
+{
+    if (index < 0 || index >= int(m_keys.size()))
+        return;
+    const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
+    CustNoCB->setCurrentIndex(index);
+    m_ui.EditID1->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
+    // A key without a second code empties the field: an earlier key's code would go with this
+    // key's product into lists and links.
+    m_ui.EditID2->setText(k.ID2);
+    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
+}
+
+const AddOn::TAddSearchKey *SearchKeyPanel::pictureKey() const
+{
+    const int i = CustNoCB->currentIndex();
+    if (!shown() || i <= 0 || i >= int(m_keys.size()))
+        return nullptr;
+    return &m_keys[std::size_t(i)];
+}

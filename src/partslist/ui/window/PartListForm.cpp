@@ -1,0 +1,560 @@
+#include "partslist/ui/window/PartListForm.h"
+
+#include "foundation/FileUtils.h"
+#include "foundation/TextUtils.h"
+#include "partslist/PartsListCodec.h"
+#include "partslist/PartsListStore.h"
+#include "partslist/ui/export/RunProgressPanel.h"
+#include "partslist/ui/window/TrkSmartTabs.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Larger files are not parts lists; reading stops before allocating for them.
+constexpr qint64 kMaxFileBytes = 256LL << 20;
+constexpr int kMoveSettleMs = 300;
+const QString kSuffix = QStringLiteral("OV+");
+const QString kFilter = QStringLiteral("OrvantaPro parts list files (*.OV+)");
+
+// Set while the widths are put on a view: its resize signals are then no choice of the user's.
+bool applyingWidths = false;
+
+QString unchangedMessage(const QString &reason)
+{
+    return QStringLiteral("The parts list could not be read (%1).\nThe list was left unchanged.")
+        .arg(reason);
+}
+
+// The picture of a docking mode (menu tag 1 to 6): the main window as an outline and the parts
+// list as a filled block where the mode puts it.
+QIcon dockPicture(int tag)
+{
+    constexpr int kSide = 32;
+    QPixmap picture(kSide, kSide);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const QColor list(0x4A, 0x67, 0x8C);
+    QRect main, block;
+    switch (tag) {
+    case 1: // inside the main window, at its bottom
+        main = {2, 3, 27, 26};
+        block = {5, 19, 21, 7};
+        break;
+    case 2: // above
+        main = {2, 12, 27, 18};
+        block = {5, 1, 21, 8};
+        break;
+    case 3: // left of it
+        main = {12, 2, 18, 27};
+        block = {1, 5, 8, 21};
+        break;
+    case 4: // right of it
+        main = {2, 2, 18, 27};
+        block = {23, 5, 8, 21};
+        break;
+    case 5: // below
+        main = {2, 2, 27, 18};
+        block = {5, 23, 21, 8};
+        break;
+    default: // a window of its own
+        main = {2, 11, 20, 19};
+        block = {19, 1, 12, 10};
+        break;
+    }
+    p.setPen(QPen(QColor(0x37, 0x37, 0x37), 2));
+    p.setBrush(Qt::white);
+    p.drawRect(main);
+    p.setPen(Qt::NoPen);
+    p.setBrush(list);
+    p.drawRect(block);
+    return QIcon(picture);
+}
+} // namespace
+
+TPartListForm::TPartListForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("PartListForm"));
+    setAcceptDrops(true);
+    resize(500, 350);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    SmartTabs = new TrkSmartTabs(this);
+    TrkSmartTabs::Colors colors;
+    colors.tabActive = QColor(0xF3, 0xF3, 0xF3);
+    colors.txtHot = QColor(0x00, 0x80, 0xFF);
+    colors.txtInActive = QColor(0x80, 0x80, 0x80);
+    colors.background = palette().color(QPalette::Button);
+    colors.levelInActive = 255;
+    SmartTabs->setColors(colors);
+    TabStripGeometry &g = SmartTabs->geometry();
+    g.tabOffset = 3;
+    g.autoSizeTabs = true;
+    g.showButton = false;
+    g.showClose = false;
+    g.autoHideClose = true;
+    // A list whose name begins with "!" keeps its tab at the front.
+    g.pinnedStr = QStringLiteral("!");
+    SmartTabs->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(SmartTabs);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(23);
+    auto *panel1Layout = new QHBoxLayout(Panel1);
+    panel1Layout->setContentsMargins(0, 0, 4, 0);
+    ToolBar1 = new QToolBar(Panel1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    panel1Layout->addWidget(ToolBar1);
+    LblNoOfItemsInPartslist = new QLabel(Panel1);
+    LblNoOfItemsInPartslist->setObjectName(QStringLiteral("LblNoOfItemsInPartslist"));
+    LblNoOfItemsInPartslist->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panel1Layout->addWidget(LblNoOfItemsInPartslist, 1);
+    layout->addWidget(Panel1);
+
+    Lists = new QStackedWidget(this);
+    layout->addWidget(Lists, 1);
+
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom->setFixedHeight(27);
+    auto *bottom = new QHBoxLayout(PanelBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    LblLineNo = new QLabel(QStringLiteral("0"), PanelBottom);
+    LblLineNo->setObjectName(QStringLiteral("LblLineNo"));
+    LblLineNo->setFixedWidth(40);
+    LblLineNo->setAlignment(Qt::AlignCenter);
+    bottom->addWidget(LblLineNo);
+    bottom->addStretch(1);
+    auto button = [this, bottom](const char *name, const QString &text, int w) {
+        auto *b = new QToolButton(PanelBottom);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setFixedSize(w, 27);
+        bottom->addWidget(b);
+        return b;
+    };
+    ButtonLoadPL = button("ButtonLoadPL", QStringLiteral("Load"), 60);
+    ButtonSavePL = button("ButtonSavePL", QStringLiteral("Save"), 60);
+    ButtonPLAlignment = button("ButtonPLAlignment", QStringLiteral("\u2630"), 52);
+    ButtonPLAlignment->setIconSize(QSize(22, 22));
+    layout->addWidget(PanelBottom);
+    // Over the lists, outside the layout; the long runs of both command sets share it.
+    PanelQuickAddInProgress = new RunProgressPanel(*this);
+    connect(ButtonLoadPL, &QToolButton::clicked, this, &TPartListForm::ButtonLoadPLClick);
+    connect(ButtonSavePL, &QToolButton::clicked, this, &TPartListForm::ButtonSavePLClick);
+
+    PopupMenuPartListAlignment = new QMenu(this);
+    PopupMenuPartListAlignment->setObjectName(QStringLiteral("PopupMenuPartListAlignment"));
+    const struct {
+        const char *name;
+        const char *caption;
+    } modes[] = {
+        {"MNU_Integrated", "Integrated"}, {"MNU_Top", "Top"},       {"MNU_Left", "Left"},
+        {"MNU_Right", "Right"},           {"MNU_Bottom", "Bottom"}, {"MNU_None", "Undocked"}};
+    for (int tag = 1; tag <= 6; ++tag) {
+        QAction *a =
+            PopupMenuPartListAlignment->addAction(QString::fromLatin1(modes[tag - 1].caption));
+        a->setObjectName(QString::fromLatin1(modes[tag - 1].name));
+        a->setCheckable(true);
+        a->setIcon(dockPicture(tag));
+        AlignmentItems[std::size_t(tag - 1)] = a;
+        connect(a, &QAction::triggered, this, [this, tag] {
+            bool ok = false;
+            const PartsListDock mode = PartsListDocking::fromMenuTag(tag, &ok);
+            if (ok)
+                Q_EMIT dockModeChosen(mode);
+        });
+        if (tag == 1 || tag == 5)
+            PopupMenuPartListAlignment->addSeparator();
+    }
+    connect(ButtonPLAlignment, &QToolButton::clicked, this,
+            [this] { PopupMenuPartListAlignment->popup(QCursor::pos()); });
+
+    PopupMenuPartsList = new QMenu(this);
+    PopupMenuPartsList->setObjectName(QStringLiteral("PopupMenuPartsList"));
+    QMenu *copyMenu = PopupMenuPartsList->addMenu(QStringLiteral("Copy to list"));
+    CopyToList = copyMenu->menuAction();
+    CopyToList->setObjectName(QStringLiteral("CopyToList"));
+    for (int n = 1; n <= 10; ++n) {
+        QAction *a = copyMenu->addAction(QString());
+        a->setObjectName(QStringLiteral("CopyToList%1").arg(n));
+        CopyToListN[std::size_t(n - 1)] = a;
+        connect(a, &QAction::triggered, this,
+                [this, n] { CopySelectedItemsToList(activeListNo(), n); });
+    }
+    connect(PopupMenuPartsList, &QMenu::aboutToShow, this, [this] {
+        CopyToList->setText(languageField("CurrentSelectionStr", "Current selection..") + u" [" +
+                            QString::number(selectedRows(activeListNo()).size()) + u"] > " +
+                            languageField("CopyStr", "Copy") + u"..");
+    });
+
+    m_moveSettle.setSingleShot(true);
+    m_moveSettle.setInterval(kMoveSettleMs);
+    connect(&m_moveSettle, &QTimer::timeout, this, [this] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            m_moveSettle.start(); // still dragging
+        else
+            Q_EMIT moveFinished();
+    });
+
+    connect(this, &TPartListForm::partsListCaptionChanged, this, &TPartListForm::refreshCaptions);
+    connect(SmartTabs, &TrkSmartTabs::OnTabChange, this, [this] {
+        if (m_store && m_store->activeTab() != SmartTabs->ActiveTab())
+            m_store->setActiveTab(SmartTabs->ActiveTab());
+        showActiveList();
+        Q_EMIT countsChanged();
+    });
+    connect(SmartTabs, &TrkSmartTabs::OnTabNameChange, this, [this] {
+        if (m_store)
+            for (int i = 0; i < PartsListStore::kListCount; ++i)
+                m_store->setName(i, SmartTabs->PageName[std::size_t(i)]);
+        Q_EMIT countsChanged();
+    });
+
+    askOpenFile = [this](const QString &dir) {
+        return QFileDialog::getOpenFileName(this, QString(), dir, kFilter);
+    };
+    askSaveFile = [this](const QString &dir, const QString &proposed) {
+        QFileDialog dlg(this, QString(), dir, kFilter);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(kSuffix);
+        dlg.selectFile(proposed);
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()
+                   ? dlg.selectedFiles().constFirst()
+                   : QString();
+    };
+    showMessage = [this](const QString &title, const QString &text) {
+        QMessageBox::warning(this, title, text);
+    };
+}
+
+void TPartListForm::setStore(PartsListStore *store)
+{
+    buildViews(store);
+    QStringList tabs;
+    for (int i = 0; i < PartsListStore::kListCount; ++i)
+        tabs << store->name(i);
+    // The strip starts on the stored tab; binding the store afterwards keeps the tab change
+    // that setTabs announces from overwriting it.
+    SmartTabs->geometry().active = store->activeTab();
+    SmartTabs->setTabs(tabs);
+    m_store = store;
+    connect(store, &PartsListStore::listChanged, this, [this] { Q_EMIT countsChanged(); });
+    connect(store, &PartsListStore::namesChanged, this, [this] { Q_EMIT countsChanged(); });
+    connect(store, &PartsListStore::activeTabChanged, this, [this](int tab) {
+        if (SmartTabs->ActiveTab() != tab)
+            SmartTabs->setActiveTab(tab);
+        else
+            showActiveList();
+    });
+    SmartTabs->setActiveTab(store->activeTab());
+}
+
+void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model)
+{
+    // A shown column is never narrower than its title, whatever width was stored: a title cut to
+    // "oke leng" names nothing. Width 0 keeps a column hidden. The list keeps the stored width,
+    // so a list is saved as it was read; only the user's own resizing changes it.
+    const QScopedValueRollback applying(applyingWidths, true);
+    const QFontMetrics fm(view->horizontalHeader()->font());
+    for (int c = 0; c < PartsListColumn::Count; ++c) {
+        const int stored = model->columnWidths()[std::size_t(c)];
+        const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = stored > 0 ? fm.horizontalAdvance(title) + 14 : 0;
+        view->setColumnWidth(c, std::max(stored, needed));
+    }
+}
+
+void TPartListForm::buildViews(PartsListStore *store)
+{
+    for (int i = 0; i < PartsListStore::kListCount; ++i) {
+        const int listNo = i + 1;
+        PartsListModel *model = store->model(listNo);
+        auto *view = new TListView(Lists);
+        view->setObjectName(QStringLiteral("ListView%1").arg(listNo));
+        view->setModel(model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setShowGrid(true);
+        view->setWordWrap(false);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+        view->horizontalHeader()->setMinimumSectionSize(10);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        auto applyWidths = [view, model] { applyColumnWidths(view, model); };
+        applyWidths();
+        connect(model, &PartsListModel::columnWidthsChanged, view, applyWidths);
+        connect(model, &QAbstractItemModel::headerDataChanged, view, applyWidths);
+        connect(view->horizontalHeader(), &QHeaderView::sectionResized, model,
+                [model](int c, int, int w) {
+                    if (!applyingWidths)
+                        model->setColumnWidth(c, w);
+                });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, listNo] { onSelectionChanged(listNo); });
+        connect(view, &QTableView::clicked, this, [this] { ListViewClick(); });
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &p) {
+            PopupMenuPartsList->popup(view->viewport()->mapToGlobal(p));
+        });
+        Lists->addWidget(view);
+        ListView[std::size_t(i)] = view;
+    }
+}
+
+QString TPartListForm::languageField(const char *field, const char *english) const
+{
+    // The language's texts arrive as fields such as CurrentSelectionStr and CopyStr.
+    const QString t = property(field).toString();
+    return t.isEmpty() ? QString::fromLatin1(english) : t;
+}
+
+TListView *TPartListForm::activeList() const
+{
+    const int n = activeListNo();
+    return PartsListStore::isListNo(n) ? ListView[std::size_t(n - 1)] : nullptr;
+}
+
+int TPartListForm::activeListNo() const
+{
+    return m_store ? m_store->activeTab() + 1 : 0;
+}
+
+QList<int> TPartListForm::selectedRows(int listNo) const
+{
+    QList<int> rows;
+    if (!PartsListStore::isListNo(listNo) || !ListView[std::size_t(listNo - 1)])
+        return rows;
+    for (const QModelIndex &i : ListView[std::size_t(listNo - 1)]->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TPartListForm::showActiveList()
+{
+    if (QTableView *v = activeList())
+        Lists->setCurrentWidget(v);
+}
+
+void TPartListForm::refreshCaptions()
+{
+    if (!m_store)
+        return;
+    for (int i = 0; i < PartsListStore::kListCount; ++i) {
+        const QString name = m_store->name(i);
+        const QString count = QString::number(m_store->model(i + 1)->rowCount());
+        SmartTabs->PageName[std::size_t(i)] = name;
+        SmartTabs->NoOfItems[std::size_t(i)] = count;
+        const QString caption = name + u'[' + count + u']';
+        SmartTabs->setTabCaption(i, caption);
+        CopyToListN[std::size_t(i)]->setText(caption);
+    }
+    const int a = m_store->activeTab();
+    const QList<int> selected = selectedRows(a + 1);
+    const int rows = m_store->activeModel()->rowCount();
+    LblLineNo->setText(selected.isEmpty() ? QString() : QString::number(selected.first() + 1));
+    LblNoOfItemsInPartslist->setText(QStringLiteral("%1/%2 ").arg(selected.size()).arg(rows));
+    setWindowTitle(PartsListCaption + u" - " + m_store->name(a) + u'[' + QString::number(rows) +
+                   u']');
+    SmartTabs->relayout();
+}
+
+void TPartListForm::ListViewClick()
+{
+    if (!m_store)
+        return;
+    const QList<int> selected = selectedRows(activeListNo());
+    if (!selected.isEmpty())
+        LblLineNo->setText(QString::number(selected.first() + 1));
+    LblNoOfItemsInPartslist->setText(
+        QStringLiteral("%1/%2 ").arg(selected.size()).arg(m_store->activeModel()->rowCount()));
+}
+
+void TPartListForm::onSelectionChanged(int listNo)
+{
+    if (listNo != activeListNo())
+        return;
+    ListViewClick();
+    const QList<int> selected = selectedRows(listNo);
+    if (selected.size() == 1)
+        Q_EMIT rowSelected(listNo, selected.first());
+    Q_EMIT selectionChanged(listNo);
+}
+
+bool TPartListForm::loadFile(const QString &path, QString *error)
+{
+    // A dropped or chosen name may be a FIFO or a device: only a regular file is read.
+    const FileUtils::FileRead read = FileUtils::readRegularFile(path, kMaxFileBytes);
+    if (!m_store || (!read.ok() && read.status != FileUtils::FileRead::Status::TooLarge)) {
+        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error);
+        return false;
+    }
+    if (read.status == FileUtils::FileRead::Status::TooLarge) {
+        *error = unchangedMessage(QStringLiteral("the file is too large"));
+        return false;
+    }
+    const QByteArray &bytes = read.bytes;
+    QString reason;
+    if (!m_store->readStream(activeListNo(), bytes, &reason)) {
+        // The list now holds what was read before the damage; the tab keeps its name.
+        *error = QStringLiteral("The parts list file \"%1\" is damaged (%2).\nThe list shows the "
+                                "rows read before the damage.")
+                     .arg(QFileInfo(path).fileName(), reason);
+        return false;
+    }
+    m_store->setName(m_store->activeTab(),
+                     PartsListCodec::cleanCell(QFileInfo(path).completeBaseName()));
+    return true;
+}
+
+bool TPartListForm::saveFile(const QString &path, QString *error)
+{
+    if (!m_store)
+        return false;
+    if (!FileUtils::writeFileAtomically(path, m_store->writeStream(activeListNo()), 0644)) {
+        *error = QStringLiteral("Cannot create file \"%1\".").arg(path);
+        return false;
+    }
+    return true;
+}
+
+void TPartListForm::ButtonLoadPLClick()
+{
+    const QString path = askOpenFile(startFolder);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        openIntoActiveList(path);
+}
+
+bool TPartListForm::openIntoActiveList(const QString &path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = loadFile(path, &error);
+    QApplication::restoreOverrideCursor();
+    Q_EMIT countsChanged();
+    if (!ok)
+        showMessage(QStringLiteral("Error"), error);
+    return ok;
+}
+
+void TPartListForm::ButtonSavePLClick()
+{
+    if (!m_store)
+        return;
+    QString path =
+        askSaveFile(startFolder, TextUtils::CleanFileName(m_store->name(m_store->activeTab())));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + kSuffix;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = saveFile(path, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        showMessage(QStringLiteral("Error"), error);
+}
+
+void TPartListForm::readDroppedFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (QFileInfo(path).suffix() == kSuffix && !openIntoActiveList(path))
+            break;
+    }
+}
+
+void TPartListForm::CopySelectedItemsToList(int fromList, int toList)
+{
+    if (m_store)
+        m_store->copyRows(fromList, selectedRows(fromList), toList);
+}
+
+void TPartListForm::TrackBarZoomChange(int pointSize)
+{
+    if (pointSize <= 0)
+        return;
+    for (QTableView *v : ListView) {
+        if (!v)
+            continue;
+        QFont f = v->font();
+        f.setPointSize(pointSize);
+        v->setFont(f);
+        v->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+        if (auto *model = qobject_cast<PartsListModel *>(v->model()))
+            applyColumnWidths(v, model);
+    }
+}
+
+void TPartListForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TPartListForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->acceptProposedAction();
+    readDroppedFiles(paths);
+}
+
+void TPartListForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    SmartTabs->relayout();
+}
+
+void TPartListForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isWindow() && isVisible())
+        m_moveSettle.start();
+}
+
+void TPartListForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isWindow() && isVisible())
+        m_moveSettle.start();
+}
+
+void TPartListForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT windowHidden();
+}

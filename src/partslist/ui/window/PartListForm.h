@@ -1,0 +1,120 @@
+#pragma once
+
+#include "foundation/ui/controls/EditableListView.h"
+#include "partslist/PartsListDocking.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class PartsListStore;
+class QLabel;
+class RunProgressPanel;
+class QMenu;
+class QAction;
+class QStackedWidget;
+class PartsListModel;
+class QToolBar;
+class QToolButton;
+class TrkSmartTabs;
+
+// The parts-list window: the tab strip, a toolbar with the counts, the ten lists (one shown at a
+// time) and a bottom bar with the file and docking buttons. It shows the lists of a
+// PartsListStore and forwards commands; the main window refreshes the captions.
+class TPartListForm : public QWidget {
+    Q_OBJECT
+    // Written by the interface texts; the caption and the default list names follow it.
+    Q_PROPERTY(QString PartsListCaption MEMBER PartsListCaption NOTIFY partsListCaptionChanged)
+public:
+    explicit TPartListForm(QWidget *parent = nullptr);
+
+    // Binds the window to the lists; the views follow the store from then on.
+    void setStore(PartsListStore *store);
+    PartsListStore *store() const { return m_store; }
+
+    TrkSmartTabs *SmartTabs = nullptr;
+    QWidget *Panel1 = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QLabel *LblNoOfItemsInPartslist = nullptr;
+    QStackedWidget *Lists = nullptr;
+    std::array<TListView *, 10> ListView{}; // with the in-place cell editor
+    QWidget *PanelBottom = nullptr;
+    RunProgressPanel *PanelQuickAddInProgress = nullptr; // progress of the long runs
+    QLabel *LblLineNo = nullptr;
+    QToolButton *ButtonLoadPL = nullptr;
+    QToolButton *ButtonSavePL = nullptr;
+    QToolButton *ButtonPLAlignment = nullptr;
+    QMenu *PopupMenuPartsList = nullptr;
+    QAction *CopyToList = nullptr; // the sub-menu's own item
+    std::array<QAction *, 10> CopyToListN{};
+    QMenu *PopupMenuPartListAlignment = nullptr;
+    std::array<QAction *, 6> AlignmentItems{}; // MNU_Integrated .. MNU_None, by menu Tag - 1
+
+    // Caption of the parts-list label of the main window: the window title and default names.
+    QString PartsListCaption = QStringLiteral("Parts List");
+
+    TListView *activeList() const;
+    int activeListNo() const;
+    QList<int> selectedRows(int listNo) const;
+    // A text the language gives the window as a field (property), or the English one before.
+    QString languageField(const char *field, const char *english) const;
+
+    // Names, counts and every caption of this window that shows them.
+    void refreshCaptions();
+    // The line-number label and the selection count after a click on a list.
+    void ListViewClick();
+
+    // Reads a ".OV+" file into the active list and names the tab after it. On failure the
+    // list and tab stay as they were and error says why.
+    bool loadFile(const QString &path, QString *error);
+    bool saveFile(const QString &path, QString *error);
+    void ButtonLoadPLClick();
+    void ButtonSavePLClick();
+    // Reads every dropped file whose extension is exactly ".OV+"; stops at the first failure.
+    void readDroppedFiles(const QStringList &paths);
+    void CopySelectedItemsToList(int fromList, int toList);
+    // The lists' font follows the main window's zoom.
+    void TrackBarZoomChange(int pointSize);
+    // The stored widths, each shown column at least as wide as its title; the list's own widths
+    // stay as stored.
+    static void applyColumnWidths(QTableView *view, PartsListModel *model);
+
+    // Dialog seams, replaced in tests.
+    std::function<QString(const QString &startDir)> askOpenFile;
+    std::function<QString(const QString &startDir, const QString &proposed)> askSaveFile;
+    std::function<void(const QString &title, const QString &text)> showMessage;
+    QString startFolder;
+
+Q_SIGNALS:
+    void partsListCaptionChanged();
+    // Rows or names changed: the main window refreshes every caption.
+    void countsChanged();
+    // Exactly one row of the active list was selected.
+    void rowSelected(int listNo, int row);
+    // The selection of the active list changed.
+    void selectionChanged(int listNo);
+    void dockModeChosen(PartsListDock mode);
+    // The user finished moving or sizing the window.
+    void moveFinished();
+    void windowHidden();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void buildViews(PartsListStore *store);
+    void showActiveList();
+    // Reads a file with the wait cursor, refreshes the counts and reports a failure.
+    bool openIntoActiveList(const QString &path);
+    void onSelectionChanged(int listNo);
+
+    PartsListStore *m_store = nullptr;
+    QTimer m_moveSettle;
+};

@@ -1,0 +1,116 @@
+#include "partslist/ui/window/WindowProducts.h"
+
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/search/SearchInputController.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+// Row colours are kept in blue-green-red order, as the stored lists carry them.
+quint32 bgrOf(const QColor &c, quint32 fallback)
+{
+    return c.isValid() ? quint32(c.blue()) << 16 | quint32(c.green()) << 8 | quint32(c.red())
+                       : fallback;
+}
+
+} // namespace
+
+WindowProducts::WindowProducts(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
+                               SearchInputController &search, ProductInfoController &productInfo)
+    : QObject(&window), m_window(window), m_ui(ui), m_catalogue(catalogue), m_search(search),
+      m_productInfo(productInfo)
+{
+    setObjectName(QStringLiteral("WindowProducts"));
+}
+
+std::vector<const TListData *> WindowProducts::selectedProducts() const
+{
+    std::vector<const TListData *> rows;
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
+    if (!list)
+        return rows;
+    for (int r : m_catalogue.selectedRows())
+        rows.push_back(&list->row(r));
+    return rows;
+}
+
+AddToListInputs WindowProducts::addToListInputs() const
+{
+    AddToListInputs in;
+    if (const auto *quantity = m_window.findChild<QLineEdit *>(QStringLiteral("EditNo")))
+        in.EditNo = quantity->text();
+    in.EditID1 = m_ui.EditID1->text();
+    in.EditID2 = m_ui.EditID2->text();
+    in.Edit_X = m_ui.Edit_X->text();
+    if (const auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
+        in.vistrelVisible = vistrel->isVisibleTo(&m_window);
+        in.vistrelCaption = vistrel->text();
+    }
+    if (const auto *delivery =
+            m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
+        in.deliveryDateCaption = delivery->text();
+
+    const PanelOptions &o = m_productInfo.panel()->options;
+    in.AddInfoShow = o.addInfoShow;
+    in.PanelAddSearchKeyVisible = o.custKeyPanelVisible;
+    for (const PanelCustomerKey &k : o.custKeys)
+        in.FAddSearchKey.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB")))
+        in.CustNoIndex = box->currentIndex();
+    in.custLegendColor = bgrOf(o.custNoLegendColour, in.custLegendColor);
+    in.ShowFastType = o.showFastType;
+    in.release = m_catalogue.release();
+    for (std::size_t g = 0; g < in.clAdditionalPartLight.size(); ++g)
+        in.clAdditionalPartLight[g] =
+            bgrOf(o.clAdditionalPartLight[g], in.clAdditionalPartLight[g]);
+    in.clOutdatedPartLight = bgrOf(o.clOutdatedPartLight, in.clOutdatedPartLight);
+    return in;
+}
+
+LinkBuilder::Hosts WindowProducts::linkHosts() const
+{
+    return m_productInfo.panel()->options.hosts;
+}
+
+LinkBuilder::BasketOptions WindowProducts::rowBasketOptions() const
+{
+    return ::rowBasketOptions(m_productInfo.panel()->options);
+}
+
+void WindowProducts::clearProductSelection()
+{
+    m_catalogue.clearSelection();
+}
+
+void WindowProducts::showProductInformation()
+{
+    m_productInfo.ShowProductInformation(false);
+}
+
+bool WindowProducts::findIDCode(const QString &idCodes)
+{
+    return m_search.input().FindAndFocusIDCodeInProductList(idCodes);
+}
+
+bool WindowProducts::findItem(const QString &text)
+{
+    return m_catalogue.FindAndFocusItemInProductList(text, false, false);
+}
+
+bool WindowProducts::isOrderId(const QString &text) const
+{
+    return ::OrderID_PreCheck(text);
+}
+
+void WindowProducts::enterOrderId(const QString &orderId, const QString &partNo)
+{
+    // The order id stays on its button (image 1): the input runs without resetting it.
+    m_search.searchOrderId(orderId, partNo);
+}

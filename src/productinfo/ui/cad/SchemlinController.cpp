@@ -1,0 +1,140 @@
+#include "productinfo/ui/cad/SchemlinController.h"
+
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/search/ClipboardMonitorController.h"
+#include "productinfo/SchemlinHandOver.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QWidget>
+
+SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
+                                       CatalogueView &catalogue, Services services)
+    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
+      m_s(std::move(services)), m_startFile(m_s.programs.SchemlinStartFileName)
+{
+    warn = [this](const QString &text) {
+        QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
+    };
+    PopupMenuSchemlin = editionMenu("PopupMenuSchemlin", "1");
+    PopupMenuSchemlinMulti = editionMenu("PopupMenuSchemlinMulti", "Multi");
+    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2Schemlin")))
+        connect(b, &QAbstractButton::clicked, this,
+                &SchemlinController::ButtonSchemlinSelectMenuClick);
+    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2SchemlinMulti")))
+        connect(b, &QAbstractButton::clicked, this,
+                &SchemlinController::ButtonSchemlinMultiSelectMenuClick);
+}
+
+QMenu *SchemlinController::editionMenu(const char *name, const char *suffix)
+{
+    auto *menu = new QMenu(&m_window);
+    menu->setObjectName(QString::fromLatin1(name));
+    const QString tail = QString::fromLatin1(suffix);
+    QAction *p = menu->addAction(QStringLiteral("Schemlin Professional"));
+    p->setObjectName(u"Schemlin5Professional" + tail);
+    connect(p, &QAction::triggered, this, [this] { chooseEdition(true); });
+    QAction *s = menu->addAction(QStringLiteral("Schemlin Starter"));
+    s->setObjectName(u"Schemlin5Starter" + tail);
+    connect(s, &QAction::triggered, this, [this] { chooseEdition(false); });
+    return menu;
+}
+
+void SchemlinController::ButtonSchemlinSelectMenuClick()
+{
+    if (m_s.programs.schemlinEditionMenu())
+        PopupMenuSchemlin->popup(QCursor::pos());
+    else
+        ButtonAdd2SchemlinClick();
+}
+
+void SchemlinController::ButtonSchemlinMultiSelectMenuClick()
+{
+    if (m_s.programs.schemlinEditionMenu())
+        PopupMenuSchemlinMulti->popup(QCursor::pos());
+    else
+        ButtonAdd2SchemlinClick();
+}
+
+void SchemlinController::selectEdition(bool professional)
+{
+    m_startFile = professional ? m_s.programs.SchemlinP5FileName : m_s.programs.SchemlinS5FileName;
+}
+
+void SchemlinController::chooseEdition(bool professional)
+{
+    selectEdition(professional);
+    ButtonAdd2SchemlinClick();
+}
+
+void SchemlinController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(3, [this](int) { handOver(m_s.programs.SchemlinP5FileName); });
+}
+
+void SchemlinController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    clipboard.setActionHandler(ClipboardAction::AT_Schemlin,
+                               [this] { handOver(m_s.programs.SchemlinP5FileName); });
+}
+
+std::optional<QStringList> SchemlinController::items() const
+{
+    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
+    const int focused = m_catalogue.currentRow();
+    if (!list || focused < 0)
+        return std::nullopt;
+    const CustomerDataRelease customer = m_catalogue.release();
+    const auto excluded = [&customer](const TListData &d) { return !customer.rowLeaves(d); };
+    const PanelOptions &options = m_panel.options;
+    const std::vector<int> selected = m_catalogue.selectedRows();
+    if (selected.size() == 1) {
+        const TListData &d = list->row(focused);
+        if (excluded(d))
+            return std::nullopt;
+        SchemlinHandOver::ShownProduct p;
+        p.quantity = controlText(m_window, "EditNo");
+        p.partNo = controlText(m_window, "LabelPartNo");
+        p.typeCode = controlText(m_window, "LabelTypeCode");
+        p.symbol = d.SYM_;
+        p.kind = d.BTN_;
+        p.stroke = controlText(m_window, "Edit_X");
+        p.id1 = controlText(m_window, "EditID1");
+        p.id2 = controlText(m_window, "EditID2");
+        p.custPartNo = m_panel.chosenCustPartNo();
+        return QStringList{SchemlinHandOver::shownItem(p)};
+    }
+    QStringList lines;
+    for (int r : selected) {
+        const TListData &d = list->row(r);
+        if (excluded(d) || d.BTN_ == u"O")
+            continue;
+        SchemlinHandOver::ListProduct p{d.PARTNO_, d.TYPE_, d.SYM_, std::nullopt};
+        if (options.custKeyPanelVisible)
+            for (const PanelCustomerKey &k : options.custKeys)
+                if (k.PartNo == d.PARTNO_)
+                    p.key = SchemlinHandOver::ListProduct::Key{k.ID1, k.ID2, k.CustPartNo};
+        lines << SchemlinHandOver::listItem(p);
+    }
+    return lines;
+}
+
+void SchemlinController::handOver(const QString &program)
+{
+    const std::optional<QStringList> lines = items();
+    if (!lines)
+        return;
+    const SchemlinHandOver::Result r =
+        SchemlinHandOver::handOver(*m_panel.launcher, program, SchemlinHandOver::partsList(*lines));
+    m_lastFile = r.file;
+    if (!r.ok)
+        warn(r.message);
+}

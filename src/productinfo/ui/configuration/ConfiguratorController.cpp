@@ -1,0 +1,182 @@
+#include "productinfo/ui/configuration/ConfiguratorController.h"
+
+#include "catalogue/CatalogueService.h"
+#include "catalogue/ClipboardMonitor.h"
+#include "catalogue/ProductDisplay.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "foundation/WebClient.h"
+#include "productinfo/LinkBuilder.h"
+#include "productinfo/ui/configuration/ConfigurationController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+constexpr char controllerName[] = "ConfiguratorController";
+}
+
+ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel,
+                                               CatalogueView &catalogue,
+                                               ConfigurationController &configuration,
+                                               CatalogueService &service, SettingsStore *store,
+                                               LocalSearch &search, const CustomerKeySource &keys,
+                                               ProductDisplay &display)
+    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
+      m_configuration(configuration), m_service(service), m_store(store), m_search(search),
+      m_keys(keys), m_display(display)
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    showException = [this](const QString &message) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Exception"), message, QMessageBox::Ok,
+                        &m_window);
+        box.exec();
+    };
+    runBrowser = [this](const ConfiguratorSite &site, const QString &url,
+                        VKOrgBrowser::Parameters parameters, VKOrgBrowser::Result &result,
+                        QString *error) {
+        return TVKOrgBrowser_MainFForm::RunVKOrgBrowser(site, url, std::move(parameters), result,
+                                                        error, &m_window);
+    };
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        ++m_generation; // a late answer is dropped
+        orderCodeAnswered(false, {});
+    });
+    if (auto *b = window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure")))
+        connect(b, &QAbstractButton::clicked, this,
+                &ConfiguratorController::ButtonRunVKOrgConfigClick);
+}
+
+ConfiguratorController *ConfiguratorController::of(QObject &window)
+{
+    return window.findChild<ConfiguratorController *>(QString::fromLatin1(controllerName),
+                                                      Qt::FindDirectChildrenOnly);
+}
+
+QString ConfiguratorController::text(const char *name) const
+{
+    return controlText(m_window, name);
+}
+
+void ConfiguratorController::setText(const char *name, const QString &value)
+{
+    if (auto *e = m_window.findChild<QLineEdit *>(QString::fromLatin1(name)))
+        e->setText(value);
+}
+
+void ConfiguratorController::ButtonRunVKOrgConfigClick()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_configuration.clearCadenasParameters();
+    m_id1 = text("EditID1");
+    const auto *id2 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID2"));
+    m_id2 = id2 && !id2->isHidden() ? id2->text() : QString();
+    m_language = VKOrgBrowser::configuratorLanguage(m_panel.language.LangPortal);
+    if (m_store)
+        VKOrgBrowser::Placement::limitTop(*m_store);
+
+    // The body is XML: it is labelled so, as the other senders of the envelope label it, rather
+    // than as the form the network layer would assume for an unlabelled post.
+    WebRequest request{"POST",
+                       m_service.orderCodeUrl(),
+                       {{"Content-Type", "text/xml"}},
+                       CatalogueService::materialInformationBody(m_id1, m_id2, true)};
+    const quint64 generation = ++m_generation;
+    m_deadline->start(orderCodeWaitMs);
+    m_service.client().sendAsync(
+        request, [this, generation, alive = QPointer(this)](const WebResponse &r) {
+            if (!alive || generation != m_generation)
+                return;
+            m_deadline->stop();
+            // The service's status is not looked at: an error page names no part number either.
+            orderCodeAnswered(r.error != u"timed out", QString::fromUtf8(r.body));
+        });
+}
+
+void ConfiguratorController::orderCodeAnswered(bool complete, const QString &answer)
+{
+    QString partNo;
+    if (complete) {
+        if (answer.contains(u"ERROR") && !m_id1.startsWith(u'C')) {
+            m_id1.clear();
+            m_id2.clear();
+        }
+        partNo = CatalogueService::optimalPartNo(answer);
+        if (partNo.isEmpty())
+            partNo = text("LabelPartNo");
+    }
+    // Without an answer in time the configurator starts without a product id.
+    VKOrgBrowser::Parameters p;
+    p.productId = partNo;
+    p.idCode1 = m_id1;
+    p.idCode2 = m_id2;
+    p.urlBase = m_language.urlBase;
+    p.language = m_language.language;
+    p.country = m_language.country;
+    p.callerId = QStringLiteral("BSK");
+
+    ConfiguratorSite site;
+    site.makerHosts = VKOrgBrowser::makerHosts(m_service.config().Protocol, m_store);
+    site.web = &m_service.client();
+    site.store = m_store;
+    site.browser = m_panel.browser;
+    site.embedded = embedded;
+    const QString url = LinkBuilder::ConfiguratorLink(m_service.config().Protocol);
+
+    // The configurator's window takes the user's input; the hourglass stays off meanwhile.
+    QApplication::restoreOverrideCursor();
+    VKOrgBrowser::Result result;
+    QString error;
+    const bool got = runBrowser(site, url, p, result, &error);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (got)
+        takeResult(result);
+    else if (!error.isEmpty())
+        showException(error);
+    end(got);
+}
+
+void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
+{
+    const auto showProduct = [this] { m_display.ShowProductInformation(false); };
+    if (r.productId == text("LabelPartNo")) {
+        setText("EditID1", r.idCode1);
+        setText("EditID2", r.idCode2);
+        m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
+        m_configuration.UpdateConfigureCaption();
+        const std::vector<CustomerSearchKey> keys =
+            m_keys.shown() ? m_keys.keys() : std::vector<CustomerSearchKey>();
+        const bool customerKey = std::any_of(keys.begin(), keys.end(),
+                                             [&](const auto &k) { return k.ID1 == r.idCode1; });
+        if (customerKey && m_catalogue.FindAndFocusItemInProductList(r.idCode1, true, true))
+            showProduct();
+        return;
+    }
+    if (m_catalogue.FindAndFocusItemInProductList(r.idCode1, false, false)) {
+        setText("EditID1", r.idCode1);
+        setText("EditID2", r.idCode2);
+        showProduct();
+        // Showing a product starts its state afresh; the configuration just taken is complete.
+        m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
+    } else {
+        m_search.findIdCode(r.idCode1 + u';' + r.idCode2);
+    }
+}
+
+void ConfiguratorController::end(bool withResult)
+{
+    QApplication::restoreOverrideCursor();
+    m_running = false;
+    Q_EMIT finished(withResult);
+}

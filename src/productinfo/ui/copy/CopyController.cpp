@@ -1,0 +1,722 @@
+#include "productinfo/ui/copy/CopyController.h"
+
+#include "catalogue/CustomerDataRelease.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/search/ClipboardMonitorController.h"
+#include "foundation/ClipboardAccess.h"
+#include "foundation/Launcher.h"
+#include "foundation/QREncode.h"
+#include "foundation/ui/controls/LnkLabel.h"
+#include "productinfo/LinkBuilder.h"
+#include "productinfo/OfficeHandOver.h"
+#include "productinfo/ProductInfoFlags.h"
+#include "productinfo/ui/configuration/ConfigurationController.h"
+#include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/Options.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWidgetAction>
+
+#include <utility>
+
+namespace {
+const char controllerName[] = "CopyController";
+
+// Menu-item names of each link kind: the stem after "Copy", "Outlook", "FF", ... and the name of
+// its plain-link item.
+struct LinkMenuNames {
+    LinkKind kind;
+    const char *stem;
+    const char *plainLink;
+};
+constexpr LinkMenuNames linkMenuNames[] = {
+    {LinkKind::DataSheet, "DataSheet", "CopyLinkDataSheet"},
+    {LinkKind::RelDataSheet, "RelDataSheet", "CopyLinkRelDataSheet"},
+    {LinkKind::UserManual, "UserManual", "CopyLinkManual"},
+    {LinkKind::SpareParts, "SpareParts", "CopyLinkSpareParts"},
+    {LinkKind::Accessories, "Accessories", "CopyLinkAccessories"},
+    {LinkKind::RevAccessories, "RevAccessories", "CopyLinkRevAccessories"},
+    {LinkKind::Documentation, "Documentation", "CopyLinkDocumentation"},
+    {LinkKind::CAD, "CAD", "CopyLinkCAD"},
+    {LinkKind::Add2Basket, "Add2Basket", "CopyLinkAdd2Basket"},
+    {LinkKind::ProductCompare, "ProductCompare", "CopyLinkProductCompare"},
+    {LinkKind::Search, "Search", "LinkSearch"},
+    {LinkKind::OnlineSearchFor, "OnlineSearchFor", nullptr},
+};
+
+// The "QR-Code" sub-menu of a link menu: its name, the item that shows the code and the copy item.
+struct QRMenuNames {
+    LinkKind kind;
+    const char *menu;
+    const char *code;
+    const char *copy;
+};
+constexpr QRMenuNames qrMenuNames[] = {
+    {LinkKind::DataSheet, "QRCodeDataSheetMain", "QRCodeDataSheet", "QRCopyDataSheet"},
+    {LinkKind::RelDataSheet, "QRCodeRelDataSheetMain", "MenuItem24", "QRCopyRelDataSheet"},
+    {LinkKind::UserManual, "QRUserManualMain", "QRUserManual", "QRCopyUserManual"},
+    {LinkKind::SpareParts, "QRCodeSparePartsMain", "QRSpareParts", "QRCopySpareParts"},
+    {LinkKind::Accessories, "QRAccessoriesMain", "QRAccessories", "QRCopyAccessories"},
+    {LinkKind::RevAccessories, "QRRevAccessoriesMain", "QRRevAccessories", "QRCopyRevAccessories"},
+    {LinkKind::Documentation, "QRDocumentationMain", "QRDocumentation", "QRCopyDocumentation"},
+    {LinkKind::CAD, "QRCADMain", "QRCAD", "QRCopyCAD"},
+    {LinkKind::ProductCompare, "QRCompareMultiMain", "QRCompareMulti", "QRCopyProductCompare"},
+};
+
+struct CopyMenuItem {
+    const char *menu;
+    const char *item;
+    TextCommand command;
+    int argument;
+    const char *caption; // English until the menus preview what they copy
+};
+constexpr CopyMenuItem copyMenuItems[] = {
+    {"PopupMenuCopyPartNo", "CopyPartNoToClipboard", TextCommand::PartNo, 0, "Copy part number"},
+    {"PopupMenuCopyPartNo", "CopyPartNoandTypeToClipboard", TextCommand::PartNoAndCode, 0,
+     "Copy part number and type code"},
+    {"PopupMenuCopyPartNo", "CopyPartNoandTypeAndRestToClipboard",
+     TextCommand::PartNoCodeDescription, 0, "Copy part number, type code and description"},
+    {"PopupMenuCopyTypeCode", "CopyTypeCodeToClipboard", TextCommand::Code, 0, "Copy type code"},
+    {"PopupMenuCopyTypeCode", "CopyTypeCodeShortToClipboard", TextCommand::TypeCodeShort, 0,
+     "Copy type code without separators"},
+    {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoToClipboard", TextCommand::CodeAndPartNo, 0,
+     "Copy type code and part number"},
+    {"PopupMenuCopyTypeCode", "CopyTypeAndPartNoAndRestToClipboard",
+     TextCommand::CodePartNoDescription, 0, "Copy type code, part number and description"},
+    {"PopupMenuCopyDescription", "CopyDescriptionToClipboard", TextCommand::Description, 1,
+     "Copy description"},
+    {"PopupMenuCopyDescription", "CopyDIZ2", TextCommand::Description, 2,
+     "Copy description, part 2"},
+    {"PopupMenuCopyDescription", "CopyDIZ3", TextCommand::Description, 3,
+     "Copy description, part 3"},
+    {"PopupMenuCopyDescription", "CopyDIZ4", TextCommand::Description, 4,
+     "Copy description, part 4"},
+    {"PopupMenuCopyDescription", "CopyDIZ5", TextCommand::Description, 5,
+     "Copy description, part 5"},
+    {"PopupMenuCopyDescription", "CopyDescrAndPartNoAndTypeToClipboard",
+     TextCommand::DescriptionPartNoCode, 0, "Copy description, part number and type code"},
+    {"PopupMenuCopyDescription", "CopyDescrAndTypeAndPartNoToClipboard",
+     TextCommand::DescriptionCodePartNo, 0, "Copy description, type code and part number"},
+    {"PopupMenuSearch", "ID1CopyCode", TextCommand::IdCode, 0, "Copy ID code"},
+    {"PopupMenuSearch", "CopyID1MatchCode", TextCommand::IdMatchCode, 0,
+     "Copy ID code as match code"},
+    {"PopupMenuSearch", "CopyIDforSAP", TextCommand::SapLines, 0, "Copy ID code for SAP"},
+    {"PopupMenuCopyAddInfo", "MenuItemCopyAddInfo", TextCommand::AddInfo, 1,
+     "Copy additional information 1"},
+    {"PopupMenuCopyAddInfo2", "MenuItemCopyAddInfo2", TextCommand::AddInfo, 2,
+     "Copy additional information 2"},
+    {"PopupMenuCopyAddInfo3", "MenuItemCopyAddInfo3", TextCommand::AddInfo, 3,
+     "Copy additional information 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAddInfo4", TextCommand::Alternative, 1,
+     "Copy additional information 4"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative2", TextCommand::Alternative, 2,
+     "Copy alternative 2"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative3", TextCommand::Alternative, 3,
+     "Copy alternative 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAlternative4", TextCommand::Alternative, 4,
+     "Copy alternative 4"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative1", TextCommand::AlternativePartNo, 1,
+     "Copy part number of alternative 1"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative2", TextCommand::AlternativePartNo, 2,
+     "Copy part number of alternative 2"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative3", TextCommand::AlternativePartNo, 3,
+     "Copy part number of alternative 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyPNAlternative4", TextCommand::AlternativePartNo, 4,
+     "Copy part number of alternative 4"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative1", TextCommand::AlternativeAll, 1,
+     "Copy part number and type code of alternative 1"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative2", TextCommand::AlternativeAll, 2,
+     "Copy part number and type code of alternative 2"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative3", TextCommand::AlternativeAll, 3,
+     "Copy part number and type code of alternative 3"},
+    {"PopupMenuCopyAddInfo4", "MenuItemCopyAllAlternative4", TextCommand::AlternativeAll, 4,
+     "Copy part number and type code of alternative 4"},
+    {"PopupMenuCopyAddInfo5", "MenuItemCopyAddInfo5", TextCommand::AddInfo, 5,
+     "Copy additional information 5"},
+    {"PopupMenuCopyAddInfo6", "MenuItemCopyAddInfo6", TextCommand::AddInfo, 6,
+     "Copy additional information 6"},
+    {"PopupMenuCopyAddInfo7", "MenuItemCopyAddInfo7", TextCommand::AddInfo, 7,
+     "Copy additional information 7"},
+    {"PopupMenuCopyAddInfo8", "MenuItemCopyAddInfo8", TextCommand::AddInfo, 8,
+     "Copy additional information 8"},
+    {"PopupMenuCopyAddInfo9", "MenuItemCopyAddInfo9", TextCommand::AddInfo, 9,
+     "Copy additional information 9"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet1", TextCommand::QuickData, 1,
+     "Copy quick data row 1"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet2", TextCommand::QuickData, 2,
+     "Copy quick data row 2"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet3", TextCommand::QuickData, 3,
+     "Copy quick data row 3"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet4", TextCommand::QuickData, 4,
+     "Copy quick data row 4"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheet5", TextCommand::QuickData, 5,
+     "Copy quick data row 5"},
+    {"PopupMenuCopyQuickDataSheet", "CopyQuickDataSheetAll", TextCommand::QuickData, 0,
+     "Copy all quick data"},
+};
+
+// The rows the quick data sheet shows: name, value.
+QList<QPair<QString, QString>> quickRows(const QWidget &window)
+{
+    QList<QPair<QString, QString>> rows;
+    if (const auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows")))
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            rows.append({tree->topLevelItem(i)->text(0), tree->topLevelItem(i)->text(1)});
+    return rows;
+}
+
+QString labelText(const QWidget &form, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (const auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
+            return label->text();
+    return {};
+}
+
+// The tool buttons of the panel and the link menus they carry.
+struct ButtonLink {
+    const char *button;
+    LinkKind kind;
+    const char *label; // the link label the menu copies or opens
+};
+constexpr ButtonLink buttonLinks[] = {
+    {"BtnDataSheet", LinkKind::DataSheet, "LnkLabelDatasheet"},
+    {"BtnRelDataSheet", LinkKind::RelDataSheet, "LnkLabelRelDatasheet"},
+    {"BtnUserManual", LinkKind::UserManual, "LnkLabelManual"},
+    {"BtnSpareParts", LinkKind::SpareParts, "LnkLabelSpareParts"},
+    {"BtnAccessories", LinkKind::Accessories, "LnkLabelAccessories"},
+    {"BtnReverseAccessories", LinkKind::RevAccessories, "LnkLabelRevAccessories"},
+    {"BtnDocumentation", LinkKind::Documentation, "LnkLabelDocumentation"},
+    {"BtnCAD", LinkKind::CAD, "LnkLabelCAD"},
+    {"BtnAdd2Basket", LinkKind::Add2Basket, "LabelAdd2OnlineBasket"},
+    {"BtnCompareMulti", LinkKind::ProductCompare, "LnkLabelCompareMulti"},
+};
+
+// The labels whose click opens a copy menu, and that menu.
+constexpr std::pair<const char *, const char *> labelMenus[] = {
+    {"LabelPartNo", "PopupMenuCopyPartNo"},           {"LabelTypeCode", "PopupMenuCopyTypeCode"},
+    {"LabelDESCRIPTION", "PopupMenuCopyDescription"}, {"Label_Add_Info1", "PopupMenuCopyAddInfo"},
+    {"Label_Add_Info2", "PopupMenuCopyAddInfo2"},     {"Label_Add_Info3", "PopupMenuCopyAddInfo3"},
+    {"Label_Add_Info4", "PopupMenuCopyAddInfo4"},     {"Label_Add_Info5", "PopupMenuCopyAddInfo5"},
+    {"Label_Add_Info6", "PopupMenuCopyAddInfo6"},     {"Label_Add_Info7", "PopupMenuCopyAddInfo7"},
+    {"Label_Add_Info8", "PopupMenuCopyAddInfo8"},     {"Label_Add_Info9", "PopupMenuCopyAddInfo9"},
+};
+
+// Opens a label's menu at the mouse on a plain click; a drag that selects text does not. The menu
+// waits for the double-click time: a second click copies the caption instead (the open menu
+// would otherwise take that click).
+class ClickMenu : public QObject {
+public:
+    ClickMenu(QLabel *label, QMenu *menu) : QObject(label), m_menu(menu)
+    {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_menu->popup(m_at); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_timer.stop();
+            m_afterDoubleClick = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const auto *label = static_cast<QLabel *>(watched);
+            if (std::exchange(m_afterDoubleClick, false))
+                return QObject::eventFilter(watched, event);
+            if (mouse->button() == Qt::LeftButton && !label->hasSelectedText() &&
+                !label->text().isEmpty()) {
+                m_at = mouse->globalPosition().toPoint();
+                m_timer.start(QApplication::doubleClickInterval());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMenu *m_menu;
+    QTimer m_timer;
+    QPoint m_at;
+    bool m_afterDoubleClick = false;
+};
+
+Browser browserOf(LinkAction action)
+{
+    switch (action) {
+    case LinkAction::Firefox:
+        return Browser::Firefox;
+    case LinkAction::Chrome:
+        return Browser::Chrome;
+    case LinkAction::InternetExplorer:
+        return Browser::InternetExplorer;
+    case LinkAction::Edge:
+        return Browser::Edge;
+    default:
+        return Browser::Default;
+    }
+}
+
+LinkAction actionOf(Browser browser)
+{
+    switch (browser) {
+    case Browser::Firefox:
+        return LinkAction::Firefox;
+    case Browser::Chrome:
+        return LinkAction::Chrome;
+    case Browser::InternetExplorer:
+        return LinkAction::InternetExplorer;
+    case Browser::Edge:
+        return LinkAction::Edge;
+    case Browser::Default:
+        break;
+    }
+    return LinkAction::Link;
+}
+
+QString linkOf(const QWidget *root, const char *labelName)
+{
+    const auto *label = root->findChild<TLnkLabel *>(QString::fromLatin1(labelName));
+    return label ? label->Link() : QString();
+}
+
+} // namespace
+
+CopyController::CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
+                               ProductInfoPanel &panel, const ProductInfoFlags &flags,
+                               ClipboardMonitorController &clipboard, CatalogueView &catalogue,
+                               const ConfigurationController &configuration, const Options &options)
+    : QObject(&window), m_window(window), m_ui(ui), m_language(language), m_panel(panel),
+      m_flags(flags), m_catalogue(catalogue), m_configuration(configuration), m_options(options),
+      m_qr(new TQRBarcode(this)), m_access(std::make_unique<QtClipboardAccess>()),
+      m_writer(std::make_unique<ClipboardWriter>(*m_access)),
+      m_commands(std::make_unique<CopyCommands>(*m_writer, *this))
+{
+    setObjectName(QString::fromLatin1(controllerName));
+    m_qr->setObjectName(QStringLiteral("QRBarcode"));
+    for (const char *name : {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
+        if (auto *label = window.findChild<QLabel *>(QString::fromLatin1(name)))
+            copyOnDoubleClick(label);
+    connectPanel();
+    connectClipboardActions(clipboard);
+}
+
+CopyController::~CopyController() = default;
+
+CopyController *CopyController::of(QObject &window)
+{
+    return window.findChild<CopyController *>(QString::fromLatin1(controllerName),
+                                              Qt::FindDirectChildrenOnly);
+}
+
+void CopyController::setClipboardAccess(std::unique_ptr<ClipboardAccess> access)
+{
+    m_writer->setAccess(*access);
+    m_access = std::move(access);
+}
+
+DetailValues CopyController::values() const
+{
+    DetailValues v;
+    ProductHeading &h = v.heading;
+    h.partNo = labelText(m_window, {"LabelPartNo"});
+    h.typeCode = labelText(m_window, {"LabelTypeCode"});
+    h.description = labelText(m_window, {"LabelDESCRIPTION"});
+    h.id1 = m_ui.EditID1->text();
+    h.id2 = m_ui.EditID2->text();
+    h.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
+    h.strokeTypeCode = h.typeCode;
+    h.catalogueLink = linkOf(&m_window, "LabelSearch");
+    if (const auto row = m_panel.focusedRow())
+        h.rowKind = row->BTN_;
+    const ProductPanelState &s = m_panel.state();
+    // The core-range star of the shown product.
+    h.starVisible = s.visible.value(QStringLiteral("LabelStar"));
+    if (const InterfaceLanguage *language = m_language) {
+        v.languageCaption = language->texts().line(12);
+        v.protocol = language->state().Protocol;
+    }
+    if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("LanguageCB")))
+        v.languageName = box->currentText();
+    for (int i = 1; i <= 9; ++i)
+        v.addInfo[size_t(i - 1)] = s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
+    // The add-on file of column 4 turns it into alternatives.
+    v.showAlternatives = m_flags.ShowAlternatives || m_panel.options.showAlternatives;
+    v.alternatives = m_panel.alternatives();
+    v.quickData = quickRows(m_window);
+    return v;
+}
+
+QString CopyController::link(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::DataSheet:
+        return m_panel.rebuildDataSheetLink(m_configuration.state() == TConfigurationState::csOK);
+    case LinkKind::SpareParts:
+        return m_panel.rebuildSparePartsLink();
+    case LinkKind::ProductCompare:
+        return m_panel.rebuildCompareLink();
+    case LinkKind::Search:
+        return m_panel.rebuildSearchLink();
+    case LinkKind::OnlineSearchFor:
+        return linkOf(&m_window, "LabelSearchSP");
+    case LinkKind::Drawing:
+        if (auto *pictures = PicturePanels::find(&m_window))
+            return pictures->addresses().Image_SI0_URL;
+        return {};
+    case LinkKind::HiResPhoto:
+        if (auto *pictures = PicturePanels::find(&m_window))
+            return pictures->addresses().ImagePICHiRes_URL;
+        return {};
+    case LinkKind::Add2Basket:
+        return m_panel.rebuildBasketLink();
+    case LinkKind::AlternativesCompare:
+        return m_panel.rebuildAlternativesCompareLink();
+    default:
+        for (const ButtonLink &b : buttonLinks)
+            if (b.kind == kind)
+                return linkOf(&m_window, b.label);
+    }
+    return {};
+}
+
+QString CopyController::caption(LinkKind kind) const
+{
+    switch (kind) {
+    case LinkKind::Add2Basket:
+        return labelText(m_window, {"LabelAdd2OnlineBasket"});
+    case LinkKind::ProductCompare: {
+        // The part numbers as the comparison's address lists them.
+        QStringList parts = m_panel.selectedPartNumbers();
+        if (parts.isEmpty())
+            if (const auto row = m_panel.focusedRow())
+                parts << row->PARTNO_;
+        QString joined;
+        LinkBuilder::GetProductCompareLink(m_panel.language, parts, &joined);
+        return QString(controlHint(m_window, "BtnCompareMulti")).remove(u'&') + u' ' + joined;
+    }
+    case LinkKind::Search:
+        return m_ui.EditID1->placeholderText();
+    case LinkKind::OnlineSearchFor:
+        return labelText(m_window, {"LabelSearchSP"});
+    default:
+        for (const ButtonLink &b : buttonLinks)
+            if (b.kind == kind)
+                return controlHint(m_window, b.button);
+        return {};
+    }
+}
+
+LaunchResult CopyController::openInBrowser(const QString &link, LinkAction browser)
+{
+    return m_panel.launcher->openLink(link, browserOf(browser));
+}
+
+void CopyController::showWarning(const QString &warning)
+{
+    // The panel's warning, as its own links report a browser that cannot start.
+    if (m_panel.warn)
+        m_panel.warn(warning);
+}
+
+bool CopyController::ticketSystemCopy() const
+{
+    return m_options.flag(u"OTRS");
+}
+
+OfficeHandOver::SubjectInput CopyController::subjectInput(bool withDetails) const
+{
+    OfficeHandOver::SubjectInput in;
+    in.withDetails = withDetails;
+    in.heading = values().heading;
+    in.ticketSystemCopy = ticketSystemCopy();
+    const CustomerDataRelease customer = m_catalogue.release();
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QByteArray label = "Label_Add_Info" + QByteArray::number(int(i) + 1);
+        in.addInfoCaptions[i] = controlText(m_window, label.constData());
+        in.addInfoOnClipboard[i] = customer.AddInfoShowOnClipboard(int(i) + 1);
+    }
+    return in;
+}
+
+void CopyController::outlook(const QString &subject, bool withDetails)
+{
+    OfficeHandOver::SubjectInput in = subjectInput(withDetails);
+    in.subject = subject;
+    showHandOverResult(m_window,
+                       OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
+                                                OfficeHandOver::mailSubject(in), {},
+                                                m_commands->lastBlock().TXTString,
+                                                OfficeHandOver::Body::Text));
+}
+
+void showHandOverResult(QWidget &window, const OfficeHandOver::Result &r)
+{
+    if (!r.ok) {
+        QMessageBox::critical(&window, QStringLiteral("Error"), r.message);
+        return;
+    }
+    if (r.notice.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), r.notice,
+                                QMessageBox::Ok, &window);
+    box->setObjectName(QStringLiteral("HandOverNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
+{
+    const LinkMenuNames *names = nullptr;
+    for (const LinkMenuNames &n : linkMenuNames)
+        if (n.kind == kind)
+            names = &n;
+    if (!names)
+        return nullptr;
+    auto *menu = new QMenu(parent);
+    const QString stem = QString::fromLatin1(names->stem);
+    struct Item {
+        const char *caption;
+        const char *prefix;
+        LinkAction action;
+    };
+    static constexpr Item items[] = {
+        {"&Copy", "Copy", LinkAction::Copy},        {"Outlook", "Outlook", LinkAction::Outlook},
+        {"FF", "FF", LinkAction::Firefox},          {"CH", "CH", LinkAction::Chrome},
+        {"IE", "IE", LinkAction::InternetExplorer}, {"ED", "ED", LinkAction::Edge},
+    };
+    for (const Item &item : items) {
+        QAction *a = menu->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(kind == LinkKind::ProductCompare && item.action == LinkAction::Copy
+                             ? QStringLiteral("MenuItemProductCompare")
+                             : QString::fromLatin1(item.prefix) + stem);
+        a->setProperty("imageIndex", int(item.action));
+        connect(a, &QAction::triggered, this,
+                [this, kind, action = item.action] { m_commands->linkCommand(kind, action); });
+    }
+    addQRCodeMenu(*menu, kind);
+    if (names->plainLink) {
+        menu->addSeparator();
+        QAction *a = menu->addAction(QStringLiteral("Link"));
+        a->setObjectName(QString::fromLatin1(names->plainLink));
+        a->setProperty("imageIndex", int(LinkAction::Link));
+        if (kind == LinkKind::Search)
+            connect(a, &QAction::triggered, this,
+                    [this] { m_commands->linkCommand(LinkKind::Search, LinkAction::Link); });
+        else
+            connect(a, &QAction::triggered, this, [this, kind] { m_commands->copyLink(kind); });
+    }
+    return menu;
+}
+
+void CopyController::showLinkAsQRCode(LinkKind kind)
+{
+    m_qr->setQRText(kind == LinkKind::ProductCompare ? m_panel.rebuildCompareLink(true)
+                                                     : link(kind));
+    m_qr->GenerateQR();
+}
+
+void CopyController::addQRCodeMenu(QMenu &menu, LinkKind kind)
+{
+    const QRMenuNames *names = nullptr;
+    for (const QRMenuNames &n : qrMenuNames)
+        if (n.kind == kind)
+            names = &n;
+    if (!names)
+        return;
+    auto *sub = new QMenu(QStringLiteral("QR-Code"), &menu);
+    sub->setObjectName(QString::fromLatin1(names->menu));
+    menu.addMenu(sub)->setObjectName(QString::fromLatin1(names->menu) + QStringLiteral("Item"));
+    // The code itself, centred over the menu's width, as high as its bitmap.
+    auto *code = new QWidgetAction(sub);
+    code->setObjectName(QString::fromLatin1(names->code));
+    auto *picture = new QLabel(sub);
+    picture->setObjectName(QString::fromLatin1(names->code) + QStringLiteral("Picture"));
+    picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    code->setDefaultWidget(picture);
+    sub->addAction(code);
+    QAction *copy = sub->addAction(QStringLiteral("&Copy"));
+    copy->setObjectName(QString::fromLatin1(names->copy));
+    connect(sub, &QMenu::aboutToShow, this, [this, kind, picture, code, copy] {
+        showLinkAsQRCode(kind);
+        const QImage bitmap = m_qr->GetQRBitmap();
+        picture->setPixmap(QPixmap::fromImage(bitmap));
+        picture->setFixedHeight(bitmap.height());
+        // Without a link there is no code: no empty entry, nothing to copy.
+        code->setVisible(!bitmap.isNull());
+        copy->setEnabled(!bitmap.isNull());
+    });
+    // A picture only: the monitor, which reads text, finds nothing to search.
+    connect(copy, &QAction::triggered, this,
+            [this] { m_writer->CopyImageToClipboard(m_qr->GetQRBitmap()); });
+}
+
+std::optional<std::pair<TextCommand, int>> CopyController::commandOfItem(QStringView item)
+{
+    for (const CopyMenuItem &entry : copyMenuItems)
+        if (item == QLatin1String(entry.item))
+            return std::pair(entry.command, entry.argument);
+    return std::nullopt;
+}
+
+QMenu *CopyController::buildCopyMenu(const QString &menuName, QWidget *parent)
+{
+    QMenu *menu = nullptr;
+    for (const CopyMenuItem &entry : copyMenuItems) {
+        if (menuName != QLatin1String(entry.menu))
+            continue;
+        if (!menu) {
+            menu = new QMenu(parent);
+            menu->setObjectName(menuName);
+        }
+        QAction *a = menu->addAction(QString::fromLatin1(entry.caption));
+        a->setObjectName(QString::fromLatin1(entry.item));
+        connect(a, &QAction::triggered, this,
+                [this, command = entry.command, argument = entry.argument] {
+                    m_commands->copyText(command, argument);
+                });
+    }
+    return menu;
+}
+
+void CopyController::copyOnDoubleClick(QWidget *label)
+{
+    label->installEventFilter(this);
+}
+
+void CopyController::addPictureLinkItems(PicturePanels &pictures)
+{
+    const std::tuple<QMenu *, const char *, LinkKind> items[] = {
+        {pictures.PopupMenuCopyDrawing, "CopyItemDrawingLink", LinkKind::Drawing},
+        {pictures.PopupMenuCopyPhoto, "CopyLinkPhoto", LinkKind::HiResPhoto},
+    };
+    for (const auto &[menu, name, kind] : items) {
+        if (!menu || menu->findChild<QAction *>(QString::fromLatin1(name)))
+            continue;
+        QAction *a = menu->addAction(QStringLiteral("Link"));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setProperty("imageIndex", int(LinkAction::Link));
+        connect(a, &QAction::triggered, this, [this, kind = kind] { m_commands->copyLink(kind); });
+    }
+}
+
+bool CopyController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        if (const auto *label = qobject_cast<QLabel *>(watched)) {
+            m_writer->CopyTextToClipboard(label->text(), MonitorMark::Ignored);
+            return true;
+        }
+    return QObject::eventFilter(watched, event);
+}
+
+LaunchResult CopyController::openInChosenBrowser(const TLnkLabel &label, Browser browser)
+{
+    return commands().Add_and_Copy(label.text(), label.Link(), false, actionOf(browser), {});
+}
+
+void CopyController::connectPanel()
+{
+    CopyController *copy = this;
+
+    // The buttons open their link on a click and offer the link menu on their arrow.
+    for (const ButtonLink &b : buttonLinks)
+        if (auto *button = m_window.findChild<QToolButton *>(QString::fromLatin1(b.button))) {
+            button->setMenu(copy->buildLinkMenu(b.kind, button));
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    for (const char *name : {"LabelSearch", "LabelSearchSP"})
+        if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(name))) {
+            QMenu *menu = copy->buildLinkMenu(name == std::string_view("LabelSearch")
+                                                  ? LinkKind::Search
+                                                  : LinkKind::OnlineSearchFor,
+                                              label);
+            label->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(label, &QWidget::customContextMenuRequested, menu,
+                    [label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
+        }
+    // The search button beside the first input field offers the ID-code copies on its arrow.
+    if (auto *search = m_window.findChild<QToolButton *>(QStringLiteral("RightButton")))
+        if (QMenu *menu = copy->buildCopyMenu(QStringLiteral("PopupMenuSearch"), search)) {
+            search->setMenu(menu);
+            search->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    for (const auto &[labelName, menuName] : labelMenus)
+        if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(labelName)))
+            if (QMenu *menu = copy->buildCopyMenu(QString::fromLatin1(menuName), label))
+                new ClickMenu(label, menu);
+    if (auto *quick = m_window.findChild<QWidget *>(QStringLiteral("QuickDatasheet")))
+        if (QMenu *menu =
+                copy->buildCopyMenu(QStringLiteral("PopupMenuCopyQuickDataSheet"), quick)) {
+            quick->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(quick, &QWidget::customContextMenuRequested, menu,
+                    [quick, menu](const QPoint &at) { menu->popup(quick->mapToGlobal(at)); });
+        }
+}
+
+void CopyController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    using A = ClipboardAction;
+    const std::pair<A, TextCommand> textActions[] = {
+        {A::CB_PartNo, TextCommand::PartNo},
+        {A::CB_PartNoType, TextCommand::PartNoAndCode},
+        {A::CB_PartNotypeDesignation, TextCommand::PartNoCodeDescription},
+        {A::CB_Designation, TextCommand::Description},
+        {A::CB_Type, TextCommand::Code},
+        {A::CB_TypePartNo, TextCommand::CodeAndPartNo},
+        {A::CB_TypePartNoDesignation, TextCommand::CodePartNoDescription},
+    };
+    for (const auto &[action, command] : textActions)
+        clipboard.setActionHandler(action,
+                                   [this, command = command] { m_commands->copyBack(command); });
+
+    // The pictures, from the panels as they are when the action runs.
+    auto pictures = [this] { return PicturePanels::find(&m_window); };
+    clipboard.setActionHandler(A::CB_LineDrawing, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->Copy_Drawing();
+    });
+    clipboard.setActionHandler(A::CB_Photo, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->CopyPhotoWhenLoaded();
+    });
+    clipboard.setActionHandler(A::CB_Symbol, [pictures] {
+        if (PicturePanels *p = pictures())
+            p->Copy_Sym();
+    });
+}
+
+void CopyController::registerActions(ActionRegistry &actions)
+{
+    for (int code : {81, 82, 83, 84, 85, 94, 97, 98})
+        actions.registerHandler(code, [this](int c) { m_commands->runFunctionKey(c); });
+    auto pictures = [this] { return PicturePanels::find(&m_window); };
+    actions.registerHandler(86, [pictures](int) {
+        if (PicturePanels *p = pictures())
+            p->Copy_Drawing();
+    });
+    actions.registerHandler(87, [pictures](int) {
+        if (PicturePanels *p = pictures())
+            p->CopyPhotoWhenLoaded();
+    });
+    actions.registerHandler(88, [pictures](int) {
+        if (PicturePanels *p = pictures())
+            p->Copy_Sym();
+    });
+}

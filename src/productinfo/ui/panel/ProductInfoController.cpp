@@ -1,0 +1,366 @@
+#include "productinfo/ui/panel/ProductInfoController.h"
+
+#include "catalogue/CatalogueProductLookup.h"
+#include "catalogue/InputState.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ProductListDelegate.h"
+#include "catalogue/ui/search/ClipboardMonitorController.h"
+#include "foundation/Launcher.h"
+#include "foundation/PackArchive.h"
+#include "productinfo/LinkBuilder.h"
+#include "productinfo/ProductInfoFlags.h"
+#include "productinfo/ui/copy/CopyController.h"
+#include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/PortalGeneration.h"
+#include "shell/ReturnActions.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/CommandGuard.h"
+#include "ui_MainForm.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+constexpr int kTopAreaDragLimit = 320;
+
+// A button under the photo: its caption breaks at the blank nearest its middle, so that the
+// narrow photo column keeps its width instead of widening the window.
+class TwoLineToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override
+    {
+        QStyleOptionToolButton opt = shownOption();
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, opt.text);
+        return style()->sizeFromContents(QStyle::CT_ToolButton, &opt, text + QSize(8, 6), this);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        painter.drawComplexControl(QStyle::CC_ToolButton, shownOption());
+    }
+
+private:
+    QStyleOptionToolButton shownOption() const
+    {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        qsizetype best = -1;
+        for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1))
+            if (best < 0 || std::abs(caption.size() / 2 - i) < std::abs(caption.size() / 2 - best))
+                best = i;
+        if (best >= 0)
+            opt.text = caption.left(best) + u'\n' + caption.mid(best + 1);
+        return opt;
+    }
+};
+} // namespace
+
+ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
+                                             InputState &input, ProductInfoFlags &flags,
+                                             InterfaceLanguage *language, CatalogueView &catalogue)
+    : QObject(&window), m_window(window), m_ui(ui), m_input(input), m_flags(flags),
+      m_language(language), m_catalogue(catalogue)
+{
+    setObjectName(QStringLiteral("ProductInfoController"));
+    Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
+    m_panel = new ProductInfoPanel(&window, ui.PanelDetail, catalogue, *this);
+    // Outdated products have fixed colours: a red banner and light rows.
+    m_panel->options.clOutdatedPart = QColor(0xD0, 0x00, 0x19);
+    m_panel->options.clOutdatedPartLight = QColor(0xFF, 0xEB, 0xF3);
+    connect(m_panel, &ProductInfoPanel::heightChanged, this,
+            &ProductInfoController::UpdateTopSplitterMinSize);
+    ui.PanelSubTop->setMaximumHeight(kTopAreaDragLimit);
+    buildPhotoArea();
+
+    // The chosen browser and the other options come from the settings (SettingsController).
+    if (language) {
+        // The panel speaks the interface language; the window's texts follow right after.
+        connect(language, &InterfaceLanguage::languageChanged, m_panel,
+                [this, language](const LanguageState &state) {
+                    m_panel->language = state;
+                    m_panel->text = [language](int line) { return language->texts().line(line); };
+                    m_panel->options.outdatedDescription =
+                        language->texts().OutdatedProductsDescription();
+                    m_panel->retranslate();
+                });
+    }
+
+    // The catalogue's look-ups, once it is loaded.
+    connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {
+        m_panel->lookup = std::make_shared<CatalogueProductLookup>(
+            catalogue.catalogue(), catalogue.productList(), catalogue.addOnData());
+        if (catalogue.addOnData())
+            takeAddOnOptions(*catalogue.addOnData());
+    });
+    UpdateTopSplitterMinSize();
+}
+
+ProductKeyLinks ProductInfoController::productKeyLinks(const ProductKeyInput &key) const
+{
+    return LinkBuilder::ProductKeyLinksOf(m_language ? m_language->state() : m_panel->language,
+                                          key.protocol, key.key);
+}
+
+void ProductInfoController::showEmptyDetailPanel(const ProductKeyInput &key)
+{
+    // Nothing stays selected or shown: what the user copies or orders next cannot be the
+    // previous product.
+    m_catalogue.clearSelection();
+    m_panel->ShowUnresolvedProductKey(productKeyLinks(key));
+}
+
+void ProductInfoController::showProductKeyLinks(const ProductKeyInput &key)
+{
+    m_panel->ShowProductKeyLinks(productKeyLinks(key));
+}
+
+void ProductInfoController::showOrderIdButton(const QString &orderId)
+{
+    m_panel->setOrderId(orderId);
+}
+
+std::optional<QString> ProductInfoController::applyStroke(const QString &stroke)
+{
+    return m_panel->Edit_XKeyUp(stroke);
+}
+
+void ProductInfoController::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void ProductInfoController::openWebLink(const QString &link)
+{
+    if (const LaunchResult r = Launcher::instance().openLink(link, m_panel->browser);
+        !r.ok() && !r.message.isEmpty())
+        m_panel->warn(r.message);
+}
+
+void ProductInfoController::loadPictures(const std::optional<TListData> &row)
+{
+    PicturePanels *pictures = m_pictures;
+    if (!pictures) // not before the first activation
+        return;
+    if (!row) {
+        pictures->clearShown();
+        return;
+    }
+    pictures->LoadPhoto(*row);
+    pictures->LoadSymbol(*row);
+}
+
+LaunchResult ProductInfoController::openInChosenBrowser(TLnkLabel *label, Browser browser)
+{
+    // The copy commands are built after the panel, which cannot open a link before the window
+    // shows.
+    return CopyController::of(m_window)->openInChosenBrowser(*label, browser);
+}
+
+void ProductInfoController::connectClipboardActions(ClipboardMonitorController &clipboard)
+{
+    using A = ClipboardAction;
+    // The panel's own buttons: a product that has no such page keeps the button disabled, and
+    // then the action does nothing either.
+    const std::pair<A, const char *> buttons[] = {
+        {A::DO_Documentation, "BtnDocumentation"},
+        {A::DO_Datasheet, "BtnDataSheet"},
+        {A::AT_OnlineBasket, "BtnAdd2Basket"},
+    };
+    for (const auto &[action, name] : buttons)
+        clipboard.setActionHandler(action, [this, name = name] {
+            auto *button = m_window.findChild<QToolButton *>(QString::fromLatin1(name));
+            if (button && button->isEnabled())
+                button->click();
+        });
+    clipboard.setActionHandler(A::DO_Spareparts, [this] {
+        if (m_panel->state().enabled.value(QStringLiteral("BtnSpareParts")))
+            m_panel->BtnSparePartsClick();
+    });
+    clipboard.setActionHandler(A::DO_Accessories, [this] {
+        if (m_panel->state().enabled.value(QStringLiteral("BtnAccessories")))
+            m_panel->BtnAccessoriesClick();
+    });
+}
+
+void ProductInfoController::buildPhotoArea()
+{
+    Ui::MainForm *ui = &m_ui;
+
+    // The detail panel's photo (the form's picture label) and symbol beside the texts, and the
+    // offer to fetch the picture pack when none is installed.
+    ui->ImagePIC->setObjectName(QStringLiteral("Image_SI0"));
+    ui->ImagePIC->setMinimumSize(110, 90);
+    auto *symbol = new QLabel(ui->PanelPhoto);
+    symbol->setObjectName(QStringLiteral("Image_SYM"));
+    symbol->setAlignment(Qt::AlignCenter);
+    symbol->setMinimumSize(48, 40);
+    symbol->setMaximumHeight(64);
+    ui->layoutPhoto->addWidget(symbol);
+    auto *getPack = new TwoLineToolButton(ui->PanelPhoto);
+    getPack->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
+    getPack->setText(QStringLiteral("Download pictures"));
+    getPack->hide();
+    ui->layoutPhoto->addWidget(getPack, 0, Qt::AlignHCenter);
+    ui->layoutPhoto->setContentsMargins(2, 2, 2, 2);
+    ui->layoutPhoto->addStretch(1);
+}
+
+void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders,
+                                          PictureSurroundings &surroundings)
+{
+    if (PicturePanels::find(&m_window))
+        return;
+    folders.Protocol = m_language ? m_language->state().Protocol : m_panel->language.Protocol;
+    PicturePanels *pictures =
+        PicturePanels::install(&m_window, m_window.centralWidget(), web, folders, surroundings);
+    m_pictures = pictures;
+    auto *photo = m_window.findChild<QLabel *>(QStringLiteral("Image_SI0"));
+    auto *symbol = m_window.findChild<QLabel *>(QStringLiteral("Image_SYM"));
+    if (CopyController *copy = CopyController::of(m_window))
+        copy->addPictureLinkItems(*pictures);
+    if (photo)
+        pictures->attachPhoto(photo);
+    if (symbol)
+        pictures->attachSymbol(symbol);
+    if (auto *getPack = m_window.findChild<QToolButton *>(QStringLiteral("ButtonGetLocalPIC"))) {
+        getPack->setVisible(!pictures->localPackAvailable());
+        connect(getPack, &QToolButton::clicked, pictures,
+                [pictures] { pictures->ButtonGetLocalPICClick(); });
+    }
+    // Picture copies take the window's one clipboard path.
+    if (CopyController *copy = CopyController::of(m_window))
+        pictures->clipboard = &copy->writer();
+    // The product list's thumbnail column, only with the picture pack.
+    if (ProductListDelegate *painter =
+            ProductListDelegate::of(m_window.findChild<QTreeView *>(QStringLiteral("ProductList"))))
+        painter->setThumbnailSource(
+            pictures->localPackAvailable()
+                ? ProductListDelegate::ThumbnailSource(
+                      [pictures = QPointer(pictures)](const TListData &row, int side) {
+                          return pictures ? pictures->LoadThumbnailPhoto(row, side) : QImage();
+                      })
+                : ProductListDelegate::ThumbnailSource());
+}
+
+void ProductInfoController::releasePictures()
+{
+    PackRegistry::FreeArchiveRegistry();
+}
+
+void ProductInfoController::ShowProductInformation(bool keepCustNo)
+{
+    m_input.IsOrderIDInput = false;
+    Q_EMIT showingProduct();
+    m_panel->ShowProductInformation(keepCustNo);
+}
+
+void ProductInfoController::UpdateTopSplitterMinSize()
+{
+    Ui::MainForm *ui = &m_ui;
+    const int min = 132 + (m_flags.TopPanelExpanded ? ui->EditID2->sizeHint().height() : 0);
+    // Never less than the detail panel needs for its texts and wrapped buttons.
+    const int panel = ui->PanelSubTop->layout()->minimumSize().height();
+    const int needed = qMax(min, panel);
+    // The input area may be dragged up to 320 pixels high, no further, unless its buttons need
+    // more in a narrow window: cut off, they could not be pressed.
+    ui->PanelSubTop->setMaximumHeight(qMax(kTopAreaDragLimit, needed));
+    ui->PanelSubTop->setMinimumHeight(needed);
+    QList<int> sizes = ui->SplitterTop->sizes();
+    if (sizes.size() > 1 && sizes[0] > 0 && sizes[0] < needed) {
+        // The list below gives up the rows the top area now needs.
+        sizes[1] -= needed - sizes[0];
+        sizes[0] = needed;
+        ui->SplitterTop->setSizes(sizes);
+    }
+}
+
+void ProductInfoController::SetIsZep()
+{
+    const bool zep = PortalGeneration::isZep(m_panel->language.block, QDate::currentDate());
+    m_flags.IS_ZEP = zep;
+    m_panel->language.IS_ZEP = zep;
+}
+
+void ProductInfoController::PanelPhotoHiResClick()
+{
+    if (auto *pictures = PicturePanels::find(&m_window))
+        pictures->PanelPhotoHiResClick();
+}
+
+void ProductInfoController::ImageSymHiResClick()
+{
+    if (auto *pictures = PicturePanels::find(&m_window))
+        pictures->ImageSymHiResClick();
+}
+
+void ProductInfoController::registerActions(ActionRegistry &actions)
+{
+    actions.registerHandler(
+        2, whenEnabled(m_window, "BtnAdd2Basket", [this] { m_panel->BtnAdd2BasketClick(); }));
+    actions.registerHandler(
+        96, whenEnabled(m_window, "BtnUserManual", [this] { m_panel->BtnUserClick(); }));
+    actions.registerHandler(
+        53, whenEnabled(m_window, "BtnAccessories", [this] { m_panel->BtnAccessoriesClick(); }));
+    actions.registerHandler(
+        55, whenEnabled(m_window, "BtnSpareParts", [this] { m_panel->BtnSparePartsClick(); }));
+    actions.registerHandler(ReturnActions::SearchCode,
+                            [this](int) { m_panel->ButtonSearchClick(); });
+}
+
+void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
+{
+    PanelOptions &o = m_panel->options;
+    o.addMessageShow = d.messages.has_value();
+    for (int n = 1; n <= 9; ++n) {
+        const auto &file = d.addInfo[std::size_t(n)];
+        const std::size_t i = std::size_t(n - 1);
+        o.addInfoShow[i] = file.has_value();
+        if (!file)
+            continue;
+        o.addInfoDescription[i] = file->AdditionalInformationDescription;
+        o.addInfoEmptyValue[i] = file->EmptyValueAdditionalInformation;
+        o.addInfoColour[i] = AddOn::toColor(file->clAddInfo);
+    }
+    o.showAlternatives = d.ShowAlternatives;
+    o.release = CustomerDataRelease(&d);
+    if (d.products)
+        for (std::size_t g = 0; g < 10; ++g) {
+            o.additionalProductsDescription[g] = d.products->Description[g];
+            o.clAdditionalPart[g] = AddOn::toColor(d.products->ColorBack[g]);
+            o.clAdditionalPartLight[g] = AddOn::toColor(d.products->ColorFont[g]);
+        }
+    o.custKeyPanelVisible = d.searchKeys.has_value();
+    o.custKeys.clear();
+    if (d.searchKeys) {
+        o.showFastType = d.searchKeys->ShowFastType;
+        o.additionalSearchDescription = d.searchKeys->AdditionalSearchDescription;
+        if (const QColor c = AddOn::toColor(d.searchKeys->BackColor); c.isValid())
+            o.custNoLegendColour = c;
+    }
+    if (d.searchKeys)
+        for (const AddOn::TAddSearchKey &k : d.searchKeys->keys)
+            o.custKeys.append({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+}
