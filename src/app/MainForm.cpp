@@ -18,6 +18,7 @@
 #include "catalogue/ui/list/AccessoryController.h"
 #include "catalogue/ui/list/BrowseController.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListLayout.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
@@ -57,6 +58,7 @@
 #include "productinfo/ui/documents/DocumentsController.h"
 #include "productinfo/ui/panel/AlternativesController.h"
 #include "productinfo/ui/panel/DeliveryDateController.h"
+#include "productinfo/ui/panel/IdCodeFields.h"
 #include "productinfo/ui/panel/PageCommandsController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/ProductInfoController.h"
@@ -427,7 +429,7 @@ void TMainForm::buildControllers()
     auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this,
                                                          *windows().Add2AdditionalSearchKeyForm);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
-    new EncipherCommands(*this);
+    auto *encipher = new EncipherCommands(*this);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
     if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))
@@ -437,44 +439,56 @@ void TMainForm::buildControllers()
     auto *clipboard = m_clipboard =
         new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
-    new PageCommandsController(*this, *ui, *productInfo, store);
+    auto *pages = new PageCommandsController(*this, *ui, *productInfo, store);
+    // The product's services read and fill the search bar's codes.
+    const IdCodeFields idCodes{*ui->EditID1, *ui->EditID2, *ui->Edit_X};
     // The copies rebuild the data-sheet link with the configuration check's state.
-    auto *configuration =
-        new ConfigurationController(*this, *productInfo, *catalogueView, search->service(), *this);
+    auto *configuration = m_configuration = new ConfigurationController(
+        *this, *productInfo, idCodes, *catalogueView, search->service(), *this, prompts());
+    // Before the parts lists, which configure their rows in it.
+    auto *configurator = m_configurator = new ConfiguratorController(
+        *this, *productInfo, idCodes, *catalogueView, *configuration, search->service(), store,
+        *search, *searchKeys, *this, prompts());
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
                                     *catalogueView, *configuration, *c.options);
     auto *copyAll = m_copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView,
                                                       *copy, *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
-    m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *products,
-                                          *catalogueView, *clipboard, *c.options, m_laterWindows,
-                                          {*store, c.APP_Pfad, search->service(), *c.Language, c});
+    m_partsList = new PartsListController(
+        *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard, *c.options,
+        m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c, *configurator});
     m_shell = new ShellController(*this, *ui, *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
-    new AlternativesController(*this, *productInfo, *copy);
+    auto *alternatives = new AlternativesController(*this, *productInfo, *copy, *copyAll);
     new ProductListMenuController(*this, *catalogueView);
+    MultiSelectPanel &multi = *catalogueView->multiSelect();
     auto *schemlin =
-        new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
+        new SchemlinController(*this, *productInfo, idCodes, *multi.ButtonAdd2SchemlinMulti,
+                               *catalogueView, {m_shell->companions()}, prompts());
     schemlin->connectClipboardActions(*clipboard);
     auto *cad = new CadController(*this, *productInfo, *catalogueView, *configuration,
-                                  {m_shell->companions()});
+                                  *alternatives, *multi.BtnCADMulti, *windows().DrillTempForm,
+                                  {m_shell->companions()}, prompts());
     cad->connectClipboardActions(*clipboard);
-    auto *engineering =
-        new EngineeringController(*this, *productInfo, *catalogueView, *c.options, *c.credentials,
-                                  EngineeringController::Tools::locate(
-                                      store, c.ExeDir, CompanionLocator::defaultMachineFile()),
-                                  EngineeringController::InHouse::read(store), *c.windowActivation);
-    auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
+    auto *engineering = new EngineeringController(
+        *this, *productInfo, idCodes, pages->familyBar(), *cad->PopupMenuCADMulti,
+        *encipher->PopupMenuEncrypt, *catalogueView, *c.options, *c.credentials,
+        EngineeringController::Tools::locate(store, c.ExeDir,
+                                             CompanionLocator::defaultMachineFile()),
+        EngineeringController::InHouse::read(store), *c.windowActivation, prompts());
+    auto *features = m_topFeatures =
+        new TopFeaturesController(*this, *productInfo->serviceControls().QuickDatasheet,
+                                  *productInfo->serviceControls().BtnDataSheet, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
     auto *delivery = m_deliveryDates =
-        new DeliveryDateController(*this, *productInfo, search->service(), store, c);
+        new DeliveryDateController(*this, *productInfo, idCodes, search->service(), store, c);
     delivery->connectClipboardActions(*clipboard);
     auto *partsListExports = new PartsListExportController(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
@@ -487,12 +501,11 @@ void TMainForm::buildControllers()
             &PartsListExportController::setDeliveryDateCaption);
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
-    new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
-                               search->service(), store, *search, *searchKeys, *this);
-    new CadPreviewController(*this, *productInfo, search->service(), store, *c.options,
-                             m_laterWindows);
-    auto *documents = m_documents =
-        new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
+    m_cadPreview =
+        new CadPreviewController(*this, *productInfo, idCodes, *ui->PanelPhoto, *ui->ImagePIC,
+                                 search->service(), store, *c.options, m_laterWindows);
+    auto *documents = m_documents = new DocumentsController(
+        *this, *productInfo, idCodes, search->service(), c, *c.windowActivation, prompts());
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language, *c.options);

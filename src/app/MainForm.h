@@ -23,6 +23,9 @@ class ProductListLayout;
 class CredentialStore;
 class ClipboardMonitorController;
 class CopyAllController;
+class CadPreviewController;
+class ConfigurationController;
+class ConfiguratorController;
 class DeliveryDateController;
 class DocumentsController;
 class TopFeaturesController;
@@ -97,6 +100,14 @@ public:
     // Tests put a memory store here instead of the desktop's secret service.
     static void useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make);
     SettingsController *settingsController() const { return m_settings; }
+    // The product's services: CAD preview, configuration check and configurator, documents,
+    // delivery dates and top features.
+    CadPreviewController *cadPreviewController() const { return m_cadPreview; }
+    ConfigurationController *configurationController() const { return m_configuration; }
+    ConfiguratorController *configuratorController() const { return m_configurator; }
+    DocumentsController *documentsController() const { return m_documents; }
+    DeliveryDateController *deliveryDateController() const { return m_deliveryDates; }
+    TopFeaturesController *topFeaturesController() const { return m_topFeatures; }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
@@ -172,6 +183,9 @@ private:
     TopFeaturesController *m_topFeatures = nullptr;
     DeliveryDateController *m_deliveryDates = nullptr;
     DocumentsController *m_documents = nullptr;
+    CadPreviewController *m_cadPreview = nullptr;
+    ConfigurationController *m_configuration = nullptr;
+    ConfiguratorController *m_configurator = nullptr;
     ClipboardMonitorController *m_clipboard = nullptr;
     CopyAllController *m_copyAll = nullptr;
 };

@@ -466,10 +466,10 @@ TEST_F(CatalogueBrowsing, PacksBesideTheProgramAndTheCustomerListOfTheDataFolder
         start(form);
         if (HasFatalFailure())
             return;
-        const LocalPacks &packs = DocumentsController::of(form)->packs();
+        const LocalPacks &packs = form.documentsController()->packs();
         EXPECT_TRUE(packs.isLocalDATAvailable());
         EXPECT_TRUE(packs.isLocalCATAvailable());
-        QComboBox *customers = DeliveryDateController::of(form)->CBCustNo();
+        QComboBox *customers = form.deliveryDateController()->CBCustNo();
         ASSERT_EQ(customers->count(), 2);
         EXPECT_EQ(customers->itemText(0), QStringLiteral("PL 700001 Caf\u00E9"));
         form.close();
@@ -482,7 +482,7 @@ TEST_F(CatalogueBrowsing, PacksBesideTheProgramAndTheCustomerListOfTheDataFolder
     start(form);
     if (HasFatalFailure())
         return;
-    EXPECT_FALSE(DocumentsController::of(form)->packs().isLocalDATAvailable());
+    EXPECT_FALSE(form.documentsController()->packs().isLocalDATAvailable());
     form.close();
 }
 

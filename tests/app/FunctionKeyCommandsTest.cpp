@@ -17,6 +17,7 @@
 #include "shell/ReturnActions.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "support/Patience.h"
+#include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
@@ -66,9 +67,6 @@ protected:
             o.drawing = o.symbol = false;
             return std::optional(o);
         };
-        DocumentsController::of(*main)->warn = [this](const QString &, const QString &text) {
-            messages << text;
-        };
     }
     void TearDown() override
     {
@@ -93,23 +91,24 @@ protected:
     // Something a command leaves behind at once, even before an answer comes back.
     bool anythingStarted()
     {
-        return !recorder->opened.empty() || !messages.isEmpty() || folderAsked ||
-               !schemlinRecord().isEmpty() || DocumentsController::of(*main)->isWaiting() ||
-               DeliveryDateController::of(*main)->isWaiting() ||
-               ConfigurationController::of(*main)->isWaiting() || exports().runs().isRunning();
+        return !recorder->opened.empty() || !messages.isEmpty() ||
+               !scriptedPrompts(main->prompts()).asked.empty() || folderAsked ||
+               !schemlinRecord().isEmpty() || main->documentsController()->isWaiting() ||
+               main->deliveryDateController()->isWaiting() ||
+               main->configurationController()->isWaiting() || exports().runs().isRunning();
     }
     // Waits until no answer or run is outstanding, then forgets what happened.
     void settle()
     {
         waitUntil([this] {
-            return !DocumentsController::of(*main)->isWaiting() &&
-                   !DeliveryDateController::of(*main)->isWaiting() &&
-                   !ConfigurationController::of(*main)->isWaiting() &&
-                   !exports().runs().isRunning();
+            return !main->documentsController()->isWaiting() &&
+                   !main->deliveryDateController()->isWaiting() &&
+                   !main->configurationController()->isWaiting() && !exports().runs().isRunning();
         });
         QTest::qWait(20);
         recorder->opened.clear();
         messages.clear();
+        scriptedPrompts(main->prompts()).clear();
         folderAsked = false;
         QFile::remove(schemlinP5 + u".record");
     }
@@ -148,9 +147,9 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
     PartsListStore &lists = main->context().PartsList->lists;
     lists.addRows(2, {row, row});
     lists.setActiveTab(1);
-    QSignalSpy deliveryShown(DeliveryDateController::of(*main),
+    QSignalSpy deliveryShown(main->deliveryDateController(),
                              &DeliveryDateController::deliveryDateShown);
-    QSignalSpy configurationChecked(ConfigurationController::of(*main),
+    QSignalSpy configurationChecked(main->configurationController(),
                                     &ConfigurationController::checked);
     QSignalSpy runFinished(&exports().runs(), &ListRuns::finished);
 
@@ -209,14 +208,12 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
     ASSERT_GE(configurable, 0);
     main->findChild<CatalogueView *>()->Focus_and_Select_Node(configurable);
     main->ShowProductInformation(false);
-    ConfigurationController::of(*main)->inform = [this](const QString &, const QString &text) {
-        messages << text;
-    };
     configurationChecked.clear();
     press(95);
     EXPECT_TRUE(configurationChecked.wait(kPatienceMs));
+    messages << scriptedPrompts(main->prompts()).messages();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
-    EXPECT_NE(ConfigurationController::of(*main)->state(), TConfigurationState::csUndefined);
+    EXPECT_NE(main->configurationController()->state(), TConfigurationState::csUndefined);
     settle();
 }
 

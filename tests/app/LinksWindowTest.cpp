@@ -320,7 +320,7 @@ TEST_F(LinksWindow, ConfiguredDataSheetNeedsTheServicesConfirmation)
     const QString id1 = list().row(row).TYPE_;
     type(id1);
     ASSERT_EQ(label("LabelPartNo"), partNo);
-    auto *documents = DocumentsController::of(*form);
+    auto *documents = form->documentsController();
     QSignalSpy opened(documents, &DocumentsController::opened);
 
     standIn.data().cad[partNo] = {QStringLiteral("P"), QString(), partNo, id1, {}};

@@ -21,6 +21,7 @@
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
@@ -208,14 +209,14 @@ TEST_F(WhatLands, ConfigurationCheckThatJumpsSelectsTheNewProductOnly)
                                QStringLiteral("3341278"), QStringLiteral("0AXY12"), QString()});
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("6172292")));
     ASSERT_EQ(label("LabelPartNo"), u"6172292");
-    auto *check = ConfigurationController::of(*form);
-    QStringList boxes;
-    check->inform = [&boxes](const QString &, const QString &text) { boxes << text; };
+    auto *check = form->configurationController();
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    prompts.clear();
     QSignalSpy checked(check, &ConfigurationController::checked);
     ASSERT_TRUE(press("BtnCheckConfiguration"));
     ASSERT_TRUE(checked.wait(kPatienceMs) || !checked.isEmpty());
     ASSERT_EQ(label("LabelPartNo"), u"3341278");
-    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(prompts.messages().size(), 1);
 
     ASSERT_TRUE(press("BtnAddToPartsList"));
     const auto rows = listRows();

@@ -17,6 +17,7 @@
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,14 +376,10 @@ TEST_F(WindowReachability, ListMenuEntriesShowTheirCommandsCaptions)
     ASSERT_TRUE(RealInput::click(view->viewport(), row.center(), Qt::RightButton));
     menu = qobject_cast<QMenu *>(RealInput::openPopup());
     ASSERT_NE(menu, nullptr);
-    QString told;
-    QTimer::singleShot(0, [&told] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            told = box->windowTitle();
-            box->close();
-        }
-    });
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    prompts.clear();
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("DMPDM")));
+    const QString told = prompts.asked.empty() ? QString() : prompts.asked.front().title;
     EXPECT_EQ(told.toStdString(), "PARTdataManager not found");
 }
 

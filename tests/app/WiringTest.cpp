@@ -269,7 +269,7 @@ TEST_F(WiredMainWindow, CopiedCustomerPartNumberShowsItsKeysProduct)
 // query and the hand-over to the circuit-diagram program's professional edition.
 TEST_F(WiredMainWindow, ShippingDateAndSchemlinActionsRunOnAClipboardHit)
 {
-    QSignalSpy dateShown(DeliveryDateController::of(*main),
+    QSignalSpy dateShown(main->deliveryDateController(),
                          &DeliveryDateController::deliveryDateShown);
     monitor().action(ClipboardAction::AT_ShippingDate)->trigger();
     monitor().action(ClipboardAction::AT_Schemlin)->trigger();
@@ -356,7 +356,7 @@ TEST_F(WiredMainWindow, PartsListDeliveryDateButtonFollowsThePanelsCaption)
     EXPECT_EQ(listButton->text(), panelButton->text());
 
     // A price customer number (staff with prices) writes the caption anew.
-    QComboBox *custNo = DeliveryDateController::of(*main)->CBCustNo();
+    QComboBox *custNo = main->deliveryDateController()->CBCustNo();
     custNo->show();
     custNo->setEditText(QStringLiteral("4711"));
     ASSERT_TRUE(panelButton->text().contains(u"4711"));

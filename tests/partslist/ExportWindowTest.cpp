@@ -371,7 +371,7 @@ TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddres
     }
     lists().addRows(1, rows);
     lists().setActiveTab(0);
-    auto *delivery = DeliveryDateController::of(*main);
+    auto *delivery = main->deliveryDateController();
     delivery->setupCustomerBox(true, nullptr, {}, QStringLiteral("someone"),
                                QStringLiteral("XPL0042"));
     delivery->CBCustNo()->setEditText(QStringLiteral("DE 123456"));

@@ -40,10 +40,12 @@
 #include "shell/ui/ShellWindows.h"
 #include "support/CatalogueFixture.h"
 #include "support/DemoAddOnFolder.h"
+#include "support/EplanLoginAnswer.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 #include "ui_ExportForm.h"
 
@@ -1017,7 +1019,7 @@ TEST_F(ComposedPartsList, EveryRuleThatNamesAControlFindsIt)
 // opens in the program's preview window rather than one of its own.
 TEST_F(ComposedPartsList, LaterWindowsReachTheirControllers)
 {
-    auto *preview = CadPreviewController::of(*main);
+    auto *preview = main->cadPreviewController();
     ASSERT_NE(preview, nullptr);
     ASSERT_NE(windows().FormCADPreview, nullptr);
     EXPECT_EQ(preview->form(), windows().FormCADPreview);
@@ -1196,9 +1198,8 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     EngineeringController::Tools found;
     found.eplanClient = client;
     engineering->setTools(found);
-    engineering->askCredentials = [](const QString &, const QString &) {
-        return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("pw")});
-    };
+    scriptedPrompts(main->prompts())
+        .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
     PartsListExportController::of(*main)->applyVisibility(false, false);
     for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
         EXPECT_TRUE(action(name)->isVisible()) << name;
@@ -1210,14 +1211,16 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
 
     // A part number with characters no part number has (a customer's row) would add switches
     // to the client's one argument: the run is refused and the user told.
-    QStringList warned;
-    engineering->warn = [&warned](const QString &t) { warned << t; };
+    scriptedPrompts(main->prompts()).clear();
+    scriptedPrompts(main->prompts())
+        .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
     QFile::remove(client + QStringLiteral(".record"));
     PartsListRow odd = rows[1];
     odd[PartNo] = QStringLiteral("1 /Methode -GetDXF");
     store->activeModel()->setRow(1, odd);
     action("MenuItemEPLANBasketPL")->trigger();
-    EXPECT_EQ(warned, QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
+    EXPECT_EQ(scriptedPrompts(main->prompts()).messages(),
+              QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
     QTest::qWait(300);
     EXPECT_FALSE(QFileInfo::exists(client + QStringLiteral(".record")));
 }

@@ -3,6 +3,7 @@
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListModel.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "foundation/TextUtils.h"
@@ -14,11 +15,13 @@
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/cad/CadController.h"
 #include "productinfo/ui/configuration/ConfigurationController.h"
+#include "productinfo/ui/panel/AlternativesController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -65,7 +68,21 @@ class MainWindowCad : public DetailMainWindow {
 protected:
     QTemporaryDir install;
     QString manager, basket, dataManager, script;
-    QStringList boxes, notes;
+    int notesSeen = 0;
+
+    // The boxes of the window's CAD hand-overs as "caption|text": warnings, and the notes since
+    // the last forgetNotes().
+    QStringList shown(QMessageBox::Icon icon) const
+    {
+        QStringList out;
+        for (const ScriptedPrompts::Asked &a : scriptedPrompts(main->prompts()).asked)
+            if (a.kind == ScriptedPrompts::Kind::Message && a.icon == icon)
+                out << a.title + u'|' + a.text;
+        return out;
+    }
+    QStringList boxes() const { return shown(QMessageBox::Warning); }
+    QStringList notes() const { return shown(QMessageBox::Information).mid(notesSeen); }
+    void forgetNotes() { notesSeen = int(shown(QMessageBox::Information).size()); }
     std::shared_ptr<LinkRecorder> recorder = std::make_shared<LinkRecorder>();
 
     void SetUp() override
@@ -90,8 +107,7 @@ protected:
             store.WriteString(QStringLiteral("CAD/12/InstallDir"), install.path());
         }
         DetailMainWindow::SetUp();
-        controller().warn = [this](const QString &c, const QString &t) { boxes << c + u'|' + t; };
-        controller().inform = [this](const QString &c, const QString &t) { notes << c + u'|' + t; };
+        scriptedPrompts(main->prompts()).clear();
         Launcher::instance().setStarter(recorder);
     }
     void TearDown() override
@@ -134,7 +150,7 @@ TEST_F(MainWindowCad, KeyStartsThePartManagerWithTheProductInItsOwnEnvironment)
     QSignalSpy done(&controller(), &CadController::localCadDone);
     EXPECT_EQ(main->findChild<ShellController *>()->actions().run(56), ActionRegistry::Result::Ran);
     ASSERT_EQ(done.size(), 1);
-    EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(done.front().front().toBool()) << boxes().join(u'\n').toStdString();
     const QByteArray rec = fakeToolRecord(manager);
     EXPECT_TRUE(rec.startsWith("args:\nlang:english\n")) << rec.toStdString();
     EXPECT_TRUE(rec.contains("\nmethod:GET\n"));
@@ -149,7 +165,7 @@ TEST_F(MainWindowCad, BasketToolGetsTheJobOfTheSelectedRows)
 {
     const std::vector<TListData> rows = selectCatalogueProducts(2);
     controller().BtnCADMultiClick();
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
     const QString job = controller().lastJobFile();
     ASSERT_FALSE(job.isEmpty());
     std::vector<CadHandOver::JobItem> items;
@@ -196,7 +212,7 @@ TEST_F(MainWindowCad, CadButtonOffersTheOnlinePageOrStartsThePartManager)
     EXPECT_FALSE(menu->isVisible());
     ASSERT_EQ(done.size(), 1);
     EXPECT_TRUE(fakeToolRecord(manager).contains("&M_PARTNO="));
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
@@ -237,15 +253,18 @@ TEST_F(MainWindowCad, MissingPartManagerPointsToItsDownload)
 {
     CompanionPrograms none;
     CadController bare(*main, *main->productInfo, *main->catalogueView,
-                       *ConfigurationController::of(*main), {none});
-    bare.warn = [this](const QString &c, const QString &) { boxes << c; };
+                       *main->configurationController(),
+                       *main->findChild<AlternativesController *>(),
+                       *main->catalogueView->multiSelect()->BtnCADMulti, *windows().DrillTempForm,
+                       {none}, main->prompts());
     selectCatalogueProducts(1);
     // The menu entry stays offered, so its message and the download are reachable.
     ASSERT_TRUE(bare.MenuItem6->isVisible());
     bare.PopupMenuCADOnlineOffline->popup(main->mapToGlobal(QPoint(40, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bare.PopupMenuCADOnlineOffline));
     ASSERT_TRUE(RealInput::clickMenuEntry(bare.PopupMenuCADOnlineOffline, bare.MenuItem6));
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("PARTdataManager not found")});
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes()[0].section(u'|', 0, 0), QStringLiteral("PARTdataManager not found"));
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened[0].toString().endsWith(
         u"/Public/PNEUMATIC/SOFTWARE_SERVICE/CAD_Tools/Kavro_PARTdataManager/"));
@@ -284,15 +303,15 @@ TEST_F(MainWindowCad, CompareButtonComparesTwoSelectedRows)
     };
     QString strokeNote;
     for (const auto &c : cases) {
-        notes.clear();
+        forgetNotes();
         selectRows(c.rows);
         compare->click();
-        EXPECT_EQ(notes.value(0).section(u'|', 0, 0), c.note);
+        EXPECT_EQ(notes().value(0).section(u'|', 0, 0), c.note);
         if (!c.record.isEmpty()) {
             EXPECT_EQ(takeCompareRecord(), c.record);
         }
         if (c.note == u"Please note")
-            strokeNote = notes.value(0);
+            strokeNote = notes().value(0);
     }
     // The stroke row is compared after its note (the refused and single selections start
     // nothing); the list's order decides first and second.
@@ -301,7 +320,7 @@ TEST_F(MainWindowCad, CompareButtonComparesTwoSelectedRows)
     const QByteArray withStroke = takeCompareRecord();
     EXPECT_TRUE(withStroke == compareRecord(p, s) || withStroke == compareRecord(s, p))
         << withStroke.toStdString();
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
 }
 
 // Column 4 of a customer's add-on folder lists alternatives of the product.
@@ -330,7 +349,7 @@ TEST_F(MainWindowCadAlternatives, AlternativeItemComparesTheShownProductWithThat
         EXPECT_EQ(takeCompareRecord(),
                   compareRecord(QString::fromLatin1(partNo), QStringLiteral("935359")));
     }
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
 }
 
 // The parts-list window beside the main window.
@@ -386,7 +405,7 @@ TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNum
     select({0, 4});
     compare->trigger();
     EXPECT_EQ(notes, QStringList{QStringLiteral("Compare configurable products")});
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
@@ -404,21 +423,20 @@ TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
     selectRows({drill});
     QSignalSpy done(&controller(), &CadController::localCadDone);
     // Cancel starts nothing; the choice made in the real dialog reaches the query.
-    controller().askDrillTemplate = [] { return std::optional<bool>(); };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.dialogs.clear(); // the dialog is cancelled
     controller().BtnLocalCADClick();
     EXPECT_TRUE(done.isEmpty());
-    controller().askDrillTemplate = [this] {
-        auto *dialog = main->findChild<TDrillTempForm *>();
-        QTimer::singleShot(0, dialog, [dialog] {
-            QTest::mouseClick(dialog->Image1, Qt::LeftButton);
-            dialog->ButtonOK->click();
-        });
-        return std::optional<bool>(dialog->exec() == QDialog::Accepted &&
-                                   dialog->CBDrillTemplate->isChecked());
-    };
+    EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Dialog), 1);
+    prompts.dialogs.push_back([](QDialog &d) {
+        auto &dialog = dynamic_cast<TDrillTempForm &>(d);
+        QTest::mouseClick(dialog.Image1, Qt::LeftButton);
+        dialog.ButtonOK->click();
+        return dialog.result();
+    });
     controller().BtnLocalCADClick();
     ASSERT_TRUE(done.wait(kPatienceMs) || !done.isEmpty());
-    EXPECT_TRUE(done.front().front().toBool()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(done.front().front().toBool()) << boxes().join(u'\n').toStdString();
     EXPECT_TRUE(fakeToolRecord(manager).contains("&Drilltemp=1"))
         << fakeToolRecord(manager).toStdString();
 }
@@ -468,7 +486,7 @@ TEST_F(MainWindowCad, ParametersAreAskedOnceForConfigurableEveryTimeForStrokePro
         QSignalSpy done(&controller(), &CadController::localCadDone);
         controller().BtnLocalCADClick();
         ASSERT_TRUE(waitUntil([&] { return done.size() == 1; })) << kind;
-        EXPECT_TRUE(done.last().front().toBool()) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(done.last().front().toBool()) << boxes().join(u'\n').toStdString();
         const int first = asked();
         EXPECT_GE(first, 1);
         controller().BtnLocalCADClick();

@@ -81,7 +81,7 @@ protected:
     {
         const TListData row = selectCatalogueProducts(1).front();
         main->ShowProductInformation(false);
-        preview = CadPreviewController::of(*main);
+        preview = main->cadPreviewController();
         toggle = main->findChild<QToolButton *>(QStringLiteral("ButtonCADPreview"));
         return row;
     }

@@ -3,6 +3,7 @@
 #include "productinfo/ui/configuration/ConfigurationController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/Patience.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -56,7 +57,15 @@ TEST(CadParameters, ConfigureCaptionAndCheckMessages)
 
 class MainWindowConfiguration : public DetailMainWindow {
 protected:
-    QStringList boxes;
+    // The boxes shown since the product was shown: caption|text.
+    QStringList boxes()
+    {
+        QStringList out;
+        for (const ScriptedPrompts::Asked &a : scriptedPrompts(main->prompts()).asked)
+            if (a.kind == ScriptedPrompts::Kind::Message)
+                out << a.title + u'|' + a.text;
+        return out;
+    }
     ConfigurationController *check = nullptr;
     QLineEdit *id1 = nullptr;
     QLineEdit *id2 = nullptr;
@@ -72,10 +81,8 @@ protected:
                 main->ShowProductInformation(false);
                 break;
             }
-        check = ConfigurationController::of(*main);
-        check->inform = [this](const QString &caption, const QString &text) {
-            boxes << caption + u'|' + text;
-        };
+        check = main->configurationController();
+        scriptedPrompts(main->prompts()).clear();
         id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
         id2 = main->findChild<QLineEdit *>(QStringLiteral("EditID2"));
         return shown();
@@ -105,11 +112,11 @@ TEST_F(MainWindowConfiguration, ServiceNamesAnotherProductOfTheList)
     EXPECT_EQ(shown().PARTNO_, other.PARTNO_);
     EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
     EXPECT_EQ(check->state(), TConfigurationState::csOK);
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(u"\u2716 " + row.PARTNO_ + u" -  QLVX-TYPED "))
-        << qPrintable(boxes[0]);
-    EXPECT_TRUE(boxes[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM"))
-        << qPrintable(boxes[0]);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].contains(u"\u2716 " + row.PARTNO_ + u" -  QLVX-TYPED "))
+        << qPrintable(boxes()[0]);
+    EXPECT_TRUE(boxes()[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM"))
+        << qPrintable(boxes()[0]);
 }
 
 // A customer key file is loaded: the product the service names is still shown with the service's
@@ -137,9 +144,9 @@ TEST_F(MainWindowConfigurationWithKeys, ServiceCodesSurviveTheJumpToItsProduct)
     EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
     EXPECT_EQ(id2->text(), QStringLiteral("B-2"));
     EXPECT_EQ(check->state(), TConfigurationState::csOK);
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM  B-2"))
-        << qPrintable(boxes[0]);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM  B-2"))
+        << qPrintable(boxes()[0]);
 }
 
 TEST_F(MainWindowConfiguration, NoJumpWithoutAnExactPartNumberOfTheList)
@@ -148,13 +155,13 @@ TEST_F(MainWindowConfiguration, NoJumpWithoutAnExactPartNumberOfTheList)
     for (const QString &named : {QStringLiteral("9999999"), QString()}) {
         standIn.data().cad.insert(row.PARTNO_, {"{NB=5}", "X", named, "QLVX-NORM", ""});
         id1->setText(QStringLiteral("QLVX-TYPED"));
-        boxes.clear();
+        scriptedPrompts(main->prompts()).clear();
         runCheck();
         EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
         EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
         EXPECT_EQ(check->state(), TConfigurationState::csOK);
-        ASSERT_EQ(boxes.size(), 1);
-        EXPECT_TRUE(boxes[0].contains(u"\u2714 " + row.PARTNO_ + u"\nQLVX-NORM"));
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes()[0].contains(u"\u2714 " + row.PARTNO_ + u"\nQLVX-NORM"));
     }
     // An incomplete configuration: red, the fields as they were.
     standIn.data().cad.insert(row.PARTNO_, {"{NB=5}", "", row.PARTNO_, "OTHER", ""});

@@ -115,7 +115,7 @@ protected:
                 main->ShowProductInformation(false);
                 break;
             }
-        configurator = ConfiguratorController::of(*main);
+        configurator = main->configuratorController();
         // No embedded browser offscreen: the user's browser (the fake above) takes the page.
         configurator->embedded = false;
         id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
@@ -181,7 +181,7 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
     EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
     EXPECT_EQ(id1->text(), u"KMQ-77");
     EXPECT_EQ(id2->text(), u"Z\u20ac9");
-    EXPECT_EQ(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+    EXPECT_EQ(main->configurationController()->state(), TConfigurationState::csOK);
     EXPECT_FALSE(configurator->isRunning());
 }
 
@@ -212,7 +212,7 @@ TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnc
     EXPECT_EQ(parameters.value(QStringLiteral("/Parameters/Product/IDCODE1")), u"KMQ1");
     // A result without a product id: ID code 1 is looked up in the list.
     EXPECT_EQ(shown().PARTNO_, row.PARTNO_);
-    EXPECT_EQ(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+    EXPECT_EQ(main->configurationController()->state(), TConfigurationState::csOK);
 }
 
 // The row editor of the parts-list window over the same main window: its configure button runs
@@ -333,7 +333,7 @@ TEST_F(MainWindowConfigurator, RoundTripInTheEmbeddedBrowser)
     EXPECT_TRUE(start[0].header("User-Agent").contains("QtWebEngine")) << "posted by the engine";
     EXPECT_EQ(id1->text(), u"KMQ-88");
     EXPECT_EQ(id2->text(), u"EF");
-    EXPECT_EQ(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+    EXPECT_EQ(main->configurationController()->state(), TConfigurationState::csOK);
     EXPECT_TRUE(window.isNull()) << "the window is gone after the run";
 }
 
@@ -372,7 +372,7 @@ TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
     EXPECT_EQ(shownUrl.path(), u"/cfp/KavroCSL/KavroCSL");
     EXPECT_EQ(id1->text(), u"KMQ3");
     EXPECT_EQ(id2->text(), u"GH");
-    EXPECT_NE(ConfigurationController::of(*main)->state(), TConfigurationState::csOK);
+    EXPECT_NE(main->configurationController()->state(), TConfigurationState::csOK);
 }
 
 // New windows of the configurator's page: a PDF is fetched, checked and handed to the desktop's

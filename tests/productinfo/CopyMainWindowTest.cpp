@@ -185,7 +185,7 @@ TEST_F(CopyMainWindow, SheetCarriesTheStarAndTheDataSheetOfAConfirmedConfigurati
     main->ui->EditID1->setText(QStringLiteral("CFG-1"));
     action("CopyLinkDataSheet")->trigger();
     EXPECT_FALSE(clip().text().contains(u"product=CFG-1")) << qPrintable(clip().text());
-    ConfigurationController::of(*main)->SetConfigurationStatus(TConfigurationState::csOK);
+    main->configurationController()->SetConfigurationStatus(TConfigurationState::csOK);
     action("CopyLinkDataSheet")->trigger();
     EXPECT_TRUE(clip().text().contains(u"datasheet.do?product=CFG-1")) << qPrintable(clip().text());
     action("CopyP2")->trigger(); // the sheet into a mail

@@ -109,8 +109,7 @@ TEST_F(MainWindowCopyPreview, QuickDataSheetItemsFollowItsRows)
 
     const TListData row = shown();
     standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8 & more"}});
-    QSignalSpy filled(TopFeaturesController::of(*main),
-                      &TopFeaturesController::quickDataSheetFilled);
+    QSignalSpy filled(main->topFeaturesController(), &TopFeaturesController::quickDataSheetFilled);
     PicturePanels::find(main.get())->ShowHiResPhoto(row, false, true);
     ASSERT_TRUE(filled.wait(kPatienceMs));
     menu = open("PopupMenuCopyQuickDataSheet");

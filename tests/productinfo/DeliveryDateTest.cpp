@@ -171,7 +171,7 @@ TEST_F(MainWindowDeliveryDate, ButtonShowsTheStandInsDate)
 {
     const TListData row = shown();
     standIn.data().deliveryDates.insert(row.PARTNO_, 1626912000);
-    auto *controller = DeliveryDateController::of(*main);
+    auto *controller = main->deliveryDateController();
     QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
     deliveryButton(*main)->click();
     ASSERT_TRUE(shownDate.wait(kPatienceMs));
@@ -188,7 +188,7 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
     standIn.data().offers.insert(u"654321\t" + row.PARTNO_, {40, 1627084800, "EUR"});
     main->context().ApplicationINI->WriteString(
         QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), standIn.baseAddress());
-    auto *controller = DeliveryDateController::of(*main);
+    auto *controller = main->deliveryDateController();
     // A staff member on a computer of the Polish subsidiary sees the customer box, filled with
     // the data folder's customer numbers and (the box sizes itself to its entries) wide enough
     // for its longest line.
@@ -220,7 +220,7 @@ TEST_F(MainWindowDeliveryDate, CountryFieldOnlyForTheListedStaffNames)
     main->context().ApplicationINI->WriteString(
         QString::fromLatin1(DeliveryDateController::kCountryFieldUsers),
         QStringLiteral("jdoe;MMUSTER"));
-    auto *controller = DeliveryDateController::of(*main);
+    auto *controller = main->deliveryDateController();
     const struct {
         const char *user;
         bool staff, shown;
@@ -240,7 +240,7 @@ TEST_F(MainWindowDeliveryDate, CountryFieldOnlyForTheListedStaffNames)
 
 TEST_F(MainWindowDeliveryDate, CustomerBoxFitsItsLongestEntryAndTheScrollBar)
 {
-    auto *controller = DeliveryDateController::of(*main);
+    auto *controller = main->deliveryDateController();
     const QString longest = QStringLiteral("PL 700001 Zakłady Mechaniczne Północ Sp. z o.o.");
     QStringList customers{longest};
     for (int i = 0; i < 12; ++i)
@@ -258,7 +258,7 @@ TEST_F(MainWindowDeliveryDate, CustomerBoxFitsItsLongestEntryAndTheScrollBar)
 TEST_F(MainWindowDeliveryDate, HeldAnswerNeverLandsOnTheNextProduct)
 {
     standIn.hold("/cat/xqarto/");
-    auto *controller = DeliveryDateController::of(*main);
+    auto *controller = main->deliveryDateController();
     deliveryButton(*main)->click();
     ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(controller->isWaiting());

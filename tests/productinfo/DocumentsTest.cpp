@@ -15,6 +15,7 @@
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -243,14 +244,13 @@ TEST_F(MainWindowPackedDocuments, DocumentNotInThePackSeeksItsReaderSilently)
     QTemporaryDir packs;
     const QString cat = PackFixtures::writePack(packs, QStringLiteral("202107.CAT"), other);
     ASSERT_FALSE(cat.isEmpty());
-    auto *documents = DocumentsController::of(*main);
+    auto *documents = main->documentsController();
     documents->setPacks({documents->packs().DAT_Filename, cat});
     ActivationRecorder activation;
     documents->replaceWindowActivation(activation);
-    QStringList warnings;
-    documents->warn = [&](const QString &, const QString &text) { warnings << text; };
-
+    scriptedPrompts(main->prompts()).clear();
     click("BtnDocumentation");
+    const QStringList warnings = scriptedPrompts(main->prompts()).messages();
     EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(u'\n'));
     EXPECT_TRUE(recorder->opened.empty());
     EXPECT_TRUE(activation.sought.contains(names.front() + u" - Adobe Reader"))
@@ -259,19 +259,17 @@ TEST_F(MainWindowPackedDocuments, DocumentNotInThePackSeeksItsReaderSilently)
 
 TEST_F(MainWindowPackedDocuments, DownloadCopiesThePackedSheet)
 {
-    auto *documents = DocumentsController::of(*main);
-    QString proposed;
-    documents->chooseFile = [&](const QString &p, const QString &) {
-        proposed = p;
-        return dir.filePath(QStringLiteral("sheet.pdf"));
-    };
-    QStringList warnings;
-    documents->warn = [&](const QString &, const QString &text) { warnings << text; };
+    auto *documents = main->documentsController();
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    prompts.files.push_back(dir.filePath(QStringLiteral("sheet.pdf")));
     QSignalSpy downloaded(documents, &DocumentsController::downloaded);
     main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
     ASSERT_EQ(downloaded.size(), 1);
     EXPECT_TRUE(downloaded[0][0].toBool());
-    EXPECT_TRUE(warnings.isEmpty()); // a saved file needs no word
+    EXPECT_TRUE(prompts.messages().isEmpty()); // a saved file needs no word
+    ASSERT_EQ(prompts.count(ScriptedPrompts::Kind::SaveFile), 1);
+    const QString proposed = prompts.asked.front().text;
     EXPECT_TRUE(proposed.startsWith(u"5230147 ")) << qPrintable(proposed);
     EXPECT_TRUE(proposed.endsWith(u".pdf"));
     QFile f(dir.filePath(QStringLiteral("sheet.pdf")));
@@ -296,21 +294,21 @@ TEST_F(MainWindowDocuments, DownloadEntriesAreNamedInTheInterfaceLanguage)
 
 TEST_F(MainWindowDocuments, FailedDownloadLeavesNoFileAndSaysSo)
 {
-    auto *documents = DocumentsController::of(*main);
+    auto *documents = main->documentsController();
     // The sheet's address points at the stand-in, which has no such page.
     main->productInfo->language.Protocol = standIn.baseAddress();
     const QString target = dir.filePath(QStringLiteral("failed.pdf"));
-    documents->chooseFile = [&](const QString &, const QString &) { return target; };
-    QStringList warnings;
-    documents->warn = [&](const QString &caption, const QString &text) {
-        warnings << caption + u'|' + text;
-    };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    prompts.files.push_back(target);
     QSignalSpy downloaded(documents, &DocumentsController::downloaded);
     main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
     ASSERT_TRUE(waitUntil([&] { return !downloaded.isEmpty(); }));
     EXPECT_FALSE(downloaded[0][0].toBool());
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_EQ(warnings, QStringList{u"Download|The download failed: " + target});
+    ASSERT_EQ(prompts.count(ScriptedPrompts::Kind::Message), 1);
+    EXPECT_EQ(prompts.asked.back().title + u'|' + prompts.asked.back().text,
+              u"Download|The download failed: " + target);
 }
 
 TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)
@@ -328,7 +326,7 @@ TEST_F(MainWindowDocuments, WithoutPacksTheWebSheetAndTheServicesDocuments)
                                                   {"engb", "docs/../../secret"},
                                                   {"de", "docs/de.pdf"},
                                                   {"engb", "docs/second.pdf"}});
-    auto *documents = DocumentsController::of(*main);
+    auto *documents = main->documentsController();
     documents->secondDocumentDelayMs = 50;
     QSignalSpy opened(documents, &DocumentsController::opened);
     click("BtnDocumentation");
@@ -376,10 +374,12 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     QMainWindow window;
     auto *central = new QWidget(&window);
     auto *layout = new QVBoxLayout(central);
+    std::vector<QLineEdit *> edits;
     for (const char *name : {"EditID1", "EditID2", "Edit_X"}) {
         auto *edit = new QLineEdit(central);
         edit->setObjectName(QString::fromLatin1(name));
         layout->addWidget(edit);
+        edits.push_back(edit);
     }
     auto *host = new QWidget(central);
     new QVBoxLayout(host);
@@ -388,17 +388,21 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     auto *panel = new ProductInfoPanel(&window, host, selection, selection);
     panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
     panel->launcher = &launcher;
-    auto *documents = new DocumentsController(window, *panel, service, input, *activation);
+    ScriptedPrompts prompts;
+    new DocumentsController(window, *panel, {*edits[0], *edits[1], *edits[2]}, service, input,
+                            *activation, prompts);
 
-    auto *id1 = window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    QLineEdit *id1 = edits[0];
     id1->setText(QStringLiteral("QLVX-S-1H2-10-M5-S"));
     panel->ShowProductInformation(true);
     ASSERT_EQ(panel->state().texts.value(QStringLiteral("LabelPartNo")), u"517384");
 
-    QStringList boxes;
-    documents->inform = [&](const QString &, const QString &text) { boxes << text; };
-    documents->warn = [&](const QString &caption, const QString &text) {
-        boxes << caption + u'|' + text;
+    // The reference is told as it is, a failure with its caption.
+    const auto boxes = [&prompts] {
+        QStringList out;
+        for (const ScriptedPrompts::Asked &a : prompts.asked)
+            out << (a.icon == QMessageBox::Warning ? a.title + u'|' + a.text : a.text);
+        return out;
     };
     const auto click = [&window] {
         window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"))->click();
@@ -406,18 +410,19 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     // The ID code is changed after the product was shown: the click uses what is typed now.
     id1->setText(QStringLiteral("QLVX-L-1R3-14-Q6-D"));
     click();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], QStringLiteral("Reference type: \n\n600002  QLVX-L-1P1-14-G18\n\n"
-                                       "for the configured type: \n\n517384  QLVX-L-1R3-14-Q6-D"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes()[0],
+              QStringLiteral("Reference type: \n\n600002  QLVX-L-1P1-14-G18\n\n"
+                             "for the configured type: \n\n517384  QLVX-L-1R3-14-Q6-D"));
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened.back().toString().contains(u"partno=600002"))
         << qPrintable(recorder->opened.back().toString());
 
     id1->setText(QStringLiteral("QLVX-L-9Z9"));
     click();
-    ASSERT_EQ(boxes.size(), 2);
+    ASSERT_EQ(boxes().size(), 2);
     EXPECT_EQ(
-        boxes[1],
+        boxes()[1],
         QStringLiteral("Please note|There is no reliability datasheet available for QLVX-L-9Z9"));
     EXPECT_EQ(recorder->opened.size(), 1u);
 }
@@ -426,7 +431,7 @@ TEST_F(MainWindowDocuments, HeldDocumentListNeverOpensForTheNextProduct)
 {
     main->productInfo->language.IS_ZEP = false;
     standIn.hold("/cat/");
-    auto *documents = DocumentsController::of(*main);
+    auto *documents = main->documentsController();
     click("BtnDocumentation");
     ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(documents->isWaiting());

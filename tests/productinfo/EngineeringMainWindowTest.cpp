@@ -9,8 +9,10 @@
 #include "shell/FunctionKeyActions.h"
 #include "shell/StoredCredentials.h"
 #include "shell/ui/QuickStartController.h"
+#include "support/EplanLoginAnswer.h"
 #include "support/OpenRecorder.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +45,8 @@ class MainWindowEngineering : public DetailMainWindow {
 protected:
     QTemporaryDir install;
     QString pradix, mirdo, client;
-    QStringList boxes;
+    // The texts of the boxes the window showed since the last forget.
+    QStringList boxes() const { return scriptedPrompts(main->prompts()).messages(); }
 
     void SetUp() override
     {
@@ -59,7 +62,7 @@ protected:
             store.WriteString(QStringLiteral("Mirdo3D/10.2/InstallDir"), install.filePath("m3d"));
         }
         DetailMainWindow::SetUp();
-        controller().warn = [this](const QString &t) { boxes << t; };
+        scriptedPrompts(main->prompts()).clear();
     }
     EngineeringController &controller() { return *main->findChild<EngineeringController *>(); }
     QAction *entry(const char *name)
@@ -91,23 +94,31 @@ TEST_F(MainWindowEngineering, InstalledLocalToolsStartByTheirPathOthersOpenTheir
     EXPECT_EQ(record(mirdo),
               "args:-prjfile\nargs:$CADENAS_DATA/23d-libs/kavro_mirdo/configurator/v10/"
               "configurator.prj\npassword:\n");
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes().isEmpty());
 }
 
 TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnvironment)
 {
     const std::vector<TListData> rows = selectCatalogueProducts(2);
     QStringList asked;
-    controller().askCredentials = [&asked](const QString &u, const QString &p) {
-        asked << u << p;
-        return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("s3cret -x")});
+    // The login box shows the stored login; the user enters another.
+    const auto login = [&asked](QDialog &d) {
+        auto &box = dynamic_cast<EplanLoginDialog &>(d);
+        asked << box.EditUser->text() << box.EditPassword->text();
+        EXPECT_EQ(box.EditPassword->echoMode(), QLineEdit::Password);
+        box.EditUser->setText(QStringLiteral("anna"));
+        box.EditPassword->setText(QStringLiteral("s3cret -x"));
+        return int(QDialog::Accepted);
     };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.dialogs.push_back(login);
+    prompts.dialogs.push_back(login);
     // The login is asked for as stored now, after a change since the start.
     main->context().credentials->eplanUser = QStringLiteral("changed later");
     // Without the client the failure is said after the login was asked and kept.
     controller().BtnEplanBasketClick();
     EXPECT_EQ(asked.value(0), u"changed later");
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
     EXPECT_EQ(main->context().credentials->eplanPassword, QStringLiteral("s3cret -x"));
 
     client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
@@ -125,7 +136,7 @@ TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnviron
     EXPECT_EQ(asked.last(), QStringLiteral("s3cret -x"));
 
     controller().ImageSAPClick();
-    EXPECT_EQ(boxes.last(), QStringLiteral("Couldn't start SAP"));
+    EXPECT_EQ(boxes().last(), QStringLiteral("Couldn't start SAP"));
 }
 
 TEST_F(MainWindowEngineering, WebToolsAndMissingLocalToolsOpenTheirPageInTheBrowser)
@@ -143,7 +154,7 @@ TEST_F(MainWindowEngineering, WebToolsAndMissingLocalToolsOpenTheirPageInTheBrow
         QStringLiteral("cat/xqarto/Qarto3Gripper.asp?lang=")));
     EXPECT_TRUE(
         recorder->opened[1].toString().endsWith(QStringLiteral("&Type=Angle&CallerID=Orvanta")));
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes().isEmpty());
 }
 
 TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNumber)
@@ -164,8 +175,8 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
     const TListData row = selectCatalogueProducts(1).front();
     // No shortcut program configured, none on the search path.
     sap->click();
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Couldn't start SAP")});
-    boxes.clear();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Couldn't start SAP")});
+    scriptedPrompts(main->prompts()).clear();
 
     const QString shortcut = install.filePath(QStringLiteral("sap/sapshcut"));
     writeFakeTool(shortcut);
@@ -193,7 +204,7 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
                                     "\nargs:-sid=T01\nargs:-Client=001\nargs:-language=DE\n"
                                     "args:-reuse=1\nargs:-snc_name=p:CN=QXR, O=Kavro\n"
                                     "args:-snc_qop=9\npassword:\n");
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !windows.confirmed.isEmpty(); }, 6000));
     EXPECT_EQ(windows.confirmed, QStringList{QStringLiteral("QXR41 Materialübersicht")});
 
@@ -202,9 +213,9 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
     QFile::remove(install.filePath(QStringLiteral("sap/sapshcut.record")));
     main->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("1;WERKS=9"));
     ASSERT_TRUE(RealInput::click(sap));
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("SAP was not started: the part number "
-                                                "\"1;WERKS=9\" holds characters a part number "
-                                                "cannot have.")});
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("SAP was not started: the part number "
+                                                  "\"1;WERKS=9\" holds characters a part number "
+                                                  "cannot have.")});
     EXPECT_FALSE(QFile::exists(install.filePath(QStringLiteral("sap/sapshcut.record"))));
 }
 
@@ -321,9 +332,8 @@ TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
     EngineeringController::Tools tools;
     tools.eplanClient = client;
     controller().setTools(tools);
-    controller().askCredentials = [](const QString &, const QString &) {
-        return std::optional(std::pair{QStringLiteral("anna"), QStringLiteral("pw")});
-    };
+    scriptedPrompts(main->prompts())
+        .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
     Q_EMIT details->aboutToShow();
     ASSERT_TRUE(eplan->isVisible() && eplan->menu());
     QStringList entries;

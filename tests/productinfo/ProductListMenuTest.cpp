@@ -40,7 +40,7 @@ TEST_F(MainWindowProductListMenu, ItemsFollowTheButtonsOfTheShownProduct)
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher launcher{recorder, BrowserLocator({QStringLiteral("/nonexistent")})};
     main->productInfo->launcher = &launcher;
-    auto *documents = DocumentsController::of(*main);
+    auto *documents = main->documentsController();
     QSignalSpy opened(documents, &DocumentsController::opened);
     menu->findChild<QAction *>(QStringLiteral("DMDatasheet"))->trigger();
     EXPECT_EQ(opened.size(), 1);

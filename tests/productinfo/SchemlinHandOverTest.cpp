@@ -7,6 +7,7 @@
 #include "productinfo/ui/cad/SchemlinController.h"
 #include "shell/FunctionKeyActions.h"
 #include "support/Patience.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -144,7 +145,8 @@ class MainWindowSchemlin : public DetailMainWindow {
 protected:
     QTemporaryDir tools;
     QString tool;
-    QStringList warnings;
+    // The texts of the boxes the window showed since the last forget.
+    QStringList warnings() const { return scriptedPrompts(main->prompts()).messages(); }
 
     void SetUp() override
     {
@@ -193,19 +195,19 @@ TEST_F(MainWindowSchemlin, ButtonHandsTheShownProductToTheFoundEdition)
 TEST_F(MainWindowSchemlin, KeyActionUsesTheProfessionalEditionAndKeepsTheButtonsEdition)
 {
     showFirst(QString());
-    controller().warn = [this](const QString &text) { warnings << text; };
+    scriptedPrompts(main->prompts()).clear();
     ActionRegistry &actions = main->findChild<ShellController *>()->actions();
     ASSERT_TRUE(actions.hasHandler(3));
     ASSERT_TRUE(actions.hasHandler(24));
     // Only the starter edition is installed: the key asks for the professional one and fails.
     EXPECT_EQ(actions.run(3), ActionRegistry::Result::Ran);
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("Couldn't start Schemlin")});
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Couldn't start Schemlin")});
     EXPECT_FALSE(QFileInfo::exists(tools.path() + QStringLiteral("/args")));
     // The button still starts the starter edition.
     EXPECT_EQ(controller().startFile(), tool);
     controller().ButtonAdd2SchemlinClick();
     EXPECT_EQ(waitForRecord(tools.path(), "args"), controller().lastFile().toUtf8() + '\n');
-    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings().size(), 1);
 }
 
 // Both editions installed: each button offers its own edition menu, and the edition chosen in

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -124,7 +125,8 @@ TEST(TopFeaturesController, ResponsiveWhileWaitingAndLateAnswersDropped)
     window.show();
     HeldWeb web;
     CatalogueService service(web, serviceAt(QStringLiteral("http://127.0.0.1:1/")));
-    TopFeaturesController features(window, service);
+    QPushButton dataSheet;
+    TopFeaturesController features(window, *sheet, dataSheet, service);
 
     features.PrepareQuickDataSheet(QStringLiteral("A1"));
     ASSERT_EQ(web.pending.size(), 1);
@@ -155,8 +157,7 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
         {{"Size", "32"}, {"Stroke", ""}, {"Pressure", "1 - 10 bar"}, {"Port", "G1/8"}});
     PicturePanels *pictures = PicturePanels::find(main.get());
     ASSERT_NE(pictures, nullptr);
-    QSignalSpy filled(TopFeaturesController::of(*main),
-                      &TopFeaturesController::quickDataSheetFilled);
+    QSignalSpy filled(main->topFeaturesController(), &TopFeaturesController::quickDataSheetFilled);
     pictures->ShowHiResPhoto(row, false, true); // as the enlarged photo does when it opens
     ASSERT_TRUE(filled.wait(kPatienceMs));
     auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
@@ -177,9 +178,8 @@ TEST_F(MainWindowTopFeatures, QuickDataSheetZoomsWithTheListAndOpensTheDataSheet
 {
     const TListData row = shown();
     standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8"}});
-    QSignalSpy filled(TopFeaturesController::of(*main),
-                      &TopFeaturesController::quickDataSheetFilled);
-    TopFeaturesController::of(*main)->PrepareQuickDataSheet(row.PARTNO_);
+    QSignalSpy filled(main->topFeaturesController(), &TopFeaturesController::quickDataSheetFilled);
+    main->topFeaturesController()->PrepareQuickDataSheet(row.PARTNO_);
     ASSERT_TRUE(filled.wait(kPatienceMs));
     auto *rows = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
     ASSERT_NE(rows, nullptr);

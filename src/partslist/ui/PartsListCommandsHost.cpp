@@ -24,10 +24,12 @@
 PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
                                              MainWindowProducts &products, PartsListState &state,
                                              CatalogueService &service, InterfaceLanguage &language,
-                                             InputState &input, const QString &partsListCaption,
+                                             InputState &input,
+                                             ConfiguratorController &configurator,
+                                             const QString &partsListCaption,
                                              PartsListCountsView &counts)
     : m_window(window), m_catalogue(catalogue), m_products(products), m_state(state),
-      m_service(service), m_language(language), m_input(input),
+      m_service(service), m_language(language), m_input(input), m_configurator(configurator),
       m_partsListCaption(partsListCaption), m_counts(counts)
 {
 }
@@ -153,14 +155,13 @@ void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
 
 bool PartsListCommandsHost::configuratorOffered() const
 {
-    const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
-    return b && b->isVisible();
+    return m_configurator.offered();
 }
 
 bool PartsListCommandsHost::runConfigurator(std::function<void(std::optional<Configuration>)> done)
 {
-    ConfiguratorController *configurator = ConfiguratorController::of(m_window);
-    if (!configurator || configurator->isRunning())
+    ConfiguratorController *configurator = &m_configurator;
+    if (configurator->isRunning())
         return false;
     auto connection = std::make_shared<QMetaObject::Connection>();
     auto ended = std::make_shared<bool>(false);

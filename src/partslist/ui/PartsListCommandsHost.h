@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ConfiguratorController;
 class CatalogueLinkSource;
 class CatalogueProductLookup;
 class CatalogueService;
@@ -27,7 +28,8 @@ public:
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
                           InterfaceLanguage &language, InputState &input,
-                          const QString &partsListCaption, PartsListCountsView &counts);
+                          ConfiguratorController &configurator, const QString &partsListCaption,
+                          PartsListCountsView &counts);
     ~PartsListCommandsHost() override;
 
     QString partNoHeading() const override;
@@ -59,6 +61,7 @@ private:
     CatalogueService &m_service;
     InterfaceLanguage &m_language;
     InputState &m_input;
+    ConfiguratorController &m_configurator;
     const QString &m_partsListCaption; // the window's, as the language sets it
     PartsListCountsView &m_counts;
     QtClipboardAccess m_access;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ConfiguratorController;
 class ActionRegistry;
 class CatalogueService;
 class CatalogueView;
@@ -38,6 +39,8 @@ struct PartsListServices {
     CatalogueService &catalogueService;
     InterfaceLanguage &language;
     InputState &input;
+    // Configures a product of a list in the configurator of the detail panel.
+    ConfiguratorController &configurator;
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or

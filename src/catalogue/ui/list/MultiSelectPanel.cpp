@@ -78,14 +78,18 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    for (const char *name : {"BtnAddToPartsListMulti", "BtnCopyAllMulti", "BtnAdd2BasketMulti",
-                             "ButtonAdd2SchemlinMulti", "BtnCADMulti"}) {
+    const auto addButton = [buttons, row](const char *name) {
         auto *b = new QToolButton(buttons);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setAutoRaise(true);
         row->addWidget(b);
-    }
+        return b;
+    };
+    for (const char *name : {"BtnAddToPartsListMulti", "BtnCopyAllMulti", "BtnAdd2BasketMulti"})
+        addButton(name);
+    ButtonAdd2SchemlinMulti = addButton("ButtonAdd2SchemlinMulti");
+    BtnCADMulti = addButton("BtnCADMulti");
     ToolBarMulitSelect->addWidget(buttons);
     layout->insertWidget(0, ToolBarMulitSelect);
     ToolBarMulitSelect->hide();

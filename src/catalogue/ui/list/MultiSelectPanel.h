@@ -39,6 +39,9 @@ public:
     QLabel *LabelMultiSelect = nullptr;
     QListWidget *ListBoxMultiSelect = nullptr;
     QToolBar *ToolBarMulitSelect = nullptr;
+    // The buttons of the circuit-diagram and CAD-basket hand-overs, which their groups connect.
+    QToolButton *ButtonAdd2SchemlinMulti = nullptr;
+    QToolButton *BtnCADMulti = nullptr;
 
 private:
     void setMultiView(bool multi);

@@ -5,12 +5,14 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "foundation/FileUtils.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/CadParameters.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/configuration/ConfigurationController.h"
+#include "productinfo/ui/panel/AlternativesController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
@@ -19,9 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
@@ -29,22 +29,13 @@
 #include <QWidget>
 
 CadController::CadController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                             ConfigurationController &configuration, Services services)
+                             ConfigurationController &configuration,
+                             const AlternativesController &alternatives, QToolButton &multiButton,
+                             TDrillTempForm &drillTemplate, Services services, UserPrompts &prompts)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_s(std::move(services)), m_configuration(configuration)
+      m_s(std::move(services)), m_configuration(configuration), m_drillTemplate(drillTemplate),
+      m_prompts(prompts)
 {
-    warn = [this](const QString &caption, const QString &text) {
-        QMessageBox::warning(&m_window, caption, text);
-    };
-    inform = [this](const QString &caption, const QString &text) {
-        QMessageBox::information(&m_window, caption, text);
-    };
-    askDrillTemplate = [this]() -> std::optional<bool> {
-        auto *dialog = m_window.findChild<TDrillTempForm *>();
-        if (!dialog || dialog->exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog->CBDrillTemplate->isChecked();
-    };
     PopupMenuCADOnlineOffline = new QMenu(&m_window);
     PopupMenuCADOnlineOffline->setObjectName(QStringLiteral("PopupMenuCADOnlineOffline"));
     MenuItem6 = PopupMenuCADOnlineOffline->addAction(QStringLiteral("Kavro PARTdataManager"));
@@ -54,13 +45,12 @@ CadController::CadController(QWidget &window, ProductInfoPanel &panel, Catalogue
     MenuItemCADOnline = PopupMenuCADOnlineOffline->addAction(QStringLiteral("CAD online"));
     MenuItemCADOnline->setObjectName(QStringLiteral("MenuItemCADOnline"));
     connect(MenuItemCADOnline, &QAction::triggered, &m_panel, &ProductInfoPanel::BtnCADClick);
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCAD")))
-        connect(b, &QAbstractButton::clicked, this, &CadController::BtnCADSelectMenuItem);
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCADCompare")))
-        connect(b, &QAbstractButton::clicked, this, &CadController::BtnCADCompareClick);
+    const ProductInfoPanel::ServiceControls &controls = panel.serviceControls();
+    connect(controls.BtnCAD, &QAbstractButton::clicked, this, &CadController::BtnCADSelectMenuItem);
+    connect(controls.BtnCADCompare, &QAbstractButton::clicked, this,
+            &CadController::BtnCADCompareClick);
     for (int k = 1; k <= 4; ++k)
-        if (auto *a =
-                m_window.findChild<QAction *>(QStringLiteral("MNUAlternativesCAD%1").arg(k))) {
+        if (QAction *a = alternatives.cadComparison(std::size_t(k - 1))) {
             a->setEnabled(true);
             connect(a, &QAction::triggered, this, [this, k] { AlternativeCADCompareClick(k); });
         }
@@ -78,18 +68,28 @@ CadController::CadController(QWidget &window, ProductInfoPanel &panel, Catalogue
     MenuItemCADMulti->setObjectName(QStringLiteral("MenuItemCADMulti"));
     MenuItemCADMulti->setVisible(m_s.programs.cadMulti());
     connect(MenuItemCADMulti, &QAction::triggered, this, &CadController::BtnCADMultiClick);
-    if (auto *b = m_window.findChild<QToolButton *>(QStringLiteral("BtnCADMulti"))) {
-        if (m_s.programs.eplanClient) {
-            b->setMenu(PopupMenuCADMulti);
-            b->setPopupMode(QToolButton::InstantPopup);
-        } else {
-            connect(b, &QAbstractButton::clicked, this, &CadController::BtnCADMultiClick);
-        }
-        b->setVisible(m_s.programs.btnCadMulti());
+    if (m_s.programs.eplanClient) {
+        multiButton.setMenu(PopupMenuCADMulti);
+        multiButton.setPopupMode(QToolButton::InstantPopup);
+    } else {
+        connect(&multiButton, &QAbstractButton::clicked, this, &CadController::BtnCADMultiClick);
     }
+    multiButton.setVisible(m_s.programs.btnCadMulti());
 }
 
 CadController::~CadController() = default;
+
+void CadController::warn(const QString &caption, const QString &text)
+{
+    m_prompts.warning(caption, text);
+}
+
+std::optional<bool> CadController::askDrillTemplate()
+{
+    if (m_prompts.exec(m_drillTemplate) != QDialog::Accepted)
+        return std::nullopt;
+    return m_drillTemplate.CBDrillTemplate->isChecked();
+}
 
 void CadController::registerActions(ActionRegistry &actions)
 {
@@ -120,8 +120,8 @@ void CadController::TimerBringToFrontAfterLocalCADTimer()
 
 void CadController::BtnCADSelectMenuItem()
 {
-    auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCAD"));
-    if (button && MenuItemCADOnline->isEnabled())
+    QToolButton *button = m_panel.serviceControls().BtnCAD;
+    if (MenuItemCADOnline->isEnabled())
         PopupMenuCADOnlineOffline->popup(button->mapToGlobal(QPoint(0, button->height())));
     else
         BtnLocalCADClick();
@@ -247,17 +247,19 @@ void CadController::BtnCADCompareClick()
     for (int r : selected) {
         const TListData &d = list->row(r);
         if (d.IsAccCategory || d.BTN_ == u"F" || d.BTN_ == u"A") {
-            inform(QStringLiteral("Compare configurable products"),
-                   QStringLiteral("To compare configurable products, please proceed as "
-                                  "following\n\n1. Start PARTdataManager with first product\n2. "
-                                  "Choose: Part comparison > load as first part\n3. Start "
-                                  "PARTdataManager with second product\n4. Choose: Part "
-                                  "comparison > load as second part"));
+            m_prompts.information(
+                QStringLiteral("Compare configurable products"),
+                QStringLiteral("To compare configurable products, please proceed as "
+                               "following\n\n1. Start PARTdataManager with first product\n2. "
+                               "Choose: Part comparison > load as first part\n3. Start "
+                               "PARTdataManager with second product\n4. Choose: Part "
+                               "comparison > load as second part"));
             return;
         }
         if (d.BTN_ == u"R" || d.BTN_ == u"X" || d.BTN_ == u"L")
-            inform(QStringLiteral("Please note"),
-                   QStringLiteral("Please edit stroke in PARTdataManager for \n") + d.TYPE_);
+            m_prompts.information(QStringLiteral("Please note"),
+                                  QStringLiteral("Please edit stroke in PARTdataManager for \n") +
+                                      d.TYPE_);
         partNos << d.PARTNO_;
     }
     RunCADCompare(partNos[0], partNos[1]);
@@ -273,5 +275,5 @@ void CadController::AlternativeCADCompareClick(int tag)
     const QString alternative = alternatives[size_t(tag - 1)].partNo;
     if (alternative.isEmpty() || !m_panel.state().hasProduct)
         return;
-    RunCADCompare(alternative, controlText(m_window, "LabelPartNo"));
+    RunCADCompare(alternative, m_panel.shownText("LabelPartNo"));
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ActionRegistry;
+class AlternativesController;
 class CadParameterQuery;
 class CatalogueService;
 class CatalogueView;
@@ -20,7 +21,10 @@ class ProductInfoPanel;
 class QAction;
 class QMenu;
 class QTimer;
+class QToolButton;
 class QWidget;
+class TDrillTempForm;
+class UserPrompts;
 
 // The CAD hand-overs of the main window: the CAD part manager for the focused product (`BtnCAD`
 // and its menu, function key and Return code 56, the clipboard action), the online CAD page, the
@@ -33,17 +37,15 @@ public:
     struct Services {
         CompanionPrograms programs;
     };
-    // configuration: the CAD parameters of the shown product, asked when missing.
+    // configuration: the CAD parameters of the shown product, asked when missing; alternatives:
+    // the comparison items of the alternatives' menu; multiButton: the multi-selection bar's
+    // CAD-basket button; drillTemplate: asks whether a drill template is wanted; prompts: the
+    // messages of the hand-overs.
     CadController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                  ConfigurationController &configuration, Services services);
+                  ConfigurationController &configuration,
+                  const AlternativesController &alternatives, QToolButton &multiButton,
+                  TDrillTempForm &drillTemplate, Services services, UserPrompts &prompts);
     ~CadController() override;
-
-    // Show a message box with one OK button; defaults: a warning and an information box.
-    std::function<void(const QString &caption, const QString &text)> warn;
-    std::function<void(const QString &caption, const QString &text)> inform;
-    // For a product with a drill template: whether the user wants it (true), the full model
-    // (false), or nothing (cancel). Default: the window's TDrillTempForm, shown modally.
-    std::function<std::optional<bool>()> askDrillTemplate;
 
     void BtnLocalCADClick();
     // `BtnCAD`: the menu of the online page and the part manager where the product has an online
@@ -79,11 +81,17 @@ Q_SIGNALS:
 
 private:
     void startPartManager(const QString &query);
+    // For a product with a drill template: whether the user wants it (true), the full model
+    // (false), or nothing (cancel).
+    std::optional<bool> askDrillTemplate();
+    void warn(const QString &caption, const QString &text);
 
     QWidget &m_window;
     ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
     Services m_s;
     ConfigurationController &m_configuration;
+    TDrillTempForm &m_drillTemplate;
+    UserPrompts &m_prompts;
     QString m_lastJob;
 };

@@ -16,47 +16,34 @@
 #include <QScreen>
 #include <QToolButton>
 
-namespace {
-constexpr char controllerName[] = "CadPreviewController";
-}
-
 CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
-                                           const CatalogueService &service,
+                                           const IdCodeFields &fields, QWidget &photoPanel,
+                                           QWidget &photo, const CatalogueService &service,
                                            const SettingsStore *store, Options &options,
                                            const CadPreviewWindowSource &windows)
-    : QObject(&window), m_window(window), m_panel(panel), m_service(service), m_store(store),
-      m_options(options), m_windows(windows)
+    : QObject(&window), m_window(window), m_panel(panel), m_fields(fields), m_subTop(&photoPanel),
+      m_service(service), m_store(store), m_options(options), m_windows(windows)
 {
-    setObjectName(QString::fromLatin1(controllerName));
     // A narrow toggle at the photo panel's right edge, outside its layout, so that it takes no
     // width from the panel's controls; it goes with the photo (the multi-selection hides both).
-    auto *photo = window.findChild<QWidget *>(QStringLiteral("PanelPhoto"));
-    m_subTop = photo ? photo : window.findChild<QWidget *>(QStringLiteral("PanelSubTop"));
     ButtonCADPreview = new QToolButton(m_subTop);
     ButtonCADPreview->setObjectName(QStringLiteral("ButtonCADPreview"));
     ButtonCADPreview->setAutoRaise(true);
     updateCaption();
     // The photo beside it moves left by the toggle's width rather than lying under it, and
     // gives up as much of its least width, so the window's least width stays as it was.
-    auto *picture = window.findChild<QWidget *>(QStringLiteral("Image_SI0"));
-    if (photo && photo->layout() && picture) {
+    if (QLayout *layout = photoPanel.layout()) {
         const int w = ButtonCADPreview->sizeHint().width();
-        QMargins m = photo->layout()->contentsMargins();
+        QMargins m = layout->contentsMargins();
         m.setRight(m.right() + w);
-        photo->layout()->setContentsMargins(m);
-        picture->setMinimumWidth(qMax(0, picture->minimumWidth() - w));
+        layout->setContentsMargins(m);
+        photo.setMinimumWidth(qMax(0, photo.minimumWidth() - w));
     }
     m_subTop->installEventFilter(this);
     placeToggle();
     connect(ButtonCADPreview, &QToolButton::clicked, this,
             &CadPreviewController::ButtonCADPreviewClick);
     window.installEventFilter(this);
-}
-
-CadPreviewController *CadPreviewController::of(QObject &window)
-{
-    return window.findChild<CadPreviewController *>(QString::fromLatin1(controllerName),
-                                                    Qt::FindDirectChildrenOnly);
 }
 
 TFormCADPreview *CadPreviewController::form()
@@ -88,14 +75,13 @@ CadPreview::Input CadPreviewController::input() const
     CadPreview::Input in;
     in.base = m_service.config().Protocol;
     in.LangReDir = m_panel.language.LangReDir;
-    in.partNo = controlText(m_window, "LabelPartNo");
-    const auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"));
-    in.vistrelVisible = vistrel && !vistrel->isHidden();
-    in.vistrelText = vistrel ? vistrel->text() : QString();
-    in.id1 = controlText(m_window, "EditID1");
-    in.id2 = controlText(m_window, "EditID2");
-    const auto *id2 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID2"));
-    in.id2Visible = id2 && !id2->isHidden();
+    in.partNo = m_panel.shownText("LabelPartNo");
+    const QToolButton *vistrel = m_panel.serviceControls().BtnVistrel;
+    in.vistrelVisible = !vistrel->isHidden();
+    in.vistrelText = vistrel->text();
+    in.id1 = m_fields.EditID1.text();
+    in.id2 = m_fields.EditID2.text();
+    in.id2Visible = m_fields.id2Shown();
     return in;
 }
 

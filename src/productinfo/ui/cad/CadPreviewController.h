@@ -3,6 +3,7 @@
 #include "foundation/Launcher.h"
 #include "productinfo/CadPreview.h"
 #include "productinfo/ui/cad/CadPreviewWindowSource.h"
+#include "productinfo/ui/panel/IdCodeFields.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,12 +30,11 @@ public:
     // "3DWindowAlligned" and the window's place ("Window3DPreviewLeft" ...), read when the window
     // is first set up and kept up to date while it is open. The browser is the panel's. The
     // preview window is looked up when first needed; while there is none, the controller makes
-    // its own.
-    CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
-                         const CatalogueService &service, const SettingsStore *store,
-                         Options &options, const CadPreviewWindowSource &windows);
-
-    static CadPreviewController *of(QObject &window);
+    // its own. The toggle stands at the right edge of photoPanel, beside its photo.
+    CadPreviewController(QMainWindow &window, ProductInfoPanel &panel, const IdCodeFields &fields,
+                         QWidget &photoPanel, QWidget &photo, const CatalogueService &service,
+                         const SettingsStore *store, Options &options,
+                         const CadPreviewWindowSource &windows);
 
     QToolButton *ButtonCADPreview = nullptr;
     TFormCADPreview *form();
@@ -58,6 +58,7 @@ private:
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
+    const IdCodeFields m_fields;
     QWidget *m_subTop = nullptr; // the photo panel the toggle stands in
     const CatalogueService &m_service;
     const SettingsStore *m_store;

@@ -3,9 +3,11 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "foundation/TextUtils.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "platform/WindowActivation.h"
 #include "productinfo/LinkBuilder.h"
+#include "productinfo/ui/cad/EplanLoginDialog.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/CompanionPrograms.h"
 #include "shell/FunctionKeyActions.h"
@@ -18,10 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -112,63 +113,45 @@ EngineeringController::InHouse EngineeringController::InHouse::read(const Settin
 }
 
 EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &panel,
+                                             const IdCodeFields &fields, QToolBar &toolsBar,
+                                             QMenu &cadMultiMenu, QMenu &encipherMenu,
                                              CatalogueView &catalogue, const Options &options,
                                              StoredCredentials &credentials, Tools tools,
-                                             InHouse inHouse, WindowActivation &windows)
+                                             InHouse inHouse, WindowActivation &windows,
+                                             UserPrompts &prompts)
     : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
       m_options(options), m_credentials(credentials), m_tools(std::move(tools)),
-      m_inHouse(std::move(inHouse)), m_windows(&windows)
+      m_inHouse(std::move(inHouse)), m_windows(&windows), m_prompts(prompts), m_fields(fields),
+      m_encipherMenu(encipherMenu)
 {
-    warn = [this](const QString &text) {
-        QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
-    };
-    askCredentials = [this](const QString &user,
-                            const QString &password) -> std::optional<std::pair<QString, QString>> {
-        const QString caption = QStringLiteral("Please enter your EPLAN credentials");
-        bool ok = false;
-        const QString u = QInputDialog::getText(
-            &m_window, caption, QStringLiteral("EPLAN user name "), QLineEdit::Normal, user, &ok);
-        if (!ok)
-            return std::nullopt;
-        const QString p =
-            QInputDialog::getText(&m_window, caption, QStringLiteral("EPLAN password "),
-                                  QLineEdit::Password, password, &ok);
-        if (!ok)
-            return std::nullopt;
-        return std::pair{u, p};
-    };
     buildMenu();
     // The drop-down sits beside the product finder's on its bar.
-    if (auto *bar = m_window.findChild<QToolBar *>(QStringLiteral("ToolBarPF"))) {
-        auto *button = new QToolButton(bar);
-        button->setObjectName(QStringLiteral("Engineering_DropDown"));
-        button->setText(QStringLiteral("Engineering"));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setMenu(m_menu);
-        bar->addWidget(button);
-        auto *feedback = new QToolButton(bar);
-        feedback->setObjectName(QStringLiteral("ButtonFeedback"));
-        feedback->setText(QStringLiteral("?"));
-        feedback->setToolTip(
-            QStringLiteral("Show latest news and get more information about OrvantaPro"));
-        connect(feedback, &QToolButton::clicked, this, &EngineeringController::ButtonFeedbackClick);
-        bar->addWidget(feedback);
-    }
+    auto *button = new QToolButton(&toolsBar);
+    button->setObjectName(QStringLiteral("Engineering_DropDown"));
+    button->setText(QStringLiteral("Engineering"));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(m_menu);
+    toolsBar.addWidget(button);
+    auto *feedback = new QToolButton(&toolsBar);
+    feedback->setObjectName(QStringLiteral("ButtonFeedback"));
+    feedback->setText(QStringLiteral("?"));
+    feedback->setToolTip(
+        QStringLiteral("Show latest news and get more information about OrvantaPro"));
+    connect(feedback, &QToolButton::clicked, this, &EngineeringController::ButtonFeedbackClick);
+    toolsBar.addWidget(feedback);
     buildStaffTools();
     // The product list's EPLAN submenu offers the first pair, the multi-selection button's menu
     // the second; all only where the client was found.
     auto *eplan = new QMenu(&m_window);
     eplan->setObjectName(QStringLiteral("PopupMenuEPLAN"));
-    QMenu *multi = m_window.findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
     const auto eplanEntry = [this](QMenu *menu, const char *name, const char *caption,
                                    void (EngineeringController::*run)()) {
-        if (!menu)
-            return;
         QAction *a = menu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setVisible(!m_tools.eplanClient.isEmpty());
         connect(a, &QAction::triggered, this, run);
+        m_eplanEntries.push_back(a);
     };
     // The data portal's page of the shown product needs no client.
     QAction *portal = eplan->addAction(QStringLiteral("EPLAN Data Portal"));
@@ -176,18 +159,32 @@ EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &
     connect(portal, &QAction::triggered, this, &EngineeringController::EPLANDataPortal1Click);
     eplanEntry(eplan, "EPLANDXF", "EPLAN DXF Download", &EngineeringController::BtnEplanDXFClick);
     eplanEntry(eplan, "EPLANBasket", "EPLAN Basket", &EngineeringController::BtnEplanBasketClick);
-    eplanEntry(multi, "MenuItemEPLANDXF", "EPLAN DXF Download",
+    eplanEntry(&cadMultiMenu, "MenuItemEPLANDXF", "EPLAN DXF Download",
                &EngineeringController::BtnEplanDXFClick);
-    eplanEntry(multi, "MenuItemEPLANBasket", "EPLAN Basket",
+    eplanEntry(&cadMultiMenu, "MenuItemEPLANBasket", "EPLAN Basket",
                &EngineeringController::BtnEplanBasketClick);
 }
 
 void EngineeringController::setTools(Tools tools)
 {
     m_tools = std::move(tools);
-    for (const char *name : {"EPLANDXF", "EPLANBasket", "MenuItemEPLANDXF", "MenuItemEPLANBasket"})
-        for (QAction *a : m_window.findChildren<QAction *>(QString::fromLatin1(name)))
-            a->setVisible(!m_tools.eplanClient.isEmpty());
+    for (QAction *a : m_eplanEntries)
+        a->setVisible(!m_tools.eplanClient.isEmpty());
+}
+
+std::optional<std::pair<QString, QString>>
+EngineeringController::askCredentials(const QString &user, const QString &password)
+{
+    // One box for both: the password stays masked, as a plain line of text would not keep it.
+    EplanLoginDialog dialog(user, password, &m_window);
+    if (m_prompts.exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return std::pair{dialog.EditUser->text(), dialog.EditPassword->text()};
+}
+
+void EngineeringController::warn(const QString &text)
+{
+    m_prompts.warning(QStringLiteral("Error"), text);
 }
 
 void EngineeringController::buildMenu()
@@ -360,7 +357,7 @@ void EngineeringController::buildStaffTools()
 {
     // Both buttons sit with the product's buttons; the detail panel shows them (staff mode, and
     // for SAP the settings' SAP link).
-    QWidget *bar = m_window.findChild<QWidget *>(QStringLiteral("ToolBarProduct"));
+    QWidget *bar = m_panel.serviceControls().ToolBarProduct;
     const auto addButton = [bar](const char *name, const char *text, const char *hint) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
@@ -368,12 +365,9 @@ void EngineeringController::buildStaffTools()
         b->setToolTip(QString::fromUtf8(hint));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->hide();
-        if (bar && bar->layout())
-            bar->layout()->addWidget(b);
+        bar->layout()->addWidget(b);
         return b;
     };
-    if (!bar)
-        return;
     connect(addButton("ImageSAP", "SAP", "QXR41"), &QToolButton::clicked, this,
             &EngineeringController::ImageSAPClick);
     addButton("ImageUlvex", "Trevlo", "Kavro Trevlo Tools")->installEventFilter(this);
@@ -386,13 +380,14 @@ void EngineeringController::buildStaffTools()
         QAction *a = PopupMenuKavroTools->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, std::move(run));
+        return a;
     };
     add("MenuItemUlvexPlus", "Ulvex +", [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_panel.FireMyLink(m_panel.linkLabel(QStringLiteral("LabelUlvex")));
         QGuiApplication::restoreOverrideCursor();
     });
-    add("MenuItemAnR", "Applications+References ->", [this] {
+    m_anr = add("MenuItemAnR", "Applications+References ->", [this] {
         openEngineeringLink(m_inHouse.anr + QStringLiteral("/ApplAndRefs/Public/Search.aspx?q=") +
                             QString::fromLatin1(QUrl::toPercentEncoding(typeUpToDash())) +
                             QStringLiteral("&re=all&sts=Confidential,Public&cn=all&cnless=true"));
@@ -427,22 +422,20 @@ bool EngineeringController::eventFilter(QObject *watched, QEvent *event)
 
 void EngineeringController::ImageUlvexMouseUp(Qt::MouseButton button, const QPoint &globalPos)
 {
-    QMenu *menu = button == Qt::RightButton
-                      ? m_window.findChild<QMenu *>(QStringLiteral("PopupMenuEncrypt"))
-                      : PopupMenuKavroTools;
+    QMenu *menu = button == Qt::RightButton ? &m_encipherMenu : PopupMenuKavroTools;
     if (menu)
         menu->popup(globalPos);
 }
 
 QString EngineeringController::typeUpToDash() const
 {
-    return controlText(m_window, "EditID1").section(u'-', 0, 0);
+    return m_fields.EditID1.text().section(u'-', 0, 0);
 }
 
 void EngineeringController::PopupMenuKavroToolsPopup()
 {
-    if (auto *a = PopupMenuKavroTools->findChild<QAction *>(QStringLiteral("MenuItemAnR")))
-        a->setText(QStringLiteral("Applications+References ->") + typeUpToDash());
+    if (m_anr)
+        m_anr->setText(QStringLiteral("Applications+References ->") + typeUpToDash());
 }
 
 void EngineeringController::openEngineeringLink(const QString &link)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "productinfo/ui/panel/IdCodeFields.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,14 +9,18 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ActionRegistry;
 class CatalogueView;
 class Options;
 class ProductInfoPanel;
 class WindowActivation;
+class QAction;
 class QMenu;
+class QToolBar;
 class QToolButton;
+class UserPrompts;
 class SettingsStore;
 class QWidget;
 class StoredCredentials;
@@ -69,19 +75,17 @@ public:
 
     // credentials: the EPLAN login, read when it is asked for and written when it was entered.
     // windows: confirms the SAP transaction's first screen with Return once it had time to open.
-    EngineeringController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                          const Options &options, StoredCredentials &credentials, Tools tools,
-                          InHouse inHouse, WindowActivation &windows);
+    // toolsBar: the product finder's bar, which the menu's drop-down joins; cadMultiMenu: the
+    // multi-selection CAD menu, which takes the EPLAN entries; encipherMenu: opens from the staff
+    // tools button with the right mouse button; prompts: the login and the failures.
+    EngineeringController(QWidget &window, ProductInfoPanel &panel, const IdCodeFields &fields,
+                          QToolBar &toolsBar, QMenu &cadMultiMenu, QMenu &encipherMenu,
+                          CatalogueView &catalogue, const Options &options,
+                          StoredCredentials &credentials, Tools tools, InHouse inHouse,
+                          WindowActivation &windows, UserPrompts &prompts);
 
     // Tests put a recorder in place of the desktop's windows.
     void replaceWindowActivation(WindowActivation &windows) { m_windows = &windows; }
-
-    // Asks for the EPLAN login, filled with the stored one; nothing on cancel.
-    std::function<std::optional<std::pair<QString, QString>>(const QString &user,
-                                                             const QString &password)>
-        askCredentials;
-    // Shows a failure; default: a warning box captioned "Error".
-    std::function<void(const QString &)> warn;
 
     // Also shows or hides the EPLAN entries.
     void setTools(Tools tools);
@@ -115,6 +119,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Asks for the EPLAN login, filled with the stored one; nothing on cancel.
+    std::optional<std::pair<QString, QString>> askCredentials(const QString &user,
+                                                              const QString &password);
+    // A failure, in a warning box captioned "Error".
+    void warn(const QString &text);
     void buildMenu();
     void buildStaffTools();
     // Opens an address through the hidden label `Engineering` under the hourglass cursor.
@@ -130,5 +139,11 @@ private:
     Tools m_tools;
     InHouse m_inHouse;
     WindowActivation *m_windows;
+    UserPrompts &m_prompts;
+    const IdCodeFields m_fields;
+    QMenu &m_encipherMenu;
     QMenu *m_menu = nullptr;
+    QAction *m_anr = nullptr;
+    // The entries that need the EPLAN client.
+    std::vector<QAction *> m_eplanEntries;
 };

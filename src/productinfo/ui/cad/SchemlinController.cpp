@@ -3,6 +3,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
+#include "foundation/ui/UserPrompts.h"
 #include "productinfo/SchemlinHandOver.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/FunctionKeyActions.h"
@@ -11,27 +12,24 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
+#include <QToolButton>
 #include <QWidget>
 
 SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
-                                       CatalogueView &catalogue, Services services)
-    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_s(std::move(services)), m_startFile(m_s.programs.SchemlinStartFileName)
+                                       const IdCodeFields &fields, QToolButton &multiButton,
+                                       CatalogueView &catalogue, Services services,
+                                       UserPrompts &prompts)
+    : QObject(&window), m_window(window), m_panel(panel), m_fields(fields), m_prompts(prompts),
+      m_catalogue(catalogue), m_s(std::move(services)),
+      m_startFile(m_s.programs.SchemlinStartFileName)
 {
-    warn = [this](const QString &text) {
-        QMessageBox::warning(&m_window, QStringLiteral("Error"), text);
-    };
     PopupMenuSchemlin = editionMenu("PopupMenuSchemlin", "1");
     PopupMenuSchemlinMulti = editionMenu("PopupMenuSchemlinMulti", "Multi");
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2Schemlin")))
-        connect(b, &QAbstractButton::clicked, this,
-                &SchemlinController::ButtonSchemlinSelectMenuClick);
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2SchemlinMulti")))
-        connect(b, &QAbstractButton::clicked, this,
-                &SchemlinController::ButtonSchemlinMultiSelectMenuClick);
+    connect(panel.serviceControls().ButtonAdd2Schemlin, &QAbstractButton::clicked, this,
+            &SchemlinController::ButtonSchemlinSelectMenuClick);
+    connect(&multiButton, &QAbstractButton::clicked, this,
+            &SchemlinController::ButtonSchemlinMultiSelectMenuClick);
 }
 
 QMenu *SchemlinController::editionMenu(const char *name, const char *suffix)
@@ -101,14 +99,14 @@ std::optional<QStringList> SchemlinController::items() const
         if (excluded(d))
             return std::nullopt;
         SchemlinHandOver::ShownProduct p;
-        p.quantity = controlText(m_window, "EditNo");
-        p.partNo = controlText(m_window, "LabelPartNo");
-        p.typeCode = controlText(m_window, "LabelTypeCode");
+        p.quantity = m_panel.serviceControls().EditNo->text();
+        p.partNo = m_panel.shownText("LabelPartNo");
+        p.typeCode = m_panel.shownText("LabelTypeCode");
         p.symbol = d.SYM_;
         p.kind = d.BTN_;
-        p.stroke = controlText(m_window, "Edit_X");
-        p.id1 = controlText(m_window, "EditID1");
-        p.id2 = controlText(m_window, "EditID2");
+        p.stroke = m_fields.Edit_X.text();
+        p.id1 = m_fields.EditID1.text();
+        p.id2 = m_fields.EditID2.text();
         p.custPartNo = m_panel.chosenCustPartNo();
         return QStringList{SchemlinHandOver::shownItem(p)};
     }
@@ -136,5 +134,5 @@ void SchemlinController::handOver(const QString &program)
         SchemlinHandOver::handOver(*m_panel.launcher, program, SchemlinHandOver::partsList(*lines));
     m_lastFile = r.file;
     if (!r.ok)
-        warn(r.message);
+        m_prompts.warning(QStringLiteral("Error"), r.message);
 }

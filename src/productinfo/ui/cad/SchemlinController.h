@@ -1,5 +1,6 @@
 #pragma once
 
+#include "productinfo/ui/panel/IdCodeFields.h"
 #include "shell/CompanionPrograms.h"
 
 #include <QObject>
@@ -13,7 +14,9 @@ class CatalogueView;
 class ClipboardMonitorController;
 class ProductInfoPanel;
 class QMenu;
+class QToolButton;
 class QWidget;
+class UserPrompts;
 
 // The circuit-diagram hand-over of the main window: the tool button `ButtonAdd2Schemlin` (and
 // the product list's entry that clicks it) and the multi-selection bar's `ButtonAdd2SchemlinMulti`
@@ -28,11 +31,10 @@ public:
     struct Services {
         CompanionPrograms programs;
     };
-    SchemlinController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                       Services services);
-
-    // Shows a failure; default: a warning box captioned "Error".
-    std::function<void(const QString &)> warn;
+    // multiButton: the multi-selection bar's button; prompts: a failed hand-over.
+    SchemlinController(QWidget &window, ProductInfoPanel &panel, const IdCodeFields &fields,
+                       QToolButton &multiButton, CatalogueView &catalogue, Services services,
+                       UserPrompts &prompts);
 
     // The hand-over with the edition the button uses.
     void ButtonAdd2SchemlinClick() { handOver(m_startFile); }
@@ -61,6 +63,8 @@ private:
 
     QWidget &m_window;
     ProductInfoPanel &m_panel;
+    const IdCodeFields m_fields;
+    UserPrompts &m_prompts;
     CatalogueView &m_catalogue;
     Services m_s;
     QString m_startFile;

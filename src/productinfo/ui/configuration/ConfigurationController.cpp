@@ -4,58 +4,27 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListModel.h"
+#include "foundation/ui/UserPrompts.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/FunctionKeyActions.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
-
-namespace {
-constexpr char controllerName[] = "ConfigurationController";
-}
+#include <QToolButton>
 
 ConfigurationController::ConfigurationController(QMainWindow &window, ProductInfoPanel &panel,
+                                                 const IdCodeFields &fields,
                                                  CatalogueView &catalogue,
-                                                 CatalogueService &service, ProductDisplay &display)
-    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_display(display), m_query(service)
+                                                 CatalogueService &service, ProductDisplay &display,
+                                                 UserPrompts &prompts)
+    : QObject(&window), m_window(window), m_panel(panel), m_fields(fields), m_prompts(prompts),
+      m_catalogue(catalogue), m_display(display), m_query(service)
 {
-    setObjectName(QString::fromLatin1(controllerName));
-    inform = [this](const QString &caption, const QString &text) {
-        QMessageBox::information(&m_window, caption, text);
-    };
-    if (auto *b = window.findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration")))
-        connect(b, &QAbstractButton::clicked, this,
-                &ConfigurationController::BtnCheckConfigurationClick);
+    connect(panel.serviceControls().BtnCheckConfiguration, &QAbstractButton::clicked, this,
+            &ConfigurationController::BtnCheckConfigurationClick);
     // The configure button names what it configures: the codes of the product just shown.
     connect(&panel, &ProductInfoPanel::productShown, this,
             &ConfigurationController::UpdateConfigureCaption);
-}
-
-ConfigurationController *ConfigurationController::of(QObject &window)
-{
-    return window.findChild<ConfigurationController *>(QString::fromLatin1(controllerName),
-                                                       Qt::FindDirectChildrenOnly);
-}
-
-QString ConfigurationController::text(const char *name) const
-{
-    return controlText(m_window, name);
-}
-
-void ConfigurationController::setText(const char *name, const QString &value)
-{
-    if (auto *e = m_window.findChild<QLineEdit *>(QString::fromLatin1(name)))
-        e->setText(value);
-}
-
-bool ConfigurationController::id2Visible() const
-{
-    const auto *e = m_window.findChild<QLineEdit *>(QStringLiteral("EditID2"));
-    return e && !e->isHidden();
 }
 
 void ConfigurationController::productChanged()
@@ -66,13 +35,6 @@ void ConfigurationController::productChanged()
     SetConfigurationStatus(TConfigurationState::csUndefined);
 }
 
-QAbstractButton *ConfigurationController::button(QPointer<QAbstractButton> &kept, const char *name)
-{
-    if (!kept)
-        kept = m_window.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    return kept;
-}
-
 void ConfigurationController::SetConfigurationStatus(TConfigurationState state)
 {
     m_state = state;
@@ -80,24 +42,22 @@ void ConfigurationController::SetConfigurationStatus(TConfigurationState state)
                          : state == TConfigurationState::csNOTOK ? "#D00019"
                                                                  : "#FF9600";
     const QString sheet = QStringLiteral("color: %1;").arg(QString::fromLatin1(colour));
-    QAbstractButton *check = button(m_checkButton, "BtnCheckConfiguration");
-    for (QAbstractButton *b : {check, button(m_configureButton, "BtnConfigure")})
+    const ProductInfoPanel::ServiceControls &controls = m_panel.serviceControls();
+    QToolButton *check = controls.BtnCheckConfiguration;
+    for (QToolButton *b : {check, controls.BtnConfigure})
         // The same sheet again would only restyle the button for nothing.
-        if (b && b->styleSheet() != sheet)
+        if (b->styleSheet() != sheet)
             b->setStyleSheet(sheet);
-    if (check)
-        check->setText(state == TConfigurationState::csNOTOK ? QStringLiteral("\u2716")
-                                                             : QStringLiteral("\u2714"));
+    check->setText(state == TConfigurationState::csNOTOK ? QStringLiteral("\u2716")
+                                                         : QStringLiteral("\u2714"));
 }
 
 void ConfigurationController::UpdateConfigureCaption()
 {
-    QAbstractButton *b = button(m_configureButton, "BtnConfigure");
-    if (!b)
-        return;
+    QToolButton *b = m_panel.serviceControls().BtnConfigure;
     const QString caption = CadParameters::configureCaption(
-        u' ' + m_panel.text(149), text("EditID1"), text("EditID2"), id2Visible(),
-        m_panel.state().texts.value(QStringLiteral("LabelTypeCode")));
+        u' ' + m_panel.text(149), m_fields.EditID1.text(), m_fields.EditID2.text(),
+        m_fields.id2Shown(), m_panel.shownText("LabelTypeCode"));
     // Product texts may hold "&": shown as it is, not as a shortcut.
     b->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
     b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(caption + u'W') + 40);
@@ -116,10 +76,10 @@ void ConfigurationController::RequestCADParameters(std::function<void()> done)
     }
     QString id1, id2;
     if (kind == u"F" || kind == u"T") {
-        id1 = text("EditID1");
+        id1 = m_fields.EditID1.text();
         id2 = m_panel.GetEditID2IfVisible(QString());
     } else {
-        id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, text("Edit_X"));
+        id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, m_fields.Edit_X.text());
     }
     const quint64 generation = m_generation;
     m_query.ask(
@@ -161,17 +121,17 @@ void ConfigurationController::checkConfiguration(bool tellChange)
     if (!(kind == u"F" || kind == u"X" || kind == u"L" || kind == u"R"))
         return;
     // A hidden second field holds nothing the user can see: it counts as empty.
-    if (!id2Visible())
-        setText("EditID2", QString());
-    const QString oldId1 = text("EditID1");
-    const QString oldId2 = text("EditID2");
-    const QString oldPartNo = m_panel.state().texts.value(QStringLiteral("LabelPartNo"));
+    if (!m_fields.id2Shown())
+        m_fields.EditID2.setText(QString());
+    const QString oldId1 = m_fields.EditID1.text();
+    const QString oldId2 = m_fields.EditID2.text();
+    const QString oldPartNo = m_panel.shownText("LabelPartNo");
     QString id1, id2;
     if (kind == u"F") {
         id1 = oldId1.trimmed();
         id2 = oldId2.trimmed();
     } else {
-        id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, text("Edit_X"));
+        id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, m_fields.Edit_X.text());
     }
     m_waiting = true;
     const quint64 generation = m_generation;
@@ -193,15 +153,15 @@ void ConfigurationController::checkConfiguration(bool tellChange)
                     const int target = a->partNo.isEmpty() || a->partNo == rowPartNo || !list
                                            ? -1
                                            : list->indexOfPartNo(a->partNo);
-                    setText("EditID1", a->id1);
-                    setText("EditID2", a->id2);
+                    m_fields.EditID1.setText(a->id1);
+                    m_fields.EditID2.setText(a->id2);
                     if (target >= 0) {
                         // Another product of the list: it alone is selected, as after a typed
                         // search, and shown with the service's codes, which a customer key must
                         // not replace (only the customer-number box does).
                         m_catalogue.FindAndFocusItemInProductList(a->partNo, false, true);
-                        setText("EditID1", a->id1);
-                        setText("EditID2", a->id2);
+                        m_fields.EditID1.setText(a->id1);
+                        m_fields.EditID2.setText(a->id2);
                         m_display.ShowProductInformation(false);
                         ++m_generation; // what is shown now was not asked about
                         SetConfigurationStatus(TConfigurationState::csOK);
@@ -209,14 +169,13 @@ void ConfigurationController::checkConfiguration(bool tellChange)
                         SetConfigurationStatus(TConfigurationState::csOK);
                         UpdateConfigureCaption();
                     }
-                    const QString newPartNo =
-                        m_panel.state().texts.value(QStringLiteral("LabelPartNo"));
                     const auto message = CadParameters::checkMessage(
-                        oldPartNo, oldId1, oldId2, newPartNo, text("EditID1"), text("EditID2"));
+                        oldPartNo, oldId1, oldId2, m_panel.shownText("LabelPartNo"),
+                        m_fields.EditID1.text(), m_fields.EditID2.text());
                     if (tellChange && message) {
                         const QVariant heading = m_catalogue.model()->headerData(
                             message->partNoColumn ? 2 : 1, Qt::Horizontal, Qt::DisplayRole);
-                        inform(heading.toString(), message->text);
+                        m_prompts.information(heading.toString(), message->text);
                     }
                     Q_EMIT checked(m_state);
                 });

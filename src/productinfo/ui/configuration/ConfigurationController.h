@@ -1,10 +1,9 @@
 #pragma once
 
 #include "productinfo/CadParameters.h"
+#include "productinfo/ui/panel/IdCodeFields.h"
 
-#include <QAbstractButton>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
@@ -13,6 +12,7 @@ class CatalogueView;
 class ProductDisplay;
 class ProductInfoPanel;
 class QMainWindow;
+class UserPrompts;
 
 // The configuration check of a configurable product (`BtnCheckConfiguration`), the configure
 // button's caption and colours, and the CAD parameters of the shown product. The service's
@@ -21,14 +21,12 @@ class QMainWindow;
 class ConfigurationController : public QObject {
     Q_OBJECT
 public:
-    // display: shows the focused product anew (the main window's routine).
-    ConfigurationController(QMainWindow &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                            CatalogueService &service, ProductDisplay &display);
-
-    static ConfigurationController *of(QObject &window);
-
-    // The box after a check (caption, text); default: an information box.
-    std::function<void(const QString &, const QString &)> inform;
+    // fields: the codes checked and written back; display: shows the focused product anew (the
+    // main window's routine); prompts: the note after a check that changed the product.
+    ConfigurationController(QMainWindow &window, ProductInfoPanel &panel,
+                            const IdCodeFields &fields, CatalogueView &catalogue,
+                            CatalogueService &service, ProductDisplay &display,
+                            UserPrompts &prompts);
 
     void BtnCheckConfigurationClick();
     // The check without the note about a changed product (the function key's).
@@ -49,15 +47,12 @@ Q_SIGNALS:
     void checked(TConfigurationState state);
 
 private:
-    QString text(const char *name) const;
-    void setText(const char *name, const QString &value);
-    bool id2Visible() const;
     void checkConfiguration(bool tellChange);
-    // The window's button of that name, looked up once: the status is set at every key.
-    QAbstractButton *button(QPointer<QAbstractButton> &kept, const char *name);
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
+    const IdCodeFields m_fields;
+    UserPrompts &m_prompts;
     CatalogueView &m_catalogue;
     ProductDisplay &m_display;
     CadParameterQuery m_query;
@@ -65,6 +60,4 @@ private:
     TConfigurationState m_state = TConfigurationState::csUndefined;
     bool m_waiting = false;
     quint64 m_generation = 0;
-    QPointer<QAbstractButton> m_checkButton;
-    QPointer<QAbstractButton> m_configureButton;
 };

@@ -5,39 +5,29 @@
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/UserPrompts.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/ui/configuration/ConfigurationController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
-namespace {
-constexpr char controllerName[] = "ConfiguratorController";
-}
-
 ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel,
-                                               CatalogueView &catalogue,
+                                               const IdCodeFields &fields, CatalogueView &catalogue,
                                                ConfigurationController &configuration,
                                                CatalogueService &service, SettingsStore *store,
                                                LocalSearch &search, const CustomerKeySource &keys,
-                                               ProductDisplay &display)
-    : QObject(&window), m_window(window), m_panel(panel), m_catalogue(catalogue),
-      m_configuration(configuration), m_service(service), m_store(store), m_search(search),
-      m_keys(keys), m_display(display)
+                                               ProductDisplay &display, UserPrompts &prompts)
+    : QObject(&window), m_window(window), m_panel(panel), m_fields(fields), m_prompts(prompts),
+      m_catalogue(catalogue), m_configuration(configuration), m_service(service), m_store(store),
+      m_search(search), m_keys(keys), m_display(display)
 {
-    setObjectName(QString::fromLatin1(controllerName));
-    showException = [this](const QString &message) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Exception"), message, QMessageBox::Ok,
-                        &m_window);
-        box.exec();
-    };
     runBrowser = [this](const ConfiguratorSite &site, const QString &url,
                         VKOrgBrowser::Parameters parameters, VKOrgBrowser::Result &result,
                         QString *error) {
@@ -50,26 +40,13 @@ ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoP
         ++m_generation; // a late answer is dropped
         orderCodeAnswered(false, {});
     });
-    if (auto *b = window.findChild<QAbstractButton *>(QStringLiteral("BtnConfigure")))
-        connect(b, &QAbstractButton::clicked, this,
-                &ConfiguratorController::ButtonRunVKOrgConfigClick);
+    connect(panel.serviceControls().BtnConfigure, &QAbstractButton::clicked, this,
+            &ConfiguratorController::ButtonRunVKOrgConfigClick);
 }
 
-ConfiguratorController *ConfiguratorController::of(QObject &window)
+bool ConfiguratorController::offered() const
 {
-    return window.findChild<ConfiguratorController *>(QString::fromLatin1(controllerName),
-                                                      Qt::FindDirectChildrenOnly);
-}
-
-QString ConfiguratorController::text(const char *name) const
-{
-    return controlText(m_window, name);
-}
-
-void ConfiguratorController::setText(const char *name, const QString &value)
-{
-    if (auto *e = m_window.findChild<QLineEdit *>(QString::fromLatin1(name)))
-        e->setText(value);
+    return m_panel.serviceControls().BtnConfigure->isVisible();
 }
 
 void ConfiguratorController::ButtonRunVKOrgConfigClick()
@@ -79,9 +56,8 @@ void ConfiguratorController::ButtonRunVKOrgConfigClick()
     m_running = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_configuration.clearCadenasParameters();
-    m_id1 = text("EditID1");
-    const auto *id2 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID2"));
-    m_id2 = id2 && !id2->isHidden() ? id2->text() : QString();
+    m_id1 = m_fields.EditID1.text();
+    m_id2 = m_fields.shownId2();
     m_language = VKOrgBrowser::configuratorLanguage(m_panel.language.LangPortal);
     if (m_store)
         VKOrgBrowser::Placement::limitTop(*m_store);
@@ -114,7 +90,7 @@ void ConfiguratorController::orderCodeAnswered(bool complete, const QString &ans
         }
         partNo = CatalogueService::optimalPartNo(answer);
         if (partNo.isEmpty())
-            partNo = text("LabelPartNo");
+            partNo = m_panel.shownText("LabelPartNo");
     }
     // Without an answer in time the configurator starts without a product id.
     VKOrgBrowser::Parameters p;
@@ -143,16 +119,16 @@ void ConfiguratorController::orderCodeAnswered(bool complete, const QString &ans
     if (got)
         takeResult(result);
     else if (!error.isEmpty())
-        showException(error);
+        m_prompts.message(QMessageBox::NoIcon, QStringLiteral("Exception"), error);
     end(got);
 }
 
 void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
 {
     const auto showProduct = [this] { m_display.ShowProductInformation(false); };
-    if (r.productId == text("LabelPartNo")) {
-        setText("EditID1", r.idCode1);
-        setText("EditID2", r.idCode2);
+    if (r.productId == m_panel.shownText("LabelPartNo")) {
+        m_fields.EditID1.setText(r.idCode1);
+        m_fields.EditID2.setText(r.idCode2);
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
         m_configuration.UpdateConfigureCaption();
         const std::vector<CustomerSearchKey> keys =
@@ -164,8 +140,8 @@ void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
         return;
     }
     if (m_catalogue.FindAndFocusItemInProductList(r.idCode1, false, false)) {
-        setText("EditID1", r.idCode1);
-        setText("EditID2", r.idCode2);
+        m_fields.EditID1.setText(r.idCode1);
+        m_fields.EditID2.setText(r.idCode2);
         showProduct();
         // Showing a product starts its state afresh; the configuration just taken is complete.
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "productinfo/ui/configuration/ConfiguratorWindow.h"
+#include "productinfo/ui/panel/IdCodeFields.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,6 +18,7 @@ class SettingsStore;
 class ProductInfoPanel;
 class QMainWindow;
 class QTimer;
+class UserPrompts;
 
 // The configure button (`BtnConfigure`): asks the material-information service for the part
 // number of the entered ID codes, runs the configurator with it and takes the configuration it
@@ -27,22 +29,22 @@ class ConfiguratorController : public QObject {
 public:
     // service: the base address and the material-information request; store: the window
     // placement (may be null); search: the two-part ID-code look-up; keys: the customer search
-    // keys; display: shows the focused product anew. The browser is the panel's.
-    ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel, CatalogueView &catalogue,
-                           ConfigurationController &configuration, CatalogueService &service,
-                           SettingsStore *store, LocalSearch &search, const CustomerKeySource &keys,
-                           ProductDisplay &display);
-
-    static ConfiguratorController *of(QObject &window);
+    // keys; display: shows the focused product anew; fields: the codes sent and taken back;
+    // prompts: an error of the run. The browser is the panel's.
+    ConfiguratorController(QMainWindow &window, ProductInfoPanel &panel, const IdCodeFields &fields,
+                           CatalogueView &catalogue, ConfigurationController &configuration,
+                           CatalogueService &service, SettingsStore *store, LocalSearch &search,
+                           const CustomerKeySource &keys, ProductDisplay &display,
+                           UserPrompts &prompts);
 
     void ButtonRunVKOrgConfigClick();
     bool isRunning() const { return m_running; }
+    // Whether the detail panel offers the configurator for the shown product.
+    bool offered() const;
     // Whether the configurator runs in the embedded browser (when built in) or the user's.
     bool embedded = true;
     // The longest wait for the order-code answer.
     int orderCodeWaitMs = 15000;
-    // Shows an error of the run; default: a box captioned "Exception".
-    std::function<void(const QString &)> showException;
     // Runs the configurator; default: the configurator window.
     std::function<bool(const ConfiguratorSite &, const QString &url, VKOrgBrowser::Parameters,
                        VKOrgBrowser::Result &, QString *error)>
@@ -55,12 +57,12 @@ Q_SIGNALS:
 private:
     void orderCodeAnswered(bool complete, const QString &answer);
     void takeResult(const VKOrgBrowser::Result &r);
-    QString text(const char *name) const;
-    void setText(const char *name, const QString &value);
     void end(bool withResult);
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
+    const IdCodeFields m_fields;
+    UserPrompts &m_prompts;
     CatalogueView &m_catalogue;
     ConfigurationController &m_configuration;
     CatalogueService &m_service;

@@ -8,6 +8,7 @@
 #include "foundation/TextUtils.h"
 #include "foundation/WebClient.h"
 #include "foundation/ui/PackMessages.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "platform/WindowActivation.h"
 #include "productinfo/LinkBuilder.h"
@@ -15,65 +16,59 @@
 #include "shell/ui/CommandGuard.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 
-namespace {
-constexpr char controllerName[] = "DocumentsController";
+DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &panel,
+                                         const IdCodeFields &fields, CatalogueService &service,
+                                         const InputState &input, WindowActivation &activation,
+                                         UserPrompts &prompts)
+    : QObject(&window), m_service(service), m_window(window), m_panel(panel), m_fields(fields),
+      m_prompts(prompts), m_documents(service), m_configurations(service), m_input(input),
+      m_activation(&activation)
+{
+    const ProductInfoPanel::ServiceControls &controls = panel.serviceControls();
+    // These buttons do more than open their label: the panel's plain opening is replaced.
+    const std::pair<QToolButton *, void (DocumentsController::*)()> buttons[] = {
+        {controls.BtnDataSheet, &DocumentsController::BtnDataSheetClick},
+        {controls.BtnDocumentation, &DocumentsController::BtnDocumentationClick},
+        {controls.BtnRelDataSheet, &DocumentsController::BtnRelDataSheetClick}};
+    for (const auto &[b, handler] : buttons) {
+        disconnect(b, &QAbstractButton::clicked, &panel, nullptr);
+        connect(b, &QAbstractButton::clicked, this, handler);
+    }
+    // The downloads sit in the buttons' menus.
+    const std::tuple<QToolButton *, const char *, void (DocumentsController::*)()> downloads[] = {
+        {controls.BtnDataSheet, "DownloadDatasheet", &DocumentsController::DownloadDatasheetClick},
+        {controls.BtnRelDataSheet, "DownloadRelDatasheet",
+         &DocumentsController::DownloadRelDatasheetClick}};
+    for (const auto &[b, item, handler] : downloads) {
+        QMenu *menu = b->menu();
+        if (!menu) {
+            menu = new QMenu(b);
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        menu->addSeparator();
+        QAction *a = menu->addAction(QStringLiteral("Download"));
+        a->setObjectName(QString::fromLatin1(item));
+        connect(a, &QAction::triggered, this, handler);
+    }
 }
 
-DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &panel,
-                                         CatalogueService &service, const InputState &input,
-                                         WindowActivation &activation)
-    : QObject(&window), m_service(service), m_window(window), m_panel(panel), m_documents(service),
-      m_configurations(service), m_input(input), m_activation(&activation)
+void DocumentsController::warn(const QString &caption, const QString &text)
 {
-    setObjectName(QString::fromLatin1(controllerName));
-    warn = [this](const QString &caption, const QString &text) {
-        QMessageBox::warning(&m_window, caption, text);
-    };
-    // These buttons do more than open their label: the panel's plain opening is replaced.
-    const std::pair<const char *, void (DocumentsController::*)()> buttons[] = {
-        {"BtnDataSheet", &DocumentsController::BtnDataSheetClick},
-        {"BtnDocumentation", &DocumentsController::BtnDocumentationClick},
-        {"BtnRelDataSheet", &DocumentsController::BtnRelDataSheetClick}};
-    for (const auto &[name, handler] : buttons)
-        if (auto *b = window.findChild<QAbstractButton *>(QString::fromLatin1(name))) {
-            disconnect(b, &QAbstractButton::clicked, &panel, nullptr);
-            connect(b, &QAbstractButton::clicked, this, handler);
-        }
-    // The downloads sit in the buttons' menus.
-    const std::tuple<const char *, const char *, void (DocumentsController::*)()> downloads[] = {
-        {"BtnDataSheet", "DownloadDatasheet", &DocumentsController::DownloadDatasheetClick},
-        {"BtnRelDataSheet", "DownloadRelDatasheet",
-         &DocumentsController::DownloadRelDatasheetClick}};
-    for (const auto &[button, item, handler] : downloads)
-        if (auto *b = window.findChild<QToolButton *>(QString::fromLatin1(button))) {
-            QMenu *menu = b->menu();
-            if (!menu) {
-                menu = new QMenu(b);
-                b->setMenu(menu);
-                b->setPopupMode(QToolButton::MenuButtonPopup);
-            }
-            menu->addSeparator();
-            QAction *a = menu->addAction(QStringLiteral("Download"));
-            a->setObjectName(QString::fromLatin1(item));
-            connect(a, &QAction::triggered, this, handler);
-        }
-    inform = [this](const QString &caption, const QString &text) {
-        QMessageBox::information(&m_window, caption, text);
-    };
-    chooseFile = [this](const QString &proposed, const QString &filter) {
-        return QFileDialog::getSaveFileName(&m_window, QString(), proposed, filter);
-    };
+    m_prompts.warning(caption, text);
+}
+
+QString DocumentsController::chooseFile(const QString &proposed, const QString &filter)
+{
+    return m_prompts.saveFile(QString(), proposed, filter);
 }
 
 void DocumentsController::downloadEnded(bool ok, const QString &file)
@@ -86,7 +81,7 @@ void DocumentsController::downloadEnded(bool ok, const QString &file)
 
 QString DocumentsController::shownText(const char *name) const
 {
-    return m_panel.state().texts.value(QString::fromLatin1(name));
+    return m_panel.shownText(name);
 }
 
 void DocumentsController::download(const QString &link, QString file)
@@ -107,17 +102,12 @@ void DocumentsController::DownloadDatasheetClick()
     const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
-    const QString id1 = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"))
-                            ? m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"))->text()
-                            : QString();
+    const QString id1 = m_fields.EditID1.text();
     const LanguageState &lang = m_panel.language;
     const bool outdated = row->BTN_ == u"O";
     const QString proposed = Documents::datasheetFileName(
         shownText("LabelPartNo"), id1, shownText("LabelDESCRIPTION"), lang.LangxQarto, outdated);
-    const QString hint =
-        m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))
-            ? m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet"))->toolTip()
-            : QString();
+    const QString hint = m_panel.serviceControls().BtnDataSheet->toolTip();
     const QString file = chooseFile(
         proposed, hint + (outdated ? QStringLiteral("(*.html)") : QStringLiteral("(*.pdf)")));
     if (file.isEmpty())
@@ -161,27 +151,19 @@ void DocumentsController::DownloadRelDatasheetClick()
     const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
-    auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
-    const QString id1 = edit ? edit->text() : QString();
+    const QString id1 = m_fields.EditID1.text();
     const LanguageState &lang = m_panel.language;
     const QString proposed = TextUtils::CleanFileName(QString(
         shownText("LabelPartNo") + u' ' + shownText("LabelTypeCode") + u' ' +
         shownText("LabelDESCRIPTION") + u' ' + lang.LangxQarto.toUpper() + QStringLiteral(".pdf")));
-    auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"));
-    const QString file =
-        chooseFile(proposed, (b ? b->toolTip() : QString()) + QStringLiteral("(*.pdf)"));
+    const QString file = chooseFile(proposed, m_panel.serviceControls().BtnRelDataSheet->toolTip() +
+                                                  QStringLiteral("(*.pdf)"));
     if (file.isEmpty())
         return;
     // The reference of a configured valve is worked out now, for what is shown now.
     download(LinkBuilder::GetRelDatasheetLink(lang, *m_panel.lookup, row->PARTNO_, id1,
                                               lang.LangPortal, true),
              file);
-}
-
-DocumentsController *DocumentsController::of(QObject &window)
-{
-    return window.findChild<DocumentsController *>(QString::fromLatin1(controllerName),
-                                                   Qt::FindDirectChildrenOnly);
 }
 
 bool DocumentsController::activateReader(const QString &member)
@@ -229,10 +211,11 @@ void DocumentsController::openLink(const char *labelName, const QString &link)
 
 void DocumentsController::registerActions(ActionRegistry &actions)
 {
-    actions.registerHandler(
-        52, whenEnabled(m_window, "BtnDocumentation", [this] { BtnDocumentationClick(); }));
-    actions.registerHandler(54,
-                            whenEnabled(m_window, "BtnDataSheet", [this] { BtnDataSheetClick(); }));
+    const ProductInfoPanel::ServiceControls &controls = m_panel.serviceControls();
+    actions.registerHandler(52, whenEnabled([b = controls.BtnDocumentation] { return b; },
+                                            [this] { BtnDocumentationClick(); }));
+    actions.registerHandler(54, whenEnabled([b = controls.BtnDataSheet] { return b; },
+                                            [this] { BtnDataSheetClick(); }));
 }
 
 void DocumentsController::BtnDataSheetClick()
@@ -240,8 +223,7 @@ void DocumentsController::BtnDataSheetClick()
     const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
-    const auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
-    const QString id1 = edit ? edit->text() : QString();
+    const QString id1 = m_fields.EditID1.text();
     // An additional product has its own link; an outdated one the file server's page.
     if (row->BTN_ == u"A") {
         openLink("LnkLabelDatasheet");
@@ -272,8 +254,7 @@ void DocumentsController::BtnRelDataSheetClick()
         openLink("LnkLabelRelDatasheet");
         return;
     }
-    auto *edit = m_window.findChild<QLineEdit *>(QStringLiteral("EditID1"));
-    const QString id1 = edit ? edit->text() : QString();
+    const QString id1 = m_fields.EditID1.text();
     const QString reference = m_panel.lookup->GetRelDataSheetReference(shownPartNo, id1);
     if (reference.isEmpty() || reference == shownPartNo) {
         warn(QStringLiteral("Please note"),
@@ -281,12 +262,11 @@ void DocumentsController::BtnRelDataSheetClick()
         return;
     }
     const std::optional<TListData> ref = m_panel.lookup->GetDataForPartNo(reference);
-    auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"));
-    inform(b ? b->toolTip() : QString(), QStringLiteral("Reference type: \n\n") + reference +
-                                             QStringLiteral("  ") +
-                                             (ref ? ref->TYPE_.toString() : QString()) +
-                                             QStringLiteral("\n\nfor the configured type: \n\n") +
-                                             shownPartNo + QStringLiteral("  ") + id1);
+    m_prompts.information(m_panel.serviceControls().BtnRelDataSheet->toolTip(),
+                          QStringLiteral("Reference type: \n\n") + reference +
+                              QStringLiteral("  ") + (ref ? ref->TYPE_.toString() : QString()) +
+                              QStringLiteral("\n\nfor the configured type: \n\n") + shownPartNo +
+                              QStringLiteral("  ") + id1);
     const LanguageState &lang = m_panel.language;
     openLink("LnkLabelRelDatasheet",
              LinkBuilder::GetRelDatasheetLink(lang, *m_panel.lookup, shownPartNo, id1,

@@ -2,6 +2,7 @@
 
 #include "productinfo/CadParameters.h"
 #include "productinfo/Documents.h"
+#include "productinfo/ui/panel/IdCodeFields.h"
 
 #include <QObject>
 
@@ -9,6 +10,7 @@
 
 class ActionRegistry;
 class ProductInfoPanel;
+class UserPrompts;
 class WindowActivation;
 class QMainWindow;
 class QWidget;
@@ -24,20 +26,16 @@ struct InputState;
 class DocumentsController : public QObject {
     Q_OBJECT
 public:
-    // activation: brings a reader that already shows a document to the front.
-    DocumentsController(QMainWindow &window, ProductInfoPanel &panel, CatalogueService &service,
-                        const InputState &input, WindowActivation &activation);
-
-    static DocumentsController *of(QObject &window);
+    // activation: brings a reader that already shows a document to the front; prompts: the
+    // messages of the buttons and the file a download is saved to.
+    DocumentsController(QMainWindow &window, ProductInfoPanel &panel, const IdCodeFields &fields,
+                        CatalogueService &service, const InputState &input,
+                        WindowActivation &activation, UserPrompts &prompts);
 
     // Found at the first activation in the program's data folder.
     void setPacks(const LocalPacks &packs) { m_packs = packs; }
     const LocalPacks &packs() const { return m_packs; }
-    // Messages of the buttons (caption, text); default: a warning box.
-    std::function<void(const QString &, const QString &)> warn;
     int secondDocumentDelayMs = 1500;
-    // The save dialog: the chosen file, or empty when the user cancelled.
-    std::function<QString(const QString &proposed, const QString &filter)> chooseFile;
     // Another way to reach the desktop's windows (a test's stand-in).
     void replaceWindowActivation(WindowActivation &activation) { m_activation = &activation; }
 
@@ -47,8 +45,6 @@ public:
     void registerActions(ActionRegistry &actions);
     // The configurable valve's reference is worked out at the click, for the ID code shown then.
     void BtnRelDataSheetClick();
-    // The reference box before the valve's sheet opens (caption, text); default: a message box.
-    std::function<void(const QString &, const QString &)> inform;
     void DownloadDatasheetClick();
     void DownloadRelDatasheetClick();
     void productChanged()
@@ -74,6 +70,9 @@ private:
     void downloadEnded(bool ok, const QString &file);
     void openLink(const char *labelName, const QString &link = {});
     QString shownText(const char *name) const;
+    // The save dialog: the chosen file, or empty when the user cancelled.
+    QString chooseFile(const QString &proposed, const QString &filter);
+    void warn(const QString &caption, const QString &text);
     // Downloads into file on a 200 answer only; an existing file stays as it was otherwise.
     void download(const QString &link, QString file);
     // Runs then with IsNPC_and_Checked of the shown product, unless another product is shown
@@ -84,6 +83,8 @@ private:
     CatalogueService &m_service;
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
+    const IdCodeFields m_fields;
+    UserPrompts &m_prompts;
     DocumentListQuery m_documents;
     CadParameterQuery m_configurations;
     const InputState &m_input;

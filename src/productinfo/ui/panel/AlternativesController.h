@@ -2,7 +2,11 @@
 
 #include <QObject>
 
+#include <array>
+
+class CopyAllController;
 class CopyController;
+class QAction;
 class ProductInfoPanel;
 class QMenu;
 class QWidget;
@@ -13,14 +17,23 @@ class QWidget;
 class AlternativesController : public QObject {
     Q_OBJECT
 public:
-    AlternativesController(QWidget &window, ProductInfoPanel &panel, CopyController &copies);
+    // copyAll: the column's whole-sheet copy, which "Copy..." of the alternatives runs.
+    AlternativesController(QWidget &window, ProductInfoPanel &panel, CopyController &copies,
+                           CopyAllController &copyAll);
 
     // Fills the label and the menu from the shown product's column 4 and the stroke.
     void FillAlternatives();
+    // The CAD comparison with alternative k (0 to 3); its click belongs to the CAD group. Null
+    // when the label has no menu.
+    QAction *cadComparison(std::size_t k) const { return m_cad[k]; }
 
 private:
-    QWidget &m_window;
     ProductInfoPanel &m_panel;
     CopyController &m_copies;
     QMenu *m_menu = nullptr;
+    QAction *m_copySub = nullptr;
+    QAction *m_compare = nullptr;
+    QAction *m_compareCopy = nullptr;
+    std::array<QAction *, 2> m_separators{};
+    std::array<QAction *, 4> m_cad{};
 };

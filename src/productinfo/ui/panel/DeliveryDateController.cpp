@@ -17,20 +17,17 @@
 #include <QStringConverter>
 #include <QStyle>
 #include <QTextStream>
-
-namespace {
-constexpr char controllerName[] = "DeliveryDateController";
-}
+#include <QToolButton>
 
 DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoPanel &panel,
+                                               const IdCodeFields &fields,
                                                CatalogueService &service, SettingsStore *store,
                                                const InputState &input)
-    : QObject(&window), m_window(window), m_panel(panel), m_service(service), m_store(store),
-      m_input(input)
+    : QObject(&window), m_window(window), m_fields(fields), m_panel(panel), m_service(service),
+      m_store(store), m_input(input)
 {
-    setObjectName(QString::fromLatin1(controllerName));
-    if (auto *b = window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
-        connect(b, &QAbstractButton::clicked, this, &DeliveryDateController::BtnDeliveryDateClick);
+    connect(panel.serviceControls().BtnDeliveryDate, &QAbstractButton::clicked, this,
+            &DeliveryDateController::BtnDeliveryDateClick);
 
     m_country = new QLineEdit(&window);
     m_country->setObjectName(QStringLiteral("EditCountry"));
@@ -61,12 +58,6 @@ void DeliveryDateController::FitComboDropDown(QComboBox &box, const QFontMetrics
     box.setMinimumWidth(m);
     box.view()->setMinimumWidth(m);
     box.resize(std::max(box.width(), m), box.height());
-}
-
-DeliveryDateController *DeliveryDateController::of(QObject &window)
-{
-    return window.findChild<DeliveryDateController *>(QString::fromLatin1(controllerName),
-                                                      Qt::FindDirectChildrenOnly);
 }
 
 void DeliveryDateController::setupCustomerBox(bool staffMode, const Catalogue *catalogue,
@@ -130,10 +121,9 @@ void DeliveryDateController::productChanged()
 {
     ++m_generation;
     m_waiting = false;
-    if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"))) {
-        b->setStyleSheet(QString());
-        b->setMinimumWidth(0);
-    }
+    QToolButton *b = m_panel.serviceControls().BtnDeliveryDate;
+    b->setStyleSheet(QString());
+    b->setMinimumWidth(0);
 }
 
 void DeliveryDateController::ask(const DeliveryDateRequest &request,
@@ -145,9 +135,8 @@ void DeliveryDateController::ask(const DeliveryDateRequest &request,
 void DeliveryDateController::registerActions(ActionRegistry &actions)
 {
     // The button is hidden, not disabled, where the product or the language has no date.
-    const auto button = [this]() -> const QObject * {
-        const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"));
-        return b && !b->isHidden() ? b : nullptr;
+    const auto button = [b = m_panel.serviceControls().BtnDeliveryDate]() -> const QObject * {
+        return b->isHidden() ? nullptr : b;
     };
     actions.registerHandler(51, whenEnabled(button, [this] { BtnDeliveryDateClick(); }));
 }
@@ -167,14 +156,13 @@ void DeliveryDateController::BtnDeliveryDateClick()
     if (!row || row->IsAccCategory)
         return;
     DeliveryDateRequest request;
-    request.quantity = controlText(m_window, "EditNo");
+    request.quantity = m_panel.serviceControls().EditNo->text();
     request.partNo = row->PARTNO_;
     if (row->BTN_ == u"F") {
-        request.id1 = controlText(m_window, "EditID1");
-        request.id2 = controlText(m_window, "EditID2");
+        request.id1 = m_fields.EditID1.text();
+        request.id2 = m_fields.EditID2.text();
     } else if (row->BTN_ == u"X" || row->BTN_ == u"L" || row->BTN_ == u"R") {
-        request.id1 =
-            m_panel.lookup->InsertStrokeLength(row->TYPE_, controlText(m_window, "Edit_X"));
+        request.id1 = m_panel.lookup->InsertStrokeLength(row->TYPE_, m_fields.Edit_X.text());
     }
     m_waiting = true;
     const quint64 generation = m_generation;
@@ -183,12 +171,10 @@ void DeliveryDateController::BtnDeliveryDateClick()
             if (!alive || generation != m_generation)
                 return;
             m_waiting = false;
-            auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate"));
-            if (b) {
-                b->setText(result);
-                b->setStyleSheet(QStringLiteral("font-weight: bold; color: #0091DC;"));
-                b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(result) + 50);
-            }
+            QToolButton *b = m_panel.serviceControls().BtnDeliveryDate;
+            b->setText(result);
+            b->setStyleSheet(QStringLiteral("font-weight: bold; color: #0091DC;"));
+            b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(result) + 50);
             Q_EMIT deliveryDateShown(result);
         });
 }

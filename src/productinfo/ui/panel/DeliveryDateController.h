@@ -1,6 +1,7 @@
 #pragma once
 
 #include "productinfo/DeliveryDate.h"
+#include "productinfo/ui/panel/IdCodeFields.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,10 +29,9 @@ public:
     // The staff user names (separated by ";") who see the country field; empty: nobody.
     static constexpr const char *kCountryFieldUsers = "CountryFieldUsers";
 
-    DeliveryDateController(QMainWindow &window, ProductInfoPanel &panel, CatalogueService &service,
-                           SettingsStore *store, const InputState &input);
-
-    static DeliveryDateController *of(QObject &window);
+    DeliveryDateController(QMainWindow &window, ProductInfoPanel &panel, const IdCodeFields &fields,
+                           CatalogueService &service, SettingsStore *store,
+                           const InputState &input);
 
     // At the first activation, staff mode only: the country of this computer and, for price
     // users or the country "PL", the customer box with the customer numbers of the data folder.
@@ -64,6 +64,7 @@ private:
     DeliveryDateOptions options() const;
 
     QMainWindow &m_window;
+    const IdCodeFields m_fields;
     ProductInfoPanel &m_panel;
     DeliveryDateService m_service;
     SettingsStore *m_store;

@@ -136,7 +136,7 @@ QMenu *PageCommandsController::encipherMenu() const
 
 void PageCommandsController::buildFamilyMenu(int productRange)
 {
-    QToolBar *bar = addToolBar(m_window, "ToolBarPF");
+    QToolBar *bar = m_familyBar = addToolBar(m_window, "ToolBarPF");
     QToolButton *dropDown = addButton(bar, "PF_DropDown", QStringLiteral("Product Finder"));
     dropDown->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(dropDown);

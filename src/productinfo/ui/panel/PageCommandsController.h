@@ -5,6 +5,7 @@
 class ProductInfoPanel;
 class QMainWindow;
 class QMenu;
+class QToolBar;
 class SettingsStore;
 
 namespace Ui {
@@ -22,6 +23,9 @@ public:
     PageCommandsController(QMainWindow &window, Ui::MainForm &ui, ProductInfoPanel &panel,
                            const SettingsStore *store);
 
+    // The product finder's bar, which the engineering tools join.
+    QToolBar &familyBar() const { return *m_familyBar; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -31,4 +35,5 @@ private:
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
+    QToolBar *m_familyBar = nullptr;
 };

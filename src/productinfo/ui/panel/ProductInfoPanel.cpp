@@ -219,7 +219,7 @@ void ProductInfoPanel::build(QWidget *host)
     addLabel(single, top, "LabelStarVoll", false)->setText(QStringLiteral("\u2605"));
     addLabel(single, top, "LabelStar3", false);
     top->addStretch(1);
-    auto *vistrel = new QToolButton(single);
+    auto *vistrel = m_services.BtnVistrel = new QToolButton(single);
     vistrel->setObjectName(QStringLiteral("BtnVistrel"));
     vistrel->hide();
     top->addWidget(vistrel);
@@ -240,7 +240,9 @@ void ProductInfoPanel::build(QWidget *host)
     xPanel->hide();
     for (int i = 1; i <= 9; ++i) {
         const QByteArray name = "Label_Add_Info" + QByteArray::number(i);
-        addLabel(single, col, name.constData(), false);
+        QLabel *info = addLabel(single, col, name.constData(), false);
+        if (i == 4)
+            m_services.Label_Add_Info4 = info;
         const QByteArray helper = name + "_Helper";
         addLabel(single, nullptr, helper.constData(), false);
     }
@@ -252,7 +254,7 @@ void ProductInfoPanel::build(QWidget *host)
         addLink(single, links, name);
     links->addStretch(1);
 
-    auto *bar = new QWidget(m_panel);
+    auto *bar = m_services.ToolBarProduct = new QWidget(m_panel);
     bar->setObjectName(QStringLiteral("ToolBarProduct"));
     // The groups wrap onto a second row rather than cutting their captions; right to left, the
     // row starts at the right edge.
@@ -261,7 +263,7 @@ void ProductInfoPanel::build(QWidget *host)
 
     // The quantity and the parts-list button lead the row; the panel is as wide as they are.
     QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
-    auto *editNo = new QLineEdit(quantityPanel);
+    auto *editNo = m_services.EditNo = new QLineEdit(quantityPanel);
     editNo->setObjectName(QStringLiteral("EditNo"));
     editNo->setMaximumWidth(60);
     quantityPanel->layout()->addWidget(editNo);
@@ -271,8 +273,10 @@ void ProductInfoPanel::build(QWidget *host)
     // The groups keep the names the layout and language rules give them; the row keeps the
     // buttons in their familiar order. Those with a twin in the multi-selection bar are
     // ToolBar02 (basket), ToolBar03 (Schemlin), ToolBar10 (copy) and ToolBar11 (CAD).
-    addButton(addGroup(bar, "ToolBar04"), "BtnDocumentation", "LnkLabelDocumentation");
-    addButton(addGroup(bar, "ToolBar05"), "BtnDataSheet", "LnkLabelDatasheet");
+    m_services.BtnDocumentation =
+        addButton(addGroup(bar, "ToolBar04"), "BtnDocumentation", "LnkLabelDocumentation");
+    m_services.BtnDataSheet =
+        addButton(addGroup(bar, "ToolBar05"), "BtnDataSheet", "LnkLabelDatasheet");
     connect(addButton(addGroup(bar, "ToolBar06"), "BtnUserManual", nullptr), &QToolButton::clicked,
             this, &ProductInfoPanel::BtnUserClick);
     QWidget *accessories = addGroup(bar, "ToolBar07");
@@ -280,30 +284,36 @@ void ProductInfoPanel::build(QWidget *host)
             &ProductInfoPanel::BtnAccessoriesClick);
     addButton(accessories, "BtnReverseAccessories", "LnkLabelRevAccessories");
     QWidget *cad = addGroup(bar, "ToolBar11");
-    addButton(cad, "BtnCAD", nullptr); // its menu and the part manager: CadController
+    m_services.BtnCAD = addButton(cad, "BtnCAD", nullptr); // its menu and the part manager
     // The CAD comparison and the circuit-diagram hand-over need companion programs that are
     // not found on this system: their buttons stay hidden.
-    addButton(cad, "BtnCADCompare", nullptr)->hide();
+    m_services.BtnCADCompare = addButton(cad, "BtnCADCompare", nullptr);
+    m_services.BtnCADCompare->hide();
     connect(addButton(addGroup(bar, "ToolBar08"), "BtnSpareParts", nullptr), &QToolButton::clicked,
             this, &ProductInfoPanel::BtnSparePartsClick);
     connect(addButton(addGroup(bar, "ToolBar09"), "BtnCompareMulti", nullptr),
             &QToolButton::clicked, this, &ProductInfoPanel::BtnCompareMultiClick);
-    addButton(addGroup(bar, "ToolBar10"), "BtnCopyAll", nullptr);
-    addButton(addGroup(bar, "ToolBar03"), "ButtonAdd2Schemlin", nullptr)->hide();
+    m_services.BtnCopyAll = addButton(addGroup(bar, "ToolBar10"), "BtnCopyAll", nullptr);
+    m_services.ButtonAdd2Schemlin =
+        addButton(addGroup(bar, "ToolBar03"), "ButtonAdd2Schemlin", nullptr);
+    m_services.ButtonAdd2Schemlin->hide();
     QWidget *order = addGroup(bar, "ToolBar02");
     connect(addButton(order, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnAdd2BasketClick);
     // The multi-selection bar's twin writes the basket page of the selected rows.
     if (auto *multi = control<QToolButton>(QStringLiteral("BtnAdd2BasketMulti")))
         connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
-    addButton(order, "BtnDeliveryDate", nullptr);
+    m_services.BtnDeliveryDate = addButton(order, "BtnDeliveryDate", nullptr);
     connect(addButton(order, "BtnFiori", nullptr), &QToolButton::clicked, this,
             &ProductInfoPanel::BtnFioriClick);
-    addButton(order, "BtnConfigure", nullptr)->hide();
-    addButton(order, "BtnCheckConfiguration", nullptr)->hide();
-    addButton(addGroup(bar, "ToolBarRelDataSheet"), "BtnRelDataSheet", "LnkLabelRelDatasheet");
+    m_services.BtnConfigure = addButton(order, "BtnConfigure", nullptr);
+    m_services.BtnConfigure->hide();
+    m_services.BtnCheckConfiguration = addButton(order, "BtnCheckConfiguration", nullptr);
+    m_services.BtnCheckConfiguration->hide();
+    m_services.BtnRelDataSheet =
+        addButton(addGroup(bar, "ToolBarRelDataSheet"), "BtnRelDataSheet", "LnkLabelRelDatasheet");
 
-    auto *quick = new QWidget(m_panel);
+    auto *quick = m_services.QuickDatasheet = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
     outer->addWidget(quick);
 

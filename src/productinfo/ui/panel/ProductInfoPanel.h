@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -127,6 +128,33 @@ public:
     // Opens the shown product's user manual.
     void BtnUserClick();
 
+    // The controls the product's services connect to (CAD, configuration, documents, delivery
+    // dates, alternatives, top features); the panel builds them all, none is null.
+    struct ServiceControls {
+        QToolButton *BtnVistrel = nullptr;
+        QLabel *Label_Add_Info4 = nullptr;
+        QWidget *ToolBarProduct = nullptr;
+        QLineEdit *EditNo = nullptr;
+        QToolButton *BtnDocumentation = nullptr;
+        QToolButton *BtnDataSheet = nullptr;
+        QToolButton *BtnCAD = nullptr;
+        QToolButton *BtnCADCompare = nullptr;
+        QToolButton *BtnCopyAll = nullptr;
+        QToolButton *ButtonAdd2Schemlin = nullptr;
+        QToolButton *BtnDeliveryDate = nullptr;
+        QToolButton *BtnConfigure = nullptr;
+        QToolButton *BtnCheckConfiguration = nullptr;
+        QToolButton *BtnRelDataSheet = nullptr;
+        QWidget *QuickDatasheet = nullptr;
+    };
+    const ServiceControls &serviceControls() const { return m_services; }
+    // The text the shown state gives the label of this name ("LabelPartNo"), whatever its
+    // caption shows meanwhile.
+    QString shownText(const char *name) const
+    {
+        return m_state.texts.value(QString::fromLatin1(name));
+    }
+
 Q_SIGNALS:
     // The delivery-date caption was written anew (customer number, language, shown product);
     // the parts-list window's button takes the same text.
@@ -174,4 +202,5 @@ private:
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;
+    ServiceControls m_services;
 };

@@ -9,20 +9,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-constexpr char controllerName[] = "TopFeaturesController";
-}
-
-TopFeaturesController::TopFeaturesController(QWidget &window, CatalogueService &service)
-    : QObject(&window), m_window(window), m_source(service)
+TopFeaturesController::TopFeaturesController(QWidget &window, QWidget &sheetHost,
+                                             QAbstractButton &dataSheet, CatalogueService &service)
+    : QObject(&window), m_sheetHost(sheetHost), m_dataSheet(dataSheet), m_source(service)
 {
-    setObjectName(QString::fromLatin1(controllerName));
-}
-
-TopFeaturesController *TopFeaturesController::of(QObject &window)
-{
-    return window.findChild<TopFeaturesController *>(QString::fromLatin1(controllerName),
-                                                     Qt::FindDirectChildrenOnly);
 }
 
 void TopFeaturesController::attachPictures(PicturePanels *panels)
@@ -32,15 +22,14 @@ void TopFeaturesController::attachPictures(PicturePanels *panels)
 
 QTreeWidget *TopFeaturesController::sheet()
 {
-    auto *host = m_window.findChild<QWidget *>(QStringLiteral("QuickDatasheet"));
-    if (!host)
-        return nullptr;
-    if (auto *tree = host->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows")))
-        return tree;
+    if (m_tree)
+        return m_tree;
+    QWidget *host = &m_sheetHost;
     // The panel keeps a plain place for the sheet; its rows are ours.
     auto *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *tree = new QTreeWidget(host);
+    m_tree = tree;
     tree->setObjectName(QStringLiteral("QuickDatasheetRows"));
     tree->setColumnCount(2);
     tree->setHeaderHidden(true);
@@ -54,10 +43,7 @@ QTreeWidget *TopFeaturesController::sheet()
     // Wrapped values need other heights at another width or zoom.
     tree->installEventFilter(this);
     // A double click opens the product's data sheet, as its button does.
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDataSheet")))
-            b->click();
-    });
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { m_dataSheet.click(); });
     return tree;
 }
 
@@ -116,12 +102,10 @@ void TopFeaturesController::fill(const TopFeaturePlaces &places)
         tree->setVisible(tree->topLevelItemCount() > 0);
     }
     // Other windows have labels of these names too: only those under the enlarged photo.
-    auto *photo = m_window.findChild<QWidget *>(QStringLiteral("PanelPhotoHiRes"));
-    for (std::size_t k = 0; photo && k < places.size(); ++k) {
-        auto *name = photo->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 1));
-        auto *value = photo->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 2));
-        if (!name || !value)
-            continue;
+    const std::size_t pairs = m_pictures ? m_pictures->Labels.size() / 2 : 0;
+    for (std::size_t k = 0; k < places.size() && k < pairs; ++k) {
+        QLabel *name = m_pictures->Labels[2 * k];
+        QLabel *value = m_pictures->Labels[2 * k + 1];
         const auto &[n, v] = places[k];
         const bool shown = !v.isEmpty();
         // Feature texts come from the web: never read as markup.

@@ -7,6 +7,7 @@
 
 class CatalogueService;
 class PicturePanels;
+class QAbstractButton;
 class QTreeWidget;
 class QWidget;
 
@@ -17,9 +18,10 @@ class QWidget;
 class TopFeaturesController : public QObject {
     Q_OBJECT
 public:
-    TopFeaturesController(QWidget &window, CatalogueService &service);
-
-    static TopFeaturesController *of(QObject &window);
+    // The sheet's rows go into sheetHost (the panel's `QuickDatasheet`); a double click on them
+    // clicks dataSheet.
+    TopFeaturesController(QWidget &window, QWidget &sheetHost, QAbstractButton &dataSheet,
+                          CatalogueService &service);
     TopFeatureSource &source() { return m_source; }
 
     void PrepareQuickDataSheet(const QString &partNo);
@@ -39,7 +41,9 @@ private:
     static void fitHeight(QTreeWidget &tree);
     QTreeWidget *sheet();
 
-    QWidget &m_window;
+    QWidget &m_sheetHost;
+    QAbstractButton &m_dataSheet;
+    QPointer<QTreeWidget> m_tree;
     CatalogueTopFeatures m_source;
     QPointer<PicturePanels> m_pictures;
     quint64 m_generation = 0;
