@@ -31,8 +31,8 @@ ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoP
     runBrowser = [this](const ConfiguratorSite &site, const QString &url,
                         VKOrgBrowser::Parameters parameters, VKOrgBrowser::Result &result,
                         QString *error) {
-        return TVKOrgBrowser_MainFForm::RunVKOrgBrowser(site, url, std::move(parameters), result,
-                                                        error, &m_window);
+        return TVKOrgBrowser_MainFForm::RunVKOrgBrowser(site, m_prompts, url, std::move(parameters),
+                                                        result, error, &m_window);
     };
     m_deadline = new QTimer(this);
     m_deadline->setSingleShot(true);

@@ -3,6 +3,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/WebClient.h"
 #include "foundation/XmlAnswer.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/browser/EmbeddedBrowser.h"
 #include "shell/LoopbackListener.h"
 
@@ -14,8 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TVKOrgBrowser_MainFForm::TVKOrgBrowser_MainFForm(ConfiguratorSite site, QWidget *parent)
-    : QDialog(parent), m_site(std::move(site))
+TVKOrgBrowser_MainFForm::TVKOrgBrowser_MainFForm(ConfiguratorSite site, UserPrompts &prompts,
+                                                 QWidget *parent)
+    : QDialog(parent), m_site(std::move(site)), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("VKOrgBrowser_MainFForm"));
     setWindowTitle(QStringLiteral("VKOrgBrowser"));
@@ -166,10 +168,10 @@ void TVKOrgBrowser_MainFForm::WebBrowserNewWindow(const QUrl &url)
     const LaunchResult opened = file.isEmpty() ? LaunchResult{LaunchResult::Failed, {}}
                                                : m_site.launcher->openWithDesktop(file);
     if (!opened.ok())
-        QMessageBox::critical(this, QString(),
-                              opened.message.isEmpty()
-                                  ? QStringLiteral("The document could not be opened.")
-                                  : opened.message);
+        m_prompts.message(QMessageBox::Critical, QString(),
+                          opened.message.isEmpty()
+                              ? QStringLiteral("The document could not be opened.")
+                              : opened.message);
 }
 
 void TVKOrgBrowser_MainFForm::finish(int result)
@@ -209,13 +211,14 @@ void TVKOrgBrowser_MainFForm::showEvent(QShowEvent *event)
     move(g.topLeft());
 }
 
-bool TVKOrgBrowser_MainFForm::RunVKOrgBrowser(const ConfiguratorSite &site, const QString &url,
+bool TVKOrgBrowser_MainFForm::RunVKOrgBrowser(const ConfiguratorSite &site, UserPrompts &prompts,
+                                              const QString &url,
                                               VKOrgBrowser::Parameters parameters,
                                               VKOrgBrowser::Result &result, QString *error,
                                               QWidget *parent)
 {
     result = {};
-    TVKOrgBrowser_MainFForm form(site, parent);
+    TVKOrgBrowser_MainFForm form(site, prompts, parent);
     parameters.hookUrl = form.hookUrl();
     if (parameters.hookUrl.isEmpty()) {
         if (error)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class UserPrompts;
 class EmbeddedBrowser;
 class LoopbackListener;
 class QLabel;
@@ -34,7 +35,8 @@ struct ConfiguratorSite {
 class TVKOrgBrowser_MainFForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TVKOrgBrowser_MainFForm(ConfiguratorSite site, QWidget *parent = nullptr);
+    // prompts: a document the page offers that cannot be opened.
+    TVKOrgBrowser_MainFForm(ConfiguratorSite site, UserPrompts &prompts, QWidget *parent = nullptr);
     ~TVKOrgBrowser_MainFForm() override;
 
     // The address the configurator is to post its result to; empty when no listener could start.
@@ -51,9 +53,10 @@ public:
     QString externalPage() const { return m_externalPage; }
 
     // Runs the whole configurator: true and the three values when a result came back.
-    static bool RunVKOrgBrowser(const ConfiguratorSite &site, const QString &url,
-                                VKOrgBrowser::Parameters parameters, VKOrgBrowser::Result &result,
-                                QString *error = nullptr, QWidget *parent = nullptr);
+    static bool RunVKOrgBrowser(const ConfiguratorSite &site, UserPrompts &prompts,
+                                const QString &url, VKOrgBrowser::Parameters parameters,
+                                VKOrgBrowser::Result &result, QString *error = nullptr,
+                                QWidget *parent = nullptr);
     // Called with each window just before it runs modally (tests drive it from here).
     static std::function<void(TVKOrgBrowser_MainFForm &)> &beforeRun();
 
@@ -67,6 +70,7 @@ private:
     void openExternally();
 
     ConfiguratorSite m_site;
+    UserPrompts &m_prompts;
     std::unique_ptr<EmbeddedBrowser> m_browser;
     LoopbackListener *m_listener = nullptr;
     QLabel *m_waiting = nullptr;
