@@ -101,7 +101,7 @@ void TopFeaturesController::fill(const TopFeaturePlaces &places)
         fitHeight(*tree);
         tree->setVisible(tree->topLevelItemCount() > 0);
     }
-    // Other windows have labels of these names too: only those under the enlarged photo.
+    // The label pairs under the enlarged photo, once the pictures are built.
     const std::size_t pairs = m_pictures ? m_pictures->Labels.size() / 2 : 0;
     for (std::size_t k = 0; k < places.size() && k < pairs; ++k) {
         QLabel *name = m_pictures->Labels[2 * k];
