@@ -1,6 +1,7 @@
 #include "DetailMainWindow.h"
 #include "FakeTool.h"
 #include "app/ShellController.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "platform/WindowActivation.h"
 #include "productinfo/ui/cad/EngineeringController.h"
@@ -211,7 +212,20 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
     // A part number with characters no part number has (a customer's product) never reaches
     // the transaction call, where ";" would add field assignments; the user is told why.
     QFile::remove(install.filePath(QStringLiteral("sap/sapshcut.record")));
-    main->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("1;WERKS=9"));
+    // Under fast type the panel shows the customer's own number of a configured product.
+    showAllProducts();
+    const int configurable = rowOfKind("F");
+    ASSERT_GE(configurable, 0);
+    PanelOptions &options = main->productInfo->options;
+    options.custKeyPanelVisible = options.showFastType = true;
+    options.custKeys = {{list().row(configurable).PARTNO_, QStringLiteral("1;WERKS=9"),
+                         QStringLiteral("CUST-1"), QString()}};
+    main->findChild<CatalogueView *>()->Focus_and_Select_Node(configurable);
+    main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->setText(QStringLiteral("CUST-1"));
+    main->ShowProductInformation(false);
+    ASSERT_EQ(main->productInfo->shownText("LabelPartNo"), u"1;WERKS=9");
+    // The window gives the panel's taller button rows their room first.
+    QTest::qWaitFor([&] { return RealInput::whyNotReachable(sap).isEmpty(); }, 2000);
     ASSERT_TRUE(RealInput::click(sap));
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("SAP was not started: the part number "
                                                   "\"1;WERKS=9\" holds characters a part number "

@@ -483,8 +483,7 @@ void EngineeringController::ImageSAPClick()
 {
     // One argument holds the whole transaction call: a part number with ";" or a blank would
     // add field assignments of its own.
-    if (const QString partNo = controlText(m_window, "LabelPartNo");
-        !TextUtils::isPartNumber(partNo)) {
+    if (const QString partNo = m_panel.shownText("LabelPartNo"); !TextUtils::isPartNumber(partNo)) {
         warn(QStringLiteral("SAP was not started: the part number \"%1\" holds characters a "
                             "part number cannot have.")
                  .arg(partNo));
@@ -494,7 +493,7 @@ void EngineeringController::ImageSAPClick()
                                 ? QStandardPaths::findExecutable(QStringLiteral("sapshcut"))
                                 : m_inHouse.sapShortcut;
     if (program.isEmpty() ||
-        !m_panel.launcher->startProgram(program, sapArguments(controlText(m_window, "LabelPartNo")))
+        !m_panel.launcher->startProgram(program, sapArguments(m_panel.shownText("LabelPartNo")))
              .ok()) {
         warn(QStringLiteral("Couldn't start SAP"));
         return;
