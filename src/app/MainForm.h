@@ -23,6 +23,7 @@ class ProductListLayout;
 class CredentialStore;
 class ClipboardMonitorController;
 class CopyAllController;
+class CopyController;
 class DeliveryDateController;
 class DocumentsController;
 class TopFeaturesController;
@@ -174,4 +175,12 @@ private:
     DocumentsController *m_documents = nullptr;
     ClipboardMonitorController *m_clipboard = nullptr;
     CopyAllController *m_copyAll = nullptr;
+    // Detail panel and copies (product information).
+    CopyController *m_copy = nullptr;
+
+public:
+    // The copies' controllers, for the tests that put a clipboard of their own in.
+    CopyController *copyController() const { return m_copy; }
+    CopyAllController *copyAllController() const { return m_copyAll; }
+    ProductInfoController *productInfoController() const { return m_productInfo; }
 };

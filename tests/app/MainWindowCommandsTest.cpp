@@ -15,6 +15,7 @@
 #include "support/ClipboardFake.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
+#include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ protected:
         c.APP_Pfad = dir.filePath("app/");
         QDir().mkpath(c.ExeDir);
         c.webClient = &web;
-        copy = CopyController::of(*form);
+        copy = form->copyController();
         auto fake = std::make_unique<ClipboardFake>();
         clipboard = fake.get();
         copy->setClipboardAccess(std::move(fake));
@@ -254,13 +255,13 @@ TEST_F(MainWindowCommands, AChosenBrowserOpensThePanelsLinks)
 TEST_F(MainWindowCommands, AChosenBrowserThatIsMissingIsNoSuccess)
 {
     Launcher::instance().setLocator(BrowserLocator({dir.filePath("no-browsers")}));
-    QStringList warnings;
-    form->productInfo->warn = [&](const QString &w) { warnings << w; };
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    prompts.clear();
     form->productInfo->browser = Browser::Firefox;
     const LaunchResult r =
         form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LabelPhoto")));
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(starter->opened.isEmpty());
     Launcher::instance().setLocator(BrowserLocator());
 }

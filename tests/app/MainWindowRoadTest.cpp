@@ -251,7 +251,7 @@ TEST_F(MainWindowRoad, PictureMenusCopyTheDrawingAndPhotoAddresses)
 {
     auto fake = std::make_unique<ClipboardFake>();
     ClipboardFake *clipboard = fake.get();
-    CopyController::of(*form)->setClipboardAccess(std::move(fake));
+    form->copyController()->setClipboardAccess(std::move(fake));
     type(QStringLiteral("5230147"));
     PicturePanels *pictures = PicturePanels::find(form.get());
     ASSERT_NE(pictures, nullptr);

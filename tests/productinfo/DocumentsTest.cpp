@@ -1,6 +1,7 @@
 #include "productinfo/Documents.h"
 
 #include "DetailMainWindow.h"
+#include "PanelHost.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
@@ -376,16 +377,13 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     QMainWindow window;
     auto *central = new QWidget(&window);
     auto *layout = new QVBoxLayout(central);
-    for (const char *name : {"EditID1", "EditID2", "Edit_X"}) {
-        auto *edit = new QLineEdit(central);
-        edit->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(edit);
-    }
+    PanelHost around(*central, *layout);
     auto *host = new QWidget(central);
     new QVBoxLayout(host);
     layout->addWidget(host);
     window.setCentralWidget(central);
-    auto *panel = new ProductInfoPanel(&window, host, selection, selection);
+    auto *panel = new ProductInfoPanel(&window, host, around.surroundings(), selection, selection,
+                                       around.prompts);
     panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
     panel->launcher = &launcher;
     auto *documents = new DocumentsController(window, *panel, service, input, *activation);

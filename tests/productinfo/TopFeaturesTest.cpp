@@ -9,6 +9,7 @@
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/TopFeaturesController.h"
+#include "support/CopyDialogAnswers.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"
 #include "ui_ExportFormMulit.h"
@@ -227,10 +228,10 @@ TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
                                             QItemSelectionModel::NoUpdate);
     main->ShowProductInformation(false);
     QGuiApplication::clipboard()->clear();
-    CopyAllController::of(*main)->execDialog = [](TExportFormMulit &d) {
+    answerCopyDialog(main->prompts(), [](TExportFormMulit &d) {
         d.ui().CB_QuickData->setChecked(true);
         return int(mrOk);
-    };
+    });
     main->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
     ASSERT_TRUE(waitUntil([] {
         const QMimeData *m = QGuiApplication::clipboard()->mimeData();

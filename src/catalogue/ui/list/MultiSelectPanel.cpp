@@ -85,6 +85,10 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setAutoRaise(true);
         row->addWidget(b);
+        if (qstrcmp(name, "BtnCopyAllMulti") == 0)
+            BtnCopyAllMulti = b;
+        else if (qstrcmp(name, "BtnAdd2BasketMulti") == 0)
+            BtnAdd2BasketMulti = b;
     }
     ToolBarMulitSelect->addWidget(buttons);
     layout->insertWidget(0, ToolBarMulitSelect);

@@ -39,6 +39,9 @@ public:
     QLabel *LabelMultiSelect = nullptr;
     QListWidget *ListBoxMultiSelect = nullptr;
     QToolBar *ToolBarMulitSelect = nullptr;
+    // The bar's buttons that the copies and the basket act on.
+    QToolButton *BtnCopyAllMulti = nullptr;
+    QToolButton *BtnAdd2BasketMulti = nullptr;
 
 private:
     void setMultiView(bool multi);
