@@ -467,7 +467,7 @@ void TMainForm::buildControllers()
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
-    new ProductListMenuController(*this, *catalogueView);
+    new ProductListMenuController(*this, *catalogueView, *productInfo, pages->dealerPicture());
     auto *schemlin =
         new SchemlinController(*this, *productInfo, *catalogueView, {m_shell->companions()});
     schemlin->connectClipboardActions(*clipboard);

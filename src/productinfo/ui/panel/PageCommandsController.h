@@ -25,6 +25,8 @@ public:
 
     // The search button beside the first input field (RightButton).
     QToolButton &searchButton() const { return *m_search; }
+    // The dealer edition's logo (ImageDealer), hidden in every other edition.
+    const QLabel &dealerPicture() const { return *m_dealer; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
