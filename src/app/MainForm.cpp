@@ -480,7 +480,8 @@ void TMainForm::buildControllers()
                                       store, c.ExeDir, CompanionLocator::defaultMachineFile()),
                                   EngineeringController::InHouse::read(store), *c.windowActivation);
     auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
-    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
+    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView,
+                              *m_productInfo, *ui->ToolBarMain);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);

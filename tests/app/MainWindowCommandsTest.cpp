@@ -10,6 +10,7 @@
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "productinfo/ui/panel/StaffOnly.h"
 #include "support/ClipboardFake.h"
@@ -324,7 +325,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     PictureSettings s = loader->settings();
     s.FileServer = server.base();
     loader->setSettings(s);
-    PicturePanels *panels = PicturePanels::find(form.get());
+    PicturePanels *panels = form->productInfoController()->pictures();
     QList<QPair<bool, QString>> messages;
     panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
         messages << qMakePair(ok, caption);

@@ -15,6 +15,7 @@
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
@@ -253,7 +254,7 @@ TEST_F(MainWindowRoad, PictureMenusCopyTheDrawingAndPhotoAddresses)
     ClipboardFake *clipboard = fake.get();
     form->copyController()->setClipboardAccess(std::move(fake));
     type(QStringLiteral("5230147"));
-    PicturePanels *pictures = PicturePanels::find(form.get());
+    PicturePanels *pictures = form->productInfoController()->pictures();
     ASSERT_NE(pictures, nullptr);
     const struct {
         QMenu *menu;

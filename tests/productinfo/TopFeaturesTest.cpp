@@ -8,6 +8,7 @@
 #include "productinfo/ui/copy/CopyAllController.h"
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/TopFeaturesController.h"
 #include "support/CopyDialogAnswers.h"
 #include "support/OpenRecorder.h"
@@ -154,7 +155,7 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
     standIn.data().topFeatures.insert(
         row.PARTNO_,
         {{"Size", "32"}, {"Stroke", ""}, {"Pressure", "1 - 10 bar"}, {"Port", "G1/8"}});
-    PicturePanels *pictures = PicturePanels::find(main.get());
+    PicturePanels *pictures = main->productInfoController()->pictures();
     ASSERT_NE(pictures, nullptr);
     QSignalSpy filled(TopFeaturesController::of(*main),
                       &TopFeaturesController::quickDataSheetFilled);

@@ -108,11 +108,6 @@ PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient 
     return new PicturePanels(host, loader, surroundings, window);
 }
 
-PicturePanels *PicturePanels::find(QObject *window)
-{
-    return window ? window->findChild<PicturePanels *>(QStringLiteral("PicturePanels")) : nullptr;
-}
-
 void PicturePanels::attachPhoto(QLabel *Image_SI0)
 {
     m_photo = Image_SI0;

@@ -47,9 +47,6 @@ public:
                                   const QString &fileServer = PicturePack::defaultFileServer(),
                                   const QString &release = QStringLiteral("202107"));
 
-    // The window that owns the panels, found from any of its widgets; nullptr when none.
-    static PicturePanels *find(QObject *window);
-
     void attachPhoto(QLabel *Image_SI0);
     void attachSymbol(QLabel *Image_SYM);
 
