@@ -57,6 +57,12 @@ TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
     return label;
 }
 
+// The first widget of that name under root; null when none.
+const QWidget *namedWidget(const QWidget &root, const char *name)
+{
+    return root.findChild<QWidget *>(QString::fromLatin1(name));
+}
+
 } // namespace
 
 void applyProductPanelState(QWidget *root, ControlsByName &controls, const ProductPanelState &s)
@@ -340,7 +346,28 @@ void ProductInfoPanel::build(QWidget *host)
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
     outer->addWidget(quick);
 
-    for (TLnkLabel *label : m_panel->findChildren<TLnkLabel *>())
+    for (TLnkLabel *label : {c.Label_Add_Message,
+                             c.LabelPhoto,
+                             c.LabelDrawing,
+                             c.LabelSymbol,
+                             c.LabelAdd2OnlineBasket,
+                             c.LabelSearchSP,
+                             c.LnkLabelDocumentation,
+                             c.LnkLabelDatasheet,
+                             c.LnkLabelRelDatasheet,
+                             c.LnkLabelManual,
+                             c.LnkLabelAccessories,
+                             c.LnkLabelRevAccessories,
+                             c.LnkLabelCAD,
+                             c.LnkLabelSpareParts,
+                             c.LnkLabelEPLAN,
+                             c.LnkLabelCompareMulti,
+                             c.LabelNewProducts,
+                             c.LabelPF,
+                             c.Engineering,
+                             c.Label_Dealer,
+                             c.LnkLabelAddSearchKeyDocu,
+                             c.LabelUlvex})
         label->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
     m_panel->installEventFilter(this);
 }
@@ -827,12 +854,12 @@ std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
 
 QString controlText(const QWidget &root, const char *name)
 {
-    const QString n = QString::fromLatin1(name);
-    if (const auto *e = root.findChild<QLineEdit *>(n))
+    const QWidget *w = namedWidget(root, name);
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
         return e->text();
-    if (const auto *l = root.findChild<QLabel *>(n))
+    if (const auto *l = qobject_cast<const QLabel *>(w))
         return l->text();
-    if (const auto *b = root.findChild<QComboBox *>(n))
+    if (const auto *b = qobject_cast<const QComboBox *>(w))
         return b->currentText();
     return {};
 }
@@ -841,7 +868,7 @@ QString controlHint(const QWidget &root, const char *name)
 {
     if (!name)
         return {};
-    const auto *w = root.findChild<QWidget *>(QString::fromLatin1(name));
+    const QWidget *w = namedWidget(root, name);
     return w ? w->toolTip() : QString();
 }
 

@@ -35,6 +35,8 @@ void applyProductPanelState(QWidget *root, ControlsByName &controls,
                             const ProductPanelState &state);
 
 // The text of the line edit, label or combo box named `name` under `root`; empty when none.
+// For the groups that still address the window's controls by name; the panel's own are typed
+// (ProductInfoPanel::controls(), its state accessors).
 QString controlText(const QWidget &root, const char *name);
 // The tool tip of the control named `name` (may be null) under `root`; empty when none.
 QString controlHint(const QWidget &root, const char *name);
