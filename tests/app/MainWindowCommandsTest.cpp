@@ -16,6 +16,7 @@
 #include "support/ClipboardFake.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
+#include "support/PromptsSeen.h"
 #include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
@@ -326,10 +327,9 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     s.FileServer = server.base();
     loader->setSettings(s);
     PicturePanels *panels = form->productInfoController()->pictures();
-    QList<QPair<bool, QString>> messages;
-    panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
-        messages << qMakePair(ok, caption);
-    };
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    prompts.clear();
+    const auto messages = [&prompts] { return shownMessages(prompts); };
     const QString target = form->context().APP_Pfad + QStringLiteral("202107.PIC");
     bool finished = false;
     QObject::connect(panels, &PicturePanels::downloadFinished, [&] { finished = true; });
@@ -343,7 +343,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     QTest::qWait(100);
     progress->findChild<QPushButton *>()->click();
     ASSERT_TRUE(waitUntil([&] { return finished; }));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(form->context().restartProgram.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(target + ".download"));
@@ -353,8 +353,8 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     finished = false;
     child<QToolButton>("ButtonGetLocalPIC")->click();
     ASSERT_TRUE(waitUntil([&] { return finished; }));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], qMakePair(true, QStringLiteral("Download successful")));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], qMakePair(true, QStringLiteral("Download successful")));
     // The restart is the normal close, which saves everything, then the program once more.
     EXPECT_EQ(form->context().restartProgram, QCoreApplication::applicationFilePath());
     EXPECT_FALSE(form->isVisible());
@@ -368,8 +368,8 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     finished = false;
     child<QToolButton>("ButtonGetLocalPIC")->click();
     ASSERT_TRUE(waitUntil([&] { return finished; }));
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], qMakePair(false, QStringLiteral("Download not successful")));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1], qMakePair(false, QStringLiteral("Download not successful")));
     EXPECT_EQ(QFileInfo(target).size(), server.body.size());
     loader->setWebClient(&web);
 }

@@ -252,8 +252,8 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
     if (m_pictures)
         return;
     folders.Protocol = m_language ? m_language->state().Protocol : m_panel->language.Protocol;
-    PicturePanels *pictures =
-        PicturePanels::install(&m_window, m_window.centralWidget(), web, folders, surroundings);
+    PicturePanels *pictures = PicturePanels::install(&m_window, m_window.centralWidget(), web,
+                                                     folders, surroundings, m_prompts);
     m_pictures = pictures;
     if (m_copies)
         m_copies->attachPictures(*pictures);
