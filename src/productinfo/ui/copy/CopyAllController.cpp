@@ -45,26 +45,24 @@ CopyAllController::CopyAllController(QWidget &window, ProductInfoPanel &panel,
     setObjectName(QStringLiteral("CopyAllController"));
     if (m_store)
         m_options.load(*m_store);
-    {
-        QToolButton *button = panel.controls().BtnCopyAll;
-        connect(&panel, &ProductInfoPanel::copyAllClicked, this, &CopyAllController::copyAll);
-        // The copy button's menu: the sheet into a mail, and the table line without the dialog.
-        auto *menu = new QMenu(button);
-        menu->setObjectName(QStringLiteral("PopupMenuCopyAll"));
-        const auto add = [&](const char *name, const char *caption, auto run) {
-            QAction *a = menu->addAction(QString::fromLatin1(caption));
-            a->setObjectName(QString::fromLatin1(name));
-            connect(a, &QAction::triggered, this, run);
-        };
-        add("OutlookCopyAll", "Copy -> Outlook [Full product information]",
-            [this] { OutlookCopyAllClick(); });
-        add("CopyTableLine", "Copy [Table line]",
-            [this] { CopyAllToClipboard(Mode::ccTableLine, false); });
-        add("CopyOutlookTableLine", "Copy -> Outlook [Table line]",
-            [this] { CopyAllToClipboard(Mode::ccOutlook, false); });
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    QToolButton *button = panel.controls().BtnCopyAll;
+    connect(&panel, &ProductInfoPanel::copyAllClicked, this, &CopyAllController::copyAll);
+    // The copy button's menu: the sheet into a mail, and the table line without the dialog.
+    auto *menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("PopupMenuCopyAll"));
+    const auto add = [&](const char *name, const char *caption, auto run) {
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    add("OutlookCopyAll", "Copy -> Outlook [Full product information]",
+        [this] { OutlookCopyAllClick(); });
+    add("CopyTableLine", "Copy [Table line]",
+        [this] { CopyAllToClipboard(Mode::ccTableLine, false); });
+    add("CopyOutlookTableLine", "Copy -> Outlook [Table line]",
+        [this] { CopyAllToClipboard(Mode::ccOutlook, false); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
     // Each copy menu of the panel ends with the whole sheet: copied, or into a mail.
     const auto sheetEntries = [this](QMenu *menu, const QString &copy, const QString &outlook,
                                      void (CopyAllController::*run)()) {
