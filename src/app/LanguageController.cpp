@@ -18,6 +18,7 @@
 #include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
@@ -210,7 +211,8 @@ void LanguageController::ApplyMainWindowTexts()
     applyTextRules(mainWindowTextRules());
     // The picture-pack download's messages and progress (the panels exist from the first
     // activation on).
-    if (PicturePanels *pictures = PicturePanels::find(&m_form)) {
+    if (PicturePanels *pictures =
+            m_form.productInfoController() ? m_form.productInfoController()->pictures() : nullptr) {
         const Texts &texts = m_form.context().Language->texts();
         pictures->textDownloadCaption = texts.line(225);
         pictures->textDownloadSuccessful = texts.line(230);

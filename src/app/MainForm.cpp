@@ -35,6 +35,7 @@
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/HotTrack.h"
+#include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "foundation/ui/controls/PlainTextLabels.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
@@ -430,7 +431,13 @@ void TMainForm::buildControllers()
                                                          *windows().Add2AdditionalSearchKeyForm);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     auto *encipher = new EncipherCommands(*this);
-    m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
+    m_productInfo = new ProductInfoController(
+        *this,
+        {*ui->PanelDetail, *ui->PanelPhoto, *ui->layoutPhoto, *ui->ImagePIC, *ui->PanelSubTop,
+         *ui->SplitterTop},
+        {*ui->EditID1, *ui->EditID2, *ui->Edit_X, *ui->LabelSearch, *searchKeys->CustNoCB,
+         *ui->ProductList, *catalogueView->multiSelect()->LabelMultiSelect},
+        c, c, c.Language, *catalogueView, prompts());
     productInfo = m_productInfo->panel();
     if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))
         new StrokeFieldRoom(*ui->EditID1, *ui->Edit_X, *strokePanel, *ui->layoutInput);
@@ -439,7 +446,8 @@ void TMainForm::buildControllers()
     auto *clipboard = m_clipboard =
         new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
-    auto *pages = new PageCommandsController(*this, *ui, *productInfo, store);
+    auto *pages = new PageCommandsController(*this, *ui->PanelInput, *productInfo,
+                                             *encipher->PopupMenuEncrypt, store);
     // The product's services read and fill the search bar's codes.
     const IdCodeFields idCodes{*ui->EditID1, *ui->EditID2, *ui->Edit_X};
     // The copies rebuild the data-sheet link with the configuration check's state.
@@ -449,10 +457,12 @@ void TMainForm::buildControllers()
     auto *configurator = m_configurator = new ConfiguratorController(
         *this, *productInfo, idCodes, *catalogueView, *configuration, search->service(), store,
         *search, *searchKeys, *this, prompts());
-    auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
-                                    *catalogueView, *configuration, *c.options);
-    auto *copyAll = m_copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView,
-                                                      *copy, *windows().ExportFormMulit, store);
+    auto *copy = m_copy =
+        new CopyController(*this, c.Language, *productInfo, pages->searchButton(), c, *clipboard,
+                           *catalogueView, *configuration, *c.options, prompts());
+    m_productInfo->attachCopies(*copy);
+    auto *copyAll = m_copyAll = new CopyAllController(*this, *productInfo, *catalogueView, *copy,
+                                                      *windows().ExportFormMulit, store, prompts());
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
     m_partsList = new PartsListController(
@@ -464,7 +474,7 @@ void TMainForm::buildControllers()
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     auto *alternatives = new AlternativesController(*this, *productInfo, *copy, *copyAll);
-    new ProductListMenuController(*this, *catalogueView);
+    new ProductListMenuController(*this, *catalogueView, *productInfo, pages->dealerPicture());
     MultiSelectPanel &multi = *catalogueView->multiSelect();
     auto *schemlin =
         new SchemlinController(*this, *productInfo, idCodes, *multi.ButtonAdd2SchemlinMulti,
@@ -481,9 +491,10 @@ void TMainForm::buildControllers()
                                              CompanionLocator::defaultMachineFile()),
         EngineeringController::InHouse::read(store), *c.windowActivation, prompts());
     auto *features = m_topFeatures =
-        new TopFeaturesController(*this, *productInfo->serviceControls().QuickDatasheet,
-                                  *productInfo->serviceControls().BtnDataSheet, search->service());
-    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
+        new TopFeaturesController(*this, *productInfo->controls().QuickDatasheet,
+                                  *productInfo->controls().BtnDataSheet, search->service());
+    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView,
+                              *m_productInfo, *ui->ToolBarMain);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
@@ -616,7 +627,7 @@ void TMainForm::FirstActivation()
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
     m_productInfo->setupPictures(c.webClient, folders, *this);
-    m_topFeatures->attachPictures(PicturePanels::find(this));
+    m_topFeatures->attachPictures(m_productInfo->pictures());
     // The release's document packs beside the program; the documents pack names the products'
     // documents.
     const LocalPacks packs = m_preparation->packs(c.ExeDir);
@@ -861,9 +872,8 @@ void TMainForm::SaveFormStatus()
     store.WriteString(QStringLiteral("LastID1"), ui->EditID1->text());
     store.WriteString(QStringLiteral("LastID2"), ui->EditID2->text());
     store.WriteString(QStringLiteral("LastX"), ui->Edit_X->text());
-    if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
-        partNo && !partNo->text().isEmpty())
-        store.WriteString(QStringLiteral("LastPartNo"), partNo->text());
+    if (const QString partNo = productInfo->partNo(); !partNo.isEmpty())
+        store.WriteString(QStringLiteral("LastPartNo"), partNo);
     // The search history goes last.
     history->save();
     if (TExportForm *exportForm = windows().ExportForm)
@@ -899,11 +909,7 @@ void TMainForm::ShowProductInformation(bool keepCustNo)
 
 QuickStartCommand::Values TMainForm::quickStartValues() const
 {
-    const auto labelText = [this](const char *name) {
-        const auto *label = findChild<QLabel *>(QLatin1StringView(name));
-        return label ? label->text() : QString();
-    };
-    return {labelText("LabelPartNo"), labelText("LabelTypeCode"), ui->EditID1->text(),
+    return {productInfo->partNo(), productInfo->typeCode(), ui->EditID1->text(),
             ui->EditID2->text(), m_ctx->ExeDir};
 }
 
@@ -956,7 +962,7 @@ QString TMainForm::customerPictureFile(PictureKind kind, const TListData &row) c
 
 PictureLoader *TMainForm::pictures()
 {
-    PicturePanels *panels = PicturePanels::find(this);
+    PicturePanels *panels = m_productInfo->pictures();
     return panels ? panels->loader() : nullptr;
 }
 
@@ -978,11 +984,7 @@ void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
 
 ShownProduct TMainForm::shownProduct() const
 {
-    const auto label = [this](const char *name) {
-        const auto *l = findChild<QLabel *>(QLatin1String(name));
-        return l ? l->text() : QString();
-    };
-    return {label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
+    return {productInfo->partNo(), productInfo->typeCode(), ui->EditID1->text(),
             productInfo->GetEditID2IfVisible(QString())};
 }
 

@@ -26,6 +26,7 @@ class CopyAllController;
 class CadPreviewController;
 class ConfigurationController;
 class ConfiguratorController;
+class CopyController;
 class DeliveryDateController;
 class DocumentsController;
 class TopFeaturesController;
@@ -188,4 +189,12 @@ private:
     ConfiguratorController *m_configurator = nullptr;
     ClipboardMonitorController *m_clipboard = nullptr;
     CopyAllController *m_copyAll = nullptr;
+    // Detail panel and copies (product information).
+    CopyController *m_copy = nullptr;
+
+public:
+    // The copies' controllers, for the tests that put a clipboard of their own in.
+    CopyController *copyController() const { return m_copy; }
+    CopyAllController *copyAllController() const { return m_copyAll; }
+    ProductInfoController *productInfoController() const { return m_productInfo; }
 };

@@ -251,22 +251,20 @@ TEST_F(FunctionKeyCommands, EveryOfferedCodeHasAHandler)
 // The copy of everything skips its dialog for one product only; several products always ask.
 TEST_F(FunctionKeyCommands, CopyAllOfSeveralProductsAsksItsDialog)
 {
-    CopyAllController *copyAll = CopyAllController::of(*main);
-    ASSERT_NE(copyAll, nullptr);
-    int asked = 0;
-    copyAll->execDialog = [&asked](TExportFormMulit &) {
-        ++asked;
-        return int(mrCancel);
-    };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
     const struct {
         int products, asked;
     } cases[] = {{1, 0}, {2, 1}};
     for (const auto &c : cases) {
-        asked = 0;
+        prompts.clear();
+        prompts.dialogs.clear();
+        // The user closes the dialog with Cancel.
+        for (int i = 0; i < c.asked; ++i)
+            prompts.dialogs.push_back([](QDialog &) { return int(mrCancel); });
         selectCatalogueProducts(c.products);
         main->ui->EditID1->clear();
         main->ui->EditID2->clear();
         press(89);
-        EXPECT_EQ(asked, c.asked) << c.products;
+        EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Dialog), c.asked) << c.products;
     }
 }

@@ -283,7 +283,7 @@ TEST_F(LinksWindow, TableCopyLinksEveryRowToItsOwnPages)
     dialog.CB_DataSheet->setChecked(true);
     dialog.CB_Drawing->setChecked(true);
     dialog.CB_PartNo->setChecked(true);
-    CopyAllController *copyAll = CopyAllController::of(*form);
+    CopyAllController *copyAll = form->copyAllController();
     copyAll->CopyAllToClipboard(CopyAllController::Mode::ccTableLine, true);
     const QString html = copyAll->lastCopy().html;
     const QString protocol = form->context().Language->state().Protocol;

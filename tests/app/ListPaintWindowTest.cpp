@@ -10,6 +10,7 @@
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/list/ProductListModel.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
@@ -387,7 +388,7 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
     startWithPicturePack(form);
     QTreeView *list = form.ui->ProductList;
     ProductListModel *model = form.catalogueView->model();
-    const PicturePanels *pictures = PicturePanels::find(&form);
+    const PicturePanels *pictures = form.productInfoController()->pictures();
     ASSERT_NE(pictures, nullptr);
 
     // Two catalogue products whose small photos differ.

@@ -10,11 +10,14 @@
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "productinfo/ui/panel/StaffOnly.h"
 #include "support/ClipboardFake.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
+#include "support/PromptsSeen.h"
+#include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -77,7 +80,7 @@ protected:
         c.APP_Pfad = dir.filePath("app/");
         QDir().mkpath(c.ExeDir);
         c.webClient = &web;
-        copy = CopyController::of(*form);
+        copy = form->copyController();
         auto fake = std::make_unique<ClipboardFake>();
         clipboard = fake.get();
         copy->setClipboardAccess(std::move(fake));
@@ -254,13 +257,13 @@ TEST_F(MainWindowCommands, AChosenBrowserOpensThePanelsLinks)
 TEST_F(MainWindowCommands, AChosenBrowserThatIsMissingIsNoSuccess)
 {
     Launcher::instance().setLocator(BrowserLocator({dir.filePath("no-browsers")}));
-    QStringList warnings;
-    form->productInfo->warn = [&](const QString &w) { warnings << w; };
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    prompts.clear();
     form->productInfo->browser = Browser::Firefox;
     const LaunchResult r =
         form->productInfo->FireMyLink(form->productInfo->linkLabel(QStringLiteral("LabelPhoto")));
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(starter->opened.isEmpty());
     Launcher::instance().setLocator(BrowserLocator());
 }
@@ -323,11 +326,10 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     PictureSettings s = loader->settings();
     s.FileServer = server.base();
     loader->setSettings(s);
-    PicturePanels *panels = PicturePanels::find(form.get());
-    QList<QPair<bool, QString>> messages;
-    panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
-        messages << qMakePair(ok, caption);
-    };
+    PicturePanels *panels = form->productInfoController()->pictures();
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    prompts.clear();
+    const auto messages = [&prompts] { return shownMessages(prompts); };
     const QString target = form->context().APP_Pfad + QStringLiteral("202107.PIC");
     bool finished = false;
     QObject::connect(panels, &PicturePanels::downloadFinished, [&] { finished = true; });
@@ -341,7 +343,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     QTest::qWait(100);
     progress->findChild<QPushButton *>()->click();
     ASSERT_TRUE(waitUntil([&] { return finished; }));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(form->context().restartProgram.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(target + ".download"));
@@ -351,8 +353,8 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     finished = false;
     child<QToolButton>("ButtonGetLocalPIC")->click();
     ASSERT_TRUE(waitUntil([&] { return finished; }));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], qMakePair(true, QStringLiteral("Download successful")));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], qMakePair(true, QStringLiteral("Download successful")));
     // The restart is the normal close, which saves everything, then the program once more.
     EXPECT_EQ(form->context().restartProgram, QCoreApplication::applicationFilePath());
     EXPECT_FALSE(form->isVisible());
@@ -366,8 +368,8 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     finished = false;
     child<QToolButton>("ButtonGetLocalPIC")->click();
     ASSERT_TRUE(waitUntil([&] { return finished; }));
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], qMakePair(false, QStringLiteral("Download not successful")));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1], qMakePair(false, QStringLiteral("Download not successful")));
     EXPECT_EQ(QFileInfo(target).size(), server.body.size());
     loader->setWebClient(&web);
 }

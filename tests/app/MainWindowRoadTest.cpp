@@ -15,6 +15,7 @@
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
@@ -251,9 +252,9 @@ TEST_F(MainWindowRoad, PictureMenusCopyTheDrawingAndPhotoAddresses)
 {
     auto fake = std::make_unique<ClipboardFake>();
     ClipboardFake *clipboard = fake.get();
-    CopyController::of(*form)->setClipboardAccess(std::move(fake));
+    form->copyController()->setClipboardAccess(std::move(fake));
     type(QStringLiteral("5230147"));
-    PicturePanels *pictures = PicturePanels::find(form.get());
+    PicturePanels *pictures = form->productInfoController()->pictures();
     ASSERT_NE(pictures, nullptr);
     const struct {
         QMenu *menu;

@@ -13,6 +13,7 @@
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/CatalogueFixture.h"
+#include "support/CopyDialogAnswers.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
@@ -141,14 +142,14 @@ TEST_F(RestrictedCustomerData, TableCopyHoldsBackEncipheredRowsAndLateRestricted
     ASSERT_FALSE(location.isEmpty());
     ASSERT_NE(location, u"n/a");
 
-    auto *copyAll = CopyAllController::of(*form);
+    auto *copyAll = form->copyAllController();
     ASSERT_NE(copyAll, nullptr);
-    copyAll->execDialog = [](TExportFormMulit &d) {
+    answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
         for (QCheckBox *box : {d.ui().CB_AddInfo1Mulit, d.ui().CB_AddInfo2Mulit,
                                d.ui().CB_AddInfo8Mulit, d.ui().CB_AddInfo9Mulit})
             box->setChecked(true);
         return int(mrOk);
-    };
+    });
     // 935359 and the ten products after it, and the enciphered customer product.
     std::vector<int> rows{stocked};
     for (int r : productsAfter(stocked, 10))

@@ -63,7 +63,7 @@ protected:
             return nullptr;
         auto fake = std::make_unique<ClipboardFake>();
         clipboard = fake.get();
-        CopyController::of(*form)->setClipboardAccess(std::move(fake));
+        form->copyController()->setClipboardAccess(std::move(fake));
         return form;
     }
     // Types a part number of the release and waits until the detail panel shows it.

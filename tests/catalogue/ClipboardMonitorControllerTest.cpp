@@ -89,8 +89,8 @@ TEST_F(ClipboardWindow, CopyFromOutsideIsSearchedOwnCopyIsNot)
     EXPECT_EQ(shownPartNo(), partNo);
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text(), partNo);
 
-    CopyController::of(*form)->writer().CopyTextToClipboard(QStringLiteral("1234567"),
-                                                            MonitorMark::Ignored);
+    form->copyController()->writer().CopyTextToClipboard(QStringLiteral("1234567"),
+                                                         MonitorMark::Ignored);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"1234567\r\n");
     EXPECT_EQ(searched->size(), 1);
 }

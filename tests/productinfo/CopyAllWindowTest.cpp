@@ -12,6 +12,7 @@
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
+#include "support/CopyDialogAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "ui_ExportForm.h"
@@ -48,7 +49,7 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_TRUE(form->firstActivationDone());
-        copyAll = CopyAllController::of(*form);
+        copyAll = form->copyAllController();
         ASSERT_NE(copyAll, nullptr);
         form->productInfo->launcher = &launcher;
         QGuiApplication::clipboard()->clear();
@@ -103,11 +104,11 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
     select(rows);
 
     // The copy button shows the options dialog; the user adds the data-sheet link.
-    copyAll->execDialog = [](TExportFormMulit &d) {
+    answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
         EXPECT_FALSE(d.ui().CB_Type->isEnabled()); // a single product always has its code
         d.ui().CB_DataSheet->setChecked(true);
         return int(mrOk);
-    };
+    });
     form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
 
     ASSERT_TRUE(clip().hasHtml()) << qPrintable(copyAll->lastCopy().text);
@@ -123,7 +124,7 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
 
     // Closing the dialog by Esc still leaves the sheet on the clipboard.
     QGuiApplication::clipboard()->clear();
-    copyAll->execDialog = [](TExportFormMulit &) { return int(mrCancel); };
+    answerCopyDialog(form->prompts(), [](TExportFormMulit &) { return int(mrCancel); });
     form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
     EXPECT_TRUE(clip().hasHtml());
     EXPECT_TRUE(clip().text().contains(product.PARTNO_ + u'\n'));
@@ -148,7 +149,7 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
 TEST_F(CopyAllWindow, LinkMenuOutlookItemOpensAMail)
 {
     select(productRows(1));
-    CopyController *copies = CopyController::of(*form);
+    CopyController *copies = form->copyController();
     ASSERT_NE(copies, nullptr);
     QMenu *menu = copies->buildLinkMenu(LinkKind::UserManual, form.get());
     QAction *outlook = menu->findChild<QAction *>(QStringLiteral("OutlookUserManual"));
@@ -193,11 +194,11 @@ TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)
     EXPECT_TRUE(html.contains(u"/search?query=" + list.row(rows[0]).PARTNO_));
 
     // Through the dialog into a word-processor document: the page in the private folder.
-    copyAll->execDialog = [](TExportFormMulit &d) {
+    answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
         EXPECT_TRUE(d.ui().CB_Type->isEnabled());
         d.ui().CBWithLineNumbers->setChecked(true);
         return int(mrWord);
-    };
+    });
     form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
     ASSERT_FALSE(starter->opened.empty());
     const QString page = starter->opened.back().toLocalFile();
@@ -321,10 +322,10 @@ TEST_F(CopyAllWindow, FeaturesOfTheRowsArriveAsynchronously)
     const std::vector<int> rows = productRows(5);
     select(rows);
     const QString shownLabel = form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text();
-    copyAll->execDialog = [](TExportFormMulit &d) {
+    answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
         d.ui().CB_QuickData->setChecked(true);
         return int(mrOk);
-    };
+    });
     form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
     // Nothing is copied while the answers are out; the requests run a few at a time.
     EXPECT_FALSE(clip().hasHtml());
@@ -369,10 +370,10 @@ TEST_F(CopyAllWindow, OverlappingCopiesEachKeepTheirOwnFeatures)
         SCOPED_TRACE(sheetAnsweredFirst ? "sheet answered first" : "table answered first");
         QGuiApplication::clipboard()->clear();
         select({rows[0]});
-        copyAll->execDialog = [](TExportFormMulit &d) {
+        answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
             d.ui().CB_QuickData->setChecked(true);
             return int(mrOk);
-        };
+        });
         form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
         select(std::vector<int>(rows.begin() + 1, rows.end()));
         copyAll->CopyAllToClipboard(CopyAllController::Mode::ccTableLine, true);

@@ -27,7 +27,7 @@ protected:
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         form = std::make_unique<TMainForm>();
-        copy = CopyController::of(*form);
+        copy = form->copyController();
         ASSERT_NE(copy, nullptr);
         auto fake = std::make_unique<ClipboardFake>();
         clipboard = fake.get();
@@ -76,6 +76,11 @@ TEST_F(CopyMenus, LinkMenuItemsCarryTheirActions)
 
 TEST_F(CopyMenus, LabelMenusAndDoubleClickCopyTheShownProduct)
 {
+    TListData shown;
+    shown.PARTNO_ = QStringLiteral("0815");
+    shown.TYPE_ = QStringLiteral("ADN-20");
+    form->productInfo->ShowProduct(shown);
+    form->ui->EditID1->setText(QStringLiteral("ADN-20-10-A-P-A"));
     QMenu *partNo = copy->buildCopyMenu(QStringLiteral("PopupMenuCopyPartNo"), form.get());
     item(partNo, "CopyPartNoandTypeToClipboard")->trigger();
     EXPECT_EQ(clipboard->text(), u"0815\tADN-20-10-A-P-A\r\n");

@@ -10,6 +10,7 @@
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/Options.h"
+#include "support/CopyDialogAnswers.h"
 #include "support/OpenRecorder.h"
 #include "support/RealInput.h"
 #include "ui_ExportFormMulit.h"
@@ -62,7 +63,7 @@ protected:
     {
         DetailMainWindow::SetUp();
         main->productInfo->launcher = &launcher;
-        copyAll = CopyAllController::of(*main);
+        copyAll = main->copyAllController();
         ASSERT_NE(copyAll, nullptr);
         QGuiApplication::clipboard()->clear();
     }
@@ -141,10 +142,10 @@ TEST_F(CopyMainWindow, CtrlCInTheProductListCopiesTheSelectedProducts)
 {
     const std::vector<TListData> rows = selectCatalogueProducts(2);
     int dialogs = 0;
-    copyAll->execDialog = [&dialogs](TExportFormMulit &) {
+    answerCopyDialog(main->prompts(), [&dialogs](TExportFormMulit &) {
         ++dialogs;
         return int(mrOk);
-    };
+    });
     auto *productList = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
     productList->setFocus();
     QTest::keyClick(productList, Qt::Key_C, Qt::ControlModifier);
@@ -160,10 +161,10 @@ TEST_F(CopyMainWindow, CtrlCInTheProductListCopiesTheSelectedProducts)
 TEST_F(CopyMainWindow, SheetCarriesTheStarAndTheDataSheetOfAConfirmedConfiguration)
 {
     showAllProducts();
-    copyAll->execDialog = [](TExportFormMulit &d) {
+    answerCopyDialog(main->prompts(), [](TExportFormMulit &d) {
         d.ui().CB_DataSheet->setChecked(true);
         return int(mrOk);
-    };
+    });
 
     // A product of the core range has the star beside its part number.
     const int star =
@@ -207,7 +208,7 @@ TEST_F(CopyMainWindow, TicketSystemMailSubjectNamesTheAdditionalInformation)
 TEST_F(CopyMainWindow, OneProductCopiesItsSheetAlsoWhenTheDialogIsClosed)
 {
     ASSERT_TRUE(showProduct(QStringLiteral("935359")));
-    copyAll->execDialog = [](TExportFormMulit &) { return int(mrCancel); };
+    answerCopyDialog(main->prompts(), [](TExportFormMulit &) { return int(mrCancel); });
     main->findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"))->click();
     ASSERT_TRUE(clip().hasHtml());
     EXPECT_TRUE(clip().text().contains(u"935359\n"));
@@ -279,7 +280,8 @@ TEST_F(CopyMainWindow, CopyOfTheAlternativesTakesTheirRowsAlong)
 {
     showAllProducts();
     ASSERT_TRUE(showProduct(QStringLiteral("935359")));
-    copyAll->execDialog = [](TExportFormMulit &) { return int(mrOk); };
+    answerCopyDialog(
+        main->prompts(), [](TExportFormMulit &) { return int(mrOk); }, 2);
     main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"))->setFocus();
     action("CopyA4")->trigger();
     // The second alternative is not in this range's list: nothing more is selected for it.

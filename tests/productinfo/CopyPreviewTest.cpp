@@ -1,6 +1,7 @@
 #include "DetailMainWindow.h"
 #include "productinfo/ui/copy/CopyPreviewController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/TopFeaturesController.h"
 #include "support/Patience.h"
 
@@ -110,7 +111,7 @@ TEST_F(MainWindowCopyPreview, QuickDataSheetItemsFollowItsRows)
     const TListData row = shown();
     standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8 & more"}});
     QSignalSpy filled(main->topFeaturesController(), &TopFeaturesController::quickDataSheetFilled);
-    PicturePanels::find(main.get())->ShowHiResPhoto(row, false, true);
+    main->productInfoController()->pictures()->ShowHiResPhoto(row, false, true);
     ASSERT_TRUE(filled.wait(kPatienceMs));
     menu = open("PopupMenuCopyQuickDataSheet");
     EXPECT_EQ(item(menu, "CopyQuickDataSheet2")->text(), hint() + u" 2: 'Port : G1/8 && more'");

@@ -1,6 +1,7 @@
 #include "productinfo/Documents.h"
 
 #include "DetailMainWindow.h"
+#include "PanelHost.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/InputState.h"
@@ -374,25 +375,20 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     QMainWindow window;
     auto *central = new QWidget(&window);
     auto *layout = new QVBoxLayout(central);
-    std::vector<QLineEdit *> edits;
-    for (const char *name : {"EditID1", "EditID2", "Edit_X"}) {
-        auto *edit = new QLineEdit(central);
-        edit->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(edit);
-        edits.push_back(edit);
-    }
+    PanelHost around(*central, *layout);
     auto *host = new QWidget(central);
     new QVBoxLayout(host);
     layout->addWidget(host);
     window.setCentralWidget(central);
-    auto *panel = new ProductInfoPanel(&window, host, selection, selection);
+    auto *panel = new ProductInfoPanel(&window, host, around.surroundings(), selection, selection,
+                                       around.prompts);
     panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
     panel->launcher = &launcher;
     ScriptedPrompts prompts;
-    new DocumentsController(window, *panel, {*edits[0], *edits[1], *edits[2]}, service, input,
-                            *activation, prompts);
+    new DocumentsController(window, *panel, {*around.id1, *around.id2, *around.stroke}, service,
+                            input, *activation, prompts);
 
-    QLineEdit *id1 = edits[0];
+    QLineEdit *id1 = around.id1;
     id1->setText(QStringLiteral("QLVX-S-1H2-10-M5-S"));
     panel->ShowProductInformation(true);
     ASSERT_EQ(panel->state().texts.value(QStringLiteral("LabelPartNo")), u"517384");

@@ -5,6 +5,7 @@
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "support/CatalogueFixture.h"
 #include "support/PackFixtures.h"
 
@@ -100,8 +101,8 @@ TEST_F(MainWindowPictures, PackedPicturesShowWithoutAnyRequest)
     ASSERT_TRUE(
         PackFixtures::picturePack(start.SIG_, start.SYM_, start.PIC_).write(exeDir + "202107.PIC"));
     auto form = startWindow();
-    ASSERT_TRUE(PicturePanels::find(form.get()));
-    ASSERT_EQ(PicturePanels::find(form.get())->shownRow().PARTNO_, start.PARTNO_);
+    ASSERT_TRUE(form->productInfoController()->pictures());
+    ASSERT_EQ(form->productInfoController()->pictures()->shownRow().PARTNO_, start.PARTNO_);
     EXPECT_FALSE(picture(*form, "Image_SI0").isNull());
     EXPECT_FALSE(picture(*form, "Image_SYM").isNull());
     EXPECT_NE(picture(*form, "Image_SI0").pixelColor(5, 5), QColor(Qt::red));

@@ -3,6 +3,7 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/OpenRecorder.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -88,8 +89,8 @@ TEST_F(OutsideTextWindow, CustomerDocumentLinkBesideTheProgramOpensOrSaysWhyNot)
     launcher.setExeDir(exeDir.path() + u'/');
     ProductInfoPanel &panel = *main->productInfo;
     panel.launcher = &launcher;
-    QStringList warnings;
-    panel.warn = [&](const QString &message) { warnings << message; };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
 
     auto *keys = main->findChild<QComboBox *>(QStringLiteral("CustNoCB"));
     auto *docs = main->findChild<QPushButton *>(QStringLiteral("BtnAdditionalSearchDocumentation"));
@@ -98,9 +99,9 @@ TEST_F(OutsideTextWindow, CustomerDocumentLinkBesideTheProgramOpensOrSaysWhyNot)
 
     keys->setCurrentIndex(0);
     docs->click();
-    ASSERT_EQ(recorder->opened.size(), 1u) << qPrintable(warnings.join(u'\n'));
+    ASSERT_EQ(recorder->opened.size(), 1u) << qPrintable(prompts.messages().join(u'\n'));
     EXPECT_EQ(recorder->opened[0], QUrl::fromLocalFile(manual.fileName()));
-    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
 
     // A file that is not there and one that is no document: nothing opens, the user is told
     // which file and why.
@@ -110,10 +111,11 @@ TEST_F(OutsideTextWindow, CustomerDocumentLinkBesideTheProgramOpensOrSaysWhyNot)
     } refused[] = {{1, "missing.pdf", "does not exist"}, {2, "tool.sh", "only documents"}};
     for (const auto &c : refused) {
         SCOPED_TRACE(c.file);
-        warnings.clear();
+        prompts.clear();
         keys->setCurrentIndex(c.key);
         docs->click();
         EXPECT_EQ(recorder->opened.size(), 1u);
+        const QStringList warnings = prompts.messages();
         ASSERT_EQ(warnings.size(), 1);
         EXPECT_TRUE(warnings[0].contains(exeDir.filePath(QString::fromLatin1(c.file))))
             << qPrintable(warnings[0]);

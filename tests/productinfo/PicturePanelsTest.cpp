@@ -3,6 +3,7 @@
 #include "foundation/ClipboardAccess.h"
 #include "support/PackFixtures.h"
 #include "support/PictureFakeWeb.h"
+#include "support/PromptsSeen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,6 +49,7 @@ struct Surroundings : PictureSurroundings {
 class PicturePanelsTest : public ::testing::Test {
 protected:
     Surroundings surroundings;
+    ScriptedPrompts prompts;
     void SetUp() override
     {
         host.resize(800, 400);
@@ -58,7 +60,7 @@ protected:
         settings.FileServer = QStringLiteral("https://files.example.com");
         settings.APP_Pfad = dir.path() + '/';
         loader.setSettings(settings);
-        panels = new PicturePanels(&host, &loader, surroundings);
+        panels = new PicturePanels(&host, &loader, surroundings, prompts);
         panels->attachPhoto(photo);
         panels->attachSymbol(symbol);
         host.show();
@@ -171,34 +173,32 @@ TEST_F(PicturePanelsTest, AnUnreadableCustomerPictureIsReported)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
     f.close();
-    QStringList warnings;
-    panels->warn = [&](const QString &w) { warnings << w; };
+    prompts.clear();
     surroundings.customerFile = file;
     TListData row = product("100001", "201");
     row.BTN_ = QStringLiteral("F");
     panels->LoadPhoto(row);
+    const QStringList warnings = prompts.messages();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(file)) << qPrintable(warnings[0]);
 }
 
 TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
 {
-    QList<QPair<bool, QString>> messages;
-    panels->showMessage = [&](bool ok, const QString &caption, const QString &) {
-        messages << qMakePair(ok, caption);
-    };
+    prompts.clear();
+    const auto messages = [this] { return shownMessages(prompts); };
 
     panels->ButtonGetLocalPICClick();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], qMakePair(false, QStringLiteral("Download not successful")));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], qMakePair(false, QStringLiteral("Download not successful")));
     EXPECT_EQ(surroundings.restarts, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("202107.PIC")));
 
     web.answers["https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC"] =
         {200, picturePack("1", "2", "3").build().front(), {}, {}};
     panels->ButtonGetLocalPICClick();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], qMakePair(true, QStringLiteral("Download successful")));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1], qMakePair(true, QStringLiteral("Download successful")));
     EXPECT_EQ(surroundings.restarts, 1);
     EXPECT_TRUE(QFile::exists(dir.filePath("202107.PIC")));
 }
@@ -218,8 +218,10 @@ TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
     QWidget window;
     auto *photo = new QLabel(&window);
     Surroundings surroundings;
-    PicturePanels *panels = PicturePanels::install(&window, &window, &web, context, surroundings);
-    ASSERT_EQ(PicturePanels::find(&window), panels);
+    ScriptedPrompts prompts;
+    PicturePanels *panels =
+        PicturePanels::install(&window, &window, &web, context, surroundings, prompts);
+    ASSERT_NE(panels, nullptr);
     panels->attachPhoto(photo);
     panels->LoadPhoto(product("100001", "201", "100001"));
     EXPECT_FALSE(PicturePanels::pictureOf(photo).isNull());

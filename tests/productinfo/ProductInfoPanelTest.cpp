@@ -1,6 +1,7 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include "DetailFixtures.h"
+#include "PanelHost.h"
 #include "foundation/ui/controls/LnkLabel.h"
 
 #include <QFile>
@@ -60,22 +61,18 @@ protected:
     void SetUp() override
     {
         auto *layout = new QVBoxLayout(&root);
-        for (const char *name : {"EditID1", "EditID2", "Edit_X"}) {
-            auto *edit = new QLineEdit(&root);
-            edit->setObjectName(QString::fromLatin1(name));
-            layout->addWidget(edit);
-        }
+        around = std::make_unique<PanelHost>(root, *layout);
         host = new QWidget(&root);
         new QVBoxLayout(host);
         layout->addWidget(host);
-        panel = new ProductInfoPanel(&root, host, *this, *this);
+        panel = new ProductInfoPanel(&root, host, around->surroundings(), *this, *this,
+                                     around->prompts);
         lookup->add(QStringLiteral("1000"), QStringLiteral("OV-10"), QString()).HASACC_ = true;
         lookup->add(QStringLiteral("4000"), QStringLiteral("OLD-1"), QStringLiteral("O"));
         panel->lookup = lookup;
         panel->language = ukLanguage(true);
         panel->launcher = &launcher;
         panel->browser = Browser::Firefox;
-        panel->warn = [this](const QString &m) { warnings << m; };
     }
     template <typename T> T *child(const char *name)
     {
@@ -87,10 +84,10 @@ protected:
     Launcher launcher{starter, BrowserLocator(QStringList{})};
     std::shared_ptr<FakeLookup> lookup = std::make_shared<FakeLookup>();
     QWidget root;
+    std::unique_ptr<PanelHost> around;
     QWidget *host = nullptr;
     ProductInfoPanel *panel = nullptr;
     QString focused;
-    QStringList warnings;
     QList<QPair<QString, Browser>> chosen;
 };
 

@@ -8,7 +8,9 @@
 #include "productinfo/ui/copy/CopyAllController.h"
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/TopFeaturesController.h"
+#include "support/CopyDialogAnswers.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"
 #include "ui_ExportFormMulit.h"
@@ -155,7 +157,7 @@ TEST_F(MainWindowTopFeatures, EnlargedPhotoShowsTheShownProductsFeatures)
     standIn.data().topFeatures.insert(
         row.PARTNO_,
         {{"Size", "32"}, {"Stroke", ""}, {"Pressure", "1 - 10 bar"}, {"Port", "G1/8"}});
-    PicturePanels *pictures = PicturePanels::find(main.get());
+    PicturePanels *pictures = main->productInfoController()->pictures();
     ASSERT_NE(pictures, nullptr);
     QSignalSpy filled(main->topFeaturesController(), &TopFeaturesController::quickDataSheetFilled);
     pictures->ShowHiResPhoto(row, false, true); // as the enlarged photo does when it opens
@@ -227,10 +229,10 @@ TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
                                             QItemSelectionModel::NoUpdate);
     main->ShowProductInformation(false);
     QGuiApplication::clipboard()->clear();
-    CopyAllController::of(*main)->execDialog = [](TExportFormMulit &d) {
+    answerCopyDialog(main->prompts(), [](TExportFormMulit &d) {
         d.ui().CB_QuickData->setChecked(true);
         return int(mrOk);
-    };
+    });
     main->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
     ASSERT_TRUE(waitUntil([] {
         const QMimeData *m = QGuiApplication::clipboard()->mimeData();

@@ -86,8 +86,9 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
         row->addWidget(b);
         return b;
     };
-    for (const char *name : {"BtnAddToPartsListMulti", "BtnCopyAllMulti", "BtnAdd2BasketMulti"})
-        addButton(name);
+    addButton("BtnAddToPartsListMulti");
+    BtnCopyAllMulti = addButton("BtnCopyAllMulti");
+    BtnAdd2BasketMulti = addButton("BtnAdd2BasketMulti");
     ButtonAdd2SchemlinMulti = addButton("ButtonAdd2SchemlinMulti");
     BtnCADMulti = addButton("BtnCADMulti");
     ToolBarMulitSelect->addWidget(buttons);

@@ -42,6 +42,9 @@ public:
     // The buttons of the circuit-diagram and CAD-basket hand-overs, which their groups connect.
     QToolButton *ButtonAdd2SchemlinMulti = nullptr;
     QToolButton *BtnCADMulti = nullptr;
+    // The bar's buttons that the copies and the basket act on.
+    QToolButton *BtnCopyAllMulti = nullptr;
+    QToolButton *BtnAdd2BasketMulti = nullptr;
 
 private:
     void setMultiView(bool multi);

@@ -45,7 +45,7 @@ CadController::CadController(QWidget &window, ProductInfoPanel &panel, Catalogue
     MenuItemCADOnline = PopupMenuCADOnlineOffline->addAction(QStringLiteral("CAD online"));
     MenuItemCADOnline->setObjectName(QStringLiteral("MenuItemCADOnline"));
     connect(MenuItemCADOnline, &QAction::triggered, &m_panel, &ProductInfoPanel::BtnCADClick);
-    const ProductInfoPanel::ServiceControls &controls = panel.serviceControls();
+    const DetailControls &controls = panel.controls();
     connect(controls.BtnCAD, &QAbstractButton::clicked, this, &CadController::BtnCADSelectMenuItem);
     connect(controls.BtnCADCompare, &QAbstractButton::clicked, this,
             &CadController::BtnCADCompareClick);
@@ -120,7 +120,7 @@ void CadController::TimerBringToFrontAfterLocalCADTimer()
 
 void CadController::BtnCADSelectMenuItem()
 {
-    QToolButton *button = m_panel.serviceControls().BtnCAD;
+    QToolButton *button = m_panel.controls().BtnCAD;
     if (MenuItemCADOnline->isEnabled())
         PopupMenuCADOnlineOffline->popup(button->mapToGlobal(QPoint(0, button->height())));
     else

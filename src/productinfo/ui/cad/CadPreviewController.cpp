@@ -76,7 +76,7 @@ CadPreview::Input CadPreviewController::input() const
     in.base = m_service.config().Protocol;
     in.LangReDir = m_panel.language.LangReDir;
     in.partNo = m_panel.shownText("LabelPartNo");
-    const QToolButton *vistrel = m_panel.serviceControls().BtnVistrel;
+    const QToolButton *vistrel = m_panel.controls().BtnVistrel;
     in.vistrelVisible = !vistrel->isHidden();
     in.vistrelText = vistrel->text();
     in.id1 = m_fields.EditID1.text();

@@ -357,7 +357,7 @@ void EngineeringController::buildStaffTools()
 {
     // Both buttons sit with the product's buttons; the detail panel shows them (staff mode, and
     // for SAP the settings' SAP link).
-    QWidget *bar = m_panel.serviceControls().ToolBarProduct;
+    QWidget *bar = m_panel.controls().ToolBarProduct;
     const auto addButton = [bar](const char *name, const char *text, const char *hint) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));

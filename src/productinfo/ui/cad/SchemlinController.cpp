@@ -26,7 +26,7 @@ SchemlinController::SchemlinController(QWidget &window, ProductInfoPanel &panel,
 {
     PopupMenuSchemlin = editionMenu("PopupMenuSchemlin", "1");
     PopupMenuSchemlinMulti = editionMenu("PopupMenuSchemlinMulti", "Multi");
-    connect(panel.serviceControls().ButtonAdd2Schemlin, &QAbstractButton::clicked, this,
+    connect(panel.controls().ButtonAdd2Schemlin, &QAbstractButton::clicked, this,
             &SchemlinController::ButtonSchemlinSelectMenuClick);
     connect(&multiButton, &QAbstractButton::clicked, this,
             &SchemlinController::ButtonSchemlinMultiSelectMenuClick);
@@ -99,7 +99,7 @@ std::optional<QStringList> SchemlinController::items() const
         if (excluded(d))
             return std::nullopt;
         SchemlinHandOver::ShownProduct p;
-        p.quantity = m_panel.serviceControls().EditNo->text();
+        p.quantity = m_panel.controls().EditNo->text();
         p.partNo = m_panel.shownText("LabelPartNo");
         p.typeCode = m_panel.shownText("LabelTypeCode");
         p.symbol = d.SYM_;

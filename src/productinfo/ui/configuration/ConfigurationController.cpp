@@ -20,7 +20,7 @@ ConfigurationController::ConfigurationController(QMainWindow &window, ProductInf
     : QObject(&window), m_window(window), m_panel(panel), m_fields(fields), m_prompts(prompts),
       m_catalogue(catalogue), m_display(display), m_query(service)
 {
-    connect(panel.serviceControls().BtnCheckConfiguration, &QAbstractButton::clicked, this,
+    connect(panel.controls().BtnCheckConfiguration, &QAbstractButton::clicked, this,
             &ConfigurationController::BtnCheckConfigurationClick);
     // The configure button names what it configures: the codes of the product just shown.
     connect(&panel, &ProductInfoPanel::productShown, this,
@@ -42,7 +42,7 @@ void ConfigurationController::SetConfigurationStatus(TConfigurationState state)
                          : state == TConfigurationState::csNOTOK ? "#D00019"
                                                                  : "#FF9600";
     const QString sheet = QStringLiteral("color: %1;").arg(QString::fromLatin1(colour));
-    const ProductInfoPanel::ServiceControls &controls = m_panel.serviceControls();
+    const DetailControls &controls = m_panel.controls();
     QToolButton *check = controls.BtnCheckConfiguration;
     for (QToolButton *b : {check, controls.BtnConfigure})
         // The same sheet again would only restyle the button for nothing.
@@ -54,7 +54,7 @@ void ConfigurationController::SetConfigurationStatus(TConfigurationState state)
 
 void ConfigurationController::UpdateConfigureCaption()
 {
-    QToolButton *b = m_panel.serviceControls().BtnConfigure;
+    QToolButton *b = m_panel.controls().BtnConfigure;
     const QString caption = CadParameters::configureCaption(
         u' ' + m_panel.text(149), m_fields.EditID1.text(), m_fields.EditID2.text(),
         m_fields.id2Shown(), m_panel.shownText("LabelTypeCode"));

@@ -40,13 +40,13 @@ ConfiguratorController::ConfiguratorController(QMainWindow &window, ProductInfoP
         ++m_generation; // a late answer is dropped
         orderCodeAnswered(false, {});
     });
-    connect(panel.serviceControls().BtnConfigure, &QAbstractButton::clicked, this,
+    connect(panel.controls().BtnConfigure, &QAbstractButton::clicked, this,
             &ConfiguratorController::ButtonRunVKOrgConfigClick);
 }
 
 bool ConfiguratorController::offered() const
 {
-    return m_panel.serviceControls().BtnConfigure->isVisible();
+    return m_panel.controls().BtnConfigure->isVisible();
 }
 
 void ConfiguratorController::ButtonRunVKOrgConfigClick()

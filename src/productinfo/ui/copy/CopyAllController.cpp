@@ -2,8 +2,11 @@
 
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListModel.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
+#include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/FeatureRequests.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/copy/ExportForms.h"
@@ -11,7 +14,6 @@
 #include "shell/FunctionKeyActions.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
-#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,14 +21,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QToolButton>
 #include <QTreeView>
 
 namespace {
-
-const char controllerName[] = "CopyAllController";
 
 // Shows the hourglass while a copy is built, and the normal cursor again whatever happens.
 struct BusyCursor {
@@ -36,79 +35,65 @@ struct BusyCursor {
 
 } // namespace
 
-CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductInfoPanel &panel,
+CopyAllController::CopyAllController(QWidget &window, ProductInfoPanel &panel,
                                      CatalogueView &catalogue, CopyController &copies,
-                                     TExportFormMulit &dialog, SettingsStore *store)
-    : QObject(&window), m_window(window), m_ui(ui), m_panel(panel), m_catalogue(catalogue),
-      m_copies(copies), m_dialog(dialog), m_store(store)
+                                     TExportFormMulit &dialog, SettingsStore *store,
+                                     UserPrompts &prompts)
+    : QObject(&window), m_window(window), m_prompts(prompts), m_panel(panel),
+      m_catalogue(catalogue), m_copies(copies), m_dialog(dialog), m_store(store)
 {
-    setObjectName(QString::fromLatin1(controllerName));
+    setObjectName(QStringLiteral("CopyAllController"));
     if (m_store)
         m_options.load(*m_store);
-    if (auto *button = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))) {
-        connect(button, &QAbstractButton::clicked, this, &CopyAllController::copyAll);
-        // The copy button's menu: the sheet into a mail, and the table line without the dialog.
-        auto *menu = new QMenu(button);
-        menu->setObjectName(QStringLiteral("PopupMenuCopyAll"));
-        const auto add = [&](const char *name, const char *caption, auto run) {
-            QAction *a = menu->addAction(QString::fromLatin1(caption));
-            a->setObjectName(QString::fromLatin1(name));
-            connect(a, &QAction::triggered, this, run);
-        };
-        add("OutlookCopyAll", "Copy -> Outlook [Full product information]",
-            [this] { OutlookCopyAllClick(); });
-        add("CopyTableLine", "Copy [Table line]",
-            [this] { CopyAllToClipboard(Mode::ccTableLine, false); });
-        add("CopyOutlookTableLine", "Copy -> Outlook [Table line]",
-            [this] { CopyAllToClipboard(Mode::ccOutlook, false); });
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    // Each copy menu of the panel ends with the whole sheet: copied, or into a mail.
-    const auto sheetEntries = [this, &window](const QString &menuName, const QString &copy,
-                                              const QString &outlook,
-                                              void (CopyAllController::*run)()) {
-        auto *menu = window.findChild<QMenu *>(menuName);
-        if (!menu)
-            return;
-        if (!window.findChild<QAction *>(copy)) {
-            QAction *a = menu->addAction(QStringLiteral("Copy"));
-            a->setObjectName(copy);
-            connect(a, &QAction::triggered, this, run);
-        }
-        if (!window.findChild<QAction *>(outlook)) {
-            QAction *a = menu->addAction(QStringLiteral("Copy -> Outlook"));
-            a->setObjectName(outlook);
-            connect(a, &QAction::triggered, this, [this] { OutlookCopyAllClick(); });
-        }
+    QToolButton *button = panel.controls().BtnCopyAll;
+    connect(&panel, &ProductInfoPanel::copyAllClicked, this, &CopyAllController::copyAll);
+    // The copy button's menu: the sheet into a mail, and the table line without the dialog.
+    auto *menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("PopupMenuCopyAll"));
+    const auto add = [&](const char *name, const char *caption, auto run) {
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
     };
-    const std::pair<const char *, char> sheetMenus[] = {{"PopupMenuCopyPartNo", 'P'},
-                                                        {"PopupMenuCopyTypeCode", 'T'},
-                                                        {"PopupMenuCopyDescription", 'D'},
-                                                        {"PopupMenuCopyQuickDataSheet", 'Q'}};
+    add("OutlookCopyAll", "Copy -> Outlook [Full product information]",
+        [this] { OutlookCopyAllClick(); });
+    add("CopyTableLine", "Copy [Table line]",
+        [this] { CopyAllToClipboard(Mode::ccTableLine, false); });
+    add("CopyOutlookTableLine", "Copy -> Outlook [Table line]",
+        [this] { CopyAllToClipboard(Mode::ccOutlook, false); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    // Each copy menu of the panel ends with the whole sheet: copied, or into a mail.
+    const auto sheetEntries = [this](QMenu *menu, const QString &copy, const QString &outlook,
+                                     void (CopyAllController::*run)()) {
+        QAction *a = menu->addAction(QStringLiteral("Copy"));
+        a->setObjectName(copy);
+        connect(a, &QAction::triggered, this, run);
+        a = menu->addAction(QStringLiteral("Copy -> Outlook"));
+        a->setObjectName(outlook);
+        connect(a, &QAction::triggered, this, [this] { OutlookCopyAllClick(); });
+    };
+    const PanelCopyMenus &menus = copies.copyMenus();
+    const std::pair<QMenu *, char> sheetMenus[] = {{menus.partNo, 'P'},
+                                                   {menus.typeCode, 'T'},
+                                                   {menus.description, 'D'},
+                                                   {menus.quickData, 'Q'}};
     for (const auto &[menu, letter] : sheetMenus)
-        sheetEntries(QString::fromLatin1(menu), u"Copy" + QChar::fromLatin1(letter) + u'1',
+        sheetEntries(menu, u"Copy" + QChar::fromLatin1(letter) + u'1',
                      u"Copy" + QChar::fromLatin1(letter) + u'2', &CopyAllController::copyAll);
     // Column 4's copy takes the alternatives along.
     for (int n = 1; n <= 9; ++n)
-        sheetEntries(n == 1 ? QStringLiteral("PopupMenuCopyAddInfo")
-                            : QStringLiteral("PopupMenuCopyAddInfo%1").arg(n),
-                     QStringLiteral("CopyA%1").arg(n), QStringLiteral("CopyA%1O").arg(n),
+        sheetEntries(menus.addInfo[size_t(n - 1)], QStringLiteral("CopyA%1").arg(n),
+                     QStringLiteral("CopyA%1O").arg(n),
                      n == 4 ? &CopyAllController::CopyA4Click : &CopyAllController::copyAll);
-    if (auto *multi = window.findChild<QToolButton *>(QStringLiteral("BtnCopyAllMulti")))
-        connect(multi, &QAbstractButton::clicked, this, &CopyAllController::copyAll);
+    connect(catalogue.multiSelect()->BtnCopyAllMulti, &QAbstractButton::clicked, this,
+            &CopyAllController::copyAll);
     // Ctrl+C in the product list is the details menu's copy of the selected products, never a
     // copy of the cell under the cursor.
-    ui.ProductList->installEventFilter(this);
+    panel.surroundings().ProductList.installEventFilter(this);
 }
 
 CopyAllController::~CopyAllController() = default;
-
-CopyAllController *CopyAllController::of(QObject &window)
-{
-    return window.findChild<CopyAllController *>(QString::fromLatin1(controllerName),
-                                                 Qt::FindDirectChildrenOnly);
-}
 
 void CopyAllController::connectClipboardActions(ClipboardMonitorController &clipboard)
 {
@@ -171,7 +156,7 @@ ProductSheetInput CopyAllController::sheetInput() const
         for (std::size_t i = 0; i < 9; ++i)
             in.addInfoValues[i] = row.AdditionalInformation[i];
     }
-    if (const QString typed = controlText(m_window, "EditNo"); !typed.isEmpty())
+    if (const QString typed = m_panel.quantity(); !typed.isEmpty())
         in.packagingUnit = typed;
     const QAbstractItemModel *model = m_catalogue.model();
     in.partNoCaption = model ? model->headerData(2, Qt::Horizontal).toString() : QString();
@@ -181,36 +166,31 @@ ProductSheetInput CopyAllController::sheetInput() const
     for (std::size_t i = 0; i < 9; ++i)
         in.addInfoColumns[i] = {o.addInfoShow[i], customer.AddInfoShowOnClipboard(int(i) + 1),
                                 o.addInfoDescription[i], o.addInfoEmptyValue[i]};
-    if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
-        box && o.custKeyPanelVisible && box->currentIndex() >= 0 &&
-        box->currentIndex() < o.custKeys.size()) {
+    if (const std::optional<QString> custPartNo = m_panel.chosenCustPartNo()) {
         in.customerKeyChosen = true;
         in.customerKeyCaption = o.additionalSearchDescription;
-        in.customerPartNo = o.custKeys.at(box->currentIndex()).CustPartNo;
+        in.customerPartNo = *custPartNo;
     }
-    const auto link = [&](SheetLink kind, const char *button, const char *label,
-                          QString caption = {}) {
-        in.links[std::size_t(kind)] = {caption.isEmpty() ? controlHint(m_window, button) : caption,
-                                       state.links.value(QString::fromLatin1(label)), true};
+    const DetailControls &c = m_panel.controls();
+    const auto link = [&](SheetLink kind, const QString &caption, const char *label) {
+        in.links[std::size_t(kind)] = {caption, state.links.value(QString::fromLatin1(label)),
+                                       true};
     };
-    link(SheetLink::Doku, "BtnDocumentation", "LnkLabelDocumentation");
-    link(SheetLink::Manual, "BtnUserManual", "LnkLabelManual");
-    link(SheetLink::DataSheet, "BtnDataSheet", "LnkLabelDatasheet");
+    link(SheetLink::Doku, c.BtnDocumentation->toolTip(), "LnkLabelDocumentation");
+    link(SheetLink::Manual, c.BtnUserManual->toolTip(), "LnkLabelManual");
+    link(SheetLink::DataSheet, c.BtnDataSheet->toolTip(), "LnkLabelDatasheet");
     // The data sheet is built anew: a confirmed configuration has a sheet of its own.
     in.links[std::size_t(SheetLink::DataSheet)].link = m_copies.link(LinkKind::DataSheet);
-    link(SheetLink::RelDataSheet, "BtnRelDataSheet", "LnkLabelRelDatasheet");
-    link(SheetLink::EPLAN, nullptr, "LnkLabelEPLAN", QStringLiteral("EPLAN Data Portal"));
-    link(SheetLink::Acc, "BtnAccessories", "LnkLabelAccessories");
-    link(SheetLink::CAD, "BtnCAD", "LnkLabelCAD", controlHint(m_window, "BtnCAD") + u"/Eplan");
-    link(SheetLink::Spare, "BtnSpareParts", "LnkLabelSpareParts");
-    link(SheetLink::Add2Basket, nullptr, "LabelAdd2OnlineBasket",
-         controlText(m_window, "LabelAdd2OnlineBasket"));
-    const auto shown = [&](const char *name) {
-        const auto *w = m_window.findChild<QWidget *>(QString::fromLatin1(name));
-        return w && w->isVisibleTo(&m_window);
-    };
-    in.links[std::size_t(SheetLink::RelDataSheet)].available = shown("ToolBarRelDataSheet");
-    in.links[std::size_t(SheetLink::Add2Basket)].available = shown("BtnAdd2Basket");
+    link(SheetLink::RelDataSheet, c.BtnRelDataSheet->toolTip(), "LnkLabelRelDatasheet");
+    link(SheetLink::EPLAN, QStringLiteral("EPLAN Data Portal"), "LnkLabelEPLAN");
+    link(SheetLink::Acc, c.BtnAccessories->toolTip(), "LnkLabelAccessories");
+    link(SheetLink::CAD, c.BtnCAD->toolTip() + u"/Eplan", "LnkLabelCAD");
+    link(SheetLink::Spare, c.BtnSpareParts->toolTip(), "LnkLabelSpareParts");
+    link(SheetLink::Add2Basket, c.LabelAdd2OnlineBasket->text(), "LabelAdd2OnlineBasket");
+    in.links[std::size_t(SheetLink::RelDataSheet)].available =
+        c.ToolBarRelDataSheet->isVisibleTo(&m_window);
+    in.links[std::size_t(SheetLink::Add2Basket)].available =
+        c.BtnAdd2Basket->isVisibleTo(&m_window);
     return in;
 }
 
@@ -263,12 +243,13 @@ TableLinkContext CopyAllController::linkContext() const
         c.focused.kind = row.BTN_;
         c.focused.quantity = row.PACKINGUNIT_;
     }
-    c.focused.id1 = m_ui.EditID1->text();
-    c.focused.id2 = m_ui.EditID2->text();
-    c.focused.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
-    c.focused.stroke = m_ui.Edit_X->text();
-    c.focused.strokeShown = m_ui.Edit_X->isVisibleTo(&m_window);
-    if (const QString typed = controlText(m_window, "EditNo"); !typed.isEmpty())
+    const PanelSurroundings &fields = m_panel.surroundings();
+    c.focused.id1 = fields.EditID1.text();
+    c.focused.id2 = fields.EditID2.text();
+    c.focused.id2Visible = fields.EditID2.isVisibleTo(&m_window);
+    c.focused.stroke = fields.Edit_X.text();
+    c.focused.strokeShown = fields.Edit_X.isVisibleTo(&m_window);
+    if (const QString typed = m_panel.quantity(); !typed.isEmpty())
         c.focused.quantity = typed;
     return c;
 }
@@ -291,14 +272,15 @@ void CopyAllController::prepareDialog(int selectedRows, bool single)
     }
     s.addInfoCaptions = m_panel.options.addInfoDescription;
     s.addInfoShown = m_panel.options.addInfoShow;
-    s.docCaption = controlHint(m_window, "BtnDocumentation");
-    s.manualCaption = controlHint(m_window, "BtnUserManual");
-    s.dataSheetCaption = controlHint(m_window, "BtnDataSheet");
-    s.relDataSheetCaption = controlHint(m_window, "BtnRelDataSheet");
-    s.accCaption = controlHint(m_window, "BtnAccessories");
-    s.cadCaption = controlHint(m_window, "BtnCAD") + u"/Eplan";
-    s.spareCaption = controlHint(m_window, "BtnSpareParts");
-    s.basketCaption = controlHint(m_window, "BtnAdd2Basket");
+    const DetailControls &c = m_panel.controls();
+    s.docCaption = c.BtnDocumentation->toolTip();
+    s.manualCaption = c.BtnUserManual->toolTip();
+    s.dataSheetCaption = c.BtnDataSheet->toolTip();
+    s.relDataSheetCaption = c.BtnRelDataSheet->toolTip();
+    s.accCaption = c.BtnAccessories->toolTip();
+    s.cadCaption = c.BtnCAD->toolTip() + u"/Eplan";
+    s.spareCaption = c.BtnSpareParts->toolTip();
+    s.basketCaption = c.BtnAdd2Basket->toolTip();
     s.quickDataCaption = text(184);
     s.lineNumbersCaption = text(185);
     m_dialog.setOptions(m_options);
@@ -310,7 +292,7 @@ void CopyAllController::prepareDialog(int selectedRows, bool single)
 
 int CopyAllController::showDialog()
 {
-    const int result = execDialog ? execDialog(m_dialog) : m_dialog.exec();
+    const int result = m_prompts.exec(m_dialog);
     // The choices are the user's whichever way the dialog closed; what a run forced is not.
     m_options = m_dialog.options();
     if (m_store)
@@ -330,8 +312,8 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
 
     using Target = OfficeHandOver::Target;
     if (single) {
-        const QString id1 = m_ui.EditID1->text();
-        const QString id2 = m_ui.EditID2->isVisibleTo(&m_window) ? m_ui.EditID2->text() : QString();
+        const QString id1 = m_panel.surroundings().EditID1.text();
+        const QString id2 = m_panel.GetEditID2IfVisible(QString());
         if (!id1.isEmpty() || !id2.isEmpty()) {
             m_last = {{}, id1 + id2};
             m_copies.writer().CopyTextToClipboard(id1 + id2, MonitorMark::Ignored);
@@ -374,15 +356,14 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
 
 bool CopyAllController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui.ProductList &&
+    if (watched == &m_panel.surroundings().ProductList &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
         static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
         // Claimed before any shortcut of the window, then taken from the view's own handling.
         event->accept();
         if (event->type() == QEvent::ShortcutOverride)
             return true;
-        if (auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
-            b && b->isEnabled())
+        if (m_panel.controls().BtnCopyAll->isEnabled())
             copyAll();
         return true;
     }
@@ -406,7 +387,7 @@ void CopyAllController::CopyA4Click()
                     rows.push_back(r);
         m_catalogue.selectAlso(rows);
     }
-    for (QLineEdit *field : {m_ui.EditID1, m_ui.EditID2})
+    for (QLineEdit *field : {&m_panel.surroundings().EditID1, &m_panel.surroundings().EditID2})
         if (field->hasFocus()) {
             if (field->hasSelectedText())
                 m_copies.writer().CopyFieldSelection(field->selectedText());
@@ -527,10 +508,11 @@ void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const
 void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails,
                                  OfficeHandOver::Body body)
 {
-    showHandOverResult(m_window, OfficeHandOver::handOver(*m_panel.launcher, target,
-                                                          OfficeHandOver::mailSubject(
-                                                              m_copies.subjectInput(withDetails)),
-                                                          m_last.html, m_last.text, body));
+    showHandOverResult(
+        m_window, m_prompts,
+        OfficeHandOver::handOver(*m_panel.launcher, target,
+                                 OfficeHandOver::mailSubject(m_copies.subjectInput(withDetails)),
+                                 m_last.html, m_last.text, body));
 }
 
 void CopyAllController::loadExportForm(TExportForm &form)
@@ -562,22 +544,21 @@ void CopyAllController::loadExportForm(TExportForm &form)
                                                                packagingUnit};
     for (std::size_t i = 2; i < 9; ++i)
         columns[11 + i] = info(i);
-    const auto star = [&](const char *button) -> QString {
-        return controlHint(m_window, button) + u'*';
-    };
+    const DetailControls &c = m_panel.controls();
+    const auto star = [](const QToolButton *button) -> QString { return button->toolTip() + u'*'; };
     const std::array<QString, ExportOptions::LinkKindCount> links = {
-        star("BtnDocumentation"),
-        star("BtnUserManual"),
-        star("BtnDataSheet"),
-        star("BtnAccessories"),
-        controlHint(m_window, "BtnCAD") + u"/Eplan",
-        controlText(m_window, "LabelPhoto"),
-        controlText(m_window, "LabelSymbol"),
-        controlText(m_window, "LabelDrawing"),
-        star("BtnSpareParts"),
-        controlText(m_window, "LabelAdd2OnlineBasket"),
+        star(c.BtnDocumentation),
+        star(c.BtnUserManual),
+        star(c.BtnDataSheet),
+        star(c.BtnAccessories),
+        c.BtnCAD->toolTip() + u"/Eplan",
+        c.LabelPhoto->text(),
+        c.LabelSymbol->text(),
+        c.LabelDrawing->text(),
+        star(c.BtnSpareParts),
+        c.LabelAdd2OnlineBasket->text(),
         QStringLiteral("EPLAN Data Portal"),
-        star("BtnRelDataSheet")};
+        star(c.BtnRelDataSheet)};
     form.options().setColumnCaptions(columns);
     if (m_store)
         form.options().load(*m_store);

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,10 +23,7 @@ class SettingsStore;
 class TExportForm;
 class TExportFormMulit;
 class TopFeatureSource;
-
-namespace Ui {
-class MainForm;
-}
+class UserPrompts;
 
 // "Copy all" of the main window: the product sheet of the shown product and the table copy of
 // the selected products, to the clipboard (marked as the program's own copy) and on request into
@@ -38,11 +34,11 @@ class CopyAllController : public QObject {
 public:
     enum class Mode { ccTableLine = 0, ccFullInfo = 1, ccWord = 2, ccOutlook = 3 };
 
-    CopyAllController(QWidget &window, Ui::MainForm &ui, ProductInfoPanel &panel,
-                      CatalogueView &catalogue, CopyController &copies, TExportFormMulit &dialog,
-                      SettingsStore *store);
+    // The options dialog runs through `prompts`.
+    CopyAllController(QWidget &window, ProductInfoPanel &panel, CatalogueView &catalogue,
+                      CopyController &copies, TExportFormMulit &dialog, SettingsStore *store,
+                      UserPrompts &prompts);
     ~CopyAllController() override;
-    static CopyAllController *of(QObject &window);
 
     // The one entry point of the copy buttons, menus and function keys.
     void CopyAllToClipboard(Mode mode, bool skipDialog);
@@ -62,9 +58,6 @@ public:
     // Where the top features of other rows come from; without one, the table has only the
     // shown product's features.
     void setFeatureSource(TopFeatureSource *source) { m_features = source; }
-    // Tests answer the options dialog here instead of a user; the result of the dialog.
-    std::function<int(TExportFormMulit &)> execDialog;
-
     const CopyOptions &options() const { return m_options; }
 
     // The export options dialog of the parts lists: its two lists are built and its choices read
@@ -93,7 +86,7 @@ private:
     void handOver(OfficeHandOver::Target target, bool withDetails, OfficeHandOver::Body body);
 
     QWidget &m_window;
-    Ui::MainForm &m_ui;
+    UserPrompts &m_prompts;
     ProductInfoPanel &m_panel;
     CatalogueView &m_catalogue;
     CopyController &m_copies;

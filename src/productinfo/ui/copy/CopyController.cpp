@@ -6,6 +6,7 @@
 #include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
 #include "foundation/QREncode.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/OfficeHandOver.h"
@@ -16,7 +17,6 @@
 #include "shell/FunctionKeyActions.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
-#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +34,6 @@
 #include <utility>
 
 namespace {
-const char controllerName[] = "CopyController";
 
 // Menu-item names of each link kind: the stem after "Copy", "Outlook", "FF", ... and the name of
 // its plain-link item.
@@ -169,51 +168,38 @@ constexpr CopyMenuItem copyMenuItems[] = {
      "Copy all quick data"},
 };
 
-// The rows the quick data sheet shows: name, value.
-QList<QPair<QString, QString>> quickRows(const QWidget &window)
+// The rows the quick data sheet shows: name, value. The sheet's rows are the one tree its place
+// in the panel holds (the quick data sheet's group fills it).
+QList<QPair<QString, QString>> quickRows(const QWidget &quickDatasheet)
 {
     QList<QPair<QString, QString>> rows;
-    if (const auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows")))
+    if (const auto *tree = quickDatasheet.findChild<QTreeWidget *>())
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             rows.append({tree->topLevelItem(i)->text(0), tree->topLevelItem(i)->text(1)});
     return rows;
 }
 
-QString labelText(const QWidget &form, std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        if (const auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
-            return label->text();
-    return {};
-}
-
 // The tool buttons of the panel and the link menus they carry.
 struct ButtonLink {
-    const char *button;
+    QToolButton *DetailControls::*button;
     LinkKind kind;
-    const char *label; // the link label the menu copies or opens
+    TLnkLabel *DetailControls::*label; // the link label the menu copies or opens
 };
 constexpr ButtonLink buttonLinks[] = {
-    {"BtnDataSheet", LinkKind::DataSheet, "LnkLabelDatasheet"},
-    {"BtnRelDataSheet", LinkKind::RelDataSheet, "LnkLabelRelDatasheet"},
-    {"BtnUserManual", LinkKind::UserManual, "LnkLabelManual"},
-    {"BtnSpareParts", LinkKind::SpareParts, "LnkLabelSpareParts"},
-    {"BtnAccessories", LinkKind::Accessories, "LnkLabelAccessories"},
-    {"BtnReverseAccessories", LinkKind::RevAccessories, "LnkLabelRevAccessories"},
-    {"BtnDocumentation", LinkKind::Documentation, "LnkLabelDocumentation"},
-    {"BtnCAD", LinkKind::CAD, "LnkLabelCAD"},
-    {"BtnAdd2Basket", LinkKind::Add2Basket, "LabelAdd2OnlineBasket"},
-    {"BtnCompareMulti", LinkKind::ProductCompare, "LnkLabelCompareMulti"},
-};
-
-// The labels whose click opens a copy menu, and that menu.
-constexpr std::pair<const char *, const char *> labelMenus[] = {
-    {"LabelPartNo", "PopupMenuCopyPartNo"},           {"LabelTypeCode", "PopupMenuCopyTypeCode"},
-    {"LabelDESCRIPTION", "PopupMenuCopyDescription"}, {"Label_Add_Info1", "PopupMenuCopyAddInfo"},
-    {"Label_Add_Info2", "PopupMenuCopyAddInfo2"},     {"Label_Add_Info3", "PopupMenuCopyAddInfo3"},
-    {"Label_Add_Info4", "PopupMenuCopyAddInfo4"},     {"Label_Add_Info5", "PopupMenuCopyAddInfo5"},
-    {"Label_Add_Info6", "PopupMenuCopyAddInfo6"},     {"Label_Add_Info7", "PopupMenuCopyAddInfo7"},
-    {"Label_Add_Info8", "PopupMenuCopyAddInfo8"},     {"Label_Add_Info9", "PopupMenuCopyAddInfo9"},
+    {&DetailControls::BtnDataSheet, LinkKind::DataSheet, &DetailControls::LnkLabelDatasheet},
+    {&DetailControls::BtnRelDataSheet, LinkKind::RelDataSheet,
+     &DetailControls::LnkLabelRelDatasheet},
+    {&DetailControls::BtnUserManual, LinkKind::UserManual, &DetailControls::LnkLabelManual},
+    {&DetailControls::BtnSpareParts, LinkKind::SpareParts, &DetailControls::LnkLabelSpareParts},
+    {&DetailControls::BtnAccessories, LinkKind::Accessories, &DetailControls::LnkLabelAccessories},
+    {&DetailControls::BtnReverseAccessories, LinkKind::RevAccessories,
+     &DetailControls::LnkLabelRevAccessories},
+    {&DetailControls::BtnDocumentation, LinkKind::Documentation,
+     &DetailControls::LnkLabelDocumentation},
+    {&DetailControls::BtnCAD, LinkKind::CAD, &DetailControls::LnkLabelCAD},
+    {&DetailControls::BtnAdd2Basket, LinkKind::Add2Basket, &DetailControls::LabelAdd2OnlineBasket},
+    {&DetailControls::BtnCompareMulti, LinkKind::ProductCompare,
+     &DetailControls::LnkLabelCompareMulti},
 };
 
 // Opens a label's menu at the mouse on a plain click; a drag that selects text does not. The menu
@@ -289,40 +275,35 @@ LinkAction actionOf(Browser browser)
     return LinkAction::Link;
 }
 
-QString linkOf(const QWidget *root, const char *labelName)
-{
-    const auto *label = root->findChild<TLnkLabel *>(QString::fromLatin1(labelName));
-    return label ? label->Link() : QString();
-}
-
 } // namespace
 
-CopyController::CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
-                               ProductInfoPanel &panel, const ProductInfoFlags &flags,
-                               ClipboardMonitorController &clipboard, CatalogueView &catalogue,
-                               const ConfigurationController &configuration, const Options &options)
-    : QObject(&window), m_window(window), m_ui(ui), m_language(language), m_panel(panel),
+CopyController::CopyController(QWidget &window, InterfaceLanguage *language,
+                               ProductInfoPanel &panel, QToolButton &searchButton,
+                               const ProductInfoFlags &flags, ClipboardMonitorController &clipboard,
+                               CatalogueView &catalogue,
+                               const ConfigurationController &configuration, const Options &options,
+                               UserPrompts &prompts)
+    : QObject(&window), m_window(window), m_prompts(prompts), m_language(language), m_panel(panel),
       m_flags(flags), m_catalogue(catalogue), m_configuration(configuration), m_options(options),
       m_qr(new TQRBarcode(this)), m_access(std::make_unique<QtClipboardAccess>()),
       m_writer(std::make_unique<ClipboardWriter>(*m_access)),
       m_commands(std::make_unique<CopyCommands>(*m_writer, *this))
 {
-    setObjectName(QString::fromLatin1(controllerName));
+    setObjectName(QStringLiteral("CopyController"));
     m_qr->setObjectName(QStringLiteral("QRBarcode"));
-    for (const char *name : {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
-        if (auto *label = window.findChild<QLabel *>(QString::fromLatin1(name)))
-            copyOnDoubleClick(label);
+    const DetailControls &c = panel.controls();
+    for (QLabel *label : {c.LabelPartNo, c.LabelTypeCode, c.LabelDESCRIPTION})
+        copyOnDoubleClick(label);
     connectPanel();
+    // The search button beside the first input field offers the ID-code copies on its arrow.
+    if (QMenu *menu = buildCopyMenu(QStringLiteral("PopupMenuSearch"), &searchButton)) {
+        searchButton.setMenu(menu);
+        searchButton.setPopupMode(QToolButton::MenuButtonPopup);
+    }
     connectClipboardActions(clipboard);
 }
 
 CopyController::~CopyController() = default;
-
-CopyController *CopyController::of(QObject &window)
-{
-    return window.findChild<CopyController *>(QString::fromLatin1(controllerName),
-                                              Qt::FindDirectChildrenOnly);
-}
 
 void CopyController::setClipboardAccess(std::unique_ptr<ClipboardAccess> access)
 {
@@ -334,14 +315,15 @@ DetailValues CopyController::values() const
 {
     DetailValues v;
     ProductHeading &h = v.heading;
-    h.partNo = labelText(m_window, {"LabelPartNo"});
-    h.typeCode = labelText(m_window, {"LabelTypeCode"});
-    h.description = labelText(m_window, {"LabelDESCRIPTION"});
-    h.id1 = m_ui.EditID1->text();
-    h.id2 = m_ui.EditID2->text();
-    h.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
+    const PanelSurroundings &fields = m_panel.surroundings();
+    h.partNo = m_panel.partNo();
+    h.typeCode = m_panel.typeCode();
+    h.description = m_panel.description();
+    h.id1 = fields.EditID1.text();
+    h.id2 = fields.EditID2.text();
+    h.id2Visible = fields.EditID2.isVisibleTo(&m_window);
     h.strokeTypeCode = h.typeCode;
-    h.catalogueLink = linkOf(&m_window, "LabelSearch");
+    h.catalogueLink = fields.LabelSearch.Link();
     if (const auto row = m_panel.focusedRow())
         h.rowKind = row->BTN_;
     const ProductPanelState &s = m_panel.state();
@@ -350,15 +332,14 @@ DetailValues CopyController::values() const
     if (const InterfaceLanguage *language = m_language) {
         v.languageCaption = language->texts().line(12);
         v.protocol = language->state().Protocol;
+        v.languageName = language->state().name;
     }
-    if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("LanguageCB")))
-        v.languageName = box->currentText();
     for (int i = 1; i <= 9; ++i)
         v.addInfo[size_t(i - 1)] = s.texts.value(QStringLiteral("Label_Add_Info%1").arg(i));
     // The add-on file of column 4 turns it into alternatives.
     v.showAlternatives = m_flags.ShowAlternatives || m_panel.options.showAlternatives;
     v.alternatives = m_panel.alternatives();
-    v.quickData = quickRows(m_window);
+    v.quickData = quickRows(*m_panel.controls().QuickDatasheet);
     return v;
 }
 
@@ -374,15 +355,11 @@ QString CopyController::link(LinkKind kind)
     case LinkKind::Search:
         return m_panel.rebuildSearchLink();
     case LinkKind::OnlineSearchFor:
-        return linkOf(&m_window, "LabelSearchSP");
+        return m_panel.controls().LabelSearchSP->Link();
     case LinkKind::Drawing:
-        if (auto *pictures = PicturePanels::find(&m_window))
-            return pictures->addresses().Image_SI0_URL;
-        return {};
+        return m_pictures ? m_pictures->addresses().Image_SI0_URL : QString();
     case LinkKind::HiResPhoto:
-        if (auto *pictures = PicturePanels::find(&m_window))
-            return pictures->addresses().ImagePICHiRes_URL;
-        return {};
+        return m_pictures ? m_pictures->addresses().ImagePICHiRes_URL : QString();
     case LinkKind::Add2Basket:
         return m_panel.rebuildBasketLink();
     case LinkKind::AlternativesCompare:
@@ -390,7 +367,7 @@ QString CopyController::link(LinkKind kind)
     default:
         for (const ButtonLink &b : buttonLinks)
             if (b.kind == kind)
-                return linkOf(&m_window, b.label);
+                return (m_panel.controls().*b.label)->Link();
     }
     return {};
 }
@@ -399,7 +376,7 @@ QString CopyController::caption(LinkKind kind) const
 {
     switch (kind) {
     case LinkKind::Add2Basket:
-        return labelText(m_window, {"LabelAdd2OnlineBasket"});
+        return m_panel.controls().LabelAdd2OnlineBasket->text();
     case LinkKind::ProductCompare: {
         // The part numbers as the comparison's address lists them.
         QStringList parts = m_panel.selectedPartNumbers();
@@ -408,16 +385,16 @@ QString CopyController::caption(LinkKind kind) const
                 parts << row->PARTNO_;
         QString joined;
         LinkBuilder::GetProductCompareLink(m_panel.language, parts, &joined);
-        return QString(controlHint(m_window, "BtnCompareMulti")).remove(u'&') + u' ' + joined;
+        return m_panel.controls().BtnCompareMulti->toolTip().remove(u'&') + u' ' + joined;
     }
     case LinkKind::Search:
-        return m_ui.EditID1->placeholderText();
+        return m_panel.surroundings().EditID1.placeholderText();
     case LinkKind::OnlineSearchFor:
-        return labelText(m_window, {"LabelSearchSP"});
+        return m_panel.controls().LabelSearchSP->text();
     default:
         for (const ButtonLink &b : buttonLinks)
             if (b.kind == kind)
-                return controlHint(m_window, b.button);
+                return (m_panel.controls().*b.button)->toolTip();
         return {};
     }
 }
@@ -430,8 +407,7 @@ LaunchResult CopyController::openInBrowser(const QString &link, LinkAction brows
 void CopyController::showWarning(const QString &warning)
 {
     // The panel's warning, as its own links report a browser that cannot start.
-    if (m_panel.warn)
-        m_panel.warn(warning);
+    m_prompts.warning(QStringLiteral("Error"), warning);
 }
 
 bool CopyController::ticketSystemCopy() const
@@ -447,8 +423,7 @@ OfficeHandOver::SubjectInput CopyController::subjectInput(bool withDetails) cons
     in.ticketSystemCopy = ticketSystemCopy();
     const CustomerDataRelease customer = m_catalogue.release();
     for (std::size_t i = 0; i < 4; ++i) {
-        const QByteArray label = "Label_Add_Info" + QByteArray::number(int(i) + 1);
-        in.addInfoCaptions[i] = controlText(m_window, label.constData());
+        in.addInfoCaptions[i] = m_panel.controls().Label_Add_Info[i]->text();
         in.addInfoOnClipboard[i] = customer.AddInfoShowOnClipboard(int(i) + 1);
     }
     return in;
@@ -458,17 +433,17 @@ void CopyController::outlook(const QString &subject, bool withDetails)
 {
     OfficeHandOver::SubjectInput in = subjectInput(withDetails);
     in.subject = subject;
-    showHandOverResult(m_window,
+    showHandOverResult(m_window, m_prompts,
                        OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
                                                 OfficeHandOver::mailSubject(in), {},
                                                 m_commands->lastBlock().TXTString,
                                                 OfficeHandOver::Body::Text));
 }
 
-void showHandOverResult(QWidget &window, const OfficeHandOver::Result &r)
+void showHandOverResult(QWidget &window, UserPrompts &prompts, const OfficeHandOver::Result &r)
 {
     if (!r.ok) {
-        QMessageBox::critical(&window, QStringLiteral("Error"), r.message);
+        prompts.message(QMessageBox::Critical, QStringLiteral("Error"), r.message);
         return;
     }
     if (r.notice.isEmpty())
@@ -600,14 +575,17 @@ void CopyController::copyOnDoubleClick(QWidget *label)
     label->installEventFilter(this);
 }
 
-void CopyController::addPictureLinkItems(PicturePanels &pictures)
+void CopyController::attachPictures(PicturePanels &pictures)
 {
+    if (m_pictures == &pictures)
+        return; // its items are there already
+    m_pictures = &pictures;
     const std::tuple<QMenu *, const char *, LinkKind> items[] = {
         {pictures.PopupMenuCopyDrawing, "CopyItemDrawingLink", LinkKind::Drawing},
         {pictures.PopupMenuCopyPhoto, "CopyLinkPhoto", LinkKind::HiResPhoto},
     };
     for (const auto &[menu, name, kind] : items) {
-        if (!menu || menu->findChild<QAction *>(QString::fromLatin1(name)))
+        if (!menu)
             continue;
         QAction *a = menu->addAction(QStringLiteral("Link"));
         a->setObjectName(QString::fromLatin1(name));
@@ -633,41 +611,43 @@ LaunchResult CopyController::openInChosenBrowser(const TLnkLabel &label, Browser
 
 void CopyController::connectPanel()
 {
-    CopyController *copy = this;
+    const DetailControls &c = m_panel.controls();
 
     // The buttons open their link on a click and offer the link menu on their arrow.
-    for (const ButtonLink &b : buttonLinks)
-        if (auto *button = m_window.findChild<QToolButton *>(QString::fromLatin1(b.button))) {
-            button->setMenu(copy->buildLinkMenu(b.kind, button));
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    for (const char *name : {"LabelSearch", "LabelSearchSP"})
-        if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(name))) {
-            QMenu *menu = copy->buildLinkMenu(name == std::string_view("LabelSearch")
-                                                  ? LinkKind::Search
-                                                  : LinkKind::OnlineSearchFor,
-                                              label);
-            label->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(label, &QWidget::customContextMenuRequested, menu,
-                    [label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
-        }
-    // The search button beside the first input field offers the ID-code copies on its arrow.
-    if (auto *search = m_window.findChild<QToolButton *>(QStringLiteral("RightButton")))
-        if (QMenu *menu = copy->buildCopyMenu(QStringLiteral("PopupMenuSearch"), search)) {
-            search->setMenu(menu);
-            search->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    for (const auto &[labelName, menuName] : labelMenus)
-        if (auto *label = m_window.findChild<QLabel *>(QString::fromLatin1(labelName)))
-            if (QMenu *menu = copy->buildCopyMenu(QString::fromLatin1(menuName), label))
-                new ClickMenu(label, menu);
-    if (auto *quick = m_window.findChild<QWidget *>(QStringLiteral("QuickDatasheet")))
-        if (QMenu *menu =
-                copy->buildCopyMenu(QStringLiteral("PopupMenuCopyQuickDataSheet"), quick)) {
-            quick->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(quick, &QWidget::customContextMenuRequested, menu,
-                    [quick, menu](const QPoint &at) { menu->popup(quick->mapToGlobal(at)); });
-        }
+    for (const ButtonLink &b : buttonLinks) {
+        QToolButton *button = c.*b.button;
+        button->setMenu(buildLinkMenu(b.kind, button));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    const std::pair<QLabel *, LinkKind> searchLabels[] = {
+        {&m_panel.surroundings().LabelSearch, LinkKind::Search},
+        {c.LabelSearchSP, LinkKind::OnlineSearchFor}};
+    for (const auto &[label, kind] : searchLabels) {
+        QMenu *menu = buildLinkMenu(kind, label);
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, menu,
+                [label = label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
+    }
+    // The labels whose click opens a copy menu, and that menu.
+    PanelCopyMenus &m = m_copyMenus;
+    const auto labelMenu = [this](QLabel *label, const QString &menuName) {
+        QMenu *menu = buildCopyMenu(menuName, label);
+        new ClickMenu(label, menu);
+        return menu;
+    };
+    m.partNo = labelMenu(c.LabelPartNo, QStringLiteral("PopupMenuCopyPartNo"));
+    m.typeCode = labelMenu(c.LabelTypeCode, QStringLiteral("PopupMenuCopyTypeCode"));
+    m.description = labelMenu(c.LabelDESCRIPTION, QStringLiteral("PopupMenuCopyDescription"));
+    for (int n = 1; n <= 9; ++n)
+        m.addInfo[size_t(n - 1)] =
+            labelMenu(c.Label_Add_Info[size_t(n - 1)],
+                      n == 1 ? QStringLiteral("PopupMenuCopyAddInfo")
+                             : QStringLiteral("PopupMenuCopyAddInfo%1").arg(n));
+    QWidget *quick = c.QuickDatasheet;
+    QMenu *menu = m.quickData = buildCopyMenu(QStringLiteral("PopupMenuCopyQuickDataSheet"), quick);
+    quick->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(quick, &QWidget::customContextMenuRequested, menu,
+            [quick, menu](const QPoint &at) { menu->popup(quick->mapToGlobal(at)); });
 }
 
 void CopyController::connectClipboardActions(ClipboardMonitorController &clipboard)
@@ -687,7 +667,7 @@ void CopyController::connectClipboardActions(ClipboardMonitorController &clipboa
                                    [this, command = command] { m_commands->copyBack(command); });
 
     // The pictures, from the panels as they are when the action runs.
-    auto pictures = [this] { return PicturePanels::find(&m_window); };
+    auto pictures = [this] { return m_pictures.data(); };
     clipboard.setActionHandler(A::CB_LineDrawing, [pictures] {
         if (PicturePanels *p = pictures())
             p->Copy_Drawing();
@@ -706,7 +686,7 @@ void CopyController::registerActions(ActionRegistry &actions)
 {
     for (int code : {81, 82, 83, 84, 85, 94, 97, 98})
         actions.registerHandler(code, [this](int c) { m_commands->runFunctionKey(c); });
-    auto pictures = [this] { return PicturePanels::find(&m_window); };
+    auto pictures = [this] { return m_pictures.data(); };
     actions.registerHandler(86, [pictures](int) {
         if (PicturePanels *p = pictures())
             p->Copy_Drawing();

@@ -4,7 +4,9 @@
 #include "productinfo/CopyCommands.h"
 
 #include <QObject>
+#include <QPointer>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -18,36 +20,44 @@ class Options;
 class PicturePanels;
 class ProductInfoPanel;
 class QMenu;
+class QToolButton;
 class QWidget;
 class TLnkLabel;
 class TQRBarcode;
+class UserPrompts;
 struct ProductInfoFlags;
 namespace OfficeHandOver {
 struct SubjectInput;
 }
 
-namespace Ui {
-class MainForm;
-}
+// The copy menus of the panel's labels and of the quick data sheet.
+struct PanelCopyMenus {
+    QMenu *partNo = nullptr;          // PopupMenuCopyPartNo
+    QMenu *typeCode = nullptr;        // PopupMenuCopyTypeCode
+    QMenu *description = nullptr;     // PopupMenuCopyDescription
+    std::array<QMenu *, 9> addInfo{}; // PopupMenuCopyAddInfo, PopupMenuCopyAddInfo2 to 9
+    QMenu *quickData = nullptr;       // PopupMenuCopyQuickDataSheet
+};
 
 // Gives the main window its clipboard writer and its one-click copy commands, builds the link
 // and copy menus of the detail panel and carries out the clipboard monitor's copy-back actions.
 // One per main window, built after the detail panel and the configuration check. It is the copy
-// commands' source: they read the panel's values, the input fields and the part-number, type-code
-// and description labels of the window, and start the browsers and the mail program through it.
+// commands' source: they read the panel's state and controls and the input fields, and start the
+// browsers and the mail program through it.
 class CopyController : public QObject, public CopySource {
     Q_OBJECT
 public:
-    // options: the settings dialog's choices ("TRS Copy").
-    CopyController(QWidget &window, Ui::MainForm &ui, InterfaceLanguage *language,
-                   ProductInfoPanel &panel, const ProductInfoFlags &flags,
+    // options: the settings dialog's choices ("TRS Copy"); searchButton: the button beside the
+    // first input field, which offers the ID-code copies on its arrow.
+    CopyController(QWidget &window, InterfaceLanguage *language, ProductInfoPanel &panel,
+                   QToolButton &searchButton, const ProductInfoFlags &flags,
                    ClipboardMonitorController &clipboard, CatalogueView &catalogue,
-                   const ConfigurationController &configuration, const Options &options);
-    // The controller of a main window, or null.
-    static CopyController *of(QObject &window);
+                   const ConfigurationController &configuration, const Options &options,
+                   UserPrompts &prompts);
     ~CopyController() override;
 
     ClipboardWriter &writer() { return *m_writer; }
+    const PanelCopyMenus &copyMenus() const { return m_copyMenus; }
     CopyCommands &commands() { return *m_commands; }
     // The copy command of a label menu's item, by the item's object name.
     static std::optional<std::pair<TextCommand, int>> commandOfItem(QStringView item);
@@ -65,9 +75,9 @@ public:
     QMenu *buildCopyMenu(const QString &menuName, QWidget *parent);
     // Double click on a label copies its caption.
     void copyOnDoubleClick(QWidget *label);
-    // The address items of the picture menus: the line drawing's (CopyItemDrawingLink) and the
-    // large photo's (CopyLinkPhoto). The pictures are built at the first activation.
-    void addPictureLinkItems(PicturePanels &pictures);
+    // The pictures, built at the first activation: their copies, and the address items of their
+    // menus, the line drawing's (CopyItemDrawingLink) and the large photo's (CopyLinkPhoto).
+    void attachPictures(PicturePanels &pictures);
 
     // What the copies read of the panel and the window now.
     DetailValues values() const override;
@@ -104,13 +114,15 @@ private:
     void showLinkAsQRCode(LinkKind kind);
 
     QWidget &m_window;
-    Ui::MainForm &m_ui;
+    UserPrompts &m_prompts;
     InterfaceLanguage *m_language;
     ProductInfoPanel &m_panel;
     const ProductInfoFlags &m_flags;
     CatalogueView &m_catalogue;
     const ConfigurationController &m_configuration;
     const Options &m_options;
+    QPointer<PicturePanels> m_pictures;
+    PanelCopyMenus m_copyMenus;
     TQRBarcode *m_qr = nullptr; // the code the "QR-Code" sub-menus show
     std::unique_ptr<ClipboardAccess> m_access;
     std::unique_ptr<ClipboardWriter> m_writer;
@@ -120,6 +132,7 @@ private:
 namespace OfficeHandOver {
 struct Result;
 }
-// The outcome of a hand-over to Word or Outlook: an error box, or a note that does not block
-// (object name "HandOverNotice") when the mail holds less than was copied.
-void showHandOverResult(QWidget &window, const OfficeHandOver::Result &result);
+// The outcome of a hand-over to Word or Outlook: an error box, or a note over the window that
+// does not block (object name "HandOverNotice") when the mail holds less than was copied.
+void showHandOverResult(QWidget &window, UserPrompts &prompts,
+                        const OfficeHandOver::Result &result);

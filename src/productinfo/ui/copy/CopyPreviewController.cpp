@@ -3,11 +3,11 @@
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 constexpr int kMaxCaptionWidth = 640; // pixels; longer previews are elided in the middle
@@ -23,10 +23,11 @@ CopyPreviewController::CopyPreviewController(QWidget &window, ProductInfoPanel &
 
 void CopyPreviewController::attachMenus()
 {
-    for (QMenu *menu : m_window.findChildren<QMenu *>()) {
-        const QString name = menu->objectName();
-        if (!name.startsWith(QLatin1String("PopupMenuCopy")) ||
-            menu->property("previewed").toBool())
+    const PanelCopyMenus &m = m_copies.copyMenus();
+    std::vector<QMenu *> menus{m.partNo, m.typeCode, m.description, m.quickData};
+    menus.insert(menus.end(), m.addInfo.begin(), m.addInfo.end());
+    for (QMenu *menu : menus) {
+        if (!menu || menu->property("previewed").toBool())
             continue;
         menu->setProperty("previewed", true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { preview(*menu); });
@@ -35,8 +36,7 @@ void CopyPreviewController::attachMenus()
 
 QString CopyPreviewController::copyHint() const
 {
-    const auto *b = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"));
-    return b ? b->toolTip() : QString();
+    return m_panel.controls().BtnCopyAll->toolTip();
 }
 
 QString CopyPreviewController::menuCaption(const QString &text, const QMenu &menu)

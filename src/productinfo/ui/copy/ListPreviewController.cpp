@@ -4,6 +4,7 @@
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/list/ProductListModel.h"
 #include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -24,9 +25,11 @@ constexpr int kMaxPreviewSide = 360;
 } // namespace
 
 ListPreviewController::ListPreviewController(QWidget &window, QWidget &host, QTreeView &list,
-                                             const CatalogueView &catalogue)
+                                             const CatalogueView &catalogue,
+                                             const ProductInfoController &productInfo,
+                                             const QToolBar &mainToolBar)
     : QObject(&window), m_window(window), m_host(host), m_list(list), m_viewport(list.viewport()),
-      m_catalogue(catalogue)
+      m_catalogue(catalogue), m_productInfo(productInfo), m_mainToolBar(mainToolBar)
 {
     setObjectName(QStringLiteral("ListPreviewController"));
     PanelDetails = new QFrame(&host);
@@ -72,7 +75,7 @@ void ListPreviewController::ProductListHotChange(const QModelIndex &hot)
 {
     m_hot = hot;
     PanelDetails->hide();
-    PicturePanels *pictures = PicturePanels::find(&m_window);
+    PicturePanels *pictures = m_productInfo.pictures();
     if (!pictures || !pictures->localPackAvailable() || !hot.isValid() ||
         hot.column() != ProductListDelegate::kThumbnailColumn ||
         m_list.isColumnHidden(ProductListDelegate::kThumbnailColumn))
@@ -108,8 +111,7 @@ void ListPreviewController::showPhoto(const QPersistentModelIndex &hot, const QI
     const int rowHeight = cell.height();
     const int left = cellTopLeft.x() + std::max(rowHeight, cell.width()) + 18;
     const int below = cellTopLeft.y() + rowHeight;
-    const auto *toolBar = m_window.findChild<QToolBar *>(QStringLiteral("ToolBarMain"));
-    const int reserve = toolBar ? toolBar->height() : 0;
+    const int reserve = m_mainToolBar.height();
     const int bottom = m_host.mapTo(&m_window, QPoint(0, below)).y() + size.height() + reserve;
     const int top = bottom < m_window.height() ? below : cellTopLeft.y() - size.height();
     PanelDetails->move(std::clamp(left, 0, std::max(0, m_host.width() - size.width())),

@@ -5,8 +5,10 @@
 #include <QPersistentModelIndex>
 
 class CatalogueView;
+class ProductInfoController;
 class QFrame;
 class QLabel;
+class QToolBar;
 class QTreeView;
 class QWidget;
 
@@ -16,8 +18,10 @@ class QWidget;
 class ListPreviewController : public QObject {
     Q_OBJECT
 public:
+    // productInfo: the pictures, once set up; mainToolBar: the room kept free at the bottom.
     ListPreviewController(QWidget &window, QWidget &host, QTreeView &list,
-                          const CatalogueView &catalogue);
+                          const CatalogueView &catalogue, const ProductInfoController &productInfo,
+                          const QToolBar &mainToolBar);
 
     QFrame *PanelDetails = nullptr; // floats over host
     QLabel *ImageAccPhoto = nullptr;
@@ -34,5 +38,7 @@ private:
     QTreeView &m_list;
     QWidget *m_viewport; // the list's, watched
     const CatalogueView &m_catalogue;
+    const ProductInfoController &m_productInfo;
+    const QToolBar &m_mainToolBar;
     QPersistentModelIndex m_hot;
 };

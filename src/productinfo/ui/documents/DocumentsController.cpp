@@ -32,7 +32,7 @@ DocumentsController::DocumentsController(QMainWindow &window, ProductInfoPanel &
       m_prompts(prompts), m_documents(service), m_configurations(service), m_input(input),
       m_activation(&activation)
 {
-    const ProductInfoPanel::ServiceControls &controls = panel.serviceControls();
+    const DetailControls &controls = panel.controls();
     // These buttons do more than open their label: the panel's plain opening is replaced.
     const std::pair<QToolButton *, void (DocumentsController::*)()> buttons[] = {
         {controls.BtnDataSheet, &DocumentsController::BtnDataSheetClick},
@@ -107,7 +107,7 @@ void DocumentsController::DownloadDatasheetClick()
     const bool outdated = row->BTN_ == u"O";
     const QString proposed = Documents::datasheetFileName(
         shownText("LabelPartNo"), id1, shownText("LabelDESCRIPTION"), lang.LangxQarto, outdated);
-    const QString hint = m_panel.serviceControls().BtnDataSheet->toolTip();
+    const QString hint = m_panel.controls().BtnDataSheet->toolTip();
     const QString file = chooseFile(
         proposed, hint + (outdated ? QStringLiteral("(*.html)") : QStringLiteral("(*.pdf)")));
     if (file.isEmpty())
@@ -156,7 +156,7 @@ void DocumentsController::DownloadRelDatasheetClick()
     const QString proposed = TextUtils::CleanFileName(QString(
         shownText("LabelPartNo") + u' ' + shownText("LabelTypeCode") + u' ' +
         shownText("LabelDESCRIPTION") + u' ' + lang.LangxQarto.toUpper() + QStringLiteral(".pdf")));
-    const QString file = chooseFile(proposed, m_panel.serviceControls().BtnRelDataSheet->toolTip() +
+    const QString file = chooseFile(proposed, m_panel.controls().BtnRelDataSheet->toolTip() +
                                                   QStringLiteral("(*.pdf)"));
     if (file.isEmpty())
         return;
@@ -211,7 +211,7 @@ void DocumentsController::openLink(const char *labelName, const QString &link)
 
 void DocumentsController::registerActions(ActionRegistry &actions)
 {
-    const ProductInfoPanel::ServiceControls &controls = m_panel.serviceControls();
+    const DetailControls &controls = m_panel.controls();
     actions.registerHandler(52, whenEnabled([b = controls.BtnDocumentation] { return b; },
                                             [this] { BtnDocumentationClick(); }));
     actions.registerHandler(54, whenEnabled([b = controls.BtnDataSheet] { return b; },
@@ -262,7 +262,7 @@ void DocumentsController::BtnRelDataSheetClick()
         return;
     }
     const std::optional<TListData> ref = m_panel.lookup->GetDataForPartNo(reference);
-    m_prompts.information(m_panel.serviceControls().BtnRelDataSheet->toolTip(),
+    m_prompts.information(m_panel.controls().BtnRelDataSheet->toolTip(),
                           QStringLiteral("Reference type: \n\n") + reference +
                               QStringLiteral("  ") + (ref ? ref->TYPE_.toString() : QString()) +
                               QStringLiteral("\n\nfor the configured type: \n\n") + shownPartNo +

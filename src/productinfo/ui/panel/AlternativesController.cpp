@@ -58,7 +58,7 @@ void AlternativesController::FillAlternatives()
         return;
     const auto alternatives = m_panel.alternatives();
     const QString description = m_panel.options.addInfoDescription[3];
-    QLabel *label = m_panel.serviceControls().Label_Add_Info4;
+    QLabel *label = m_panel.controls().Label_Add_Info[3];
     const QString caption = CopyText::alternativesCaption(alternatives, description);
     label->setVisible(!caption.isEmpty());
     if (!caption.isEmpty()) {
@@ -80,7 +80,7 @@ void AlternativesController::FillAlternatives()
     const bool any = !alternatives[0].partNo.isEmpty();
     for (QAction *a : {m_compare, m_compareCopy, m_separators[0], m_separators[1]})
         a->setVisible(any);
-    const ProductInfoPanel::ServiceControls &controls = m_panel.serviceControls();
+    const DetailControls &controls = m_panel.controls();
     const QString dataSheet = controls.BtnDataSheet->toolTip();
     m_compare->setText(dataSheet + u' ');
     // Line 212 is the caption of the search link's plain-link item ("Copy Link").

@@ -26,7 +26,7 @@ DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoP
     : QObject(&window), m_window(window), m_fields(fields), m_panel(panel), m_service(service),
       m_store(store), m_input(input)
 {
-    connect(panel.serviceControls().BtnDeliveryDate, &QAbstractButton::clicked, this,
+    connect(panel.controls().BtnDeliveryDate, &QAbstractButton::clicked, this,
             &DeliveryDateController::BtnDeliveryDateClick);
 
     m_country = new QLineEdit(&window);
@@ -121,7 +121,7 @@ void DeliveryDateController::productChanged()
 {
     ++m_generation;
     m_waiting = false;
-    QToolButton *b = m_panel.serviceControls().BtnDeliveryDate;
+    QToolButton *b = m_panel.controls().BtnDeliveryDate;
     b->setStyleSheet(QString());
     b->setMinimumWidth(0);
 }
@@ -135,7 +135,7 @@ void DeliveryDateController::ask(const DeliveryDateRequest &request,
 void DeliveryDateController::registerActions(ActionRegistry &actions)
 {
     // The button is hidden, not disabled, where the product or the language has no date.
-    const auto button = [b = m_panel.serviceControls().BtnDeliveryDate]() -> const QObject * {
+    const auto button = [b = m_panel.controls().BtnDeliveryDate]() -> const QObject * {
         return b->isHidden() ? nullptr : b;
     };
     actions.registerHandler(51, whenEnabled(button, [this] { BtnDeliveryDateClick(); }));
@@ -156,7 +156,7 @@ void DeliveryDateController::BtnDeliveryDateClick()
     if (!row || row->IsAccCategory)
         return;
     DeliveryDateRequest request;
-    request.quantity = m_panel.serviceControls().EditNo->text();
+    request.quantity = m_panel.controls().EditNo->text();
     request.partNo = row->PARTNO_;
     if (row->BTN_ == u"F") {
         request.id1 = m_fields.EditID1.text();
@@ -171,7 +171,7 @@ void DeliveryDateController::BtnDeliveryDateClick()
             if (!alive || generation != m_generation)
                 return;
             m_waiting = false;
-            QToolButton *b = m_panel.serviceControls().BtnDeliveryDate;
+            QToolButton *b = m_panel.controls().BtnDeliveryDate;
             b->setText(result);
             b->setStyleSheet(QStringLiteral("font-weight: bold; color: #0091DC;"));
             b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(result) + 50);

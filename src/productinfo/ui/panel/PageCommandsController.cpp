@@ -3,7 +3,6 @@
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,9 +78,10 @@ QToolButton *addButton(QToolBar *bar, const char *name, const QString &caption)
 }
 } // namespace
 
-PageCommandsController::PageCommandsController(QMainWindow &window, Ui::MainForm &ui,
-                                               ProductInfoPanel &panel, const SettingsStore *store)
-    : QObject(&window), m_window(window), m_panel(panel)
+PageCommandsController::PageCommandsController(QMainWindow &window, QWidget &inputPanel,
+                                               ProductInfoPanel &panel, QMenu &encipherMenu,
+                                               const SettingsStore *store)
+    : QObject(&window), m_window(window), m_panel(panel), m_encipherMenu(encipherMenu)
 {
     setObjectName(QStringLiteral("PageCommandsController"));
     buildFamilyMenu(store ? store->ReadInteger(QStringLiteral("ProductRange"), 0) : 0);
@@ -91,7 +91,7 @@ PageCommandsController::PageCommandsController(QMainWindow &window, Ui::MainForm
             &QToolButton::clicked, &panel, &ProductInfoPanel::ButtonNewProducts2Click);
 
     QToolBar *logoBar = addToolBar(window, "ToolBarKavro");
-    auto *dealer = new QLabel(logoBar);
+    auto *dealer = m_dealer = new QLabel(logoBar);
     dealer->setObjectName(QStringLiteral("ImageDealer"));
     dealer->setCursor(Qt::PointingHandCursor);
     dealer->installEventFilter(this);
@@ -101,37 +101,29 @@ PageCommandsController::PageCommandsController(QMainWindow &window, Ui::MainForm
     connect(logo, &QToolButton::clicked, this, [this] { busy([this] { m_panel.LOGOClick(); }); });
 
     // The search button beside the first input field.
-    auto *search = new QToolButton(ui.PanelInput);
+    auto *search = m_search = new QToolButton(&inputPanel);
     search->setObjectName(QStringLiteral("RightButton"));
     search->setText(QStringLiteral("\u2192"));
     search->setAutoRaise(true);
-    if (auto *grid = qobject_cast<QGridLayout *>(ui.PanelInput->layout()))
+    if (auto *grid = qobject_cast<QGridLayout *>(inputPanel.layout()))
         grid->addWidget(search, 0, 2);
     connect(search, &QToolButton::clicked, this,
             [this] { busy([this] { m_panel.ButtonSearchClick(); }); });
 
     // The product search label shows its caption (the language's "Search") and opens its link.
-    ui.LabelSearch->setText(QStringLiteral("Search"));
-    ui.LabelSearch->setCursor(Qt::PointingHandCursor);
+    TLnkLabel &searchLabel = panel.surroundings().LabelSearch;
+    searchLabel.setText(QStringLiteral("Search"));
+    searchLabel.setCursor(Qt::PointingHandCursor);
 
     // The outdated-product bar leads to the online search for the product.
-    if (auto *outdated = window.findChild<QLabel *>(QStringLiteral("PanelOutdatedProducts"))) {
-        outdated->setCursor(Qt::PointingHandCursor);
-        outdated->installEventFilter(this);
-    }
+    QLabel *outdated = panel.controls().PanelOutdatedProducts;
+    outdated->setCursor(Qt::PointingHandCursor);
+    outdated->installEventFilter(this);
     // The dealer's label offers the encipher commands of the add-on files as its context menu.
-    if (TLnkLabel *label = m_panel.linkLabel(QStringLiteral("Label_Dealer"))) {
-        label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this, [this, label](const QPoint &at) {
-            if (QMenu *menu = encipherMenu())
-                menu->popup(label->mapToGlobal(at));
-        });
-    }
-}
-
-QMenu *PageCommandsController::encipherMenu() const
-{
-    return m_window.findChild<QMenu *>(QStringLiteral("PopupMenuEncrypt"));
+    TLnkLabel *label = panel.controls().Label_Dealer;
+    label->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(label, &QWidget::customContextMenuRequested, this,
+            [this, label](const QPoint &at) { m_encipherMenu.popup(label->mapToGlobal(at)); });
 }
 
 void PageCommandsController::buildFamilyMenu(int productRange)
@@ -165,18 +157,14 @@ bool PageCommandsController::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonRelease)
         return QObject::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QString name = watched->objectName();
-    if (name == u"PanelOutdatedProducts" && mouse->button() == Qt::LeftButton) {
-        if (TLnkLabel *support = m_panel.linkLabel(QStringLiteral("LabelSearchSP")))
-            m_panel.FireMyLink(support);
+    if (watched == m_panel.controls().PanelOutdatedProducts && mouse->button() == Qt::LeftButton) {
+        m_panel.FireMyLink(m_panel.controls().LabelSearchSP);
         return true;
     }
-    if (name == u"ImageDealer") {
+    if (watched == m_dealer) {
         // Ctrl with the right button opens the encipher commands of the add-on files.
         if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)) {
-            auto *picture = static_cast<QWidget *>(watched);
-            if (QMenu *menu = encipherMenu())
-                menu->popup(picture->mapToGlobal(picture->rect().center()));
+            m_encipherMenu.popup(m_dealer->mapToGlobal(m_dealer->rect().center()));
         } else {
             m_panel.OpenDealerLink();
         }

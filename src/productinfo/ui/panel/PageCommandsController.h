@@ -3,14 +3,13 @@
 #include <QObject>
 
 class ProductInfoPanel;
+class QLabel;
 class QMainWindow;
 class QMenu;
 class QToolBar;
+class QToolButton;
+class QWidget;
 class SettingsStore;
-
-namespace Ui {
-class MainForm;
-}
 
 // The controls that open the maker's pages: the product-family menu, new products, the logo
 // (shop login), the dealer logo, the search button beside the first input field, the product
@@ -19,9 +18,16 @@ class MainForm;
 class PageCommandsController : public QObject {
     Q_OBJECT
 public:
-    // store: the product range, which decides whether the inch-size families are offered.
-    PageCommandsController(QMainWindow &window, Ui::MainForm &ui, ProductInfoPanel &panel,
-                           const SettingsStore *store);
+    // inputPanel: the input fields' grid, where the search button goes beside the first field;
+    // encipherMenu: the encipher commands of the add-on files, which the dealer's label and logo
+    // offer; store: the product range, which decides whether the inch-size families are offered.
+    PageCommandsController(QMainWindow &window, QWidget &inputPanel, ProductInfoPanel &panel,
+                           QMenu &encipherMenu, const SettingsStore *store);
+
+    // The search button beside the first input field (RightButton).
+    QToolButton &searchButton() const { return *m_search; }
+    // The dealer edition's logo (ImageDealer), hidden in every other edition.
+    const QLabel &dealerPicture() const { return *m_dealer; }
 
     // The product finder's bar, which the engineering tools join.
     QToolBar &familyBar() const { return *m_familyBar; }
@@ -31,9 +37,11 @@ protected:
 
 private:
     void buildFamilyMenu(int productRange);
-    QMenu *encipherMenu() const;
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
     QToolBar *m_familyBar = nullptr;
+    QMenu &m_encipherMenu;
+    QToolButton *m_search = nullptr;
+    QLabel *m_dealer = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
 #include "foundation/ui/PackMessages.h"
+#include "foundation/ui/UserPrompts.h"
 #include "productinfo/ClipboardWriters.h"
 
 #include <QApplication>
@@ -44,8 +45,10 @@ QAction *addAction(QMenu *menu, const QString &name, const QString &text)
 } // namespace
 
 PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader,
-                             PictureSurroundings &surroundings, QObject *parent)
-    : QObject(parent ? parent : host), m_host(host), m_loader(loader), m_surroundings(surroundings)
+                             PictureSurroundings &surroundings, UserPrompts &prompts,
+                             QObject *parent)
+    : QObject(parent ? parent : host), m_host(host), m_loader(loader), m_surroundings(surroundings),
+      m_prompts(prompts)
 {
     setObjectName(QStringLiteral("PicturePanels"));
     PanelPhotoHiRes = makePanel(host, QStringLiteral("PanelPhotoHiRes"));
@@ -92,8 +95,8 @@ PicturePanels::PicturePanels(QWidget *host, PictureLoader *loader,
 
 PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient *web,
                                       const PictureSettings &base,
-                                      PictureSurroundings &surroundings, const QString &fileServer,
-                                      const QString &release)
+                                      PictureSurroundings &surroundings, UserPrompts &prompts,
+                                      const QString &fileServer, const QString &release)
 {
     const PicturePack::LocalPack pack =
         PicturePack::prepareLocalPack(base.ExeDir, base.APP_Pfad, release);
@@ -105,12 +108,7 @@ PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient 
     settings.FileServer = fileServer;
     auto *loader = new PictureLoader(web, window);
     loader->setSettings(settings);
-    return new PicturePanels(host, loader, surroundings, window);
-}
-
-PicturePanels *PicturePanels::find(QObject *window)
-{
-    return window ? window->findChild<PicturePanels *>(QStringLiteral("PicturePanels")) : nullptr;
+    return new PicturePanels(host, loader, surroundings, prompts, window);
 }
 
 void PicturePanels::attachPhoto(QLabel *Image_SI0)
@@ -538,13 +536,7 @@ void PicturePanels::downloadDone(const QUrl &url, PicturePack::InstallError e)
                       : QStringLiteral("An error occured. Unable to download\n") + url.toString();
     if (e == PicturePack::InstallError::TooLarge)
         text += u"\n" + WebRequest::tooLargeError(PicturePack::kMaxDownloadBytes);
-    if (showMessage) {
-        showMessage(ok, caption, text);
-    } else {
-        QMessageBox box(ok ? QMessageBox::Information : QMessageBox::Warning, caption, text,
-                        QMessageBox::Ok, m_host);
-        box.exec();
-    }
+    m_prompts.message(ok ? QMessageBox::Information : QMessageBox::Warning, caption, text);
     if (ok)
         m_surroundings.restartProgram();
 }
@@ -568,10 +560,7 @@ void PicturePanels::reportCustomerError(const PictureResult &r)
     reportPackError(m_host, m_loader->settings().PIC_Filename, r.packError);
     if (r.customerError.isEmpty())
         return;
-    if (warn)
-        warn(r.customerError);
-    else
-        QMessageBox::warning(m_host, QStringLiteral("Error"), r.customerError);
+    m_prompts.warning(QStringLiteral("Error"), r.customerError);
 }
 
 ClipboardWriter &PicturePanels::writer()

@@ -31,12 +31,15 @@ class WebClient;
 // exports call LoadPhoto/LoadSymbol/LoadHiResPhoto with a file name; the product list's
 // delegate calls LoadThumbnailPhoto(row). Pack and customer pictures appear at once, web
 // pictures when they arrive; a newer request for the same control wins over an older one.
+class UserPrompts;
+
 class PicturePanels : public QObject {
     Q_OBJECT
 public:
-    // host: the widget the enlarged panels float over (the main window's central widget).
+    // host: the widget the enlarged panels float over (the main window's central widget);
+    // prompts: the pack download's outcome and unreadable customer pictures are told there.
     PicturePanels(QWidget *host, PictureLoader *loader, PictureSurroundings &surroundings,
-                  QObject *parent = nullptr);
+                  UserPrompts &prompts, QObject *parent = nullptr);
 
     // Sets the pictures up for the main window at its first activation: prepares the per-user
     // picture pack from the one beside the program, and makes the loader and the panels
@@ -44,19 +47,13 @@ public:
     // APP_Pfad) and the Protocol of the language; the pack fields are filled in here.
     static PicturePanels *install(QWidget *window, QWidget *host, WebClient *web,
                                   const PictureSettings &base, PictureSurroundings &surroundings,
+                                  UserPrompts &prompts,
                                   const QString &fileServer = PicturePack::defaultFileServer(),
                                   const QString &release = QStringLiteral("202107"));
-
-    // The window that owns the panels, found from any of its widgets; nullptr when none.
-    static PicturePanels *find(QObject *window);
 
     void attachPhoto(QLabel *Image_SI0);
     void attachSymbol(QLabel *Image_SYM);
 
-    // The pack download's message boxes; tests replace them.
-    std::function<void(bool ok, const QString &caption, const QString &text)> showMessage;
-    // A customer picture that exists but cannot be read; default: a warning box.
-    std::function<void(const QString &)> warn;
     // The window's clipboard writer: every copy goes through it, marked as our own.
     ClipboardWriter *clipboard = nullptr;
     QString textDownloadSuccessful = QStringLiteral("Download successful");  // language line 230
@@ -141,6 +138,7 @@ private:
     QWidget *m_host = nullptr;
     PictureLoader *m_loader = nullptr;
     PictureSurroundings &m_surroundings;
+    UserPrompts &m_prompts;
     QPointer<QLabel> m_photo;
     QPointer<QLabel> m_symbol;
     TListData m_row;

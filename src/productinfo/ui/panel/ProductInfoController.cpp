@@ -4,10 +4,12 @@
 #include "catalogue/InputState.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
+#include "foundation/ui/UserPrompts.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/ProductInfoFlags.h"
 #include "productinfo/ui/copy/CopyController.h"
@@ -19,13 +21,14 @@
 #include "shell/ReturnActions.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/CommandGuard.h"
-#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSplitter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
@@ -75,21 +78,26 @@ private:
 };
 } // namespace
 
-ProductInfoController::ProductInfoController(QMainWindow &window, Ui::MainForm &ui,
-                                             InputState &input, ProductInfoFlags &flags,
-                                             InterfaceLanguage *language, CatalogueView &catalogue)
-    : QObject(&window), m_window(window), m_ui(ui), m_input(input), m_flags(flags),
-      m_language(language), m_catalogue(catalogue)
+ProductInfoController::ProductInfoController(QMainWindow &window, ProductInfoPlaces places,
+                                             PanelSurroundings surroundings, InputState &input,
+                                             ProductInfoFlags &flags, InterfaceLanguage *language,
+                                             CatalogueView &catalogue, UserPrompts &prompts)
+    : QObject(&window), m_window(window), m_places(places), m_prompts(prompts), m_input(input),
+      m_flags(flags), m_language(language), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("ProductInfoController"));
     Launcher::instance().setExeDir(QCoreApplication::applicationDirPath() + u'/');
-    m_panel = new ProductInfoPanel(&window, ui.PanelDetail, catalogue, *this);
+    m_panel =
+        new ProductInfoPanel(&window, &places.PanelDetail, surroundings, catalogue, *this, prompts);
     // Outdated products have fixed colours: a red banner and light rows.
     m_panel->options.clOutdatedPart = QColor(0xD0, 0x00, 0x19);
     m_panel->options.clOutdatedPartLight = QColor(0xFF, 0xEB, 0xF3);
     connect(m_panel, &ProductInfoPanel::heightChanged, this,
             &ProductInfoController::UpdateTopSplitterMinSize);
-    ui.PanelSubTop->setMaximumHeight(kTopAreaDragLimit);
+    // The multi-selection bar's twin writes the basket page of the selected rows.
+    connect(catalogue.multiSelect()->BtnAdd2BasketMulti, &QToolButton::clicked, m_panel,
+            &ProductInfoPanel::BtnAdd2BasketClick);
+    places.PanelSubTop.setMaximumHeight(kTopAreaDragLimit);
     buildPhotoArea();
 
     // The chosen browser and the other options come from the settings (SettingsController).
@@ -156,7 +164,7 @@ void ProductInfoController::openWebLink(const QString &link)
 {
     if (const LaunchResult r = Launcher::instance().openLink(link, m_panel->browser);
         !r.ok() && !r.message.isEmpty())
-        m_panel->warn(r.message);
+        m_prompts.warning(QStringLiteral("Error"), r.message);
 }
 
 void ProductInfoController::loadPictures(const std::optional<TListData> &row)
@@ -174,9 +182,19 @@ void ProductInfoController::loadPictures(const std::optional<TListData> &row)
 
 LaunchResult ProductInfoController::openInChosenBrowser(TLnkLabel *label, Browser browser)
 {
-    // The copy commands are built after the panel, which cannot open a link before the window
-    // shows.
-    return CopyController::of(m_window)->openInChosenBrowser(*label, browser);
+    // The copy commands are built right after the panel, which cannot open a link before the
+    // window shows.
+    return m_copies ? m_copies->openInChosenBrowser(*label, browser) : LaunchResult{};
+}
+
+PicturePanels *ProductInfoController::pictures() const
+{
+    return m_pictures;
+}
+
+void ProductInfoController::attachCopies(CopyController &copies)
+{
+    m_copies = &copies;
 }
 
 void ProductInfoController::connectClipboardActions(ClipboardMonitorController &clipboard)
@@ -184,15 +202,15 @@ void ProductInfoController::connectClipboardActions(ClipboardMonitorController &
     using A = ClipboardAction;
     // The panel's own buttons: a product that has no such page keeps the button disabled, and
     // then the action does nothing either.
-    const std::pair<A, const char *> buttons[] = {
-        {A::DO_Documentation, "BtnDocumentation"},
-        {A::DO_Datasheet, "BtnDataSheet"},
-        {A::AT_OnlineBasket, "BtnAdd2Basket"},
+    const DetailControls &c = m_panel->controls();
+    const std::pair<A, QToolButton *> buttons[] = {
+        {A::DO_Documentation, c.BtnDocumentation},
+        {A::DO_Datasheet, c.BtnDataSheet},
+        {A::AT_OnlineBasket, c.BtnAdd2Basket},
     };
-    for (const auto &[action, name] : buttons)
-        clipboard.setActionHandler(action, [this, name = name] {
-            auto *button = m_window.findChild<QToolButton *>(QString::fromLatin1(name));
-            if (button && button->isEnabled())
+    for (const auto &[action, button] : buttons)
+        clipboard.setActionHandler(action, [button = button] {
+            if (button->isEnabled())
                 button->click();
         });
     clipboard.setActionHandler(A::DO_Spareparts, [this] {
@@ -207,55 +225,49 @@ void ProductInfoController::connectClipboardActions(ClipboardMonitorController &
 
 void ProductInfoController::buildPhotoArea()
 {
-    Ui::MainForm *ui = &m_ui;
+    const ProductInfoPlaces &p = m_places;
 
     // The detail panel's photo (the form's picture label) and symbol beside the texts, and the
     // offer to fetch the picture pack when none is installed.
-    ui->ImagePIC->setObjectName(QStringLiteral("Image_SI0"));
-    ui->ImagePIC->setMinimumSize(110, 90);
-    auto *symbol = new QLabel(ui->PanelPhoto);
+    p.ImagePIC.setObjectName(QStringLiteral("Image_SI0"));
+    p.ImagePIC.setMinimumSize(110, 90);
+    auto *symbol = m_symbol = new QLabel(&p.PanelPhoto);
     symbol->setObjectName(QStringLiteral("Image_SYM"));
     symbol->setAlignment(Qt::AlignCenter);
     symbol->setMinimumSize(48, 40);
     symbol->setMaximumHeight(64);
-    ui->layoutPhoto->addWidget(symbol);
-    auto *getPack = new TwoLineToolButton(ui->PanelPhoto);
+    p.layoutPhoto.addWidget(symbol);
+    auto *getPack = m_getPack = new TwoLineToolButton(&p.PanelPhoto);
     getPack->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
     getPack->setText(QStringLiteral("Download pictures"));
     getPack->hide();
-    ui->layoutPhoto->addWidget(getPack, 0, Qt::AlignHCenter);
-    ui->layoutPhoto->setContentsMargins(2, 2, 2, 2);
-    ui->layoutPhoto->addStretch(1);
+    p.layoutPhoto.addWidget(getPack, 0, Qt::AlignHCenter);
+    p.layoutPhoto.setContentsMargins(2, 2, 2, 2);
+    p.layoutPhoto.addStretch(1);
 }
 
 void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders,
                                           PictureSurroundings &surroundings)
 {
-    if (PicturePanels::find(&m_window))
+    if (m_pictures)
         return;
     folders.Protocol = m_language ? m_language->state().Protocol : m_panel->language.Protocol;
-    PicturePanels *pictures =
-        PicturePanels::install(&m_window, m_window.centralWidget(), web, folders, surroundings);
+    PicturePanels *pictures = PicturePanels::install(&m_window, m_window.centralWidget(), web,
+                                                     folders, surroundings, m_prompts);
     m_pictures = pictures;
-    auto *photo = m_window.findChild<QLabel *>(QStringLiteral("Image_SI0"));
-    auto *symbol = m_window.findChild<QLabel *>(QStringLiteral("Image_SYM"));
-    if (CopyController *copy = CopyController::of(m_window))
-        copy->addPictureLinkItems(*pictures);
-    if (photo)
-        pictures->attachPhoto(photo);
-    if (symbol)
-        pictures->attachSymbol(symbol);
-    if (auto *getPack = m_window.findChild<QToolButton *>(QStringLiteral("ButtonGetLocalPIC"))) {
-        getPack->setVisible(!pictures->localPackAvailable());
-        connect(getPack, &QToolButton::clicked, pictures,
-                [pictures] { pictures->ButtonGetLocalPICClick(); });
-    }
+    if (m_copies)
+        m_copies->attachPictures(*pictures);
+    pictures->attachPhoto(&m_places.ImagePIC);
+    pictures->attachSymbol(m_symbol);
+    m_getPack->setVisible(!pictures->localPackAvailable());
+    connect(m_getPack, &QToolButton::clicked, pictures,
+            [pictures] { pictures->ButtonGetLocalPICClick(); });
     // Picture copies take the window's one clipboard path.
-    if (CopyController *copy = CopyController::of(m_window))
-        pictures->clipboard = &copy->writer();
+    if (m_copies)
+        pictures->clipboard = &m_copies->writer();
     // The product list's thumbnail column, only with the picture pack.
     if (ProductListDelegate *painter =
-            ProductListDelegate::of(m_window.findChild<QTreeView *>(QStringLiteral("ProductList"))))
+            ProductListDelegate::of(&m_panel->surroundings().ProductList))
         painter->setThumbnailSource(
             pictures->localPackAvailable()
                 ? ProductListDelegate::ThumbnailSource(
@@ -279,21 +291,22 @@ void ProductInfoController::ShowProductInformation(bool keepCustNo)
 
 void ProductInfoController::UpdateTopSplitterMinSize()
 {
-    Ui::MainForm *ui = &m_ui;
-    const int min = 132 + (m_flags.TopPanelExpanded ? ui->EditID2->sizeHint().height() : 0);
+    const ProductInfoPlaces &p = m_places;
+    const int min =
+        132 + (m_flags.TopPanelExpanded ? m_panel->surroundings().EditID2.sizeHint().height() : 0);
     // Never less than the detail panel needs for its texts and wrapped buttons.
-    const int panel = ui->PanelSubTop->layout()->minimumSize().height();
+    const int panel = p.PanelSubTop.layout()->minimumSize().height();
     const int needed = qMax(min, panel);
     // The input area may be dragged up to 320 pixels high, no further, unless its buttons need
     // more in a narrow window: cut off, they could not be pressed.
-    ui->PanelSubTop->setMaximumHeight(qMax(kTopAreaDragLimit, needed));
-    ui->PanelSubTop->setMinimumHeight(needed);
-    QList<int> sizes = ui->SplitterTop->sizes();
+    p.PanelSubTop.setMaximumHeight(qMax(kTopAreaDragLimit, needed));
+    p.PanelSubTop.setMinimumHeight(needed);
+    QList<int> sizes = p.SplitterTop.sizes();
     if (sizes.size() > 1 && sizes[0] > 0 && sizes[0] < needed) {
         // The list below gives up the rows the top area now needs.
         sizes[1] -= needed - sizes[0];
         sizes[0] = needed;
-        ui->SplitterTop->setSizes(sizes);
+        p.SplitterTop.setSizes(sizes);
     }
 }
 
@@ -306,26 +319,28 @@ void ProductInfoController::SetIsZep()
 
 void ProductInfoController::PanelPhotoHiResClick()
 {
-    if (auto *pictures = PicturePanels::find(&m_window))
+    if (PicturePanels *pictures = m_pictures)
         pictures->PanelPhotoHiResClick();
 }
 
 void ProductInfoController::ImageSymHiResClick()
 {
-    if (auto *pictures = PicturePanels::find(&m_window))
+    if (PicturePanels *pictures = m_pictures)
         pictures->ImageSymHiResClick();
 }
 
 void ProductInfoController::registerActions(ActionRegistry &actions)
 {
+    const DetailControls &c = m_panel->controls();
+    const auto control = [](const QObject *o) { return [o] { return o; }; };
     actions.registerHandler(
-        2, whenEnabled(m_window, "BtnAdd2Basket", [this] { m_panel->BtnAdd2BasketClick(); }));
+        2, whenEnabled(control(c.BtnAdd2Basket), [this] { m_panel->BtnAdd2BasketClick(); }));
     actions.registerHandler(
-        96, whenEnabled(m_window, "BtnUserManual", [this] { m_panel->BtnUserClick(); }));
+        96, whenEnabled(control(c.BtnUserManual), [this] { m_panel->BtnUserClick(); }));
     actions.registerHandler(
-        53, whenEnabled(m_window, "BtnAccessories", [this] { m_panel->BtnAccessoriesClick(); }));
+        53, whenEnabled(control(c.BtnAccessories), [this] { m_panel->BtnAccessoriesClick(); }));
     actions.registerHandler(
-        55, whenEnabled(m_window, "BtnSpareParts", [this] { m_panel->BtnSparePartsClick(); }));
+        55, whenEnabled(control(c.BtnSpareParts), [this] { m_panel->BtnSparePartsClick(); }));
     actions.registerHandler(ReturnActions::SearchCode,
                             [this](int) { m_panel->ButtonSearchClick(); });
 }

@@ -4,6 +4,7 @@
 #include "catalogue/ListData.h"
 #include "catalogue/SearchInput.h"
 #include "productinfo/WebLinkOpener.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "productinfo/ui/panel/ProductPanelPeers.h"
 
 #include <QObject>
@@ -12,11 +13,17 @@
 class ActionRegistry;
 class CatalogueView;
 class ClipboardMonitorController;
+class CopyController;
 class InterfaceLanguage;
 class PicturePanels;
 class ProductInfoPanel;
+class QLabel;
 class QMainWindow;
+class QSplitter;
+class QToolButton;
+class QVBoxLayout;
 class SettingsStore;
+class UserPrompts;
 class WebClient;
 struct InputState;
 class PictureSurroundings;
@@ -24,9 +31,17 @@ struct PictureSettings;
 struct ProductInfoFlags;
 struct ProductKeyLinks;
 
-namespace Ui {
-class MainForm;
-}
+// Where the main window's form gives the group room: the panel is built into PanelDetail, the
+// photo and symbol into PanelPhoto; the top area (PanelSubTop, the upper part of SplitterTop)
+// grows with the panel.
+struct ProductInfoPlaces {
+    QWidget &PanelDetail;
+    QWidget &PanelPhoto;
+    QVBoxLayout &layoutPhoto;
+    QLabel &ImagePIC;
+    QWidget &PanelSubTop;
+    QSplitter &SplitterTop;
+};
 
 // The main window's product-information group: builds the detail panel into PanelDetail, the
 // photo and symbol beside it, and the pictures at the first activation; gives the panel the
@@ -40,9 +55,13 @@ class ProductInfoController : public QObject,
 public:
     // Built after the catalogue view, before the search input it shows results for. flags: the
     // portal generation and the input area's height are read and written here.
-    ProductInfoController(QMainWindow &window, Ui::MainForm &ui, InputState &input,
+    ProductInfoController(QMainWindow &window, ProductInfoPlaces places,
+                          PanelSurroundings surroundings, InputState &input,
                           ProductInfoFlags &flags, InterfaceLanguage *language,
-                          CatalogueView &catalogue);
+                          CatalogueView &catalogue, UserPrompts &prompts);
+    // The copy commands, built on the panel, open the links in a chosen browser and take the
+    // pictures' copies; they are handed over as soon as they are built.
+    void attachCopies(CopyController &copies);
     // The monitor's "show" and "add to online basket" actions run here.
     void connectClipboardActions(ClipboardMonitorController &clipboard);
 
@@ -61,6 +80,8 @@ public:
     LaunchResult openInChosenBrowser(TLnkLabel *label, Browser browser) override;
 
     ProductInfoPanel *panel() const { return m_panel; }
+    // The picture panels, once they are set up at the first activation; null before.
+    PicturePanels *pictures() const;
     // The detail panel's actions of the function keys and Return (accessories, spare parts, the
     // product search).
     void registerActions(ActionRegistry &actions);
@@ -90,11 +111,15 @@ private:
     ProductKeyLinks productKeyLinks(const ProductKeyInput &key) const;
 
     QMainWindow &m_window;
-    Ui::MainForm &m_ui;
+    ProductInfoPlaces m_places;
+    UserPrompts &m_prompts;
     InputState &m_input;
     ProductInfoFlags &m_flags;
     InterfaceLanguage *m_language;
     CatalogueView &m_catalogue;
     ProductInfoPanel *m_panel = nullptr;
+    QPointer<CopyController> m_copies;
     QPointer<PicturePanels> m_pictures;
+    QLabel *m_symbol = nullptr;
+    QToolButton *m_getPack = nullptr;
 };

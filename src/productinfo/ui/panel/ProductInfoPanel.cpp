@@ -1,6 +1,7 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/FlowLayout.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/BasketPage.h"
@@ -17,9 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSizePolicy>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +55,12 @@ TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
         label->hide(); // carries a link for a button or menu, shows nothing
     }
     return label;
+}
+
+// The first widget of that name under root; null when none.
+const QWidget *namedWidget(const QWidget &root, const char *name)
+{
+    return root.findChild<QWidget *>(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -151,18 +158,16 @@ void applyProductPanelState(QWidget *root, ControlsByName &controls, const Produ
         root->window()->setWindowTitle(s.windowTitle);
 }
 
-ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection,
-                                   ProductPanelPeers &peers)
+ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, PanelSurroundings surroundings,
+                                   ProductSelection &selection, ProductPanelPeers &peers,
+                                   UserPrompts &prompts)
     : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root),
-      m_controls(*root), m_selection(selection), m_peers(peers)
+      m_around(surroundings), m_prompts(prompts), m_named(*root), m_selection(selection),
+      m_peers(peers)
 {
-    warn = [this](const QString &message) {
-        QMessageBox::warning(m_root, QStringLiteral("Error"), message);
-    };
     build(host);
     // The main window's product-search label opens through the chosen browser as well.
-    if (auto *search = root->findChild<TLnkLabel *>(QStringLiteral("LabelSearch")))
-        search->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
+    m_around.LabelSearch.setOpener([this](TLnkLabel *l) { FireMyLink(l); });
     retranslate();
 }
 
@@ -176,19 +181,21 @@ QWidget *ProductInfoPanel::addGroup(QWidget *parent, const char *name)
     return group;
 }
 
-QToolButton *ProductInfoPanel::addButton(QWidget *bar, const char *name, const char *labelToOpen)
+QToolButton *ProductInfoPanel::addButton(QWidget *bar, const char *name, TLnkLabel *labelToOpen)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->layout()->addWidget(button);
     if (labelToOpen)
-        connect(button, &QToolButton::clicked, this, [this, labelToOpen] { open(labelToOpen); });
+        connect(button, &QToolButton::clicked, this,
+                [this, labelToOpen] { FireMyLink(labelToOpen); });
     return button;
 }
 
 void ProductInfoPanel::build(QWidget *host)
 {
+    DetailControls &c = m_controls;
     auto *hostLayout = qobject_cast<QBoxLayout *>(host->layout());
     if (!hostLayout)
         hostLayout = new QVBoxLayout(host);
@@ -202,7 +209,7 @@ void ProductInfoPanel::build(QWidget *host)
     outer->setSpacing(2);
 
     auto *single = new QFrame(m_panel);
-    m_single = single;
+    m_single = c.PanelSingleSelect = single;
     single->setObjectName(QStringLiteral("PanelSingleSelect"));
     single->setAutoFillBackground(true);
     outer->addWidget(single);
@@ -211,7 +218,7 @@ void ProductInfoPanel::build(QWidget *host)
 
     auto *top = new QHBoxLayout;
     col->addLayout(top);
-    QLabel *partNo = addLabel(single, top, "LabelPartNo");
+    QLabel *partNo = c.LabelPartNo = addLabel(single, top, "LabelPartNo");
     QFont bold = partNo->font();
     bold.setBold(true);
     partNo->setFont(bold);
@@ -219,16 +226,19 @@ void ProductInfoPanel::build(QWidget *host)
     addLabel(single, top, "LabelStarVoll", false)->setText(QStringLiteral("\u2605"));
     addLabel(single, top, "LabelStar3", false);
     top->addStretch(1);
-    auto *vistrel = m_services.BtnVistrel = new QToolButton(single);
+    auto *vistrel = c.BtnVistrel = new QToolButton(single);
     vistrel->setObjectName(QStringLiteral("BtnVistrel"));
     vistrel->hide();
     top->addWidget(vistrel);
     connect(vistrel, &QToolButton::clicked, this, &ProductInfoPanel::BtnVistrelClick);
 
-    addLabel(single, col, "LabelTypeCode")->setFont(bold);
-    addLabel(single, col, "LabelDESCRIPTION")->setWordWrap(true);
-    addLink(single, col, "Label_Add_Message"); // the message's link opens on a click
-    addLabel(single, col, "PanelOutdatedProducts", false)->setAutoFillBackground(true);
+    c.LabelTypeCode = addLabel(single, col, "LabelTypeCode");
+    c.LabelTypeCode->setFont(bold);
+    c.LabelDESCRIPTION = addLabel(single, col, "LabelDESCRIPTION");
+    c.LabelDESCRIPTION->setWordWrap(true);
+    c.Label_Add_Message = addLink(single, col, "Label_Add_Message"); // opens on a click
+    c.PanelOutdatedProducts = addLabel(single, col, "PanelOutdatedProducts", false);
+    c.PanelOutdatedProducts->setAutoFillBackground(true);
     auto *xPanel = new QWidget(single);
     xPanel->setObjectName(QStringLiteral("Panel_XLength"));
     auto *xRow = new QHBoxLayout(xPanel);
@@ -240,21 +250,40 @@ void ProductInfoPanel::build(QWidget *host)
     xPanel->hide();
     for (int i = 1; i <= 9; ++i) {
         const QByteArray name = "Label_Add_Info" + QByteArray::number(i);
-        QLabel *info = addLabel(single, col, name.constData(), false);
-        if (i == 4)
-            m_services.Label_Add_Info4 = info;
+        c.Label_Add_Info[size_t(i - 1)] = addLabel(single, col, name.constData(), false);
         const QByteArray helper = name + "_Helper";
         addLabel(single, nullptr, helper.constData(), false);
     }
     auto *links = new QHBoxLayout;
     links->setSpacing(14);
     col->addLayout(links);
-    for (const char *name :
-         {"LabelPhoto", "LabelDrawing", "LabelSymbol", "LabelAdd2OnlineBasket", "LabelSearchSP"})
-        addLink(single, links, name);
+    c.LabelPhoto = addLink(single, links, "LabelPhoto");
+    c.LabelDrawing = addLink(single, links, "LabelDrawing");
+    c.LabelSymbol = addLink(single, links, "LabelSymbol");
+    c.LabelAdd2OnlineBasket = addLink(single, links, "LabelAdd2OnlineBasket");
+    c.LabelSearchSP = addLink(single, links, "LabelSearchSP");
     links->addStretch(1);
 
-    auto *bar = m_services.ToolBarProduct = new QWidget(m_panel);
+    // The labels that carry the links of buttons and menus and show nothing.
+    const auto hidden = [this](const char *name) { return addLink(m_panel, nullptr, name); };
+    c.LnkLabelDocumentation = hidden("LnkLabelDocumentation");
+    c.LnkLabelDatasheet = hidden("LnkLabelDatasheet");
+    c.LnkLabelRelDatasheet = hidden("LnkLabelRelDatasheet");
+    c.LnkLabelManual = hidden("LnkLabelManual");
+    c.LnkLabelAccessories = hidden("LnkLabelAccessories");
+    c.LnkLabelRevAccessories = hidden("LnkLabelRevAccessories");
+    c.LnkLabelCAD = hidden("LnkLabelCAD");
+    c.LnkLabelSpareParts = hidden("LnkLabelSpareParts");
+    c.LnkLabelEPLAN = hidden("LnkLabelEPLAN");
+    c.LnkLabelCompareMulti = hidden("LnkLabelCompareMulti");
+    c.LabelNewProducts = hidden("LabelNewProducts");
+    c.LabelPF = hidden("LabelPF");
+    c.Engineering = hidden("Engineering");
+    c.Label_Dealer = hidden("Label_Dealer");
+    c.LnkLabelAddSearchKeyDocu = hidden("LnkLabelAddSearchKeyDocu");
+    c.LabelUlvex = hidden("LabelUlvex");
+
+    auto *bar = c.ToolBarProduct = new QWidget(m_panel);
     bar->setObjectName(QStringLiteral("ToolBarProduct"));
     // The groups wrap onto a second row rather than cutting their captions; right to left, the
     // row starts at the right edge.
@@ -263,67 +292,82 @@ void ProductInfoPanel::build(QWidget *host)
 
     // The quantity and the parts-list button lead the row; the panel is as wide as they are.
     QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
-    auto *editNo = m_services.EditNo = new QLineEdit(quantityPanel);
+    auto *editNo = c.EditNo = new QLineEdit(quantityPanel);
     editNo->setObjectName(QStringLiteral("EditNo"));
     editNo->setMaximumWidth(60);
     quantityPanel->layout()->addWidget(editNo);
     // Its click and caption belong to the parts lists.
-    addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", nullptr);
+    c.BtnAddToPartsList = addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", {});
+    connect(c.BtnAddToPartsList, &QToolButton::clicked, this,
+            &ProductInfoPanel::addToPartsListClicked);
 
     // The groups keep the names the layout and language rules give them; the row keeps the
     // buttons in their familiar order. Those with a twin in the multi-selection bar are
     // ToolBar02 (basket), ToolBar03 (Schemlin), ToolBar10 (copy) and ToolBar11 (CAD).
-    m_services.BtnDocumentation =
-        addButton(addGroup(bar, "ToolBar04"), "BtnDocumentation", "LnkLabelDocumentation");
-    m_services.BtnDataSheet =
-        addButton(addGroup(bar, "ToolBar05"), "BtnDataSheet", "LnkLabelDatasheet");
-    connect(addButton(addGroup(bar, "ToolBar06"), "BtnUserManual", nullptr), &QToolButton::clicked,
-            this, &ProductInfoPanel::BtnUserClick);
+    c.BtnDocumentation =
+        addButton(addGroup(bar, "ToolBar04"), "BtnDocumentation", c.LnkLabelDocumentation);
+    c.BtnDataSheet = addButton(addGroup(bar, "ToolBar05"), "BtnDataSheet", c.LnkLabelDatasheet);
+    c.BtnUserManual = addButton(addGroup(bar, "ToolBar06"), "BtnUserManual", {});
+    connect(c.BtnUserManual, &QToolButton::clicked, this, &ProductInfoPanel::BtnUserClick);
     QWidget *accessories = addGroup(bar, "ToolBar07");
-    connect(addButton(accessories, "BtnAccessories", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnAccessoriesClick);
-    addButton(accessories, "BtnReverseAccessories", "LnkLabelRevAccessories");
+    c.BtnAccessories = addButton(accessories, "BtnAccessories", {});
+    connect(c.BtnAccessories, &QToolButton::clicked, this, &ProductInfoPanel::BtnAccessoriesClick);
+    c.BtnReverseAccessories =
+        addButton(accessories, "BtnReverseAccessories", c.LnkLabelRevAccessories);
     QWidget *cad = addGroup(bar, "ToolBar11");
-    m_services.BtnCAD = addButton(cad, "BtnCAD", nullptr); // its menu and the part manager
+    c.BtnCAD = addButton(cad, "BtnCAD", {}); // its menu and the part manager: CadController
     // The CAD comparison and the circuit-diagram hand-over need companion programs that are
     // not found on this system: their buttons stay hidden.
-    m_services.BtnCADCompare = addButton(cad, "BtnCADCompare", nullptr);
-    m_services.BtnCADCompare->hide();
-    connect(addButton(addGroup(bar, "ToolBar08"), "BtnSpareParts", nullptr), &QToolButton::clicked,
-            this, &ProductInfoPanel::BtnSparePartsClick);
-    connect(addButton(addGroup(bar, "ToolBar09"), "BtnCompareMulti", nullptr),
-            &QToolButton::clicked, this, &ProductInfoPanel::BtnCompareMultiClick);
-    m_services.BtnCopyAll = addButton(addGroup(bar, "ToolBar10"), "BtnCopyAll", nullptr);
-    m_services.ButtonAdd2Schemlin =
-        addButton(addGroup(bar, "ToolBar03"), "ButtonAdd2Schemlin", nullptr);
-    m_services.ButtonAdd2Schemlin->hide();
+    c.BtnCADCompare = addButton(cad, "BtnCADCompare", {});
+    c.BtnCADCompare->hide();
+    c.BtnSpareParts = addButton(addGroup(bar, "ToolBar08"), "BtnSpareParts", {});
+    connect(c.BtnSpareParts, &QToolButton::clicked, this, &ProductInfoPanel::BtnSparePartsClick);
+    c.BtnCompareMulti = addButton(addGroup(bar, "ToolBar09"), "BtnCompareMulti", {});
+    connect(c.BtnCompareMulti, &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnCompareMultiClick);
+    c.BtnCopyAll = addButton(addGroup(bar, "ToolBar10"), "BtnCopyAll", {});
+    connect(c.BtnCopyAll, &QToolButton::clicked, this, &ProductInfoPanel::copyAllClicked);
+    c.ButtonAdd2Schemlin = addButton(addGroup(bar, "ToolBar03"), "ButtonAdd2Schemlin", {});
+    c.ButtonAdd2Schemlin->hide();
     QWidget *order = addGroup(bar, "ToolBar02");
-    connect(addButton(order, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnAdd2BasketClick);
-    // The multi-selection bar's twin writes the basket page of the selected rows.
-    if (auto *multi = control<QToolButton>(QStringLiteral("BtnAdd2BasketMulti")))
-        connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
-    m_services.BtnDeliveryDate = addButton(order, "BtnDeliveryDate", nullptr);
-    connect(addButton(order, "BtnFiori", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnFioriClick);
-    m_services.BtnConfigure = addButton(order, "BtnConfigure", nullptr);
-    m_services.BtnConfigure->hide();
-    m_services.BtnCheckConfiguration = addButton(order, "BtnCheckConfiguration", nullptr);
-    m_services.BtnCheckConfiguration->hide();
-    m_services.BtnRelDataSheet =
-        addButton(addGroup(bar, "ToolBarRelDataSheet"), "BtnRelDataSheet", "LnkLabelRelDatasheet");
+    c.BtnAdd2Basket = addButton(order, "BtnAdd2Basket", {});
+    connect(c.BtnAdd2Basket, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
+    c.BtnDeliveryDate = addButton(order, "BtnDeliveryDate", {});
+    c.BtnFiori = addButton(order, "BtnFiori", {});
+    connect(c.BtnFiori, &QToolButton::clicked, this, &ProductInfoPanel::BtnFioriClick);
+    c.BtnConfigure = addButton(order, "BtnConfigure", {});
+    c.BtnConfigure->hide();
+    c.BtnCheckConfiguration = addButton(order, "BtnCheckConfiguration", {});
+    c.BtnCheckConfiguration->hide();
+    c.ToolBarRelDataSheet = addGroup(bar, "ToolBarRelDataSheet");
+    c.BtnRelDataSheet = addButton(c.ToolBarRelDataSheet, "BtnRelDataSheet", c.LnkLabelRelDatasheet);
 
-    auto *quick = m_services.QuickDatasheet = new QWidget(m_panel);
+    auto *quick = c.QuickDatasheet = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
     outer->addWidget(quick);
 
-    for (const char *name :
-         {"LnkLabelDocumentation", "LnkLabelDatasheet", "LnkLabelRelDatasheet", "LnkLabelManual",
-          "LnkLabelAccessories", "LnkLabelRevAccessories", "LnkLabelCAD", "LnkLabelSpareParts",
-          "LnkLabelEPLAN", "LnkLabelCompareMulti", "LabelNewProducts", "LabelPF", "Engineering",
-          "Label_Dealer", "LnkLabelAddSearchKeyDocu", "LabelUlvex"})
-        addLink(m_panel, nullptr, name);
-    for (TLnkLabel *label : m_panel->findChildren<TLnkLabel *>())
+    for (TLnkLabel *label : {c.Label_Add_Message,
+                             c.LabelPhoto,
+                             c.LabelDrawing,
+                             c.LabelSymbol,
+                             c.LabelAdd2OnlineBasket,
+                             c.LabelSearchSP,
+                             c.LnkLabelDocumentation,
+                             c.LnkLabelDatasheet,
+                             c.LnkLabelRelDatasheet,
+                             c.LnkLabelManual,
+                             c.LnkLabelAccessories,
+                             c.LnkLabelRevAccessories,
+                             c.LnkLabelCAD,
+                             c.LnkLabelSpareParts,
+                             c.LnkLabelEPLAN,
+                             c.LnkLabelCompareMulti,
+                             c.LabelNewProducts,
+                             c.LabelPF,
+                             c.Engineering,
+                             c.Label_Dealer,
+                             c.LnkLabelAddSearchKeyDocu,
+                             c.LabelUlvex})
         label->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
     m_panel->installEventFilter(this);
 }
@@ -346,82 +390,63 @@ bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
 
 void ProductInfoPanel::retranslate()
 {
-    const auto set = [this](const char *name, const QString &caption, bool hint) {
-        if (auto *w = m_panel->findChild<QWidget *>(QString::fromLatin1(name))) {
-            if (auto *b = qobject_cast<QAbstractButton *>(w))
-                b->setText(caption);
-            else if (auto *l = qobject_cast<QLabel *>(w))
-                l->setText(caption);
-            if (hint)
-                w->setToolTip(caption);
-        }
+    const DetailControls &c = m_controls;
+    // A button's caption is its hint as well.
+    const auto button = [](QToolButton *b, const QString &caption, bool hint = true) {
+        b->setText(caption);
+        if (hint)
+            b->setToolTip(caption);
     };
-    set("BtnDocumentation", text(17), true);
-    set("BtnDataSheet", text(18), true);
-    set("BtnAccessories", text(19), true);
-    set("BtnCAD", text(20), true);
-    set("LabelPhoto", text(21), false);
-    set("LabelDrawing", text(22), false);
-    set("LabelSymbol", text(23), false);
-    set("BtnSpareParts", text(24), true);
-    set("LabelAdd2OnlineBasket", text(25), false);
-    set("BtnCopyAll", text(28), true);
-    set("BtnUserManual", text(29), true);
-    set("BtnCompareMulti", text(47), true);
-    set("BtnCADCompare", text(20) + u' ' + text(47), true);
-    set("BtnReverseAccessories", text(148), true);
-    set("BtnRelDataSheet", text(216), true);
-    const QString basket = options.olsChannel ? text(74) : text(74) + QStringLiteral(" (QDR)");
-    set("BtnAdd2Basket", basket, true);
-    set("ButtonAdd2Schemlin", QStringLiteral("Schemlin"), false);
-    set("BtnFiori", QStringLiteral("Launchpad"), false);
-    set("BtnConfigure", u' ' + text(149), false);
+    button(c.BtnDocumentation, text(17));
+    button(c.BtnDataSheet, text(18));
+    button(c.BtnAccessories, text(19));
+    button(c.BtnCAD, text(20));
+    c.LabelPhoto->setText(text(21));
+    c.LabelDrawing->setText(text(22));
+    c.LabelSymbol->setText(text(23));
+    button(c.BtnSpareParts, text(24));
+    c.LabelAdd2OnlineBasket->setText(text(25));
+    button(c.BtnCopyAll, text(28));
+    button(c.BtnUserManual, text(29));
+    button(c.BtnCompareMulti, text(47));
+    button(c.BtnCADCompare, text(20) + u' ' + text(47));
+    button(c.BtnReverseAccessories, text(148));
+    button(c.BtnRelDataSheet, text(216));
+    button(c.BtnAdd2Basket, options.olsChannel ? text(74) : text(74) + QStringLiteral(" (QDR)"));
+    button(c.ButtonAdd2Schemlin, QStringLiteral("Schemlin"), false);
+    button(c.BtnFiori, QStringLiteral("Launchpad"), false);
+    button(c.BtnConfigure, u' ' + text(149), false);
     // The state of the last configuration check; a plain mark until the check has run.
-    set("BtnCheckConfiguration", QStringLiteral("\u2714"), false);
-    if (auto *editNo = m_panel->findChild<QWidget *>(QStringLiteral("EditNo")))
-        editNo->setToolTip(text(15));
+    button(c.BtnCheckConfiguration, QStringLiteral("\u2714"), false);
+    c.EditNo->setToolTip(text(15));
 }
 
 void ProductInfoPanel::UpdateDeliveryDateCaption()
 {
     const QString caption = DeliveryDateCaption(options, text);
     m_state.texts[QStringLiteral("BtnDeliveryDate")] = caption;
-    if (auto *button = control<QAbstractButton>(QStringLiteral("BtnDeliveryDate")))
-        button->setText(caption);
+    m_controls.BtnDeliveryDate->setText(caption);
+    // The menu entries of the shipping date are the window's; the state names them.
+    m_named.refresh();
     for (const char *name : {"RET_ShippingDate", "AT_ShippingDate"})
-        if (auto *item = control<QAction>(QString::fromLatin1(name)))
+        if (auto *item = m_named.find<QAction>(QString::fromLatin1(name)))
             item->setText(caption);
     Q_EMIT deliveryDateCaptionChanged(caption);
 }
 
-QString ProductInfoPanel::fieldText(const char *name) const
-{
-    auto *edit = control<QLineEdit>(QString::fromLatin1(name));
-    return edit ? edit->text() : QString();
-}
-
 PanelInput ProductInfoPanel::currentInput(bool fromCustPartNoSearch) const
 {
-    m_controls.refresh();
-    const auto text = [this](const char *name) {
-        const auto *edit = m_controls.find<QLineEdit>(QString::fromLatin1(name));
-        return edit ? edit->text() : QString();
-    };
     PanelInput in;
-    in.editId1 = text("EditID1");
-    in.editId2 = text("EditID2");
-    in.editX = text("Edit_X");
+    in.editId1 = m_around.EditID1.text();
+    in.editId2 = m_around.EditID2.text();
+    in.editX = m_around.Edit_X.text();
     in.fromCustPartNoSearch = fromCustPartNoSearch;
-    if (auto *box = m_controls.find<QComboBox>(QStringLiteral("CustNoCB")))
-        in.custNoIndex = box->currentIndex();
-    in.vistrelCaption = m_state.vistrelCaption;
-    in.vistrelImage = m_state.vistrelImage;
-    if (auto *vistrel = m_controls.find<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
-        // An order id entered by the search shows on the button with image 1.
-        in.vistrelCaption = vistrel->text();
-        const QVariant image = vistrel->property("ImageIndex");
-        in.vistrelImage = image.isValid() ? image.toInt() : -1;
-    }
+    in.custNoIndex = m_around.CustNoCB.currentIndex();
+    // An order id entered by the search shows on the button with image 1; the list ends the
+    // mode on the button itself.
+    in.vistrelCaption = m_controls.BtnVistrel->text();
+    const QVariant image = m_controls.BtnVistrel->property("ImageIndex");
+    in.vistrelImage = image.isValid() ? image.toInt() : -1;
     return in;
 }
 
@@ -430,17 +455,23 @@ void ProductInfoPanel::setOrderId(const QString &orderId)
     m_state.vistrelCaption = orderId;
     m_state.vistrelImage = orderId.isEmpty() ? -1 : 1;
     m_state.visible[QStringLiteral("BtnVistrel")] = m_state.vistrelImage > -1;
-    if (auto *vistrel = control<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
-        vistrel->setText(m_state.vistrelCaption);
-        vistrel->setProperty("ImageIndex", m_state.vistrelImage);
-        vistrel->setVisible(m_state.vistrelImage > -1);
-    }
+    QToolButton *vistrel = m_controls.BtnVistrel;
+    vistrel->setText(m_state.vistrelCaption);
+    vistrel->setProperty("ImageIndex", m_state.vistrelImage);
+    vistrel->setVisible(m_state.vistrelImage > -1);
 }
 
 void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
 {
     PanelInput in = currentInput(fromCustPartNoSearch);
     in.row = focusedRow();
+    show(in);
+}
+
+void ProductInfoPanel::ShowProduct(const TListData &row)
+{
+    PanelInput in = currentInput(false);
+    in.row = row;
     show(in);
 }
 
@@ -460,9 +491,8 @@ void ProductInfoPanel::show(const PanelInput &in)
     ProductPanelState shown = m_state;
     shown.visible[QStringLiteral("ToolBarProduct")] =
         shown.visible.take(QStringLiteral("ToolBarMain"));
-    applyProductPanelState(m_root, m_controls, shown);
-    if (auto *strokeField = m_controls.find<QWidget>(QStringLiteral("Edit_X")))
-        strokeField->setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
+    applyProductPanelState(m_root, m_named, shown);
+    m_around.Edit_X.setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
     m_peers.loadPictures(m_state.loadPictures ? m_row : std::nullopt);
     Q_EMIT refreshed();
     Q_EMIT deliveryDateCaptionChanged(m_state.texts.value(QStringLiteral("BtnDeliveryDate")));
@@ -473,10 +503,9 @@ std::array<DetailValues::Alternative, 4> ProductInfoPanel::alternatives() const
 {
     auto result =
         CopyText::parseAlternatives(m_state.texts.value(QStringLiteral("Label_Add_Info4_Helper")));
-    const auto *strokePanel = control<QWidget>(QStringLiteral("Edit_X"));
-    if (strokePanel && m_state.visible.value(QStringLiteral("Panel_XLength")))
+    if (m_state.visible.value(QStringLiteral("Panel_XLength")))
         for (auto &a : result)
-            a.typeCode = lookup->InsertStrokeLength(a.typeCode, fieldText("Edit_X"));
+            a.typeCode = lookup->InsertStrokeLength(a.typeCode, m_around.Edit_X.text());
     return result;
 }
 
@@ -493,7 +522,7 @@ void ProductInfoPanel::applyPart(ProductPanelState part)
     keep(m_state.links, part.links);
     keep(m_state.colours, part.colours);
     keep(m_state.fontColours, part.fontColours);
-    applyProductPanelState(m_root, m_controls, part);
+    applyProductPanelState(m_root, m_named, part);
 }
 
 void ProductInfoPanel::ShowProductKeyLinks(const ProductKeyLinks &key)
@@ -519,7 +548,45 @@ std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
 
 TLnkLabel *ProductInfoPanel::linkLabel(const QString &name) const
 {
-    return control<TLnkLabel>(name);
+    m_named.refresh();
+    return m_named.find<TLnkLabel>(name);
+}
+
+QString ProductInfoPanel::linkOf(const TLnkLabel *label)
+{
+    return label ? label->Link() : QString();
+}
+
+QString ProductInfoPanel::partNo() const
+{
+    return m_state.texts.value(QStringLiteral("LabelPartNo"));
+}
+
+QString ProductInfoPanel::typeCode() const
+{
+    return m_state.texts.value(QStringLiteral("LabelTypeCode"));
+}
+
+QString ProductInfoPanel::description() const
+{
+    return m_state.texts.value(QStringLiteral("LabelDESCRIPTION"));
+}
+
+QString ProductInfoPanel::quantity() const
+{
+    // The field is the user's: what is typed there counts, not what the panel proposed.
+    return m_controls.EditNo->text();
+}
+
+QString ProductInfoPanel::orderId() const
+{
+    const PanelInput in = currentInput(false);
+    return in.vistrelImage == 1 ? in.vistrelCaption : QString();
+}
+
+QString ProductInfoPanel::deliveryDateCaption() const
+{
+    return m_state.texts.value(QStringLiteral("BtnDeliveryDate"));
 }
 
 LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
@@ -530,21 +597,21 @@ LaunchResult ProductInfoPanel::FireMyLink(TLnkLabel *label)
     if (browser != Browser::Default)
         return m_peers.openInChosenBrowser(label, browser);
     const LaunchResult result = launcher->openLink(label->Link(), browser);
-    if (!result.ok() && !result.message.isEmpty() && warn)
-        warn(result.message);
+    if (!result.ok() && !result.message.isEmpty())
+        m_prompts.warning(QStringLiteral("Error"), result.message);
     return result;
 }
 
-void ProductInfoPanel::open(const char *labelName)
+void ProductInfoPanel::open(TLnkLabel *label)
 {
-    FireMyLink(linkLabel(QString::fromLatin1(labelName)));
+    FireMyLink(label);
 }
 
 QString ProductInfoPanel::shownPartNo() const
 {
     // The part number as the panel shows it: a customer's own number or a cross-reference
     // group stands there in place of the catalogue's.
-    return m_row ? controlText(*m_root, "LabelPartNo") : QString();
+    return m_row ? partNo() : QString();
 }
 
 LinkBuilder::Product ProductInfoPanel::productAsTypedNow() const
@@ -560,13 +627,13 @@ LinkBuilder::Product ProductInfoPanel::productAsTypedNow() const
 
 QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
-    const auto *edit = control<QLineEdit>(QStringLiteral("EditID2"));
-    return edit && edit->isVisibleTo(m_root->window()) ? prefix + edit->text() : QString();
+    const QLineEdit &edit = m_around.EditID2;
+    return edit.isVisibleTo(m_root->window()) ? prefix + edit.text() : QString();
 }
 
 QString ProductInfoPanel::rebuildSparePartsLink()
 {
-    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelSpareParts"));
+    TLnkLabel *l = m_controls.LnkLabelSpareParts;
     if (m_row && l) {
         LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
@@ -578,10 +645,10 @@ QString ProductInfoPanel::rebuildSparePartsLink()
 QString ProductInfoPanel::rebuildDataSheetLink(bool configurationConfirmed)
 {
     const QString name = QStringLiteral("LnkLabelDatasheet");
-    TLnkLabel *l = linkLabel(name);
+    TLnkLabel *l = m_controls.LnkLabelDatasheet;
     // An additional product carries its own link.
     if (m_row && l && m_row->BTN_ != u"A" && !m_row->IsAccCategory) {
-        const QString id1 = fieldText("EditID1");
+        const QString id1 = m_around.EditID1.text();
         const bool outdated = m_row->BTN_ == u"O";
         const bool configured = !outdated && configurationConfirmed && !id1.isEmpty() &&
                                 lookup->contains(ProductLookup::List::PARTNO_NPC, m_row->PARTNO_);
@@ -595,7 +662,7 @@ QString ProductInfoPanel::rebuildDataSheetLink(bool configurationConfirmed)
 void ProductInfoPanel::BtnSparePartsClick()
 {
     rebuildSparePartsLink();
-    open("LnkLabelSpareParts");
+    open(m_controls.LnkLabelSpareParts);
 }
 
 void ProductInfoPanel::BtnAccessoriesClick()
@@ -603,7 +670,7 @@ void ProductInfoPanel::BtnAccessoriesClick()
     // The new portal's accessories appear in the list below the product.
     if (language.IS_ZEP && m_row && m_selection.expandFocused())
         return;
-    open("LnkLabelAccessories");
+    open(m_controls.LnkLabelAccessories);
 }
 
 QString ProductInfoPanel::rebuildCompareLink(bool forQRCode)
@@ -611,7 +678,7 @@ QString ProductInfoPanel::rebuildCompareLink(bool forQRCode)
     QStringList parts = m_selection.selectedPartNumbers();
     if (parts.isEmpty() && m_row)
         parts << m_row->PARTNO_;
-    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
+    TLnkLabel *l = m_controls.LnkLabelCompareMulti;
     if (l)
         l->setLink(forQRCode ? LinkBuilder::GetProductCompareQRLink(language, parts)
                              : LinkBuilder::GetProductCompareLink(language, parts));
@@ -623,12 +690,12 @@ void ProductInfoPanel::BtnCompareMultiClick()
     if (!m_row)
         return; // the empty panel compares nothing
     rebuildCompareLink();
-    open("LnkLabelCompareMulti");
+    open(m_controls.LnkLabelCompareMulti);
 }
 
 QString ProductInfoPanel::rebuildAlternativesCompareLink()
 {
-    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"));
+    TLnkLabel *l = m_controls.LnkLabelCompareMulti;
     if (!l)
         return {};
     l->setLink(LinkBuilder::GetCompareLink(
@@ -641,24 +708,22 @@ void ProductInfoPanel::MNUAlternativesCompareClick()
     if (!m_row)
         return;
     rebuildAlternativesCompareLink();
-    open("LnkLabelCompareMulti");
+    open(m_controls.LnkLabelCompareMulti);
 }
 
 QString ProductInfoPanel::rebuildBasketLink()
 {
     // The quantity may have been changed since the product was shown.
-    TLnkLabel *l = linkLabel(QStringLiteral("LabelAdd2OnlineBasket"));
+    TLnkLabel *l = m_controls.LabelAdd2OnlineBasket;
     if (m_row && l) {
         LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
-        p.quantity = fieldText("EditNo");
+        p.quantity = m_controls.EditNo->text();
         // The order-id button as the user sees it now: an order id entered after the product
         // was shown counts.
         OrderIdButton button;
-        if (const auto *vistrel = control<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
-            button.visible = vistrel->isVisibleTo(m_root->window());
-            button.caption = vistrel->text();
-        }
+        button.visible = m_controls.BtnVistrel->isVisibleTo(m_root->window());
+        button.caption = m_controls.BtnVistrel->text();
         const LinkBuilder::BasketLink basket =
             panelBasketLink(language, options, *lookup, p, button);
         l->setLink(basket.link);
@@ -676,26 +741,23 @@ void ProductInfoPanel::BtnAdd2BasketClick()
         return;
     }
     rebuildBasketLink();
-    open("LabelAdd2OnlineBasket");
+    open(m_controls.LabelAdd2OnlineBasket);
 }
 
 void ProductInfoPanel::BtnUserClick()
 {
-    open("LnkLabelManual");
+    open(m_controls.LnkLabelManual);
 }
 
 void ProductInfoPanel::BtnVistrelClick()
 {
-    const PanelInput in = currentInput(false);
-    const QString orderId = in.vistrelImage == 1 ? in.vistrelCaption : QString();
-    if (TLnkLabel *l = linkLabel(QStringLiteral("Engineering")))
-        l->setLink(LinkBuilder::AppStoreLink(language, options.hosts, orderId));
-    open("Engineering");
+    m_controls.Engineering->setLink(LinkBuilder::AppStoreLink(language, options.hosts, orderId()));
+    open(m_controls.Engineering);
 }
 
 void ProductInfoPanel::BtnCADClick()
 {
-    TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCAD"));
+    TLnkLabel *l = m_controls.LnkLabelCAD;
     if (!m_row || !l)
         return;
     const LinkBuilder::Product p = productAsTypedNow();
@@ -712,56 +774,56 @@ void ProductInfoPanel::BtnFioriClick()
 {
     if (!m_row)
         return;
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti")))
+    if (TLnkLabel *l = m_controls.LnkLabelCompareMulti)
         l->setLink(LinkBuilder::LaunchpadLink(options.hosts, shownPartNo()));
-    open("LnkLabelCompareMulti");
+    open(m_controls.LnkLabelCompareMulti);
 }
 
 void ProductInfoPanel::PFClick(int tag)
 {
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LabelPF")))
+    if (TLnkLabel *l = m_controls.LabelPF)
         l->setLink(LinkBuilder::ProductFamilyLink(language, tag));
-    open("LabelPF");
+    open(m_controls.LabelPF);
 }
 
 void ProductInfoPanel::ButtonNewProducts2Click()
 {
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LabelNewProducts")))
+    if (TLnkLabel *l = m_controls.LabelNewProducts)
         l->setLink(LinkBuilder::NewProductsLink(language, options.hosts, text(110)));
-    open("LabelNewProducts");
+    open(m_controls.LabelNewProducts);
 }
 
 bool ProductInfoPanel::OpenDealerLink()
 {
     if (dealerTemplate.isEmpty())
         return false;
-    if (TLnkLabel *l = linkLabel(QStringLiteral("Label_Dealer")))
-        l->setLink(LinkBuilder::DealerLink(dealerTemplate, shownPartNo(), fieldText("Edit_X"),
+    if (TLnkLabel *l = m_controls.Label_Dealer)
+        l->setLink(LinkBuilder::DealerLink(dealerTemplate, shownPartNo(), m_around.Edit_X.text(),
                                            m_state.visible.value(QStringLiteral("Panel_XLength"))));
-    open("Label_Dealer");
+    open(m_controls.Label_Dealer);
     return true;
 }
 
 void ProductInfoPanel::LOGOClick()
 {
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch")))
+    if (TLnkLabel *l = &m_around.LabelSearch)
         l->setLink(LinkBuilder::ShopLoginLink(language, shopUser));
-    open("LabelSearch");
+    open(&m_around.LabelSearch);
 }
 
 QString ProductInfoPanel::rebuildSearchLink()
 {
     // The input may have changed since the product was shown.
-    TLnkLabel *l = linkLabel(QStringLiteral("LabelSearch"));
+    TLnkLabel *l = &m_around.LabelSearch;
     if (m_row && l && !m_row->IsAccCategory) {
         LinkBuilder::SearchInput search;
         search.product = productAsTypedNow();
         search.matchcode = options.matchcode;
-        auto *box = control<QComboBox>(QStringLiteral("CustNoCB"));
-        search.custKeySelected = options.custKeyPanelVisible && box && box->currentIndex() > -1;
+        search.custKeySelected =
+            options.custKeyPanelVisible && m_around.CustNoCB.currentIndex() > -1;
         search.typeCodeShown = m_state.texts.value(QStringLiteral("LabelTypeCode"));
         search.pic = m_row->PIC_;
-        if (TLnkLabel *sp = linkLabel(QStringLiteral("LabelSearchSP")))
+        if (TLnkLabel *sp = m_controls.LabelSearchSP)
             search.supportLink = sp->Link();
         l->setLink(LinkBuilder::ProductSearchLink(language, *lookup, search));
     }
@@ -771,33 +833,33 @@ QString ProductInfoPanel::rebuildSearchLink()
 void ProductInfoPanel::ButtonSearchClick()
 {
     if (!m_row) {
-        open("LabelSearchSP");
+        open(m_controls.LabelSearchSP);
         return;
     }
     if (OpenDealerLink())
         return;
     rebuildSearchLink();
-    open("LabelSearch");
+    open(&m_around.LabelSearch);
 }
 
 std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
 {
     if (!options.custKeyPanelVisible)
         return std::nullopt;
-    const auto *box = control<QComboBox>(QStringLiteral("CustNoCB"));
-    if (!box || box->currentIndex() < 0 || box->currentIndex() >= options.custKeys.size())
+    const int index = m_around.CustNoCB.currentIndex();
+    if (index < 0 || index >= options.custKeys.size())
         return std::nullopt;
-    return options.custKeys.at(box->currentIndex()).CustPartNo;
+    return options.custKeys.at(index).CustPartNo;
 }
 
 QString controlText(const QWidget &root, const char *name)
 {
-    const QString n = QString::fromLatin1(name);
-    if (const auto *e = root.findChild<QLineEdit *>(n))
+    const QWidget *w = namedWidget(root, name);
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
         return e->text();
-    if (const auto *l = root.findChild<QLabel *>(n))
+    if (const auto *l = qobject_cast<const QLabel *>(w))
         return l->text();
-    if (const auto *b = root.findChild<QComboBox *>(n))
+    if (const auto *b = qobject_cast<const QComboBox *>(w))
         return b->currentText();
     return {};
 }
@@ -806,7 +868,7 @@ QString controlHint(const QWidget &root, const char *name)
 {
     if (!name)
         return {};
-    const auto *w = root.findChild<QWidget *>(QString::fromLatin1(name));
+    const QWidget *w = namedWidget(root, name);
     return w ? w->toolTip() : QString();
 }
 
@@ -824,15 +886,13 @@ void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
                              {},
                              d.PACKINGUNIT_,
                              {}});
-    openBasketPage(basketPageSettings(controlText(*m_root, "LabelMultiSelect")), items);
+    openBasketPage(basketPageSettings(m_around.LabelMultiSelect.text()), items);
 }
 
 BasketPageSettings ProductInfoPanel::basketPageSettings(const QString &title) const
 {
-    const QToolButton *button = m_panel->findChild<QToolButton *>(QStringLiteral("BtnAdd2Basket"));
-    const QString hint = button && !button->toolTip().isEmpty()
-                             ? button->toolTip()
-                             : QStringLiteral("Add to online basket");
+    const QString shownHint = m_controls.BtnAdd2Basket->toolTip();
+    const QString hint = !shownHint.isEmpty() ? shownHint : QStringLiteral("Add to online basket");
     BasketPageSettings s = BasketPage::standardSettings(language.Protocol, title, hint);
     s.olsChannel = basketToOnlineShop(options);
     s.OnlineBasketURL = LinkBuilder::OnlineBasketURL(language, options.hosts, s.olsChannel);
@@ -844,9 +904,8 @@ BasketPageSettings ProductInfoPanel::basketPageSettings(const QString &title) co
         if (!shown.isEmpty())
             target = shown;
     };
-    take(s.quantityHint, controlHint(*m_root, "EditNo"));
-    if (const auto *list = control<QAbstractItemView>(QStringLiteral("ProductList"));
-        list && list->model()) {
+    take(s.quantityHint, m_controls.EditNo->toolTip());
+    if (const QAbstractItemView *list = &m_around.ProductList; list->model()) {
         const auto heading = [list](int column) {
             return list->model()->headerData(column, Qt::Horizontal).toString();
         };
@@ -862,12 +921,13 @@ bool ProductInfoPanel::openBasketPage(const BasketPageSettings &settings,
 {
     const QString file = FileUtils::GetTempDir() + u"Export.html";
     if (!FileUtils::writeFileAtomically(file, BasketPage::page(settings, items), 0600)) {
-        warn(QStringLiteral("Cannot write \"%1\".").arg(file));
+        m_prompts.warning(QStringLiteral("Error"),
+                          QStringLiteral("Cannot write \"%1\".").arg(file));
         return false;
     }
-    if (TLnkLabel *l = linkLabel(QStringLiteral("LnkLabelCompareMulti"))) {
+    if (TLnkLabel *l = m_controls.LnkLabelCompareMulti) {
         l->setLink(file);
-        open("LnkLabelCompareMulti");
+        open(m_controls.LnkLabelCompareMulti);
     }
     return true;
 }

@@ -13,16 +13,21 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QTreeView;
 class QWidget;
 class TLnkLabel;
+class UserPrompts;
 
 // Writes a panel state into the controls of `root` that carry its object names, found through
 // `controls` (which looks below root). Controls that this window does not have are skipped.
@@ -30,9 +35,83 @@ void applyProductPanelState(QWidget *root, ControlsByName &controls,
                             const ProductPanelState &state);
 
 // The text of the line edit, label or combo box named `name` under `root`; empty when none.
+// For the groups that still address the window's controls by name; the panel's own are typed
+// (ProductInfoPanel::controls(), its state accessors).
 QString controlText(const QWidget &root, const char *name);
 // The tool tip of the control named `name` (may be null) under `root`; empty when none.
 QString controlHint(const QWidget &root, const char *name);
+
+// The window's controls the panel reads beside its own: the search bar's input fields and product
+// search label, the customer-key box, the product list (its column captions title the basket
+// page) and the multi-selection caption.
+struct PanelSurroundings {
+    QLineEdit &EditID1;
+    QLineEdit &EditID2;
+    QLineEdit &Edit_X;
+    TLnkLabel &LabelSearch;
+    QComboBox &CustNoCB;
+    QTreeView &ProductList;
+    QLabel &LabelMultiSelect;
+};
+
+// ---- Detail panel: the controls it builds, typed (product information) ----
+// Filled while the panel is built; they keep their object names, which the language texts,
+// the stored visibility rules and the tests address.
+struct DetailControls {
+    QFrame *PanelSingleSelect = nullptr;
+    QLabel *LabelPartNo = nullptr;
+    QLabel *LabelTypeCode = nullptr;
+    QLabel *LabelDESCRIPTION = nullptr;
+    QLabel *PanelOutdatedProducts = nullptr;
+    std::array<QLabel *, 9> Label_Add_Info{}; // Label_Add_Info1 to 9
+    QToolButton *BtnVistrel = nullptr;
+    QWidget *ToolBarProduct = nullptr;
+    QWidget *QuickDatasheet = nullptr;
+    QLineEdit *EditNo = nullptr;
+    QToolButton *BtnAddToPartsList = nullptr;
+    QToolButton *BtnDocumentation = nullptr;
+    QToolButton *BtnDataSheet = nullptr;
+    QToolButton *BtnUserManual = nullptr;
+    QToolButton *BtnAccessories = nullptr;
+    QToolButton *BtnReverseAccessories = nullptr;
+    QToolButton *BtnCAD = nullptr;
+    QToolButton *BtnCADCompare = nullptr;
+    QToolButton *BtnSpareParts = nullptr;
+    QToolButton *BtnCompareMulti = nullptr;
+    QToolButton *BtnCopyAll = nullptr;
+    QToolButton *ButtonAdd2Schemlin = nullptr;
+    QToolButton *BtnAdd2Basket = nullptr;
+    QToolButton *BtnDeliveryDate = nullptr;
+    QToolButton *BtnFiori = nullptr;
+    QToolButton *BtnConfigure = nullptr;
+    QToolButton *BtnCheckConfiguration = nullptr;
+    QToolButton *BtnRelDataSheet = nullptr;
+    QWidget *ToolBarRelDataSheet = nullptr; // the group of BtnRelDataSheet
+    // The link labels: shown ones open on a click, hidden ones carry a button's or menu's link.
+    TLnkLabel *Label_Add_Message = nullptr;
+    TLnkLabel *LabelPhoto = nullptr;
+    TLnkLabel *LabelDrawing = nullptr;
+    TLnkLabel *LabelSymbol = nullptr;
+    TLnkLabel *LabelAdd2OnlineBasket = nullptr;
+    TLnkLabel *LabelSearchSP = nullptr;
+    TLnkLabel *LnkLabelDocumentation = nullptr;
+    TLnkLabel *LnkLabelDatasheet = nullptr;
+    TLnkLabel *LnkLabelRelDatasheet = nullptr;
+    TLnkLabel *LnkLabelManual = nullptr;
+    TLnkLabel *LnkLabelAccessories = nullptr;
+    TLnkLabel *LnkLabelRevAccessories = nullptr;
+    TLnkLabel *LnkLabelCAD = nullptr;
+    TLnkLabel *LnkLabelSpareParts = nullptr;
+    TLnkLabel *LnkLabelEPLAN = nullptr;
+    TLnkLabel *LnkLabelCompareMulti = nullptr;
+    TLnkLabel *LabelNewProducts = nullptr;
+    TLnkLabel *LabelPF = nullptr;
+    TLnkLabel *Engineering = nullptr;
+    TLnkLabel *Label_Dealer = nullptr;
+    TLnkLabel *LnkLabelAddSearchKeyDocu = nullptr;
+    TLnkLabel *LabelUlvex = nullptr;
+};
+// ---- end of the detail panel's typed controls ----
 
 // The detail panel of the main window: its controls (built into a host widget), the state of
 // the shown product, the link labels and the buttons that open them. The catalogue, the language
@@ -43,12 +122,12 @@ public:
     // `root` is the window that holds the input fields (EditID1, EditID2, Edit_X); the panel's
     // controls are added to `host`'s layout; `selection` is the product list's focus and selection.
     // `peers` loads the pictures of what the panel shows and opens links in a chosen browser.
-    ProductInfoPanel(QWidget *root, QWidget *host, ProductSelection &selection,
-                     ProductPanelPeers &peers);
+    // `prompts` shows the warnings of failed starts and writes.
+    ProductInfoPanel(QWidget *root, QWidget *host, PanelSurroundings surroundings,
+                     ProductSelection &selection, ProductPanelPeers &peers, UserPrompts &prompts);
 
     // Plugged in at start-up.
     std::shared_ptr<const ProductLookup> lookup = std::make_shared<ProductLookup>();
-    std::function<void(const QString &)> warn; // default: a message box
     TextLookup text = englishPanelText;
     LanguageState language;
     PanelOptions options;
@@ -56,6 +135,25 @@ public:
     QString dealerTemplate; // the dealer edition's link, "%1" part number, "%2" stroke
     QString shopUser;       // the settings' shop user
     Launcher *launcher = &Launcher::instance();
+
+    // The controls the panel built (see DetailControls).
+    const DetailControls &controls() const { return m_controls; }
+    const PanelSurroundings &surroundings() const { return m_around; }
+
+    // What the panel shows of its product, from its state: the part number as shown (a
+    // customer's own number or a cross-reference group may stand there), the type code (with
+    // the stroke while one is entered), the description; empty without a product.
+    QString partNo() const;
+    QString typeCode() const;
+    QString description() const;
+    // The quantity the user typed (or the packing unit the panel proposed).
+    QString quantity() const;
+    // The order id entered by the search while it shows on its button; empty otherwise.
+    QString orderId() const;
+    // The delivery-date caption of the shown product.
+    QString deliveryDateCaption() const;
+    // The link a link label of the panel holds now.
+    static QString linkOf(const TLnkLabel *label);
 
     // The product list's focused row; none: nothing focused.
     std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
@@ -68,6 +166,8 @@ public:
     void setOrderId(const QString &orderId);
     // Rebuilds the panel for the focused product (or the empty state).
     void ShowProductInformation(bool fromCustPartNoSearch);
+    // Shows this product as if the list had focused it (a test sets its scene with it).
+    void ShowProduct(const TListData &row);
     // The empty panel for a product key nothing was found for, with the key's links.
     void ShowUnresolvedProductKey(const ProductKeyLinks &key);
     // The key's links beside the product a product key found.
@@ -128,26 +228,6 @@ public:
     // Opens the shown product's user manual.
     void BtnUserClick();
 
-    // The controls the product's services connect to (CAD, configuration, documents, delivery
-    // dates, alternatives, top features); the panel builds them all, none is null.
-    struct ServiceControls {
-        QToolButton *BtnVistrel = nullptr;
-        QLabel *Label_Add_Info4 = nullptr;
-        QWidget *ToolBarProduct = nullptr;
-        QLineEdit *EditNo = nullptr;
-        QToolButton *BtnDocumentation = nullptr;
-        QToolButton *BtnDataSheet = nullptr;
-        QToolButton *BtnCAD = nullptr;
-        QToolButton *BtnCADCompare = nullptr;
-        QToolButton *BtnCopyAll = nullptr;
-        QToolButton *ButtonAdd2Schemlin = nullptr;
-        QToolButton *BtnDeliveryDate = nullptr;
-        QToolButton *BtnConfigure = nullptr;
-        QToolButton *BtnCheckConfiguration = nullptr;
-        QToolButton *BtnRelDataSheet = nullptr;
-        QWidget *QuickDatasheet = nullptr;
-    };
-    const ServiceControls &serviceControls() const { return m_services; }
     // The text the shown state gives the label of this name ("LabelPartNo"), whatever its
     // caption shows meanwhile.
     QString shownText(const char *name) const
@@ -165,6 +245,10 @@ Q_SIGNALS:
     void refreshed();
     // The panel needs a different height: its buttons wrap into more or fewer rows.
     void heightChanged();
+    // The user pressed BtnAddToPartsList (the parts lists add the shown product).
+    void addToPartsListClicked();
+    // The user pressed BtnCopyAll.
+    void copyAllClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -173,7 +257,7 @@ private:
     void build(QWidget *host);
     // A named group of buttons in a row of its own, added to parent's layout.
     static QWidget *addGroup(QWidget *parent, const char *name);
-    QToolButton *addButton(QWidget *bar, const char *name, const char *labelToOpen);
+    QToolButton *addButton(QWidget *bar, const char *name, TLnkLabel *labelToOpen);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     // The shown product with the input fields as they are now: a link built at a click takes
     // what the user typed since the product was shown (a stroke, other codes).
@@ -181,20 +265,16 @@ private:
     void show(const PanelInput &in);
     // Shows a part of the state (and keeps it): controls the part does not name stay as they are.
     void applyPart(ProductPanelState part);
-    QString fieldText(const char *name) const;
-    // What m_root->findChild<T *>(name) gives.
-    template <class T> T *control(const QString &name) const
-    {
-        m_controls.refresh();
-        return m_controls.find<T>(name);
-    }
     QString shownPartNo() const;
-    void open(const char *labelName);
+    void open(TLnkLabel *label);
     void writeBasketPage(const std::vector<TListData> &rows);
 
     QWidget *m_root;
-    // Keeps what the look-ups of controls by name found.
-    mutable ControlsByName m_controls;
+    PanelSurroundings m_around;
+    UserPrompts &m_prompts;
+    DetailControls m_controls;
+    // The state's controls by the names it gives them (see applyProductPanelState).
+    mutable ControlsByName m_named;
     ProductSelection &m_selection;
     ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
@@ -202,5 +282,4 @@ private:
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;
-    ServiceControls m_services;
 };

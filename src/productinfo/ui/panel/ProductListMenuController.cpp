@@ -1,54 +1,71 @@
 #include "productinfo/ui/panel/ProductListMenuController.h"
 
 #include "catalogue/ui/list/CatalogueView.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QMainWindow>
 #include <QMenu>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
+using Button = QToolButton *DetailControls::*;
 struct DetailItem {
     const char *item;
-    const char *button; // enabled: a condition (null: none)
-    bool single;        // only with one product shown
-    bool underHundred;  // only with fewer than 100 selected rows
-    bool notSingle;     // only with several products selected
-    // What a click runs: a button's click or an entry of the window (a menu of entries is
-    // opened as a submenu). Null: the button's click. Hidden while the window has none of it.
+    Button button;     // enabled: a condition (null: none)
+    bool single;       // only with one product shown
+    bool underHundred; // only with fewer than 100 selected rows
+    bool notSingle;    // only with several products selected
+    // What a click runs: entries of the window by name (several: opened as a submenu), or else
+    // the click of `clicks` (null: of `button`). Hidden while the window has none of them.
     const char *command = nullptr;
     // The caption of an item no language line names; the others get theirs from the language.
     const char *caption = nullptr;
     // Offered by its button alone, even where the window hides or switches off its command's
     // own entry: the command then tells the user what is missing.
     bool offeredByButton = false;
+    Button clicks = nullptr;
 };
+using C = DetailControls;
 constexpr DetailItem detailItems[] = {
-    {"DMSchemlin", "ButtonAdd2Schemlin", false, true, false},
-    {"DMAdd2Basket", "BtnAdd2Basket", false, true, false},
-    {"DMCopy", "BtnCopyAll", false, false, false},
+    {"DMSchemlin", &C::ButtonAdd2Schemlin, false, true, false},
+    {"DMAdd2Basket", &C::BtnAdd2Basket, false, true, false},
+    {"DMCopy", &C::BtnCopyAll, false, false, false},
     // Shown with the documentation button while the product has an online CAD page.
-    {"DMCAD", "BtnDocumentation", true, false, false, "MenuItemCADOnline", nullptr, true},
-    {"DMPDM", "BtnCAD", true, false, false, "MenuItem6", "Kavro PARTdataManager", true},
+    {"DMCAD", &C::BtnDocumentation, true, false, false, "MenuItemCADOnline", nullptr, true},
+    {"DMPDM", &C::BtnCAD, true, false, false, "MenuItem6", "Kavro PARTdataManager", true},
     // The EPLAN data portal of the shown product; with the client installed, its commands too.
     {"MNU_EPlan", nullptr, true, false, false, "EPLANDataPortal1 EPLANDXF EPLANBasket",
      "EPLAN Data Portal"},
-    {"DMDocumenation", "BtnDocumentation", true, false, false},
-    {"DMDatasheet", "BtnDataSheet", true, false, false},
-    {"DMManual", "BtnUserManual", true, false, false},
-    {"DMSpareparts", "BtnSpareParts", true, false, false},
-    {"DMAccessories", "BtnAccessories", true, false, false},
-    {"DMRevAccessories", "BtnReverseAccessories", true, false, false},
-    {"DMCompare", nullptr, false, true, true, "BtnCompareMulti"},
+    {"DMDocumenation", &C::BtnDocumentation, true, false, false},
+    {"DMDatasheet", &C::BtnDataSheet, true, false, false},
+    {"DMManual", &C::BtnUserManual, true, false, false},
+    {"DMSpareparts", &C::BtnSpareParts, true, false, false},
+    {"DMAccessories", &C::BtnAccessories, true, false, false},
+    {"DMRevAccessories", &C::BtnReverseAccessories, true, false, false},
+    {"DMCompare", nullptr, false, true, true, nullptr, nullptr, false, &C::BtnCompareMulti},
     {"MnuCADBasket", nullptr, false, false, true, "MenuItemCADMulti", "Kavro CAD Basket"},
 };
 
-// The entries of the window a command name stands for (several names: a submenu of them).
+// The button whose click is the item's command; null: the item runs entries of the window.
+QToolButton *clickedButton(const DetailControls &c, const DetailItem &d)
+{
+    if (d.command)
+        return nullptr;
+    const Button b = d.clicks ? d.clicks : d.button;
+    return b ? c.*b : nullptr;
+}
+
+// The entries of the window a command name stands for (several names: a submenu of them). They
+// are other groups' menu entries, which the window's commands address by name.
 QList<QAction *> commandEntries(const QWidget &window, const char *command)
 {
     QList<QAction *> entries;
+    if (!command)
+        return entries;
     for (const QString &name : QString::fromLatin1(command).split(u' '))
         if (auto *a = window.findChild<QAction *>(name))
             entries.append(a);
@@ -56,26 +73,21 @@ QList<QAction *> commandEntries(const QWidget &window, const char *command)
 }
 
 // Whether the window offers the item's command now.
-bool commandAvailable(const QWidget &window, const DetailItem &d)
+bool commandAvailable(const QWidget &window, const DetailControls &c, const DetailItem &d)
 {
-    const char *command = d.command ? d.command : d.button;
-    if (window.findChild<QAbstractButton *>(QString::fromLatin1(command)))
+    if (clickedButton(c, d))
         return true;
-    const QList<QAction *> entries = commandEntries(window, command);
+    const QList<QAction *> entries = commandEntries(window, d.command);
     return std::any_of(entries.cbegin(), entries.cend(),
                        [](const QAction *a) { return a->isVisible() && a->isEnabled(); });
 }
-
-// The dealer edition orders through its dealer, never through the online basket.
-bool dealerEdition(const QWidget &window)
-{
-    const auto *dealer = window.findChild<QWidget *>(QStringLiteral("ImageDealer"));
-    return dealer && !dealer->isHidden();
-}
 } // namespace
 
-ProductListMenuController::ProductListMenuController(QMainWindow &window, CatalogueView &catalogue)
-    : QObject(&window), m_window(window), m_catalogue(catalogue)
+ProductListMenuController::ProductListMenuController(QMainWindow &window, CatalogueView &catalogue,
+                                                     ProductInfoPanel &panel,
+                                                     const QWidget &dealerPicture)
+    : QObject(&window), m_window(window), m_catalogue(catalogue), m_panel(panel),
+      m_dealer(dealerPicture)
 {
     setObjectName(QStringLiteral("ProductListMenuController"));
     // The list's own popup menu: the detail commands go first, ahead of entries other groups add.
@@ -84,18 +96,20 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Catalo
     for (const DetailItem &d : detailItems) {
         auto *a = new QAction(QString::fromLatin1(d.caption ? d.caption : d.item), m_menu);
         a->setObjectName(QString::fromLatin1(d.item));
+        m_items.push_back(a);
         // Shown in the menu; the product list itself hands Ctrl+C to the copy (CopyAllController).
         if (a->objectName() == u"DMCopy") {
             a->setShortcut(QKeySequence::Copy);
             a->setShortcutContext(Qt::WidgetShortcut);
         }
         m_menu->insertAction(before, a);
-        const char *command = d.command ? d.command : d.button;
+        QToolButton *button = clickedButton(panel.controls(), d);
+        const char *command = d.command;
         const bool byButton = d.offeredByButton;
-        connect(a, &QAction::triggered, this, [this, command, byButton] {
-            if (auto *b = m_window.findChild<QAbstractButton *>(QString::fromLatin1(command))) {
-                if (b->isEnabled())
-                    b->click();
+        connect(a, &QAction::triggered, this, [this, button, command, byButton] {
+            if (button) {
+                if (button->isEnabled())
+                    button->click();
                 return;
             }
             QList<QAction *> entries = commandEntries(m_window, command);
@@ -108,11 +122,13 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Catalo
                 entries.front()->trigger();
         });
         // Several entries: the item opens them as a submenu.
-        if (QString::fromLatin1(command).contains(u' ')) {
-            auto *sub = new QMenu(&m_window);
+        QMenu *sub = nullptr;
+        if (command && QString::fromLatin1(command).contains(u' ')) {
+            sub = new QMenu(&m_window);
             sub->setObjectName(QString::fromLatin1(d.item) + QStringLiteral("Menu"));
             a->setMenu(sub);
         }
+        m_subMenus.push_back(sub);
     }
     connect(m_menu, &QMenu::aboutToShow, this, &ProductListMenuController::PopupMenuDetailsPopup);
 }
@@ -123,20 +139,19 @@ void ProductListMenuController::PopupMenuDetailsPopup()
     const std::size_t selected = m_catalogue.selectedRows().size();
     const bool single = selected <= 1;
     const bool underHundred = selected < 100;
-    for (const DetailItem &d : detailItems) {
-        QAction *a = m_menu->findChild<QAction *>(QString::fromLatin1(d.item));
-        if (!a)
-            continue;
-        const auto *b = d.button
-                            ? m_window.findChild<QAbstractButton *>(QString::fromLatin1(d.button))
-                            : nullptr;
+    const DetailControls &c = m_panel.controls();
+    for (std::size_t i = 0; i < std::size(detailItems); ++i) {
+        const DetailItem &d = detailItems[i];
+        QAction *a = m_items[i];
+        const QToolButton *b = d.button ? c.*d.button : nullptr;
         bool show = !d.button || (b && b->isEnabled());
         show = show && (!d.single || single) && (!d.notSingle || !single) &&
                (!d.underHundred || underHundred) &&
-               (d.offeredByButton || commandAvailable(m_window, d));
+               (d.offeredByButton || commandAvailable(m_window, c, d));
+        // The dealer edition orders through its dealer, never through the online basket.
         if (a->objectName() == u"DMAdd2Basket")
-            show = show && !dealerEdition(m_window);
-        if (auto *sub = m_window.findChild<QMenu *>(QString::fromLatin1(d.item) + u"Menu")) {
+            show = show && m_dealer.isHidden();
+        if (QMenu *sub = m_subMenus[i]) {
             sub->clear();
             for (QAction *entry : commandEntries(m_window, d.command))
                 if (entry->isVisible())

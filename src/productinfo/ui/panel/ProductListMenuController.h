@@ -2,9 +2,14 @@
 
 #include <QObject>
 
+#include <vector>
+
 class CatalogueView;
+class ProductInfoPanel;
+class QAction;
 class QMainWindow;
 class QMenu;
+class QWidget;
 
 // The product list's popup menu (`PopupMenuDetails`): the detail panel's commands for the
 // focused product, each shown only while its button is enabled, for one selected row (single),
@@ -15,7 +20,10 @@ class QMenu;
 class ProductListMenuController : public QObject {
     Q_OBJECT
 public:
-    ProductListMenuController(QMainWindow &window, CatalogueView &catalogue);
+    // panel: the buttons whose commands the items are; dealerPicture: the dealer edition's logo,
+    // shown only in that edition.
+    ProductListMenuController(QMainWindow &window, CatalogueView &catalogue,
+                              ProductInfoPanel &panel, const QWidget &dealerPicture);
 
     QMenu *menu() const { return m_menu; }
     // Sets which items are shown, as just before the menu opens.
@@ -24,5 +32,10 @@ public:
 private:
     QMainWindow &m_window;
     CatalogueView &m_catalogue;
+    ProductInfoPanel &m_panel;
+    const QWidget &m_dealer;
     QMenu *m_menu = nullptr;
+    // The items in the order of their table, and the submenu of those that open several entries.
+    std::vector<QAction *> m_items;
+    std::vector<QMenu *> m_subMenus;
 };

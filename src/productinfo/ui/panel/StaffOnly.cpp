@@ -1,7 +1,6 @@
 #include "productinfo/ui/panel/StaffOnly.h"
 
-#include <QAction>
-#include <QWidget>
+#include "foundation/ui/NamedControls.h"
 
 namespace {
 // In-house tools and layouts: a short code without separators, a match code, the cross-reference
@@ -16,11 +15,7 @@ constexpr const char *staffOnlyEntries[] = {
 
 void applyStaffMode(QObject &window, bool staff)
 {
-    for (const char *name : staffOnlyEntries) {
-        const QString objectName = QString::fromLatin1(name);
-        for (QAction *a : window.findChildren<QAction *>(objectName))
-            a->setVisible(staff);
-        for (QWidget *w : window.findChildren<QWidget *>(objectName))
-            w->setVisible(staff);
-    }
+    // A rule over names: the entries are built by several groups, some of them later.
+    for (const char *name : staffOnlyEntries)
+        NamedControls::setVisible(&window, name, staff);
 }
