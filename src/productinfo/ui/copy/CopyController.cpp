@@ -562,6 +562,8 @@ QMenu *CopyController::buildCopyMenu(const QString &menuName, QWidget *parent)
         }
         QAction *a = menu->addAction(QString::fromLatin1(entry.caption));
         a->setObjectName(QString::fromLatin1(entry.item));
+        if (entry.command == TextCommand::AlternativePartNo)
+            m_copyMenus.alternativePartNo[size_t(entry.argument - 1)] = a;
         connect(a, &QAction::triggered, this,
                 [this, command = entry.command, argument = entry.argument] {
                     m_commands->copyText(command, argument);

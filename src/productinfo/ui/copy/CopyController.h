@@ -19,6 +19,7 @@ class InterfaceLanguage;
 class Options;
 class PicturePanels;
 class ProductInfoPanel;
+class QAction;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -37,6 +38,9 @@ struct PanelCopyMenus {
     QMenu *description = nullptr;     // PopupMenuCopyDescription
     std::array<QMenu *, 9> addInfo{}; // PopupMenuCopyAddInfo, PopupMenuCopyAddInfo2 to 9
     QMenu *quickData = nullptr;       // PopupMenuCopyQuickDataSheet
+    // The part-number items of the four alternatives in addInfo[3] (MenuItemCopyPNAlternative1
+    // to 4), whose captions and visibility follow the shown alternatives.
+    std::array<QAction *, 4> alternativePartNo{};
 };
 
 // Gives the main window its clipboard writer and its one-click copy commands, builds the link

@@ -26,7 +26,7 @@ AlternativesController::AlternativesController(QWidget &window, ProductInfoPanel
                                                CopyController &copies, CopyAllController &copyAll)
     : QObject(&window), m_panel(panel), m_copies(copies)
 {
-    m_menu = window.findChild<QMenu *>(QStringLiteral("PopupMenuCopyAddInfo4"));
+    m_menu = copies.copyMenus().addInfo[3];
     if (m_menu) {
         // "Copy..." of a product with alternatives: the sheet with their rows, through the
         // copy dialog as the column's own whole-sheet entry does.
@@ -73,9 +73,6 @@ void AlternativesController::FillAlternatives()
     }
     if (!m_menu)
         return;
-    const auto item = [this](const QString &name) { return m_menu->findChild<QAction *>(name); };
-    if (QAction *a = item(QStringLiteral("CopyA4O")))
-        a->setVisible(false);
     // A product without alternatives keeps none of the previous product's comparison items.
     const bool any = !alternatives[0].partNo.isEmpty();
     for (QAction *a : {m_compare, m_compareCopy, m_separators[0], m_separators[1]})
@@ -93,7 +90,7 @@ void AlternativesController::FillAlternatives()
         const auto &[partNo, typeCode] = alternatives[size_t(k - 1)];
         const bool exists = !partNo.isEmpty();
         // A part number that is no whole number gives the tag 0.
-        if (QAction *pn = item(QStringLiteral("MenuItemCopyPNAlternative%1").arg(k))) {
+        if (QAction *pn = m_copies.copyMenus().alternativePartNo[size_t(k - 1)]) {
             pn->setVisible(exists);
             pn->setData(partNo.toInt());
             pn->setText(CopyPreviewController::menuCaption(
