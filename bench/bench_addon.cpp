@@ -1,6 +1,7 @@
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
@@ -101,12 +102,10 @@ static void BM_KeyBoxFill(benchmark::State &state)
     QMainWindow window;
     Ui::MainForm ui;
     ui.setupUi(&window);
-    struct NoDisplay : ProductDisplay {
-        void ShowProductInformation(bool) override {}
-    } display;
-    CatalogueView catalogue(window, ui, {}, display);
+    MultiSelectPanel multi(window, *ui.PanelSubTop, {});
+    CatalogueView catalogue(window, *ui.PanelInput, *ui.PanelClient, multi, {});
     TAdd2AdditionalSearchKeyForm dialog(&window);
-    SearchKeyPanel panel(window, ui, catalogue, display, dialog);
+    SearchKeyPanel panel(window, catalogue, catalogue, dialog);
     auto data = std::make_shared<AddOn::Data>();
     data->searchKeys.emplace();
     for (int i = 0; i < 10000; ++i)

@@ -18,10 +18,13 @@
 #include "catalogue/ui/list/AccessoryController.h"
 #include "catalogue/ui/list/BrowseController.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListLayout.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "catalogue/ui/search/HistoryController.h"
+#include "catalogue/ui/search/SearchBar.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
 #include "foundation/CredentialStore.h"
@@ -105,48 +108,6 @@
 #include <stdexcept>
 
 namespace {
-// The first input field gives up the room of the stroke field beside it while that shows: the
-// input panel keeps its width, so a stroke product does not widen the window. The room is given
-// up as soon as the detail panel's stroke row shows, which comes first: the window lays itself
-// out as the field shows, before the field's own show event.
-class StrokeFieldRoom : public QObject {
-public:
-    StrokeFieldRoom(QWidget &first, QWidget &stroke, QWidget &strokePanel, QGridLayout &grid)
-        : QObject(&stroke), m_first(first), m_stroke(stroke), m_strokePanel(strokePanel),
-          m_grid(grid), m_firstWidth(first.minimumWidth())
-    {
-        stroke.installEventFilter(this);
-        strokePanel.installEventFilter(this);
-        fit();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if ((watched == &m_stroke || watched == &m_strokePanel) &&
-            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-            fit();
-        return false;
-    }
-
-private:
-    void fit()
-    {
-        const bool strokeShown = !m_stroke.isHidden() || !m_strokePanel.isHidden();
-        const int share = strokeShown ? m_stroke.minimumSizeHint().width() +
-                                            std::max(0, m_grid.horizontalSpacing())
-                                      : 0;
-        m_first.setMinimumWidth(std::max(0, m_firstWidth - share));
-    }
-
-    QWidget &m_first;
-    QWidget &m_stroke;
-    QWidget &m_strokePanel;
-    QGridLayout &m_grid;
-    const int m_firstWidth;
-};
-} // namespace
-
-namespace {
 std::function<std::unique_ptr<UserPrompts>()> &promptsFactory()
 {
     static std::function<std::unique_ptr<UserPrompts>()> make;
@@ -169,7 +130,12 @@ TMainForm::TMainForm(QWidget *parent)
     ShowPartslist->setText(QStringLiteral("Sss")); // replaced once the parts lists are loaded
     ShowPartslist->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ui->ToolBarMain->addWidget(ShowPartslist);
-    ui->EditID2->setVisible(false);
+    // The search fields, then the list and the tree.
+    SearchBar &bar = *ui->PanelInput;
+    setTabOrder(bar.EditID1(), bar.EditID2());
+    setTabOrder(bar.EditID2(), bar.Edit_X());
+    setTabOrder(bar.Edit_X(), ui->PanelClient->ProductList());
+    setTabOrder(ui->PanelClient->ProductList(), ui->ProductTree);
 
     try {
         FormCreate();
@@ -423,24 +389,35 @@ void TMainForm::buildControllers()
     // and the language reaches every group.
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
-    catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language}, *this);
-    auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this,
+    SearchBar &searchBar = *ui->PanelInput;
+    ProductListPanel &listPanel = *ui->PanelClient;
+    auto *multiSelect = new MultiSelectPanel(*this, *ui->PanelSubTop,
+                                             {&searchBar, ui->PanelDetail, ui->PanelPhoto});
+    catalogueView = new CatalogueView(*this, searchBar, listPanel, *multiSelect,
+                                      {store, c.options.get(), c.Language});
+    auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *catalogueView, *catalogueView,
                                                          *windows().Add2AdditionalSearchKeyForm);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
     new EncipherCommands(*this);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
     if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))
-        new StrokeFieldRoom(*ui->EditID1, *ui->Edit_X, *strokePanel, *ui->layoutInput);
-    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
-                                             c.Language, *catalogueView, *this, *m_productInfo);
+        searchBar.shareRoomWithStroke(*strokePanel);
+    auto *search = m_search = new SearchInputController(
+        *this, searchBar, *listPanel.ProductList(), c, *c.webClient, store, c.options.get(),
+        c.Language, *catalogueView, *catalogueView, *m_productInfo);
+    connect(searchKeys, &SearchKeyPanel::idCodeSearchRequested, search,
+            [search](const QString &idCodes) {
+                search->input().FindAndFocusIDCodeInProductList(idCodes);
+            });
     auto *clipboard = m_clipboard =
-        new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
+        new ClipboardMonitorController(*this, *ui->ToolBarMain, searchBar, *listPanel.ProductList(),
+                                       c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
     new PageCommandsController(*this, *ui, *productInfo, store);
     // The copies rebuild the data-sheet link with the configuration check's state.
-    auto *configuration =
-        new ConfigurationController(*this, *productInfo, *catalogueView, search->service(), *this);
+    auto *configuration = new ConfigurationController(*this, *productInfo, *catalogueView,
+                                                      search->service(), *catalogueView);
     auto *copy = new CopyController(*this, *ui, c.Language, *productInfo, c, *clipboard,
                                     *catalogueView, *configuration, *c.options);
     auto *copyAll = m_copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView,
@@ -469,7 +446,8 @@ void TMainForm::buildControllers()
                                       store, c.ExeDir, CompanionLocator::defaultMachineFile()),
                                   EngineeringController::InHouse::read(store), *c.windowActivation);
     auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
-    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
+    new ListPreviewController(*this, *centralWidget(), *ui->PanelClient->ProductList(),
+                              *catalogueView);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
@@ -488,18 +466,18 @@ void TMainForm::buildControllers()
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,
-                               search->service(), store, *search, *searchKeys, *this);
+                               search->service(), store, *search, *searchKeys, *catalogueView);
     new CadPreviewController(*this, *productInfo, search->service(), store, *c.options,
                              m_laterWindows);
     auto *documents = m_documents =
         new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
-    browse = new BrowseController(*this, *ui, *catalogueView, c.Language, *c.options);
+    browse = new BrowseController(*this, listPanel, *ui->ProductTree, *catalogueView, c.Language,
+                                  *c.options);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
-    accessories =
-        new AccessoryController(*this, *ui, *catalogueView, *searchKeys, search->service());
-    listLayout = new ProductListLayout(*this, *ui, store);
+    accessories = new AccessoryController(*this, *catalogueView, *searchKeys, search->service());
+    listLayout = new ProductListLayout(*this, listPanel, *ui->ProductTree, store);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
     connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
         if (delta > 0)
@@ -507,7 +485,15 @@ void TMainForm::buildControllers()
         else
             m_shell->layout()->ButtonZoomMinusClick();
     });
-    history = new HistoryController(*this, *ui, *catalogueView, store, *this, search->input());
+    history = new HistoryController(*this, *catalogueView, store, *this, search->input());
+    // The one route that shows a product: first the detail panel, then the history's timer, then
+    // the category count (a typed search may have shown the whole list again).
+    connect(catalogueView, &CatalogueView::productChosen, m_productInfo,
+            &ProductInfoController::ShowProductInformation);
+    connect(catalogueView, &CatalogueView::productChosen, history,
+            &HistoryController::EnableTimerHistory);
+    connect(catalogueView, &CatalogueView::productChosen, browse,
+            &BrowseController::ShowVisibleNodeCount);
     m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
@@ -674,15 +660,16 @@ void TMainForm::FirstActivation()
     // code into the first field; inputs the user left at the last close take its place, and the
     // product is shown with them (a stored stroke in the type code and the links alike).
     std::optional<CatalogueView::InputTexts> last;
-    if (!ui->EditID1->text().isEmpty())
-        last =
-            CatalogueView::InputTexts{ui->EditID1->text(), ui->EditID2->text(), ui->Edit_X->text()};
+    if (!ui->PanelInput->EditID1()->text().isEmpty())
+        last = CatalogueView::InputTexts{ui->PanelInput->EditID1()->text(),
+                                         ui->PanelInput->EditID2()->text(),
+                                         ui->PanelInput->Edit_X()->text()};
     catalogueView->ProductListClick(last);
     // Return, zoom, window switches and the function-key menus, and the version check is set
     // to follow; the detail panel is fitted to the shown product's captions.
     m_shell->FirstActivation();
     // The first field is ready to be typed over, so a part number typed at once finds itself.
-    ui->EditID1->selectAll();
+    ui->PanelInput->EditID1()->selectAll();
     MemoryPages::releaseFreeHeap();
 }
 
@@ -737,12 +724,12 @@ bool TMainForm::handleDialogKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         QWidget *focus = QApplication::focusWidget();
-        if (focus == ui->EditID1) {
-            ui->ProductList->setFocus(Qt::TabFocusReason);
+        if (focus == ui->PanelInput->EditID1()) {
+            ui->PanelClient->ProductList()->setFocus(Qt::TabFocusReason);
             return true;
         }
-        if (focus == ui->ProductList) {
-            ui->EditID1->setFocus(Qt::TabFocusReason);
+        if (focus == ui->PanelClient->ProductList()) {
+            ui->PanelInput->EditID1()->setFocus(Qt::TabFocusReason);
             return true;
         }
         return false;
@@ -845,9 +832,9 @@ void TMainForm::SaveFormStatus()
     m_shell->SaveSettings(store);
     m_deliveryDates->save();
     listLayout->save();
-    store.WriteString(QStringLiteral("LastID1"), ui->EditID1->text());
-    store.WriteString(QStringLiteral("LastID2"), ui->EditID2->text());
-    store.WriteString(QStringLiteral("LastX"), ui->Edit_X->text());
+    store.WriteString(QStringLiteral("LastID1"), ui->PanelInput->EditID1()->text());
+    store.WriteString(QStringLiteral("LastID2"), ui->PanelInput->EditID2()->text());
+    store.WriteString(QStringLiteral("LastX"), ui->PanelInput->Edit_X()->text());
     if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
         partNo && !partNo->text().isEmpty())
         store.WriteString(QStringLiteral("LastPartNo"), partNo->text());
@@ -873,25 +860,14 @@ void TMainForm::RunActionOnReturn()
         m_shell->RunActionOnReturn();
 }
 
-void TMainForm::ShowProductInformation(bool keepCustNo)
-{
-    if (!m_productInfo)
-        return;
-    m_productInfo->ShowProductInformation(keepCustNo);
-    if (history)
-        history->EnableTimerHistory();
-    if (browse) // a typed search may have shown the whole list again
-        browse->ShowVisibleNodeCount();
-}
-
 QuickStartCommand::Values TMainForm::quickStartValues() const
 {
     const auto labelText = [this](const char *name) {
         const auto *label = findChild<QLabel *>(QLatin1StringView(name));
         return label ? label->text() : QString();
     };
-    return {labelText("LabelPartNo"), labelText("LabelTypeCode"), ui->EditID1->text(),
-            ui->EditID2->text(), m_ctx->ExeDir};
+    return {labelText("LabelPartNo"), labelText("LabelTypeCode"), ui->PanelInput->EditID1()->text(),
+            ui->PanelInput->EditID2()->text(), m_ctx->ExeDir};
 }
 
 void TMainForm::UpdateNoOfItemsInPartsList()
@@ -969,7 +945,7 @@ ShownProduct TMainForm::shownProduct() const
         const auto *l = findChild<QLabel *>(QLatin1String(name));
         return l ? l->text() : QString();
     };
-    return {label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
+    return {label("LabelPartNo"), label("LabelTypeCode"), ui->PanelInput->EditID1()->text(),
             productInfo->GetEditID2IfVisible(QString())};
 }
 
@@ -995,6 +971,16 @@ bool TMainForm::detailAreaEnlarged() const
     // that field is shown.
     int needed = ui->PanelSubTop->minimumHeight();
     if (m_ctx->TopPanelExpanded)
-        needed += ui->EditID2->height();
+        needed += ui->PanelInput->EditID2()->height();
     return ui->PanelSubTop->height() > needed;
+}
+
+SearchBar &TMainForm::searchBar() const
+{
+    return *ui->PanelInput;
+}
+
+ProductListPanel &TMainForm::productListPanel() const
+{
+    return *ui->PanelClient;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ProgramWindows.h"
-#include "catalogue/ProductDisplay.h"
 #include "catalogue/SearchHistory.h"
 #include "partslist/ListRowSources.h"
 #include "productinfo/PictureSurroundings.h"
@@ -20,6 +19,9 @@ class AddOnController;
 class CatalogueView;
 class HistoryController;
 class ProductListLayout;
+class ProductListPanel;
+class SearchBar;
+class SearchInputController;
 class CredentialStore;
 class ClipboardMonitorController;
 class CopyAllController;
@@ -52,7 +54,6 @@ class MainForm;
 // controllers of the subsystems' ui/ folders and forwards the window's events to them; the
 // behaviour of each group lives in its controller.
 class TMainForm : public QMainWindow,
-                  public ProductDisplay,
                   public ShownValues,
                   public PictureSurroundings,
                   public ShownProductSource,
@@ -75,6 +76,12 @@ public:
     ProductListLayout *listLayout = nullptr;    // column widths, order and zoom of the list
     ShellController *shell() const { return m_shell; }
     AddOnController *addOnFiles = nullptr; // the customer add-on files of the data folder
+    // The catalogue's groups: the search fields, the list panel, the search input and the
+    // clipboard monitor.
+    SearchBar &searchBar() const;
+    ProductListPanel &productListPanel() const;
+    SearchInputController *searchInput() const { return m_search; }
+    ClipboardMonitorController *clipboardMonitor() const { return m_clipboard; }
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
@@ -100,8 +107,6 @@ public:
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
-    // Forwards to the controllers, for the groups and tests that call them by these names.
-    void ShowProductInformation(bool keepCustNo) override;
     // The values the quick-start buttons fill in.
     QuickStartCommand::Values quickStartValues() const override;
     // The chosen customer key's pictures and the size of the detail area, for the pictures.
@@ -173,5 +178,6 @@ private:
     DeliveryDateController *m_deliveryDates = nullptr;
     DocumentsController *m_documents = nullptr;
     ClipboardMonitorController *m_clipboard = nullptr;
+    SearchInputController *m_search = nullptr;
     CopyAllController *m_copyAll = nullptr;
 };

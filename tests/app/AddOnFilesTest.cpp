@@ -543,10 +543,10 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
     // DSBG-32-150-PPVA copied from elsewhere, then a new key for it.
     ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(
         QStringLiteral("DSBG-32-150-PPVA"), true, false));
-    form.ShowProductInformation(false);
+    form.catalogueView->ShowProductInformation(false);
     ASSERT_EQ(typeCode->text(), QStringLiteral("DSBG-32-150-PPVA"));
     panel->CustNoCB->setCurrentIndex(-1);
-    const QAbstractItemModel *columns = form.ui->ProductList->model();
+    const QAbstractItemModel *columns = form.productListPanel().ProductList()->model();
     panel->runDialog = [&](QDialog &d) {
         auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
         EXPECT_EQ(f.EditCustID1->text(), QStringLiteral("DSBG-32-150-PPVA"));
@@ -586,7 +586,7 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
     panel->BtnAddToAddSearchKeyClick();
 
     // The key of stroke 100, chosen while several rows are selected.
-    QTreeView *view = form.ui->ProductList;
+    QTreeView *view = form.productListPanel().ProductList();
     view->selectionModel()->select(
         QItemSelection(view->model()->index(0, 0), view->model()->index(2, 1)),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -596,8 +596,8 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
     panel->CustNoCB->setCurrentIndex(2);
     Q_EMIT panel->CustNoCB->activated(2);
     EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
-    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("DSBG-32-100-PPVA"));
-    EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("100"));
+    EXPECT_EQ(form.searchBar().EditID1()->text(), QStringLiteral("DSBG-32-100-PPVA"));
+    EXPECT_EQ(form.searchBar().Edit_X()->text(), QStringLiteral("100"));
     EXPECT_EQ(typeCode->text(), QStringLiteral("DSBG-32-100-PPVA"));
     EXPECT_FALSE(form.windowTitle().contains(u"150")) << qPrintable(form.windowTitle());
     form.close();
@@ -694,7 +694,7 @@ TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNam
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Point Overflow in AdditionalInformation2.TXT"),
                                   QStringLiteral("Point Overflow in AdditionalInformation3.TXT")}));
 
-    QTreeView *view = form.ui->ProductList;
+    QTreeView *view = form.productListPanel().ProductList();
     EXPECT_FALSE(view->isColumnHidden(5)); // file 1
     EXPECT_TRUE(view->isColumnHidden(6));  // file 2
     EXPECT_TRUE(view->isColumnHidden(7));  // file 3
@@ -737,8 +737,8 @@ TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
     for (const auto &c : cases) {
         RealInput::copyInAnotherProgram(QString::fromLatin1(c.copied));
         EXPECT_EQ(panel->CustNoCB->currentText(), QString::fromLatin1(c.box)) << c.copied;
-        EXPECT_EQ(form.ui->EditID1->text(), QString::fromLatin1(c.id1)) << c.copied;
-        EXPECT_EQ(form.ui->EditID2->text(), QString::fromLatin1(c.id2)) << c.copied;
+        EXPECT_EQ(form.searchBar().EditID1()->text(), QString::fromLatin1(c.id1)) << c.copied;
+        EXPECT_EQ(form.searchBar().EditID2()->text(), QString::fromLatin1(c.id2)) << c.copied;
         EXPECT_EQ(partNo->text(), QString::fromLatin1(c.shown)) << c.copied;
     }
     form.close();

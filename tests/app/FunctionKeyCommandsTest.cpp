@@ -208,7 +208,7 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
     const int configurable = rowOfKind("F");
     ASSERT_GE(configurable, 0);
     main->findChild<CatalogueView *>()->Focus_and_Select_Node(configurable);
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     ConfigurationController::of(*main)->inform = [this](const QString &, const QString &text) {
         messages << text;
     };
@@ -267,8 +267,8 @@ TEST_F(FunctionKeyCommands, CopyAllOfSeveralProductsAsksItsDialog)
     for (const auto &c : cases) {
         asked = 0;
         selectCatalogueProducts(c.products);
-        main->ui->EditID1->clear();
-        main->ui->EditID2->clear();
+        main->searchBar().EditID1()->clear();
+        main->searchBar().EditID2()->clear();
         press(89);
         EXPECT_EQ(asked, c.asked) << c.products;
     }

@@ -218,7 +218,7 @@ TEST_F(MainWindowCommands, TheEmptyPanelHasNoPictureToEnlargeOrCopy)
     ASSERT_FALSE(PicturePanels::pictureOf(photo).isNull());
 
     form->catalogueView->clearSelection();
-    form->ShowProductInformation(false);
+    form->catalogueView->ShowProductInformation(false);
     EXPECT_TRUE(label("LabelPartNo")->text().isEmpty());
     EXPECT_TRUE(PicturePanels::pictureOf(photo).isNull());
     QTest::mouseClick(photo, Qt::LeftButton);

@@ -35,8 +35,8 @@ protected:
         form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("0815"));
         form->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))
             ->setText(QStringLiteral("ADN-20"));
-        form->ui->EditID1->setText(QStringLiteral("ADN-20-10-A-P-A"));
-        form->ui->EditID2->setVisible(false); // one-line ID code
+        form->searchBar().EditID1()->setText(QStringLiteral("ADN-20-10-A-P-A"));
+        form->searchBar().EditID2()->setVisible(false); // one-line ID code
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 

@@ -430,7 +430,7 @@ TEST_F(MainWindowDocuments, HeldDocumentListNeverOpensForTheNextProduct)
     click("BtnDocumentation");
     ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(documents->isWaiting());
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     EXPECT_FALSE(documents->isWaiting());
     EXPECT_TRUE(recorder->opened.empty());
 }

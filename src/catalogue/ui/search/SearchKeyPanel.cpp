@@ -7,13 +7,12 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
-#include "catalogue/ui/search/SearchInputController.h"
+#include "catalogue/ui/search/SearchBar.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
-#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -47,12 +46,12 @@ void setBackground(QWidget *w, const QColor &c)
 }
 } // namespace
 
-SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                               ProductDisplay &display, TAdd2AdditionalSearchKeyForm &dialog)
-    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_display(display), m_dialog(&dialog)
+SearchKeyPanel::SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
+                               TAdd2AdditionalSearchKeyForm &dialog)
+    : QObject(&window), m_catalogue(catalogue), m_display(display), m_dialog(&dialog)
 {
     setObjectName(QStringLiteral("SearchKeyPanel"));
-    PanelAddSearchKey = new QWidget(ui.PanelInput);
+    PanelAddSearchKey = new QWidget(&catalogue.searchBar());
     PanelAddSearchKey->setObjectName(QStringLiteral("PanelAddSearchKey"));
     auto *column = new QVBoxLayout(PanelAddSearchKey);
     column->setContentsMargins(2, 2, 2, 2);
@@ -81,8 +80,8 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
     column->addWidget(LabelAddSearchKeyMark);
     column->addStretch();
     // Under the input fields: beside them it widened the window past the screens users start on.
-    if (auto *grid = qobject_cast<QGridLayout *>(ui.PanelInput->layout()))
-        grid->addWidget(PanelAddSearchKey, grid->rowCount(), 0, 1, grid->columnCount());
+    QGridLayout *grid = catalogue.searchBar().layoutInput();
+    grid->addWidget(PanelAddSearchKey, grid->rowCount(), 0, 1, grid->columnCount());
     PanelAddSearchKey->hide();
 
     // Three columns split at "|", with a line after the first two.
@@ -169,7 +168,8 @@ void SearchKeyPanel::CustNoCBChange(int index)
     m_catalogue.multiSelect()->leave();
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
-        m_ui.EditID1->setText(k.ID1.isEmpty() ? controlCaption("LabelTypeCode") : k.ID1);
+        m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? controlCaption("LabelTypeCode")
+                                                                   : k.ID1);
         m_display.ShowProductInformation(true);
         CustNoCB->setCurrentIndex(index);
         return;
@@ -177,16 +177,15 @@ void SearchKeyPanel::CustNoCBChange(int index)
     const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     const int found = m_catalogue.currentRow();
     // A key without ID code stands for the product as the list names it.
-    m_ui.EditID1->setText(!k.ID1.isEmpty() || found < 0 ? k.ID1
-                                                        : list->row(found).TYPE_.toString());
-    m_ui.EditID2->setText(k.ID2);
-    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
+    m_catalogue.searchBar().EditID1()->setText(
+        !k.ID1.isEmpty() || found < 0 ? k.ID1 : list->row(found).TYPE_.toString());
+    m_catalogue.searchBar().EditID2()->setText(k.ID2);
+    m_catalogue.searchBar().Edit_X()->setText(Stroke::GetXLengthFromType(k.ID1));
     // A configurable product: the key's own variant row, when the list has one.
     if (found >= 0 && list->row(found).BTN_ == u"F") {
         m_catalogue.clearSelection();
         if (!k.ID2.isEmpty()) {
-            if (auto *search = SearchInputController::of(*PanelAddSearchKey->window()))
-                search->input().FindAndFocusIDCodeInProductList(k.ID1 + u'|' + k.ID2);
+            Q_EMIT idCodeSearchRequested(k.ID1 + u'|' + k.ID2);
         } else {
             m_catalogue.FindAndFocusItemInProductList(k.ID1, false, true);
         }
@@ -209,7 +208,7 @@ void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
         return;
-    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
+    auto *label = PanelAddSearchKey->window()->findChild<TLnkLabel *>(
         QStringLiteral("LnkLabelAddSearchKeyDocu"));
     if (!label)
         return;
@@ -224,7 +223,7 @@ void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
         return;
-    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
+    auto *label = PanelAddSearchKey->window()->findChild<TLnkLabel *>(
         QStringLiteral("LnkLabelAddSearchKeyDocu"));
     if (!label)
         return;
@@ -272,10 +271,13 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         w->setVisible(special);
     f.EditKavroPartNo->setText(row.PARTNO_);
     // The shown type code: a stroke product's carries its stroke, not the row's template.
-    f.EditCustID1->setText(configurable ? m_ui.EditID1->text() : controlCaption("LabelTypeCode"));
-    f.EditCustID2->setText(m_ui.EditID2->isVisible() ? m_ui.EditID2->text() : QString());
-    f.EditCustID2->setVisible(m_ui.EditID2->isVisible());
-    f.LabelCustID2->setVisible(m_ui.EditID2->isVisible());
+    f.EditCustID1->setText(configurable ? m_catalogue.searchBar().EditID1()->text()
+                                        : controlCaption("LabelTypeCode"));
+    f.EditCustID2->setText(m_catalogue.searchBar().EditID2()->isVisible()
+                               ? m_catalogue.searchBar().EditID2()->text()
+                               : QString());
+    f.EditCustID2->setVisible(m_catalogue.searchBar().EditID2()->isVisible());
+    f.LabelCustID2->setVisible(m_catalogue.searchBar().EditID2()->isVisible());
     const QString description =
         m_data->searchKeys ? m_data->searchKeys->AdditionalSearchDescription : QString();
     f.LabelCustPartNo->setText(description);
@@ -288,7 +290,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.LabelLinkToDocumentation->setText(controlCaption("BtnDocumentation"));
     f.LabelPhoto->setText(controlCaption("LabelPhoto"));
     f.LabelSymbol->setText(controlCaption("LabelSymbol"));
-    const QAbstractItemModel *columns = m_ui.ProductList->model();
+    const QAbstractItemModel *columns = m_catalogue.productListView().model();
     const QString typeHeader = columns->headerData(1, Qt::Horizontal).toString();
     f.LabelKavroPartNo->setText(u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
     f.LabelCustID1->setText(configurable ? QStringLiteral("Kavro ID1")
@@ -410,11 +412,11 @@ void SearchKeyPanel::select(int index)
         return;
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     CustNoCB->setCurrentIndex(index);
-    m_ui.EditID1->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
+    m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
     // A key without a second code empties the field: an earlier key's code would go with this
     // key's product into lists and links.
-    m_ui.EditID2->setText(k.ID2);
-    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
+    m_catalogue.searchBar().EditID2()->setText(k.ID2);
+    m_catalogue.searchBar().Edit_X()->setText(Stroke::GetXLengthFromType(k.ID1));
 }
 
 const AddOn::TAddSearchKey *SearchKeyPanel::pictureKey() const

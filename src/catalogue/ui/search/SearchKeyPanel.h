@@ -20,10 +20,6 @@ class TComboBox;
 class TAdd2AdditionalSearchKeyForm;
 class QDialog;
 
-namespace Ui {
-class MainForm;
-}
-
 // The customer search-key panel beside the input: the legend, the key box in three columns, the
 // button of the search-key dialog and the documentation button. Shown only when a search-key
 // file was read.
@@ -32,8 +28,8 @@ class SearchKeyPanel : public QObject, public CustomerKeySource {
 public:
     // dialog: the search-key dialog, which the main window makes before its groups and frees at
     // its close.
-    SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                   ProductDisplay &display, TAdd2AdditionalSearchKeyForm &dialog);
+    SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
+                   TAdd2AdditionalSearchKeyForm &dialog);
 
     // Builds the panel for the loaded files of folder; without a key file the panel stays hidden.
     void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
@@ -65,13 +61,17 @@ public:
     QPushButton *BtnAdditionalSearchDocumentation = nullptr;
     QAction *Copy_AdditionalSearchLink = nullptr; // the button's link menu
 
+Q_SIGNALS:
+    // A configurable product's key names its variant by both ID codes ("ID1|ID2"): the search
+    // input focuses that variant's row.
+    void idCodeSearchRequested(const QString &idCodes);
+
 private:
     // The caption of a label or button of the main window, by name.
     QString controlCaption(const char *name) const;
     QString settingsOkCaption() const;
     QString settingsHint() const; // the restart notice
 
-    Ui::MainForm &m_ui;
     CatalogueView &m_catalogue;
     ProductDisplay &m_display;
     QPointer<TAdd2AdditionalSearchKeyForm> m_dialog;

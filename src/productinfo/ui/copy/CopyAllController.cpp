@@ -99,7 +99,7 @@ CopyAllController::CopyAllController(QWidget &window, Ui::MainForm &ui, ProductI
         connect(multi, &QAbstractButton::clicked, this, &CopyAllController::copyAll);
     // Ctrl+C in the product list is the details menu's copy of the selected products, never a
     // copy of the cell under the cursor.
-    ui.ProductList->installEventFilter(this);
+    ui.PanelClient->ProductList()->installEventFilter(this);
 }
 
 CopyAllController::~CopyAllController() = default;
@@ -263,11 +263,11 @@ TableLinkContext CopyAllController::linkContext() const
         c.focused.kind = row.BTN_;
         c.focused.quantity = row.PACKINGUNIT_;
     }
-    c.focused.id1 = m_ui.EditID1->text();
-    c.focused.id2 = m_ui.EditID2->text();
-    c.focused.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
-    c.focused.stroke = m_ui.Edit_X->text();
-    c.focused.strokeShown = m_ui.Edit_X->isVisibleTo(&m_window);
+    c.focused.id1 = m_ui.PanelInput->EditID1()->text();
+    c.focused.id2 = m_ui.PanelInput->EditID2()->text();
+    c.focused.id2Visible = m_ui.PanelInput->EditID2()->isVisibleTo(&m_window);
+    c.focused.stroke = m_ui.PanelInput->Edit_X()->text();
+    c.focused.strokeShown = m_ui.PanelInput->Edit_X()->isVisibleTo(&m_window);
     if (const QString typed = controlText(m_window, "EditNo"); !typed.isEmpty())
         c.focused.quantity = typed;
     return c;
@@ -330,8 +330,10 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
 
     using Target = OfficeHandOver::Target;
     if (single) {
-        const QString id1 = m_ui.EditID1->text();
-        const QString id2 = m_ui.EditID2->isVisibleTo(&m_window) ? m_ui.EditID2->text() : QString();
+        const QString id1 = m_ui.PanelInput->EditID1()->text();
+        const QString id2 = m_ui.PanelInput->EditID2()->isVisibleTo(&m_window)
+                                ? m_ui.PanelInput->EditID2()->text()
+                                : QString();
         if (!id1.isEmpty() || !id2.isEmpty()) {
             m_last = {{}, id1 + id2};
             m_copies.writer().CopyTextToClipboard(id1 + id2, MonitorMark::Ignored);
@@ -374,7 +376,7 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
 
 bool CopyAllController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui.ProductList &&
+    if (watched == m_ui.PanelClient->ProductList() &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
         static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
         // Claimed before any shortcut of the window, then taken from the view's own handling.
@@ -406,7 +408,7 @@ void CopyAllController::CopyA4Click()
                     rows.push_back(r);
         m_catalogue.selectAlso(rows);
     }
-    for (QLineEdit *field : {m_ui.EditID1, m_ui.EditID2})
+    for (QLineEdit *field : {m_ui.PanelInput->EditID1(), m_ui.PanelInput->EditID2()})
         if (field->hasFocus()) {
             if (field->hasSelectedText())
                 m_copies.writer().CopyFieldSelection(field->selectedText());

@@ -337,9 +337,9 @@ DetailValues CopyController::values() const
     h.partNo = labelText(m_window, {"LabelPartNo"});
     h.typeCode = labelText(m_window, {"LabelTypeCode"});
     h.description = labelText(m_window, {"LabelDESCRIPTION"});
-    h.id1 = m_ui.EditID1->text();
-    h.id2 = m_ui.EditID2->text();
-    h.id2Visible = m_ui.EditID2->isVisibleTo(&m_window);
+    h.id1 = m_ui.PanelInput->EditID1()->text();
+    h.id2 = m_ui.PanelInput->EditID2()->text();
+    h.id2Visible = m_ui.PanelInput->EditID2()->isVisibleTo(&m_window);
     h.strokeTypeCode = h.typeCode;
     h.catalogueLink = linkOf(&m_window, "LabelSearch");
     if (const auto row = m_panel.focusedRow())
@@ -411,7 +411,7 @@ QString CopyController::caption(LinkKind kind) const
         return QString(controlHint(m_window, "BtnCompareMulti")).remove(u'&') + u' ' + joined;
     }
     case LinkKind::Search:
-        return m_ui.EditID1->placeholderText();
+        return m_ui.PanelInput->EditID1()->placeholderText();
     case LinkKind::OnlineSearchFor:
         return labelText(m_window, {"LabelSearchSP"});
     default:

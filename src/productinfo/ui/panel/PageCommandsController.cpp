@@ -111,8 +111,8 @@ PageCommandsController::PageCommandsController(QMainWindow &window, Ui::MainForm
             [this] { busy([this] { m_panel.ButtonSearchClick(); }); });
 
     // The product search label shows its caption (the language's "Search") and opens its link.
-    ui.LabelSearch->setText(QStringLiteral("Search"));
-    ui.LabelSearch->setCursor(Qt::PointingHandCursor);
+    ui.PanelInput->LabelSearch()->setText(QStringLiteral("Search"));
+    ui.PanelInput->LabelSearch()->setCursor(Qt::PointingHandCursor);
 
     // The outdated-product bar leads to the online search for the product.
     if (auto *outdated = window.findChild<QLabel *>(QStringLiteral("PanelOutdatedProducts"))) {

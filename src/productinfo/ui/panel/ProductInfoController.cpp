@@ -254,15 +254,13 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
     if (CopyController *copy = CopyController::of(m_window))
         pictures->clipboard = &copy->writer();
     // The product list's thumbnail column, only with the picture pack.
-    if (ProductListDelegate *painter =
-            ProductListDelegate::of(m_window.findChild<QTreeView *>(QStringLiteral("ProductList"))))
-        painter->setThumbnailSource(
-            pictures->localPackAvailable()
-                ? ProductListDelegate::ThumbnailSource(
-                      [pictures = QPointer(pictures)](const TListData &row, int side) {
-                          return pictures ? pictures->LoadThumbnailPhoto(row, side) : QImage();
-                      })
-                : ProductListDelegate::ThumbnailSource());
+    m_catalogue.listPainter().setThumbnailSource(
+        pictures->localPackAvailable()
+            ? ProductListDelegate::ThumbnailSource(
+                  [pictures = QPointer(pictures)](const TListData &row, int side) {
+                      return pictures ? pictures->LoadThumbnailPhoto(row, side) : QImage();
+                  })
+            : ProductListDelegate::ThumbnailSource());
 }
 
 void ProductInfoController::releasePictures()
@@ -280,7 +278,8 @@ void ProductInfoController::ShowProductInformation(bool keepCustNo)
 void ProductInfoController::UpdateTopSplitterMinSize()
 {
     Ui::MainForm *ui = &m_ui;
-    const int min = 132 + (m_flags.TopPanelExpanded ? ui->EditID2->sizeHint().height() : 0);
+    const int min =
+        132 + (m_flags.TopPanelExpanded ? ui->PanelInput->EditID2()->sizeHint().height() : 0);
     // Never less than the detail panel needs for its texts and wrapped buttons.
     const int panel = ui->PanelSubTop->layout()->minimumSize().height();
     const int needed = qMax(min, panel);
