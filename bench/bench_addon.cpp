@@ -5,6 +5,7 @@
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "ui_MainForm.h"
 
@@ -105,7 +106,8 @@ static void BM_KeyBoxFill(benchmark::State &state)
     MultiSelectPanel multi(window, *ui.PanelSubTop, {});
     CatalogueView catalogue(window, *ui.PanelInput, *ui.PanelClient, multi, {});
     TAdd2AdditionalSearchKeyForm dialog(&window);
-    SearchKeyPanel panel(window, catalogue, catalogue, dialog);
+    DesktopPrompts prompts(&window); // nothing is asked while the box fills
+    SearchKeyPanel panel(window, catalogue, catalogue, dialog, prompts);
     auto data = std::make_shared<AddOn::Data>();
     data->searchKeys.emplace();
     for (int i = 0; i < 10000; ++i)

@@ -395,10 +395,10 @@ void TMainForm::buildControllers()
                                              {&searchBar, ui->PanelDetail, ui->PanelPhoto});
     catalogueView = new CatalogueView(*this, searchBar, listPanel, *multiSelect,
                                       {store, c.options.get(), c.Language});
-    auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *catalogueView, *catalogueView,
-                                                         *windows().Add2AdditionalSearchKeyForm);
+    auto *searchKeys = m_searchKeys = new SearchKeyPanel(
+        *this, *catalogueView, *catalogueView, *windows().Add2AdditionalSearchKeyForm, prompts());
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
-    new EncipherCommands(*this);
+    new EncipherCommands(*this, prompts());
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
     if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))

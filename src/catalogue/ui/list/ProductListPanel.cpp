@@ -106,8 +106,7 @@ ProductListPanel::ProductListPanel(QWidget *parent) : QWidget(parent)
         button->setVisible(false);
         f.BtnFilterProductList[std::size_t(n - 1)] = button;
     }
-    f.BtnFilterByAddSearchKey =
-        filterButton(bar, "BtnFilterByAddSearchKey", tr("Keys"), QString());
+    f.BtnFilterByAddSearchKey = filterButton(bar, "BtnFilterByAddSearchKey", tr("Keys"), QString());
     f.BtnFilterByAddSearchKey->setVisible(false);
     for (int n = 1; n <= 9; ++n) {
         auto *panel = new QWidget(onHeader);

@@ -11,6 +11,7 @@
 #include "foundation/ClipboardAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 
@@ -24,7 +25,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -47,8 +47,9 @@ void setBackground(QWidget *w, const QColor &c)
 } // namespace
 
 SearchKeyPanel::SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
-                               TAdd2AdditionalSearchKeyForm &dialog)
-    : QObject(&window), m_catalogue(catalogue), m_display(display), m_dialog(&dialog)
+                               TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts)
+    : QObject(&window), m_catalogue(catalogue), m_display(display), m_prompts(prompts),
+      m_dialog(&dialog)
 {
     setObjectName(QStringLiteral("SearchKeyPanel"));
     PanelAddSearchKey = new QWidget(&catalogue.searchBar());
@@ -118,10 +119,6 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, CatalogueView &catalogue, Produc
             });
     connect(BtnAddToAddSearchKey, &QToolButton::clicked, this,
             &SearchKeyPanel::BtnAddToAddSearchKeyClick);
-    runDialog = [](QDialog &d) { return d.exec(); };
-    showError = [this](const QString &text) {
-        QMessageBox::warning(PanelAddSearchKey->window(), QStringLiteral("Information"), text);
-    };
 }
 
 void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QString &folder)
@@ -323,7 +320,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     }
     f.ButtonAdd->setEnabled(false);
 
-    if (runDialog(f) != QDialog::Accepted)
+    if (m_prompts.exec(f) != QDialog::Accepted)
         return;
     // The dialog writes this one name, whichever "AdditionalSearchkey*.txt" the start read.
     const QString keyFile = m_folder + QStringLiteral("AdditionalSearchkey.txt");
@@ -344,8 +341,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
             keyFile, out, editing ? std::optional<QString>(k.CustPartNo) : std::nullopt);
         // A failed write ends the command: no filter file is changed after it.
         if (!w.ok) {
-            if (showError)
-                showError(w.error);
+            m_prompts.warning(QStringLiteral("Information"), w.error);
             return;
         }
     }
@@ -360,8 +356,8 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
         if (w.ok)
             m_catalogue.listForVisibility()->setFilterFlag(r, n - 1, checked);
-        else if (showError)
-            showError(w.error);
+        else
+            m_prompts.warning(QStringLiteral("Information"), w.error);
     }
 }
 

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
 class QAction;
 
 class CatalogueView;
@@ -18,7 +16,7 @@ class QToolButton;
 class QWidget;
 class TComboBox;
 class TAdd2AdditionalSearchKeyForm;
-class QDialog;
+class UserPrompts;
 
 // The customer search-key panel beside the input: the legend, the key box in three columns, the
 // button of the search-key dialog and the documentation button. Shown only when a search-key
@@ -28,8 +26,9 @@ class SearchKeyPanel : public QObject, public CustomerKeySource {
 public:
     // dialog: the search-key dialog, which the main window makes before its groups and frees at
     // its close.
+    // prompts: runs the dialog and shows a failed write.
     SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
-                   TAdd2AdditionalSearchKeyForm &dialog);
+                   TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts);
 
     // Builds the panel for the loaded files of folder; without a key file the panel stays hidden.
     void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
@@ -48,10 +47,6 @@ public:
     // The chosen key when it may bring its own pictures: the panel is shown and an entry after
     // the first is chosen (the first never supplies one). Null otherwise.
     const AddOn::TAddSearchKey *pictureKey() const;
-
-    // Replaceable for tests: runs the dialog modally, and shows a failed write.
-    std::function<int(QDialog &)> runDialog;
-    std::function<void(const QString &)> showError;
 
     QWidget *PanelAddSearchKey = nullptr;
     TComboBox *CustNoCB = nullptr;
@@ -74,6 +69,7 @@ private:
 
     CatalogueView &m_catalogue;
     ProductDisplay &m_display;
+    UserPrompts &m_prompts;
     QPointer<TAdd2AdditionalSearchKeyForm> m_dialog;
     std::vector<AddOn::TAddSearchKey> m_keys;
     std::shared_ptr<const AddOn::Data> m_data;
