@@ -1,7 +1,9 @@
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/ProductDisplay.h"
+#include "catalogue/SearchHistory.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
@@ -107,7 +109,12 @@ static void BM_KeyBoxFill(benchmark::State &state)
     CatalogueView catalogue(window, *ui.PanelInput, *ui.PanelClient, multi, {});
     TAdd2AdditionalSearchKeyForm dialog(&window);
     DesktopPrompts prompts(&window); // nothing is asked while the box fills
-    SearchKeyPanel panel(window, catalogue, catalogue, dialog, prompts);
+    struct NothingShown : ShownProductSource {
+        ShownProduct shownProduct() const override { return {}; }
+    } shown;
+    TLnkLabel docuLink;
+    SearchKeyPanel panel(window, catalogue, catalogue, dialog, prompts,
+                         {shown, docuLink, *ui.PanelClient->filterControls().legend});
     auto data = std::make_shared<AddOn::Data>();
     data->searchKeys.emplace();
     for (int i = 0; i < 10000; ++i)

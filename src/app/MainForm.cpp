@@ -395,14 +395,15 @@ void TMainForm::buildControllers()
                                              {&searchBar, ui->PanelDetail, ui->PanelPhoto});
     catalogueView = new CatalogueView(*this, searchBar, listPanel, *multiSelect,
                                       {store, c.options.get(), c.Language});
-    auto *searchKeys = m_searchKeys = new SearchKeyPanel(
-        *this, *catalogueView, *catalogueView, *windows().Add2AdditionalSearchKeyForm, prompts());
-    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
-    new EncipherCommands(*this, prompts());
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
-    if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))
-        searchBar.shareRoomWithStroke(*strokePanel);
+    auto *searchKeys = m_searchKeys = new SearchKeyPanel(
+        *this, *catalogueView, *catalogueView, *windows().Add2AdditionalSearchKeyForm, prompts(),
+        {*productInfo, productInfo->searchKeyDocumentationLink(),
+         *listPanel.filterControls().legend, c.Language});
+    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
+    new EncipherCommands(*this, prompts());
+    searchBar.shareRoomWithStroke(productInfo->strokeRow());
     auto *search = m_search = new SearchInputController(
         *this, searchBar, *listPanel.ProductList(), c, *c.webClient, store, c.options.get(),
         c.Language, *catalogueView, *catalogueView, *m_productInfo);
@@ -485,7 +486,7 @@ void TMainForm::buildControllers()
         else
             m_shell->layout()->ButtonZoomMinusClick();
     });
-    history = new HistoryController(*this, *catalogueView, store, *this, search->input());
+    history = new HistoryController(*this, *catalogueView, store, *productInfo, search->input());
     // The one route that shows a product: first the detail panel, then the history's timer, then
     // the category count (a typed search may have shown the whole list again).
     connect(catalogueView, &CatalogueView::productChosen, m_productInfo,
@@ -937,16 +938,6 @@ void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
                                 std::function<void(const QString &)> done)
 {
     m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
-}
-
-ShownProduct TMainForm::shownProduct() const
-{
-    const auto label = [this](const char *name) {
-        const auto *l = findChild<QLabel *>(QLatin1String(name));
-        return l ? l->text() : QString();
-    };
-    return {label("LabelPartNo"), label("LabelTypeCode"), ui->PanelInput->EditID1()->text(),
-            productInfo->GetEditID2IfVisible(QString())};
 }
 
 void TMainForm::refillQuickDataSheet(const TListData &row)

@@ -56,7 +56,6 @@ class MainForm;
 class TMainForm : public QMainWindow,
                   public ShownValues,
                   public PictureSurroundings,
-                  public ShownProductSource,
                   public ListRowSources {
     Q_OBJECT
 public:
@@ -113,8 +112,6 @@ public:
     QString customerPictureFile(PictureKind kind, const TListData &row) const override;
     bool detailAreaEnlarged() const override;
     void refillQuickDataSheet(const TListData &row) override;
-    // What the history records when the input has rested.
-    ShownProduct shownProduct() const override;
     void restartProgram() override;
     // The rows of the parts-list exports: the pictures, QR codes, quick data and delivery dates
     // of the main window's controllers.

@@ -3,8 +3,10 @@
 #include "catalogue/AddOnWriter.h"
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/SearchHistory.h"
 #include "catalogue/Stroke.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ColourLegend.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchBar.h"
@@ -14,10 +16,10 @@
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
+#include "shell/InterfaceLanguage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -47,9 +49,11 @@ void setBackground(QWidget *w, const QColor &c)
 } // namespace
 
 SearchKeyPanel::SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
-                               TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts)
+                               TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts,
+                               SearchKeyPanelPeers peers)
     : QObject(&window), m_catalogue(catalogue), m_display(display), m_prompts(prompts),
-      m_dialog(&dialog)
+      m_shown(peers.shown), m_docuLink(peers.docuLink), m_legend(peers.legend),
+      m_language(peers.language), m_dialog(&dialog)
 {
     setObjectName(QStringLiteral("SearchKeyPanel"));
     PanelAddSearchKey = new QWidget(&catalogue.searchBar());
@@ -165,7 +169,7 @@ void SearchKeyPanel::CustNoCBChange(int index)
     m_catalogue.multiSelect()->leave();
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
-        m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? controlCaption("LabelTypeCode")
+        m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? m_shown.shownProduct().typeCode
                                                                    : k.ID1);
         m_display.ShowProductInformation(true);
         CustNoCB->setCurrentIndex(index);
@@ -190,14 +194,9 @@ void SearchKeyPanel::CustNoCBChange(int index)
     m_display.ShowProductInformation(true);
 }
 
-QString SearchKeyPanel::controlCaption(const char *name) const
+QString SearchKeyPanel::languageText(int line) const
 {
-    const QWidget *w = PanelAddSearchKey->window()->findChild<QWidget *>(QLatin1String(name));
-    if (const auto *label = qobject_cast<const QLabel *>(w))
-        return label->text();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
-        return button->text();
-    return {};
+    return m_language ? m_language->texts().line(line) : QString();
 }
 
 void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
@@ -205,10 +204,7 @@ void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
         return;
-    auto *label = PanelAddSearchKey->window()->findChild<TLnkLabel *>(
-        QStringLiteral("LnkLabelAddSearchKeyDocu"));
-    if (!label)
-        return;
+    TLnkLabel *label = &m_docuLink;
     label->setLink({});
     label->setLink(m_keys[std::size_t(i)].DocuLink);
     if (!label->Link().isEmpty())
@@ -220,10 +216,7 @@ void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
         return;
-    auto *label = PanelAddSearchKey->window()->findChild<TLnkLabel *>(
-        QStringLiteral("LnkLabelAddSearchKeyDocu"));
-    if (!label)
-        return;
+    TLnkLabel *label = &m_docuLink;
     label->setLink({});
     label->setLink(m_keys[std::size_t(i)].DocuLink);
     // Marked as the program's own copy: the clipboard search leaves it alone.
@@ -253,9 +246,9 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.ButtonTestURL->setEnabled(editing && !k.DocuLink.isEmpty());
 
     const bool configurable = row.BTN_ == u"F";
-    const QWidget *stroke =
-        PanelAddSearchKey->window()->findChild<QWidget *>(QStringLiteral("Panel_XLength"));
-    const bool special = configurable || (stroke && stroke->isVisible());
+    // The stroke field shows with the detail panel's stroke row.
+    const bool strokeShown = m_catalogue.searchBar().Edit_X()->isVisible();
+    const bool special = configurable || strokeShown;
     for (int n = 0; n < 4; ++n) {
         const auto &file = m_data->addInfo[std::size_t(n + 1)];
         f.LabelAddInfo[std::size_t(n)]->setText(file ? file->AdditionalInformationDescription
@@ -269,7 +262,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.EditKavroPartNo->setText(row.PARTNO_);
     // The shown type code: a stroke product's carries its stroke, not the row's template.
     f.EditCustID1->setText(configurable ? m_catalogue.searchBar().EditID1()->text()
-                                        : controlCaption("LabelTypeCode"));
+                                        : m_shown.shownProduct().typeCode);
     f.EditCustID2->setText(m_catalogue.searchBar().EditID2()->isVisible()
                                ? m_catalogue.searchBar().EditID2()->text()
                                : QString());
@@ -284,18 +277,18 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.ButtonAdd->setText(editing ? settingsOkCaption() : m_addCaption);
     f.setWindowTitle(f.ButtonAdd->text() + u' ' + description);
     f.LabelPleaseNote->setText(settingsHint());
-    f.LabelLinkToDocumentation->setText(controlCaption("BtnDocumentation"));
-    f.LabelPhoto->setText(controlCaption("LabelPhoto"));
-    f.LabelSymbol->setText(controlCaption("LabelSymbol"));
+    f.LabelLinkToDocumentation->setText(languageText(17)); // the documentation button's
+    f.LabelPhoto->setText(languageText(21));
+    f.LabelSymbol->setText(languageText(23));
     const QAbstractItemModel *columns = m_catalogue.productListView().model();
     const QString typeHeader = columns->headerData(1, Qt::Horizontal).toString();
     f.LabelKavroPartNo->setText(u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
     f.LabelCustID1->setText(configurable ? QStringLiteral("Kavro ID1")
-                            : stroke && stroke->isVisible()
-                                ? typeHeader + u" +" + controlCaption("Label_X")
+                            : strokeShown
+                                ? typeHeader + u" +" +
+                                      (m_language ? m_language->texts().xStroke() : QString())
                                 : typeHeader);
-    if (const auto *legend =
-            PanelAddSearchKey->window()->findChild<QLabel *>(QStringLiteral("LabelCustNoLegend"))) {
+    if (const QLabel *legend = m_legend.LabelCustNoLegend) {
         QPalette p = f.EditCustPartNo->palette();
         p.setColor(QPalette::Base, legend->palette().color(legend->backgroundRole()));
         f.EditCustPartNo->setPalette(p);
@@ -361,31 +354,16 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     }
 }
 
-namespace {
-// The settings dialog, a window of its own; found by name as the language texts find it.
-const QWidget *settingsDialog()
-{
-    for (const QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == u"Settings")
-            return w;
-    return nullptr;
-}
-} // namespace
-
+// The settings dialog's OK and its restart notice, as the language names them.
 QString SearchKeyPanel::settingsOkCaption() const
 {
-    const QWidget *settings = settingsDialog();
-    const auto *ok =
-        settings ? settings->findChild<QAbstractButton *>(QStringLiteral("ButtonOK")) : nullptr;
-    return ok ? ok->text() : QStringLiteral("OK");
+    const QString ok = languageText(42);
+    return ok.isEmpty() ? QStringLiteral("OK") : ok;
 }
 
 QString SearchKeyPanel::settingsHint() const
 {
-    const QWidget *settings = settingsDialog();
-    const auto *hint =
-        settings ? settings->findChild<QLabel *>(QStringLiteral("LabelHint")) : nullptr;
-    return hint ? hint->text() : QString();
+    return languageText(165);
 }
 
 bool SearchKeyPanel::shown() const

@@ -9,6 +9,10 @@
 class QAction;
 
 class CatalogueView;
+class ColourLegend;
+class InterfaceLanguage;
+class ShownProductSource;
+class TLnkLabel;
 class ProductDisplay;
 class QLabel;
 class QPushButton;
@@ -17,6 +21,14 @@ class QWidget;
 class TComboBox;
 class TAdd2AdditionalSearchKeyForm;
 class UserPrompts;
+
+// What the search-key panel shows and takes from the groups around it.
+struct SearchKeyPanelPeers {
+    const ShownProductSource &shown;             // the type code the detail panel shows
+    TLnkLabel &docuLink;                         // opens and copies a key's documentation link
+    const ColourLegend &legend;                  // the customer keys' colour
+    const InterfaceLanguage *language = nullptr; // the dialog's captions
+};
 
 // The customer search-key panel beside the input: the legend, the key box in three columns, the
 // button of the search-key dialog and the documentation button. Shown only when a search-key
@@ -28,7 +40,8 @@ public:
     // its close.
     // prompts: runs the dialog and shows a failed write.
     SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
-                   TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts);
+                   TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts,
+                   SearchKeyPanelPeers peers);
 
     // Builds the panel for the loaded files of folder; without a key file the panel stays hidden.
     void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
@@ -62,14 +75,18 @@ Q_SIGNALS:
     void idCodeSearchRequested(const QString &idCodes);
 
 private:
-    // The caption of a label or button of the main window, by name.
-    QString controlCaption(const char *name) const;
+    // Line k of the interface language.
+    QString languageText(int line) const;
     QString settingsOkCaption() const;
     QString settingsHint() const; // the restart notice
 
     CatalogueView &m_catalogue;
     ProductDisplay &m_display;
     UserPrompts &m_prompts;
+    const ShownProductSource &m_shown;
+    TLnkLabel &m_docuLink;
+    const ColourLegend &m_legend;
+    const InterfaceLanguage *m_language;
     QPointer<TAdd2AdditionalSearchKeyForm> m_dialog;
     std::vector<AddOn::TAddSearchKey> m_keys;
     std::shared_ptr<const AddOn::Data> m_data;

@@ -238,6 +238,7 @@ void ProductInfoPanel::build(QWidget *host)
     xRow->addStretch(1);
     col->addWidget(xPanel);
     xPanel->hide();
+    m_strokeRow = xPanel;
     for (int i = 1; i <= 9; ++i) {
         const QByteArray name = "Label_Add_Info" + QByteArray::number(i);
         addLabel(single, col, name.constData(), false);
@@ -313,6 +314,7 @@ void ProductInfoPanel::build(QWidget *host)
           "LnkLabelEPLAN", "LnkLabelCompareMulti", "LabelNewProducts", "LabelPF", "Engineering",
           "Label_Dealer", "LnkLabelAddSearchKeyDocu", "LabelUlvex"})
         addLink(m_panel, nullptr, name);
+    m_searchKeyDocu = linkLabel(QStringLiteral("LnkLabelAddSearchKeyDocu"));
     for (TLnkLabel *label : m_panel->findChildren<TLnkLabel *>())
         label->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
     m_panel->installEventFilter(this);
@@ -552,6 +554,12 @@ QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
     const auto *edit = control<QLineEdit>(QStringLiteral("EditID2"));
     return edit && edit->isVisibleTo(m_root->window()) ? prefix + edit->text() : QString();
+}
+
+ShownProduct ProductInfoPanel::shownProduct() const
+{
+    return {controlText(*m_root, "LabelPartNo"), controlText(*m_root, "LabelTypeCode"),
+            fieldText("EditID1"), GetEditID2IfVisible(QString())};
 }
 
 QString ProductInfoPanel::rebuildSparePartsLink()

@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductLookup.h"
 #include "catalogue/ProductSelection.h"
+#include "catalogue/SearchHistory.h"
 #include "foundation/Launcher.h"
 #include "foundation/ui/ControlsByName.h"
 #include "productinfo/BasketPage.h"
@@ -36,7 +37,7 @@ QString controlHint(const QWidget &root, const char *name);
 // The detail panel of the main window: its controls (built into a host widget), the state of
 // the shown product, the link labels and the buttons that open them. The catalogue, the language
 // and the pictures are plugged in from outside.
-class ProductInfoPanel : public QObject {
+class ProductInfoPanel : public QObject, public ShownProductSource {
     Q_OBJECT
 public:
     // `root` is the window that holds the input fields (EditID1, EditID2, Edit_X); the panel's
@@ -77,6 +78,8 @@ public:
     const ProductPanelState &state() const { return m_state; }
     // The prefix and the second ID code while its field is shown; empty otherwise.
     QString GetEditID2IfVisible(const QString &prefix) const;
+    // What the panel and the input fields show now, as the history records it.
+    ShownProduct shownProduct() const override;
     // The alternatives of column 4, their type codes carrying the stroke while it is entered.
     std::array<DetailValues::Alternative, 4> alternatives() const;
     // The customer part number chosen in CustNoCB while the customer keys are shown.
@@ -89,6 +92,9 @@ public:
     // Opens a link label in the chosen browser; failures are reported with the warning texts.
     LaunchResult FireMyLink(TLnkLabel *label);
     TLnkLabel *linkLabel(const QString &name) const;
+    // The link a customer search key's documentation opens through, and the stroke row.
+    TLnkLabel &searchKeyDocumentationLink() const { return *m_searchKeyDocu; }
+    QWidget &strokeRow() const { return *m_strokeRow; }
     // The links that change with the input since the product was shown, built anew and kept in
     // their labels.
     QString rebuildSparePartsLink();
@@ -142,6 +148,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TLnkLabel *m_searchKeyDocu = nullptr;
+    QWidget *m_strokeRow = nullptr;
     void build(QWidget *host);
     // A named group of buttons in a row of its own, added to parent's layout.
     static QWidget *addGroup(QWidget *parent, const char *name);
