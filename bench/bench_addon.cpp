@@ -105,7 +105,7 @@ static void BM_KeyBoxFill(benchmark::State &state)
     QMainWindow window;
     Ui::MainForm ui;
     ui.setupUi(&window);
-    MultiSelectPanel multi(window, *ui.PanelSubTop, {});
+    MultiSelectPanel multi(window, *ui.PanelSubTop, {}, *ui.ImagePIC);
     CatalogueView catalogue(window, *ui.PanelInput, *ui.PanelClient, multi, {});
     TAdd2AdditionalSearchKeyForm dialog(&window);
     DesktopPrompts prompts(&window); // nothing is asked while the box fills

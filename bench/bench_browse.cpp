@@ -170,7 +170,8 @@ struct ListWindow {
     ListWindow()
     {
         ui.setupUi(&window);
-        multi = std::make_unique<MultiSelectPanel>(window, *ui.PanelSubTop, QList<QWidget *>{});
+        multi = std::make_unique<MultiSelectPanel>(window, *ui.PanelSubTop, QList<QWidget *>{},
+                                                   *ui.ImagePIC);
         view = std::make_unique<CatalogueView>(window, *ui.PanelInput, *ui.PanelClient, *multi,
                                                CatalogueViewServices{});
         layout =

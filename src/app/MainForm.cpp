@@ -391,12 +391,14 @@ void TMainForm::buildControllers()
     SettingsStore *store = c.ApplicationINI.get();
     SearchBar &searchBar = *ui->PanelInput;
     ProductListPanel &listPanel = *ui->PanelClient;
-    auto *multiSelect = new MultiSelectPanel(*this, *ui->PanelSubTop,
-                                             {&searchBar, ui->PanelDetail, ui->PanelPhoto});
+    auto *multiSelect = new MultiSelectPanel(
+        *this, *ui->PanelSubTop, {&searchBar, ui->PanelDetail, ui->PanelPhoto}, *ui->ImagePIC);
     catalogueView = new CatalogueView(*this, searchBar, listPanel, *multiSelect,
                                       {store, c.options.get(), c.Language});
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
+    connect(catalogueView, &CatalogueView::orderIdModeEnded, productInfo,
+            &ProductInfoPanel::hideOrderIdButton);
     auto *searchKeys = m_searchKeys = new SearchKeyPanel(
         *this, *catalogueView, *catalogueView, *windows().Add2AdditionalSearchKeyForm, prompts(),
         {*productInfo, productInfo->searchKeyDocumentationLink(),
@@ -405,8 +407,8 @@ void TMainForm::buildControllers()
     new EncipherCommands(*this, prompts());
     searchBar.shareRoomWithStroke(productInfo->strokeRow());
     auto *search = m_search = new SearchInputController(
-        *this, searchBar, *listPanel.ProductList(), c, *c.webClient, store, c.options.get(),
-        c.Language, *catalogueView, *catalogueView, *m_productInfo);
+        *this, searchBar, *listPanel.ProductList(), productInfo->quantityField(), c, *c.webClient,
+        store, c.options.get(), c.Language, *catalogueView, *catalogueView, *m_productInfo);
     connect(searchKeys, &SearchKeyPanel::idCodeSearchRequested, search,
             [search](const QString &idCodes) {
                 search->input().FindAndFocusIDCodeInProductList(idCodes);
@@ -447,8 +449,9 @@ void TMainForm::buildControllers()
                                       store, c.ExeDir, CompanionLocator::defaultMachineFile()),
                                   EngineeringController::InHouse::read(store), *c.windowActivation);
     auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
-    new ListPreviewController(*this, *centralWidget(), *ui->PanelClient->ProductList(),
-                              *catalogueView);
+    auto *listPreview = new ListPreviewController(*this, *centralWidget(),
+                                                  *ui->PanelClient->ProductList(), *catalogueView);
+    connect(catalogueView, &CatalogueView::rowChosen, listPreview->PanelDetails, &QWidget::hide);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);

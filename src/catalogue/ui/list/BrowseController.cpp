@@ -49,9 +49,10 @@ constexpr int kOpenAddInfoFilterWidth = ProductListPanel::kOpenAddInfoFilterWidt
 BrowseController::BrowseController(QWidget &window, ProductListPanel &list, QTreeView &productTree,
                                    CatalogueView &view, InterfaceLanguage *language,
                                    const Options &options)
-    : QObject(&window), ProductListFilterControls(list.filterControls()), m_window(window),
-      m_productList(*list.ProductList()), m_productTree(productTree), m_view(view),
-      m_language(language), m_options(options), m_treeModel(new QStandardItemModel(this))
+    : QObject(&window), ProductListFilterControls(list.filterControls()),
+      m_headerControls(list.headerControls()), m_window(window), m_productList(*list.ProductList()),
+      m_productTree(productTree), m_view(view), m_language(language), m_options(options),
+      m_treeModel(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("BrowseController"));
     connectFilterBar();
@@ -201,7 +202,7 @@ void BrowseController::connectFilterBar()
     connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &BrowseController::ArrangeFilterButtons);
     onHeader->installEventFilter(this);
-    for (QWidget *w : onHeader->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *w : std::as_const(m_headerControls)) {
         w->installEventFilter(this);
         // Over the column's caption: the caption does not show through.
         w->setAutoFillBackground(true);

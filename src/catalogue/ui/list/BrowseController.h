@@ -104,6 +104,7 @@ private:
     std::optional<TreeShown> m_treeShown;
     bool m_openingPath = false; // the tree's own expand/collapse signals come from that path
 
+    const QList<QWidget *> m_headerControls;
     QWidget &m_window;
     QTreeView &m_productList;
     QTreeView &m_productTree;

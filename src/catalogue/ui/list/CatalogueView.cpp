@@ -397,8 +397,7 @@ void CatalogueView::ProductListClick(const std::optional<InputTexts> &inputs)
 {
     // The hover preview belongs to the row under the mouse, not to the chosen one; an order id
     // entered before names another product than the one chosen now, so its mode ends.
-    if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
-        preview->hide();
+    Q_EMIT rowChosen();
     endOrderIdMode();
     // Accessory rows are products too: they are read through the model.
     const TListData *current = m_model->rowData(m_listView.currentIndex());
@@ -461,10 +460,7 @@ void CatalogueView::ShowProductInformation(bool keepCustNo)
 
 void CatalogueView::endOrderIdMode()
 {
-    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
-        vistrel->hide();
-        vistrel->setProperty("ImageIndex", -1);
-    }
+    Q_EMIT orderIdModeEnded();
 }
 
 void CatalogueView::showFocusedProduct()

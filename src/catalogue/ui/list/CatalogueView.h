@@ -166,6 +166,11 @@ Q_SIGNALS:
     // The focused product is to be shown (keepCustNo: the customer number chosen in the key box
     // stays). The detail panel, then the history's timer, then the category count follow.
     void productChosen(bool keepCustNo);
+    // A row was chosen in the list: the hover preview of the row under the mouse goes.
+    void rowChosen();
+    // An order id entered before names none of the products the user turns to now: its button
+    // goes.
+    void orderIdModeEnded();
     // The catalogue and the rows exist; emitted once, before the last product is focused.
     void catalogueLoaded();
     // The local search found a row and focused it (any caller); the list shows every row.

@@ -35,8 +35,9 @@ private:
 
 } // namespace
 
-MultiSelectPanel::MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWidget *> covered)
-    : QObject(&window), m_window(window), m_covered(std::move(covered))
+MultiSelectPanel::MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWidget *> covered,
+                                   QWidget &photo)
+    : QObject(&window), m_window(window), m_covered(std::move(covered)), m_photo(photo)
 {
     setObjectName(QStringLiteral("MultiSelectPanel"));
     // Over the whole top area, like a page laid on the detail panel: the input fields and the
@@ -138,10 +139,8 @@ void MultiSelectPanel::setMultiView(bool multi)
     // cannot be reached.
     for (QWidget *panel : std::as_const(m_covered))
         panel->setVisible(!multi);
-    if (auto *photo = m_window.findChild<QWidget *>(QStringLiteral("Image_SI0"))) {
-        photo->setVisible(!multi);
-        photo->setEnabled(!multi);
-    }
+    m_photo.setVisible(!multi);
+    m_photo.setEnabled(!multi);
 }
 
 void MultiSelectPanel::place()

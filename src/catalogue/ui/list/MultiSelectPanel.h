@@ -20,8 +20,9 @@ class QWidget;
 class MultiSelectPanel : public QObject {
     Q_OBJECT
 public:
-    // topArea: what the page lies over; covered: the panels under it, hidden while it shows.
-    MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWidget *> covered);
+    // topArea: what the page lies over; covered: the panels under it, hidden while it shows;
+    // photo: the product's photo, hidden and disabled while it shows.
+    MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWidget *> covered, QWidget &photo);
 
     // Shows the view for a selection of several rows; with no product among them the view is
     // left again. Returns whether it is shown.
@@ -44,4 +45,5 @@ private:
 
     QWidget &m_window;
     QList<QWidget *> m_covered;
+    QWidget &m_photo;
 };

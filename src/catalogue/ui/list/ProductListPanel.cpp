@@ -47,6 +47,17 @@ QToolButton *filterButton(QWidget *parent, const char *name, const QString &text
 
 } // namespace
 
+QList<QWidget *> ProductListPanel::headerControls() const
+{
+    const ProductListFilterControls &f = m_filters;
+    QList<QWidget *> controls{f.PanelFilterType, f.PanelFilterDesignation, f.BtnFilterCoreRange};
+    for (QWidget *b : f.BtnFilterProductList)
+        controls << b;
+    for (QWidget *p : f.PanelFilterAddInfo)
+        controls << p;
+    return controls;
+}
+
 ProductListPanel::ProductListPanel(QWidget *parent) : QWidget(parent)
 {
     auto *v = new QVBoxLayout(this);

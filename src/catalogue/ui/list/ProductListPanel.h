@@ -2,6 +2,7 @@
 
 #include "foundation/ui/controls/SteadyColumnsTreeView.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -47,6 +48,8 @@ public:
 
     TSteadyColumnsTreeView *ProductList() const { return m_list; }
     const ProductListFilterControls &filterControls() const { return m_filters; }
+    // The filters standing on the list's header, over the columns they filter.
+    QList<QWidget *> headerControls() const;
 
 private:
     TSteadyColumnsTreeView *m_list = nullptr;

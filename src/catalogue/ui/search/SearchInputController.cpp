@@ -54,7 +54,7 @@ private:
 } // namespace
 
 SearchInputController::SearchInputController(QWidget &window, SearchBar &bar, QWidget &productList,
-                                             InputState &state, WebClient &web,
+                                             QLineEdit &quantity, InputState &state, WebClient &web,
                                              const SettingsStore *store, const Options *options,
                                              const InterfaceLanguage *language,
                                              ProductListSearch &list, ProductDisplay &display,
@@ -62,7 +62,7 @@ SearchInputController::SearchInputController(QWidget &window, SearchBar &bar, QW
     : QObject(&window), m_window(window), m_bar(bar), m_store(store), m_options(options),
       m_list(list), m_display(display), m_view(view), m_edit1(bar.EditID1()),
       m_edit2(bar.EditID2()), m_editX(bar.Edit_X()), m_productList(&productList),
-      m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
+      m_quantity(&quantity), m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
     m_service = std::make_unique<CatalogueService>(web);
     m_input = std::make_unique<SearchInput>(state, *m_fields, *m_service, list, display, view);
@@ -188,10 +188,9 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
         switch (m_input->EditIDKeyDown(key->key())) {
         case SearchKeyDownAction::FocusNextInput: {
             // With the product's buttons shown, Tab goes on to the quantity field among them.
-            auto *quantity = m_window.findChild<QLineEdit *>(QStringLiteral("EditNo"));
-            if (quantity && quantity->isVisibleTo(&m_window)) {
-                quantity->selectAll();
-                quantity->setFocus(Qt::TabFocusReason);
+            if (m_quantity && m_quantity->isVisibleTo(&m_window)) {
+                m_quantity->selectAll();
+                m_quantity->setFocus(Qt::TabFocusReason);
                 return true;
             }
             [[fallthrough]];

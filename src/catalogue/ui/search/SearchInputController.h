@@ -29,8 +29,10 @@ public:
     // state: the flags shared with the clipboard monitor; store: the web-service settings and the
     // search options; language: the service's language pieces until the window applies its
     // language; list: the local search; display and view: show what was found.
-    SearchInputController(QWidget &window, SearchBar &bar, QWidget &productList, InputState &state,
-                          WebClient &web, const SettingsStore *store, const Options *options,
+    // quantity: where Tab goes from the first field while the product's buttons show.
+    SearchInputController(QWidget &window, SearchBar &bar, QWidget &productList,
+                          QLineEdit &quantity, InputState &state, WebClient &web,
+                          const SettingsStore *store, const Options *options,
                           const InterfaceLanguage *language, ProductListSearch &list,
                           ProductDisplay &display, SearchResultView &view);
     ~SearchInputController() override;
@@ -69,6 +71,7 @@ private:
     SearchResultView &m_view;
     QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
     QPointer<QWidget> m_productList;
+    QPointer<QLineEdit> m_quantity;
     std::unique_ptr<SearchFields> m_fields;
     std::unique_ptr<CatalogueService> m_service;
     std::unique_ptr<SearchInput> m_input;

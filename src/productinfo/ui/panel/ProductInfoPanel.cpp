@@ -221,6 +221,7 @@ void ProductInfoPanel::build(QWidget *host)
     top->addStretch(1);
     auto *vistrel = new QToolButton(single);
     vistrel->setObjectName(QStringLiteral("BtnVistrel"));
+    m_vistrel = vistrel;
     vistrel->hide();
     top->addWidget(vistrel);
     connect(vistrel, &QToolButton::clicked, this, &ProductInfoPanel::BtnVistrelClick);
@@ -264,6 +265,7 @@ void ProductInfoPanel::build(QWidget *host)
     QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
     auto *editNo = new QLineEdit(quantityPanel);
     editNo->setObjectName(QStringLiteral("EditNo"));
+    m_quantity = editNo;
     editNo->setMaximumWidth(60);
     quantityPanel->layout()->addWidget(editNo);
     // Its click and caption belong to the parts lists.
@@ -554,6 +556,12 @@ QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
     const auto *edit = control<QLineEdit>(QStringLiteral("EditID2"));
     return edit && edit->isVisibleTo(m_root->window()) ? prefix + edit->text() : QString();
+}
+
+void ProductInfoPanel::hideOrderIdButton()
+{
+    m_vistrel->hide();
+    m_vistrel->setProperty("ImageIndex", -1);
 }
 
 ShownProduct ProductInfoPanel::shownProduct() const

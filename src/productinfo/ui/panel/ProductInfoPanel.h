@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -95,6 +96,11 @@ public:
     // The link a customer search key's documentation opens through, and the stroke row.
     TLnkLabel &searchKeyDocumentationLink() const { return *m_searchKeyDocu; }
     QWidget &strokeRow() const { return *m_strokeRow; }
+    // The quantity among the product's buttons.
+    QLineEdit &quantityField() const { return *m_quantity; }
+    // Hides the order-id button: an order id entered before names none of the products the
+    // user turns to now.
+    void hideOrderIdButton();
     // The links that change with the input since the product was shown, built anew and kept in
     // their labels.
     QString rebuildSparePartsLink();
@@ -150,6 +156,8 @@ protected:
 private:
     TLnkLabel *m_searchKeyDocu = nullptr;
     QWidget *m_strokeRow = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QAbstractButton *m_vistrel = nullptr;
     void build(QWidget *host);
     // A named group of buttons in a row of its own, added to parent's layout.
     static QWidget *addGroup(QWidget *parent, const char *name);
