@@ -9,7 +9,7 @@
 
 EncipherCommands::EncipherCommands(QWidget &window, UserPrompts &prompts,
                                    std::optional<qint32> dealerKey)
-    : QObject(&window), m_window(window), m_prompts(prompts), m_dealerKey(dealerKey)
+    : QObject(&window), m_prompts(prompts), m_dealerKey(dealerKey)
 {
     setObjectName(QStringLiteral("EncipherCommands"));
     PopupMenuEncrypt = new QMenu(&window);

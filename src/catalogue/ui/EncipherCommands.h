@@ -29,7 +29,6 @@ public:
 
 private:
     void run(AddOn::CipherMarker marker, const QString &caption, const QString &prompt);
-    QWidget &m_window;
     UserPrompts &m_prompts;
     std::optional<qint32> m_dealerKey;
 };

@@ -50,7 +50,7 @@ BrowseController::BrowseController(QWidget &window, ProductListPanel &list, QTre
                                    CatalogueView &view, InterfaceLanguage *language,
                                    const Options &options)
     : QObject(&window), ProductListFilterControls(list.filterControls()),
-      m_headerControls(list.headerControls()), m_window(window), m_productList(*list.ProductList()),
+      m_headerControls(list.headerControls()), m_productList(*list.ProductList()),
       m_productTree(productTree), m_view(view), m_language(language), m_options(options),
       m_treeModel(new QStandardItemModel(this))
 {

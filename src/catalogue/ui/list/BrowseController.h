@@ -105,7 +105,6 @@ private:
     bool m_openingPath = false; // the tree's own expand/collapse signals come from that path
 
     const QList<QWidget *> m_headerControls;
-    QWidget &m_window;
     QTreeView &m_productList;
     QTreeView &m_productTree;
     CatalogueView &m_view;

@@ -47,7 +47,7 @@ qsizetype selectedRowCount(const QItemSelection &selection)
 
 CatalogueView::CatalogueView(QWidget &window, SearchBar &search, ProductListPanel &list,
                              MultiSelectPanel &multi, CatalogueViewServices services)
-    : QObject(&window), m_window(window), m_search(search), m_listView(*list.ProductList()),
+    : QObject(&window), m_search(search), m_listView(*list.ProductList()),
       m_services(std::move(services)), m_model(new ProductListModel(this)), m_multi(&multi)
 {
     setObjectName(QStringLiteral("CatalogueView"));

@@ -195,7 +195,6 @@ private:
     // Puts the local search, the ID-code prefixes and the stroke routine into the search input's
     // hooks.
 
-    QWidget &m_window;
     SearchBar &m_search;
     QTreeView &m_listView;
     CatalogueViewServices m_services;
