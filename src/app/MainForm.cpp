@@ -399,6 +399,8 @@ void TMainForm::buildControllers()
     productInfo = m_productInfo->panel();
     connect(catalogueView, &CatalogueView::orderIdModeEnded, productInfo,
             &ProductInfoPanel::hideOrderIdButton);
+    // The product-search label opens through the chosen browser as the panel's links do.
+    productInfo->opensLinkOf(*searchBar.LabelSearch());
     auto *searchKeys = m_searchKeys = new SearchKeyPanel(
         *this, *catalogueView, *catalogueView, *windows().Add2AdditionalSearchKeyForm, prompts(),
         {*productInfo, productInfo->searchKeyDocumentationLink(),

@@ -160,9 +160,6 @@ ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, ProductSelectio
         QMessageBox::warning(m_root, QStringLiteral("Error"), message);
     };
     build(host);
-    // The main window's product-search label opens through the chosen browser as well.
-    if (auto *search = root->findChild<TLnkLabel *>(QStringLiteral("LabelSearch")))
-        search->setOpener([this](TLnkLabel *l) { FireMyLink(l); });
     retranslate();
 }
 
@@ -556,6 +553,11 @@ QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
     const auto *edit = control<QLineEdit>(QStringLiteral("EditID2"));
     return edit && edit->isVisibleTo(m_root->window()) ? prefix + edit->text() : QString();
+}
+
+void ProductInfoPanel::opensLinkOf(TLnkLabel &label)
+{
+    label.setOpener([this](TLnkLabel *l) { FireMyLink(l); });
 }
 
 void ProductInfoPanel::hideOrderIdButton()

@@ -101,6 +101,8 @@ public:
     // Hides the order-id button: an order id entered before names none of the products the
     // user turns to now.
     void hideOrderIdButton();
+    // A label of another group whose link opens as the panel's own do (the chosen browser).
+    void opensLinkOf(TLnkLabel &label);
     // The links that change with the input since the product was shown, built anew and kept in
     // their labels.
     QString rebuildSparePartsLink();
