@@ -1,9 +1,13 @@
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/ProductDisplay.h"
+#include "catalogue/SearchHistory.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
 #include "foundation/TextCipher.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "ui_MainForm.h"
 
@@ -101,12 +105,16 @@ static void BM_KeyBoxFill(benchmark::State &state)
     QMainWindow window;
     Ui::MainForm ui;
     ui.setupUi(&window);
-    struct NoDisplay : ProductDisplay {
-        void ShowProductInformation(bool) override {}
-    } display;
-    CatalogueView catalogue(window, ui, {}, display);
+    MultiSelectPanel multi(window, *ui.PanelSubTop, {}, *ui.ImagePIC);
+    CatalogueView catalogue(window, *ui.PanelInput, *ui.PanelClient, multi, {});
     TAdd2AdditionalSearchKeyForm dialog(&window);
-    SearchKeyPanel panel(window, ui, catalogue, display, dialog);
+    DesktopPrompts prompts(&window); // nothing is asked while the box fills
+    struct NothingShown : ShownProductSource {
+        ShownProduct shownProduct() const override { return {}; }
+    } shown;
+    TLnkLabel docuLink;
+    SearchKeyPanel panel(window, catalogue, catalogue, dialog, prompts,
+                         {shown, docuLink, *ui.PanelClient->filterControls().legend});
     auto data = std::make_shared<AddOn::Data>();
     data->searchKeys.emplace();
     for (int i = 0; i < 10000; ++i)

@@ -8,6 +8,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/RowFilter.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/list/ProductListLayout.h"
 #include "catalogue/ui/list/ProductListModel.h"
@@ -159,17 +160,22 @@ BENCHMARK(ExpandAccessories)->Unit(benchmark::kMillisecond);
 
 // The main-window form with the whole catalogue in its product list, as after the first activation.
 // Without a picture source the list shows no thumbnails, so a page is text, marks and colours.
-struct ListWindow : ProductDisplay {
-    void ShowProductInformation(bool) override {} // nothing shows the focused product here
+// Nothing follows the view's productChosen here: the focused product is not shown.
+struct ListWindow {
     QMainWindow window;
     Ui::MainForm ui;
+    std::unique_ptr<MultiSelectPanel> multi;
     std::unique_ptr<CatalogueView> view;
     std::unique_ptr<ProductListLayout> layout;
     ListWindow()
     {
         ui.setupUi(&window);
-        view = std::make_unique<CatalogueView>(window, ui, CatalogueViewServices{}, *this);
-        layout = std::make_unique<ProductListLayout>(window, ui, nullptr);
+        multi = std::make_unique<MultiSelectPanel>(window, *ui.PanelSubTop, QList<QWidget *>{},
+                                                   *ui.ImagePIC);
+        view = std::make_unique<CatalogueView>(window, *ui.PanelInput, *ui.PanelClient, *multi,
+                                               CatalogueViewServices{});
+        layout =
+            std::make_unique<ProductListLayout>(window, *ui.PanelClient, *ui.ProductTree, nullptr);
         view->FirstActivation({});
         layout->restore();
         window.resize(1280, 900);
@@ -204,8 +210,8 @@ QImage standInThumbnail(const TListData &row, int side)
 void PaintListPage(benchmark::State &state)
 {
     ListWindow &w = listWindow();
-    QTreeView *list = w.ui.ProductList;
-    ProductListDelegate *painter = ProductListDelegate::of(list);
+    QTreeView *list = w.ui.PanelClient->ProductList();
+    ProductListDelegate *painter = &w.view->listPainter();
     const bool thumbnails = state.range(1) != 0;
     painter->setThumbnailSource(thumbnails ? ProductListDelegate::ThumbnailSource(standInThumbnail)
                                            : ProductListDelegate::ThumbnailSource());
@@ -254,7 +260,7 @@ BENCHMARK(PaintListPage)
 void ZoomStep(benchmark::State &state)
 {
     ListWindow &w = listWindow();
-    QWidget *viewport = w.ui.ProductList->viewport();
+    QWidget *viewport = w.ui.PanelClient->ProductList()->viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     bool in = true;
     for (auto _ : state) {

@@ -103,7 +103,7 @@ const char *const kTypedCodes[] = {"8207280", "dsnu-32-230-a",       "1121144", 
 void BM_TypedKey(benchmark::State &state)
 {
     TMainForm &form = mainWindow();
-    QLineEdit *field = form.ui->EditID1;
+    QLineEdit *field = form.searchBar().EditID1();
     field->setFocus();
     std::size_t code = 0, at = 0;
     for (auto _ : state) {

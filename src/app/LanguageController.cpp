@@ -170,7 +170,7 @@ void LanguageController::LanguageCB_Change()
     NamedControls::setVisible(form, "BtnAdd2Basket", basket);
     NamedControls::setVisible(form, "BtnAdd2BasketMulti", basket);
 
-    m_form.ShowProductInformation(false);
+    m_form.catalogueView->ShowProductInformation(false);
     if (!c.FCreate) {
         m_form.UpdateNoOfItemsInPartsList();
         GetPartListWindowTranslation();

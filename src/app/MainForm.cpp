@@ -20,9 +20,11 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListLayout.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "catalogue/ui/search/HistoryController.h"
+#include "catalogue/ui/search/SearchBar.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
 #include "foundation/CredentialStore.h"
@@ -108,48 +110,6 @@
 #include <stdexcept>
 
 namespace {
-// The first input field gives up the room of the stroke field beside it while that shows: the
-// input panel keeps its width, so a stroke product does not widen the window. The room is given
-// up as soon as the detail panel's stroke row shows, which comes first: the window lays itself
-// out as the field shows, before the field's own show event.
-class StrokeFieldRoom : public QObject {
-public:
-    StrokeFieldRoom(QWidget &first, QWidget &stroke, QWidget &strokePanel, QGridLayout &grid)
-        : QObject(&stroke), m_first(first), m_stroke(stroke), m_strokePanel(strokePanel),
-          m_grid(grid), m_firstWidth(first.minimumWidth())
-    {
-        stroke.installEventFilter(this);
-        strokePanel.installEventFilter(this);
-        fit();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if ((watched == &m_stroke || watched == &m_strokePanel) &&
-            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-            fit();
-        return false;
-    }
-
-private:
-    void fit()
-    {
-        const bool strokeShown = !m_stroke.isHidden() || !m_strokePanel.isHidden();
-        const int share = strokeShown ? m_stroke.minimumSizeHint().width() +
-                                            std::max(0, m_grid.horizontalSpacing())
-                                      : 0;
-        m_first.setMinimumWidth(std::max(0, m_firstWidth - share));
-    }
-
-    QWidget &m_first;
-    QWidget &m_stroke;
-    QWidget &m_strokePanel;
-    QGridLayout &m_grid;
-    const int m_firstWidth;
-};
-} // namespace
-
-namespace {
 std::function<std::unique_ptr<UserPrompts>()> &promptsFactory()
 {
     static std::function<std::unique_ptr<UserPrompts>()> make;
@@ -172,7 +132,12 @@ TMainForm::TMainForm(QWidget *parent)
     ShowPartslist->setText(QStringLiteral("Sss")); // replaced once the parts lists are loaded
     ShowPartslist->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ui->ToolBarMain->addWidget(ShowPartslist);
-    ui->EditID2->setVisible(false);
+    // The search fields, then the list and the tree.
+    SearchBar &bar = *ui->PanelInput;
+    setTabOrder(bar.EditID1(), bar.EditID2());
+    setTabOrder(bar.EditID2(), bar.Edit_X());
+    setTabOrder(bar.Edit_X(), ui->PanelClient->ProductList());
+    setTabOrder(ui->PanelClient->ProductList(), ui->ProductTree);
 
     try {
         FormCreate();
@@ -426,37 +391,55 @@ void TMainForm::buildControllers()
     // and the language reaches every group.
     AppContext &c = *m_ctx;
     SettingsStore *store = c.ApplicationINI.get();
-    catalogueView = new CatalogueView(*this, *ui, {store, c.options.get(), c.Language}, *this);
-    auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this,
-                                                         *windows().Add2AdditionalSearchKeyForm);
-    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
-    auto *encipher = new EncipherCommands(*this);
+    SearchBar &searchBar = *ui->PanelInput;
+    ProductListPanel &listPanel = *ui->PanelClient;
+    auto *multiSelect = new MultiSelectPanel(
+        *this, *ui->PanelSubTop, {&searchBar, ui->PanelDetail, ui->PanelPhoto}, *ui->ImagePIC);
+    catalogueView = new CatalogueView(*this, searchBar, listPanel, *multiSelect,
+                                      {store, c.options.get(), c.Language});
     m_productInfo = new ProductInfoController(
         *this,
         {*ui->PanelDetail, *ui->PanelPhoto, *ui->layoutPhoto, *ui->ImagePIC, *ui->PanelSubTop,
          *ui->SplitterTop},
-        {*ui->EditID1, *ui->EditID2, *ui->Edit_X, *ui->LabelSearch, *searchKeys->CustNoCB,
-         *ui->ProductList, *catalogueView->multiSelect()->LabelMultiSelect},
+        {*searchBar.EditID1(), *searchBar.EditID2(), *searchBar.Edit_X(), *searchBar.LabelSearch(),
+         *listPanel.ProductList(), *multiSelect->LabelMultiSelect},
         c, c, c.Language, *catalogueView, prompts());
     productInfo = m_productInfo->panel();
-    if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))
-        new StrokeFieldRoom(*ui->EditID1, *ui->Edit_X, *strokePanel, *ui->layoutInput);
-    auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
-                                             c.Language, *catalogueView, *this, *m_productInfo);
+    connect(catalogueView, &CatalogueView::orderIdModeEnded, productInfo,
+            &ProductInfoPanel::hideOrderIdButton);
+    // The product-search label opens through the chosen browser as the panel's links do.
+    productInfo->opensLinkOf(*searchBar.LabelSearch());
+    auto *searchKeys = m_searchKeys = new SearchKeyPanel(
+        *this, *catalogueView, *catalogueView, *windows().Add2AdditionalSearchKeyForm, prompts(),
+        {*productInfo, productInfo->searchKeyDocumentationLink(),
+         *listPanel.filterControls().legend, c.Language});
+    productInfo->attachCustomerKeyBox(*searchKeys->CustNoCB);
+    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
+    auto *encipher = new EncipherCommands(*this, prompts());
+
+    searchBar.shareRoomWithStroke(productInfo->strokeRow());
+    auto *search = m_search = new SearchInputController(
+        *this, searchBar, *listPanel.ProductList(), productInfo->quantityField(), c, *c.webClient,
+        store, c.options.get(), c.Language, *catalogueView, *catalogueView, *m_productInfo);
+    connect(searchKeys, &SearchKeyPanel::idCodeSearchRequested, search,
+            [search](const QString &idCodes) {
+                search->input().FindAndFocusIDCodeInProductList(idCodes);
+            });
     auto *clipboard = m_clipboard =
-        new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
+        new ClipboardMonitorController(*this, *ui->ToolBarMain, searchBar, *listPanel.ProductList(),
+                                       c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
     auto *pages = new PageCommandsController(*this, *ui->PanelInput, *productInfo,
                                              *encipher->PopupMenuEncrypt, store);
     // The product's services read and fill the search bar's codes.
-    const IdCodeFields idCodes{*ui->EditID1, *ui->EditID2, *ui->Edit_X};
+    const IdCodeFields idCodes{*searchBar.EditID1(), *searchBar.EditID2(), *searchBar.Edit_X()};
     // The copies rebuild the data-sheet link with the configuration check's state.
     auto *configuration = m_configuration = new ConfigurationController(
-        *this, *productInfo, idCodes, *catalogueView, search->service(), *this, prompts());
+        *this, *productInfo, idCodes, *catalogueView, search->service(), *catalogueView, prompts());
     // Before the parts lists, which configure their rows in it.
     auto *configurator = m_configurator = new ConfiguratorController(
         *this, *productInfo, idCodes, *catalogueView, *configuration, search->service(), store,
-        *search, *searchKeys, *this, prompts());
+        *search, *searchKeys, *catalogueView, prompts());
     auto *copy = m_copy =
         new CopyController(*this, c.Language, *productInfo, pages->searchButton(), c, *clipboard,
                            *catalogueView, *configuration, *c.options, prompts());
@@ -493,8 +476,9 @@ void TMainForm::buildControllers()
     auto *features = m_topFeatures =
         new TopFeaturesController(*this, *productInfo->controls().QuickDatasheet,
                                   *productInfo->controls().BtnDataSheet, search->service());
-    new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView,
-                              *m_productInfo, *ui->ToolBarMain);
+    auto *listPreview = new ListPreviewController(*this, *centralWidget(), *listPanel.ProductList(),
+                                                  *catalogueView, *m_productInfo, *ui->ToolBarMain);
+    connect(catalogueView, &CatalogueView::rowChosen, listPreview->PanelDetails, &QWidget::hide);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
@@ -519,11 +503,11 @@ void TMainForm::buildControllers()
         *this, *productInfo, idCodes, search->service(), c, *c.windowActivation, prompts());
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
-    browse = new BrowseController(*this, *ui, *catalogueView, c.Language, *c.options);
+    browse = new BrowseController(*this, listPanel, *ui->ProductTree, *catalogueView, c.Language,
+                                  *c.options);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
-    accessories =
-        new AccessoryController(*this, *ui, *catalogueView, *searchKeys, search->service());
-    listLayout = new ProductListLayout(*this, *ui, store);
+    accessories = new AccessoryController(*this, *catalogueView, *searchKeys, search->service());
+    listLayout = new ProductListLayout(*this, listPanel, *ui->ProductTree, store);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
     connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
         if (delta > 0)
@@ -531,7 +515,15 @@ void TMainForm::buildControllers()
         else
             m_shell->layout()->ButtonZoomMinusClick();
     });
-    history = new HistoryController(*this, *ui, *catalogueView, store, *this, search->input());
+    history = new HistoryController(*this, *catalogueView, store, *productInfo, search->input());
+    // The one route that shows a product: first the detail panel, then the history's timer, then
+    // the category count (a typed search may have shown the whole list again).
+    connect(catalogueView, &CatalogueView::productChosen, m_productInfo,
+            &ProductInfoController::ShowProductInformation);
+    connect(catalogueView, &CatalogueView::productChosen, history,
+            &HistoryController::EnableTimerHistory);
+    connect(catalogueView, &CatalogueView::productChosen, browse,
+            &BrowseController::ShowVisibleNodeCount);
     m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
@@ -698,15 +690,16 @@ void TMainForm::FirstActivation()
     // code into the first field; inputs the user left at the last close take its place, and the
     // product is shown with them (a stored stroke in the type code and the links alike).
     std::optional<CatalogueView::InputTexts> last;
-    if (!ui->EditID1->text().isEmpty())
-        last =
-            CatalogueView::InputTexts{ui->EditID1->text(), ui->EditID2->text(), ui->Edit_X->text()};
+    if (!ui->PanelInput->EditID1()->text().isEmpty())
+        last = CatalogueView::InputTexts{ui->PanelInput->EditID1()->text(),
+                                         ui->PanelInput->EditID2()->text(),
+                                         ui->PanelInput->Edit_X()->text()};
     catalogueView->ProductListClick(last);
     // Return, zoom, window switches and the function-key menus, and the version check is set
     // to follow; the detail panel is fitted to the shown product's captions.
     m_shell->FirstActivation();
     // The first field is ready to be typed over, so a part number typed at once finds itself.
-    ui->EditID1->selectAll();
+    ui->PanelInput->EditID1()->selectAll();
     MemoryPages::releaseFreeHeap();
 }
 
@@ -761,12 +754,12 @@ bool TMainForm::handleDialogKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         QWidget *focus = QApplication::focusWidget();
-        if (focus == ui->EditID1) {
-            ui->ProductList->setFocus(Qt::TabFocusReason);
+        if (focus == ui->PanelInput->EditID1()) {
+            ui->PanelClient->ProductList()->setFocus(Qt::TabFocusReason);
             return true;
         }
-        if (focus == ui->ProductList) {
-            ui->EditID1->setFocus(Qt::TabFocusReason);
+        if (focus == ui->PanelClient->ProductList()) {
+            ui->PanelInput->EditID1()->setFocus(Qt::TabFocusReason);
             return true;
         }
         return false;
@@ -869,9 +862,9 @@ void TMainForm::SaveFormStatus()
     m_shell->SaveSettings(store);
     m_deliveryDates->save();
     listLayout->save();
-    store.WriteString(QStringLiteral("LastID1"), ui->EditID1->text());
-    store.WriteString(QStringLiteral("LastID2"), ui->EditID2->text());
-    store.WriteString(QStringLiteral("LastX"), ui->Edit_X->text());
+    store.WriteString(QStringLiteral("LastID1"), ui->PanelInput->EditID1()->text());
+    store.WriteString(QStringLiteral("LastID2"), ui->PanelInput->EditID2()->text());
+    store.WriteString(QStringLiteral("LastX"), ui->PanelInput->Edit_X()->text());
     if (const QString partNo = productInfo->partNo(); !partNo.isEmpty())
         store.WriteString(QStringLiteral("LastPartNo"), partNo);
     // The search history goes last.
@@ -896,21 +889,10 @@ void TMainForm::RunActionOnReturn()
         m_shell->RunActionOnReturn();
 }
 
-void TMainForm::ShowProductInformation(bool keepCustNo)
-{
-    if (!m_productInfo)
-        return;
-    m_productInfo->ShowProductInformation(keepCustNo);
-    if (history)
-        history->EnableTimerHistory();
-    if (browse) // a typed search may have shown the whole list again
-        browse->ShowVisibleNodeCount();
-}
-
 QuickStartCommand::Values TMainForm::quickStartValues() const
 {
-    return {productInfo->partNo(), productInfo->typeCode(), ui->EditID1->text(),
-            ui->EditID2->text(), m_ctx->ExeDir};
+    return {productInfo->partNo(), productInfo->typeCode(), ui->PanelInput->EditID1()->text(),
+            ui->PanelInput->EditID2()->text(), m_ctx->ExeDir};
 }
 
 void TMainForm::UpdateNoOfItemsInPartsList()
@@ -982,12 +964,6 @@ void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
     m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
 }
 
-ShownProduct TMainForm::shownProduct() const
-{
-    return {productInfo->partNo(), productInfo->typeCode(), ui->EditID1->text(),
-            productInfo->GetEditID2IfVisible(QString())};
-}
-
 void TMainForm::refillQuickDataSheet(const TListData &row)
 {
     m_topFeatures->PrepareQuickDataSheet(row.PARTNO_);
@@ -1010,6 +986,16 @@ bool TMainForm::detailAreaEnlarged() const
     // that field is shown.
     int needed = ui->PanelSubTop->minimumHeight();
     if (m_ctx->TopPanelExpanded)
-        needed += ui->EditID2->height();
+        needed += ui->PanelInput->EditID2()->height();
     return ui->PanelSubTop->height() > needed;
+}
+
+SearchBar &TMainForm::searchBar() const
+{
+    return *ui->PanelInput;
+}
+
+ProductListPanel &TMainForm::productListPanel() const
+{
+    return *ui->PanelClient;
 }

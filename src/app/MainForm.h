@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ProgramWindows.h"
-#include "catalogue/ProductDisplay.h"
 #include "catalogue/SearchHistory.h"
 #include "partslist/ListRowSources.h"
 #include "productinfo/PictureSurroundings.h"
@@ -20,6 +19,9 @@ class AddOnController;
 class CatalogueView;
 class HistoryController;
 class ProductListLayout;
+class ProductListPanel;
+class SearchBar;
+class SearchInputController;
 class CredentialStore;
 class ClipboardMonitorController;
 class CopyAllController;
@@ -56,10 +58,8 @@ class MainForm;
 // controllers of the subsystems' ui/ folders and forwards the window's events to them; the
 // behaviour of each group lives in its controller.
 class TMainForm : public QMainWindow,
-                  public ProductDisplay,
                   public ShownValues,
                   public PictureSurroundings,
-                  public ShownProductSource,
                   public ListRowSources {
     Q_OBJECT
 public:
@@ -79,6 +79,12 @@ public:
     ProductListLayout *listLayout = nullptr;    // column widths, order and zoom of the list
     ShellController *shell() const { return m_shell; }
     AddOnController *addOnFiles = nullptr; // the customer add-on files of the data folder
+    // The catalogue's groups: the search fields, the list panel, the search input and the
+    // clipboard monitor.
+    SearchBar &searchBar() const;
+    ProductListPanel &productListPanel() const;
+    SearchInputController *searchInput() const { return m_search; }
+    ClipboardMonitorController *clipboardMonitor() const { return m_clipboard; }
 
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
@@ -112,16 +118,12 @@ public:
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
-    // Forwards to the controllers, for the groups and tests that call them by these names.
-    void ShowProductInformation(bool keepCustNo) override;
     // The values the quick-start buttons fill in.
     QuickStartCommand::Values quickStartValues() const override;
     // The chosen customer key's pictures and the size of the detail area, for the pictures.
     QString customerPictureFile(PictureKind kind, const TListData &row) const override;
     bool detailAreaEnlarged() const override;
     void refillQuickDataSheet(const TListData &row) override;
-    // What the history records when the input has rested.
-    ShownProduct shownProduct() const override;
     void restartProgram() override;
     // The rows of the parts-list exports: the pictures, QR codes, quick data and delivery dates
     // of the main window's controllers.
@@ -188,6 +190,7 @@ private:
     ConfigurationController *m_configuration = nullptr;
     ConfiguratorController *m_configurator = nullptr;
     ClipboardMonitorController *m_clipboard = nullptr;
+    SearchInputController *m_search = nullptr;
     CopyAllController *m_copyAll = nullptr;
     // Detail panel and copies (product information).
     CopyController *m_copy = nullptr;

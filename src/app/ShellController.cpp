@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "SettingsController.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListLayout.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "foundation/Launcher.h"
@@ -133,7 +134,7 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
     // At the smallest window the product list keeps a few rows and the detail panel room for its
     // captions: the window stops shrinking there instead of cutting them away.
     ui.SplitterTop->setChildrenCollapsible(false);
-    ui.SplitterMain->setMinimumHeight(ui.ProductList->fontMetrics().height() * 6);
+    ui.SplitterMain->setMinimumHeight(ui.PanelClient->ProductList()->fontMetrics().height() * 6);
     fitDetailPanel();
 
     m_layout = new WindowLayoutController(form.statusBar(), this);
@@ -276,7 +277,7 @@ void ShellController::registerActions()
                                      return;
                                  box->setCurrentIndex(i);
                                  m_form.LanguageCB_Change();
-                                 m_form.ShowProductInformation(false);
+                                 m_form.catalogueView->ShowProductInformation(false);
                              });
     // The browser choice and the basket target are options of the settings dialog: the keys
     // change the options the program reads, and the dialog shows them when it opens next.
@@ -298,7 +299,7 @@ void ShellController::applyChangedOption()
     if (SettingsController *settings = m_form.settingsController())
         settings->applyOptions();
     // The links of the shown product follow the browser and the basket target.
-    m_form.ShowProductInformation(false);
+    m_form.catalogueView->ShowProductInformation(false);
 }
 
 QString ShellController::unassignedKeyText() const

@@ -26,7 +26,7 @@ struct ShownProduct {
     QString editID2; // empty while the second field is hidden
 };
 
-// Reads what the window shows now; the main window implements it.
+// Reads what the window shows now; the detail panel implements it.
 class ShownProductSource {
 public:
     virtual ShownProduct shownProduct() const = 0;

@@ -16,6 +16,7 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
 #include <QAction>
@@ -157,7 +158,8 @@ TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
     ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList("733554", false, false));
     panel->CustNoCB->setCurrentIndex(-1); // no key chosen: a new one
     bool filterShown = false;
-    panel->runDialog = [&](QDialog &d) {
+    ScriptedPrompts &prompts = scriptedPrompts(form.prompts());
+    prompts.dialogs.push_back([&](QDialog &d) {
         auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
         EXPECT_EQ(f.EditKavroPartNo->text(), "733554");
         EXPECT_EQ(f.EditCustPartNo->text(), "");
@@ -168,22 +170,22 @@ TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)
         EXPECT_TRUE(f.ButtonAdd->isEnabled());
         f.Filter[0]->click();
         return int(QDialog::Accepted);
-    };
+    });
     panel->BtnAddToAddSearchKeyClick();
     EXPECT_TRUE(filterShown);
 
     // Editing the key of the box's first item replaces its line.
     panel->CustNoCB->setCurrentIndex(0);
     Q_EMIT panel->CustNoCB->activated(0);
-    panel->runDialog = [&](QDialog &d) {
+    prompts.dialogs.push_back([&](QDialog &d) {
         auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
         EXPECT_EQ(f.EditCustPartNo->text(), "99000202");
         f.EditCustDocURL->setText("https://example.com/new;one");
         return int(QDialog::Accepted);
-    };
-    QStringList errors;
-    panel->showError = [&](const QString &e) { errors << e; };
+    });
+    prompts.clear();
     panel->BtnAddToAddSearchKeyClick();
+    const QStringList errors = prompts.messages();
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
 
     AddOn::LoadOptions o;
@@ -222,26 +224,24 @@ TEST_F(AddOnFilesWindow, EncipherCommandsWriteFilesThatReadBack)
     TMainForm form;
     auto *commands = form.findChild<EncipherCommands *>(QStringLiteral("EncipherCommands"));
     ASSERT_NE(commands, nullptr);
-    QStringList messages;
-    QString typed = "12345";
-    commands->askNumber = [&](const QString &, const QString &) {
-        return std::optional<QString>(typed);
-    };
-    commands->askFile = [&](const QString &) { return path; };
-    commands->showMessage = [&](const QString &m) { messages << m; };
+    ScriptedPrompts &prompts = scriptedPrompts(form.prompts());
+    prompts.clear();
+    const auto messages = [&prompts] { return prompts.count(ScriptedPrompts::Kind::Message); };
+    // The typed number, then the file for each run that gets that far.
+    prompts.texts = {QStringLiteral("12345"), QStringLiteral("1234"), QStringLiteral("1234")};
+    prompts.files = {path, path};
     QAction *encode =
         commands->PopupMenuEncrypt->findChild<QAction *>(QStringLiteral("MenuItemEncode"));
     ASSERT_NE(encode, nullptr);
     encode->trigger();
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages(), 1);
     EXPECT_FALSE(QFile::exists(path + ".plain"));
 
-    typed = "1234";
     encode->trigger();
-    EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(messages(), 1) << qPrintable(prompts.messages().join('\n'));
     EXPECT_FALSE(QFile::exists(path + ".plain"));
     encode->trigger(); // already enciphered
-    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages(), 2);
 
     AddOn::LoadOptions o;
     o.folder = data.path() + u'/';
@@ -278,10 +278,10 @@ TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
     activateMainWindow(form);
     auto *commands = form.findChild<EncipherCommands *>(QStringLiteral("EncipherCommands"));
     ASSERT_NE(commands, nullptr);
-    QStringList messages;
-    commands->askFile = [&](const QString &) { return path; }; // the file dialog
-    commands->showMessage = [&](const QString &m) { messages << m; };
+    ScriptedPrompts &prompts = scriptedPrompts(form.prompts());
+    prompts.clear();
     auto encipher = [&] {
+        prompts.files.push_back(path); // the file dialog
         QWidget *staff = form.findChild<QWidget *>(QStringLiteral("ImageUlvex"));
         ASSERT_NE(staff, nullptr);
         ASSERT_TRUE(RealInput::click(staff, {}, Qt::RightButton));
@@ -294,7 +294,7 @@ TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
     encipher();
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join('\n'));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{QStringLiteral("AdditionalInformation2.txt")});
     EXPECT_FALSE(QFileInfo(path).permissions() &
@@ -313,12 +313,13 @@ TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
     encipher();
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(messages, QStringList{QStringLiteral("'ABC-1' is not a valid integer value")});
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("'ABC-1' is not a valid integer value")});
     EXPECT_EQ(read(), named);
 
     // The line before the data header belongs to another section, so the marker comes with a
     // [Settings] of its own; a second run still finds it and is refused, the file untouched.
-    messages.clear();
+    prompts.clear();
     write("[Settings]\r\nAdditionalInformationDescription=Stock\r\n[Notes]\r\nx=1\r\n"
           "[Additional_Information]\r\n935359=Shelf 12\r\n");
     encipher();
@@ -330,7 +331,8 @@ TEST_F(AddOnFilesWindow, StaffEncipheringLeavesNoClearCopy)
     encipher();
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(messages, QStringList{QStringLiteral("The file is already enciphered (FCryptedX).")});
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("The file is already enciphered (FCryptedX).")});
     EXPECT_EQ(read(), once);
     form.close();
 }
@@ -543,11 +545,12 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
     // DSBG-32-150-PPVA copied from elsewhere, then a new key for it.
     ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(
         QStringLiteral("DSBG-32-150-PPVA"), true, false));
-    form.ShowProductInformation(false);
+    form.catalogueView->ShowProductInformation(false);
     ASSERT_EQ(typeCode->text(), QStringLiteral("DSBG-32-150-PPVA"));
     panel->CustNoCB->setCurrentIndex(-1);
-    const QAbstractItemModel *columns = form.ui->ProductList->model();
-    panel->runDialog = [&](QDialog &d) {
+    const QAbstractItemModel *columns = form.productListPanel().ProductList()->model();
+    ScriptedPrompts &prompts = scriptedPrompts(form.prompts());
+    prompts.dialogs.push_back([&](QDialog &d) {
         auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
         EXPECT_EQ(f.EditCustID1->text(), QStringLiteral("DSBG-32-150-PPVA"));
         EXPECT_EQ(f.EditKavroPartNo->text(), QStringLiteral("5013431"));
@@ -564,7 +567,7 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
         EXPECT_TRUE(f.windowTitle().startsWith(addCaption));
         QTest::keyClicks(f.EditCustPartNo, "c-200");
         return int(QDialog::Accepted);
-    };
+    });
     panel->BtnAddToAddSearchKeyClick();
     AddOn::LoadOptions o;
     o.folder = folder;
@@ -577,16 +580,16 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
 
     // Editing a key confirms with OK.
     panel->CustNoCB->setCurrentIndex(2);
-    panel->runDialog = [](QDialog &d) {
+    prompts.dialogs.push_back([](QDialog &d) {
         auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
         EXPECT_NE(f.ButtonAdd->text(), QStringLiteral("Add"));
         EXPECT_TRUE(f.windowTitle().startsWith(f.ButtonAdd->text()));
         return int(QDialog::Rejected);
-    };
+    });
     panel->BtnAddToAddSearchKeyClick();
 
     // The key of stroke 100, chosen while several rows are selected.
-    QTreeView *view = form.ui->ProductList;
+    QTreeView *view = form.productListPanel().ProductList();
     view->selectionModel()->select(
         QItemSelection(view->model()->index(0, 0), view->model()->index(2, 1)),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -596,8 +599,8 @@ TEST_F(AddOnFilesWindow, StrokeProductKeysKeepTheirStroke)
     panel->CustNoCB->setCurrentIndex(2);
     Q_EMIT panel->CustNoCB->activated(2);
     EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
-    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("DSBG-32-100-PPVA"));
-    EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("100"));
+    EXPECT_EQ(form.searchBar().EditID1()->text(), QStringLiteral("DSBG-32-100-PPVA"));
+    EXPECT_EQ(form.searchBar().Edit_X()->text(), QStringLiteral("100"));
     EXPECT_EQ(typeCode->text(), QStringLiteral("DSBG-32-100-PPVA"));
     EXPECT_FALSE(form.windowTitle().contains(u"150")) << qPrintable(form.windowTitle());
     form.close();
@@ -694,7 +697,7 @@ TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNam
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Point Overflow in AdditionalInformation2.TXT"),
                                   QStringLiteral("Point Overflow in AdditionalInformation3.TXT")}));
 
-    QTreeView *view = form.ui->ProductList;
+    QTreeView *view = form.productListPanel().ProductList();
     EXPECT_FALSE(view->isColumnHidden(5)); // file 1
     EXPECT_TRUE(view->isColumnHidden(6));  // file 2
     EXPECT_TRUE(view->isColumnHidden(7));  // file 3
@@ -737,8 +740,8 @@ TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
     for (const auto &c : cases) {
         RealInput::copyInAnotherProgram(QString::fromLatin1(c.copied));
         EXPECT_EQ(panel->CustNoCB->currentText(), QString::fromLatin1(c.box)) << c.copied;
-        EXPECT_EQ(form.ui->EditID1->text(), QString::fromLatin1(c.id1)) << c.copied;
-        EXPECT_EQ(form.ui->EditID2->text(), QString::fromLatin1(c.id2)) << c.copied;
+        EXPECT_EQ(form.searchBar().EditID1()->text(), QString::fromLatin1(c.id1)) << c.copied;
+        EXPECT_EQ(form.searchBar().EditID2()->text(), QString::fromLatin1(c.id2)) << c.copied;
         EXPECT_EQ(partNo->text(), QString::fromLatin1(c.shown)) << c.copied;
     }
     form.close();

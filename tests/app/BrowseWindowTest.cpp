@@ -90,7 +90,7 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     TMainForm form;
     start(form);
     QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     const qsizetype total = form.catalogueView->productList()->size();
     const auto &tree0 = form.browse->tree();
     const auto treeId = [&tree0, tree] {
@@ -125,7 +125,8 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     const QModelIndex current = list->currentIndex();
     ASSERT_TRUE(current.isValid());
     const int currentRow = form.catalogueView->model()->productRow(current);
-    EXPECT_EQ(form.ui->EditID1->text(), form.catalogueView->productList()->row(currentRow).TYPE_);
+    EXPECT_EQ(form.searchBar().EditID1()->text(),
+              form.catalogueView->productList()->row(currentRow).TYPE_);
 
     // Typing into the type filter narrows the category further, keystroke by keystroke, and the
     // selected row stays selected while it stays visible.
@@ -171,7 +172,7 @@ TEST_F(BrowseWindow, CategoryClickAndTypeFilterNarrowTheList)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
     ASSERT_LT(list->model()->rowCount(), total);
     ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
-    form.ShowProductInformation(false);
+    form.catalogueView->ShowProductInformation(false);
     EXPECT_EQ(count(form), QStringLiteral("%1/%1").arg(total));
     form.close();
 }
@@ -189,9 +190,9 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
         for (int r : {10, 20, 30}) {
             const QString type = list.row(r).TYPE_;
             types << type;
-            form.ui->EditID1->setText(type);
+            form.searchBar().EditID1()->setText(type);
             ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
-            form.ShowProductInformation(false);
+            form.catalogueView->ShowProductInformation(false);
             const int before = h->history().count();
             ASSERT_TRUE(waitUntil([&] { return h->history().count() > before; }));
         }
@@ -200,7 +201,7 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
         EXPECT_TRUE(actions[0]->text().contains(types[2])); // newest first
         EXPECT_TRUE(actions[2]->text().contains(types[0]));
         actions[2]->trigger();
-        EXPECT_EQ(form.ui->EditID1->text(), types[0]);
+        EXPECT_EQ(form.searchBar().EditID1()->text(), types[0]);
         EXPECT_EQ(form.catalogueView->currentRow(), 10);
         // A menu dismissed without a choice does not stop the recording.
         QTest::mouseClick(h->ButtonHistory, Qt::LeftButton);
@@ -265,7 +266,7 @@ TEST_F(BrowseWindow, ClearedHistoryKeepsTheHigherNumbersOfAnEarlierSave)
             menu, menu->findChild<QAction *>(QStringLiteral("MnuDeleteHistory"))));
         ASSERT_EQ(h->history().count(), 0);
         // ... and finds one product.
-        ASSERT_TRUE(RealInput::typeInto(form.ui->EditID1, partNos[3]));
+        ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), partNos[3]));
         h->TimerHistory->setInterval(1); // the rest after the last key, shortened
         ASSERT_TRUE(waitUntil([h] { return h->history().count() == 1; }));
         form.close();
@@ -302,9 +303,9 @@ TEST_F(BrowseWindow, RowWithAccessoriesExpandsFromTheServiceAndCollapses)
     ASSERT_TRUE(standIn.start());
     form.context().ApplicationINI->WriteString(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-    SearchInputController::of(form)->refreshSettings();
+    form.searchInput()->refreshSettings();
 
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     auto *model = form.catalogueView->model();
     const QModelIndex row = model->indexOfRow(withAcc, 0);
     ASSERT_TRUE(model->hasChildren(row));
@@ -363,10 +364,10 @@ TEST_F(BrowseWindow, TwoRowsOpenedOneAfterTheOtherBothGetTheirAccessories)
     ASSERT_TRUE(standIn.start());
     form.context().ApplicationINI->WriteString(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-    SearchInputController::of(form)->refreshSettings();
+    form.searchInput()->refreshSettings();
     standIn.hold("/cat/xqarto/");
 
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     auto *model = form.catalogueView->model();
     QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
     for (int r : withAcc) {
@@ -409,7 +410,7 @@ TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
     {
         TMainForm form;
         start(form);
-        QTreeView *list = form.ui->ProductList;
+        QTreeView *list = form.productListPanel().ProductList();
         const int before = list->columnWidth(1);
         ctrlWheel(list, 120);
         ctrlWheel(list, 120);
@@ -429,7 +430,7 @@ TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
         const QString &rowPartNo = form.catalogueView->productList()->row(40).PARTNO_;
         partNo = QString(rowPartNo.constData(), rowPartNo.size());
         ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(partNo, false, false));
-        form.ShowProductInformation(false);
+        form.catalogueView->ShowProductInformation(false);
         list->setColumnWidth(3, 133);
         QHeaderView *h = list->header();
         h->moveSection(h->visualIndex(3), 2);
@@ -438,7 +439,7 @@ TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
     {
         TMainForm form;
         start(form);
-        QTreeView *list = form.ui->ProductList;
+        QTreeView *list = form.productListPanel().ProductList();
         EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
                       .ReadString(QStringLiteral("LastPartNo"), {}),
                   partNo);
@@ -461,7 +462,7 @@ TEST_F(BrowseWindow, LastProductColumnsOrderAndZoomReturnAfterARestart)
     }
     TMainForm form;
     start(form);
-    const QHeaderView *h = form.ui->ProductList->header();
+    const QHeaderView *h = form.productListPanel().ProductList()->header();
     EXPECT_EQ(h->visualIndex(0), 0);
     EXPECT_EQ(h->visualIndex(14), 1);
     EXPECT_EQ(h->visualIndex(3), 4);
@@ -473,7 +474,7 @@ TEST_F(BrowseWindow, CtrlASelectsEveryVisibleRowAndTabGoesToTheFirstField)
     TMainForm form;
     start(form);
     QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     // Narrow the list to a category: Ctrl+A takes only what is shown.
     const QModelIndex category = tree->model()->index(1, 0);
     tree->scrollTo(category);
@@ -488,12 +489,12 @@ TEST_F(BrowseWindow, CtrlASelectsEveryVisibleRowAndTabGoesToTheFirstField)
 
     // Tab leaves the list for the first field (holding the clicked row's type) with its text
     // selected, to be typed over.
-    const QString typed = form.ui->EditID1->text();
+    const QString typed = form.searchBar().EditID1()->text();
     ASSERT_FALSE(typed.isEmpty());
-    form.ui->EditID1->deselect();
+    form.searchBar().EditID1()->deselect();
     QTest::keyClick(list, Qt::Key_Tab);
-    EXPECT_TRUE(form.ui->EditID1->hasFocus());
-    EXPECT_EQ(form.ui->EditID1->selectedText(), typed);
+    EXPECT_TRUE(form.searchBar().EditID1()->hasFocus());
+    EXPECT_EQ(form.searchBar().EditID1()->selectedText(), typed);
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), shown) << "Tab keeps the selection";
 }
 
@@ -501,7 +502,7 @@ TEST_F(BrowseWindow, AutoFitWidensNarrowColumnsToTheirContents)
 {
     TMainForm form;
     start(form);
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     for (int c = 1; c <= 4; ++c)
         list->setColumnWidth(c, ProductListLayout::kMinColumnWidth);
     auto *fit = form.findChild<QAction *>(QStringLiteral("MNUAutoFitColumnWidthProductList"));
@@ -534,7 +535,7 @@ template <typename T> T *child(TMainForm &form, const char *name)
 // Clicks the list's top-level row `row` in column 1 with the given keys held.
 void clickRow(TMainForm &form, int row, Qt::KeyboardModifiers keys = {})
 {
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     const QModelIndex index = list->model()->index(row, 1);
     list->scrollTo(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualRect(index).center());
@@ -544,7 +545,7 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
 {
     TMainForm form;
     start(form);
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     auto *panel = child<QWidget>(form, "PanelMultiSelect");
     auto *bar = child<QToolBar>(form, "ToolBarMulitSelect");
     auto *lines = child<QListWidget>(form, "ListBoxMultiSelect");
@@ -602,14 +603,14 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
     EXPECT_TRUE(form.ui->ToolBarMain->isVisible());
     EXPECT_TRUE(form.ui->PanelInput->isVisible());
     const TListData *seventh = form.catalogueView->model()->rowData(list->model()->index(7, 1));
-    EXPECT_EQ(form.ui->EditID1->text(),
+    EXPECT_EQ(form.searchBar().EditID1()->text(),
               seventh->TYPE_.toString().section(QStringLiteral(" | "), 0, 0));
 
     // Taking the only selected row out with Ctrl chooses nothing: the fields keep what they had.
-    form.ui->EditID1->setText(QStringLiteral("TYPED"));
+    form.searchBar().EditID1()->setText(QStringLiteral("TYPED"));
     clickRow(form, 7, Qt::ControlModifier);
     ASSERT_TRUE(list->selectionModel()->selectedRows().isEmpty());
-    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("TYPED"));
+    EXPECT_EQ(form.searchBar().EditID1()->text(), QStringLiteral("TYPED"));
     EXPECT_FALSE(panel->isVisible());
 
     // A typed search that selects one row leaves the multi-selection view as well.
@@ -642,7 +643,7 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     start(form);
     // In the whole list the row can stand at the bottom of the window.
     ASSERT_TRUE(chooseAllProducts(form));
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     ASSERT_FALSE(list->isColumnHidden(14)) << "the pack brings the small photos";
     auto *preview = child<QWidget>(form, "PanelDetails");
     auto *photo = child<QLabel>(form, "ImageAccPhoto");
@@ -697,9 +698,9 @@ TEST_F(BrowseWindow, RestartBringsBackTheLastInputsAndPlacesTheWindowsOnScreen)
         TMainForm form;
         start(form);
         // A configurable product's ID codes and a stroke, as the user left them.
-        form.ui->EditID1->setText(QStringLiteral("DSBC-32-125"));
-        form.ui->EditID2->setText(QStringLiteral("A1B"));
-        form.ui->Edit_X->setText(QStringLiteral("125"));
+        form.searchBar().EditID1()->setText(QStringLiteral("DSBC-32-125"));
+        form.searchBar().EditID2()->setText(QStringLiteral("A1B"));
+        form.searchBar().Edit_X()->setText(QStringLiteral("125"));
         QWidget *preview = cadPreview.get();
         preview->move(210, 120);
         preview->resize(500, 380);
@@ -718,8 +719,8 @@ TEST_F(BrowseWindow, RestartBringsBackTheLastInputsAndPlacesTheWindowsOnScreen)
 
     TMainForm form;
     start(form);
-    EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("125"));
-    EXPECT_EQ(form.ui->EditID2->text(), QStringLiteral("A1B"));
+    EXPECT_EQ(form.searchBar().Edit_X()->text(), QStringLiteral("125"));
+    EXPECT_EQ(form.searchBar().EditID2()->text(), QStringLiteral("A1B"));
     EXPECT_TRUE(work.contains(form.frameGeometry()))
         << form.frameGeometry().x() << "," << form.frameGeometry().y();
     const QWidget *preview = cadPreview.get();
@@ -734,7 +735,7 @@ TEST_F(BrowseWindow, ChoosingARowEndsTheOrderIdMode)
     // An order id was entered: the button shows it and the manual's link names it.
     const QString orderId = QStringLiteral("C7654321");
     form.productInfo->setOrderId(orderId);
-    form.ShowProductInformation(false);
+    form.catalogueView->ShowProductInformation(false);
     auto *vistrel = child<QAbstractButton>(form, "BtnVistrel");
     auto *manual = child<TLnkLabel>(form, "LnkLabelManual");
     ASSERT_TRUE(vistrel->isVisible());
@@ -751,7 +752,7 @@ TEST_F(BrowseWindow, ALaterActivationChangesNothing)
     TMainForm form;
     start(form);
     clickRow(form, 6);
-    form.ui->EditID1->setText(QStringLiteral("TYPED"));
+    form.searchBar().EditID1()->setText(QStringLiteral("TYPED"));
     const auto list = form.catalogueView->productList();
     const int current = form.catalogueView->currentRow();
     // Back from another program: the window is activated again.
@@ -759,7 +760,7 @@ TEST_F(BrowseWindow, ALaterActivationChangesNothing)
     QApplication::sendEvent(&form, &activate);
     EXPECT_EQ(form.catalogueView->productList(), list) << "the catalogue is loaded once";
     EXPECT_EQ(form.catalogueView->currentRow(), current);
-    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("TYPED"));
+    EXPECT_EQ(form.searchBar().EditID1()->text(), QStringLiteral("TYPED"));
 }
 
 TEST_F(BrowseWindow, DealerEditionShowsTheDealerAndNoBasket)
@@ -818,7 +819,7 @@ TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
         }
         ASSERT_FALSE(partNo.isEmpty());
         ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(partNo, false, false));
-        form.ShowProductInformation(false);
+        form.catalogueView->ShowProductInformation(false);
         form.close();
     }
 
@@ -845,8 +846,8 @@ TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
             return;
         }
     };
-    QObject::connect(form.ui->ProductList->selectionModel(), &QItemSelectionModel::currentChanged,
-                     tree, pointElsewhere);
+    QObject::connect(form.productListPanel().ProductList()->selectionModel(),
+                     &QItemSelectionModel::currentChanged, tree, pointElsewhere);
     start(form);
 
     const ProductList &list = *form.catalogueView->productList();
@@ -854,8 +855,8 @@ TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
     const int focused = form.catalogueView->currentRow();
     ASSERT_GE(focused, 0);
     EXPECT_EQ(list.row(focused).PARTNO_, partNo);
-    EXPECT_TRUE(form.ui->ProductList->selectionModel()->isRowSelected(
-        form.ui->ProductList->currentIndex().row(), {}));
+    EXPECT_TRUE(form.productListPanel().ProductList()->selectionModel()->isRowSelected(
+        form.productListPanel().ProductList()->currentIndex().row(), {}));
     EXPECT_EQ(child<QLabel>(form, "LabelPartNo")->text(), partNo);
     const QModelIndex under = tree->indexAt(tree->viewport()->mapFromGlobal(QCursor::pos()));
     ASSERT_TRUE(under.isValid()) << "the pointer rests on a node";
@@ -881,7 +882,7 @@ TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
     }
     EXPECT_LT(expected, list.size());
     EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(expected).arg(list.size()));
-    EXPECT_EQ(form.ui->ProductList->model()->rowCount(), expected);
+    EXPECT_EQ(form.productListPanel().ProductList()->model()->rowCount(), expected);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ void clickNode(TMainForm &form, const QModelIndex &index)
 
 int shownRows(TMainForm &form)
 {
-    return form.ui->ProductList->model()->rowCount();
+    return form.productListPanel().ProductList()->model()->rowCount();
 }
 
 } // namespace
@@ -122,7 +122,7 @@ TEST_F(CatalogueBrowsing, TypedSearchReleasesTheRangeFilters)
     ASSERT_TRUE(browse->BtnFilterCoreRange->isChecked());
     ASSERT_LT(shownRows(form), narrowed);
 
-    QLineEdit *edit = form.ui->EditID1;
+    QLineEdit *edit = form.searchBar().EditID1();
     edit->setFocus();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("DSBG-32-150"));
@@ -183,8 +183,8 @@ TEST_F(CatalogueBrowsing, TypeFilterNarrowsTheProductFilterNode)
     QTest::keyClicks(form.browse->FilterByType, QStringLiteral("DSNU-32"));
     ASSERT_EQ(list.visibleCount(), 1);
     ASSERT_EQ(shownRows(form), 1);
-    const TListData *row =
-        form.catalogueView->model()->rowData(form.ui->ProductList->model()->index(0, 1));
+    const TListData *row = form.catalogueView->model()->rowData(
+        form.productListPanel().ProductList()->model()->index(0, 1));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->PARTNO_, QStringLiteral("935359"));
     EXPECT_EQ(form.browse->NoOfItemsInProductList->text(), QStringLiteral("1/%1").arg(list.size()));
@@ -239,10 +239,10 @@ TEST_F(CatalogueBrowsing, TreePaintsSpecialNodesAndTakesArrowClicksReturnAndTypi
     EXPECT_TRUE(tree->isExpanded(sub));
 
     // A letter typed in the tree goes to the first input field, not to the tree's type-ahead.
-    ASSERT_EQ(form.ui->ProductList->selectionModel()->selectedRows().size(), 1);
+    ASSERT_EQ(form.productListPanel().ProductList()->selectionModel()->selectedRows().size(), 1);
     QTest::keyClicks(tree, QStringLiteral("D"));
-    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("D"));
-    EXPECT_TRUE(form.ui->EditID1->hasFocus());
+    EXPECT_EQ(form.searchBar().EditID1()->text(), QStringLiteral("D"));
+    EXPECT_TRUE(form.searchBar().EditID1()->hasFocus());
     EXPECT_EQ(tree->currentIndex(), sub);
     form.close();
 }
@@ -254,7 +254,7 @@ TEST_F(CatalogueBrowsing, HeaderClickKeepsTheFocusedRowInView)
     start(form);
     if (HasFatalFailure())
         return;
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     ASSERT_TRUE(chooseAllProducts(form));
     ASSERT_TRUE(
         form.catalogueView->FindAndFocusItemInProductList(QStringLiteral("5013431"), false, false));
@@ -283,7 +283,7 @@ TEST_F(CatalogueBrowsing, StartShowsTheLastProductWithItsInputs)
         start(form);
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("QLMB-KT-16-25-P-A"));
+        EXPECT_EQ(form.searchBar().EditID1()->text(), QStringLiteral("QLMB-KT-16-25-P-A"));
         ASSERT_GE(form.catalogueView->currentRow(), 0);
         EXPECT_EQ(form.catalogueView->productList()->row(form.catalogueView->currentRow()).PARTNO_,
                   QStringLiteral("5230147"));
@@ -299,8 +299,8 @@ TEST_F(CatalogueBrowsing, StartShowsTheLastProductWithItsInputs)
     start(form);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(form.ui->EditID1->text(), QStringLiteral("DSBG-32-150-PPVA"));
-    EXPECT_EQ(form.ui->Edit_X->text(), QStringLiteral("150"));
+    EXPECT_EQ(form.searchBar().EditID1()->text(), QStringLiteral("DSBG-32-150-PPVA"));
+    EXPECT_EQ(form.searchBar().Edit_X()->text(), QStringLiteral("150"));
     EXPECT_EQ(form.catalogueView->productList()->row(form.catalogueView->currentRow()).PARTNO_,
               QStringLiteral("5013431"));
     form.close();
@@ -398,7 +398,7 @@ TEST_F(CatalogueBrowsing, HistoryListOpensEveryTimeAndEachEntryBringsItsProductB
     ASSERT_TRUE(QTest::qWaitFor([h] { return h->history().count() == 1; }, 2000));
     const ProductList &list = *form.catalogueView->productList();
     for (const char *part : {"5013431", "935359"}) {
-        QLineEdit *edit = form.ui->EditID1;
+        QLineEdit *edit = form.searchBar().EditID1();
         edit->setFocus();
         edit->clear();
         QTest::keyClicks(edit, QString::fromLatin1(part));
@@ -418,7 +418,7 @@ TEST_F(CatalogueBrowsing, HistoryListOpensEveryTimeAndEachEntryBringsItsProductB
     closePopup();
 
     // Each entry, chosen while several rows are selected, brings its product back alone.
-    QTreeView *view = form.ui->ProductList;
+    QTreeView *view = form.productListPanel().ProductList();
     for (int entry = 0; entry < 3; ++entry) {
         SCOPED_TRACE(entry);
         const QAbstractItemModel *rows0 = view->model();
@@ -436,7 +436,7 @@ TEST_F(CatalogueBrowsing, HistoryListOpensEveryTimeAndEachEntryBringsItsProductB
                           rows->visualItemRect(rows->item(line)).center());
         const THistoryItem &e = h->history().items()[std::size_t(entry)];
         EXPECT_FALSE(e.ID1.isEmpty());
-        EXPECT_EQ(form.ui->EditID1->text(), e.ID1);
+        EXPECT_EQ(form.searchBar().EditID1()->text(), e.ID1);
         ASSERT_GE(form.catalogueView->currentRow(), 0);
         EXPECT_EQ(list.row(form.catalogueView->currentRow()).PARTNO_, e.PARTNO_);
         EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
@@ -506,9 +506,9 @@ TEST_F(CatalogueBrowsing, ZoomSizesTheHeaderTheFilterPanelsAndTheTreeNodes)
     for (int position : {18, 6}) {
         SCOPED_TRACE(position);
         form.shell()->layout()->TrackBarZoom->setValue(position);
-        const int h = heightFor(form.ui->ProductList->font());
+        const int h = heightFor(form.productListPanel().ProductList()->font());
         heights.push_back(h);
-        EXPECT_EQ(form.ui->ProductList->header()->height(), h);
+        EXPECT_EQ(form.productListPanel().ProductList()->header()->height(), h);
         EXPECT_EQ(type->height(), h);
         EXPECT_EQ(stock->height(), h);
         EXPECT_EQ(tree->visualRect(tree->model()->index(0, 0)).height(), heightFor(tree->font()));

@@ -207,7 +207,7 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
     const int configurable = rowOfKind("F");
     ASSERT_GE(configurable, 0);
     main->findChild<CatalogueView *>()->Focus_and_Select_Node(configurable);
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     configurationChecked.clear();
     press(95);
     EXPECT_TRUE(configurationChecked.wait(kPatienceMs));
@@ -262,8 +262,8 @@ TEST_F(FunctionKeyCommands, CopyAllOfSeveralProductsAsksItsDialog)
         for (int i = 0; i < c.asked; ++i)
             prompts.dialogs.push_back([](QDialog &) { return int(mrCancel); });
         selectCatalogueProducts(c.products);
-        main->ui->EditID1->clear();
-        main->ui->EditID2->clear();
+        main->searchBar().EditID1()->clear();
+        main->searchBar().EditID2()->clear();
         press(89);
         EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Dialog), c.asked) << c.products;
     }

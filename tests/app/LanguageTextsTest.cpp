@@ -220,7 +220,7 @@ TEST_F(LanguageMainWindow, SwitchWritesStateAndTexts)
     EXPECT_EQ(state.LangPortal, QStringLiteral("de_de"));
     EXPECT_EQ(form.context().IS_ZEP, state.IS_ZEP);
     // The search's service requests follow the language.
-    EXPECT_EQ(SearchInputController::of(form)->service().config().LangPortal, state.LangPortal);
+    EXPECT_EQ(form.searchInput()->service().config().LangPortal, state.LangPortal);
     const Texts &texts = form.context().Language->texts();
     EXPECT_EQ(settings->windowTitle(), texts.line(49));
     EXPECT_EQ(settings->Latest_Version_String, texts.line(41));

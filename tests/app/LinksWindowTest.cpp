@@ -97,9 +97,9 @@ protected:
     void show(int row)
     {
         ASSERT_GE(row, 0);
-        form->ui->ProductList->selectionModel()->clearSelection();
+        form->productListPanel().ProductList()->selectionModel()->clearSelection();
         ASSERT_TRUE(form->catalogueView->Focus_and_Select_Node(row));
-        form->ShowProductInformation(false);
+        form->catalogueView->ShowProductInformation(false);
         ASSERT_EQ(label("LabelPartNo"),
                   list().IsDIZPart(list().row(row).PARTNO_, list().row(row).TreeNode_[0]));
     }
@@ -114,7 +114,7 @@ protected:
     }
     void type(const QString &text) const
     {
-        QLineEdit *id1 = form->ui->EditID1;
+        QLineEdit *id1 = form->searchBar().EditID1();
         id1->selectAll();
         QTest::keyClicks(id1, text);
     }
@@ -273,7 +273,7 @@ TEST_F(LinksWindow, TableCopyLinksEveryRowToItsOwnPages)
             rows.size() < 2)
             rows.push_back(r);
     ASSERT_EQ(rows.size(), 2u);
-    QTreeView *view = form->ui->ProductList;
+    QTreeView *view = form->productListPanel().ProductList();
     for (int r : rows)
         view->selectionModel()->select(form->catalogueView->model()->indexOfRow(r),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -309,7 +309,7 @@ TEST_F(LinksWindow, ConfiguredDataSheetNeedsTheServicesConfirmation)
         f.context().ApplicationINI->WriteString(
             QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
     });
-    SearchInputController::of(*form)->refreshSettings();
+    form->searchInput()->refreshSettings();
     ASSERT_TRUE(chooseAllProducts(*form));
     const Catalogue &c = *form->catalogueView->catalogue();
     const int row = rowWhere(

@@ -124,7 +124,7 @@ TEST_F(ListPaintWindow, TextsStayInTheirCellsAndRowsShowColoursAndSelection)
 {
     TMainForm form;
     start(form);
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     ProductListModel *model = form.catalogueView->model();
     list->setColumnWidth(1, 90); // most type codes are longer
     QApplication::processEvents();
@@ -187,7 +187,7 @@ TEST_F(ListPaintWindow, RowsCarryFilterMarksStarAndAdditionalInformationHighligh
     TMainForm form;
     startWithDemoFolder(form);
     ASSERT_TRUE(chooseAllProducts(form)); // the rows looked at lie in other categories
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     ProductListModel *model = form.catalogueView->model();
     const ProductList &rows = *form.catalogueView->productList();
     BrowseController *browse = form.browse;
@@ -256,7 +256,7 @@ TEST_F(ListPaintWindow, MarkColumnClickShowsTheLegendOfTheCustomersRows)
 {
     TMainForm form;
     startWithDemoFolder(form);
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     ColourLegend *legend = form.browse->legend;
     ASSERT_NE(legend, nullptr);
     QWidget *panel = legend->PanelHintColorCodes;
@@ -306,7 +306,7 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
 {
     TMainForm form;
     startWithDemoFolder(form);
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     BrowseController *browse = form.browse;
     const ProductList &rows = *form.catalogueView->productList();
     ASSERT_TRUE(browse->BtnFilterByAddSearchKey->isVisible());
@@ -316,7 +316,7 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
     QTest::keyClicks(browse->FilterByType, QStringLiteral("DSNU"));
     ASSERT_LT(list->model()->rowCount(), rows.size());
 
-    QLineEdit *edit = form.ui->EditID1;
+    QLineEdit *edit = form.searchBar().EditID1();
     edit->setFocus();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("733554"));
@@ -339,7 +339,7 @@ TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBl
     TMainForm form;
     startWithPicturePack(form);
     ASSERT_TRUE(chooseAllProducts(form)); // the rows looked at lie in other categories
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     ProductListModel *model = form.catalogueView->model();
     const ProductList &rows = *form.catalogueView->productList();
     ASSERT_FALSE(list->isColumnHidden(ProductListDelegate::kThumbnailColumn));
@@ -386,7 +386,7 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
 {
     TMainForm form;
     startWithPicturePack(form);
-    QTreeView *list = form.ui->ProductList;
+    QTreeView *list = form.productListPanel().ProductList();
     ProductListModel *model = form.catalogueView->model();
     const PicturePanels *pictures = form.productInfoController()->pictures();
     ASSERT_NE(pictures, nullptr);

@@ -100,7 +100,7 @@ TEST_F(MainFormStart, AFailedStepIsShownAndTheProgramGoesOnWithoutSaving)
         // Keys still reach a window that was only half set up.
         for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5})
             sendKey(&form, QEvent::KeyRelease, key);
-        QTest::keyClicks(form.ui->EditID1, QStringLiteral("5230147"));
+        QTest::keyClicks(form.searchBar().EditID1(), QStringLiteral("5230147"));
         EXPECT_TRUE(form.isVisible());
         form.close();
     }
@@ -132,11 +132,11 @@ TEST_F(MainFormStart, DialogKeys)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-    form.ui->EditID1->setFocus();
+    form.searchBar().EditID1()->setFocus();
     sendKey(&form, QEvent::KeyPress, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form.ui->ProductList);
+    EXPECT_EQ(QApplication::focusWidget(), form.productListPanel().ProductList());
     sendKey(&form, QEvent::KeyPress, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form.ui->EditID1);
+    EXPECT_EQ(QApplication::focusWidget(), form.searchBar().EditID1());
 
     QSignalSpy returns(&form, &TMainForm::returnActionRequested);
     sendKey(&form, QEvent::KeyPress, Qt::Key_Return);
@@ -152,7 +152,7 @@ TEST_F(MainFormStart, FunctionKeysOncePerReleaseAndRepeatAndStillReachTheControl
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.ui->EditID1->setFocus();
+    form.searchBar().EditID1()->setFocus();
 
     QList<int> keys;
     QObject::connect(&form, &TMainForm::functionKeyPressed, [&](int n) { keys << n; });
@@ -168,7 +168,7 @@ TEST_F(MainFormStart, FunctionKeysOncePerReleaseAndRepeatAndStillReachTheControl
             return false;
         }
     } counter(&reachedEdit);
-    form.ui->EditID1->installEventFilter(&counter);
+    form.searchBar().EditID1()->installEventFilter(&counter);
 
     sendKey(&form, QEvent::KeyPress, Qt::Key_F5);
     EXPECT_TRUE(keys.isEmpty()); // the first press alone runs nothing

@@ -17,6 +17,7 @@
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
 #include "support/PromptsSeen.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
@@ -55,8 +56,10 @@ public:
 class StartRecorder : public ProcessStarter {
 public:
     QList<QUrl> opened;
-    bool startDetached(const QString &, const QStringList &arguments) override
+    QStringList programs; // the programs started (a browser), not the desktop's handler
+    bool startDetached(const QString &program, const QStringList &arguments) override
     {
+        programs << program;
         opened << QUrl(arguments.value(0));
         return true;
     }
@@ -105,6 +108,18 @@ protected:
     }
     QLabel *label(const char *name) const { return child<QLabel>(name); }
     QAction *action(const char *name) const { return child<QAction>(name); }
+    // A browser of that name in a folder of the test, found by the launcher in place of any
+    // installed one.
+    void fakeBrowser(const QString &name)
+    {
+        const QString bin = dir.filePath("bin");
+        QDir().mkpath(bin);
+        QFile browser(bin + u'/' + name);
+        ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
+        browser.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        browser.close();
+        Launcher::instance().setLocator(BrowserLocator({bin}));
+    }
     QString lastOpened() const
     {
         return starter->opened.isEmpty() ? QString() : starter->opened.back().toString();
@@ -221,7 +236,7 @@ TEST_F(MainWindowCommands, TheEmptyPanelHasNoPictureToEnlargeOrCopy)
     ASSERT_FALSE(PicturePanels::pictureOf(photo).isNull());
 
     form->catalogueView->clearSelection();
-    form->ShowProductInformation(false);
+    form->catalogueView->ShowProductInformation(false);
     EXPECT_TRUE(label("LabelPartNo")->text().isEmpty());
     EXPECT_TRUE(PicturePanels::pictureOf(photo).isNull());
     QTest::mouseClick(photo, Qt::LeftButton);
@@ -238,19 +253,30 @@ TEST_F(MainWindowCommands, TheEmptyPanelHasNoPictureToEnlargeOrCopy)
 // A browser chosen in the settings opens the panel's links, through the copy commands.
 TEST_F(MainWindowCommands, AChosenBrowserOpensThePanelsLinks)
 {
-    const QString bin = dir.filePath("bin");
-    QDir().mkpath(bin);
-    QFile firefox(bin + QStringLiteral("/firefox"));
-    ASSERT_TRUE(firefox.open(QIODevice::WriteOnly));
-    firefox.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    firefox.close();
-    Launcher::instance().setLocator(BrowserLocator({bin}));
+    fakeBrowser(QStringLiteral("firefox"));
     form->productInfo->browser = Browser::Firefox;
     auto *button = child<QToolButton>("BtnDataSheet");
     ASSERT_TRUE(button && button->isEnabled());
     button->click();
     EXPECT_EQ(lastOpened(),
               form->productInfo->linkLabel(QStringLiteral("LnkLabelDatasheet"))->Link());
+    Launcher::instance().setLocator(BrowserLocator());
+}
+
+// The product-search label under the input fields belongs to the search bar; a click on it opens
+// its page in the chosen browser as the panel's links do.
+TEST_F(MainWindowCommands, TheSearchLabelOpensInTheChosenBrowser)
+{
+    fakeBrowser(QStringLiteral("firefox"));
+    form->productInfo->browser = Browser::Firefox;
+    auto *search = child<TLnkLabel>("LabelSearch");
+    ASSERT_FALSE(search->Link().isEmpty());
+    starter->opened.clear();
+    EXPECT_TRUE(RealInput::click(search));
+    ASSERT_EQ(starter->programs.size(), 1);
+    EXPECT_TRUE(starter->programs.back().endsWith(u"/firefox"))
+        << qPrintable(starter->programs.back());
+    EXPECT_EQ(lastOpened(), search->Link());
     Launcher::instance().setLocator(BrowserLocator());
 }
 

@@ -73,7 +73,7 @@ protected:
         windows().PartListForm = new TPartListForm;
         activateMainWindow(*form);
         ASSERT_TRUE(form->catalogueView->productList());
-        monitor = ClipboardMonitorController::of(*form);
+        monitor = form->clipboardMonitor();
         ASSERT_NE(monitor, nullptr);
     }
     void TearDown() override
@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(standIn.start());
         form->context().ApplicationINI->WriteString(
             QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-        SearchInputController::of(*form)->refreshSettings();
+        form->searchInput()->refreshSettings();
     }
     static void copyFromOutside(const QString &text)
     {
@@ -297,7 +297,7 @@ TEST_F(MainWindowRoad, IdCodeRetriesAfterAnErrorStatus)
     });
     useStandIn(standIn);
     form->context().IsInternetAvailable = true;
-    SearchInputController::of(*form)->refreshSettings();
+    form->searchInput()->refreshSettings();
     ASSERT_GE(catalogue().LBStartIDCode.IndexOf(u"KM"), 0);
     type(QStringLiteral("KM1.5"));
     ASSERT_TRUE(asked.contains(QStringLiteral("KM1.5")));

@@ -154,7 +154,7 @@ TEST_F(ProductButtonGroups, CaptionsSwitchReachesEveryGroup)
 TEST_F(ProductButtonGroups, LeavingTheMultiSelectionShowsTheGroupsAndTabReachesTheQuantity)
 {
     // A click on one row and a shift-click two rows further.
-    QTreeView *list = form->ui->ProductList;
+    QTreeView *list = form->productListPanel().ProductList();
     const std::pair<int, Qt::KeyboardModifiers> clicks[] = {{0, Qt::NoModifier},
                                                             {2, Qt::ShiftModifier}};
     for (const auto &[line, keys] : clicks) {
@@ -175,8 +175,8 @@ TEST_F(ProductButtonGroups, LeavingTheMultiSelectionShowsTheGroupsAndTabReachesT
 
     // With the product's buttons shown, Tab goes from the first input field to the quantity.
     selectProductRows(*form, {products[0]});
-    form->ui->EditID1->setFocus();
-    QTest::keyClick(form->ui->EditID1, Qt::Key_Tab);
+    form->searchBar().EditID1()->setFocus();
+    QTest::keyClick(form->searchBar().EditID1(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), child("EditNo"));
 }
 

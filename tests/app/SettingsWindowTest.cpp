@@ -83,7 +83,7 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
         EXPECT_EQ(m_keyring.secrets().value(QStringLiteral("OLSUSR")), u"shopper");
         EXPECT_FALSE(
             SettingsStore(SettingsStore::defaultPath()).ValueExists(QStringLiteral("OLSUSR")));
-        auto *search = SearchInputController::of(form);
+        auto *search = form.searchInput();
         EXPECT_EQ(search->service().config().xQartoUser, u"DiruvQBZY"); // Europe/Asia
 
         TSettings *dlg = windows().Settings;
@@ -134,7 +134,7 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
     EXPECT_EQ(again.productInfo->browser, Browser::Firefox);
     EXPECT_TRUE(again.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(again.context().credentials->olsPassword, u"pw");
-    EXPECT_EQ(SearchInputController::of(again)->service().config().xQartoUser, u"DiruvQAZX");
+    EXPECT_EQ(again.searchInput()->service().config().xQartoUser, u"DiruvQAZX");
     again.close();
 }
 

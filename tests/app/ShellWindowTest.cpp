@@ -70,9 +70,9 @@ protected:
     static QString search(TMainForm &form, qsizetype line)
     {
         const QString partNo = form.context().productList->row(line).PARTNO_;
-        form.ui->EditID1->setFocus();
-        form.ui->EditID1->clear();
-        QTest::keyClicks(form.ui->EditID1, partNo);
+        form.searchBar().EditID1()->setFocus();
+        form.searchBar().EditID1()->clear();
+        QTest::keyClicks(form.searchBar().EditID1(), partNo);
         auto *shown = form.findChild<QLabel *>(QStringLiteral("LabelPartNo"));
         return waitUntil([&] { return shown->text() == partNo; }) ? partNo : QString();
     }
@@ -167,7 +167,7 @@ TEST_F(ShellWindow, ReturnRunsTheChosenActionsInOrderUnlessBlocked)
     form->context().IsOrderIDInput = false;
     form->ui->ProductTree->setFocus();
     form->RunActionOnReturn();
-    form->ui->EditID1->setFocus();
+    form->searchBar().EditID1()->setFocus();
     EXPECT_EQ(clipboard->text(), QString());
     form->findChild<QAction *>(QStringLiteral("RET_Enabled"))->setChecked(false);
     key(*form, QEvent::KeyPress, Qt::Key_Return);
@@ -181,14 +181,14 @@ TEST_F(ShellWindow, ZoomSliderAndButtonsScaleTheListsAndAreKept)
         ASSERT_TRUE(form);
         WindowLayoutController *layout = form->shell()->layout();
         EXPECT_EQ(layout->zoom(), 12);
-        EXPECT_EQ(form->ui->ProductList->font().pointSize(), 12);
+        EXPECT_EQ(form->productListPanel().ProductList()->font().pointSize(), 12);
         layout->ButtonZoomPlus->click();
-        EXPECT_EQ(form->ui->ProductList->font().pointSize(), 13);
+        EXPECT_EQ(form->productListPanel().ProductList()->font().pointSize(), 13);
         EXPECT_EQ(form->ui->ProductTree->font().pointSize(), 12);
         layout->TrackBarZoom->setValue(7);
         layout->ButtonZoomMinus->click();
         layout->ButtonZoomMinus->click(); // the slider stops at 6
-        EXPECT_EQ(form->ui->ProductList->font().pointSize(), 6);
+        EXPECT_EQ(form->productListPanel().ProductList()->font().pointSize(), 6);
         layout->ButtonZoomPlus->click();
         EXPECT_EQ(layout->LabelZoom->text(), u"58%");
         form->close();
@@ -198,7 +198,7 @@ TEST_F(ShellWindow, ZoomSliderAndButtonsScaleTheListsAndAreKept)
         7);
     auto again = start();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->ui->ProductList->font().pointSize(), 7);
+    EXPECT_EQ(again->productListPanel().ProductList()->font().pointSize(), 7);
 }
 
 TEST_F(ShellWindow, ButtonsWithTextAndStayOnTopSwitch)

@@ -121,7 +121,7 @@ protected:
         form->resize(1800, 1100);
         QApplication::processEvents();
         ASSERT_TRUE(form->catalogueView->productList());
-        SearchInputController::of(*form)->refreshSettings();
+        form->searchInput()->refreshSettings();
         form->activateWindow();
         QApplication::processEvents();
     }
@@ -340,7 +340,7 @@ TEST_F(WhatLands, CadBasketJobHoldsCatalogueProductsOnly)
     ASSERT_TRUE(basket);
 
     ASSERT_TRUE(chooseAllProducts(*form));
-    QTreeView *view = form->ui->ProductList;
+    QTreeView *view = form->productListPanel().ProductList();
     ProductListModel *model = form->catalogueView->model();
     const QStringList chosen = {QStringLiteral("5230147"), QStringLiteral("900001"),
                                 QStringLiteral("6172292"), QStringLiteral("692016")};
@@ -427,15 +427,17 @@ TEST_F(WhatLands, TreeFollowsTheListAfterAClipboardHit)
 
     RealInput::copyInAnotherProgram(QStringLiteral("5230147"));
     ASSERT_EQ(label("LabelPartNo"), u"5230147");
-    EXPECT_EQ(form->ui->ProductList->model()->rowCount(), list().size());
+    EXPECT_EQ(form->productListPanel().ProductList()->model()->rowCount(), list().size());
     EXPECT_EQ(treeNode(), node);
     // and at the next row the user moves to
-    RealInput::click(
-        form->ui->ProductList->viewport(),
-        form->ui->ProductList->visualRect(form->ui->ProductList->currentIndex()).center());
+    RealInput::click(form->productListPanel().ProductList()->viewport(),
+                     form->productListPanel()
+                         .ProductList()
+                         ->visualRect(form->productListPanel().ProductList()->currentIndex())
+                         .center());
     RealInput::key(Qt::Key_Down);
-    const TListData *next =
-        form->catalogueView->model()->rowData(form->ui->ProductList->currentIndex());
+    const TListData *next = form->catalogueView->model()->rowData(
+        form->productListPanel().ProductList()->currentIndex());
     ASSERT_TRUE(next);
     EXPECT_EQ(treeNode(), int(next->TreeNode_[0]));
 }
@@ -451,8 +453,8 @@ TEST_F(WhatLands, TreeShowsTheCategoryOfEveryTypedKey)
     const QAbstractItemModel *nodes = tree->model();
     const auto shows = [&](const QString &code) -> ::testing::AssertionResult {
         const std::string typed = code.toStdString();
-        const TListData *row =
-            form->catalogueView->model()->rowData(form->ui->ProductList->currentIndex());
+        const TListData *row = form->catalogueView->model()->rowData(
+            form->productListPanel().ProductList()->currentIndex());
         if (!row)
             return ::testing::AssertionFailure() << typed << ": no row";
         const QModelIndex category = treeIndex(row->TreeNode_[0]);
@@ -516,7 +518,7 @@ TEST_F(WhatLands, KeysButtonKeepsTheTypedInput)
     ASSERT_EQ(label("LabelPartNo"), u"935359");
     ASSERT_TRUE(press("BtnFilterByAddSearchKey"));
     EXPECT_EQ(child<QLineEdit>("EditID1")->text(), u"935359");
-    EXPECT_LT(form->ui->ProductList->model()->rowCount(), list().size());
+    EXPECT_LT(form->productListPanel().ProductList()->model()->rowCount(), list().size());
 }
 
 // The tree: the outdated node follows the option, every released key applies the node, and a
@@ -533,10 +535,10 @@ TEST_F(WhatLands, TreeFollowsItsOptionKeysAndClicks)
     // A key released in the tree applies its focused node, also one that does not move it:
     // after a search the tree shows the product's category without narrowing the list.
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
-    ASSERT_EQ(form->ui->ProductList->model()->rowCount(), list().size());
+    ASSERT_EQ(form->productListPanel().ProductList()->model()->rowCount(), list().size());
     tree->setFocus(); // scene: the user is in the tree
     RealInput::key(Qt::Key_Right);
-    EXPECT_LT(form->ui->ProductList->model()->rowCount(), list().size());
+    EXPECT_LT(form->productListPanel().ProductList()->model()->rowCount(), list().size());
 
     // An order id entered, then the all-products node: the order-id button goes.
     standIn.data().orderIds.insert(QStringLiteral("C5230147"), {QStringLiteral("5230147"), true});

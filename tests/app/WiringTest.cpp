@@ -108,7 +108,7 @@ protected:
         const auto release = CatalogueFixture::release();
         return release->TYPE_.string(release->PARTNO_.IndexOf(u"5013431"));
     }
-    ClipboardMonitorController &monitor() { return *ClipboardMonitorController::of(*main); }
+    ClipboardMonitorController &monitor() { return *main->clipboardMonitor(); }
     QString text(const char *name) const
     {
         if (const auto *l = main->findChild<QLabel *>(QLatin1StringView(name)))
@@ -311,7 +311,7 @@ TEST_F(WiredMainWindow, AccessoriesButtonOfTheNewPortalOpensTheNodeInTheList)
     CatalogueView *view = main->findChild<CatalogueView *>();
     showAllProducts();
     ASSERT_TRUE(view->FindAndFocusItemInProductList(QStringLiteral("900003"), false, false));
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     main->productInfo->language.IS_ZEP = true;
     auto *tree = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
     const QModelIndex kit = view->model()->indexOfRow(view->currentRow(), 0);

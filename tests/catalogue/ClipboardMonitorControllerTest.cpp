@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(form->startupError().isEmpty());
         activateMainWindow(*form);
         ASSERT_TRUE(form->catalogueView->productList());
-        monitor = ClipboardMonitorController::of(*form);
+        monitor = form->clipboardMonitor();
         ASSERT_NE(monitor, nullptr);
         searched =
             std::make_unique<QSignalSpy>(monitor, &ClipboardMonitorController::clipboardSearched);
@@ -101,18 +101,18 @@ TEST_F(ClipboardWindow, CopiedProductKeyAndOrderIdResolveOnline)
     ASSERT_TRUE(standIn.start());
     form->context().ApplicationINI->WriteString(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-    SearchInputController::of(*form)->refreshSettings();
+    form->searchInput()->refreshSettings();
     standIn.data().productKeys.insert(QStringLiteral("7K3M9PQX2TD"), {partNo, partNo, QString()});
     const QString other = QStringLiteral("5013431");
     standIn.data().orderIds.insert(QStringLiteral("C4711"), {other, true});
 
     copyFromOutside(QStringLiteral(" 7K3M9PQX2TD\r\n"));
-    EXPECT_EQ(form->ui->EditID1->text(), partNo);
+    EXPECT_EQ(form->searchBar().EditID1()->text(), partNo);
     EXPECT_EQ(shownPartNo(), partNo);
 
     copyFromOutside(QStringLiteral("C4711"));
     EXPECT_EQ(standIn.requests().last().query(QStringLiteral("orderId")), u"C4711");
-    EXPECT_EQ(form->ui->EditID1->text(), other);
+    EXPECT_EQ(form->searchBar().EditID1()->text(), other);
     EXPECT_EQ(shownPartNo(), other);
 }
 
@@ -166,5 +166,5 @@ TEST_F(ClipboardWindow, TogglesSwitchMonitoringAndReturnActions)
     // A monitor switched off stays off from the start of the next run.
     store.WriteBool(QStringLiteral("ClipboardMonitoring"), false);
     form = std::make_unique<TMainForm>();
-    EXPECT_FALSE(ClipboardMonitorController::of(*form)->monitor().monitoring());
+    EXPECT_FALSE(form->clipboardMonitor()->monitor().monitoring());
 }

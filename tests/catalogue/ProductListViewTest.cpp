@@ -290,7 +290,7 @@ TEST_F(MainWindowCatalogue, ColumnTitlesFollowTheInterfaceLanguage)
 {
     InterfaceLanguage *language = form->context().Language;
     ASSERT_TRUE(language);
-    QAbstractItemModel *model = form->ui->ProductList->model();
+    QAbstractItemModel *model = form->productListPanel().ProductList()->model();
     const int current = language->block();
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), language->texts().line(44));
     const int other = current == 4 ? 10 : 4;
@@ -313,7 +313,7 @@ TEST(ProductListModel, DesignHintsBeforeTheLanguageApplies)
 // button; a typed search of the part number (with reset) ends the order-id display.
 TEST_F(MainWindowCatalogue, OrderIdButtonStaysWithTheProductUntilAReset)
 {
-    SearchInputController *search = SearchInputController::of(*form);
+    SearchInputController *search = form->searchInput();
     ASSERT_NE(search, nullptr);
     const QString partNo = view->productList()->row(100).PARTNO_;
     for (const bool reset : {false, true}) {
@@ -348,7 +348,7 @@ TEST_F(MainWindowCatalogue, TypedSearchFindsTheFirstRowOfTheSortedList)
         if (list->row(r).TYPE_.contains(u"."))
             decimal = QString(list->row(r).TYPE_).replace(u'.', u',').toLower();
     // The thumbnail column is shown (as with a picture pack) so that its header can be clicked.
-    ProductListDelegate::of(pl)->setThumbnailSource(
+    form->catalogueView->listPainter().setThumbnailSource(
         [](const TListData &, int) { return QImage(); });
     for (const int section : {2, 2, 14}) {
         clickHeader(section);

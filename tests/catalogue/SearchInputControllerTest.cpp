@@ -30,7 +30,7 @@ TEST(SearchInputControllerTest, TypedInputInTheMainWindowResolvesOnline)
     SettingsStore &store = *form.context().ApplicationINI;
     store.WriteString(QString::fromLatin1(WebServiceSettings::kServiceBaseAddress),
                       standIn.baseAddress());
-    SearchInputController *controller = SearchInputController::of(form);
+    SearchInputController *controller = form.searchInput();
     ASSERT_NE(controller, nullptr);
     controller->refreshSettings();
 

@@ -108,7 +108,7 @@ protected:
     {
         main->context().ApplicationINI->WriteString(
             QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-        SearchInputController::of(*main)->refreshSettings();
+        main->searchInput()->refreshSettings();
     }
     QTableView &view() { return *windows().PartListForm->activeList(); }
     QStringList column(int c)

@@ -514,7 +514,7 @@ TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
 // copies nothing.
 TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
 {
-    CatalogueService &service = SearchInputController::of(*main)->service();
+    CatalogueService &service = main->searchInput()->service();
     const auto askThe = [&service](const WebStandIn &standIn) {
         CatalogueServiceConfig config = service.config();
         config.Protocol = standIn.baseAddress();
@@ -671,7 +671,7 @@ TEST_F(ComposedPartsListDownload, DataSheetsOfConfiguredRowsAreCheckedFirst)
     }
     ASSERT_EQ(rows.size(), 5u);
     store->addRows(store->activeTab() + 1, rows);
-    CatalogueService &service = SearchInputController::of(*main)->service();
+    CatalogueService &service = main->searchInput()->service();
     const CatalogueServiceConfig answering = service.config();
 
     WebStandIn silent;

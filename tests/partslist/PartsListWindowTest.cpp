@@ -509,7 +509,7 @@ TEST_F(MainWindowFixture, AddingTakesQuantityStrokeDeliveryDateAndOrderIdFromThe
     const QString configurable = firstOfKind(u"F");
     ASSERT_FALSE(configurable.isEmpty());
     select({configurable});
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     main->productInfo->setOrderId(QStringLiteral("C4711"));
     main->AddSelectedToPartsList(2);
     const auto ordered = main->context().PartsList->lists.model(2)->rows();
@@ -529,7 +529,7 @@ TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
     main->context().IsInternetAvailable = true;
     main->context().ApplicationINI->WriteString(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-    SearchInputController::of(*main)->refreshSettings();
+    main->searchInput()->refreshSettings();
 
     const qsizetype byType = 10, byIdCode = 20, byOrderId = 30;
     PartsListRow typeRow = row(QStringLiteral("5"));

@@ -133,7 +133,7 @@ TEST_F(MainWindowBasketAddOn, AdditionalProductCarriesItsShownPartNumber)
         ->selectionModel()
         ->select(view->model()->indexOfRow(extra),
                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"))->click();
     const QByteArray page = basketPage();
     EXPECT_TRUE(page.contains(

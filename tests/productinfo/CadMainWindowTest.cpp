@@ -127,7 +127,7 @@ protected:
             selection->selectionModel()->select(view->model()->indexOfRow(r),
                                                 QItemSelectionModel::Select |
                                                     QItemSelectionModel::Rows);
-        main->ShowProductInformation(false);
+        main->catalogueView->ShowProductInformation(false);
     }
     // What the fake part-data manager recorded since the last call.
     QByteArray takeCompareRecord()
@@ -241,7 +241,7 @@ TEST_F(MainWindowCad, KeyAndClipboardBringTheWindowBackAfterThePartManager)
 
     // A part number copied in another program, with the local CAD ticked.
     QFile::remove(manager + QStringLiteral(".record"));
-    auto *monitor = ClipboardMonitorController::of(*main);
+    auto *monitor = main->clipboardMonitor();
     monitor->action(ClipboardAction::DO_LocalCAD)->trigger();
     QGuiApplication::clipboard()->setText(copied.PARTNO_);
     EXPECT_TRUE(waitUntil([&] { return timer->isActive(); }));
@@ -339,7 +339,7 @@ protected:
 TEST_F(MainWindowCadAlternatives, AlternativeItemComparesTheShownProductWithThatAlternative)
 {
     ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("935359", false, false));
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     // The second item compares the second alternative's part number, not the first one's type.
     for (const auto &[item, partNo] : {std::pair{"MNUAlternativesCAD2", "1296324"},
                                        std::pair{"MNUAlternativesCAD1", "733554"}}) {

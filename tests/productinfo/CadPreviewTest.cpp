@@ -80,7 +80,7 @@ protected:
     TListData showProduct()
     {
         const TListData row = selectCatalogueProducts(1).front();
-        main->ShowProductInformation(false);
+        main->catalogueView->ShowProductInformation(false);
         preview = main->cadPreviewController();
         toggle = main->findChild<QToolButton *>(QStringLiteral("ButtonCADPreview"));
         return row;

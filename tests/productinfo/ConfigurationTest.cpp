@@ -78,7 +78,7 @@ protected:
         for (int r : list().order())
             if (list().isVisible(r) && list().row(r).BTN_ == u"F" && n-- == 0) {
                 view->Focus_and_Select_Node(r);
-                main->ShowProductInformation(false);
+                main->catalogueView->ShowProductInformation(false);
                 break;
             }
         check = main->configurationController();
@@ -184,7 +184,7 @@ TEST_F(MainWindowConfiguration, HeldCheckNeverLandsOnTheNextProduct)
     QTest::qWait(100);
     EXPECT_EQ(standIn.requests().size(), 1);
     EXPECT_TRUE(check->isWaiting());
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     EXPECT_FALSE(check->isWaiting());
     EXPECT_EQ(check->state(), TConfigurationState::csUndefined);
     EXPECT_EQ(shown().PARTNO_, row.PARTNO_);

@@ -112,7 +112,7 @@ protected:
         for (int r : list().order())
             if (list().isVisible(r) && list().row(r).BTN_ == u"F") {
                 view->Focus_and_Select_Node(r);
-                main->ShowProductInformation(false);
+                main->catalogueView->ShowProductInformation(false);
                 break;
             }
         configurator = main->configuratorController();
@@ -425,7 +425,7 @@ TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideAndPdfsAreCheckedFirst)
 // regional site for the Chinese interface; a base address set for the whole program still counts.
 TEST_F(MainWindowConfigurator, OrderCodeRequestGoesToTheSiteOverHttps)
 {
-    auto *search = SearchInputController::of(*main);
+    auto *search = main->searchInput();
     EXPECT_EQ(search->service().orderCodeUrl().toString(),
               standIn.baseAddress() + u"cfp/KavroMIS/KavroMIS");
     main->context().ApplicationINI->WriteString(

@@ -130,7 +130,7 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
     EXPECT_TRUE(clip().text().contains(product.PARTNO_ + u'\n'));
 
     // With a code in the input field only that code is copied.
-    form->ui->EditID1->setText(QStringLiteral("VUVG-CODE"));
+    form->searchBar().EditID1()->setText(QStringLiteral("VUVG-CODE"));
     copyAll->CopyAllToClipboard(CopyAllController::Mode::ccFullInfo, true);
     EXPECT_EQ(clip().text(), u"VUVG-CODE\r\n");
     EXPECT_FALSE(clip().hasHtml());

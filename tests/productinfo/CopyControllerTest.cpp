@@ -35,8 +35,8 @@ protected:
         form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->setText(QStringLiteral("0815"));
         form->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))
             ->setText(QStringLiteral("ADN-20"));
-        form->ui->EditID1->setText(QStringLiteral("ADN-20-10-A-P-A"));
-        form->ui->EditID2->setVisible(false); // one-line ID code
+        form->searchBar().EditID1()->setText(QStringLiteral("ADN-20-10-A-P-A"));
+        form->searchBar().EditID2()->setVisible(false); // one-line ID code
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
@@ -80,7 +80,7 @@ TEST_F(CopyMenus, LabelMenusAndDoubleClickCopyTheShownProduct)
     shown.PARTNO_ = QStringLiteral("0815");
     shown.TYPE_ = QStringLiteral("ADN-20");
     form->productInfo->ShowProduct(shown);
-    form->ui->EditID1->setText(QStringLiteral("ADN-20-10-A-P-A"));
+    form->searchBar().EditID1()->setText(QStringLiteral("ADN-20-10-A-P-A"));
     QMenu *partNo = copy->buildCopyMenu(QStringLiteral("PopupMenuCopyPartNo"), form.get());
     item(partNo, "CopyPartNoandTypeToClipboard")->trigger();
     EXPECT_EQ(clipboard->text(), u"0815\tADN-20-10-A-P-A\r\n");

@@ -74,9 +74,9 @@ protected:
     {
         if (!main->catalogueView->FindAndFocusItemInProductList(partNo, false, false))
             return false;
-        main->ui->EditID1->clear();
-        main->ui->EditID2->clear();
-        main->ShowProductInformation(false);
+        main->searchBar().EditID1()->clear();
+        main->searchBar().EditID2()->clear();
+        main->catalogueView->ShowProductInformation(false);
         return shown().PARTNO_ == partNo;
     }
     int firstRow(const std::function<bool(const TListData &)> &wanted)
@@ -116,7 +116,7 @@ protected:
 TEST_F(CopyMainWindow, TheMonitorPassesOverOwnCopiesAndSearchesPlainOnes)
 {
     ASSERT_TRUE(showProduct(QStringLiteral("935359")));
-    auto *monitor = ClipboardMonitorController::of(*main);
+    auto *monitor = main->clipboardMonitor();
     ASSERT_TRUE(monitor->ClipboardMonitoringOnOff->isChecked());
     QSignalSpy searched(monitor, &ClipboardMonitorController::clipboardSearched);
 
@@ -183,7 +183,7 @@ TEST_F(CopyMainWindow, SheetCarriesTheStarAndTheDataSheetOfAConfirmedConfigurati
     });
     ASSERT_GE(npc, 0);
     ASSERT_TRUE(showProduct(list().row(npc).PARTNO_));
-    main->ui->EditID1->setText(QStringLiteral("CFG-1"));
+    main->searchBar().EditID1()->setText(QStringLiteral("CFG-1"));
     action("CopyLinkDataSheet")->trigger();
     EXPECT_FALSE(clip().text().contains(u"product=CFG-1")) << qPrintable(clip().text());
     main->configurationController()->SetConfigurationStatus(TConfigurationState::csOK);
@@ -252,13 +252,13 @@ TEST_F(CopyMainWindow, ComparisonQRCodeCarriesTheCatalogueServicesComparison)
 
 TEST_F(CopyMainWindow, WindowTitleShowsTheAlternativesAndOutlivesAFailedSearch)
 {
-    ASSERT_TRUE(RealInput::typeInto(main->ui->EditID1, QStringLiteral("935359")));
+    ASSERT_TRUE(RealInput::typeInto(main->searchBar().EditID1(), QStringLiteral("935359")));
     ASSERT_EQ(shown().PARTNO_, u"935359");
     const QString title = main->windowTitle();
     EXPECT_TRUE(title.contains(u"Alternative 1: DSNU-10\nAlternative 2: X-9")) << qPrintable(title);
     EXPECT_FALSE(title.contains(u"733554;")) << qPrintable(title);
     // Nothing found: the panel empties, the title stays.
-    ASSERT_TRUE(RealInput::typeInto(main->ui->EditID1, QStringLiteral("ZZQ")));
+    ASSERT_TRUE(RealInput::typeInto(main->searchBar().EditID1(), QStringLiteral("ZZQ")));
     ASSERT_FALSE(main->productInfo->state().hasProduct);
     EXPECT_EQ(main->windowTitle(), title);
 }
@@ -294,7 +294,7 @@ TEST_F(CopyMainWindow, CopyOfTheAlternativesTakesTheirRowsAlong)
     // "Copy..." of the alternatives' menu is the same copy, offered only with alternatives.
     QGuiApplication::clipboard()->clear();
     main->catalogueView->FindAndFocusItemInProductList(QStringLiteral("935359"), false, false);
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     QAction *copySub = action("CopySub");
     EXPECT_TRUE(copySub->isVisible());
     EXPECT_TRUE(copySub->text().endsWith(u"...")) << qPrintable(copySub->text());
@@ -302,9 +302,9 @@ TEST_F(CopyMainWindow, CopyOfTheAlternativesTakesTheirRowsAlong)
     EXPECT_TRUE(clip().text().contains(u"733554\t")) << qPrintable(clip().text());
 
     // With the first input field focused its selected text is copied instead.
-    main->ui->EditID1->setText(QStringLiteral("ABC-12"));
-    main->ui->EditID1->setFocus();
-    main->ui->EditID1->setSelection(0, 3);
+    main->searchBar().EditID1()->setText(QStringLiteral("ABC-12"));
+    main->searchBar().EditID1()->setFocus();
+    main->searchBar().EditID1()->setSelection(0, 3);
     action("CopyA4")->trigger();
     EXPECT_EQ(clip().text(), u"ABC");
     EXPECT_TRUE(snapshotOf(&clip()).own);

@@ -142,7 +142,7 @@ protected:
 TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
 {
     ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("935359", false, false));
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     auto *label = main->findChild<QLabel *>(QStringLiteral("Label_Add_Info4"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisibleTo(main.get()));
@@ -191,7 +191,7 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
 
     // A product without alternatives hides the label.
     ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("733554", false, false));
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     EXPECT_FALSE(label->isVisibleTo(main.get()));
     menu = open("PopupMenuCopyAddInfo4");
     for (const char *name : {"MNUAlternativesCompare", "MNUAlternativesCAD1",
@@ -202,7 +202,7 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
 TEST_F(MainWindowAlternatives, EnteredStrokeGoesIntoTheAlternatives)
 {
     ASSERT_TRUE(main->catalogueView->FindAndFocusItemInProductList("5013431", false, false));
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     auto *stroke = main->findChild<QLineEdit *>(QStringLiteral("Edit_X"));
     ASSERT_NE(stroke, nullptr);
     ASSERT_TRUE(stroke->isVisibleTo(main.get()));

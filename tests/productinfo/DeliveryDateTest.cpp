@@ -271,7 +271,7 @@ TEST_F(MainWindowDeliveryDate, HeldAnswerNeverLandsOnTheNextProduct)
     QTest::qWait(100);
     EXPECT_EQ(standIn.requests().size(), 1);
     const QString before = deliveryButton(*main)->text();
-    main->ShowProductInformation(false); // another product (or the same anew)
+    main->catalogueView->ShowProductInformation(false); // another product (or the same anew)
     EXPECT_FALSE(controller->isWaiting());
     EXPECT_EQ(deliveryButton(*main)->text(), before);
 }

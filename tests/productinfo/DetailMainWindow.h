@@ -40,7 +40,7 @@ protected:
         windows().MainForm = main.get();
         main->context().ApplicationINI->WriteString(
             QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
-        SearchInputController::of(*main)->refreshSettings();
+        main->searchInput()->refreshSettings();
         main->context().IsInternetAvailable = true;
         beforeActivation();
         main->show();
@@ -104,7 +104,7 @@ protected:
                                                     QItemSelectionModel::Select |
                                                         QItemSelectionModel::Rows);
         }
-        main->ShowProductInformation(false);
+        main->catalogueView->ShowProductInformation(false);
         return rows;
     }
 };

@@ -382,6 +382,7 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
     window.setCentralWidget(central);
     auto *panel = new ProductInfoPanel(&window, host, around.surroundings(), selection, selection,
                                        around.prompts);
+    panel->attachCustomerKeyBox(*around.custNo);
     panel->lookup = std::make_shared<CatalogueProductLookup>(catalogue, fixtureList);
     panel->launcher = &launcher;
     ScriptedPrompts prompts;
@@ -431,7 +432,7 @@ TEST_F(MainWindowDocuments, HeldDocumentListNeverOpensForTheNextProduct)
     click("BtnDocumentation");
     ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(documents->isWaiting());
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     EXPECT_FALSE(documents->isWaiting());
     EXPECT_TRUE(recorder->opened.empty());
 }

@@ -222,7 +222,7 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
                          QStringLiteral("CUST-1"), QString()}};
     main->findChild<CatalogueView *>()->Focus_and_Select_Node(configurable);
     main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->setText(QStringLiteral("CUST-1"));
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     ASSERT_EQ(main->productInfo->shownText("LabelPartNo"), u"1;WERKS=9");
     // The window gives the panel's taller button rows their room first.
     QTest::qWaitFor([&] { return RealInput::whyNotReachable(sap).isEmpty(); }, 2000);

@@ -38,7 +38,7 @@ protected:
         ASSERT_GE(r, 0) << qPrintable(partNo);
         view->clearSelection();
         view->Focus_and_Select_Node(r);
-        main->ShowProductInformation(false);
+        main->catalogueView->ShowProductInformation(false);
     }
 };
 

@@ -54,7 +54,7 @@ protected:
     {
         ASSERT_GE(row, 0);
         main->catalogueView->Focus_and_Select_Node(row);
-        main->ShowProductInformation(false);
+        main->catalogueView->ShowProductInformation(false);
     }
 };
 

@@ -32,10 +32,7 @@ struct PanelHost {
                                 static_cast<QWidget *>(list), static_cast<QWidget *>(multi)})
             hidden->hide();
     }
-    PanelSurroundings surroundings() const
-    {
-        return {*id1, *id2, *stroke, *search, *custNo, *list, *multi};
-    }
+    PanelSurroundings surroundings() const { return {*id1, *id2, *stroke, *search, *list, *multi}; }
 
     QLineEdit *id1 = nullptr, *id2 = nullptr, *stroke = nullptr;
     TLnkLabel *search = nullptr;

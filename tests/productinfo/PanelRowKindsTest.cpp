@@ -49,7 +49,7 @@ protected:
     void show(int row)
     {
         form->catalogueView->Focus_and_Select_Node(row);
-        form->ShowProductInformation(false);
+        form->catalogueView->ShowProductInformation(false);
     }
     QString text(const char *name) const
     {

@@ -67,6 +67,7 @@ protected:
         layout->addWidget(host);
         panel = new ProductInfoPanel(&root, host, around->surroundings(), *this, *this,
                                      around->prompts);
+        panel->attachCustomerKeyBox(*around->custNo);
         lookup->add(QStringLiteral("1000"), QStringLiteral("OV-10"), QString()).HASACC_ = true;
         lookup->add(QStringLiteral("4000"), QStringLiteral("OLD-1"), QStringLiteral("O"));
         panel->lookup = lookup;

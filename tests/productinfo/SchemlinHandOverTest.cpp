@@ -166,7 +166,7 @@ protected:
             if (list().isVisible(r) && list().row(r).BTN_ == kind && !list().row(r).IsAccCategory) {
                 view->clearSelection();
                 view->Focus_and_Select_Node(r);
-                main->ShowProductInformation(false);
+                main->catalogueView->ShowProductInformation(false);
                 return;
             }
         FAIL() << "no product of kind " << kind.toStdString();

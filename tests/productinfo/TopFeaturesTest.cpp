@@ -216,7 +216,7 @@ TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
             rows.size() < 3)
             rows.push_back(r);
     ASSERT_EQ(rows.size(), 3u);
-    QTreeView *view = main->ui->ProductList;
+    QTreeView *view = main->productListPanel().ProductList();
     auto *model = main->catalogueView->model();
     view->selectionModel()->clearSelection();
     for (int r : rows) {
@@ -227,7 +227,7 @@ TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
     }
     view->selectionModel()->setCurrentIndex(model->indexOfRow(rows.front()),
                                             QItemSelectionModel::NoUpdate);
-    main->ShowProductInformation(false);
+    main->catalogueView->ShowProductInformation(false);
     QGuiApplication::clipboard()->clear();
     answerCopyDialog(main->prompts(), [](TExportFormMulit &d) {
         d.ui().CB_QuickData->setChecked(true);

@@ -41,7 +41,7 @@ bool chooseAllProducts(TMainForm &form)
 
 void selectProductRows(TMainForm &form, const std::vector<int> &rows)
 {
-    QTreeView *view = form.ui->ProductList;
+    QTreeView *view = form.productListPanel().ProductList();
     auto *model = form.catalogueView->model();
     view->selectionModel()->clearSelection();
     for (int r : rows)
@@ -49,7 +49,7 @@ void selectProductRows(TMainForm &form, const std::vector<int> &rows)
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view->selectionModel()->setCurrentIndex(model->indexOfRow(rows.front()),
                                             QItemSelectionModel::NoUpdate);
-    form.ui->EditID1->clear();
-    form.ui->EditID2->clear();
-    form.ShowProductInformation(false);
+    form.searchBar().EditID1()->clear();
+    form.searchBar().EditID2()->clear();
+    form.catalogueView->ShowProductInformation(false);
 }

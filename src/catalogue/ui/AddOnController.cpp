@@ -12,19 +12,6 @@ AddOnController::AddOnController(QWidget &window, CatalogueView &catalogue,
     : QObject(&window), m_window(window), m_catalogue(catalogue), m_searchKeys(searchKeys)
 {
     setObjectName(QStringLiteral("AddOnController"));
-    // Not modal: a notice at start must not hold up the window behind it.
-    showNotice = [this](const AddOn::Notice &n) {
-        // Also in the log, for an administrator who looks after many desktops.
-        qWarning("Start notice: %s", qPrintable(n.text));
-        auto *box =
-            new QMessageBox(n.kind == AddOn::Notice::Kind::PointOverflow ? QMessageBox::Question
-                                                                         : QMessageBox::Information,
-                            n.title, n.text, QMessageBox::Ok, &m_window);
-        if (n.kind == AddOn::Notice::Kind::PointOverflow)
-            box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
 }
 
 void AddOnController::load(const AddOn::LoadOptions &options)
@@ -40,6 +27,19 @@ void AddOnController::apply(std::shared_ptr<const AddOn::Data> data, const QStri
     m_searchKeys.setup(data, folder);
     Q_EMIT loaded(m_data, data->searchKeys.has_value());
     for (const AddOn::Notice &n : data->notices)
-        if (showNotice)
-            showNotice(n);
+        showNotice(n);
+}
+
+void AddOnController::showNotice(const AddOn::Notice &n)
+{
+    // Also in the log, for an administrator who looks after many desktops.
+    qWarning("Start notice: %s", qPrintable(n.text));
+    auto *box =
+        new QMessageBox(n.kind == AddOn::Notice::Kind::PointOverflow ? QMessageBox::Question
+                                                                     : QMessageBox::Information,
+                        n.title, n.text, QMessageBox::Ok, &m_window);
+    if (n.kind == AddOn::Notice::Kind::PointOverflow)
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

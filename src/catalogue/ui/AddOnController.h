@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 
 class CatalogueView;
@@ -26,14 +25,14 @@ public:
     void apply(std::shared_ptr<const AddOn::Data> data, const QString &folder);
     const std::shared_ptr<const AddOn::Data> &data() const { return m_data; }
 
-    // Replaceable for tests: shows one notice.
-    std::function<void(const AddOn::Notice &)> showNotice;
-
 Q_SIGNALS:
     // The data is read and handed on; the product list is not built yet.
     void loaded(const std::shared_ptr<const AddOn::Data> &data, bool searchKeyPanelShown);
 
 private:
+    // One notice, not modal: a notice at start must not hold up the window behind it.
+    void showNotice(const AddOn::Notice &n);
+
     QWidget &m_window;
     CatalogueView &m_catalogue;
     SearchKeyPanel &m_searchKeys;

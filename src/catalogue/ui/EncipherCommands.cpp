@@ -1,16 +1,15 @@
 #include "EncipherCommands.h"
 
 #include "foundation/TextCipher.h"
+#include "foundation/ui/UserPrompts.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
-#include <QInputDialog>
 #include <QMenu>
-#include <QMessageBox>
 
-EncipherCommands::EncipherCommands(QWidget &window, std::optional<qint32> dealerKey)
-    : QObject(&window), m_window(window), m_dealerKey(dealerKey)
+EncipherCommands::EncipherCommands(QWidget &window, UserPrompts &prompts,
+                                   std::optional<qint32> dealerKey)
+    : QObject(&window), m_prompts(prompts), m_dealerKey(dealerKey)
 {
     setObjectName(QStringLiteral("EncipherCommands"));
     PopupMenuEncrypt = new QMenu(&window);
@@ -26,20 +25,6 @@ EncipherCommands::EncipherCommands(QWidget &window, std::optional<qint32> dealer
         &EncipherCommands::EncryptTXTforUserDomainClick);
     add(QStringLiteral("MenuEncodeTXT"), QStringLiteral("Encrypt TXT"),
         &EncipherCommands::MenuEncodeTXTClick);
-
-    askNumber = [this](const QString &caption, const QString &text) -> std::optional<QString> {
-        bool ok = false;
-        const QString typed =
-            QInputDialog::getText(&m_window, caption, text, QLineEdit::Normal, {}, &ok);
-        return ok ? std::optional<QString>(typed) : std::nullopt;
-    };
-    askFile = [this](const QString &title) {
-        return QFileDialog::getOpenFileName(&m_window, title, QDir::currentPath(),
-                                            QStringLiteral("TXT files (*.txt)"));
-    };
-    showMessage = [this](const QString &text) {
-        QMessageBox::warning(&m_window, QStringLiteral("Information"), text);
-    };
 }
 
 void EncipherCommands::MenuItemEncodeClick()
@@ -68,20 +53,22 @@ void EncipherCommands::run(AddOn::CipherMarker marker, const QString &caption,
         request.baseKey = TextCipher::fixedKeyBase;
         request.infoKey = m_dealerKey.value_or(TextCipher::fixedKeyBase);
     } else {
-        const auto typed = askNumber(caption, prompt);
+        const auto typed = m_prompts.text(caption, prompt, {});
         if (!typed)
             return;
         const auto number = AddOn::parseKeyNumber(*typed);
         if (!number) {
-            showMessage(QStringLiteral("\"%1\" is not a number from 0 to 9999.").arg(*typed));
+            m_prompts.warning(QStringLiteral("Information"),
+                              QStringLiteral("\"%1\" is not a number from 0 to 9999.").arg(*typed));
             return;
         }
         request.baseKey = request.infoKey = *number;
     }
-    const QString path = askFile(caption);
+    const QString path =
+        m_prompts.openFile(caption, QDir::currentPath(), QStringLiteral("TXT files (*.txt)"));
     if (path.isEmpty())
         return;
     const AddOn::WriteResult result = AddOn::encipherFile(path, request);
     if (!result.ok)
-        showMessage(result.error);
+        m_prompts.warning(QStringLiteral("Information"), result.error);
 }

@@ -4,11 +4,11 @@
 
 #include <QObject>
 
-#include <functional>
 #include <optional>
 
 class QMenu;
 class QWidget;
+class UserPrompts;
 
 // The three commands of PopupMenuEncrypt: a chosen add-on text file enciphered for one user, one
 // user domain, or with the program's fixed key.
@@ -16,7 +16,9 @@ class EncipherCommands : public QObject {
     Q_OBJECT
 public:
     // dealerKey: the dealer edition's key for information lines of the fixed-key command.
-    EncipherCommands(QWidget &window, std::optional<qint32> dealerKey = std::nullopt);
+    // prompts: the typed number, the chosen file and the messages.
+    EncipherCommands(QWidget &window, UserPrompts &prompts,
+                     std::optional<qint32> dealerKey = std::nullopt);
 
     QMenu *PopupMenuEncrypt = nullptr;
     // The dealer edition is known at the first activation.
@@ -25,14 +27,8 @@ public:
     void EncryptTXTforUserDomainClick();
     void MenuEncodeTXTClick();
 
-    // Replaceable for tests: the typed number (nullopt: cancelled), the chosen file (empty:
-    // cancelled) and a message.
-    std::function<std::optional<QString>(const QString &caption, const QString &text)> askNumber;
-    std::function<QString(const QString &title)> askFile;
-    std::function<void(const QString &text)> showMessage;
-
 private:
     void run(AddOn::CipherMarker marker, const QString &caption, const QString &prompt);
-    QWidget &m_window;
+    UserPrompts &m_prompts;
     std::optional<qint32> m_dealerKey;
 };

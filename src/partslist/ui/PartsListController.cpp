@@ -436,7 +436,7 @@ void PartsListController::AddSelectedToPartsList(int listNo)
 void PartsListController::Add2PartslistClick()
 {
     AddSelectedToPartsList(m_state.lists.activeTab() + 1);
-    m_ui.EditID1->selectAll();
+    m_ui.PanelInput->EditID1()->selectAll();
 }
 
 void PartsListController::PartsListRowSelected(int listNo, int row)
@@ -450,9 +450,9 @@ void PartsListController::PartsListRowSelected(int listNo, int row)
     m_products.clearProductSelection();
     if (findRowProduct(copy, m_products)) {
         using namespace PartsListColumn;
-        m_ui.Edit_X->setText(copy[Stroke]);
-        m_ui.EditID1->setText(copy[ID1]);
-        m_ui.EditID2->setText(copy[ID2]);
+        m_ui.PanelInput->Edit_X()->setText(copy[Stroke]);
+        m_ui.PanelInput->EditID1()->setText(copy[ID1]);
+        m_ui.PanelInput->EditID2()->setText(copy[ID2]);
     }
     // Found or not: with nothing selected the panel shows no product rather than the last one.
     m_products.showProductInformation();

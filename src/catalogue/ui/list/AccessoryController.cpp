@@ -6,18 +6,17 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListModel.h"
-#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QTreeView>
 
-AccessoryController::AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+AccessoryController::AccessoryController(QWidget &window, CatalogueView &view,
                                          const CustomerKeySource &keys, CatalogueService &service)
-    : QObject(&window), m_ui(ui), m_view(view), m_keys(keys), m_service(service)
+    : QObject(&window), m_view(view), m_keys(keys), m_service(service)
 {
     setObjectName(QStringLiteral("AccessoryController"));
-    QTreeView *list = m_ui.ProductList;
+    QTreeView *list = &m_view.productListView();
     list->setRootIsDecorated(true);
     list->setTreePosition(1);
     connect(list, &QTreeView::expanded, this, &AccessoryController::ProductListExpanding);
@@ -40,7 +39,7 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
     if (!found)
         return;
     const TListData row = *found;
-    QTreeView *list = m_ui.ProductList;
+    QTreeView *list = &m_view.productListView();
     const QModelIndex first = index.sibling(index.row(), 1);
     if (list->currentIndex().sibling(list->currentIndex().row(), 1) != first) {
         // The expanded product is also the one shown.
@@ -65,28 +64,28 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
     ++m_waiting;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QPointer<AccessoryController> self(this);
-    service.client().sendAsync(WebRequest{"GET", service.accessoriesUrl(row.PARTNO_), {}, {}},
-                               [self, target](const WebResponse &r) {
-                                   if (!self)
-                                       return;
-                                   QApplication::restoreOverrideCursor();
-                                   --self->m_waiting;
-                                   if (!target.isValid())
-                                       return; // the row left the list meanwhile
-                                   std::vector<AccessoryNode> children;
-                                   if (CatalogueService::usable(r))
-                                       if (const auto groups = parseAccessoryAnswer(r.body))
-                                           children = AccessoryExpander::fromGroups(
-                                               *self->m_view.productList(), *groups);
-                                   ProductListModel *model = self->m_view.model();
-                                   model->setChildren(target, std::move(children));
-                                   self->showToLookUps(target);
-                                   // The group headings open at once: they are only captions over
-                                   // their accessories.
-                                   self->m_openingHeadings = true;
-                                   for (int r = 0; r < model->rowCount(target); ++r)
-                                       self->m_ui.ProductList->expand(model->index(r, 0, target));
-                                   self->m_openingHeadings = false;
-                                   Q_EMIT self->expansionDone();
-                               });
+    service.client().sendAsync(
+        WebRequest{"GET", service.accessoriesUrl(row.PARTNO_), {}, {}},
+        [self, target](const WebResponse &r) {
+            if (!self)
+                return;
+            QApplication::restoreOverrideCursor();
+            --self->m_waiting;
+            if (!target.isValid())
+                return; // the row left the list meanwhile
+            std::vector<AccessoryNode> children;
+            if (CatalogueService::usable(r))
+                if (const auto groups = parseAccessoryAnswer(r.body))
+                    children = AccessoryExpander::fromGroups(*self->m_view.productList(), *groups);
+            ProductListModel *model = self->m_view.model();
+            model->setChildren(target, std::move(children));
+            self->showToLookUps(target);
+            // The group headings open at once: they are only captions over
+            // their accessories.
+            self->m_openingHeadings = true;
+            for (int r = 0; r < model->rowCount(target); ++r)
+                self->m_view.productListView().expand(model->index(r, 0, target));
+            self->m_openingHeadings = false;
+            Q_EMIT self->expansionDone();
+        });
 }

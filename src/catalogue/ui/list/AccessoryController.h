@@ -12,10 +12,6 @@ class CatalogueView;
 class CustomerKeySource;
 class QWidget;
 
-namespace Ui {
-class MainForm;
-}
-
 // Expanding a row with accessories: an additional product from its own list, every other row
 // from the catalogue service's answer, fetched without blocking the window. The expand buttons
 // sit in the type column.
@@ -24,8 +20,8 @@ class AccessoryController : public QObject {
 public:
     // keys: the customer search keys an additional product's accessories may name; service:
     // asked for a catalogue product's accessories.
-    AccessoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                        const CustomerKeySource &keys, CatalogueService &service);
+    AccessoryController(QWidget &window, CatalogueView &view, const CustomerKeySource &keys,
+                        CatalogueService &service);
 
     void ProductListExpanding(const QModelIndex &index);
     bool waiting() const { return m_waiting > 0; }
@@ -38,7 +34,6 @@ private:
     // The part-number look-ups walk the list as the tree shows it, accessory rows included.
     void showToLookUps(const QModelIndex &expanded);
 
-    Ui::MainForm &m_ui;
     CatalogueView &m_view;
     const CustomerKeySource &m_keys;
     CatalogueService &m_service;

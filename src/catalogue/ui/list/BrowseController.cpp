@@ -7,9 +7,9 @@
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/list/ProductListModel.h"
 #include "catalogue/ui/list/ProductTreeDelegate.h"
+#include "catalogue/ui/search/SearchBar.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
-#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,47 +40,23 @@ namespace {
 constexpr int IdRole = Qt::UserRole + 1;
 constexpr int NodeRole = Qt::UserRole + 2;
 
-// A text filter's panel: as wide as its picture while closed, with room for its field while open.
-constexpr int kClosedFilterWidth = 22;
-constexpr int kOpenTextFilterWidth = 122;
-constexpr int kOpenAddInfoFilterWidth = 82;
-
-// The funnel of a text filter: drawn in outline while the filter is off, filled while it is on.
-QIcon funnelPicture(bool on)
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x37, 0x37, 0x37), 1.2));
-    p.setBrush(on ? QColor(0x4A, 0x67, 0x8C) : QColor(Qt::white));
-    p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5),
-                             QPointF(9.5, 14.5), QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
-    return QIcon(picture);
-}
-
-QToolButton *filterButton(QWidget *parent, const char *name, const QString &text,
-                          const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setCheckable(true);
-    b->setAutoRaise(true);
-    return b;
-}
+constexpr int kClosedFilterWidth = ProductListPanel::kClosedFilterWidth;
+constexpr int kOpenTextFilterWidth = ProductListPanel::kOpenTextFilterWidth;
+constexpr int kOpenAddInfoFilterWidth = ProductListPanel::kOpenAddInfoFilterWidth;
 
 } // namespace
 
-BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                                   InterfaceLanguage *language, const Options &options)
-    : QObject(&window), m_window(window), m_ui(ui), m_view(view), m_language(language),
-      m_options(options), m_treeModel(new QStandardItemModel(this))
+BrowseController::BrowseController(QWidget &window, ProductListPanel &list, QTreeView &productTree,
+                                   CatalogueView &view, InterfaceLanguage *language,
+                                   const Options &options)
+    : QObject(&window), ProductListFilterControls(list.filterControls()),
+      m_headerControls(list.headerControls()), m_productList(*list.ProductList()),
+      m_productTree(productTree), m_view(view), m_language(language), m_options(options),
+      m_treeModel(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("BrowseController"));
-    buildFilterBar();
-    QTreeView *tree = m_ui.ProductTree;
+    connectFilterBar();
+    QTreeView *tree = &m_productTree;
     tree->setModel(m_treeModel);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setUniformRowHeights(true);
@@ -113,7 +89,7 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
     connect(&view, &CatalogueView::wholeListSearched, this,
             &BrowseController::rangeFiltersOffForSearch);
     connect(&view, &CatalogueView::wholeListShown, this, [this] { ProductListIsFiltered = false; });
-    connect(m_ui.ProductList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_productList.selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BrowseController::ProductListFocusChanged);
     if (m_language)
         connect(m_language, &InterfaceLanguage::languageChanged, this,
@@ -123,7 +99,7 @@ BrowseController::BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueV
 bool BrowseController::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_arranging && BtnFilterCoreRange) {
-        const QWidget *onHeader = m_ui.ProductList->header()->viewport();
+        const QWidget *onHeader = m_productList.header()->viewport();
         const auto *w = qobject_cast<const QWidget *>(watched);
         const QEvent::Type type = event->type();
         if (w && (w == onHeader || w->parentWidget() == onHeader) &&
@@ -133,7 +109,7 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(this, &BrowseController::ArrangeFilterButtons,
                                       Qt::QueuedConnection);
     }
-    QTreeView *tree = m_ui.ProductTree;
+    QTreeView *tree = &m_productTree;
     if (watched == tree && event->type() == QEvent::KeyPress) {
         // The tree's own type-ahead would take the key; typing searches, as in the list.
         if (m_view.ProductListKeyPress(*static_cast<QKeyEvent *>(event)))
@@ -175,69 +151,16 @@ bool BrowseController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void BrowseController::buildFilterBar()
+void BrowseController::connectFilterBar()
 {
-    // The column filters stand on the list's header over the columns they filter (placed by
-    // ArrangeFilterButtons); the customer-key filter and the row count stand in a row above it.
-    QTreeView *list = m_ui.ProductList;
+    QTreeView *list = &m_productList;
     QWidget *onHeader = list->header()->viewport();
-    auto *splitter = qobject_cast<QSplitter *>(list->parentWidget());
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("PanelClient"));
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    auto *bar = new QWidget(panel);
-    bar->setObjectName(QStringLiteral("PanelFilters"));
-    auto *h = new QHBoxLayout(bar);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(2);
-
-    const auto twin = [onHeader](const char *off, const char *on, const QString &text,
-                                 const QString &hint) {
-        QToolButton *a = filterButton(onHeader, off, text, hint);
-        QToolButton *b = filterButton(onHeader, on, text, hint);
-        // The ON image looks pressed: the filter is on. A picture stands for the filter, its
-        // hint names it on screen and its accessible name to those who hear the window.
-        for (QToolButton *s : {a, b}) {
-            s->setCheckable(false);
-            s->setText(QString());
-            s->setAccessibleName(text);
-            s->setIcon(funnelPicture(s == b));
-            s->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            s->setFixedWidth(kClosedFilterWidth);
-        }
-        b->setDown(true);
-        b->setVisible(false);
-        return std::pair{a, b};
-    };
-    std::tie(ImageFilterTypeOFF, ImageFilterTypeON) = twin(
-        "ImageFilterTypeOFF", "ImageFilterTypeON", tr("Type\u2026"), tr("Filter by type code"));
-    FilterByType = new QLineEdit(onHeader);
-    FilterByType->setObjectName(QStringLiteral("FilterByType"));
-    FilterByType->setVisible(false);
-    FilterByType->setMaximumWidth(160);
-    std::tie(ImageFilterDesignationOFF, ImageFilterDesignationON) =
-        twin("ImageFilterDesignationOFF", "ImageFilterDesignationON", tr("Designation\u2026"),
-             tr("Filter by designation"));
-    FilterByDesignation = new QLineEdit(onHeader);
-    FilterByDesignation->setObjectName(QStringLiteral("FilterByDesignation"));
-    FilterByDesignation->setVisible(false);
-    FilterByDesignation->setMaximumWidth(200);
-    BtnFilterCoreRange = filterButton(onHeader, "BtnFilterCoreRange", QStringLiteral("\u2605"),
-                                      tr("Only the core range"));
-    for (int n = 1; n <= 9; ++n) {
-        auto *button = filterButton(onHeader, "", QString(), QString());
-        button->setObjectName(QStringLiteral("BtnFilterProductList%1").arg(n));
-        button->setVisible(false);
-        BtnFilterProductList[std::size_t(n - 1)] = button;
-        connect(button, &QToolButton::toggled, this, [this, n](bool down) {
-            m_filters.productFilter[std::size_t(n - 1)] = down;
-            ProductTreeClick(false, true);
-        });
-    }
-    BtnFilterByAddSearchKey = filterButton(bar, "BtnFilterByAddSearchKey", tr("Keys"), QString());
-    BtnFilterByAddSearchKey->setVisible(false);
+    for (int n = 1; n <= 9; ++n)
+        connect(BtnFilterProductList[std::size_t(n - 1)], &QToolButton::toggled, this,
+                [this, n](bool down) {
+                    m_filters.productFilter[std::size_t(n - 1)] = down;
+                    ProductTreeClick(false, true);
+                });
     connect(BtnFilterByAddSearchKey, &QToolButton::toggled, this, [this](bool down) {
         m_filters.searchKeys = down;
         // The list narrows to the keys' rows; what the user typed stays in the input fields.
@@ -246,70 +169,16 @@ void BrowseController::buildFilterBar()
             m_view.showFocusedProduct();
     });
     for (int n = 1; n <= 9; ++n) {
-        auto *panel = new QWidget(onHeader);
-        panel->setObjectName(QStringLiteral("PanelFilterAddInfo%1").arg(n));
-        panel->setVisible(false);
-        auto *row = new QHBoxLayout(panel);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(1);
-        auto *image = filterButton(panel, "", QString::number(n), QString());
-        image->setObjectName(QStringLiteral("FilterAddInfo%1").arg(n));
-        auto *edit = new QLineEdit(panel);
-        edit->setObjectName(QStringLiteral("EditFilterAddInfo%1").arg(n));
-        edit->setVisible(false);
-        edit->setMaximumWidth(82);
-        row->addWidget(image);
-        row->addWidget(edit);
-        image->setFixedWidth(kClosedFilterWidth);
-        panel->setFixedWidth(kClosedFilterWidth);
-        PanelFilterAddInfo[std::size_t(n - 1)] = panel;
-        FilterAddInfo[std::size_t(n - 1)] = image;
-        EditFilterAddInfo[std::size_t(n - 1)] = edit;
-        connect(image, &QToolButton::toggled, this, [this, n] { toggleAddInfoFilter(n); });
-        connect(edit, &QLineEdit::textChanged, this, &BrowseController::FilterChange);
+        connect(FilterAddInfo[std::size_t(n - 1)], &QToolButton::toggled, this,
+                [this, n] { toggleAddInfoFilter(n); });
+        connect(EditFilterAddInfo[std::size_t(n - 1)], &QLineEdit::textChanged, this,
+                &BrowseController::FilterChange);
     }
-    NoOfItemsInProductList = new QLabel(bar);
-    NoOfItemsInProductList->setObjectName(QStringLiteral("NoOfItemsInProductList"));
-    // The type and designation filters each stand in a panel of their own, as the additional
-    // information's do; the zoom sizes the panels.
-    for (auto [name, off, on, edit] :
-         {std::tuple{"PanelFilterType", ImageFilterTypeOFF, ImageFilterTypeON, FilterByType},
-          std::tuple{"PanelFilterDesignation", ImageFilterDesignationOFF, ImageFilterDesignationON,
-                     FilterByDesignation}}) {
-        auto *panel = new QWidget(onHeader);
-        panel->setObjectName(QLatin1String(name));
-        auto *row = new QHBoxLayout(panel);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(1);
-        off->setParent(panel);
-        on->setParent(panel);
-        edit->setParent(panel);
-        edit->setVisible(false);
-        on->setVisible(false);
-        row->addWidget(off);
-        row->addWidget(on);
-        row->addWidget(edit);
-        panel->setFixedWidth(kClosedFilterWidth);
-        if (std::string_view(name) == "PanelFilterType")
-            PanelFilterType = panel;
-        else
-            PanelFilterDesignation = panel;
-    }
-    h->addWidget(BtnFilterByAddSearchKey);
-    h->addStretch(1);
-    h->addWidget(NoOfItemsInProductList);
-    v->addWidget(bar);
-    if (splitter) {
-        const int at = splitter->indexOf(list);
-        splitter->replaceWidget(at, panel);
-    }
-    v->addWidget(list, 1);
-    legend = new ColourLegend(panel, list);
     // The type column's marks stand under these buttons.
-    if (ProductListDelegate *painter = ProductListDelegate::of(list)) {
+    {
         std::array<QAbstractButton *, 9> filters{};
         std::copy(BtnFilterProductList.begin(), BtnFilterProductList.end(), filters.begin());
-        painter->setMarkButtons(BtnFilterCoreRange, filters);
+        m_view.listPainter().setMarkButtons(BtnFilterCoreRange, filters);
     }
 
     for (auto [off, on, edit] :
@@ -333,7 +202,7 @@ void BrowseController::buildFilterBar()
     connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &BrowseController::ArrangeFilterButtons);
     onHeader->installEventFilter(this);
-    for (QWidget *w : onHeader->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *w : std::as_const(m_headerControls)) {
         w->installEventFilter(this);
         // Over the column's caption: the caption does not show through.
         w->setAutoFillBackground(true);
@@ -342,7 +211,7 @@ void BrowseController::buildFilterBar()
 
 void BrowseController::ArrangeFilterButtons()
 {
-    QHeaderView *header = m_ui.ProductList->header();
+    QHeaderView *header = m_productList.header();
     QWidget *onHeader = header->viewport();
     const int height = onHeader->height();
     // Column edges as shown, after horizontal scrolling, counted from the left as if the list
@@ -548,7 +417,7 @@ void BrowseController::BuildProductTree()
     m_treeShown.reset();
     std::vector<QStandardItem *> &items = m_items;
     items.assign(std::size_t(m_tree.size()), nullptr);
-    QFont bold = m_ui.ProductTree->font();
+    QFont bold = m_productTree.font();
     bold.setBold(true);
     for (int i : m_tree.treeOrder()) {
         const CategoryTree::Node &n = m_tree.node(i);
@@ -558,7 +427,7 @@ void BrowseController::BuildProductTree()
         if (n.parent < 0)
             item->setFont(bold);
         else if (!n.data.Flag) {
-            QFont italic = m_ui.ProductTree->font();
+            QFont italic = m_productTree.font();
             italic.setItalic(true);
             item->setFont(italic);
         }
@@ -583,23 +452,23 @@ void BrowseController::showOutdatedNode()
         return;
     m_treeShown.reset();
     // A change of the option takes effect on the list's rows at the next start only.
-    m_ui.ProductTree->setRowHidden(m_items[std::size_t(outdated)]->row(), {},
-                                   !m_options.flag(u"OutDatedProducts"));
+    m_productTree.setRowHidden(m_items[std::size_t(outdated)]->row(), {},
+                               !m_options.flag(u"OutDatedProducts"));
 }
 
 BrowseController::TreeShown BrowseController::treeShownNow(int node) const
 {
-    const QTreeView *tree = m_ui.ProductTree;
+    const QTreeView *tree = &m_productTree;
     return {node, tree->verticalScrollBar()->value(), tree->horizontalScrollBar()->value(),
             tree->size(), tree->font().pointSizeF()};
 }
 
 void BrowseController::ProductListFocusChanged()
 {
-    QTreeView *tree = m_ui.ProductTree;
+    QTreeView *tree = &m_productTree;
     if (ProductListIsFiltered || !tree->isVisible() || m_items.empty())
         return;
-    const TListData *row = m_view.model()->rowData(m_ui.ProductList->currentIndex());
+    const TListData *row = m_view.model()->rowData(m_productList.currentIndex());
     if (!row)
         return;
     const int node = row->TreeNode_[0] > 0 ? m_tree.FindTreeNodeById(row->TreeNode_[0]) : -1;
@@ -652,7 +521,7 @@ QString BrowseController::outdatedCaption() const
 
 int BrowseController::focusedNode() const
 {
-    const QModelIndex current = m_ui.ProductTree->currentIndex();
+    const QModelIndex current = m_productTree.currentIndex();
     return current.isValid() ? current.data(NodeRole).toInt() : -1;
 }
 
@@ -671,11 +540,11 @@ void BrowseController::ProductTreeClick(bool fromKeyboard, bool fillInput)
     m_view.model()->visibilityChanged();
     const int id = node >= 0 ? m_tree.node(node).data.Id : 0;
     if (id == 0) {
-        m_ui.ProductTree->collapseAll();
+        m_productTree.collapseAll();
         ProductListIsFiltered = false;
-        const QModelIndex current = m_ui.ProductList->currentIndex();
+        const QModelIndex current = m_productList.currentIndex();
         if (current.isValid())
-            m_ui.ProductList->scrollTo(current, QAbstractItemView::PositionAtCenter);
+            m_productList.scrollTo(current, QAbstractItemView::PositionAtCenter);
     } else {
         SelectFirstVisibleRow(fillInput);
     }
@@ -689,7 +558,7 @@ void BrowseController::SelectFirstVisibleRow(bool fillInput)
     if (model->rowCount() == 0)
         return;
     ProductListIsFiltered = true;
-    QTreeView *view = m_ui.ProductList;
+    QTreeView *view = &m_productList;
     QModelIndex current = view->currentIndex();
     if (!current.isValid())
         current = model->index(0, 1);
@@ -702,7 +571,7 @@ void BrowseController::SelectFirstVisibleRow(bool fillInput)
         return;
     const int r = model->productRow(current);
     if (r >= 0)
-        m_ui.EditID1->setText(std::as_const(*m_view.productList()).row(r).TYPE_);
+        m_view.searchBar().EditID1()->setText(std::as_const(*m_view.productList()).row(r).TYPE_);
     m_view.ProductListClick();
 }
 
@@ -774,7 +643,7 @@ void BrowseController::FilterChange()
     VisibleNodeCount = list->visibleCount();
     const QModelIndex first = m_view.model()->index(0, 1);
     if (first.isValid())
-        m_ui.ProductList->scrollTo(first, QAbstractItemView::PositionAtCenter);
+        m_productList.scrollTo(first, QAbstractItemView::PositionAtCenter);
     ShowVisibleNodeCount();
 }
 

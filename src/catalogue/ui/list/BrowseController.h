@@ -2,6 +2,7 @@
 
 #include "catalogue/CategoryTree.h"
 #include "catalogue/RowFilter.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 
 #include <QObject>
 #include <QSize>
@@ -15,6 +16,8 @@ namespace AddOn {
 struct Data;
 }
 class CatalogueView;
+class ProductListPanel;
+class QTreeView;
 class ColourLegend;
 class InterfaceLanguage;
 class Options;
@@ -24,18 +27,14 @@ class QStandardItemModel;
 class QToolButton;
 class QWidget;
 
-namespace Ui {
-class MainForm;
-}
-
 // The category tree beside the product list and the filters over it: a click on a category, a
 // filter keystroke or a filter button narrows the list to the node's rows that pass the filters
 // and shows "visible/total".
-class BrowseController : public QObject {
+class BrowseController : public QObject, public ProductListFilterControls {
     Q_OBJECT
 public:
     // options: whether the outdated products' node is shown.
-    BrowseController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
+    BrowseController(QWidget &window, ProductListPanel &list, QTreeView &tree, CatalogueView &view,
                      InterfaceLanguage *language, const Options &options);
 
     // Applies the focused tree node (with the filters) to the product list. Only a real mouse
@@ -63,25 +62,8 @@ public:
     // The customer search keys (search-key file), when loaded.
     std::vector<CustomerSearchKey> searchKeys;
 
-    // Controls made here, by their names.
-    QLineEdit *FilterByType = nullptr;
-    QLineEdit *FilterByDesignation = nullptr;
-    // The switches of the two text filters: the OFF image shows while the filter is off and
-    // switches it on, its ON twin shows while it is on and switches it off.
-    QToolButton *ImageFilterTypeOFF = nullptr, *ImageFilterTypeON = nullptr;
-    QToolButton *ImageFilterDesignationOFF = nullptr, *ImageFilterDesignationON = nullptr;
-    QToolButton *BtnFilterCoreRange = nullptr;
-    QLabel *NoOfItemsInProductList = nullptr;
-    std::array<QToolButton *, 9> BtnFilterProductList{}; // filters 1 to 9, shown when defined
-    std::array<QWidget *, 9> PanelFilterAddInfo{};       // additional information 1 to 9
-    QWidget *PanelFilterType = nullptr;                  // the type-code filter's images and edit
-    QWidget *PanelFilterDesignation = nullptr;           // the designation filter's
-    std::array<QToolButton *, 9> FilterAddInfo{};        // checked: the filter is on
-    std::array<QLineEdit *, 9> EditFilterAddInfo{};
     // The descriptions of the additional-information files, for the switches' hints.
     std::array<QString, 9> m_addInfoDescription;
-    QToolButton *BtnFilterByAddSearchKey = nullptr;
-    ColourLegend *legend = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,7 +72,7 @@ protected:
     void ArrangeFilterButtons();
 
 private:
-    void buildFilterBar();
+    void connectFilterBar();
     bool m_arranging = false;
     void BuildProductTree();
     void renameTree(int productTextLanguage);
@@ -122,8 +104,9 @@ private:
     std::optional<TreeShown> m_treeShown;
     bool m_openingPath = false; // the tree's own expand/collapse signals come from that path
 
-    QWidget &m_window;
-    Ui::MainForm &m_ui;
+    const QList<QWidget *> m_headerControls;
+    QTreeView &m_productList;
+    QTreeView &m_productTree;
     CatalogueView &m_view;
     InterfaceLanguage *m_language;
     const Options &m_options;

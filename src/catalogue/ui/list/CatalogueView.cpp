@@ -3,15 +3,16 @@
 #include "catalogue/AddOnRows.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MatchText.h"
-#include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/list/ProductListModel.h"
+#include "catalogue/ui/list/ProductListPanel.h"
+#include "catalogue/ui/search/SearchBar.h"
+#include "foundation/ui/controls/SteadyColumnsTreeView.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
-#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,18 +45,17 @@ qsizetype selectedRowCount(const QItemSelection &selection)
 
 } // namespace
 
-CatalogueView::CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services,
-                             ProductDisplay &display)
-    : QObject(&window), m_window(window), m_ui(ui), m_services(std::move(services)),
-      m_display(display), m_model(new ProductListModel(this)),
-      m_multi(new MultiSelectPanel(window, ui))
+CatalogueView::CatalogueView(QWidget &window, SearchBar &search, ProductListPanel &list,
+                             MultiSelectPanel &multi, CatalogueViewServices services)
+    : QObject(&window), m_search(search), m_listView(*list.ProductList()),
+      m_services(std::move(services)), m_model(new ProductListModel(this)), m_multi(&multi)
 {
     setObjectName(QStringLiteral("CatalogueView"));
-    QTreeView *view = m_ui.ProductList;
+    QTreeView *view = &m_listView;
     m_view = view;
     view->installEventFilter(this);
     view->setModel(m_model);
-    new ProductListDelegate(view, m_model);
+    m_painter = new ProductListDelegate(view, m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(view, &QTreeView::clicked, this, [this] { ProductListClick(); });
     // A search, the clipboard or a tree click that leaves one row selected ends the
@@ -91,21 +91,20 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
             m_currentAtRightPress = list->currentIndex();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || watched != m_view)
         return QObject::eventFilter(watched, event);
-    Ui::MainForm &ui = m_ui;
+    SearchBar &input = m_search;
     if (type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Tab leaves the list for the first input field, ready to be typed over.
         if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
-            ui.EditID1->setFocus(Qt::TabFocusReason);
-            ui.EditID1->selectAll();
+            input.EditID1()->setFocus(Qt::TabFocusReason);
+            input.EditID1()->selectAll();
             return true;
         }
         // Ctrl+A selects every visible row; the multi-selection panel follows unless the
         // selection is too large to list.
         if (key->matches(QKeySequence::SelectAll)) {
-            ui.ProductList->selectAll();
-            if (selectedRowCount(ui.ProductList->selectionModel()->selection()) <
-                kMaxSelectAllForPanel)
+            m_listView.selectAll();
+            if (selectedRowCount(m_listView.selectionModel()->selection()) < kMaxSelectAllForPanel)
                 ProductListClick();
             return true;
         }
@@ -124,11 +123,11 @@ bool CatalogueView::ProductListKeyPress(const QKeyEvent &key)
     const QString t = key.text();
     if (t.size() != 1 || t[0].unicode() < 32 || t[0].unicode() > 126 ||
         (key.modifiers() & Qt::ControlModifier) ||
-        m_ui.ProductList->selectionModel()->selectedRows().size() != 1)
+        m_listView.selectionModel()->selectedRows().size() != 1)
         return false;
-    m_ui.EditID1->setFocus(Qt::OtherFocusReason);
-    m_ui.EditID1->setText(t);
-    m_ui.EditID1->setCursorPosition(1);
+    m_search.EditID1()->setFocus(Qt::OtherFocusReason);
+    m_search.EditID1()->setText(t);
+    m_search.EditID1()->setCursorPosition(1);
     return true;
 }
 
@@ -166,7 +165,7 @@ void CatalogueView::setAddOnData(std::shared_ptr<const AddOn::Data> data)
 
 void CatalogueView::setupColumns()
 {
-    QTreeView *view = m_ui.ProductList;
+    QTreeView *view = &m_listView;
     QHeaderView *h = view->header();
     h->setStretchLastSection(false);
     for (int col = 0; col < 5; ++col)
@@ -236,7 +235,7 @@ PreparedRows CatalogueView::rowsToPrepare(const LanguageState &language) const
     p.options = buildOptions();
     p.options.productTextLanguage = language.productTextNumber;
     p.options.region = language.LocalFocusProducts;
-    const QHeaderView *header = m_ui.ProductList->header();
+    const QHeaderView *header = m_listView.header();
     p.sortSection = header->sortIndicatorSection();
     p.sortOrder = header->sortIndicatorOrder();
     return p;
@@ -274,7 +273,7 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRow
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ProductListOptions options = buildOptions();
-    const QHeaderView *header = m_ui.ProductList->header();
+    const QHeaderView *header = m_listView.header();
     std::shared_ptr<Catalogue> catalogue = prepared.catalogue;
     std::shared_ptr<ProductList> list = prepared.list;
     const bool same = list && sameRows(prepared.options, options) && prepared.addOn == m_addOn &&
@@ -310,9 +309,9 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRow
 
     // The last inputs come back first; the last product's search may write over them.
     if (const SettingsStore *store = m_services.store) {
-        m_ui.EditID1->setText(store->ReadString(QStringLiteral("LastID1"), QString()));
-        m_ui.EditID2->setText(store->ReadString(QStringLiteral("LastID2"), QString()));
-        m_ui.Edit_X->setText(store->ReadString(QStringLiteral("LastX"), QString()));
+        m_search.EditID1()->setText(store->ReadString(QStringLiteral("LastID1"), QString()));
+        m_search.EditID2()->setText(store->ReadString(QStringLiteral("LastID2"), QString()));
+        m_search.Edit_X()->setText(store->ReadString(QStringLiteral("LastX"), QString()));
     }
     const QString last =
         m_services.store
@@ -320,12 +319,12 @@ void CatalogueView::FirstActivation(const CatalogueViewStart &start, PreparedRow
             : kDefaultPartNo.toString();
     if (!FindAndFocusItemInProductList(last, false, false) &&
         FindAndFocusItemInProductList(kDefaultPartNo.toString(), false, false))
-        m_ui.EditID1->setText(kDefaultType.toString());
+        m_search.EditID1()->setText(kDefaultType.toString());
 }
 
 int CatalogueView::currentRow() const
 {
-    return m_model->productRow(m_ui.ProductList->currentIndex());
+    return m_model->productRow(m_listView.currentIndex());
 }
 
 bool CatalogueView::Focus_and_Select_Node(int productRow)
@@ -333,7 +332,7 @@ bool CatalogueView::Focus_and_Select_Node(int productRow)
     const QModelIndex index = m_model->indexOfRow(productRow, 1);
     if (!index.isValid())
         return false;
-    QTreeView *view = m_ui.ProductList;
+    QTreeView *view = &m_listView;
     view->scrollTo(index, QAbstractItemView::PositionAtCenter);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select |
                                                        QItemSelectionModel::Rows);
@@ -342,13 +341,13 @@ bool CatalogueView::Focus_and_Select_Node(int productRow)
 
 void CatalogueView::applyWrites(const MatchResult &r)
 {
-    Ui::MainForm &ui = m_ui;
+    SearchBar &input = m_search;
     if (r.EditID1)
-        ui.EditID1->setText(*r.EditID1);
+        input.EditID1()->setText(*r.EditID1);
     if (r.EditID2)
-        ui.EditID2->setText(*r.EditID2);
+        input.EditID2()->setText(*r.EditID2);
     if (r.Edit_X)
-        ui.Edit_X->setText(*r.Edit_X);
+        input.Edit_X()->setText(*r.Edit_X);
 }
 
 bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool FromClipboard,
@@ -356,7 +355,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
 {
     if (!m_list || text.isEmpty())
         return false;
-    QTreeView *view = m_ui.ProductList;
+    QTreeView *view = &m_listView;
     if (!FromClipboard) {
         // A typed search always searches and shows the whole list, with nothing selected.
         Q_EMIT wholeListSearched();
@@ -398,19 +397,18 @@ void CatalogueView::ProductListClick(const std::optional<InputTexts> &inputs)
 {
     // The hover preview belongs to the row under the mouse, not to the chosen one; an order id
     // entered before names another product than the one chosen now, so its mode ends.
-    if (auto *preview = m_window.findChild<QWidget *>(QStringLiteral("PanelDetails")))
-        preview->hide();
+    Q_EMIT rowChosen();
     endOrderIdMode();
     // Accessory rows are products too: they are read through the model.
-    const TListData *current = m_model->rowData(m_ui.ProductList->currentIndex());
+    const TListData *current = m_model->rowData(m_listView.currentIndex());
     if (!current || !m_list)
         return;
-    const QItemSelection selection = m_ui.ProductList->selectionModel()->selection();
+    const QItemSelection selection = m_listView.selectionModel()->selection();
     // None selected (the last one taken out with Ctrl) counts like several without a product.
     if (selectedRowCount(selection) != 1) {
         // The model gives the selection in the order it was made; the list walks it top down,
         // accessories under their row.
-        QModelIndexList selected = m_ui.ProductList->selectionModel()->selectedRows();
+        QModelIndexList selected = m_listView.selectionModel()->selectedRows();
         const auto key = [](const QModelIndex &i) {
             const QModelIndex parent = i.parent();
             return parent.isValid() ? std::pair(parent.row(), i.row() + 1) : std::pair(i.row(), 0);
@@ -434,39 +432,41 @@ void CatalogueView::ProductListClick(const std::optional<InputTexts> &inputs)
     const TListData &row = *current;
     if (row.IsAccCategory)
         return;
-    Ui::MainForm &ui = m_ui;
-    ui.EditID1->clear();
-    ui.EditID2->clear();
-    ui.Edit_X->clear();
+    SearchBar &input = m_search;
+    input.EditID1()->clear();
+    input.EditID2()->clear();
+    input.Edit_X()->clear();
     const QString type = row.TYPE_;
     const qsizetype bar = type.indexOf(u" | ");
     if (inputs) {
         // Shown with these texts, so that the type code and the links carry the stroke the
         // field shows.
-        ui.EditID1->setText(inputs->id1);
-        ui.EditID2->setText(inputs->id2);
-        ui.Edit_X->setText(inputs->x);
+        input.EditID1()->setText(inputs->id1);
+        input.EditID2()->setText(inputs->id2);
+        input.Edit_X()->setText(inputs->x);
     } else if (bar >= 0) {
-        ui.EditID1->setText(type.left(bar));
-        ui.EditID2->setText(row.TYPE_.mid(bar + 3));
+        input.EditID1()->setText(type.left(bar));
+        input.EditID2()->setText(row.TYPE_.mid(bar + 3));
     } else {
-        ui.EditID1->setText(row.TYPE_);
+        input.EditID1()->setText(row.TYPE_);
     }
-    m_display.ShowProductInformation(false);
+    ShowProductInformation(false);
+}
+
+void CatalogueView::ShowProductInformation(bool keepCustNo)
+{
+    Q_EMIT productChosen(keepCustNo);
 }
 
 void CatalogueView::endOrderIdMode()
 {
-    if (auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
-        vistrel->hide();
-        vistrel->setProperty("ImageIndex", -1);
-    }
+    Q_EMIT orderIdModeEnded();
 }
 
 void CatalogueView::showFocusedProduct()
 {
     m_multi->leave();
-    m_display.ShowProductInformation(false);
+    ShowProductInformation(false);
 }
 
 int CatalogueView::findAndFocus(const QString &text, bool fromClipboard, bool keepInput)
@@ -492,10 +492,10 @@ std::optional<TListData> CatalogueView::focusedProduct() const
 
 bool CatalogueView::expandFocused()
 {
-    const QModelIndex focused = m_ui.ProductList->currentIndex();
+    const QModelIndex focused = m_listView.currentIndex();
     if (!focused.isValid())
         return false;
-    m_ui.ProductList->expand(focused.sibling(focused.row(), 0));
+    m_listView.expand(focused.sibling(focused.row(), 0));
     return true;
 }
 
@@ -521,7 +521,7 @@ std::vector<int> CatalogueView::selectedRows() const
 {
     // In list order, as the multi-selection walks them.
     std::vector<int> rows;
-    for (const QModelIndex &i : m_ui.ProductList->selectionModel()->selectedRows())
+    for (const QModelIndex &i : m_listView.selectionModel()->selectedRows())
         if (const int r = m_model->productRow(i); r >= 0)
             rows.push_back(r);
     std::sort(rows.begin(), rows.end(),
@@ -531,7 +531,7 @@ std::vector<int> CatalogueView::selectedRows() const
 
 void CatalogueView::clearSelection()
 {
-    m_ui.ProductList->selectionModel()->clear();
+    m_listView.selectionModel()->clear();
 }
 
 void CatalogueView::selectAlso(const std::vector<int> &rows)
@@ -541,8 +541,8 @@ void CatalogueView::selectAlso(const std::vector<int> &rows)
         if (const QModelIndex index = m_model->indexOfRow(r, 1); index.isValid())
             more.select(index, index);
     if (!more.isEmpty())
-        m_ui.ProductList->selectionModel()->select(more, QItemSelectionModel::Select |
-                                                             QItemSelectionModel::Rows);
+        m_listView.selectionModel()->select(more, QItemSelectionModel::Select |
+                                                      QItemSelectionModel::Rows);
 }
 
 void CatalogueView::setProductTextLanguage(int language)

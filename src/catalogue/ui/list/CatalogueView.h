@@ -3,6 +3,7 @@
 #include "catalogue/AddOnFiles.h"
 #include "catalogue/CustomerDataRelease.h"
 #include "catalogue/Matcher.h"
+#include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ProductSelection.h"
 #include "catalogue/SearchInput.h"
@@ -19,17 +20,16 @@ class Catalogue;
 class InterfaceLanguage;
 struct LanguageState;
 class MultiSelectPanel;
+class ProductListDelegate;
 class ProductListModel;
+class ProductListPanel;
+class SearchBar;
+class QTreeView;
 class QKeyEvent;
 class QMenu;
 class QWidget;
 class Options;
-class ProductDisplay;
 class SettingsStore;
-
-namespace Ui {
-class MainForm;
-}
 
 // What the catalogue view reads and calls outside the catalogue.
 struct CatalogueViewServices {
@@ -60,13 +60,25 @@ struct PreparedRows {
 
 // The main window's catalogue group: loads the catalogue and builds the product list at the first
 // activation, shows the rows in ProductList, and serves the search input's local search. The
-// groups above the catalogue take its look-ups and selection on catalogueLoaded().
-class CatalogueView : public QObject, public ProductListSearch, public ProductSelection {
+// groups above the catalogue take its look-ups and selection on catalogueLoaded(). It decides
+// which product is shown: every route that shows one goes through ShowProductInformation, which
+// the detail panel, the history and the category count follow (productChosen).
+class CatalogueView : public QObject,
+                      public ProductListSearch,
+                      public ProductSelection,
+                      public ProductDisplay {
     Q_OBJECT
 public:
-    // display: shows the chosen product in the detail panel.
-    CatalogueView(QWidget &window, Ui::MainForm &ui, CatalogueViewServices services,
-                  ProductDisplay &display);
+    // multi: the page over the top area while several rows are selected.
+    CatalogueView(QWidget &window, SearchBar &search, ProductListPanel &list,
+                  MultiSelectPanel &multi, CatalogueViewServices services);
+
+    // Shows the focused product: emits productChosen.
+    void ShowProductInformation(bool keepCustNo) override;
+    SearchBar &searchBar() const { return m_search; }
+    QTreeView &productListView() const { return m_listView; }
+    // Paints the list's rows; the groups that own the thumbnails and mark buttons set them here.
+    ProductListDelegate &listPainter() const { return *m_painter; }
 
     // Loads every table, builds the rows with the stored options and shows them sorted by
     // catalogue order; then focuses the last product. Throws std::runtime_error when the
@@ -151,6 +163,14 @@ public:
     void selectAlso(const std::vector<int> &rows);
 
 Q_SIGNALS:
+    // The focused product is to be shown (keepCustNo: the customer number chosen in the key box
+    // stays). The detail panel, then the history's timer, then the category count follow.
+    void productChosen(bool keepCustNo);
+    // A row was chosen in the list: the hover preview of the row under the mouse goes.
+    void rowChosen();
+    // An order id entered before names none of the products the user turns to now: its button
+    // goes.
+    void orderIdModeEnded();
     // The catalogue and the rows exist; emitted once, before the last product is focused.
     void catalogueLoaded();
     // The local search found a row and focused it (any caller); the list shows every row.
@@ -175,10 +195,10 @@ private:
     // Puts the local search, the ID-code prefixes and the stroke routine into the search input's
     // hooks.
 
-    QWidget &m_window;
-    Ui::MainForm &m_ui;
+    SearchBar &m_search;
+    QTreeView &m_listView;
     CatalogueViewServices m_services;
-    ProductDisplay &m_display;
+    ProductListDelegate *m_painter = nullptr;
     CatalogueViewStart m_start;
     // The watched list, only compared with (it may go before this object when the window is
     // destroyed).

@@ -1,7 +1,6 @@
 #include "catalogue/ui/list/MultiSelectPanel.h"
 
 #include "foundation/ui/NamedControls.h"
-#include "ui_MainForm.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -36,13 +35,14 @@ private:
 
 } // namespace
 
-MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
-    : QObject(&window), m_window(window), m_ui(ui)
+MultiSelectPanel::MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWidget *> covered,
+                                   QWidget &photo)
+    : QObject(&window), m_window(window), m_covered(std::move(covered)), m_photo(photo)
 {
     setObjectName(QStringLiteral("MultiSelectPanel"));
     // Over the whole top area, like a page laid on the detail panel: the input fields and the
     // photo are hidden while it shows.
-    PanelMultiSelect = new QFrame(ui.PanelSubTop);
+    PanelMultiSelect = new QFrame(&topArea);
     PanelMultiSelect->setObjectName(QStringLiteral("PanelMultiSelect"));
     PanelMultiSelect->setFrameShape(QFrame::StyledPanel);
     PanelMultiSelect->setAutoFillBackground(true);
@@ -140,15 +140,12 @@ void MultiSelectPanel::setMultiView(bool multi)
     ToolBarMulitSelect->setVisible(multi);
     // The window's own tool bar (the parts-list window, the clipboard and Return toggles, the
     // settings) stays: only the single product's input goes.
-    m_ui.PanelInput->setVisible(!multi);
     // The detail and photo panels lie under the page as a whole: their links and buttons
     // cannot be reached.
-    m_ui.PanelDetail->setVisible(!multi);
-    m_ui.PanelPhoto->setVisible(!multi);
-    if (auto *photo = m_window.findChild<QWidget *>(QStringLiteral("Image_SI0"))) {
-        photo->setVisible(!multi);
-        photo->setEnabled(!multi);
-    }
+    for (QWidget *panel : std::as_const(m_covered))
+        panel->setVisible(!multi);
+    m_photo.setVisible(!multi);
+    m_photo.setEnabled(!multi);
 }
 
 void MultiSelectPanel::place()

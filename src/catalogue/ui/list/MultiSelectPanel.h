@@ -2,6 +2,7 @@
 
 #include "catalogue/MultiSelection.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -12,10 +13,6 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-namespace Ui {
-class MainForm;
-}
-
 // The multi-selection view of the main window: while several rows of the product list are
 // selected, the panel over the detail area lists them and the multi-selection tool bar takes the
 // place of the main tool bar. The groups that act on a selection connect their buttons of the
@@ -23,7 +20,9 @@ class MainForm;
 class MultiSelectPanel : public QObject {
     Q_OBJECT
 public:
-    MultiSelectPanel(QWidget &window, Ui::MainForm &ui);
+    // topArea: what the page lies over; covered: the panels under it, hidden while it shows;
+    // photo: the product's photo, hidden and disabled while it shows.
+    MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWidget *> covered, QWidget &photo);
 
     // Shows the view for a selection of several rows; with no product among them the view is
     // left again. Returns whether it is shown.
@@ -51,5 +50,6 @@ private:
     void place();
 
     QWidget &m_window;
-    Ui::MainForm &m_ui;
+    QList<QWidget *> m_covered;
+    QWidget &m_photo;
 };

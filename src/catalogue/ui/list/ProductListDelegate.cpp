@@ -36,11 +36,6 @@ ProductListDelegate::ProductListDelegate(QTreeView *view, const ProductListModel
     view->setColumnHidden(kThumbnailColumn, true);
 }
 
-ProductListDelegate *ProductListDelegate::of(const QTreeView *view)
-{
-    return view ? qobject_cast<ProductListDelegate *>(view->itemDelegate()) : nullptr;
-}
-
 void ProductListDelegate::setMarkButtons(QAbstractButton *coreRange,
                                          std::array<QAbstractButton *, 9> filters)
 {

@@ -37,7 +37,6 @@ public:
     // Installs itself on the view (which owns it); the thumbnail column stays hidden until a
     // thumbnail source is given.
     ProductListDelegate(QTreeView *view, const ProductListModel *model);
-    static ProductListDelegate *of(const QTreeView *view);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -1,17 +1,19 @@
 #include "catalogue/ui/list/ProductListLayout.h"
 
 #include "catalogue/ProductList.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 #include "catalogue/ui/list/ProductTreeDelegate.h"
+#include "foundation/ui/controls/SteadyColumnsTreeView.h"
 #include "shell/MainLayout.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
-#include "ui_MainForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -34,28 +36,27 @@ int rowHeightFor(const QFont &font)
 
 // The core-range and product-filter buttons over the list (the type column's marks stand under
 // them).
-QList<QAbstractButton *> rangeFilterButtons(const QWidget &window)
+QList<QAbstractButton *> rangeFilterButtons(const ProductListFilterControls &filters)
 {
-    QList<QAbstractButton *> buttons;
-    for (QAbstractButton *b : window.findChildren<QAbstractButton *>())
-        if (b->objectName() == u"BtnFilterCoreRange" ||
-            b->objectName().startsWith(u"BtnFilterProductList"))
-            buttons << b;
+    QList<QAbstractButton *> buttons{filters.BtnFilterCoreRange};
+    for (QToolButton *b : filters.BtnFilterProductList)
+        buttons << b;
     return buttons;
 }
 
 } // namespace
 
-ProductListLayout::ProductListLayout(QWidget &window, Ui::MainForm &ui, SettingsStore *store)
-    : QObject(&window), m_window(window), m_ui(ui), m_store(store)
+ProductListLayout::ProductListLayout(QWidget &window, ProductListPanel &list, QTreeView &tree,
+                                     SettingsStore *store)
+    : QObject(&window), m_window(window), m_panel(list), m_productTree(tree), m_store(store)
 {
     setObjectName(QStringLiteral("ProductListLayout"));
-    m_ui.ProductList->viewport()->installEventFilter(this);
+    m_panel.ProductList()->viewport()->installEventFilter(this);
 }
 
 void ProductListLayout::restore()
 {
-    QTreeView *list = m_ui.ProductList;
+    QTreeView *list = m_panel.ProductList();
     QHeaderView *h = list->header();
     // Every column is sized by the user: a stretched one would undo zoom, stored widths and
     // auto-fit.
@@ -94,7 +95,7 @@ void ProductListLayout::save() const
 {
     if (!m_store)
         return;
-    const QTreeView *list = m_ui.ProductList;
+    const QTreeView *list = m_panel.ProductList();
     const QHeaderView *h = list->header();
     for (int c = 0; c < ProductList::kColumnCount; ++c) {
         // Additional-information columns only while they are shown.
@@ -107,8 +108,8 @@ void ProductListLayout::save() const
 void ProductListLayout::zoomTo(int position)
 {
     position = std::clamp(position, MainLayout::ZoomMin, MainLayout::ZoomMax);
-    QTreeView *list = m_ui.ProductList;
-    QTreeView *tree = m_ui.ProductTree;
+    QTreeView *list = m_panel.ProductList();
+    QTreeView *tree = &m_productTree;
     QFont treeFont = tree->font();
     treeFont.setPointSize(std::max(1, position - 1));
     tree->setFont(treeFont);
@@ -128,7 +129,8 @@ void ProductListLayout::zoomTo(int position)
     }
     // The filter buttons take the list's size, so the marks drawn in the list's font fit under
     // them.
-    for (QAbstractButton *b : rangeFilterButtons(m_window)) {
+    const ProductListFilterControls &filters = m_panel.filterControls();
+    for (QAbstractButton *b : rangeFilterButtons(filters)) {
         QFont f = b->font();
         f.setPointSize(position);
         b->setFont(f);
@@ -137,12 +139,11 @@ void ProductListLayout::zoomTo(int position)
     list->setColumnWidth(14, h);
     // The header and the filter panels over it, and the tree's nodes, take the zoomed height.
     list->header()->setFixedHeight(h);
-    for (QWidget *panel : m_window.findChildren<QWidget *>()) {
-        const QString name = panel->objectName();
-        if (name == u"PanelFilterType" || name == u"PanelFilterDesignation" ||
-            name.startsWith(u"PanelFilterAddInfo"))
-            panel->setFixedHeight(h);
-    }
+    QList<QWidget *> filterPanels{filters.PanelFilterType, filters.PanelFilterDesignation};
+    for (QWidget *panel : filters.PanelFilterAddInfo)
+        filterPanels << panel;
+    for (QWidget *panel : std::as_const(filterPanels))
+        panel->setFixedHeight(h);
     if (auto *nodes = qobject_cast<ProductTreeDelegate *>(tree->itemDelegate())) {
         nodes->setRowHeight(rowHeightFor(treeFont));
         tree->doItemsLayout();
@@ -155,7 +156,7 @@ void ProductListLayout::zoomTo(int position)
 
 void ProductListLayout::fitColumnWidths()
 {
-    QTreeView *list = m_ui.ProductList;
+    QTreeView *list = m_panel.ProductList();
     const QAbstractItemModel *model = list->model();
     if (!model)
         return;
@@ -170,8 +171,8 @@ void ProductListLayout::fitColumnWidths()
             continue;
         if (c == 1) {
             int room = 0;
-            for (const QAbstractButton *b : rangeFilterButtons(m_window))
-                if (b->objectName().startsWith(u"BtnFilterProductList") && b->isVisible())
+            for (const QAbstractButton *b : m_panel.filterControls().BtnFilterProductList)
+                if (b->isVisible())
                     room += fm.horizontalAdvance(b->text()) + 6;
             list->setColumnWidth(c, list->columnWidth(c) + room);
         } else {
@@ -192,7 +193,7 @@ QAction *ProductListLayout::addFitCommand(QMenu &menu)
 
 bool ProductListLayout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && watched == m_ui.ProductList->viewport()) {
+    if (event->type() == QEvent::Wheel && watched == m_panel.ProductList()->viewport()) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             Q_EMIT zoomStepRequested(wheel->angleDelta().y() < 1 ? -1 : 1);

@@ -5,11 +5,9 @@
 class QAction;
 class QMenu;
 class SettingsStore;
+class ProductListPanel;
+class QTreeView;
 class QWidget;
-
-namespace Ui {
-class MainForm;
-}
 
 // The product list's columns and zoom: widths and order kept between starts, and zoomTo() that the
 // window's zoom slider calls; Ctrl+wheel over the list asks the slider for a step.
@@ -18,7 +16,8 @@ class ProductListLayout : public QObject {
 public:
     static constexpr int kMinColumnWidth = 6;
 
-    ProductListLayout(QWidget &window, Ui::MainForm &ui, SettingsStore *store);
+    ProductListLayout(QWidget &window, ProductListPanel &list, QTreeView &tree,
+                      SettingsStore *store);
 
     // Restores the stored widths and order (once the columns exist).
     void restore();
@@ -45,7 +44,8 @@ protected:
 
 private:
     QWidget &m_window;
-    Ui::MainForm &m_ui;
+    ProductListPanel &m_panel;
+    QTreeView &m_productTree;
     SettingsStore *m_store;
     int m_zoom = 12;
     int m_lastApplied = 0; // MerkTrackBarPos: 0 before the first zoom of a run

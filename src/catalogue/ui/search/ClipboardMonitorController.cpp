@@ -1,7 +1,6 @@
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 
 #include "shell/SettingsStore.h"
-#include "ui_MainForm.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -105,12 +104,14 @@ QAction *checkable(QMenu *menu, const QString &name, const QString &caption, boo
 }
 } // namespace
 
-ClipboardMonitorController::ClipboardMonitorController(QWidget &window, Ui::MainForm &ui,
+ClipboardMonitorController::ClipboardMonitorController(QWidget &window, QToolBar &toolBar,
+                                                       QWidget &inputFields, QTreeView &productList,
                                                        InputState &state,
                                                        const SettingsStore *store,
                                                        CustomerKeySource &keys, LocalSearch &search,
                                                        OnlineLookups &online)
-    : QObject(&window), m_window(window), m_ui(ui),
+    : QObject(&window), m_window(window), m_toolBar(toolBar), m_inputFields(inputFields),
+      m_productList(productList),
       m_monitor(std::make_unique<ClipboardMonitor>(state, keys, search, online))
 {
     setObjectName(QString::fromLatin1(controllerName));
@@ -128,12 +129,6 @@ ClipboardMonitorController::ClipboardMonitorController(QWidget &window, Ui::Main
 }
 
 ClipboardMonitorController::~ClipboardMonitorController() = default;
-
-ClipboardMonitorController *ClipboardMonitorController::of(QObject &window)
-{
-    return window.findChild<ClipboardMonitorController *>(QString::fromLatin1(controllerName),
-                                                          Qt::FindDirectChildrenOnly);
-}
 
 void ClipboardMonitorController::buildMenu()
 {
@@ -186,19 +181,16 @@ void ClipboardMonitorController::buildMenu()
     BtnClipBrdMonitoring->setToolTip(QStringLiteral("Clipboard monitoring on/off"));
     BtnClipBrdMonitoring->setMenu(menu);
     BtnClipBrdMonitoring->setPopupMode(QToolButton::MenuButtonPopup);
-    m_ui.ToolBarMain->addWidget(BtnClipBrdMonitoring);
+    m_toolBar.addWidget(BtnClipBrdMonitoring);
 
-    RET_Enabled = m_window.findChild<QAction *>(QStringLiteral("RET_Enabled"));
-    if (!RET_Enabled) {
-        RET_Enabled = new QAction(QStringLiteral("Action on ENTER"), &m_window);
-        RET_Enabled->setObjectName(QStringLiteral("RET_Enabled"));
-        RET_Enabled->setCheckable(true);
-        RET_Enabled->setChecked(true);
-    }
+    RET_Enabled = new QAction(QStringLiteral("Action on ENTER"), &m_window);
+    RET_Enabled->setObjectName(QStringLiteral("RET_Enabled"));
+    RET_Enabled->setCheckable(true);
+    RET_Enabled->setChecked(true);
     ButtonActionOnReturn = new QToolButton(&m_window);
     ButtonActionOnReturn->setObjectName(QStringLiteral("ButtonActionOnReturn"));
     ButtonActionOnReturn->setToolTip(QStringLiteral("Action on ENTER"));
-    m_ui.ToolBarMain->addWidget(ButtonActionOnReturn);
+    m_toolBar.addWidget(ButtonActionOnReturn);
 
     BtnClipBrdMonitoring->setCheckable(true);
     ButtonActionOnReturn->setCheckable(true);
@@ -229,15 +221,15 @@ bool ClipboardMonitorController::backgroundWatchingSupported()
 void ClipboardMonitorController::showSingleProductView()
 {
     // Only the focused row stays selected, and the panels of a single product come back.
-    QTreeView *list = m_ui.ProductList;
+    QTreeView *list = &m_productList;
     if (QItemSelectionModel *selection = list->selectionModel()) {
         const QModelIndex current = list->currentIndex();
         selection->clearSelection();
         if (current.isValid())
             selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    m_ui.ToolBarMain->setVisible(true);
-    m_ui.PanelInput->setVisible(true);
+    m_toolBar.setVisible(true);
+    m_inputFields.setVisible(true);
 }
 
 void ClipboardMonitorController::UpdateToggleButtonImages()

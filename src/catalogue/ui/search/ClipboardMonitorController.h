@@ -11,14 +11,12 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 class QToolButton;
+class QTreeView;
 class QWidget;
 class SettingsStore;
 struct InputState;
-
-namespace Ui {
-class MainForm;
-}
 
 // Feeds the main window's clipboard changes to the ClipboardMonitor and carries out what it
 // decides: the flash, the single-product view and the ticked actions. Owns the clipboard-action
@@ -30,11 +28,12 @@ class ClipboardMonitorController : public QObject {
     Q_OBJECT
 public:
     // Built after the window's SearchInputController. store: the monitor's options, read at once.
-    ClipboardMonitorController(QWidget &window, Ui::MainForm &ui, InputState &state,
+    // toolBar takes the monitor's and the Return toggle's buttons; a hit brings back the tool
+    // bar and the input fields and leaves the focused row of productList alone selected.
+    ClipboardMonitorController(QWidget &window, QToolBar &toolBar, QWidget &inputFields,
+                               QTreeView &productList, InputState &state,
                                const SettingsStore *store, CustomerKeySource &keys,
                                LocalSearch &search, OnlineLookups &online);
-    // The controller of a main window, or null.
-    static ClipboardMonitorController *of(QObject &window);
     ~ClipboardMonitorController() override;
 
     ClipboardMonitor &monitor() { return *m_monitor; }
@@ -82,7 +81,9 @@ private:
     void showSingleProductView();
 
     QWidget &m_window;
-    Ui::MainForm &m_ui;
+    QToolBar &m_toolBar;
+    QWidget &m_inputFields;
+    QTreeView &m_productList;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::array<QAction *, ClipboardActionCount> m_actions{};
     std::array<std::function<void()>, ClipboardActionCount> m_handlers;

@@ -4,10 +4,10 @@
 #include "catalogue/SearchInput.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
+#include "catalogue/ui/search/SearchBar.h"
 #include "foundation/ui/controls/PopupForm.h"
 #include "foundation/ui/controls/PopupMenu.h"
 #include "shell/SettingsStore.h"
-#include "ui_MainForm.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -15,10 +15,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-HistoryController::HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view,
-                                     SettingsStore *store, const ShownProductSource &shown,
-                                     SearchInput &input)
-    : QObject(&window), m_ui(ui), m_view(view), m_store(store), m_shown(shown), m_input(input)
+HistoryController::HistoryController(QWidget &window, CatalogueView &view, SettingsStore *store,
+                                     const ShownProductSource &shown, SearchInput &input)
+    : QObject(&window), m_view(view), m_store(store), m_shown(shown), m_input(input)
 {
     setObjectName(QStringLiteral("HistoryController"));
     // A tool bar of its own: it stays when the multi-selection view hides the main tool bar.
@@ -107,8 +106,8 @@ void HistoryController::HistoryItemClick(int entry)
     if (entry < 0 || entry >= m_history.count())
         return;
     const THistoryItem e = m_history.items()[std::size_t(entry)];
-    m_ui.EditID1->setText(e.ID1);
-    m_ui.EditID2->setText(e.ID2);
+    m_view.searchBar().EditID1()->setText(e.ID1);
+    m_view.searchBar().EditID2()->setText(e.ID2);
     // The button stays in the multi-selection view: the chosen entry ends it.
     if (m_view.FindAndFocusItemInProductList(e.ID1, true, true)) {
         m_view.showFocusedProduct();

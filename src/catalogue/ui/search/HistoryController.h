@@ -13,10 +13,6 @@ class QWidget;
 class SearchInput;
 class SettingsStore;
 
-namespace Ui {
-class MainForm;
-}
-
 // The history button: records the product shown once the input has rested for three seconds,
 // lists the products newest first and brings one back.
 class HistoryController : public QObject {
@@ -24,7 +20,7 @@ class HistoryController : public QObject {
 public:
     // shown: what the window shows when the input has rested; input: resolves an entry's ID
     // code of the online tool.
-    HistoryController(QWidget &window, Ui::MainForm &ui, CatalogueView &view, SettingsStore *store,
+    HistoryController(QWidget &window, CatalogueView &view, SettingsStore *store,
                       const ShownProductSource &shown, SearchInput &input);
 
     // Restarts the three seconds (a hit, a product shown).
@@ -45,7 +41,6 @@ private:
     void rebuildMenu();
     int maxItems() const;
 
-    Ui::MainForm &m_ui;
     CatalogueView &m_view;
     SettingsStore *m_store;
     const ShownProductSource &m_shown;

@@ -1,6 +1,7 @@
 #include "catalogue/ui/search/SearchInputController.h"
 
 #include "catalogue/ProductDisplay.h"
+#include "catalogue/ui/search/SearchBar.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/WebClient.h"
 #include "shell/InterfaceLanguage.h"
@@ -8,7 +9,6 @@
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -53,31 +53,26 @@ private:
 };
 } // namespace
 
-SearchInputController *SearchInputController::of(QObject &window)
-{
-    return window.findChild<SearchInputController *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-SearchInputController::SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state,
-                                             WebClient &web, const SettingsStore *store,
-                                             const Options *options,
+SearchInputController::SearchInputController(QWidget &window, SearchBar &bar, QWidget &productList,
+                                             QLineEdit &quantity, InputState &state, WebClient &web,
+                                             const SettingsStore *store, const Options *options,
                                              const InterfaceLanguage *language,
                                              ProductListSearch &list, ProductDisplay &display,
                                              SearchResultView &view)
-    : QObject(&window), m_window(window), m_ui(ui), m_store(store), m_options(options),
-      m_list(list), m_display(display), m_view(view), m_edit1(ui.EditID1), m_edit2(ui.EditID2),
-      m_editX(ui.Edit_X), m_productList(ui.ProductList),
-      m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
+    : QObject(&window), m_window(window), m_bar(bar), m_store(store), m_options(options),
+      m_list(list), m_display(display), m_view(view), m_edit1(bar.EditID1()),
+      m_edit2(bar.EditID2()), m_editX(bar.Edit_X()), m_productList(&productList),
+      m_quantity(&quantity), m_fields(std::make_unique<LineEditFields>(m_edit1, m_edit2, m_editX))
 {
     m_service = std::make_unique<CatalogueService>(web);
     m_input = std::make_unique<SearchInput>(state, *m_fields, *m_service, list, display, view);
 
-    for (QLineEdit *edit : {ui.EditID1, ui.EditID2, ui.Edit_X})
+    for (QLineEdit *edit : {bar.EditID1(), bar.EditID2(), bar.Edit_X()})
         edit->installEventFilter(this);
-    ui.EditID1->setValidator(new UpperCaseValidator(ui.EditID1));
-    ui.EditID2->setValidator(new UpperCaseValidator(ui.EditID2));
-    ui.Edit_X->setMaxLength(4);
-    ui.Edit_X->setAlignment(Qt::AlignCenter);
+    bar.EditID1()->setValidator(new UpperCaseValidator(bar.EditID1()));
+    bar.EditID2()->setValidator(new UpperCaseValidator(bar.EditID2()));
+    bar.Edit_X()->setMaxLength(4);
+    bar.Edit_X()->setAlignment(Qt::AlignCenter);
 
     // Until the window applies its language, the pieces of the table's default block.
     if (language)
@@ -108,8 +103,8 @@ void SearchInputController::hideOrderIdButton()
 
 void SearchInputController::searchProductKey(const QString &key)
 {
-    m_ui.EditID1->setText(key);
-    m_ui.EditID2->setVisible(false);
+    m_bar.EditID1()->setText(key);
+    m_bar.EditID2()->setVisible(false);
     m_input->InputChange(true);
 }
 
@@ -121,7 +116,7 @@ QString SearchInputController::partNoFromOrderId(const QString &orderId)
 void SearchInputController::searchOrderId(const QString &orderId, const QString &partNo)
 {
     m_view.showOrderIdButton(orderId);
-    m_ui.EditID1->setText(partNo);
+    m_bar.EditID1()->setText(partNo);
     m_input->InputChange(false);
 }
 
@@ -193,10 +188,9 @@ bool SearchInputController::eventFilter(QObject *watched, QEvent *event)
         switch (m_input->EditIDKeyDown(key->key())) {
         case SearchKeyDownAction::FocusNextInput: {
             // With the product's buttons shown, Tab goes on to the quantity field among them.
-            auto *quantity = m_window.findChild<QLineEdit *>(QStringLiteral("EditNo"));
-            if (quantity && quantity->isVisibleTo(&m_window)) {
-                quantity->selectAll();
-                quantity->setFocus(Qt::TabFocusReason);
+            if (m_quantity && m_quantity->isVisibleTo(&m_window)) {
+                m_quantity->selectAll();
+                m_quantity->setFocus(Qt::TabFocusReason);
                 return true;
             }
             [[fallthrough]];

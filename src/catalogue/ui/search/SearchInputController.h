@@ -14,14 +14,11 @@ class QKeyEvent;
 class QLineEdit;
 class Options;
 class ProductDisplay;
+class SearchBar;
 class SettingsStore;
 class WebClient;
 struct InputState;
 struct LanguageState;
-
-namespace Ui {
-class MainForm;
-}
 
 // Connects the main window's input fields (EditID1, EditID2, Edit_X) to the SearchInput: key
 // presses and releases, double clicks, upper-case input; the catalogue's list searches and the
@@ -32,12 +29,12 @@ public:
     // state: the flags shared with the clipboard monitor; store: the web-service settings and the
     // search options; language: the service's language pieces until the window applies its
     // language; list: the local search; display and view: show what was found.
-    SearchInputController(QWidget &window, Ui::MainForm &ui, InputState &state, WebClient &web,
+    // quantity: where Tab goes from the first field while the product's buttons show.
+    SearchInputController(QWidget &window, SearchBar &bar, QWidget &productList,
+                          QLineEdit &quantity, InputState &state, WebClient &web,
                           const SettingsStore *store, const Options *options,
                           const InterfaceLanguage *language, ProductListSearch &list,
                           ProductDisplay &display, SearchResultView &view);
-    // The controller of a main window, or null.
-    static SearchInputController *of(QObject &window);
     ~SearchInputController() override;
 
     SearchInput &input() { return *m_input; }
@@ -66,7 +63,7 @@ private:
     bool copyOwnSelection(QLineEdit *edit, const QKeyEvent *key);
 
     QWidget &m_window;
-    Ui::MainForm &m_ui;
+    SearchBar &m_bar;
     const SettingsStore *m_store;
     const Options *m_options = nullptr;
     ProductListSearch &m_list;
@@ -74,6 +71,7 @@ private:
     SearchResultView &m_view;
     QPointer<QLineEdit> m_edit1, m_edit2, m_editX;
     QPointer<QWidget> m_productList;
+    QPointer<QLineEdit> m_quantity;
     std::unique_ptr<SearchFields> m_fields;
     std::unique_ptr<CatalogueService> m_service;
     std::unique_ptr<SearchInput> m_input;

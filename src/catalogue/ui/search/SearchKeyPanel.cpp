@@ -3,21 +3,23 @@
 #include "catalogue/AddOnWriter.h"
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/ProductList.h"
+#include "catalogue/SearchHistory.h"
 #include "catalogue/Stroke.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ColourLegend.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
-#include "catalogue/ui/search/SearchInputController.h"
+#include "catalogue/ui/search/SearchBar.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
-#include "ui_MainForm.h"
+#include "shell/InterfaceLanguage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -25,7 +27,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -47,12 +48,15 @@ void setBackground(QWidget *w, const QColor &c)
 }
 } // namespace
 
-SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                               ProductDisplay &display, TAdd2AdditionalSearchKeyForm &dialog)
-    : QObject(&window), m_ui(ui), m_catalogue(catalogue), m_display(display), m_dialog(&dialog)
+SearchKeyPanel::SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
+                               TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts,
+                               SearchKeyPanelPeers peers)
+    : QObject(&window), m_catalogue(catalogue), m_display(display), m_prompts(prompts),
+      m_shown(peers.shown), m_docuLink(peers.docuLink), m_legend(peers.legend),
+      m_language(peers.language), m_dialog(&dialog)
 {
     setObjectName(QStringLiteral("SearchKeyPanel"));
-    PanelAddSearchKey = new QWidget(ui.PanelInput);
+    PanelAddSearchKey = new QWidget(&catalogue.searchBar());
     PanelAddSearchKey->setObjectName(QStringLiteral("PanelAddSearchKey"));
     auto *column = new QVBoxLayout(PanelAddSearchKey);
     column->setContentsMargins(2, 2, 2, 2);
@@ -81,8 +85,8 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
     column->addWidget(LabelAddSearchKeyMark);
     column->addStretch();
     // Under the input fields: beside them it widened the window past the screens users start on.
-    if (auto *grid = qobject_cast<QGridLayout *>(ui.PanelInput->layout()))
-        grid->addWidget(PanelAddSearchKey, grid->rowCount(), 0, 1, grid->columnCount());
+    QGridLayout *grid = catalogue.searchBar().layoutInput();
+    grid->addWidget(PanelAddSearchKey, grid->rowCount(), 0, 1, grid->columnCount());
     PanelAddSearchKey->hide();
 
     // Three columns split at "|", with a line after the first two.
@@ -119,10 +123,6 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView 
             });
     connect(BtnAddToAddSearchKey, &QToolButton::clicked, this,
             &SearchKeyPanel::BtnAddToAddSearchKeyClick);
-    runDialog = [](QDialog &d) { return d.exec(); };
-    showError = [this](const QString &text) {
-        QMessageBox::warning(PanelAddSearchKey->window(), QStringLiteral("Information"), text);
-    };
 }
 
 void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QString &folder)
@@ -169,7 +169,8 @@ void SearchKeyPanel::CustNoCBChange(int index)
     m_catalogue.multiSelect()->leave();
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
-        m_ui.EditID1->setText(k.ID1.isEmpty() ? controlCaption("LabelTypeCode") : k.ID1);
+        m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? m_shown.shownProduct().typeCode
+                                                                   : k.ID1);
         m_display.ShowProductInformation(true);
         CustNoCB->setCurrentIndex(index);
         return;
@@ -177,16 +178,15 @@ void SearchKeyPanel::CustNoCBChange(int index)
     const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     const int found = m_catalogue.currentRow();
     // A key without ID code stands for the product as the list names it.
-    m_ui.EditID1->setText(!k.ID1.isEmpty() || found < 0 ? k.ID1
-                                                        : list->row(found).TYPE_.toString());
-    m_ui.EditID2->setText(k.ID2);
-    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
+    m_catalogue.searchBar().EditID1()->setText(
+        !k.ID1.isEmpty() || found < 0 ? k.ID1 : list->row(found).TYPE_.toString());
+    m_catalogue.searchBar().EditID2()->setText(k.ID2);
+    m_catalogue.searchBar().Edit_X()->setText(Stroke::GetXLengthFromType(k.ID1));
     // A configurable product: the key's own variant row, when the list has one.
     if (found >= 0 && list->row(found).BTN_ == u"F") {
         m_catalogue.clearSelection();
         if (!k.ID2.isEmpty()) {
-            if (auto *search = SearchInputController::of(*PanelAddSearchKey->window()))
-                search->input().FindAndFocusIDCodeInProductList(k.ID1 + u'|' + k.ID2);
+            Q_EMIT idCodeSearchRequested(k.ID1 + u'|' + k.ID2);
         } else {
             m_catalogue.FindAndFocusItemInProductList(k.ID1, false, true);
         }
@@ -194,14 +194,9 @@ void SearchKeyPanel::CustNoCBChange(int index)
     m_display.ShowProductInformation(true);
 }
 
-QString SearchKeyPanel::controlCaption(const char *name) const
+QString SearchKeyPanel::languageText(int line) const
 {
-    const QWidget *w = PanelAddSearchKey->window()->findChild<QWidget *>(QLatin1String(name));
-    if (const auto *label = qobject_cast<const QLabel *>(w))
-        return label->text();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
-        return button->text();
-    return {};
+    return m_language ? m_language->texts().line(line) : QString();
 }
 
 void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
@@ -209,10 +204,7 @@ void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
         return;
-    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
-        QStringLiteral("LnkLabelAddSearchKeyDocu"));
-    if (!label)
-        return;
+    TLnkLabel *label = &m_docuLink;
     label->setLink({});
     label->setLink(m_keys[std::size_t(i)].DocuLink);
     if (!label->Link().isEmpty())
@@ -224,10 +216,7 @@ void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
         return;
-    auto *label = m_ui.PanelSubTop->window()->findChild<TLnkLabel *>(
-        QStringLiteral("LnkLabelAddSearchKeyDocu"));
-    if (!label)
-        return;
+    TLnkLabel *label = &m_docuLink;
     label->setLink({});
     label->setLink(m_keys[std::size_t(i)].DocuLink);
     // Marked as the program's own copy: the clipboard search leaves it alone.
@@ -257,9 +246,9 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.ButtonTestURL->setEnabled(editing && !k.DocuLink.isEmpty());
 
     const bool configurable = row.BTN_ == u"F";
-    const QWidget *stroke =
-        PanelAddSearchKey->window()->findChild<QWidget *>(QStringLiteral("Panel_XLength"));
-    const bool special = configurable || (stroke && stroke->isVisible());
+    // The stroke field shows with the detail panel's stroke row.
+    const bool strokeShown = m_catalogue.searchBar().Edit_X()->isVisible();
+    const bool special = configurable || strokeShown;
     for (int n = 0; n < 4; ++n) {
         const auto &file = m_data->addInfo[std::size_t(n + 1)];
         f.LabelAddInfo[std::size_t(n)]->setText(file ? file->AdditionalInformationDescription
@@ -272,10 +261,13 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         w->setVisible(special);
     f.EditKavroPartNo->setText(row.PARTNO_);
     // The shown type code: a stroke product's carries its stroke, not the row's template.
-    f.EditCustID1->setText(configurable ? m_ui.EditID1->text() : controlCaption("LabelTypeCode"));
-    f.EditCustID2->setText(m_ui.EditID2->isVisible() ? m_ui.EditID2->text() : QString());
-    f.EditCustID2->setVisible(m_ui.EditID2->isVisible());
-    f.LabelCustID2->setVisible(m_ui.EditID2->isVisible());
+    f.EditCustID1->setText(configurable ? m_catalogue.searchBar().EditID1()->text()
+                                        : m_shown.shownProduct().typeCode);
+    f.EditCustID2->setText(m_catalogue.searchBar().EditID2()->isVisible()
+                               ? m_catalogue.searchBar().EditID2()->text()
+                               : QString());
+    f.EditCustID2->setVisible(m_catalogue.searchBar().EditID2()->isVisible());
+    f.LabelCustID2->setVisible(m_catalogue.searchBar().EditID2()->isVisible());
     const QString description =
         m_data->searchKeys ? m_data->searchKeys->AdditionalSearchDescription : QString();
     f.LabelCustPartNo->setText(description);
@@ -285,18 +277,18 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     f.ButtonAdd->setText(editing ? settingsOkCaption() : m_addCaption);
     f.setWindowTitle(f.ButtonAdd->text() + u' ' + description);
     f.LabelPleaseNote->setText(settingsHint());
-    f.LabelLinkToDocumentation->setText(controlCaption("BtnDocumentation"));
-    f.LabelPhoto->setText(controlCaption("LabelPhoto"));
-    f.LabelSymbol->setText(controlCaption("LabelSymbol"));
-    const QAbstractItemModel *columns = m_ui.ProductList->model();
+    f.LabelLinkToDocumentation->setText(languageText(17)); // the documentation button's
+    f.LabelPhoto->setText(languageText(21));
+    f.LabelSymbol->setText(languageText(23));
+    const QAbstractItemModel *columns = m_catalogue.productListView().model();
     const QString typeHeader = columns->headerData(1, Qt::Horizontal).toString();
     f.LabelKavroPartNo->setText(u"Kavro " + columns->headerData(2, Qt::Horizontal).toString());
     f.LabelCustID1->setText(configurable ? QStringLiteral("Kavro ID1")
-                            : stroke && stroke->isVisible()
-                                ? typeHeader + u" +" + controlCaption("Label_X")
+                            : strokeShown
+                                ? typeHeader + u" +" +
+                                      (m_language ? m_language->texts().xStroke() : QString())
                                 : typeHeader);
-    if (const auto *legend =
-            PanelAddSearchKey->window()->findChild<QLabel *>(QStringLiteral("LabelCustNoLegend"))) {
+    if (const QLabel *legend = m_legend.LabelCustNoLegend) {
         QPalette p = f.EditCustPartNo->palette();
         p.setColor(QPalette::Base, legend->palette().color(legend->backgroundRole()));
         f.EditCustPartNo->setPalette(p);
@@ -321,7 +313,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
     }
     f.ButtonAdd->setEnabled(false);
 
-    if (runDialog(f) != QDialog::Accepted)
+    if (m_prompts.exec(f) != QDialog::Accepted)
         return;
     // The dialog writes this one name, whichever "AdditionalSearchkey*.txt" the start read.
     const QString keyFile = m_folder + QStringLiteral("AdditionalSearchkey.txt");
@@ -342,8 +334,7 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
             keyFile, out, editing ? std::optional<QString>(k.CustPartNo) : std::nullopt);
         // A failed write ends the command: no filter file is changed after it.
         if (!w.ok) {
-            if (showError)
-                showError(w.error);
+            m_prompts.warning(QStringLiteral("Information"), w.error);
             return;
         }
     }
@@ -358,36 +349,21 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
         if (w.ok)
             m_catalogue.listForVisibility()->setFilterFlag(r, n - 1, checked);
-        else if (showError)
-            showError(w.error);
+        else
+            m_prompts.warning(QStringLiteral("Information"), w.error);
     }
 }
 
-namespace {
-// The settings dialog, a window of its own; found by name as the language texts find it.
-const QWidget *settingsDialog()
-{
-    for (const QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == u"Settings")
-            return w;
-    return nullptr;
-}
-} // namespace
-
+// The settings dialog's OK and its restart notice, as the language names them.
 QString SearchKeyPanel::settingsOkCaption() const
 {
-    const QWidget *settings = settingsDialog();
-    const auto *ok =
-        settings ? settings->findChild<QAbstractButton *>(QStringLiteral("ButtonOK")) : nullptr;
-    return ok ? ok->text() : QStringLiteral("OK");
+    const QString ok = languageText(42);
+    return ok.isEmpty() ? QStringLiteral("OK") : ok;
 }
 
 QString SearchKeyPanel::settingsHint() const
 {
-    const QWidget *settings = settingsDialog();
-    const auto *hint =
-        settings ? settings->findChild<QLabel *>(QStringLiteral("LabelHint")) : nullptr;
-    return hint ? hint->text() : QString();
+    return languageText(165);
 }
 
 bool SearchKeyPanel::shown() const
@@ -410,11 +386,11 @@ void SearchKeyPanel::select(int index)
         return;
     const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
     CustNoCB->setCurrentIndex(index);
-    m_ui.EditID1->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
+    m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
     // A key without a second code empties the field: an earlier key's code would go with this
     // key's product into lists and links.
-    m_ui.EditID2->setText(k.ID2);
-    m_ui.Edit_X->setText(Stroke::GetXLengthFromType(k.ID1));
+    m_catalogue.searchBar().EditID2()->setText(k.ID2);
+    m_catalogue.searchBar().Edit_X()->setText(Stroke::GetXLengthFromType(k.ID1));
 }
 
 const AddOn::TAddSearchKey *SearchKeyPanel::pictureKey() const

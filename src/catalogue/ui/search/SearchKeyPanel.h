@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
 class QAction;
 
 class CatalogueView;
+class ColourLegend;
+class InterfaceLanguage;
+class ShownProductSource;
+class TLnkLabel;
 class ProductDisplay;
 class QLabel;
 class QPushButton;
@@ -18,11 +20,15 @@ class QToolButton;
 class QWidget;
 class TComboBox;
 class TAdd2AdditionalSearchKeyForm;
-class QDialog;
+class UserPrompts;
 
-namespace Ui {
-class MainForm;
-}
+// What the search-key panel shows and takes from the groups around it.
+struct SearchKeyPanelPeers {
+    const ShownProductSource &shown;             // the type code the detail panel shows
+    TLnkLabel &docuLink;                         // opens and copies a key's documentation link
+    const ColourLegend &legend;                  // the customer keys' colour
+    const InterfaceLanguage *language = nullptr; // the dialog's captions
+};
 
 // The customer search-key panel beside the input: the legend, the key box in three columns, the
 // button of the search-key dialog and the documentation button. Shown only when a search-key
@@ -32,8 +38,10 @@ class SearchKeyPanel : public QObject, public CustomerKeySource {
 public:
     // dialog: the search-key dialog, which the main window makes before its groups and frees at
     // its close.
-    SearchKeyPanel(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
-                   ProductDisplay &display, TAdd2AdditionalSearchKeyForm &dialog);
+    // prompts: runs the dialog and shows a failed write.
+    SearchKeyPanel(QWidget &window, CatalogueView &catalogue, ProductDisplay &display,
+                   TAdd2AdditionalSearchKeyForm &dialog, UserPrompts &prompts,
+                   SearchKeyPanelPeers peers);
 
     // Builds the panel for the loaded files of folder; without a key file the panel stays hidden.
     void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
@@ -53,10 +61,6 @@ public:
     // the first is chosen (the first never supplies one). Null otherwise.
     const AddOn::TAddSearchKey *pictureKey() const;
 
-    // Replaceable for tests: runs the dialog modally, and shows a failed write.
-    std::function<int(QDialog &)> runDialog;
-    std::function<void(const QString &)> showError;
-
     QWidget *PanelAddSearchKey = nullptr;
     TComboBox *CustNoCB = nullptr;
     QLabel *LabelAddSearchKeyCaption = nullptr; // the description in the key file's colours
@@ -65,15 +69,24 @@ public:
     QPushButton *BtnAdditionalSearchDocumentation = nullptr;
     QAction *Copy_AdditionalSearchLink = nullptr; // the button's link menu
 
+Q_SIGNALS:
+    // A configurable product's key names its variant by both ID codes ("ID1|ID2"): the search
+    // input focuses that variant's row.
+    void idCodeSearchRequested(const QString &idCodes);
+
 private:
-    // The caption of a label or button of the main window, by name.
-    QString controlCaption(const char *name) const;
+    // Line k of the interface language.
+    QString languageText(int line) const;
     QString settingsOkCaption() const;
     QString settingsHint() const; // the restart notice
 
-    Ui::MainForm &m_ui;
     CatalogueView &m_catalogue;
     ProductDisplay &m_display;
+    UserPrompts &m_prompts;
+    const ShownProductSource &m_shown;
+    TLnkLabel &m_docuLink;
+    const ColourLegend &m_legend;
+    const InterfaceLanguage *m_language;
     QPointer<TAdd2AdditionalSearchKeyForm> m_dialog;
     std::vector<AddOn::TAddSearchKey> m_keys;
     std::shared_ptr<const AddOn::Data> m_data;

@@ -46,9 +46,9 @@ AddToListInputs WindowProducts::addToListInputs() const
     AddToListInputs in;
     if (const auto *quantity = m_window.findChild<QLineEdit *>(QStringLiteral("EditNo")))
         in.EditNo = quantity->text();
-    in.EditID1 = m_ui.EditID1->text();
-    in.EditID2 = m_ui.EditID2->text();
-    in.Edit_X = m_ui.Edit_X->text();
+    in.EditID1 = m_ui.PanelInput->EditID1()->text();
+    in.EditID2 = m_ui.PanelInput->EditID2()->text();
+    in.Edit_X = m_ui.PanelInput->Edit_X()->text();
     if (const auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
         in.vistrelVisible = vistrel->isVisibleTo(&m_window);
         in.vistrelCaption = vistrel->text();

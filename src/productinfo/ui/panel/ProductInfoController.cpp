@@ -266,15 +266,13 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
     if (m_copies)
         pictures->clipboard = &m_copies->writer();
     // The product list's thumbnail column, only with the picture pack.
-    if (ProductListDelegate *painter =
-            ProductListDelegate::of(&m_panel->surroundings().ProductList))
-        painter->setThumbnailSource(
-            pictures->localPackAvailable()
-                ? ProductListDelegate::ThumbnailSource(
-                      [pictures = QPointer(pictures)](const TListData &row, int side) {
-                          return pictures ? pictures->LoadThumbnailPhoto(row, side) : QImage();
-                      })
-                : ProductListDelegate::ThumbnailSource());
+    m_catalogue.listPainter().setThumbnailSource(
+        pictures->localPackAvailable()
+            ? ProductListDelegate::ThumbnailSource(
+                  [pictures = QPointer(pictures)](const TListData &row, int side) {
+                      return pictures ? pictures->LoadThumbnailPhoto(row, side) : QImage();
+                  })
+            : ProductListDelegate::ThumbnailSource());
 }
 
 void ProductInfoController::releasePictures()

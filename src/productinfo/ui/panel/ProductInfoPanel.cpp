@@ -228,6 +228,7 @@ void ProductInfoPanel::build(QWidget *host)
     top->addStretch(1);
     auto *vistrel = c.BtnVistrel = new QToolButton(single);
     vistrel->setObjectName(QStringLiteral("BtnVistrel"));
+    m_vistrel = vistrel;
     vistrel->hide();
     top->addWidget(vistrel);
     connect(vistrel, &QToolButton::clicked, this, &ProductInfoPanel::BtnVistrelClick);
@@ -248,6 +249,7 @@ void ProductInfoPanel::build(QWidget *host)
     xRow->addStretch(1);
     col->addWidget(xPanel);
     xPanel->hide();
+    m_strokeRow = xPanel;
     for (int i = 1; i <= 9; ++i) {
         const QByteArray name = "Label_Add_Info" + QByteArray::number(i);
         c.Label_Add_Info[size_t(i - 1)] = addLabel(single, col, name.constData(), false);
@@ -281,6 +283,7 @@ void ProductInfoPanel::build(QWidget *host)
     c.Engineering = hidden("Engineering");
     c.Label_Dealer = hidden("Label_Dealer");
     c.LnkLabelAddSearchKeyDocu = hidden("LnkLabelAddSearchKeyDocu");
+    m_searchKeyDocu = c.LnkLabelAddSearchKeyDocu;
     c.LabelUlvex = hidden("LabelUlvex");
 
     auto *bar = c.ToolBarProduct = new QWidget(m_panel);
@@ -294,6 +297,7 @@ void ProductInfoPanel::build(QWidget *host)
     QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
     auto *editNo = c.EditNo = new QLineEdit(quantityPanel);
     editNo->setObjectName(QStringLiteral("EditNo"));
+    m_quantity = editNo;
     editNo->setMaximumWidth(60);
     quantityPanel->layout()->addWidget(editNo);
     // Its click and caption belong to the parts lists.
@@ -441,7 +445,7 @@ PanelInput ProductInfoPanel::currentInput(bool fromCustPartNoSearch) const
     in.editId2 = m_around.EditID2.text();
     in.editX = m_around.Edit_X.text();
     in.fromCustPartNoSearch = fromCustPartNoSearch;
-    in.custNoIndex = m_around.CustNoCB.currentIndex();
+    in.custNoIndex = chosenCustomerKey();
     // An order id entered by the search shows on the button with image 1; the list ends the
     // mode on the button itself.
     in.vistrelCaption = m_controls.BtnVistrel->text();
@@ -629,6 +633,27 @@ QString ProductInfoPanel::GetEditID2IfVisible(const QString &prefix) const
 {
     const QLineEdit &edit = m_around.EditID2;
     return edit.isVisibleTo(m_root->window()) ? prefix + edit.text() : QString();
+}
+
+int ProductInfoPanel::chosenCustomerKey() const
+{
+    return m_custNoBox ? m_custNoBox->currentIndex() : -1;
+}
+
+void ProductInfoPanel::opensLinkOf(TLnkLabel &label)
+{
+    label.setOpener([this](TLnkLabel *l) { FireMyLink(l); });
+}
+
+void ProductInfoPanel::hideOrderIdButton()
+{
+    m_vistrel->hide();
+    m_vistrel->setProperty("ImageIndex", -1);
+}
+
+ShownProduct ProductInfoPanel::shownProduct() const
+{
+    return {partNo(), typeCode(), m_around.EditID1.text(), GetEditID2IfVisible(QString())};
 }
 
 QString ProductInfoPanel::rebuildSparePartsLink()
@@ -819,8 +844,7 @@ QString ProductInfoPanel::rebuildSearchLink()
         LinkBuilder::SearchInput search;
         search.product = productAsTypedNow();
         search.matchcode = options.matchcode;
-        search.custKeySelected =
-            options.custKeyPanelVisible && m_around.CustNoCB.currentIndex() > -1;
+        search.custKeySelected = options.custKeyPanelVisible && chosenCustomerKey() > -1;
         search.typeCodeShown = m_state.texts.value(QStringLiteral("LabelTypeCode"));
         search.pic = m_row->PIC_;
         if (TLnkLabel *sp = m_controls.LabelSearchSP)
@@ -846,7 +870,7 @@ std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
 {
     if (!options.custKeyPanelVisible)
         return std::nullopt;
-    const int index = m_around.CustNoCB.currentIndex();
+    const int index = chosenCustomerKey();
     if (index < 0 || index >= options.custKeys.size())
         return std::nullopt;
     return options.custKeys.at(index).CustPartNo;

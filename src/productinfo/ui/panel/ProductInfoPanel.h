@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductLookup.h"
 #include "catalogue/ProductSelection.h"
+#include "catalogue/SearchHistory.h"
 #include "foundation/Launcher.h"
 #include "foundation/ui/ControlsByName.h"
 #include "productinfo/BasketPage.h"
@@ -22,6 +23,7 @@
 class QComboBox;
 class QFrame;
 class QLabel;
+class QAbstractButton;
 class QLineEdit;
 class QToolButton;
 class QTreeView;
@@ -42,14 +44,14 @@ QString controlText(const QWidget &root, const char *name);
 QString controlHint(const QWidget &root, const char *name);
 
 // The window's controls the panel reads beside its own: the search bar's input fields and product
-// search label, the customer-key box, the product list (its column captions title the basket
-// page) and the multi-selection caption.
+// search label, the product list (its column captions title the basket page) and the
+// multi-selection caption. The customer-key box comes later (attachCustomerKeyBox): its panel is
+// built after this one, from the panel's own link.
 struct PanelSurroundings {
     QLineEdit &EditID1;
     QLineEdit &EditID2;
     QLineEdit &Edit_X;
     TLnkLabel &LabelSearch;
-    QComboBox &CustNoCB;
     QTreeView &ProductList;
     QLabel &LabelMultiSelect;
 };
@@ -116,7 +118,7 @@ struct DetailControls {
 // The detail panel of the main window: its controls (built into a host widget), the state of
 // the shown product, the link labels and the buttons that open them. The catalogue, the language
 // and the pictures are plugged in from outside.
-class ProductInfoPanel : public QObject {
+class ProductInfoPanel : public QObject, public ShownProductSource {
     Q_OBJECT
 public:
     // `root` is the window that holds the input fields (EditID1, EditID2, Edit_X); the panel's
@@ -178,6 +180,8 @@ public:
     const ProductPanelState &state() const { return m_state; }
     // The prefix and the second ID code while its field is shown; empty otherwise.
     QString GetEditID2IfVisible(const QString &prefix) const;
+    // What the panel and the input fields show now, as the history records it.
+    ShownProduct shownProduct() const override;
     // The alternatives of column 4, their type codes carrying the stroke while it is entered.
     std::array<DetailValues::Alternative, 4> alternatives() const;
     // The customer part number chosen in CustNoCB while the customer keys are shown.
@@ -190,6 +194,18 @@ public:
     // Opens a link label in the chosen browser; failures are reported with the warning texts.
     LaunchResult FireMyLink(TLnkLabel *label);
     TLnkLabel *linkLabel(const QString &name) const;
+    // The link a customer search key's documentation opens through, and the stroke row.
+    TLnkLabel &searchKeyDocumentationLink() const { return *m_searchKeyDocu; }
+    // The customer-key box (CustNoCB), whose chosen key the panel shows.
+    void attachCustomerKeyBox(QComboBox &box) { m_custNoBox = &box; }
+    QWidget &strokeRow() const { return *m_strokeRow; }
+    // The quantity among the product's buttons.
+    QLineEdit &quantityField() const { return *m_quantity; }
+    // Hides the order-id button: an order id entered before names none of the products the
+    // user turns to now.
+    void hideOrderIdButton();
+    // A label of another group whose link opens as the panel's own do (the chosen browser).
+    void opensLinkOf(TLnkLabel &label);
     // The links that change with the input since the product was shown, built anew and kept in
     // their labels.
     QString rebuildSparePartsLink();
@@ -254,6 +270,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TLnkLabel *m_searchKeyDocu = nullptr;
+    QComboBox *m_custNoBox = nullptr;
+    // The chosen customer key's index; -1 when none (or no key box).
+    int chosenCustomerKey() const;
+    QWidget *m_strokeRow = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QAbstractButton *m_vistrel = nullptr;
     void build(QWidget *host);
     // A named group of buttons in a row of its own, added to parent's layout.
     static QWidget *addGroup(QWidget *parent, const char *name);
