@@ -38,7 +38,8 @@
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/ExportOptionsPrompt.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/window/WindowProducts.h"
 #include "platform/NetworkPresence.h"
 #include "platform/UserName.h"
@@ -447,9 +448,12 @@ void TMainForm::buildControllers()
                                                       *copy, *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
     auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
-    m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *products,
-                                          *catalogueView, *clipboard, *c.options, m_laterWindows,
-                                          {*store, c.APP_Pfad, search->service(), *c.Language, c});
+    // The export options dialog serves the list commands' copies and the exports.
+    m_exportOptions = std::make_unique<ExportOptionsPrompt>(*this, m_laterWindows, *store,
+                                                            *c.Language, prompts());
+    m_partsList = new PartsListController(
+        *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard, *c.options,
+        m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c, *m_exportOptions});
     m_shell = new ShellController(*this, *ui, *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
@@ -476,15 +480,20 @@ void TMainForm::buildControllers()
     auto *delivery = m_deliveryDates =
         new DeliveryDateController(*this, *productInfo, search->service(), store, c);
     delivery->connectClipboardActions(*clipboard);
-    auto *partsListExports = new PartsListExportController(
+    auto *partsListExports = m_partsListExports = new PartsListExports(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
         {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad,
          m_laterWindows, copy->commands()},
-        *this, {*store, *c.Language, c.FolderLocation});
+        *this, *m_partsList, *m_exportOptions,
+        {*ui->ProductList, *m_shell->layout()->TrackBarZoom, *delivery->CBCustNo(),
+         *delivery->EditCountry()},
+        *c.Language, c.FolderLocation, prompts());
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,
-            &PartsListExportController::setDeliveryDateCaption);
+            [partsListExports](const QString &caption) {
+                partsListExports->deliveryDates().setDeliveryDateCaption(caption);
+            });
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
     new ConfiguratorController(*this, *productInfo, *catalogueView, *configuration,

@@ -32,6 +32,8 @@ class SettingsSafety;
 class SearchKeyPanel;
 class LanguageController;
 class PartsListController;
+class ExportOptionsPrompt;
+class PartsListExports;
 class ProductInfoController;
 class ProductInfoPanel;
 class ShellController;
@@ -97,6 +99,8 @@ public:
     // Tests put a memory store here instead of the desktop's secret service.
     static void useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make);
     SettingsController *settingsController() const { return m_settings; }
+    // Parts lists: the exports of the parts-list window.
+    PartsListExports &partsListExports() { return *m_partsListExports; }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
@@ -163,6 +167,9 @@ private:
     KeyboardFilter *m_keyboardFilter = nullptr;
     ProductInfoController *m_productInfo = nullptr;
     PartsListController *m_partsList = nullptr;
+    // Parts lists: the export options dialog (the lists' copies and the exports) and the exports.
+    std::unique_ptr<ExportOptionsPrompt> m_exportOptions;
+    PartsListExports *m_partsListExports = nullptr;
     LanguageController *m_language = nullptr;
     ShellController *m_shell = nullptr;
     SettingsController *m_settings = nullptr;

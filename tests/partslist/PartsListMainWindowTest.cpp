@@ -13,7 +13,7 @@
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartsListCommands.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/export/RunProgressPanel.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "partslist/ui/window/PartsListWindows.h"
@@ -21,9 +21,11 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
+#include "support/ExportAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 
 #include <QApplication>
@@ -71,6 +73,7 @@ protected:
         w.PartsListEditForm = new TPartsListEditForm;
         w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
         w.ExportForm = new TExportForm;
+        w.xQartoImportExport = new TxQartoImportExport;
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -95,6 +98,7 @@ protected:
         delete w.PartsListEditForm;
         delete w.PartsListFormDeleteAllItems;
         delete w.ExportForm;
+        delete w.xQartoImportExport;
         w = ProgramWindows{};
         qunsetenv("XDG_CONFIG_HOME");
     }
@@ -217,7 +221,7 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     RunProgressPanel *panel = form.PanelQuickAddInProgress;
     ASSERT_EQ(panels.first(), panel);
     EXPECT_EQ(commands->PanelQuickAddInProgress, panel);
-    PartsListExportController &exports = *PartsListExportController::of(*main);
+    PartsListExports &exports = main->partsListExports();
     QAction *deliveryDates =
         form.findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList"));
     ASSERT_TRUE(deliveryDates);
@@ -237,8 +241,8 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     ASSERT_TRUE(commands->quickAddRunning());
     EXPECT_TRUE(panel->isVisibleTo(&form));
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), commands->QuickAddButton->text());
-    exports.ButtonDeliveryDatePartsListClick();
-    EXPECT_FALSE(exports.runs().isRunning());
+    exports.deliveryDates().ButtonDeliveryDatePartsListClick();
+    EXPECT_FALSE(exports.run().runs().isRunning());
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), commands->QuickAddButton->text());
     ASSERT_TRUE(quickAddDone.wait(kPatienceMs));
     EXPECT_FALSE(panel->isVisibleTo(&form));
@@ -246,9 +250,9 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     EXPECT_GE(added, 62);
 
     // The delivery dates run in the same panel: quick add waits; Cancel ends the run.
-    QSignalSpy runDone(&exports.runs(), &ListRuns::finished);
+    QSignalSpy runDone(&exports.run().runs(), &ListRuns::finished);
     deliveryDates->trigger();
-    ASSERT_TRUE(exports.runs().isRunning());
+    ASSERT_TRUE(exports.run().runs().isRunning());
     EXPECT_TRUE(panel->isVisibleTo(&form));
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), deliveryDates->toolTip());
     EXPECT_EQ(panel->QuickAddinProgressNoOfItemsProcessed->text(),
@@ -284,12 +288,13 @@ TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
     EXPECT_TRUE(m->hasFormat(ClipboardFormats::OwnMimeType)); // our monitor leaves it alone
 
     // Every column, with a header.
-    PartsListExportController::of(*main)->execOptionsDialog = [](TExportForm &d) {
+    scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &dialog) {
+        auto &d = static_cast<TExportForm &>(dialog);
         for (int p = 0; p < int(d.options().columns().size()); ++p)
             d.options().setColumnChecked(p, true);
         d.options().CBWithTableHeader = true;
         return int(mrOk);
-    };
+    });
     commands->Copy_Image->click();
     m = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(m->text().contains("\ta < b & c d\t")) << m->text().toStdString();
@@ -438,8 +443,7 @@ TEST_F(PartsListWithPlatform, LookUpsSeeAccessoryRowsOfAnExpandedRowInTreeOrder)
     ASSERT_TRUE(tree->isExpanded(parent.sibling(parent.row(), 0)));
 
     // Then takes in a platform list naming the product.
-    PartsListExportController &exports = *PartsListExportController::of(*main);
-    exports.showInstructions = [](bool) { return true; };
+    answerInstructions(scriptedPrompts(main->prompts()), true);
     QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + partNo + u"\t3\r\n");
     QAction *import =
         windows().PartListForm->findChild<QAction *>(QStringLiteral("Import_From_xQarto"));

@@ -60,9 +60,9 @@ QMessageBox::StandardButton ScriptedPrompts::question(QMessageBox::Icon icon, co
 }
 
 QString ScriptedPrompts::saveFile(const QString &title, const QString &proposedPath,
-                                  const QString &)
+                                  const QString &filter)
 {
-    asked.push_back({Kind::SaveFile, title, proposedPath});
+    asked.push_back({Kind::SaveFile, title, proposedPath, QMessageBox::NoIcon, filter});
     return next(files).value_or(QString());
 }
 

@@ -18,6 +18,7 @@ public:
         QString title;
         QString text; // the message, question or prompt; the proposed path or start folder
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString filter; // of a file to save
     };
 
     std::vector<Asked> asked;

@@ -1,6 +1,7 @@
 #include "PartsListCommands.h"
 
 #include "catalogue/ProductList.h"
+#include "foundation/ui/WaitCursor.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/QuickDataCollector.h"
@@ -60,14 +61,6 @@ QLineEdit *openEditor(const QTableView *v)
             return e;
     return nullptr;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "partslist/CatalogueLinkSource.h"
 #include "partslist/MainWindowProducts.h"
 #include "partslist/PartsListState.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/ExportOptionsPrompt.h"
 #include "partslist/ui/window/SplitterRoom.h"
 #include "productinfo/ui/configuration/ConfiguratorController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
@@ -25,10 +25,11 @@ PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &cat
                                              MainWindowProducts &products, PartsListState &state,
                                              CatalogueService &service, InterfaceLanguage &language,
                                              InputState &input, const QString &partsListCaption,
-                                             PartsListCountsView &counts)
+                                             PartsListCountsView &counts,
+                                             ExportOptionsPrompt &options)
     : m_window(window), m_catalogue(catalogue), m_products(products), m_state(state),
       m_service(service), m_language(language), m_input(input),
-      m_partsListCaption(partsListCaption), m_counts(counts)
+      m_partsListCaption(partsListCaption), m_counts(counts), m_options(options)
 {
 }
 
@@ -101,12 +102,10 @@ PartsListCommandsHost::linkSource(const ConfirmedConfigurations &confirmed) cons
 
 std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int rows, int selected)
 {
-    PartsListExportController *exports = PartsListExportController::of(m_window);
     auto *copy = m_window.findChild<QWidget *>(QStringLiteral("Copy_Image"));
     const QString caption =
         copy && !copy->toolTip().isEmpty() ? copy->toolTip() : QStringLiteral("Copy");
-    std::optional<FullCopyRequest> r =
-        exports ? exports->askFullCopy(rows, selected, caption) : std::nullopt;
+    std::optional<FullCopyRequest> r = m_options.askFullCopy(rows, selected, caption);
     if (!r)
         return r;
     const LanguageState lang = m_language.state();
@@ -125,8 +124,7 @@ void PartsListCommandsHost::handOnFullCopy(int destination, const QString &title
                                            const QString &html, const QString &text,
                                            bool withHeading)
 {
-    if (PartsListExportController *exports = PartsListExportController::of(m_window))
-        exports->handOnFullCopy(destination, title, html, text, withHeading);
+    m_options.handOnFullCopy(destination, title, html, text, withHeading);
 }
 
 QString PartsListCommandsHost::clipboardText() const

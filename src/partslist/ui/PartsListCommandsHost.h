@@ -11,6 +11,7 @@ class CatalogueLinkSource;
 class CatalogueProductLookup;
 class CatalogueService;
 class CatalogueView;
+class ExportOptionsPrompt;
 class InterfaceLanguage;
 class MainWindowProducts;
 class ProductList;
@@ -27,7 +28,8 @@ public:
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
                           InterfaceLanguage &language, InputState &input,
-                          const QString &partsListCaption, PartsListCountsView &counts);
+                          const QString &partsListCaption, PartsListCountsView &counts,
+                          ExportOptionsPrompt &options);
     ~PartsListCommandsHost() override;
 
     QString partNoHeading() const override;
@@ -61,6 +63,7 @@ private:
     InputState &m_input;
     const QString &m_partsListCaption; // the window's, as the language sets it
     PartsListCountsView &m_counts;
+    ExportOptionsPrompt &m_options;
     QtClipboardAccess m_access;
     ClipboardWriter m_writer{m_access};
     mutable std::shared_ptr<CatalogueProductLookup> m_lookup;

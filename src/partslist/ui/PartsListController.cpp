@@ -409,7 +409,8 @@ void PartsListController::buildCommands(TPartListForm &form)
     }
     m_commandsHost = std::make_unique<PartsListCommandsHost>(
         m_window, m_catalogue, m_products, m_state, m_services.catalogueService,
-        m_services.language, m_services.input, form.PartsListCaption, *this);
+        m_services.language, m_services.input, form.PartsListCaption, *this,
+        m_services.exportOptions);
     m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
 }
 

@@ -25,6 +25,8 @@ class SettingsStore;
 class TPartListForm;
 struct PartsListState;
 
+class ExportOptionsPrompt;
+
 namespace Ui {
 class MainForm;
 }
@@ -38,6 +40,7 @@ struct PartsListServices {
     CatalogueService &catalogueService;
     InterfaceLanguage &language;
     InputState &input;
+    ExportOptionsPrompt &exportOptions; // the full copy's options and its hand-on
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
