@@ -453,7 +453,8 @@ void TMainForm::buildControllers()
                                                             *c.Language, prompts());
     m_partsList = new PartsListController(
         *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard, *c.options,
-        m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c, *m_exportOptions});
+        m_laterWindows,
+        {*store, c.APP_Pfad, search->service(), *c.Language, c, *m_exportOptions, prompts()});
     m_shell = new ShellController(*this, *ui, *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);

@@ -322,9 +322,9 @@ TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSays
     }
     TPartListForm &form = *windows().PartListForm;
     const QString tabName = store->name(store->activeTab());
-    form.askOpenFile = [&](const QString &) { return path; };
-    QStringList shown;
-    form.showMessage = [&](const QString &, const QString &text) { shown << text; };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    prompts.files.push_back(path);
 
     main->resize(1300, 900);
     QApplication::processEvents();
@@ -333,6 +333,7 @@ TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSays
     ASSERT_EQ(model().rowCount(), 1);
     EXPECT_EQ(column(PartNo), QStringList{a.PARTNO_});
     EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")});
+    const QStringList shown = prompts.messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(u"Damaged.OV+")) << qPrintable(shown[0]);
     EXPECT_TRUE(shown[0].contains(u"damaged")) << qPrintable(shown[0]);
@@ -342,15 +343,13 @@ TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSays
 TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
 {
     TPartListForm &form = *windows().PartListForm;
-    QString pick, saveTo;
-    form.askOpenFile = [&](const QString &) { return pick; };
-    form.askSaveFile = [&](const QString &, const QString &) { return saveTo; };
-    QStringList shown;
-    form.showMessage = [&](const QString &, const QString &text) { shown << text; };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
     main->resize(1300, 900);
     QApplication::processEvents();
     const auto savedWidths = [&](const char *name) {
-        saveTo = dir.filePath(QString::fromLatin1(name));
+        const QString saveTo = dir.filePath(QString::fromLatin1(name));
+        prompts.files.push_back(saveTo);
         EXPECT_TRUE(RealInput::click(form.ButtonSavePL));
         QFile f(saveTo);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -380,16 +379,16 @@ TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
     EXPECT_EQ(fresh[PartNo], 60);
 
     // A narrow list opened after a wide one is saved as narrow as it was stored.
-    pick = fileWith("Wide.OV+", 200, 200);
+    prompts.files.push_back(fileWith("Wide.OV+", 200, 200));
     ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
-    pick = fileWith("Narrow.OV+", 10, 60);
+    prompts.files.push_back(fileWith("Narrow.OV+", 10, 60));
     ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
     ASSERT_EQ(model().rowCount(), 1);
     const auto again = savedWidths("Again.OV+");
     EXPECT_EQ(again[ID1], 10);
     EXPECT_EQ(again[ID2], 10);
     EXPECT_EQ(again[PartNo], 60);
-    EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join(u'\n'));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'\n'));
 }
 
 // With the local platform installed, which offers taking in its lists.

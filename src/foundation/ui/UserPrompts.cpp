@@ -36,7 +36,7 @@ QString DesktopPrompts::saveFile(const QString &title, const QString &proposedPa
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the filter's extension itself, so its overwrite question asks about the
     // name that is written.
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s;()*]+)"));
     if (const QRegularExpressionMatch m = pattern.match(filter); m.hasMatch())
         dialog.setDefaultSuffix(m.captured(1));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

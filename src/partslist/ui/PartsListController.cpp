@@ -344,6 +344,7 @@ void PartsListController::LoadPartsListStatus()
 
     if (form) {
         form->startFolder = m_services.APP_Pfad;
+        form->usePrompts(m_services.prompts);
         form->setStore(&st.lists);
         connect(form, &TPartListForm::countsChanged, this,
                 &PartsListController::UpdateNoOfItemsInPartsList);

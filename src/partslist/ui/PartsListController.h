@@ -26,6 +26,7 @@ class TPartListForm;
 struct PartsListState;
 
 class ExportOptionsPrompt;
+class UserPrompts;
 
 namespace Ui {
 class MainForm;
@@ -41,6 +42,7 @@ struct PartsListServices {
     InterfaceLanguage &language;
     InputState &input;
     ExportOptionsPrompt &exportOptions; // the full copy's options and its hand-on
+    UserPrompts &prompts;               // what the group and the list window ask the user
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
