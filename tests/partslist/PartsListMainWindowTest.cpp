@@ -59,7 +59,6 @@ protected:
     std::unique_ptr<TMainForm> main;
     PartsListCommands *commands = nullptr;
     PartsListStore *store = nullptr;
-    QStringList messages;
 
     void SetUp() override
     {
@@ -81,12 +80,6 @@ protected:
         commands = main->findChild<PartsListCommands *>();
         ASSERT_NE(commands, nullptr);
         store = &main->context().PartsList->lists;
-        commands->message = [this](QMessageBox::Icon, const QString &, const QString &text,
-                                   QMessageBox::StandardButtons buttons) {
-            messages << text;
-            return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        };
-        commands->execDialog = [](QDialog &) { return int(QDialog::Accepted); };
     }
     void TearDown() override
     {
@@ -102,6 +95,8 @@ protected:
         w = ProgramWindows{};
         qunsetenv("XDG_CONFIG_HOME");
     }
+    // What the window asks the user is answered here.
+    ScriptedPrompts &scripted() { return scriptedPrompts(main->prompts()); }
     const ProductList &list() { return *main->findChild<CatalogueView *>()->productList(); }
     const TListData &product(int position)
     {
@@ -132,17 +127,20 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
                                           "\n4\t" + a.PARTNO_ + "\n7\t" + c.PARTNO_);
     windows().QuickAddForm->QA_Type->setChecked(false);
     QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    scripted().dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     commands->QuickAddButton->click();
     ASSERT_TRUE(done.wait(kPatienceMs));
     ASSERT_EQ(model().rowCount(), 5);
 
     // Sort by quantity: numbers in numeric order; again: descending.
+    scripted().answers = {QMessageBox::Yes, QMessageBox::Yes};
     view().horizontalHeader()->sectionClicked(Quantity);
     EXPECT_EQ(column(Quantity), QStringList({"1", "3", "4", "7", "10"}));
     view().horizontalHeader()->sectionClicked(Quantity);
     EXPECT_EQ(column(Quantity), QStringList({"10", "7", "4", "3", "1"}));
 
     // Merge: the two rows of a go together, the others stay.
+    scripted().answers.push_back(QMessageBox::Ok);
     commands->BtnConsolidate->click();
     ASSERT_EQ(model().rowCount(), 4);
     EXPECT_EQ(column(PartNo).count(a.PARTNO_), 1);
@@ -162,10 +160,10 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
     QWidget *panel = main->findChild<QWidget *>(QStringLiteral("PanelPartsList"));
     ASSERT_LT(panel->height(), 300);
     int editorPanelHeight = 0;
-    commands->execDialog = [&](QDialog &) {
+    scripted().dialogs.push_back([&](QDialog &) {
         editorPanelHeight = panel->height();
         return int(QDialog::Rejected);
-    };
+    });
     view().doubleClicked(model().index(rowA, Remarks));
     EXPECT_GE(editorPanelHeight, 300);
 
@@ -191,6 +189,7 @@ TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
     QGuiApplication::clipboard()->setText("2\t" + known.PARTNO_ + "\t\n" + "1\t\tNOT-A-PRODUCT\n" +
                                           "5\t\t" + idCode + "\tZZ\n");
     QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    scripted().dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     commands->QuickAddButton->click();
     ASSERT_TRUE(done.wait(kPatienceMs));
     ASSERT_EQ(model().rowCount(), 3);
@@ -237,6 +236,7 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     QGuiApplication::clipboard()->setText("1\t" + product(70).PARTNO_ + "\n2\t" +
                                           product(71).PARTNO_);
     QSignalSpy quickAddDone(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    scripted().dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     commands->QuickAddButton->click();
     ASSERT_TRUE(commands->quickAddRunning());
     EXPECT_TRUE(panel->isVisibleTo(&form));
@@ -258,10 +258,10 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     EXPECT_EQ(panel->QuickAddinProgressNoOfItemsProcessed->text(),
               QStringLiteral("0/%1").arg(added));
     bool dialogShown = false;
-    commands->execDialog = [&dialogShown](QDialog &) {
+    scripted().dialogs.push_back([&dialogShown](QDialog &) {
         dialogShown = true;
         return int(QDialog::Accepted);
-    };
+    });
     commands->ProceedQuickAdd();
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(commands->quickAddRunning());
@@ -472,7 +472,7 @@ TEST_F(PartsListMainWindow, RowEditorRefillStaysWithoutOkAndAMissEmptiesTheField
     QApplication::processEvents();
     TPartsListEditForm &editor = *windows().PartsListEditForm;
     QString step;
-    commands->execDialog = [&](QDialog &d) {
+    const auto edit = [&](QDialog &d) {
         d.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
         if (step == u"refill") {
@@ -493,6 +493,7 @@ TEST_F(PartsListMainWindow, RowEditorRefillStaysWithoutOkAndAMissEmptiesTheField
         return d.result();
     };
 
+    scripted().dialogs = {edit, edit};
     step = QStringLiteral("refill");
     ASSERT_TRUE(RealInput::doubleClickItem(&view(), model().index(0, PartNo)));
     ASSERT_EQ(model().rowCount(), 1);
@@ -530,12 +531,14 @@ TEST_F(PartsListMainWindow, ConsolidateKeepsTheMergesBeforeABadQuantity)
     main->resize(1300, 900);
     QApplication::processEvents();
 
+    scripted().answers.push_back(QMessageBox::Ok);
     ASSERT_TRUE(RealInput::click(commands->BtnConsolidate));
     EXPECT_EQ(column(PartNo),
               (QStringList{a.PARTNO_.toString(), b.PARTNO_.toString(), b.PARTNO_.toString(),
                            c.PARTNO_.toString(), d.PARTNO_.toString()}));
     EXPECT_EQ(column(Quantity), (QStringList{"3", "x", "1", "1", "1"}));
     // The question, then the error once.
+    const QStringList messages = scripted().messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], u"''x'' is not a valid integer value");
 }

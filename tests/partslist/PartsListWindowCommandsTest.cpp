@@ -56,7 +56,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +84,6 @@ protected:
     PartsListCommands *commands = nullptr;
     PartsListStore *store = nullptr;
     TPartListForm *form = nullptr;
-    QStringList messages;
 
     void SetUp() override
     {
@@ -102,11 +100,6 @@ protected:
         commands = main->findChild<PartsListCommands *>();
         ASSERT_NE(commands, nullptr);
         store = &main->context().PartsList->lists;
-        commands->message = [this](QMessageBox::Icon, const QString &, const QString &text,
-                                   QMessageBox::StandardButtons buttons) {
-            messages << text;
-            return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        };
     }
     // Before the first activation: the data folder and the like.
     virtual void prepare() {}
@@ -216,12 +209,14 @@ TEST_F(ComposedPartsList, DoubleClickBesideTheRowsEditsTheSelectedRow)
     addProducts(3);
     auto *editor = windows().PartsListEditForm;
     QStringList shown;
-    commands->execDialog = [&](QDialog &d) {
+    const auto look = [&](QDialog &d) {
         if (&d == editor)
             for (QLineEdit *f : editor->fields)
                 shown << f->text();
         return int(QDialog::Rejected);
     };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.dialogs = {look, look};
     form->show();
     view().resize(600, 400);
     selectRow(1);
@@ -345,16 +340,12 @@ TEST_F(ComposedPartsList, TabRenamedWithTheMarkerStandsFirstAndOthersKeepTheirWi
     ASSERT_TRUE(RealInput::click(&tabs, unpinnedCentre(4), Qt::RightButton));
     auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
     ASSERT_NE(menu, nullptr);
-    bool asked = false;
-    QTimer::singleShot(0, &tabs, [&] {
-        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        asked = true;
-        EXPECT_TRUE(RealInput::typeInto(box->findChild<QLineEdit *>(), QStringLiteral("!Pinned")));
-        RealInput::key(Qt::Key_Return);
-    });
+    // The window's prompt for the new name, answered with the marker.
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    prompts.texts.push_back(QStringLiteral("!Pinned"));
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->actions().value(0)));
-    ASSERT_TRUE(asked);
+    ASSERT_EQ(prompts.count(ScriptedPrompts::Kind::Text), 1);
     ASSERT_EQ(store->name(4), QStringLiteral("!Pinned"));
 
     // List 1 keeps its caption's width; the pinned tab is narrow.
@@ -824,7 +815,7 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
     EXPECT_FALSE(quickAdd->RB_CustPartNo->isVisibleTo(quickAdd));
     addProducts(1);
     const QString partNo = store->activeModel()->rows()[0][PartNo];
-    commands->execDialog = [](QDialog &) { return int(QDialog::Accepted); };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
     quickAdd->QA_Type->setChecked(false);
     const struct {
         int lines;
@@ -836,7 +827,8 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
                          "limitations of Excel, only 1000 lines can be exported to Excel.")}},
     };
     for (const auto &c : cases) {
-        messages.clear();
+        prompts.clear();
+        prompts.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
         QStringList lines;
         for (int i = 0; i < c.lines; ++i)
             lines << u"1\t" + partNo;
@@ -844,7 +836,7 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
         QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
         commands->QuickAddButton->click();
         ASSERT_TRUE(done.wait(20000)) << c.lines;
-        EXPECT_EQ(messages, c.expected) << c.lines;
+        EXPECT_EQ(prompts.messages(), c.expected) << c.lines;
     }
 }
 

@@ -263,8 +263,8 @@ void PartsListController::SavePartsListStatus(bool userClose)
     for (int n = 1; n <= PartsListStore::kListCount && userClose; ++n) {
         const int rows = st.lists.model(n)->rowCount();
         if (rows > kLargeListRows)
-            QMessageBox::information(
-                &m_window, QStringLiteral("Please Note"),
+            m_services.prompts.information(
+                QStringLiteral("Please Note"),
                 QStringLiteral("Parts list \"%1\" contains %2 items.\nThis will slow down the next "
                                "application start.")
                     .arg(st.lists.name(n - 1))
@@ -412,7 +412,8 @@ void PartsListController::buildCommands(TPartListForm &form)
         m_window, m_catalogue, m_products, m_state, m_services.catalogueService,
         m_services.language, m_services.input, form.PartsListCaption, *this,
         m_services.exportOptions);
-    m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
+    m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll,
+                                       m_services.prompts, this);
 }
 
 void PartsListController::AddSelectedToPartsList(int listNo)
