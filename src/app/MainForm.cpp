@@ -18,6 +18,7 @@
 #include "catalogue/ui/list/AccessoryController.h"
 #include "catalogue/ui/list/BrowseController.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListLayout.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
@@ -447,12 +448,22 @@ void TMainForm::buildControllers()
     auto *copyAll = m_copyAll = new CopyAllController(*this, *ui, *productInfo, *catalogueView,
                                                       *copy, *windows().ExportFormMulit, store);
     copyAll->connectClipboardActions(*clipboard);
-    auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
+    auto *products = new WindowProducts(*this, {*ui->EditID1, *ui->EditID2, *ui->Edit_X},
+                                        *catalogueView, *search, *m_productInfo);
     // The export options dialog serves the list commands' copies and the exports.
     m_exportOptions = std::make_unique<ExportOptionsPrompt>(*this, m_laterWindows, *store,
                                                             *c.Language, prompts());
     m_partsList = new PartsListController(
-        *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard, *c.options,
+        *this,
+        {{*ui->EditID1, *ui->EditID2, *ui->Edit_X},
+         *ui->ProductTree,
+         *ui->ProductList,
+         productInfo->quantityField(),
+         *ui->PanelPartsList,
+         *ui->ToolBarMain,
+         productInfo->addToPartsListButton(),
+         *catalogueView->multiSelect()->BtnAddToPartsListMulti},
+        *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard, *c.options,
         m_laterWindows,
         {*store, c.APP_Pfad, search->service(), *c.Language, c, *m_exportOptions, prompts()});
     m_shell = new ShellController(*this, *ui, *clipboard);

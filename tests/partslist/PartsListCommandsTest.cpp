@@ -74,7 +74,7 @@ struct Fixture : PartsListHost {
     {
         return links;
     }
-    std::optional<FullCopyRequest> askFullCopy(int, int) override
+    std::optional<FullCopyRequest> askFullCopy(int, int, const QString &) override
     {
         FullCopyRequest r;
         r.options.columns = {Quantity, PartNo, Remarks};

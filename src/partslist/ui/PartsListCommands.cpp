@@ -557,7 +557,10 @@ void PartsListCommands::PartsListCopyAllClick()
     const std::vector<bool> selected =
         PartsListModel::rowFlags(view->selectionModel()->selection(), model->rowCount());
     const int selectedCount = int(std::count(selected.begin(), selected.end(), true));
-    std::optional<FullCopyRequest> request = m_host.askFullCopy(model->rowCount(), selectedCount);
+    const QString copyCaption =
+        Copy_Image->toolTip().isEmpty() ? QStringLiteral("Copy") : Copy_Image->toolTip();
+    std::optional<FullCopyRequest> request =
+        m_host.askFullCopy(model->rowCount(), selectedCount, copyCaption);
     if (!request)
         return;
     // Linked data sheets of configured rows wait for the service to confirm each configuration.

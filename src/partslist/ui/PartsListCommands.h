@@ -55,8 +55,9 @@ public:
     virtual const PartsListCopies::LinkSource &
     linkSource(const ConfirmedConfigurations &confirmed) const = 0;
     // The export options for a full copy of rows rows with selected of them selected; nothing
-    // when the user cancels.
-    virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected) = 0;
+    // when the user cancels. copyCaption names the copy (the dialog's title and its OK button).
+    virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected,
+                                                       const QString &copyCaption) = 0;
     // Hands a finished full copy on to Word or Outlook (destination 4 or 12); withHeading when
     // the table's first line is its heading.
     virtual void handOnFullCopy(int destination, const QString &title, const QString &html,

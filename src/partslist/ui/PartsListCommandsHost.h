@@ -11,6 +11,7 @@ class CatalogueLinkSource;
 class CatalogueProductLookup;
 class CatalogueService;
 class CatalogueView;
+class QAbstractItemView;
 class ExportOptionsPrompt;
 class InterfaceLanguage;
 class MainWindowProducts;
@@ -23,13 +24,20 @@ struct PartsListState;
 // service, the clipboard, the language and the detail panel's values.
 class PartsListCommandsHost : public PartsListHost {
 public:
+    // The main window's product list (its part-number title), the detail panel's quantity field
+    // (its hint) and the panel the list window docks in.
+    struct Controls {
+        const QAbstractItemView &ProductList;
+        const QWidget &EditNo;
+        QWidget &PanelPartsList;
+    };
     // products: the main window's inputs that rows added by quick add carry (delivery date,
     // customer keys, group colours); counts: what shows the lists' row counts.
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
                           InterfaceLanguage &language, InputState &input,
                           const QString &partsListCaption, PartsListCountsView &counts,
-                          ExportOptionsPrompt &options);
+                          ExportOptionsPrompt &options, Controls controls);
     ~PartsListCommandsHost() override;
 
     QString partNoHeading() const override;
@@ -39,7 +47,8 @@ public:
     QuickAddRunner::Context quickAddContext() const override;
     const PartsListCopies::LinkSource &
     linkSource(const ConfirmedConfigurations &confirmed) const override;
-    std::optional<FullCopyRequest> askFullCopy(int rows, int selected) override;
+    std::optional<FullCopyRequest> askFullCopy(int rows, int selected,
+                                               const QString &copyCaption) override;
     void handOnFullCopy(int destination, const QString &title, const QString &html,
                         const QString &text, bool withHeading) override;
     CatalogueService *catalogueService() override { return &m_service; }
@@ -64,6 +73,7 @@ private:
     const QString &m_partsListCaption; // the window's, as the language sets it
     PartsListCountsView &m_counts;
     ExportOptionsPrompt &m_options;
+    Controls m_controls;
     QtClipboardAccess m_access;
     ClipboardWriter m_writer{m_access};
     mutable std::shared_ptr<CatalogueProductLookup> m_lookup;

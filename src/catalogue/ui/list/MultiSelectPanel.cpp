@@ -85,6 +85,8 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, Ui::MainForm &ui)
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setAutoRaise(true);
         row->addWidget(b);
+        if (!BtnAddToPartsListMulti)
+            BtnAddToPartsListMulti = b; // the first of the row
     }
     ToolBarMulitSelect->addWidget(buttons);
     layout->insertWidget(0, ToolBarMulitSelect);

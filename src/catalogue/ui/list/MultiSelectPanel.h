@@ -39,6 +39,8 @@ public:
     QLabel *LabelMultiSelect = nullptr;
     QListWidget *ListBoxMultiSelect = nullptr;
     QToolBar *ToolBarMulitSelect = nullptr;
+    // Parts lists: the bar's button that adds the selected products to the active list.
+    QToolButton *BtnAddToPartsListMulti = nullptr;
 
 private:
     void setMultiView(bool multi);

@@ -21,7 +21,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 
 #include <cerrno>
@@ -122,9 +121,9 @@ SpreadsheetTexts SpreadsheetExportCommand::spreadsheetTexts() const
         t.linkCellTexts[k] = text;
         t.linkItems[k] = k == 10 ? QStringLiteral("EPLAN Data Portal") : text;
     }
-    if (auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB"))) {
-        t.customerNumberVisible = box->isVisible();
-        t.customerNumber = box->currentText();
+    if (const std::optional<QString> number = m_panel.shownCustomerNumber()) {
+        t.customerNumberVisible = true;
+        t.customerNumber = *number;
     }
     t.interfaceLanguageName = m_language.state().name;
     return t;

@@ -263,10 +263,12 @@ void ProductInfoPanel::build(QWidget *host)
     QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
     auto *editNo = new QLineEdit(quantityPanel);
     editNo->setObjectName(QStringLiteral("EditNo"));
+    m_quantity = editNo;
     editNo->setMaximumWidth(60);
     quantityPanel->layout()->addWidget(editNo);
     // Its click and caption belong to the parts lists.
-    addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", nullptr);
+    m_addToPartsList =
+        addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", nullptr);
 
     // The groups keep the names the layout and language rules give them; the row keeps the
     // buttons in their familiar order. Those with a twin in the multi-selection bar are
@@ -644,11 +646,7 @@ QString ProductInfoPanel::rebuildBasketLink()
         p.quantity = fieldText("EditNo");
         // The order-id button as the user sees it now: an order id entered after the product
         // was shown counts.
-        OrderIdButton button;
-        if (const auto *vistrel = control<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
-            button.visible = vistrel->isVisibleTo(m_root->window());
-            button.caption = vistrel->text();
-        }
+        const OrderIdButton button = orderIdButton();
         const LinkBuilder::BasketLink basket =
             panelBasketLink(language, options, *lookup, p, button);
         l->setLink(basket.link);
@@ -860,4 +858,35 @@ bool ProductInfoPanel::openBasketPage(const BasketPageSettings &settings,
         open("LnkLabelCompareMulti");
     }
     return true;
+}
+
+OrderIdButton ProductInfoPanel::orderIdButton() const
+{
+    OrderIdButton button;
+    if (const auto *vistrel = control<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
+        button.visible = vistrel->isVisibleTo(m_root->window());
+        button.caption = vistrel->text();
+    }
+    return button;
+}
+
+QString ProductInfoPanel::deliveryDateShown() const
+{
+    // The delivery-date query writes its answer onto the button.
+    const auto *button = control<QAbstractButton>(QStringLiteral("BtnDeliveryDate"));
+    return button ? button->text() : QString();
+}
+
+int ProductInfoPanel::custNoIndex() const
+{
+    const auto *box = control<QComboBox>(QStringLiteral("CustNoCB"));
+    return box ? box->currentIndex() : -1;
+}
+
+std::optional<QString> ProductInfoPanel::shownCustomerNumber() const
+{
+    const auto *box = control<QComboBox>(QStringLiteral("CustNoCB"));
+    if (!box || !box->isVisible())
+        return std::nullopt;
+    return box->currentText();
 }
