@@ -221,7 +221,8 @@ std::optional<SpreadsheetOptions> ExportOptionsPrompt::askSpreadsheet(const QStr
                                           u.CBQRCodePartNoWanted, u.Image1, u.CBMultiLine})
         w->show();
     dialog.centreButtons(true);
-    if (m_windows.listWindow())
+    // Named after the spreadsheet command once the list window has it.
+    if (!title.isNull())
         dialog.setWindowTitle(title);
     u.CB_Photo->setText(caption("LabelPhoto", u.CB_Photo->text()));
     u.CB_Drawing->setText(caption("LabelDrawing", u.CB_Drawing->text()));

@@ -24,7 +24,8 @@ public:
                         const SettingsStore &store, InterfaceLanguage &language,
                         UserPrompts &prompts);
 
-    // The spreadsheet's options; nothing when cancelled. title: the spreadsheet command's hint.
+    // The spreadsheet's options; nothing when cancelled. title: the spreadsheet command's hint
+    // (null before the list window has the command).
     std::optional<SpreadsheetOptions> askSpreadsheet(const QString &title);
     // The choices of a full copy of rows rows, selected of them selected; nothing when cancelled.
     // copyCaption names the copy (the window title and the OK button).

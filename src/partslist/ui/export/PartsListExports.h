@@ -1,10 +1,15 @@
 #pragma once
 
 #include "partslist/ListRowSources.h"
+#include "partslist/ui/export/BasketPageExportCommand.h"
+#include "partslist/ui/export/CadBasketExportCommand.h"
+#include "partslist/ui/export/CircuitDiagramExportCommand.h"
 #include "partslist/ui/export/CompareCommands.h"
+#include "partslist/ui/export/DeliveryDatesCommand.h"
 #include "partslist/ui/export/ExportRun.h"
-#include "partslist/ui/export/ListHandOverCommands.h"
-#include "partslist/ui/export/ListRunCommands.h"
+#include "partslist/ui/export/MassDownloadCommand.h"
+#include "partslist/ui/export/OrderingSystemExportCommand.h"
+#include "partslist/ui/export/PlatformExchangeCommand.h"
 #include "partslist/ui/export/SpreadsheetExportCommand.h"
 
 #include <QObject>
