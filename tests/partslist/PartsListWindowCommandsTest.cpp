@@ -470,6 +470,9 @@ TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
         EXPECT_FALSE(u.CBQRCodeTypeWanted->isVisibleTo(&d));
         EXPECT_TRUE(u.CB_QuickData->isVisibleTo(&d)); // a short list
         EXPECT_EQ(u.CBSelItemsOnly->text(), texts().line(198) + u" [2]");
+        // Named after the list window's copy button, docked or not.
+        EXPECT_EQ(d.windowTitle(), commands->Copy_Image->toolTip());
+        EXPECT_EQ(u.ButtonOK->text(), commands->Copy_Image->toolTip());
         u.CBSelItemsOnly->setChecked(true);
         u.CBWithLineNumbers->setChecked(true);
         u.CBWithTableHeader->setChecked(true);
@@ -486,7 +489,11 @@ TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
     EXPECT_TRUE(lines[1].startsWith(u"2\t")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"4\t")) << lines[2].toStdString();
 
-    // Word: the copy opens as a document; a cancelled dialog copies nothing.
+    // Word, from the list window standing beside the main window: the copy opens as a document;
+    // a cancelled dialog copies nothing.
+    form->findChild<QAction *>(QStringLiteral("MNU_Left"))->trigger();
+    ASSERT_TRUE(form->isWindow());
+    commands->Copy_Image->setToolTip(QStringLiteral("Copy the list")); // as a language names it
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher::instance().setStarter(recorder);
     answer = mrWord;

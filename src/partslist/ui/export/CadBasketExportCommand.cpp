@@ -13,7 +13,6 @@
 #include "productinfo/ui/cad/EngineeringController.h"
 #include "shell/CompanionPrograms.h"
 
-
 void CadBasketExportCommand::MenuItemEPLANBasketPLClick()
 {
     const PartsListModel *model = m_run.activeModel();

@@ -45,8 +45,8 @@ void CircuitDiagramExportCommand::Add2Schemlin(const QString &program)
     PartsListModel *model = m_run.activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    const QString file =
-        FileUtils::WriteTempFile(PartsListFiles::circuitDiagramList(model->rows()), QStringLiteral(".tmp"));
+    const QString file = FileUtils::WriteTempFile(PartsListFiles::circuitDiagramList(model->rows()),
+                                                  QStringLiteral(".tmp"));
     if (file.isEmpty() || program.isEmpty() ||
         !Launcher::instance().startProgram(program, {file}).ok())
         m_run.error(QStringLiteral("Couldn't start Schemlin"));

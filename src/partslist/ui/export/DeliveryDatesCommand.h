@@ -1,6 +1,7 @@
 #pragma once
 
 #include "partslist/ListRowSources.h"
+
 #include <QPointer>
 #include <QString>
 

@@ -8,7 +8,6 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 
-
 MassDownloadCommand::MassDownloadCommand(ExportRun &run, ProductInfoPanel &panel,
                                          ListRowSources &sources, CatalogueService &service,
                                          WebClient &web, InterfaceLanguage &language)

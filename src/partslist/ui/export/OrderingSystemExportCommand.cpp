@@ -6,7 +6,6 @@
 #include "partslist/PartsListModel.h"
 #include "partslist/ui/export/ExportRun.h"
 
-
 void OrderingSystemExportCommand::SAPXLS_ExportClick()
 {
     PartsListModel *model = m_run.activeModel();
