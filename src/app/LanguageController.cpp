@@ -14,7 +14,7 @@
 #include "foundation/ui/browser/BrowserPicture.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "partslist/PartsListState.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/panel/PicturePanels.h"
@@ -80,7 +80,7 @@ struct WaitCursor {
 } // namespace
 
 LanguageController::LanguageController(TMainForm &form, SearchInputController &search,
-                                       PartsListExportController &exports)
+                                       PartsListExports &exports)
     : QObject(&form), m_form(form), m_search(search), m_exports(exports),
       m_writer(new InterfaceTextWriter(this))
 {

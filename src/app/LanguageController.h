@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class PartsListExportController;
+class PartsListExports;
 class QComboBox;
 class SearchInputController;
 class TMainForm;
@@ -19,8 +19,7 @@ class LanguageController : public QObject {
 public:
     // Fills the boxes from the window's InterfaceLanguage and picks the start-up language. search
     // and exports take each switch: the service's addresses, the staff-only export entries.
-    LanguageController(TMainForm &form, SearchInputController &search,
-                       PartsListExportController &exports);
+    LanguageController(TMainForm &form, SearchInputController &search, PartsListExports &exports);
 
     QComboBox *LanguageCB = nullptr;
 
@@ -36,6 +35,6 @@ private:
 
     TMainForm &m_form;
     SearchInputController &m_search;
-    PartsListExportController &m_exports;
+    PartsListExports &m_exports;
     InterfaceTextWriter *m_writer = nullptr;
 };

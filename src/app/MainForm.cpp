@@ -42,7 +42,8 @@
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/ExportOptionsPrompt.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/window/WindowProducts.h"
 #include "platform/NetworkPresence.h"
 #include "platform/UserName.h"
@@ -447,10 +448,26 @@ void TMainForm::buildControllers()
     auto *copyAll = m_copyAll = new CopyAllController(*this, *productInfo, *catalogueView, *copy,
                                                       *windows().ExportFormMulit, store, prompts());
     copyAll->connectClipboardActions(*clipboard);
-    auto *products = new WindowProducts(*this, *ui, *catalogueView, *search, *m_productInfo);
-    m_partsList = new PartsListController(
-        *this, *ui, *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard, *c.options,
-        m_laterWindows, {*store, c.APP_Pfad, search->service(), *c.Language, c, *configurator});
+    auto *products =
+        new WindowProducts(*this, {*searchBar.EditID1(), *searchBar.EditID2(), *searchBar.Edit_X()},
+                           *catalogueView, *search, *m_productInfo);
+    // The export options dialog serves the list commands' copies and the exports.
+    m_exportOptions = std::make_unique<ExportOptionsPrompt>(*this, m_laterWindows, *store,
+                                                            *c.Language, prompts());
+    m_partsList =
+        new PartsListController(*this,
+                                {{*searchBar.EditID1(), *searchBar.EditID2(), *searchBar.Edit_X()},
+                                 *ui->ProductTree,
+                                 *listPanel.ProductList(),
+                                 productInfo->quantityField(),
+                                 *ui->PanelPartsList,
+                                 *ui->ToolBarMain,
+                                 productInfo->addToPartsListButton(),
+                                 *catalogueView->multiSelect()->BtnAddToPartsListMulti},
+                                *ShowPartslist, *c.PartsList, *products, *catalogueView, *clipboard,
+                                *c.options, m_laterWindows,
+                                {*store, c.APP_Pfad, search->service(), *c.Language, c,
+                                 *configurator, *m_exportOptions, prompts()});
     m_shell = new ShellController(*this, *ui, *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
@@ -485,15 +502,20 @@ void TMainForm::buildControllers()
     auto *delivery = m_deliveryDates =
         new DeliveryDateController(*this, *productInfo, idCodes, search->service(), store, c);
     delivery->connectClipboardActions(*clipboard);
-    auto *partsListExports = new PartsListExportController(
+    auto *partsListExports = m_partsListExports = new PartsListExports(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
         {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad,
          m_laterWindows, copy->commands()},
-        *this, {*store, *c.Language, c.FolderLocation});
+        *this, *m_partsList, *m_exportOptions,
+        {*listPanel.ProductList(), *m_shell->layout()->TrackBarZoom, *delivery->CBCustNo(),
+         *delivery->EditCountry()},
+        *c.Language, c.FolderLocation, prompts());
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,
-            &PartsListExportController::setDeliveryDateCaption);
+            [partsListExports](const QString &caption) {
+                partsListExports->deliveryDates().setDeliveryDateCaption(caption);
+            });
     connect(m_productInfo, &ProductInfoController::showingProduct, configuration,
             &ConfigurationController::productChanged);
     m_cadPreview =

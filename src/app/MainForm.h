@@ -38,6 +38,8 @@ class SettingsSafety;
 class SearchKeyPanel;
 class LanguageController;
 class PartsListController;
+class ExportOptionsPrompt;
+class PartsListExports;
 class ProductInfoController;
 class ProductInfoPanel;
 class ShellController;
@@ -115,6 +117,8 @@ public:
     DocumentsController *documentsController() const { return m_documents; }
     DeliveryDateController *deliveryDateController() const { return m_deliveryDates; }
     TopFeaturesController *topFeaturesController() const { return m_topFeatures; }
+    // Parts lists: the exports of the parts-list window.
+    PartsListExports &partsListExports() { return *m_partsListExports; }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
@@ -177,6 +181,9 @@ private:
     KeyboardFilter *m_keyboardFilter = nullptr;
     ProductInfoController *m_productInfo = nullptr;
     PartsListController *m_partsList = nullptr;
+    // Parts lists: the export options dialog (the lists' copies and the exports) and the exports.
+    std::unique_ptr<ExportOptionsPrompt> m_exportOptions;
+    PartsListExports *m_partsListExports = nullptr;
     LanguageController *m_language = nullptr;
     ShellController *m_shell = nullptr;
     SettingsController *m_settings = nullptr;

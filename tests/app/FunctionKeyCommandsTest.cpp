@@ -4,7 +4,7 @@
 #include "foundation/Launcher.h"
 #include "partslist/ListRuns.h"
 #include "partslist/PartsListState.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/DetailMainWindow.h"
 #include "productinfo/FakeTool.h"
@@ -16,6 +16,7 @@
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
 #include "shell/ui/FunctionKeyController.h"
+#include "support/ExportAnswers.h"
 #include "support/Patience.h"
 #include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
@@ -42,7 +43,6 @@ class FunctionKeyCommands : public DetailMainWindow {
 protected:
     std::shared_ptr<OpenedRecorder> recorder = std::make_shared<OpenedRecorder>();
     QStringList messages;
-    bool folderAsked = false;
     QTemporaryDir tools;
     // The professional edition of the circuit-diagram program; it keeps a copy of the list.
     QString schemlinP5 = tools.filePath(QStringLiteral("schemlin-p5"));
@@ -54,19 +54,9 @@ protected:
         useFakeSchemlinProfessional(schemlinP5);
         DetailMainWindow::SetUp();
         Launcher::instance().setStarter(recorder);
-        PartsListExportController &e = exports();
-        e.showMessage = [this](const QString &, const QString &text) { messages << text; };
-        // The user cancels the folder dialog: the download has nothing to do then.
-        e.askFolder = [this] {
-            folderAsked = true;
-            return QString();
-        };
-        // No pictures: they would be fetched from the maker's pages.
-        e.askOptions = [] {
-            SpreadsheetOptions o;
-            o.drawing = o.symbol = false;
-            return std::optional(o);
-        };
+        // The user cancels the folder dialog (none is queued): the download has nothing to do
+        // then. The export options are answered anew at each settle().
+        answerNoPictures();
     }
     void TearDown() override
     {
@@ -76,7 +66,19 @@ protected:
         DetailMainWindow::TearDown();
     }
 
-    PartsListExportController &exports() { return *PartsListExportController::of(*main); }
+    PartsListExports &exports() { return main->partsListExports(); }
+    ScriptedPrompts &prompts() { return scriptedPrompts(main->prompts()); }
+    // No pictures: they would be fetched from the maker's pages.
+    void answerNoPictures()
+    {
+        SpreadsheetOptions o;
+        o.drawing = o.symbol = false;
+        prompts().dialogs.clear();
+        answerSpreadsheetOptions(prompts(), o);
+    }
+    // What the exports told the user, and the warnings of the documents.
+    QStringList shown() { return messages + prompts().messages(); }
+    bool folderAsked() { return prompts().count(ScriptedPrompts::Kind::Folder) > 0; }
     FunctionKeyController &keys() { return *main->shell()->functionKeys(); }
 
     // Gives F3 the code and presses it as the user would.
@@ -91,11 +93,10 @@ protected:
     // Something a command leaves behind at once, even before an answer comes back.
     bool anythingStarted()
     {
-        return !recorder->opened.empty() || !messages.isEmpty() ||
-               !scriptedPrompts(main->prompts()).asked.empty() || folderAsked ||
+        return !recorder->opened.empty() || !shown().isEmpty() || !prompts().asked.empty() ||
                !schemlinRecord().isEmpty() || main->documentsController()->isWaiting() ||
                main->deliveryDateController()->isWaiting() ||
-               main->configurationController()->isWaiting() || exports().runs().isRunning();
+               main->configurationController()->isWaiting() || exports().run().runs().isRunning();
     }
     // Waits until no answer or run is outstanding, then forgets what happened.
     void settle()
@@ -103,13 +104,14 @@ protected:
         waitUntil([this] {
             return !main->documentsController()->isWaiting() &&
                    !main->deliveryDateController()->isWaiting() &&
-                   !main->configurationController()->isWaiting() && !exports().runs().isRunning();
+                   !main->configurationController()->isWaiting() &&
+                   !exports().run().runs().isRunning();
         });
         QTest::qWait(20);
         recorder->opened.clear();
         messages.clear();
-        scriptedPrompts(main->prompts()).clear();
-        folderAsked = false;
+        prompts().clear();
+        answerNoPictures();
         QFile::remove(schemlinP5 + u".record");
     }
     // What the circuit-diagram program recorded so far.
@@ -151,7 +153,7 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
                              &DeliveryDateController::deliveryDateShown);
     QSignalSpy configurationChecked(main->configurationController(),
                                     &ConfigurationController::checked);
-    QSignalSpy runFinished(&exports().runs(), &ListRuns::finished);
+    QSignalSpy runFinished(&exports().run().runs(), &ListRuns::finished);
 
     const auto detail = [this](const char *name) -> QObject * {
         return main->findChild<QWidget *>(QLatin1StringView(name));
@@ -173,9 +175,9 @@ TEST_F(FunctionKeyCommands, EachCodeRunsItsCommandOnlyWhileTheCommandIsEnabled)
         {54, detail("BtnDataSheet"), [&] { return !recorder->opened.empty(); }},
         {96, detail("BtnUserManual"), [&] { return openedWeb(); }},
         {14, listCommand("MenuItemCADMultiPL"),
-         [&] { return messages.contains(u"Couldn't start CADBasket.exe"); }},
+         [&] { return shown().contains(u"Couldn't start CADBasket.exe"); }},
         {15, listCommand("ButtonDeliveryDatePartsList"), [&] { return !runFinished.isEmpty(); }},
-        {16, listCommand("DownloadAllDatasheets"), [&] { return folderAsked; }},
+        {16, listCommand("DownloadAllDatasheets"), [&] { return folderAsked(); }},
         {22, listCommand("ExcelRun"), [&] { return opened(QStringLiteral(".xlsx")); }},
         {23, listCommand("ImageBasket"), [&] { return opened(QStringLiteral("/Export.html")); }},
         {24, listCommand("Add2Schemlin"),

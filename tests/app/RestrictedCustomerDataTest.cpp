@@ -7,7 +7,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "partslist/PartsListState.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ui/copy/CopyAllController.h"
 #include "productinfo/ui/copy/ExportForms.h"
@@ -15,8 +15,10 @@
 #include "support/CatalogueFixture.h"
 #include "support/CopyDialogAnswers.h"
 #include "support/DemoAddOnFolder.h"
+#include "support/ExportAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/ScriptedPrompts.h"
 #include "support/XlsxReadBack.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
@@ -48,6 +50,8 @@ protected:
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         windows().PartListForm = new TPartListForm;
+        // Before the first activation, which gives the export options dialog its choices.
+        windows().ExportForm = new TExportForm;
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
         windows().MainForm = form.get();
@@ -91,6 +95,8 @@ protected:
         Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
         // The list window sits inside the main window: it goes first, as at the program's end.
         delete windows().PartListForm;
+        delete windows().ExportForm;
+        windows().ExportForm = nullptr;
         form.reset();
         windows() = ProgramWindows{};
         qunsetenv("XDG_CONFIG_HOME");
@@ -218,21 +224,18 @@ TEST_F(RestrictedCustomerData, SpreadsheetKeepsRestrictedColumnsToTheFirstRows)
     PartsListStore &lists = form->context().PartsList->lists;
     lists.addRows(1, rows);
     lists.setActiveTab(0);
-    auto *exports = PartsListExportController::of(*form);
-    ASSERT_NE(exports, nullptr);
-    exports->askOptions = [] {
-        SpreadsheetOptions o;
-        o.columns = {PartNo, AddInfo, AddInfo2};
-        return std::optional<SpreadsheetOptions>(o);
-    };
-    QString message;
-    exports->showMessage = [&](const QString &, const QString &text) { message = text; };
+    PartsListExports *exports = &form->partsListExports();
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    SpreadsheetOptions choice;
+    choice.columns = {PartNo, AddInfo, AddInfo2};
+    answerSpreadsheetOptions(prompts, choice);
+    prompts.clear();
     QAction *excel = windows().PartListForm->findChild<QAction *>(QStringLiteral("ExcelRun"));
     ASSERT_NE(excel, nullptr);
     excel->trigger();
-    ASSERT_TRUE(message.isEmpty()) << qPrintable(message);
+    ASSERT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'\n'));
     XlsxReadBack book;
-    ASSERT_TRUE(book.open(exports->lastSpreadsheet()));
+    ASSERT_TRUE(book.open(exports->spreadsheet().lastSpreadsheet()));
     // The part-number column, then the two information columns.
     QChar partNoColumn;
     for (QChar c = u'A'; c <= u'J' && partNoColumn.isNull(); c = QChar(c.unicode() + 1))

@@ -14,17 +14,20 @@
 #include "foundation/PackArchive.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/window/PartListForm.h"
+#include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/DeliveryDate.h"
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/DeliveryDateController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
 #include "support/CatalogueFixture.h"
+#include "support/ExportAnswers.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 #include "support/XlsxReadBack.h"
 
@@ -99,6 +102,7 @@ protected:
         windows().PartListForm = new TPartListForm;
         // Before the first activation, which gives the options dialog its captions and choices.
         windows().ExportForm = new TExportForm;
+        windows().xQartoImportExport = new TxQartoImportExport;
         main->show();
         QApplication::processEvents();
         if (!main->firstActivationDone())
@@ -110,6 +114,8 @@ protected:
         Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
         delete windows().ExportForm;
         windows().ExportForm = nullptr;
+        delete windows().xQartoImportExport;
+        windows().xQartoImportExport = nullptr;
         delete windows().PartListForm;
         windows().PartListForm = nullptr;
         windows().MainForm = nullptr;
@@ -118,7 +124,14 @@ protected:
         qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
-    PartsListExportController &exports() { return *PartsListExportController::of(*main); }
+    PartsListExports &exports() { return main->partsListExports(); }
+    ScriptedPrompts &prompts() { return scriptedPrompts(main->prompts()); }
+    // The last message the exports showed; empty when none.
+    QString lastMessage()
+    {
+        const QStringList shown = prompts().messages();
+        return shown.isEmpty() ? QString() : shown.last();
+    }
     QAction *command(const char *name)
     {
         return windows().PartListForm->findChild<QAction *>(QString::fromLatin1(name));
@@ -160,6 +173,8 @@ protected:
             shown = dialog.isVisible();
             answer(dialog);
         });
+        // Shown for real: the answer acts on it as the user would.
+        prompts().dialogs.push_back([](QDialog &d) { return d.exec(); });
         command("ExcelRun")->trigger();
         return shown;
     }
@@ -196,22 +211,21 @@ TEST_F(ExportWindow, HostileValuesGoToTheSpreadsheetAsPlainText)
     lists().addRows(1, {real, hostile});
     lists().setActiveTab(0);
 
-    exports().askOptions = [] {
+    {
         SpreadsheetOptions o;
         o.photo = o.drawing = o.symbol = true;
         o.columns = {Quantity, PartNo, Designation, ID1, Remarks};
         o.links[2] = true; // data sheet
-        return std::optional<SpreadsheetOptions>(o);
-    };
-    QString message;
-    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+        answerSpreadsheetOptions(prompts(), o);
+    }
+    prompts().clear();
     QAction *excel = command("ExcelRun");
     ASSERT_TRUE(excel);
     excel->trigger();
-    ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+    ASSERT_TRUE(lastMessage().isEmpty()) << lastMessage().toStdString();
     ASSERT_EQ(recorder->opened.size(), 1);
     const QString file = recorder->opened[0].toLocalFile();
-    EXPECT_EQ(file, exports().lastSpreadsheet());
+    EXPECT_EQ(file, exports().spreadsheet().lastSpreadsheet());
 
     XlsxReadBack book;
     ASSERT_TRUE(book.open(file));
@@ -255,12 +269,12 @@ TEST_F(ExportWindow, BasketLinksOfTheSheetTakeTheMainWindowsChannel)
     row[PartNo] = product.PARTNO_;
     lists().addRows(1, {row});
     lists().setActiveTab(0);
-    exports().askOptions = [] {
+    {
         SpreadsheetOptions o;
         o.columns = {Quantity, PartNo};
         o.links[9] = true; // online basket
-        return std::optional<SpreadsheetOptions>(o);
-    };
+        answerSpreadsheetOptions(prompts(), o);
+    }
     command("ExcelRun")->trigger();
     ASSERT_EQ(recorder->opened.size(), 1);
     XlsxReadBack book;
@@ -293,7 +307,7 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
     auto *panel =
         windows().PartListForm->findChild<QWidget *>(QStringLiteral("PanelQuickAddInProgress"));
     ASSERT_TRUE(panel);
-    QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+    QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
     standIn.setObserver([&](const RecordedRequest &) {
         if (standIn.requests().size() == 50)
             windows()
@@ -346,7 +360,7 @@ TEST_F(ExportWindow, DeliveryDateRunWidensTheDatesColumnOnScreen)
                 bar->widgetForAction(command("ButtonDeliveryDatePartsList"))))
             button = b;
     ASSERT_TRUE(button);
-    QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+    QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
     ASSERT_TRUE(RealInput::click(button));
     // Never narrower than its title, whichever is wider.
     EXPECT_GE(view->columnWidth(DelTime), 9 * zoom->value());
@@ -389,7 +403,7 @@ TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddres
         main->context().ApplicationINI->WriteString(
             QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), c.address);
         const auto asked = standIn.requests().size();
-        QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+        QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
         command("ButtonDeliveryDatePartsList")->trigger();
         ASSERT_TRUE(finished.wait(kPatienceMs));
         const auto after = lists().model(1)->rows();
@@ -409,11 +423,8 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     real[ID1] = QStringLiteral("A\tB");
     lists().addRows(1, {real});
     lists().setActiveTab(0);
-    int instructions = 0;
-    exports().showInstructions = [&](bool) {
-        ++instructions;
-        return true;
-    };
+    prompts().clear();
+    answerInstructions(prompts(), true);
     QString copied;
     struct Recorder : ClipboardAccess {
         QString *text;
@@ -425,12 +436,13 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     };
     auto recorder = std::make_unique<Recorder>();
     recorder->text = &copied;
-    exports().setClipboardAccess(std::move(recorder));
+    exports().platform().setClipboardAccess(std::move(recorder));
     command("Export_To_xQarto")->trigger();
     EXPECT_EQ(copied, product.PARTNO_ + u"\t3\t\t\tA B\t\r\n");
-    EXPECT_EQ(instructions, 1);
+    EXPECT_EQ(prompts().count(ScriptedPrompts::Kind::Dialog), 1);
+    answerInstructions(prompts(), true);
 
-    exports().clipboardText = [&]() -> QString {
+    exports().platform().clipboardText = [&]() -> QString {
         return u"PartNo\tQty\tx\ty\tID1\tID2\r\n" + product.PARTNO_ +
                u"\tseven\t\t\tC1\tC2\r\nUNKNOWN-1\t2\t\t\tU1\tU2\r\n";
     };
@@ -446,7 +458,7 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     EXPECT_EQ(windows().PartListForm->LblNoOfItemsInPartslist->text().contains(u'3'), true);
 
     // Cancelled instructions import nothing.
-    exports().showInstructions = [](bool) { return false; };
+    answerInstructions(prompts(), false);
     command("Import_From_xQarto")->trigger();
     EXPECT_EQ(lists().model(1)->rowCount(), 3);
 }
@@ -461,8 +473,8 @@ TEST_F(ExportWindow, MassDownloadTakesPicturesFromThePackAndShowsTheFolder)
     lists().addRows(1, {real, unknown});
     lists().setActiveTab(0);
     QTemporaryDir target;
-    exports().askFolder = [&] { return target.path(); };
-    QSignalSpy finished(&exports().runs(), &ListRuns::finished);
+    prompts().folders.push_back(target.path());
+    QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
     auto *photo = windows().PartListForm->findChild<QAction *>(QStringLiteral("DownloadPhoto"));
     ASSERT_TRUE(photo);
     photo->trigger();
@@ -484,10 +496,9 @@ TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
     }
     lists().addRows(1, rows);
     lists().setActiveTab(0);
-    QString message;
-    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+    prompts().clear();
     command("Compare")->trigger();
-    EXPECT_EQ(message,
+    EXPECT_EQ(lastMessage(),
               QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
     EXPECT_TRUE(recorder->opened.isEmpty());
 
@@ -518,8 +529,7 @@ TEST_F(ExportWindow, QrCodesOfTheOptionsDialogDecodeToTheRowsLinks)
     o.links = {};
     o.links[2] = true; // data sheet
     o.links[4] = true; // CAD
-    QString message;
-    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+    prompts().clear();
 
     // As links first: the addresses the QR codes must carry.
     ASSERT_TRUE(exportThroughDialog([](TExportForm &d) {
@@ -528,7 +538,7 @@ TEST_F(ExportWindow, QrCodesOfTheOptionsDialogDecodeToTheRowsLinks)
         EXPECT_TRUE(d.ui().CBQRCodeLinksWanted->isVisible());
         d.ui().ButtonOK->click();
     }));
-    ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+    ASSERT_TRUE(lastMessage().isEmpty()) << lastMessage().toStdString();
     ASSERT_EQ(recorder->opened.size(), 1);
     XlsxReadBack links;
     ASSERT_TRUE(links.open(recorder->opened[0].toLocalFile()));
@@ -565,7 +575,7 @@ TEST_F(ExportWindow, ClosingTheOptionsDialogCancelsTheExport)
     ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { QTest::keyClick(&d, Qt::Key_Escape); }));
     ASSERT_TRUE(exportThroughDialog([](TExportForm &d) { d.close(); }));
     EXPECT_TRUE(recorder->opened.isEmpty());
-    EXPECT_TRUE(exports().lastSpreadsheet().isEmpty());
+    EXPECT_TRUE(exports().spreadsheet().lastSpreadsheet().isEmpty());
 }
 
 TEST_F(ExportWindow, QuickDataIsAskedBeforeTheSheetIsWritten)
@@ -712,18 +722,15 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
     formula[Designation] = QStringLiteral("Own [Maker B]");
     lists().addRows(1, {real, formula});
     lists().setActiveTab(0);
-    QString asked, message;
     QString answer = dir.filePath(QStringLiteral("order.xls"));
-    exports().askSaveFile = [&](const QString &filter, const QString &) {
-        asked = filter;
-        return answer;
-    };
-    exports().showMessage = [&](const QString &, const QString &text) { message = text; };
+    prompts().clear();
+    prompts().files.push_back(answer);
     QAction *sap = command("SAPXLS_Export");
     ASSERT_TRUE(sap);
     sap->trigger();
-    EXPECT_TRUE(asked.contains(u"*.xls"));
-    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    ASSERT_EQ(prompts().count(ScriptedPrompts::Kind::SaveFile), 1);
+    EXPECT_TRUE(prompts().asked.back().filter.contains(u"*.xls"));
+    EXPECT_TRUE(lastMessage().isEmpty()) << lastMessage().toStdString();
     QFile file(dir.filePath(QStringLiteral("order.xls")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -735,8 +742,9 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
     EXPECT_TRUE(lines[2].isEmpty());
 
     answer = dir.filePath(QStringLiteral("missing/folder/order.xls"));
+    prompts().files.push_back(answer);
     sap->trigger();
-    EXPECT_TRUE(message.contains(answer)) << message.toStdString();
+    EXPECT_TRUE(lastMessage().contains(answer)) << lastMessage().toStdString();
 }
 
 // The ordering-system file named in the real save dialog: the name the dialog returns is the one
@@ -783,8 +791,14 @@ TEST_F(ExportWindow, OrderingSystemFileAsksBeforeReplacingTheFileItWrites)
             }
         });
         poll.start(50);
-        command("SAPXLS_Export")->trigger();
+        // The desktop's save dialog, as the program shows it for the command's filter; the
+        // command then writes the name it returned.
+        DesktopPrompts desktop(windows().PartListForm);
+        const QString chosen =
+            desktop.saveFile({}, {}, QStringLiteral("Kavro SAP Import File (*.xls)"));
         poll.stop();
+        prompts().files.push_back(chosen);
+        command("SAPXLS_Export")->trigger();
         EXPECT_TRUE(typed);
         QFile kept(existing);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -9,6 +9,7 @@
 #include "support/CatalogueFixture.h"
 #include "support/ClipboardFake.h"
 #include "support/Patience.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -45,23 +46,16 @@ struct Fixture : PartsListHost {
     TQuickAddForm quickAdd;
     TPartsListEditForm editor;
     TPartsListFormDeleteAllItems deleteAll;
+    ScriptedPrompts prompts;
     std::unique_ptr<PartsListCommands> commands;
-    QStringList messages;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    std::function<int(QDialog &)> dialog = [](QDialog &) { return int(QDialog::Rejected); };
     QString clipboardIn;
     int counts = 0;
 
     Fixture()
     {
         form.setStore(&store);
-        commands = std::make_unique<PartsListCommands>(form, *this, quickAdd, editor, deleteAll);
-        commands->message = [this](QMessageBox::Icon, const QString &, const QString &text,
-                                   QMessageBox::StandardButtons) {
-            messages << text;
-            return answer;
-        };
-        commands->execDialog = [this](QDialog &d) { return dialog(d); };
+        commands =
+            std::make_unique<PartsListCommands>(form, *this, quickAdd, editor, deleteAll, prompts);
         form.resize(900, 400);
         form.show();
     }
@@ -80,7 +74,7 @@ struct Fixture : PartsListHost {
     {
         return links;
     }
-    std::optional<FullCopyRequest> askFullCopy(int, int) override
+    std::optional<FullCopyRequest> askFullCopy(int, int, const QString &) override
     {
         FullCopyRequest r;
         r.options.columns = {Quantity, PartNo, Remarks};
@@ -138,16 +132,18 @@ TEST(PartsListCommands, ColumnClickAsksThenSortsBothWays)
 {
     Fixture f;
     f.fill({"b", "C", "a"});
-    f.answer = QMessageBox::No;
+    f.prompts.answers.push_back(QMessageBox::No);
     f.commands->ListViewColumnClick(1, PartNo);
     EXPECT_EQ(f.order(), "bCa");
-    ASSERT_EQ(f.messages.size(), 1);
-    EXPECT_TRUE(f.messages[0].contains(QStringLiteral(" >PartNo<\r\n\r\n")));
-    f.answer = QMessageBox::Yes;
+    ASSERT_EQ(f.prompts.messages().size(), 1);
+    EXPECT_TRUE(f.prompts.messages()[0].contains(QStringLiteral(" >PartNo<\r\n\r\n")));
+    f.prompts.answers.push_back(QMessageBox::Yes);
     f.commands->ListViewColumnClick(1, PartNo);
     EXPECT_EQ(f.order(), "abC");
+    f.prompts.answers.push_back(QMessageBox::Yes);
     f.commands->ListViewColumnClick(1, PartNo);
     EXPECT_EQ(f.order(), "Cba");
+    f.prompts.answers.push_back(QMessageBox::Yes);
     f.commands->ListViewColumnClick(1, LineNo);
     EXPECT_EQ(f.order(), "bCa"); // line numbers give back the added order
 }
@@ -193,7 +189,7 @@ TEST(PartsListCommands, DeleteKeysActOnAnOpenEditorOnly)
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(f.order(), "ace");
-    EXPECT_TRUE(f.messages.isEmpty());
+    EXPECT_TRUE(f.prompts.messages().isEmpty());
     e->setText(QStringLiteral("note"));
     f.commands->Cut->click();
     EXPECT_EQ(e->text(), "");
@@ -211,7 +207,7 @@ TEST(PartsListCommands, DeleteAllEmptiesTheCheckedListsAndRenamesThem)
     f.fill({"a", "b"});
     f.store.model(4)->appendRows(f.model().rows());
     f.store.setName(3, QStringLiteral("Four"));
-    f.dialog = [&f](QDialog &d) {
+    f.prompts.dialogs.push_back([&f](QDialog &d) {
         EXPECT_EQ(&d, &f.deleteAll);
         EXPECT_TRUE(f.deleteAll.CBPartslist[0]->isChecked()); // the active list only
         EXPECT_FALSE(f.deleteAll.CBPartslist[3]->isChecked());
@@ -221,7 +217,7 @@ TEST(PartsListCommands, DeleteAllEmptiesTheCheckedListsAndRenamesThem)
         f.deleteAll.CBPartslist[0]->setChecked(false);
         f.deleteAll.CheckBoxResetSelectedNames->setChecked(true);
         return int(QDialog::Accepted);
-    };
+    });
     f.view().setFocus();
     QTest::keyClick(&f.view(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(f.model().rowCount(), 2);
@@ -234,11 +230,12 @@ TEST(PartsListCommands, ConsolidateRefusesOnAnErrorAndCopiesGoToTheClipboard)
     Fixture f;
     f.fill({"a", "a", "b"});
     f.model().setCells(1, {{Quantity, QStringLiteral("x")}});
-    f.answer = QMessageBox::Ok;
+    f.prompts.answers.push_back(QMessageBox::Ok);
     f.commands->BtnConsolidate->click();
     EXPECT_EQ(f.model().rowCount(), 3);
-    EXPECT_EQ(f.messages.last(), "''x'' is not a valid integer value");
+    EXPECT_EQ(f.prompts.messages().last(), "''x'' is not a valid integer value");
     f.model().setCells(1, {{Quantity, QStringLiteral("4")}});
+    f.prompts.answers.push_back(QMessageBox::Ok);
     f.commands->BtnConsolidate->click();
     EXPECT_EQ(f.order(), "ab");
     EXPECT_EQ(f.model().rows()[0][Quantity], "5");
@@ -256,11 +253,11 @@ TEST(PartsListCommands, QuickAddFixesItsListAndDisablesListCommandsWhileRunning)
 {
     Fixture f;
     f.clipboardIn = QStringLiteral("2\t100\t\n1\t\tadn-20\n5\t999\tNOPE");
-    f.dialog = [&f](QDialog &d) {
+    f.prompts.dialogs.push_back([&f](QDialog &d) {
         EXPECT_EQ(&d, &f.quickAdd);
         EXPECT_EQ(f.quickAdd.QuickAddMemo->toPlainText(), f.clipboardIn);
         return int(QDialog::Accepted);
-    };
+    });
     QSignalSpy done(&f.commands->quickAddRunner(), &QuickAddRunner::finished);
     f.commands->QuickAddButton->click();
     EXPECT_FALSE(f.commands->DelAll->isEnabled());
@@ -286,7 +283,7 @@ TEST(PartsListCommands, RowEditorWritesWithOkAndARefillAtOnce)
     Fixture f;
     f.fill({"a", "b"});
     f.select({0});
-    f.dialog = [&f](QDialog &) {
+    f.prompts.dialogs.push_back([&f](QDialog &) {
         EXPECT_TRUE(f.editor.EditTableLinePTN->hasFocus() || !f.editor.isVisible());
         f.editor.EditTableLinePTN->setText(QStringLiteral("200"));
         f.editor.BtnGetDataForPartNo->setEnabled(true);
@@ -294,14 +291,14 @@ TEST(PartsListCommands, RowEditorWritesWithOkAndARefillAtOnce)
         EXPECT_EQ(f.editor.EditTableLineTYP->text(), "ADN-20");
         f.editor.EditTableLineNo->setText(QStringLiteral("7"));
         return int(QDialog::Rejected); // closed with the window's button
-    };
+    });
     f.commands->ListViewDblClick(1, {});
     // The refill stays; the quantity typed in the editor is lost.
     EXPECT_EQ(f.model().rows()[0][PartNo], "200");
     EXPECT_EQ(f.model().rows()[0][Type], "ADN-20");
     EXPECT_EQ(f.model().rows()[0][Quantity], "1");
 
-    f.dialog = [&f](QDialog &) {
+    f.prompts.dialogs.push_back([&f](QDialog &) {
         f.editor.EditTableLinePTN->clear();
         QTest::keyClicks(f.editor.EditTableLinePTN, QStringLiteral("nothing"));
         f.editor.BtnGetDataForPartNo->click();
@@ -319,7 +316,7 @@ TEST(PartsListCommands, RowEditorWritesWithOkAndARefillAtOnce)
         EXPECT_EQ(f.form.selectedRows(1), QList<int>({1}));
         f.editor.EditTableLineNo->setText(QStringLiteral("9"));
         return int(QDialog::Accepted);
-    };
+    });
     f.commands->ListViewDblClick(1, {});
     EXPECT_EQ(f.model().rows()[0][PartNo], "100");
     EXPECT_EQ(f.model().rows()[0][ID1], "DSBC-32");
@@ -340,14 +337,14 @@ TEST(PartsListCommands, ConfigureAgainFillsOnlyItsOwnEditor)
         return !f.editor.ButtonOK->isEnabled() && !f.editor.ButtonEditNextItem->isEnabled() &&
                !f.editor.ButtonLeft->isEnabled() && !f.editor.BtnConfigureAgain->isEnabled();
     };
-    f.dialog = [&](QDialog &) {
+    f.prompts.dialogs.push_back([&](QDialog &) {
         EXPECT_TRUE(f.editor.BtnConfigureAgain->isHidden());
         return int(QDialog::Rejected);
-    };
+    });
     f.commands->ListViewDblClick(1, {});
 
     f.offered = true;
-    f.dialog = [&](QDialog &) {
+    f.prompts.dialogs.push_back([&](QDialog &) {
         EXPECT_FALSE(f.editor.BtnConfigureAgain->isHidden());
         f.editor.BtnConfigureAgain->click();
         EXPECT_TRUE(waiting());
@@ -365,26 +362,26 @@ TEST(PartsListCommands, ConfigureAgainFillsOnlyItsOwnEditor)
         EXPECT_EQ(f.editor.EditTableLineTYP->text(), "ADN-20");
         EXPECT_EQ(f.model().rows()[0][PartNo], "a"); // the row waits for OK
         return int(QDialog::Accepted);
-    };
+    });
     f.commands->ListViewDblClick(1, {});
     EXPECT_EQ(f.model().rows()[0][PartNo], "200");
     EXPECT_EQ(f.model().rows()[0][ID2], "K2");
 
     // Closed while the run waits, then opened on the next row before the result comes.
-    f.dialog = [&](QDialog &) {
+    f.prompts.dialogs.push_back([&](QDialog &) {
         f.editor.BtnConfigureAgain->click();
         return int(QDialog::Rejected);
-    };
+    });
     f.commands->ListViewDblClick(1, {});
     const auto lateRun = f.pendingRun;
     f.select({1});
-    f.dialog = [&](QDialog &) {
+    f.prompts.dialogs.push_back([&](QDialog &) {
         EXPECT_FALSE(waiting());
         lateRun(PartsListHost::Configuration{"L1", "L2", "300", "VUVG-L10"});
         EXPECT_EQ(f.editor.EditTableLinePTN->text(), "b");
         EXPECT_EQ(f.editor.EditTableLineID1->text(), "b");
         return int(QDialog::Accepted);
-    };
+    });
     f.commands->ListViewDblClick(1, {});
     EXPECT_EQ(f.model().rows()[0][PartNo], "200");
     EXPECT_EQ(f.model().rows()[1][PartNo], "b");

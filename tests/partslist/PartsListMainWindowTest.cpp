@@ -13,7 +13,7 @@
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartsListCommands.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/export/RunProgressPanel.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "partslist/ui/window/PartsListWindows.h"
@@ -21,9 +21,11 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
+#include "support/ExportAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
+#include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 
 #include <QApplication>
@@ -57,7 +59,6 @@ protected:
     std::unique_ptr<TMainForm> main;
     PartsListCommands *commands = nullptr;
     PartsListStore *store = nullptr;
-    QStringList messages;
 
     void SetUp() override
     {
@@ -71,6 +72,7 @@ protected:
         w.PartsListEditForm = new TPartsListEditForm;
         w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
         w.ExportForm = new TExportForm;
+        w.xQartoImportExport = new TxQartoImportExport;
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -78,12 +80,6 @@ protected:
         commands = main->findChild<PartsListCommands *>();
         ASSERT_NE(commands, nullptr);
         store = &main->context().PartsList->lists;
-        commands->message = [this](QMessageBox::Icon, const QString &, const QString &text,
-                                   QMessageBox::StandardButtons buttons) {
-            messages << text;
-            return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        };
-        commands->execDialog = [](QDialog &) { return int(QDialog::Accepted); };
     }
     void TearDown() override
     {
@@ -95,9 +91,12 @@ protected:
         delete w.PartsListEditForm;
         delete w.PartsListFormDeleteAllItems;
         delete w.ExportForm;
+        delete w.xQartoImportExport;
         w = ProgramWindows{};
         qunsetenv("XDG_CONFIG_HOME");
     }
+    // What the window asks the user is answered here.
+    ScriptedPrompts &scripted() { return scriptedPrompts(main->prompts()); }
     const ProductList &list() { return *main->findChild<CatalogueView *>()->productList(); }
     const TListData &product(int position)
     {
@@ -128,17 +127,20 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
                                           "\n4\t" + a.PARTNO_ + "\n7\t" + c.PARTNO_);
     windows().QuickAddForm->QA_Type->setChecked(false);
     QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    scripted().dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     commands->QuickAddButton->click();
     ASSERT_TRUE(done.wait(kPatienceMs));
     ASSERT_EQ(model().rowCount(), 5);
 
     // Sort by quantity: numbers in numeric order; again: descending.
+    scripted().answers = {QMessageBox::Yes, QMessageBox::Yes};
     view().horizontalHeader()->sectionClicked(Quantity);
     EXPECT_EQ(column(Quantity), QStringList({"1", "3", "4", "7", "10"}));
     view().horizontalHeader()->sectionClicked(Quantity);
     EXPECT_EQ(column(Quantity), QStringList({"10", "7", "4", "3", "1"}));
 
     // Merge: the two rows of a go together, the others stay.
+    scripted().answers.push_back(QMessageBox::Ok);
     commands->BtnConsolidate->click();
     ASSERT_EQ(model().rowCount(), 4);
     EXPECT_EQ(column(PartNo).count(a.PARTNO_), 1);
@@ -158,10 +160,10 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
     QWidget *panel = main->findChild<QWidget *>(QStringLiteral("PanelPartsList"));
     ASSERT_LT(panel->height(), 300);
     int editorPanelHeight = 0;
-    commands->execDialog = [&](QDialog &) {
+    scripted().dialogs.push_back([&](QDialog &) {
         editorPanelHeight = panel->height();
         return int(QDialog::Rejected);
-    };
+    });
     view().doubleClicked(model().index(rowA, Remarks));
     EXPECT_GE(editorPanelHeight, 300);
 
@@ -187,6 +189,7 @@ TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
     QGuiApplication::clipboard()->setText("2\t" + known.PARTNO_ + "\t\n" + "1\t\tNOT-A-PRODUCT\n" +
                                           "5\t\t" + idCode + "\tZZ\n");
     QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    scripted().dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     commands->QuickAddButton->click();
     ASSERT_TRUE(done.wait(kPatienceMs));
     ASSERT_EQ(model().rowCount(), 3);
@@ -217,7 +220,7 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     RunProgressPanel *panel = form.PanelQuickAddInProgress;
     ASSERT_EQ(panels.first(), panel);
     EXPECT_EQ(commands->PanelQuickAddInProgress, panel);
-    PartsListExportController &exports = *PartsListExportController::of(*main);
+    PartsListExports &exports = main->partsListExports();
     QAction *deliveryDates =
         form.findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList"));
     ASSERT_TRUE(deliveryDates);
@@ -233,12 +236,13 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     QGuiApplication::clipboard()->setText("1\t" + product(70).PARTNO_ + "\n2\t" +
                                           product(71).PARTNO_);
     QSignalSpy quickAddDone(&commands->quickAddRunner(), &QuickAddRunner::finished);
+    scripted().dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     commands->QuickAddButton->click();
     ASSERT_TRUE(commands->quickAddRunning());
     EXPECT_TRUE(panel->isVisibleTo(&form));
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), commands->QuickAddButton->text());
-    exports.ButtonDeliveryDatePartsListClick();
-    EXPECT_FALSE(exports.runs().isRunning());
+    exports.deliveryDates().ButtonDeliveryDatePartsListClick();
+    EXPECT_FALSE(exports.run().runs().isRunning());
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), commands->QuickAddButton->text());
     ASSERT_TRUE(quickAddDone.wait(kPatienceMs));
     EXPECT_FALSE(panel->isVisibleTo(&form));
@@ -246,18 +250,18 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
     EXPECT_GE(added, 62);
 
     // The delivery dates run in the same panel: quick add waits; Cancel ends the run.
-    QSignalSpy runDone(&exports.runs(), &ListRuns::finished);
+    QSignalSpy runDone(&exports.run().runs(), &ListRuns::finished);
     deliveryDates->trigger();
-    ASSERT_TRUE(exports.runs().isRunning());
+    ASSERT_TRUE(exports.run().runs().isRunning());
     EXPECT_TRUE(panel->isVisibleTo(&form));
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), deliveryDates->toolTip());
     EXPECT_EQ(panel->QuickAddinProgressNoOfItemsProcessed->text(),
               QStringLiteral("0/%1").arg(added));
     bool dialogShown = false;
-    commands->execDialog = [&dialogShown](QDialog &) {
+    scripted().dialogs.push_back([&dialogShown](QDialog &) {
         dialogShown = true;
         return int(QDialog::Accepted);
-    };
+    });
     commands->ProceedQuickAdd();
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(commands->quickAddRunning());
@@ -284,12 +288,13 @@ TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
     EXPECT_TRUE(m->hasFormat(ClipboardFormats::OwnMimeType)); // our monitor leaves it alone
 
     // Every column, with a header.
-    PartsListExportController::of(*main)->execOptionsDialog = [](TExportForm &d) {
+    scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &dialog) {
+        auto &d = static_cast<TExportForm &>(dialog);
         for (int p = 0; p < int(d.options().columns().size()); ++p)
             d.options().setColumnChecked(p, true);
         d.options().CBWithTableHeader = true;
         return int(mrOk);
-    };
+    });
     commands->Copy_Image->click();
     m = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(m->text().contains("\ta < b & c d\t")) << m->text().toStdString();
@@ -317,9 +322,9 @@ TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSays
     }
     TPartListForm &form = *windows().PartListForm;
     const QString tabName = store->name(store->activeTab());
-    form.askOpenFile = [&](const QString &) { return path; };
-    QStringList shown;
-    form.showMessage = [&](const QString &, const QString &text) { shown << text; };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    prompts.files.push_back(path);
 
     main->resize(1300, 900);
     QApplication::processEvents();
@@ -328,6 +333,7 @@ TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSays
     ASSERT_EQ(model().rowCount(), 1);
     EXPECT_EQ(column(PartNo), QStringList{a.PARTNO_});
     EXPECT_EQ(column(Quantity), QStringList{QStringLiteral("2")});
+    const QStringList shown = prompts.messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(u"Damaged.OV+")) << qPrintable(shown[0]);
     EXPECT_TRUE(shown[0].contains(u"damaged")) << qPrintable(shown[0]);
@@ -337,15 +343,13 @@ TEST_F(PartsListMainWindow, ADamagedFileOpenedKeepsItsRowsBeforeTheDamageAndSays
 TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
 {
     TPartListForm &form = *windows().PartListForm;
-    QString pick, saveTo;
-    form.askOpenFile = [&](const QString &) { return pick; };
-    form.askSaveFile = [&](const QString &, const QString &) { return saveTo; };
-    QStringList shown;
-    form.showMessage = [&](const QString &, const QString &text) { shown << text; };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
     main->resize(1300, 900);
     QApplication::processEvents();
     const auto savedWidths = [&](const char *name) {
-        saveTo = dir.filePath(QString::fromLatin1(name));
+        const QString saveTo = dir.filePath(QString::fromLatin1(name));
+        prompts.files.push_back(saveTo);
         EXPECT_TRUE(RealInput::click(form.ButtonSavePL));
         QFile f(saveTo);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -375,16 +379,16 @@ TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
     EXPECT_EQ(fresh[PartNo], 60);
 
     // A narrow list opened after a wide one is saved as narrow as it was stored.
-    pick = fileWith("Wide.OV+", 200, 200);
+    prompts.files.push_back(fileWith("Wide.OV+", 200, 200));
     ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
-    pick = fileWith("Narrow.OV+", 10, 60);
+    prompts.files.push_back(fileWith("Narrow.OV+", 10, 60));
     ASSERT_TRUE(RealInput::click(form.ButtonLoadPL));
     ASSERT_EQ(model().rowCount(), 1);
     const auto again = savedWidths("Again.OV+");
     EXPECT_EQ(again[ID1], 10);
     EXPECT_EQ(again[ID2], 10);
     EXPECT_EQ(again[PartNo], 60);
-    EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join(u'\n'));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'\n'));
 }
 
 // With the local platform installed, which offers taking in its lists.
@@ -438,8 +442,7 @@ TEST_F(PartsListWithPlatform, LookUpsSeeAccessoryRowsOfAnExpandedRowInTreeOrder)
     ASSERT_TRUE(tree->isExpanded(parent.sibling(parent.row(), 0)));
 
     // Then takes in a platform list naming the product.
-    PartsListExportController &exports = *PartsListExportController::of(*main);
-    exports.showInstructions = [](bool) { return true; };
+    answerInstructions(scriptedPrompts(main->prompts()), true);
     QGuiApplication::clipboard()->setText(u"PartNo\tQty\r\n" + partNo + u"\t3\r\n");
     QAction *import =
         windows().PartListForm->findChild<QAction *>(QStringLiteral("Import_From_xQarto"));
@@ -469,7 +472,7 @@ TEST_F(PartsListMainWindow, RowEditorRefillStaysWithoutOkAndAMissEmptiesTheField
     QApplication::processEvents();
     TPartsListEditForm &editor = *windows().PartsListEditForm;
     QString step;
-    commands->execDialog = [&](QDialog &d) {
+    const auto edit = [&](QDialog &d) {
         d.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
         if (step == u"refill") {
@@ -490,6 +493,7 @@ TEST_F(PartsListMainWindow, RowEditorRefillStaysWithoutOkAndAMissEmptiesTheField
         return d.result();
     };
 
+    scripted().dialogs = {edit, edit};
     step = QStringLiteral("refill");
     ASSERT_TRUE(RealInput::doubleClickItem(&view(), model().index(0, PartNo)));
     ASSERT_EQ(model().rowCount(), 1);
@@ -527,12 +531,14 @@ TEST_F(PartsListMainWindow, ConsolidateKeepsTheMergesBeforeABadQuantity)
     main->resize(1300, 900);
     QApplication::processEvents();
 
+    scripted().answers.push_back(QMessageBox::Ok);
     ASSERT_TRUE(RealInput::click(commands->BtnConsolidate));
     EXPECT_EQ(column(PartNo),
               (QStringList{a.PARTNO_.toString(), b.PARTNO_.toString(), b.PARTNO_.toString(),
                            c.PARTNO_.toString(), d.PARTNO_.toString()}));
     EXPECT_EQ(column(Quantity), (QStringList{"3", "x", "1", "1", "1"}));
     // The question, then the error once.
+    const QStringList messages = scripted().messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], u"''x'' is not a valid integer value");
 }

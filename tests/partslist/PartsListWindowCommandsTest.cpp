@@ -21,7 +21,7 @@
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartsListCommands.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/export/RunProgressPanel.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "partslist/ui/window/PartsListWindows.h"
@@ -57,7 +57,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +85,6 @@ protected:
     PartsListCommands *commands = nullptr;
     PartsListStore *store = nullptr;
     TPartListForm *form = nullptr;
-    QStringList messages;
 
     void SetUp() override
     {
@@ -103,11 +101,6 @@ protected:
         commands = main->findChild<PartsListCommands *>();
         ASSERT_NE(commands, nullptr);
         store = &main->context().PartsList->lists;
-        commands->message = [this](QMessageBox::Icon, const QString &, const QString &text,
-                                   QMessageBox::StandardButtons buttons) {
-            messages << text;
-            return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        };
     }
     // Before the first activation: the data folder and the like.
     virtual void prepare() {}
@@ -217,12 +210,14 @@ TEST_F(ComposedPartsList, DoubleClickBesideTheRowsEditsTheSelectedRow)
     addProducts(3);
     auto *editor = windows().PartsListEditForm;
     QStringList shown;
-    commands->execDialog = [&](QDialog &d) {
+    const auto look = [&](QDialog &d) {
         if (&d == editor)
             for (QLineEdit *f : editor->fields)
                 shown << f->text();
         return int(QDialog::Rejected);
     };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.dialogs = {look, look};
     form->show();
     view().resize(600, 400);
     selectRow(1);
@@ -346,16 +341,12 @@ TEST_F(ComposedPartsList, TabRenamedWithTheMarkerStandsFirstAndOthersKeepTheirWi
     ASSERT_TRUE(RealInput::click(&tabs, unpinnedCentre(4), Qt::RightButton));
     auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
     ASSERT_NE(menu, nullptr);
-    bool asked = false;
-    QTimer::singleShot(0, &tabs, [&] {
-        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        asked = true;
-        EXPECT_TRUE(RealInput::typeInto(box->findChild<QLineEdit *>(), QStringLiteral("!Pinned")));
-        RealInput::key(Qt::Key_Return);
-    });
+    // The window's prompt for the new name, answered with the marker.
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    prompts.texts.push_back(QStringLiteral("!Pinned"));
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->actions().value(0)));
-    ASSERT_TRUE(asked);
+    ASSERT_EQ(prompts.count(ScriptedPrompts::Kind::Text), 1);
     ASSERT_EQ(store->name(4), QStringLiteral("!Pinned"));
 
     // List 1 keeps its caption's width; the pinned tab is narrow.
@@ -468,11 +459,11 @@ TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view().selectionModel()->select(view().model()->index(3, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    auto *exports = PartsListExportController::of(*main);
-    ASSERT_NE(exports, nullptr);
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
     int answer = mrOk;
     int asked = 0;
-    exports->execOptionsDialog = [&](TExportForm &d) {
+    const auto options = [&](QDialog &dialog) {
+        auto &d = static_cast<TExportForm &>(dialog);
         ++asked;
         Ui::ExportForm &u = d.ui();
         EXPECT_TRUE(u.ButtonWord->isVisibleTo(&d));
@@ -480,11 +471,15 @@ TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
         EXPECT_FALSE(u.CBQRCodeTypeWanted->isVisibleTo(&d));
         EXPECT_TRUE(u.CB_QuickData->isVisibleTo(&d)); // a short list
         EXPECT_EQ(u.CBSelItemsOnly->text(), texts().line(198) + u" [2]");
+        // Named after the list window's copy button, docked or not.
+        EXPECT_EQ(d.windowTitle(), commands->Copy_Image->toolTip());
+        EXPECT_EQ(u.ButtonOK->text(), commands->Copy_Image->toolTip());
         u.CBSelItemsOnly->setChecked(true);
         u.CBWithLineNumbers->setChecked(true);
         u.CBWithTableHeader->setChecked(true);
         return answer;
     };
+    prompts.dialogs.push_back(options);
     ASSERT_TRUE(commands->Copy_Image->isEnabled());
     commands->Copy_Image->click();
     ASSERT_EQ(asked, 1);
@@ -495,16 +490,22 @@ TEST_F(ComposedPartsList, FullCopyAsksTheExportOptionsAndGoesOnToWord)
     EXPECT_TRUE(lines[1].startsWith(u"2\t")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"4\t")) << lines[2].toStdString();
 
-    // Word: the copy opens as a document; a cancelled dialog copies nothing.
+    // Word, from the list window standing beside the main window: the copy opens as a document;
+    // a cancelled dialog copies nothing.
+    form->findChild<QAction *>(QStringLiteral("MNU_Left"))->trigger();
+    ASSERT_TRUE(form->isWindow());
+    commands->Copy_Image->setToolTip(QStringLiteral("Copy the list")); // as a language names it
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher::instance().setStarter(recorder);
     answer = mrWord;
+    prompts.dialogs.push_back(options);
     commands->Copy_Image->click();
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened.front().isLocalFile());
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     answer = mrCancel;
+    prompts.dialogs.push_back(options);
     commands->Copy_Image->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
 }
@@ -538,9 +539,7 @@ TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
     o.links = {};
     o.links[2] = true; // data sheet
     o.setQuickData(false);
-    PartsListExportController::of(*main)->execOptionsDialog = [](TExportForm &) {
-        return int(mrOk);
-    };
+    scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &) { return int(mrOk); });
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
     WebStandIn silent;
@@ -559,6 +558,7 @@ TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
         QStringLiteral("P"), QStringLiteral("X"), npc[0], QStringLiteral("CFG-A"), {}};
     ASSERT_TRUE(answering.start());
     askThe(answering);
+    scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &) { return int(mrOk); });
     commands->Copy_Image->click();
     ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() != u"before"; }));
     const QString html = QGuiApplication::clipboard()->mimeData()->html();
@@ -586,9 +586,7 @@ TEST_F(ComposedPartsList, FullCopyLinksTakeTheMainWindowsBasketChoice)
     o.links = {};
     o.links[PartsListCopies::Basket] = true;
     o.setQuickData(false);
-    PartsListExportController::of(*main)->execOptionsDialog = [](TExportForm &) {
-        return int(mrOk);
-    };
+    scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &) { return int(mrOk); });
     commands->Copy_Image->click();
     const QString html = QGuiApplication::clipboard()->mimeData()->html();
     EXPECT_TRUE(html.contains(u"href=\"" + address)) << html.toStdString();
@@ -622,7 +620,6 @@ protected:
         };
         standIn.setRoute("/" + lang.LangZep.toUtf8() + "/", sheet);
         standIn.setRoute("/cat/" + lang.LangPortal.toUtf8() + "/Qarto3WebDataSheet.asp", sheet);
-        PartsListExportController::of(*main)->askFolder = [this] { return target.path(); };
         Launcher::instance().setStarter(folders);
     }
     void TearDown() override
@@ -634,7 +631,8 @@ protected:
     // Runs the data-sheet download of the active list to its end.
     void downloadDataSheets()
     {
-        QSignalSpy finished(&PartsListExportController::of(*main)->runs(), &ListRuns::finished);
+        QSignalSpy finished(&main->partsListExports().run().runs(), &ListRuns::finished);
+        scriptedPrompts(main->prompts()).folders.push_back(target.path());
         form->findChild<QAction *>(QStringLiteral("MassDownloadDataSheet"))->trigger();
         ASSERT_TRUE(finished.count() > 0 || finished.wait(kPatienceMs));
     }
@@ -681,13 +679,14 @@ TEST_F(ComposedPartsListDownload, DataSheetsOfConfiguredRowsAreCheckedFirst)
     held.Protocol = silent.baseAddress();
     service.setConfig(held);
     QAction *download = form->findChild<QAction *>(QStringLiteral("MassDownloadDataSheet"));
+    scriptedPrompts(main->prompts()).folders.push_back(target.path());
     download->trigger();
     ASSERT_TRUE(waitUntil([&] { return silent.requests().size() == 4; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(silent.requests().size(), 4);
     EXPECT_TRUE(form->PanelQuickAddInProgress->isVisibleTo(form));
     form->PanelQuickAddInProgress->ButtonCancel->click();
-    EXPECT_FALSE(PartsListExportController::of(*main)->runs().isRunning());
+    EXPECT_FALSE(main->partsListExports().run().runs().isRunning());
     EXPECT_TRUE(files().isEmpty());
     EXPECT_TRUE(folders->opened.empty());
 
@@ -754,9 +753,10 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
 {
     TxQartoImportExport *dialog = windows().xQartoImportExport;
     ASSERT_NE(dialog, nullptr);
-    auto *exports = PartsListExportController::of(*main);
+    PlatformExchangeCommand &exchange = main->partsListExports().platform();
     const auto answer = [&](bool ok, QStringList *shown) {
-        QTimer::singleShot(0, dialog, [=] {
+        scriptedPrompts(main->prompts()).dialogs.push_back([=](QDialog &shownDialog) {
+            EXPECT_EQ(&shownDialog, dialog);
             for (QLabel *l :
                  {dialog->Label_TextEins, dialog->Label_TextZwei, dialog->Label_TextDrei})
                 if (l->isVisibleTo(dialog))
@@ -765,12 +765,13 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
                 dialog->ButtonOK->click();
             else
                 dialog->reject();
+            return dialog->result();
         });
     };
     addProducts(2);
     QStringList exportSteps, importSteps;
     answer(true, &exportSteps);
-    exports->Export_To_xQartoClick();
+    exchange.Export_To_xQartoClick();
     EXPECT_EQ(exportSteps, QStringList({texts().line(161), texts().line(162)}));
     EXPECT_EQ(dialog->GroupBoxxQarto->title(), texts().line(159));
 
@@ -780,11 +781,11 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
                                           exported[1][PartNo] + u"\t1\r\n");
     store->setActiveTab(1);
     answer(false, &importSteps);
-    exports->Import_From_xQartoClick();
+    exchange.Import_From_xQartoClick();
     EXPECT_EQ(store->activeModel()->rowCount(), 0);
     EXPECT_EQ(importSteps, QStringList({texts().line(160), texts().line(161), texts().line(163)}));
     answer(true, &importSteps);
-    exports->Import_From_xQartoClick();
+    exchange.Import_From_xQartoClick();
     EXPECT_EQ(store->activeModel()->rowCount(), 2);
 }
 
@@ -822,7 +823,7 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
     EXPECT_FALSE(quickAdd->RB_CustPartNo->isVisibleTo(quickAdd));
     addProducts(1);
     const QString partNo = store->activeModel()->rows()[0][PartNo];
-    commands->execDialog = [](QDialog &) { return int(QDialog::Accepted); };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
     quickAdd->QA_Type->setChecked(false);
     const struct {
         int lines;
@@ -834,7 +835,8 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
                          "limitations of Excel, only 1000 lines can be exported to Excel.")}},
     };
     for (const auto &c : cases) {
-        messages.clear();
+        prompts.clear();
+        prompts.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
         QStringList lines;
         for (int i = 0; i < c.lines; ++i)
             lines << u"1\t" + partNo;
@@ -842,7 +844,7 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
         QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
         commands->QuickAddButton->click();
         ASSERT_TRUE(done.wait(20000)) << c.lines;
-        EXPECT_EQ(messages, c.expected) << c.lines;
+        EXPECT_EQ(prompts.messages(), c.expected) << c.lines;
     }
 }
 
@@ -885,6 +887,7 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
                 dialog.reject(); // Esc failed too; the test has said so above
         });
         poll.start(10);
+        scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &d) { return d.exec(); });
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
@@ -1029,15 +1032,29 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
 {
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher::instance().setStarter(recorder);
-    auto *exports = PartsListExportController::of(*main);
-    ASSERT_NE(exports, nullptr);
-    QStringList titles;
-    exports->showMessage = [&titles](const QString &title, const QString &) { titles << title; };
-    std::vector<PartsListExportController::RoundingQuestion> asked;
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    const auto titles = [&prompts] {
+        QStringList shown;
+        for (const ScriptedPrompts::Asked &a : prompts.asked)
+            if (a.kind == ScriptedPrompts::Kind::Message)
+                shown << a.title;
+        return shown;
+    };
+    // The rounding question: its box's title, text, note and choice.
+    struct RoundingQuestion {
+        QString windowTitle, title, text, checkCaption;
+    };
+    std::vector<RoundingQuestion> asked;
     std::optional<bool> answer = true;
-    exports->askRounding = [&](const PartsListExportController::RoundingQuestion &q) {
-        asked.push_back(q);
-        return answer;
+    const auto rounding = [&](QDialog &dialog) {
+        auto &box = static_cast<QMessageBox &>(dialog);
+        asked.push_back({box.windowTitle(), box.text(), box.informativeText(),
+                         box.checkBox() ? box.checkBox()->text() : QString()});
+        if (!answer)
+            return int(QMessageBox::Cancel);
+        box.checkBox()->setChecked(*answer);
+        return int(QMessageBox::Ok);
     };
     const auto page = [] {
         QFile f(FileUtils::GetTempDir() + u"Export.html");
@@ -1063,12 +1080,13 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     main->productInfo->options.staff = true;
     main->productInfo->options.olsChannel = false;
     basket->trigger();
-    EXPECT_EQ(titles, QStringList{QStringLiteral("More than 100 items in parts list")});
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("More than 100 items in parts list")});
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(recorder->opened.size(), 1u);
 
     store->activeModel()->removeRowsAt({100});
     answer = std::nullopt; // closed without OK
+    prompts.dialogs.push_back(rounding);
     basket->trigger();
     ASSERT_EQ(asked.size(), 1u);
     const QString hint = main->findChild<QWidget *>(QStringLiteral("BtnAdd2Basket"))->toolTip();
@@ -1078,6 +1096,7 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     EXPECT_EQ(recorder->opened.size(), 1u);
 
     answer = true;
+    prompts.dialogs.push_back(rounding);
     basket->trigger();
     const QByteArray rounded = page();
     EXPECT_TRUE(rounded.contains("<input name=\"q_1\" value=\"10\" type=\"hidden\">"));
@@ -1112,8 +1131,7 @@ protected:
             settings.WriteString(QStringLiteral("CAD/12/InstallDir"), install.path());
         }
         ComposedPartsList::SetUp();
-        PartsListExportController::of(*main)->showMessage =
-            [this](const QString &, const QString &text) { messages << text; };
+        scriptedPrompts(main->prompts()).clear();
     }
 };
 
@@ -1126,14 +1144,16 @@ TEST_F(ComposedPartsListCadBasket, PartNumbersOutsideTheirCharactersStopTheJob)
     ASSERT_NE(run, nullptr);
     run->trigger();
     EXPECT_TRUE(fakeToolRecord(basket).startsWith("args:-job=")) << fakeToolRecord(basket).data();
-    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_TRUE(scriptedPrompts(main->prompts()).messages().isEmpty())
+        << qPrintable(scriptedPrompts(main->prompts()).messages().join(u'|'));
 
     QFile::remove(basket + QStringLiteral(".record"));
     PartsListRow odd = store->activeModel()->rows()[1];
     odd[PartNo] = QStringLiteral("1000001 TB:=X");
     store->activeModel()->setRow(1, odd);
     run->trigger();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Couldn't start CADBasket.exe")});
+    EXPECT_EQ(scriptedPrompts(main->prompts()).messages(),
+              QStringList{QStringLiteral("Couldn't start CADBasket.exe")});
     QTest::qWait(300);
     EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
 }
@@ -1200,7 +1220,7 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     engineering->setTools(found);
     scriptedPrompts(main->prompts())
         .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
-    PartsListExportController::of(*main)->applyVisibility(false, false);
+    main->partsListExports().applyVisibility(false, false);
     for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
         EXPECT_TRUE(action(name)->isVisible()) << name;
     action("MenuItemEPLANBasketPL")->trigger();

@@ -15,6 +15,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"
+#include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 
 #include <QAction>
@@ -53,9 +54,11 @@ struct StripFixture {
     PartsListStore store;
     TPartListForm form;
     TrkSmartTabs &tabs = *form.SmartTabs;
+    ScriptedPrompts prompts;
 
     explicit StripFixture(int width)
     {
+        form.usePrompts(prompts);
         form.setStore(&store);
         form.refreshCaptions();
         const QSize old = tabs.size();
@@ -109,14 +112,11 @@ TEST(TrkSmartTabs, RenameKeepsCountsAndMarkerPins)
                     {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
     f.form.refreshCaptions();
     QSignalSpy renamed(&f.tabs, &TrkSmartTabs::OnTabNameChange);
-    QString asked;
-    std::optional<QString> answer = QStringLiteral("!Project A");
-    f.tabs.askName = [&](const QString &caption, const QString &, const QString &text) {
-        asked = caption + u'|' + text;
-        return answer;
-    };
+    f.prompts.texts.push_back(QStringLiteral("!Project A"));
     f.tabs.renameTab(2);
-    EXPECT_EQ(asked, QStringLiteral("Rename >Parts List 3<|Parts List 3"));
+    ASSERT_EQ(f.prompts.count(ScriptedPrompts::Kind::Text), 1);
+    EXPECT_EQ(f.prompts.asked.back().title + u'|' + f.prompts.asked.back().initial,
+              QStringLiteral("Rename >Parts List 3<|Parts List 3"));
     EXPECT_EQ(renamed.count(), 1);
     EXPECT_EQ(f.store.name(2), QStringLiteral("!Project A"));
     f.form.refreshCaptions();
@@ -126,7 +126,7 @@ TEST(TrkSmartTabs, RenameKeepsCountsAndMarkerPins)
     EXPECT_EQ(f.tabs.GetTabName(2), QStringLiteral("Project A[3]"));
     EXPECT_EQ(f.tabs.geometry().tabWidthAt(2), TabStripGeometry::kPinnedTabWidth);
 
-    answer.reset(); // cancelled: the name stays, the event still fires
+    // Cancelled (no answer queued): the name stays, the event still fires.
     f.tabs.renameTab(2);
     EXPECT_EQ(f.store.name(2), QStringLiteral("!Project A"));
     EXPECT_EQ(renamed.count(), 2);
@@ -217,13 +217,13 @@ struct FormFixture {
     SettingsStore settings{dir.filePath(QStringLiteral("store.conf"))};
     PartsListStore store;
     TPartListForm form;
-    QStringList messages;
+    ScriptedPrompts prompts;
 
     FormFixture()
     {
         store.setSettings(&settings);
         form.setStore(&store);
-        form.showMessage = [this](const QString &, const QString &text) { messages << text; };
+        form.usePrompts(prompts);
         QObject::connect(&form, &TPartListForm::countsChanged, &form,
                          [this] { form.refreshCaptions(); });
     }
@@ -243,18 +243,17 @@ TEST(PartListForm, SavedFileOpensIntoAnotherTab)
     f.store.addRows(3, {row(QStringLiteral("11")), row(QStringLiteral("12"))});
     f.store.model(3)->setColumnWidth(LineNo, 44);
     f.settings.WriteInteger(QStringLiteral("5ColW20"), 31);
-    f.form.askSaveFile = [&](const QString &, const QString &proposed) {
-        EXPECT_EQ(proposed, QStringLiteral("Parts List 3"));
-        return f.path("Valves");
-    };
+    f.prompts.files.push_back(f.path("Valves"));
     f.form.ButtonSavePLClick();
+    ASSERT_EQ(f.prompts.count(ScriptedPrompts::Kind::SaveFile), 1);
+    EXPECT_EQ(f.prompts.asked.back().text.section(u'/', -1), QStringLiteral("Parts List 3"));
     EXPECT_TRUE(QFile::exists(f.path("Valves.OV+")));
     EXPECT_EQ(f.settings.ReadInteger(QStringLiteral("3ColW20"), 0), 44);
 
     f.form.SmartTabs->setActiveTab(4);
-    f.form.askOpenFile = [&](const QString &) { return f.path("Valves.OV+"); };
+    f.prompts.files.push_back(f.path("Valves.OV+"));
     f.form.ButtonLoadPLClick();
-    EXPECT_TRUE(f.messages.isEmpty());
+    EXPECT_TRUE(f.prompts.messages().isEmpty());
     EXPECT_EQ(f.store.model(5)->rows(), f.store.model(3)->rows());
     EXPECT_EQ(f.store.model(5)->columnWidths()[LineNo], 31);
     EXPECT_EQ(f.form.ListView[4]->columnWidth(LineNo), 31);
@@ -309,7 +308,7 @@ TEST(PartListForm, DroppedFilesNeedTheExactExtensionAndTheLastOneStays)
     // A file that fails ends the drop: the files after it are not read, and the list holds
     // what the damaged file gave before its damage (here nothing).
     f.form.readDroppedFiles({f.path("bad.OV+"), f.path("a.OV+")});
-    EXPECT_EQ(f.messages.size(), 1);
+    EXPECT_EQ(f.prompts.messages().size(), 1);
     EXPECT_EQ(f.store.model(1)->rowCount(), 0);
     EXPECT_EQ(f.store.name(0), QStringLiteral("c"));
 }

@@ -9,7 +9,6 @@
 #include "foundation/TextUtils.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "partslist/PartsListState.h"
-#include "partslist/ui/export/PartsListExportController.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/CadHandOver.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -380,9 +379,16 @@ TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNum
     PartsListStore &lists = main->context().PartsList->lists;
     lists.addRows(1, rows);
     lists.setActiveTab(0);
-    auto *exports = PartsListExportController::of(*main);
-    QStringList notes;
-    exports->showInformation = [&](const QString &title, const QString &) { notes << title; };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    // The titles of the notes with an information icon.
+    const auto informed = [&prompts] {
+        QStringList titles;
+        for (const ScriptedPrompts::Asked &a : prompts.asked)
+            if (a.kind == ScriptedPrompts::Kind::Message && a.icon == QMessageBox::Information)
+                titles << a.title;
+        return titles;
+    };
     QAction *compare =
         windows().PartListForm->findChild<QAction *>(QStringLiteral("BtnCADComparePL"));
     ASSERT_TRUE(compare);
@@ -404,7 +410,7 @@ TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNum
               compareRecord(QStringLiteral("5230147"), QStringLiteral("733554")));
     select({0, 4});
     compare->trigger();
-    EXPECT_EQ(notes, QStringList{QStringLiteral("Compare configurable products")});
+    EXPECT_EQ(informed(), QStringList{QStringLiteral("Compare configurable products")});
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/LanguageState.h"
 #include "shell/Options.h"
 #include "support/Patience.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -246,7 +247,9 @@ protected:
     {
         commands = main->findChild<PartsListCommands *>();
         ASSERT_NE(commands, nullptr);
-        commands->execDialog = [&](QDialog &) { return edit(*windows().PartsListEditForm); };
+        scriptedPrompts(main->prompts()).dialogs.push_back([&](QDialog &) {
+            return edit(*windows().PartsListEditForm);
+        });
         QTableView *view = windows().PartListForm->activeList();
         view->selectRow(0);
         Q_EMIT view->doubleClicked(view->model()->index(0, 0));

@@ -60,9 +60,9 @@ QMessageBox::StandardButton ScriptedPrompts::question(QMessageBox::Icon icon, co
 }
 
 QString ScriptedPrompts::saveFile(const QString &title, const QString &proposedPath,
-                                  const QString &)
+                                  const QString &filter)
 {
-    asked.push_back({Kind::SaveFile, title, proposedPath});
+    asked.push_back({Kind::SaveFile, title, proposedPath, QMessageBox::NoIcon, filter});
     return next(files).value_or(QString());
 }
 
@@ -79,9 +79,9 @@ QString ScriptedPrompts::chooseFolder(const QString &title, const QString &start
 }
 
 std::optional<QString> ScriptedPrompts::text(const QString &title, const QString &prompt,
-                                             const QString &)
+                                             const QString &initial)
 {
-    asked.push_back({Kind::Text, title, prompt});
+    asked.push_back({Kind::Text, title, prompt, QMessageBox::NoIcon, {}, initial});
     return next(texts).value_or(std::nullopt);
 }
 

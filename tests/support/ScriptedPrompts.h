@@ -18,6 +18,8 @@ public:
         QString title;
         QString text; // the message, question or prompt; the proposed path or start folder
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString filter;  // of a file to save
+        QString initial; // the text a line of text starts with
     };
 
     std::vector<Asked> asked;

@@ -1,6 +1,8 @@
 #include "NamedControls.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QSet>
 #include <QWidget>
 
@@ -42,6 +44,32 @@ bool setVisible(QObject *root, const QString &name, bool visible)
 bool setEnabled(QObject *root, const QString &name, bool enabled)
 {
     return forEachNamed(root, name, [enabled](auto *o) { o->setEnabled(enabled); });
+}
+
+QString caption(QObject *root, const QString &name, bool hint)
+{
+    const QWidget *w = root ? root->findChild<QWidget *>(name) : nullptr;
+    if (!w)
+        return {};
+    if (hint)
+        return w->toolTip();
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    return {};
+}
+
+bool isShown(QObject *root, const QString &name)
+{
+    if (!root)
+        return false;
+    if (const QWidget *w = root->findChild<QWidget *>(name))
+        return !w->isHidden();
+    if (const QAction *a = root->findChild<QAction *>(name))
+        return a->isVisible();
+    noteMissing(root->objectName(), name);
+    return false;
 }
 
 void noteMissing(const QString &windowName, const QString &name)

@@ -23,6 +23,13 @@ inline bool setEnabled(QObject *root, const char *name, bool enabled)
     return setEnabled(root, QString::fromLatin1(name), enabled);
 }
 
+// The caption (hint: the tool tip) the interface texts gave the first widget of that name below
+// root: a label's or a button's text; empty when there is none.
+QString caption(QObject *root, const QString &name, bool hint);
+// Whether the widget (else the menu entry) of that name below root is shown as its rules say;
+// a miss is noted and counts as hidden.
+bool isShown(QObject *root, const QString &name);
+
 // Notes a name that found nothing below the window called windowName.
 void noteMissing(const QString &windowName, const QString &name);
 // "window.name" of every miss since the program started (or the last clearMissing), sorted.

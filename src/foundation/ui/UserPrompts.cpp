@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QRegularExpression>
 
 QWidget *DesktopPrompts::owner() const
 {
@@ -31,7 +32,14 @@ QMessageBox::StandardButton DesktopPrompts::question(QMessageBox::Icon icon, con
 QString DesktopPrompts::saveFile(const QString &title, const QString &proposedPath,
                                  const QString &filter)
 {
-    return QFileDialog::getSaveFileName(owner(), title, proposedPath, filter);
+    QFileDialog dialog(owner(), title, proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the filter's extension itself, so its overwrite question asks about the
+    // name that is written.
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s;()*]+)"));
+    if (const QRegularExpressionMatch m = pattern.match(filter); m.hasMatch())
+        dialog.setDefaultSuffix(m.captured(1));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString DesktopPrompts::openFile(const QString &title, const QString &startDir,

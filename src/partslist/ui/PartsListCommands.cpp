@@ -1,6 +1,8 @@
 #include "PartsListCommands.h"
 
 #include "catalogue/ProductList.h"
+#include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/WaitCursor.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/QuickDataCollector.h"
@@ -61,28 +63,15 @@ QLineEdit *openEditor(const QTableView *v)
     return nullptr;
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 PartsListCommands::PartsListCommands(TPartListForm &form, PartsListHost &host,
                                      TQuickAddForm &quickAdd, TPartsListEditForm &editor,
-                                     TPartsListFormDeleteAllItems &deleteAll, QObject *parent)
+                                     TPartsListFormDeleteAllItems &deleteAll, UserPrompts &prompts,
+                                     QObject *parent)
     : QObject(parent), m_form(form), m_host(host), m_quickAdd(quickAdd), m_editor(editor),
-      m_deleteAll(deleteAll), m_runner(std::make_unique<QuickAddRunner>())
+      m_deleteAll(deleteAll), m_prompts(prompts), m_runner(std::make_unique<QuickAddRunner>())
 {
-    message = [this](QMessageBox::Icon icon, const QString &title, const QString &text,
-                     QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, title, text, buttons, &m_form);
-        return QMessageBox::StandardButton(box.exec());
-    };
-    execDialog = [](QDialog &d) { return d.exec(); };
     buildControls();
     for (int n = 1; n <= PartsListStore::kListCount; ++n)
         bindList(n, m_form.ListView[std::size_t(n - 1)]);
@@ -365,8 +354,9 @@ void PartsListCommands::ListViewColumnClick(int listNo, int column)
                          QStringLiteral("<\r\n\r\n") + PanelQuickAddInProgress->toolTip();
     const auto before =
         std::make_pair(header->sortIndicatorSection(), header->sortIndicatorOrder());
-    if (message(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes) {
+    if (m_prompts.question(QMessageBox::Question, QString(), text,
+                           QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::NoButton) != QMessageBox::Yes) {
         header->setSortIndicator(before.first, before.second);
         return;
     }
@@ -445,8 +435,9 @@ void PartsListCommands::BtnConsolidateClick()
 {
     if (!m_commandsEnabled)
         return;
-    if (message(QMessageBox::Question, QString(), BtnConsolidate->toolTip() + u'?',
-                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    if (m_prompts.question(QMessageBox::Question, QString(), BtnConsolidate->toolTip() + u'?',
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           QMessageBox::NoButton) != QMessageBox::Ok)
         return;
     PartsListModel *model = m_form.store()->activeModel();
     if (model->rowCount() == 0)
@@ -457,7 +448,7 @@ void PartsListCommands::BtnConsolidateClick()
         model->replaceRows(std::move(r.rows));
     m_host.countsChanged();
     if (!r.ok)
-        message(QMessageBox::Critical, QStringLiteral("Error"), r.error, QMessageBox::Ok);
+        m_prompts.message(QMessageBox::Critical, QStringLiteral("Error"), r.error);
 }
 
 void PartsListCommands::ButtonAutoFitClick()
@@ -522,7 +513,7 @@ void PartsListCommands::DelAllClick()
         b->setText(store.name(n - 1) + u'[' + QString::number(store.model(n)->rowCount()) + u']');
         b->setChecked(n - 1 == store.activeTab());
     }
-    if (execDialog(m_deleteAll) != QDialog::Accepted)
+    if (m_prompts.exec(m_deleteAll) != QDialog::Accepted)
         return;
     std::array<bool, PartsListStore::kListCount> which{};
     for (int n = 0; n < PartsListStore::kListCount; ++n)
@@ -566,7 +557,10 @@ void PartsListCommands::PartsListCopyAllClick()
     const std::vector<bool> selected =
         PartsListModel::rowFlags(view->selectionModel()->selection(), model->rowCount());
     const int selectedCount = int(std::count(selected.begin(), selected.end(), true));
-    std::optional<FullCopyRequest> request = m_host.askFullCopy(model->rowCount(), selectedCount);
+    const QString copyCaption =
+        Copy_Image->toolTip().isEmpty() ? QStringLiteral("Copy") : Copy_Image->toolTip();
+    std::optional<FullCopyRequest> request =
+        m_host.askFullCopy(model->rowCount(), selectedCount, copyCaption);
     if (!request)
         return;
     // Linked data sheets of configured rows wait for the service to confirm each configuration.
@@ -692,27 +686,25 @@ void PartsListCommands::ProceedQuickAdd()
     const QString clip = m_host.clipboardText();
     if (!clip.isEmpty())
         d.QuickAddMemo->setPlainText(clip.left(limits.maxTextChars));
-    if (execDialog(d) != QDialog::Accepted)
+    if (m_prompts.exec(d) != QDialog::Accepted)
         return;
 
     bool truncated = false;
     const QStringList lines =
         QuickAdd::splitLines(d.QuickAddMemo->toPlainText(), limits, &truncated);
     if (lines.size() > kLargePaste)
-        message(
-            QMessageBox::Information, QString(),
+        m_prompts.information(
+            QString(),
             QStringLiteral("You are about to add %1 items to the parts list.\r\n\r\nNote: Due to "
                            "limitations of Excel, only 1000 lines can be exported to Excel.")
-                .arg(lines.size()),
-            QMessageBox::Ok);
+                .arg(lines.size()));
     if (truncated)
-        message(
-            QMessageBox::Information, QString(),
+        m_prompts.information(
+            QString(),
             QStringLiteral("The pasted text is longer than quick add takes (%1 lines of at most "
                            "%2 characters); the rest was left out.")
                 .arg(limits.maxLines)
-                .arg(limits.maxLineChars),
-            QMessageBox::Ok);
+                .arg(limits.maxLineChars));
     if (!PanelQuickAddInProgress->take(QuickAddButton->text(), int(lines.size())))
         return;
     // The rows go to the list active now, whatever tab the user opens meanwhile; commands that
@@ -733,11 +725,11 @@ void PartsListCommands::quickAddFinished(const QuickAddSummary &summary)
     setListCommandsEnabled(true);
     m_host.countsChanged();
     if (summary.transportErrors > 0)
-        message(QMessageBox::Warning, QString(),
-                QStringLiteral("%1 look-ups could not be answered by the catalogue service. Their "
-                               "lines were added as grey rows (or without accessories).")
-                    .arg(summary.transportErrors),
-                QMessageBox::Ok);
+        m_prompts.warning(
+            QString(),
+            QStringLiteral("%1 look-ups could not be answered by the catalogue service. Their "
+                           "lines were added as grey rows (or without accessories).")
+                .arg(summary.transportErrors));
 }
 
 void PartsListCommands::ButtonCancelClick()
@@ -773,7 +765,7 @@ void PartsListCommands::ListViewDblClick(int listNo, const QPoint &)
         return;
     m_host.makeRoomForEditor(m_editor);
     loadEditor(row);
-    const bool ok = execDialog(m_editor) == QDialog::Accepted;
+    const bool ok = m_prompts.exec(m_editor) == QDialog::Accepted;
     // Closing the editor without OK leaves the row as the last refill made it.
     if (ok)
         applyEditor();

@@ -28,6 +28,7 @@ class TPartListForm;
 class TPartsListEditForm;
 class TPartsListFormDeleteAllItems;
 class TQuickAddForm;
+class UserPrompts;
 
 // A full copy as the export options give it: the options and where it goes after the clipboard.
 struct FullCopyRequest {
@@ -54,8 +55,9 @@ public:
     virtual const PartsListCopies::LinkSource &
     linkSource(const ConfirmedConfigurations &confirmed) const = 0;
     // The export options for a full copy of rows rows with selected of them selected; nothing
-    // when the user cancels.
-    virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected) = 0;
+    // when the user cancels. copyCaption names the copy (the dialog's title and its OK button).
+    virtual std::optional<FullCopyRequest> askFullCopy(int rows, int selected,
+                                                       const QString &copyCaption) = 0;
     // Hands a finished full copy on to Word or Outlook (destination 4 or 12); withHeading when
     // the table's first line is its heading.
     virtual void handOnFullCopy(int destination, const QString &title, const QString &html,
@@ -96,9 +98,11 @@ public:
 class PartsListCommands : public QObject {
     Q_OBJECT
 public:
+    // prompts: what the commands ask the user, and their own dialogs (quick add, the row editor,
+    // delete all).
     PartsListCommands(TPartListForm &form, PartsListHost &host, TQuickAddForm &quickAdd,
                       TPartsListEditForm &editor, TPartsListFormDeleteAllItems &deleteAll,
-                      QObject *parent = nullptr);
+                      UserPrompts &prompts, QObject *parent = nullptr);
     ~PartsListCommands() override;
 
     // The commands, by the names of their controls.
@@ -124,14 +128,6 @@ public:
 
     bool quickAddRunning() const;
     const QuickAddRunner &quickAddRunner() const { return *m_runner; }
-
-    // Seams replaced in tests: message boxes (the answer given) and the point where the context
-    // menu was opened.
-    std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString &title,
-                                              const QString &text, QMessageBox::StandardButtons)>
-        message;
-    // Runs a modal dialog; returns its result.
-    std::function<int(QDialog &)> execDialog;
 
     // The controls this controller adds.
     QToolButton *Cut = nullptr, *DelAll = nullptr, *Copy_Image = nullptr, *BtnConsolidate = nullptr,
@@ -185,6 +181,7 @@ private:
     TQuickAddForm &m_quickAdd;
     TPartsListEditForm &m_editor;
     TPartsListFormDeleteAllItems &m_deleteAll;
+    UserPrompts &m_prompts;
     ListOperations::SortState m_sort;
     std::unique_ptr<QuickAddRunner> m_runner;
     std::unique_ptr<QuickDataCollector> m_quickData;

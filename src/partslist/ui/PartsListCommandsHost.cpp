@@ -8,7 +8,7 @@
 #include "partslist/CatalogueLinkSource.h"
 #include "partslist/MainWindowProducts.h"
 #include "partslist/PartsListState.h"
-#include "partslist/ui/export/PartsListExportController.h"
+#include "partslist/ui/export/ExportOptionsPrompt.h"
 #include "partslist/ui/window/SplitterRoom.h"
 #include "productinfo/ui/configuration/ConfiguratorController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
@@ -21,16 +21,15 @@
 #include <QPointer>
 #include <QSplitter>
 
-PartsListCommandsHost::PartsListCommandsHost(QWidget &window, CatalogueView &catalogue,
-                                             MainWindowProducts &products, PartsListState &state,
-                                             CatalogueService &service, InterfaceLanguage &language,
-                                             InputState &input,
-                                             ConfiguratorController &configurator,
-                                             const QString &partsListCaption,
-                                             PartsListCountsView &counts)
+PartsListCommandsHost::PartsListCommandsHost(
+    QWidget &window, CatalogueView &catalogue, MainWindowProducts &products, PartsListState &state,
+    CatalogueService &service, InterfaceLanguage &language, InputState &input,
+    ConfiguratorController &configurator, const QString &partsListCaption,
+    PartsListCountsView &counts, ExportOptionsPrompt &options, Controls controls)
     : m_window(window), m_catalogue(catalogue), m_products(products), m_state(state),
       m_service(service), m_language(language), m_input(input), m_configurator(configurator),
-      m_partsListCaption(partsListCaption), m_counts(counts)
+      m_partsListCaption(partsListCaption), m_counts(counts), m_options(options),
+      m_controls(controls)
 {
 }
 
@@ -38,16 +37,15 @@ PartsListCommandsHost::~PartsListCommandsHost() = default;
 
 QString PartsListCommandsHost::partNoHeading() const
 {
-    const auto *list = m_window.findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
-    const QString title =
-        list && list->model() ? list->model()->headerData(2, Qt::Horizontal).toString() : QString();
+    const QAbstractItemModel *list = m_controls.ProductList.model();
+    const QString title = list ? list->headerData(2, Qt::Horizontal).toString() : QString();
     return title.isEmpty() ? QStringLiteral("Part no.") : title;
 }
 
 QString PartsListCommandsHost::quantityHint() const
 {
-    const auto *editNo = m_window.findChild<QWidget *>(QStringLiteral("EditNo"));
-    return editNo && !editNo->toolTip().isEmpty() ? editNo->toolTip() : QStringLiteral("Quantity");
+    const QString hint = m_controls.EditNo.toolTip();
+    return hint.isEmpty() ? QStringLiteral("Quantity") : hint;
 }
 
 AddToListInputs PartsListCommandsHost::addInputs() const
@@ -101,14 +99,10 @@ PartsListCommandsHost::linkSource(const ConfirmedConfigurations &confirmed) cons
     return *m_links;
 }
 
-std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int rows, int selected)
+std::optional<FullCopyRequest> PartsListCommandsHost::askFullCopy(int rows, int selected,
+                                                                  const QString &copyCaption)
 {
-    PartsListExportController *exports = PartsListExportController::of(m_window);
-    auto *copy = m_window.findChild<QWidget *>(QStringLiteral("Copy_Image"));
-    const QString caption =
-        copy && !copy->toolTip().isEmpty() ? copy->toolTip() : QStringLiteral("Copy");
-    std::optional<FullCopyRequest> r =
-        exports ? exports->askFullCopy(rows, selected, caption) : std::nullopt;
+    std::optional<FullCopyRequest> r = m_options.askFullCopy(rows, selected, copyCaption);
     if (!r)
         return r;
     const LanguageState lang = m_language.state();
@@ -127,8 +121,7 @@ void PartsListCommandsHost::handOnFullCopy(int destination, const QString &title
                                            const QString &html, const QString &text,
                                            bool withHeading)
 {
-    if (PartsListExportController *exports = PartsListExportController::of(m_window))
-        exports->handOnFullCopy(destination, title, html, text, withHeading);
+    m_options.handOnFullCopy(destination, title, html, text, withHeading);
 }
 
 QString PartsListCommandsHost::clipboardText() const
@@ -145,12 +138,12 @@ void PartsListCommandsHost::countsChanged()
 void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
 {
     constexpr int kEditorRoom = 300;
-    auto *panel = m_window.findChild<QWidget *>(QStringLiteral("PanelPartsList"));
-    if (m_state.dock != PartsListDock::Integrated || !panel || panel->height() >= kEditorRoom)
+    QWidget &panel = m_controls.PanelPartsList;
+    if (m_state.dock != PartsListDock::Integrated || panel.height() >= kEditorRoom)
         return;
     // The room comes from the largest other part of the window.
-    growInSplitter(*panel, kEditorRoom);
-    editor.move(panel->mapToGlobal(QPoint(20, 20)));
+    growInSplitter(panel, kEditorRoom);
+    editor.move(panel.mapToGlobal(QPoint(20, 20)));
 }
 
 bool PartsListCommandsHost::configuratorOffered() const

@@ -12,6 +12,8 @@ class CatalogueLinkSource;
 class CatalogueProductLookup;
 class CatalogueService;
 class CatalogueView;
+class QAbstractItemView;
+class ExportOptionsPrompt;
 class InterfaceLanguage;
 class MainWindowProducts;
 class ProductList;
@@ -23,13 +25,21 @@ struct PartsListState;
 // service, the clipboard, the language and the detail panel's values.
 class PartsListCommandsHost : public PartsListHost {
 public:
+    // The main window's product list (its part-number title), the detail panel's quantity field
+    // (its hint) and the panel the list window docks in.
+    struct Controls {
+        const QAbstractItemView &ProductList;
+        const QWidget &EditNo;
+        QWidget &PanelPartsList;
+    };
     // products: the main window's inputs that rows added by quick add carry (delivery date,
     // customer keys, group colours); counts: what shows the lists' row counts.
     PartsListCommandsHost(QWidget &window, CatalogueView &catalogue, MainWindowProducts &products,
                           PartsListState &state, CatalogueService &service,
                           InterfaceLanguage &language, InputState &input,
                           ConfiguratorController &configurator, const QString &partsListCaption,
-                          PartsListCountsView &counts);
+                          PartsListCountsView &counts, ExportOptionsPrompt &options,
+                          Controls controls);
     ~PartsListCommandsHost() override;
 
     QString partNoHeading() const override;
@@ -39,7 +49,8 @@ public:
     QuickAddRunner::Context quickAddContext() const override;
     const PartsListCopies::LinkSource &
     linkSource(const ConfirmedConfigurations &confirmed) const override;
-    std::optional<FullCopyRequest> askFullCopy(int rows, int selected) override;
+    std::optional<FullCopyRequest> askFullCopy(int rows, int selected,
+                                               const QString &copyCaption) override;
     void handOnFullCopy(int destination, const QString &title, const QString &html,
                         const QString &text, bool withHeading) override;
     CatalogueService *catalogueService() override { return &m_service; }
@@ -64,6 +75,8 @@ private:
     ConfiguratorController &m_configurator;
     const QString &m_partsListCaption; // the window's, as the language sets it
     PartsListCountsView &m_counts;
+    ExportOptionsPrompt &m_options;
+    Controls m_controls;
     QtClipboardAccess m_access;
     ClipboardWriter m_writer{m_access};
     mutable std::shared_ptr<CatalogueProductLookup> m_lookup;

@@ -17,7 +17,6 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +25,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -118,15 +118,15 @@ void setToolWidgetVisible(QToolBar *bar, QWidget *w, bool visible)
 
 } // namespace
 
-PartsListController::PartsListController(QMainWindow &window, Ui::MainForm &ui,
+PartsListController::PartsListController(QMainWindow &window, PartsListMainControls controls,
                                          QToolButton &ShowPartslist, PartsListState &state,
                                          MainWindowProducts &products, CatalogueView &catalogue,
                                          ClipboardMonitorController &clipboard, Options &options,
                                          const PartsListWindowSource &windows,
                                          PartsListServices services)
-    : QObject(&window), m_window(window), m_ui(ui), ShowPartslist(&ShowPartslist), m_state(state),
-      m_products(products), m_options(options), m_windows(windows), m_services(std::move(services)),
-      m_catalogue(catalogue)
+    : QObject(&window), m_window(window), m_controls(controls), ShowPartslist(&ShowPartslist),
+      m_state(state), m_products(products), m_options(options), m_windows(windows),
+      m_services(std::move(services)), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartsListController"));
     addProductListMenu(catalogue);
@@ -148,6 +148,7 @@ void PartsListController::addProductListMenu(CatalogueView &catalogue)
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
         QAction *a = add->addAction(QStringLiteral("Parts List %1").arg(n));
         a->setObjectName(QStringLiteral("DMAdd2Partslist%1").arg(n));
+        m_listEntries[std::size_t(n - 1)].push_back(a);
         a->setProperty("Tag", n);
         connect(a, &QAction::triggered, this, [this, n] { AddSelectedToPartsList(n); });
         items.push_back(a);
@@ -164,14 +165,17 @@ void PartsListController::addProductListMenu(CatalogueView &catalogue)
     // asked, and the names stay.
     QMenu *deleteAll = menu->addMenu(QStringLiteral("Delete all items"));
     deleteAll->menuAction()->setObjectName(QStringLiteral("DeleteAllEntriesInPartsList"));
+    m_deleteAllMenu = deleteAll->menuAction();
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
         QAction *a = deleteAll->addAction(QStringLiteral("Parts List %1").arg(n));
         a->setObjectName(QStringLiteral("DelAllPL%1").arg(n));
+        m_listEntries[std::size_t(n - 1)].push_back(a);
         a->setProperty("Tag", n);
         connect(a, &QAction::triggered, this, [this, n] { emptyList(n); });
     }
     QAction *active = menu->addAction(QStringLiteral("Delete all items"));
     active->setObjectName(QStringLiteral("DelAllItemsPartsList"));
+    m_deleteActive = active;
     connect(active, &QAction::triggered, this,
             [this] { emptyList(m_state.lists.activeTab() + 1); });
 
@@ -181,6 +185,7 @@ void PartsListController::addProductListMenu(CatalogueView &catalogue)
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
         QAction *a = lists->addAction(QStringLiteral("Parts List %1").arg(n));
         a->setObjectName(QStringLiteral("PL%1").arg(n));
+        m_listEntries[std::size_t(n - 1)].push_back(a);
         a->setProperty("Tag", n - 1);
         connect(a, &QAction::triggered, this, [this, n] { m_state.lists.setActiveTab(n - 1); });
     }
@@ -221,24 +226,19 @@ void PartsListController::UpdateNoOfItemsInPartsList()
     for (int n = 1; n <= PartsListStore::kListCount; ++n) {
         const QString text =
             lists.name(n - 1) + u'[' + QString::number(lists.model(n)->rowCount()) + u']';
-        for (const char *item : {"PL%1", "DMAdd2Partslist%1", "DelAllPL%1"})
-            if (auto *a = m_window.findChild<QAction *>(QString::fromLatin1(item).arg(n)))
-                a->setText(text);
+        for (QAction *a : m_listEntries[std::size_t(n - 1)])
+            a->setText(text);
     }
     const int a = lists.activeTab();
     const QString active = lists.name(a);
     const QString activeTab =
         active + u'[' + QString::number(lists.activeModel()->rowCount()) + u']';
     ShowPartslist->setText(activeTab);
-    if (auto *item = m_window.findChild<QAction *>(QStringLiteral("DelAllItemsPartsList")))
-        if (auto *all =
-                m_window.findChild<QAction *>(QStringLiteral("DeleteAllEntriesInPartsList")))
-            item->setText(all->text() + u" > " + activeTab);
-    for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"}) {
-        if (auto *b = m_window.findChild<QToolButton *>(QString::fromLatin1(name))) {
-            b->setText(active);
-            b->setToolTip(languageText(135, "Add to Parts List") + u": " + active);
-        }
+    if (m_deleteActive && m_deleteAllMenu)
+        m_deleteActive->setText(m_deleteAllMenu->text() + u" > " + activeTab);
+    for (QAbstractButton *b : {&m_controls.BtnAddToPartsList, &m_controls.BtnAddToPartsListMulti}) {
+        b->setText(active);
+        b->setToolTip(languageText(135, "Add to Parts List") + u": " + active);
     }
 }
 
@@ -263,8 +263,8 @@ void PartsListController::SavePartsListStatus(bool userClose)
     for (int n = 1; n <= PartsListStore::kListCount && userClose; ++n) {
         const int rows = st.lists.model(n)->rowCount();
         if (rows > kLargeListRows)
-            QMessageBox::information(
-                &m_window, QStringLiteral("Please Note"),
+            m_services.prompts.information(
+                QStringLiteral("Please Note"),
                 QStringLiteral("Parts list \"%1\" contains %2 items.\nThis will slow down the next "
                                "application start.")
                     .arg(st.lists.name(n - 1))
@@ -334,16 +334,16 @@ void PartsListController::LoadPartsListStatus()
     }
 
     // The buttons stand beside the quantity in the product panel and in the multi-selection bar.
-    for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"})
-        if (auto *add = m_window.findChild<QToolButton *>(QString::fromLatin1(name)))
-            connect(add, &QToolButton::clicked, this, &PartsListController::Add2PartslistClick,
-                    Qt::UniqueConnection);
+    for (QAbstractButton *add : {&m_controls.BtnAddToPartsList, &m_controls.BtnAddToPartsListMulti})
+        connect(add, &QAbstractButton::clicked, this, &PartsListController::Add2PartslistClick,
+                Qt::UniqueConnection);
     connect(ShowPartslist, &QToolButton::clicked, this, &PartsListController::ShowPartslistClick,
             Qt::UniqueConnection);
     m_window.installEventFilter(new MainWindowWatcher(&m_window, this));
 
     if (form) {
         form->startFolder = m_services.APP_Pfad;
+        form->usePrompts(m_services.prompts);
         form->setStore(&st.lists);
         connect(form, &TPartListForm::countsChanged, this,
                 &PartsListController::UpdateNoOfItemsInPartsList);
@@ -358,7 +358,7 @@ void PartsListController::LoadPartsListStatus()
             m_options.setPartsListPlacement(PartsListDocking::settingName(mode));
             PreparePartsListWindow();
         });
-        form->TrackBarZoomChange(m_ui.ProductTree->font().pointSize());
+        form->TrackBarZoomChange(m_controls.ProductTree.font().pointSize());
         buildCommands(*form);
     }
     UpdateNoOfItemsInPartsList();
@@ -410,8 +410,11 @@ void PartsListController::buildCommands(TPartListForm &form)
     m_commandsHost = std::make_unique<PartsListCommandsHost>(
         m_window, m_catalogue, m_products, m_state, m_services.catalogueService,
         m_services.language, m_services.input, m_services.configurator, form.PartsListCaption,
-        *this);
-    m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll, this);
+        *this, m_services.exportOptions,
+        PartsListCommandsHost::Controls{m_controls.ProductList, m_controls.EditNo,
+                                        m_controls.PanelPartsList});
+    m_commands = new PartsListCommands(form, *m_commandsHost, *quickAdd, *editor, *deleteAll,
+                                       m_services.prompts, this);
 }
 
 void PartsListController::AddSelectedToPartsList(int listNo)
@@ -436,7 +439,7 @@ void PartsListController::AddSelectedToPartsList(int listNo)
 void PartsListController::Add2PartslistClick()
 {
     AddSelectedToPartsList(m_state.lists.activeTab() + 1);
-    m_ui.PanelInput->EditID1()->selectAll();
+    m_controls.fields.EditID1.selectAll();
 }
 
 void PartsListController::PartsListRowSelected(int listNo, int row)
@@ -450,9 +453,9 @@ void PartsListController::PartsListRowSelected(int listNo, int row)
     m_products.clearProductSelection();
     if (findRowProduct(copy, m_products)) {
         using namespace PartsListColumn;
-        m_ui.PanelInput->Edit_X()->setText(copy[Stroke]);
-        m_ui.PanelInput->EditID1()->setText(copy[ID1]);
-        m_ui.PanelInput->EditID2()->setText(copy[ID2]);
+        m_controls.fields.Edit_X.setText(copy[Stroke]);
+        m_controls.fields.EditID1.setText(copy[ID1]);
+        m_controls.fields.EditID2.setText(copy[ID2]);
     }
     // Found or not: with nothing selected the panel shows no product rather than the last one.
     m_products.showProductInformation();
@@ -470,10 +473,10 @@ void PartsListController::PreparePartsListWindow()
     TPartListForm *form = m_windows.listWindow();
     if (!form)
         return;
-    QWidget *panel = m_ui.PanelPartsList;
+    QWidget *panel = &m_controls.PanelPartsList;
     if (st.dock == PartsListDock::Integrated) {
         st.isPartsListVisible = true;
-        setToolWidgetVisible(m_ui.ToolBarMain, ShowPartslist, false);
+        setToolWidgetVisible(&m_controls.ToolBarMain, ShowPartslist, false);
         if (form->parentWidget() != panel) {
             form->setParent(panel, Qt::Widget);
             panel->layout()->addWidget(form);
@@ -484,7 +487,7 @@ void PartsListController::PreparePartsListWindow()
         if (panel->height() == 0)
             growInSplitter(*panel, m_options.integer(u"PanelPartsListHeight"));
     } else if (st.isPartsListVisible) {
-        setToolWidgetVisible(m_ui.ToolBarMain, ShowPartslist, true);
+        setToolWidgetVisible(&m_controls.ToolBarMain, ShowPartslist, true);
         // Stays on top exactly when the main window does.
         const Qt::WindowFlags flags =
             kListWindowFlags | (m_window.windowFlags() & Qt::WindowStaysOnTopHint);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "partslist/PartsListStore.h"
 #include "partslist/ui/window/PartsListCountsView.h"
+#include "partslist/ui/window/WindowProducts.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class ConfiguratorController;
@@ -18,6 +21,10 @@ class Options;
 class MainWindowProducts;
 class PartsListCommands;
 class PartsListCommandsHost;
+class QAbstractButton;
+class QAbstractItemView;
+class QAction;
+class QToolBar;
 class PartsListWindowSource;
 class QMainWindow;
 struct InputState;
@@ -26,9 +33,23 @@ class SettingsStore;
 class TPartListForm;
 struct PartsListState;
 
-namespace Ui {
-class MainForm;
-}
+class ExportOptionsPrompt;
+class UserPrompts;
+
+// The main window's controls the parts-list group works with: the input fields a chosen row's
+// codes go back to, the product tree whose font the lists follow, the product list whose titles
+// the list commands speak, the panel the list window docks in and the main tool bar, the detail
+// panel's quantity field and the two add buttons (the detail panel's, the multi-selection bar's).
+struct PartsListMainControls {
+    ProductInputFields fields;
+    const QWidget &ProductTree;
+    const QAbstractItemView &ProductList;
+    const QWidget &EditNo;
+    QWidget &PanelPartsList;
+    QToolBar &ToolBarMain;
+    QAbstractButton &BtnAddToPartsList;
+    QAbstractButton &BtnAddToPartsListMulti;
+};
 
 // What the parts-list group reaches outside the parts lists.
 struct PartsListServices {
@@ -41,6 +62,8 @@ struct PartsListServices {
     InputState &input;
     // Configures a product of a list in the configurator of the detail panel.
     ConfiguratorController &configurator;
+    ExportOptionsPrompt &exportOptions; // the full copy's options and its hand-on
+    UserPrompts &prompts;               // what the group and the list window ask the user
 };
 
 // The main window's parts-list group: adding products, the captions that show a list's name or
@@ -52,11 +75,11 @@ public:
     // products: the selection, inputs and search of the main window; catalogue: the product
     // list's context menu; clipboard: the monitor's "add to parts list" action; windows: the
     // parts-list window and the list commands' dialogs.
-    PartsListController(QMainWindow &window, Ui::MainForm &ui, QToolButton &ShowPartslist,
-                        PartsListState &state, MainWindowProducts &products,
-                        CatalogueView &catalogue, ClipboardMonitorController &clipboard,
-                        Options &options, const PartsListWindowSource &windows,
-                        PartsListServices services);
+    PartsListController(QMainWindow &window, PartsListMainControls controls,
+                        QToolButton &ShowPartslist, PartsListState &state,
+                        MainWindowProducts &products, CatalogueView &catalogue,
+                        ClipboardMonitorController &clipboard, Options &options,
+                        const PartsListWindowSource &windows, PartsListServices services);
     ~PartsListController() override;
 
     void UpdateNoOfItemsInPartsList() override;
@@ -88,7 +111,13 @@ private:
     void buildCommands(TPartListForm &form);
 
     QMainWindow &m_window;
-    Ui::MainForm &m_ui;
+    PartsListMainControls m_controls;
+    // The entries that show the lists' names and counts: the product list's "add to" and
+    // "delete all" menus and the list button's menu, by list; the "delete all" entry of the
+    // active list and its menu.
+    std::array<std::vector<QAction *>, PartsListStore::kListCount> m_listEntries;
+    QAction *m_deleteActive = nullptr;
+    QAction *m_deleteAllMenu = nullptr;
     QToolButton *ShowPartslist;
     PartsListState &m_state;
     MainWindowProducts &m_products;

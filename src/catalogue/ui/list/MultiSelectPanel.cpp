@@ -86,7 +86,7 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWid
         row->addWidget(b);
         return b;
     };
-    addButton("BtnAddToPartsListMulti");
+    BtnAddToPartsListMulti = addButton("BtnAddToPartsListMulti");
     BtnCopyAllMulti = addButton("BtnCopyAllMulti");
     BtnAdd2BasketMulti = addButton("BtnAdd2BasketMulti");
     ButtonAdd2SchemlinMulti = addButton("ButtonAdd2SchemlinMulti");

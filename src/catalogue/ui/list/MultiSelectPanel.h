@@ -44,6 +44,8 @@ public:
     // The bar's buttons that the copies and the basket act on.
     QToolButton *BtnCopyAllMulti = nullptr;
     QToolButton *BtnAdd2BasketMulti = nullptr;
+    // Parts lists: the bar's button that adds the selected products to the active list.
+    QToolButton *BtnAddToPartsListMulti = nullptr;
 
 private:
     void setMultiView(bool multi);

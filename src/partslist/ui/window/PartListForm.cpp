@@ -8,10 +8,10 @@
 #include "partslist/ui/window/TrkSmartTabs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +19,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -241,22 +240,12 @@ TPartListForm::TPartListForm(QWidget *parent)
                 m_store->setName(i, SmartTabs->PageName[std::size_t(i)]);
         Q_EMIT countsChanged();
     });
+}
 
-    askOpenFile = [this](const QString &dir) {
-        return QFileDialog::getOpenFileName(this, QString(), dir, kFilter);
-    };
-    askSaveFile = [this](const QString &dir, const QString &proposed) {
-        QFileDialog dlg(this, QString(), dir, kFilter);
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(kSuffix);
-        dlg.selectFile(proposed);
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()
-                   ? dlg.selectedFiles().constFirst()
-                   : QString();
-    };
-    showMessage = [this](const QString &title, const QString &text) {
-        QMessageBox::warning(this, title, text);
-    };
+void TPartListForm::usePrompts(UserPrompts &prompts)
+{
+    m_prompts = &prompts;
+    SmartTabs->usePrompts(prompts);
 }
 
 void TPartListForm::setStore(PartsListStore *store)
@@ -452,7 +441,7 @@ bool TPartListForm::saveFile(const QString &path, QString *error)
 
 void TPartListForm::ButtonLoadPLClick()
 {
-    const QString path = askOpenFile(startFolder);
+    const QString path = m_prompts->openFile({}, startFolder, kFilter);
     if (!path.isEmpty() && QFileInfo::exists(path))
         openIntoActiveList(path);
 }
@@ -465,7 +454,7 @@ bool TPartListForm::openIntoActiveList(const QString &path)
     QApplication::restoreOverrideCursor();
     Q_EMIT countsChanged();
     if (!ok)
-        showMessage(QStringLiteral("Error"), error);
+        m_prompts->warning(QStringLiteral("Error"), error);
     return ok;
 }
 
@@ -473,8 +462,11 @@ void TPartListForm::ButtonSavePLClick()
 {
     if (!m_store)
         return;
-    QString path =
-        askSaveFile(startFolder, TextUtils::CleanFileName(m_store->name(m_store->activeTab())));
+    // The dialog adds the extension of the filter where none is typed.
+    QString path = m_prompts->saveFile(
+        {},
+        QDir(startFolder).filePath(TextUtils::CleanFileName(m_store->name(m_store->activeTab()))),
+        kFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -484,7 +476,7 @@ void TPartListForm::ButtonSavePLClick()
     const bool ok = saveFile(path, &error);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        showMessage(QStringLiteral("Error"), error);
+        m_prompts->warning(QStringLiteral("Error"), error);
 }
 
 void TPartListForm::readDroppedFiles(const QStringList &paths)

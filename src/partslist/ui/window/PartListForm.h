@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/EditableListView.h"
 #include "partslist/PartsListDocking.h"
 
@@ -81,10 +82,9 @@ public:
     // stay as stored.
     static void applyColumnWidths(QTableView *view, PartsListModel *model);
 
-    // Dialog seams, replaced in tests.
-    std::function<QString(const QString &startDir)> askOpenFile;
-    std::function<QString(const QString &startDir, const QString &proposed)> askSaveFile;
-    std::function<void(const QString &title, const QString &text)> showMessage;
+    // What the window asks the user goes through the prompts of the window it belongs to; on its
+    // own it shows the desktop's boxes. The tab strip asks through them too.
+    void usePrompts(UserPrompts &prompts);
     QString startFolder;
 
 Q_SIGNALS:
@@ -117,4 +117,6 @@ private:
 
     PartsListStore *m_store = nullptr;
     QTimer m_moveSettle;
+    DesktopPrompts m_desktopPrompts{this};
+    UserPrompts *m_prompts = &m_desktopPrompts;
 };

@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QHelpEvent>
-#include <QInputDialog>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMetaMethod>
@@ -39,13 +38,6 @@ TrkSmartTabs::TrkSmartTabs(QWidget *parent) : QWidget(parent)
         m_geo.scrollBy(m_scrollLeft ? -1 : 0);
         update();
     });
-    askName = [this](const QString &caption, const QString &prompt,
-                     const QString &text) -> std::optional<QString> {
-        bool ok = false;
-        const QString s =
-            QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-        return ok ? std::optional<QString>(s) : std::nullopt;
-    };
 }
 
 void TrkSmartTabs::setColors(const Colors &c)
@@ -728,7 +720,8 @@ void TrkSmartTabs::renameTab(int tab)
     if (tab < 0 || tab >= kPageCount)
         return;
     QString &name = PageName[std::size_t(tab)];
-    const auto answer = askName(RenameStr + u" >" + name + u'<', New_PartsListName_Str, name);
+    const auto answer =
+        m_prompts->text(RenameStr + u" >" + name + u'<', New_PartsListName_Str, name);
     name = answer.value_or(name);
     setTabCaption(tab, name + u' ' + NoOfItems[std::size_t(tab)]);
     relayout();

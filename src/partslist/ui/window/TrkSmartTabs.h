@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ui/UserPrompts.h"
 #include "partslist/TabStripGeometry.h"
 
 #include <QColor>
@@ -25,6 +26,8 @@ public:
     static constexpr int kPageCount = 10;
 
     explicit TrkSmartTabs(QWidget *parent = nullptr);
+    // The rename question goes through the prompts of the window the strip sits in.
+    void usePrompts(UserPrompts &prompts) { m_prompts = &prompts; }
 
     struct Colors {
         QColor tabActive{0xFF, 0xFF, 0xFF}, tabHot{0xFF, 0xFF, 0xFF}, tabInActive{0xFF, 0xFF, 0xFF};
@@ -92,10 +95,6 @@ public:
 
     // The strip's own popup for a tab (-1: the point was on no tab). Made anew each time.
     QMenu *buildPopup(int tab);
-    // Asks for a new name; nullopt when the user cancels. Replaceable for tests.
-    std::function<std::optional<QString>(const QString &caption, const QString &prompt,
-                                         const QString &text)>
-        askName;
     void renameTab(int tab);
 
     // The text of the hint for a point, empty when the tab's caption fits.
@@ -125,6 +124,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    DesktopPrompts m_desktopPrompts{this};
+    UserPrompts *m_prompts = &m_desktopPrompts;
     struct TabPaint {
         int index;
         int left;

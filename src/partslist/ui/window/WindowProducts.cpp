@@ -5,10 +5,7 @@
 #include "catalogue/ui/search/SearchInputController.h"
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
-#include "ui_MainForm.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -22,10 +19,10 @@ quint32 bgrOf(const QColor &c, quint32 fallback)
 
 } // namespace
 
-WindowProducts::WindowProducts(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
+WindowProducts::WindowProducts(QWidget &window, ProductInputFields fields, CatalogueView &catalogue,
                                SearchInputController &search, ProductInfoController &productInfo)
-    : QObject(&window), m_window(window), m_ui(ui), m_catalogue(catalogue), m_search(search),
-      m_productInfo(productInfo)
+    : QObject(&window), m_window(window), m_fields(fields), m_catalogue(catalogue),
+      m_search(search), m_productInfo(productInfo)
 {
     setObjectName(QStringLiteral("WindowProducts"));
 }
@@ -44,26 +41,22 @@ std::vector<const TListData *> WindowProducts::selectedProducts() const
 AddToListInputs WindowProducts::addToListInputs() const
 {
     AddToListInputs in;
-    if (const auto *quantity = m_window.findChild<QLineEdit *>(QStringLiteral("EditNo")))
-        in.EditNo = quantity->text();
-    in.EditID1 = m_ui.PanelInput->EditID1()->text();
-    in.EditID2 = m_ui.PanelInput->EditID2()->text();
-    in.Edit_X = m_ui.PanelInput->Edit_X()->text();
-    if (const auto *vistrel = m_window.findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"))) {
-        in.vistrelVisible = vistrel->isVisibleTo(&m_window);
-        in.vistrelCaption = vistrel->text();
-    }
-    if (const auto *delivery =
-            m_window.findChild<QAbstractButton *>(QStringLiteral("BtnDeliveryDate")))
-        in.deliveryDateCaption = delivery->text();
+    const ProductInfoPanel &panel = *m_productInfo.panel();
+    in.EditNo = panel.quantityField().text();
+    in.EditID1 = m_fields.EditID1.text();
+    in.EditID2 = m_fields.EditID2.text();
+    in.Edit_X = m_fields.Edit_X.text();
+    const OrderIdButton orderId = panel.orderIdButton();
+    in.vistrelVisible = orderId.visible;
+    in.vistrelCaption = orderId.caption;
+    in.deliveryDateCaption = panel.deliveryDateShown();
 
-    const PanelOptions &o = m_productInfo.panel()->options;
+    const PanelOptions &o = panel.options;
     in.AddInfoShow = o.addInfoShow;
     in.PanelAddSearchKeyVisible = o.custKeyPanelVisible;
     for (const PanelCustomerKey &k : o.custKeys)
         in.FAddSearchKey.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
-    if (const auto *box = m_window.findChild<QComboBox *>(QStringLiteral("CustNoCB")))
-        in.CustNoIndex = box->currentIndex();
+    in.CustNoIndex = panel.custNoIndex();
     in.custLegendColor = bgrOf(o.custNoLegendColour, in.custLegendColor);
     in.ShowFastType = o.showFastType;
     in.release = m_catalogue.release();

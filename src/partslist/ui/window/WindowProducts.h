@@ -7,19 +7,23 @@
 class CatalogueView;
 class ProductInfoController;
 class SearchInputController;
+class QLineEdit;
 class QWidget;
 
-namespace Ui {
-class MainForm;
-}
+// The main window's input fields of the shown product: the ID codes and the stroke.
+struct ProductInputFields {
+    QLineEdit &EditID1;
+    QLineEdit &EditID2;
+    QLineEdit &Edit_X;
+};
 
 // The main window's products, inputs and search as the parts lists see them: the product list's
-// selection, the input fields, the quantity field, the order-id and delivery-date buttons and the
-// detail panel's customer-file options.
+// selection, the input fields, and the detail panel's quantity, order id, delivery date and
+// customer-file options.
 class WindowProducts : public QObject, public MainWindowProducts {
     Q_OBJECT
 public:
-    WindowProducts(QWidget &window, Ui::MainForm &ui, CatalogueView &catalogue,
+    WindowProducts(QWidget &window, ProductInputFields fields, CatalogueView &catalogue,
                    SearchInputController &search, ProductInfoController &productInfo);
 
     std::vector<const TListData *> selectedProducts() const override;
@@ -35,7 +39,7 @@ public:
 
 private:
     QWidget &m_window;
-    Ui::MainForm &m_ui;
+    ProductInputFields m_fields;
     CatalogueView &m_catalogue;
     SearchInputController &m_search;
     ProductInfoController &m_productInfo;

@@ -302,6 +302,7 @@ void ProductInfoPanel::build(QWidget *host)
     quantityPanel->layout()->addWidget(editNo);
     // Its click and caption belong to the parts lists.
     c.BtnAddToPartsList = addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", {});
+    m_addToPartsList = c.BtnAddToPartsList;
     connect(c.BtnAddToPartsList, &QToolButton::clicked, this,
             &ProductInfoPanel::addToPartsListClicked);
 
@@ -746,9 +747,7 @@ QString ProductInfoPanel::rebuildBasketLink()
         p.quantity = m_controls.EditNo->text();
         // The order-id button as the user sees it now: an order id entered after the product
         // was shown counts.
-        OrderIdButton button;
-        button.visible = m_controls.BtnVistrel->isVisibleTo(m_root->window());
-        button.caption = m_controls.BtnVistrel->text();
+        const OrderIdButton button = orderIdButton();
         const LinkBuilder::BasketLink basket =
             panelBasketLink(language, options, *lookup, p, button);
         l->setLink(basket.link);
@@ -954,4 +953,30 @@ bool ProductInfoPanel::openBasketPage(const BasketPageSettings &settings,
         open(m_controls.LnkLabelCompareMulti);
     }
     return true;
+}
+
+OrderIdButton ProductInfoPanel::orderIdButton() const
+{
+    OrderIdButton button;
+    button.visible = m_controls.BtnVistrel->isVisibleTo(m_root->window());
+    button.caption = m_controls.BtnVistrel->text();
+    return button;
+}
+
+QString ProductInfoPanel::deliveryDateShown() const
+{
+    // The delivery-date query writes its answer onto the button.
+    return m_controls.BtnDeliveryDate->text();
+}
+
+int ProductInfoPanel::custNoIndex() const
+{
+    return chosenCustomerKey();
+}
+
+std::optional<QString> ProductInfoPanel::shownCustomerNumber() const
+{
+    if (!m_custNoBox || !m_custNoBox->isVisible())
+        return std::nullopt;
+    return m_custNoBox->currentText();
 }

@@ -250,6 +250,16 @@ public:
     {
         return m_state.texts.value(QString::fromLatin1(name));
     }
+    // Parts lists: the panel's controls and values a row added to a list takes.
+    QAbstractButton &addToPartsListButton() const { return *m_addToPartsList; }
+    // The order id (or app-store product) the order-id button stands for, as the user sees it.
+    OrderIdButton orderIdButton() const;
+    // The delivery date (or the caption that offers it) the panel shows.
+    QString deliveryDateShown() const;
+    // The item chosen in the customer-number box; -1 when none.
+    int custNoIndex() const;
+    // The customer number chosen while the customer keys are shown; nothing while they are not.
+    std::optional<QString> shownCustomerNumber() const;
 
 Q_SIGNALS:
     // The delivery-date caption was written anew (customer number, language, shown product);
@@ -302,6 +312,7 @@ private:
     ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_single;
+    QAbstractButton *m_addToPartsList = nullptr; // BtnAddToPartsList
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ClipboardAccess;
+class ExportRun;
+class PartsListWindowSource;
+class QWidget;
+
+// The active list to and from the local order platform's basket, through the clipboard, with the
+// platform's steps shown first.
+class PlatformExchangeCommand {
+public:
+    // window: the main window, whose delivery-date caption the imported rows take.
+    PlatformExchangeCommand(ExportRun &run, const PartsListWindowSource &windows, QWidget &window);
+    ~PlatformExchangeCommand();
+    void Export_To_xQartoClick();
+    void Import_From_xQartoClick();
+
+    // Seams for tests: the clipboard.
+    std::function<QString()> clipboardText;
+    void setClipboardAccess(std::unique_ptr<ClipboardAccess> access);
+
+private:
+    // The steps to take in the platform's basket; for the import, true when the user pressed OK.
+    bool showInstructions(bool import);
+
+    ExportRun &m_run;
+    const PartsListWindowSource &m_windows;
+    QWidget &m_window;
+    std::unique_ptr<ClipboardAccess> m_clipboard;
+};
