@@ -14,6 +14,7 @@
 #include "foundation/ui/browser/BrowserPicture.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListController.h"
 #include "partslist/ui/export/PartsListExportController.h"
 #include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
@@ -171,7 +172,8 @@ void LanguageController::LanguageCB_Change()
 
     m_form.ShowProductInformation(false);
     if (!c.FCreate) {
-        m_form.UpdateNoOfItemsInPartsList();
+        if (PartsListController *lists = m_form.partsList())
+            lists->UpdateNoOfItemsInPartsList();
         GetPartListWindowTranslation();
         if (QWidget *list = w.PartListForm; list && list->isVisible())
             list->setLayoutDirection(m_form.layoutDirection());

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AppContext.h"
+#include "BottomBar.h"
 #include "DealerEditionSetup.h"
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
@@ -427,10 +428,10 @@ void TMainForm::buildControllers()
     auto *searchKeys = m_searchKeys = new SearchKeyPanel(*this, *ui, *catalogueView, *this,
                                                          *windows().Add2AdditionalSearchKeyForm);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
-    new EncipherCommands(*this);
+    m_encipher = new EncipherCommands(*this);
     m_productInfo = new ProductInfoController(*this, *ui, c, c, c.Language, *catalogueView);
     productInfo = m_productInfo->panel();
-    if (auto *strokePanel = findChild<QWidget *>(QStringLiteral("Panel_XLength")))
+    if (QWidget *strokePanel = productInfo->strokePanel())
         new StrokeFieldRoom(*ui->EditID1, *ui->Edit_X, *strokePanel, *ui->layoutInput);
     auto *search = new SearchInputController(*this, *ui, c, *c.webClient, store, c.options.get(),
                                              c.Language, *catalogueView, *this, *m_productInfo);
@@ -450,7 +451,11 @@ void TMainForm::buildControllers()
     m_partsList = new PartsListController(*this, *ui, *ShowPartslist, *c.PartsList, *products,
                                           *catalogueView, *clipboard, *c.options, m_laterWindows,
                                           {*store, c.APP_Pfad, search->service(), *c.Language, c});
-    m_shell = new ShellController(*this, *ui, *clipboard);
+    m_shell = new ShellController(*this,
+                                  {*ui->ToolBarMain, *ui->SplitterTop, *ui->SplitterMain,
+                                   *ui->ProductList, *ui->ProductTree, *ui->PanelDetail,
+                                   productInfo->widget(), productInfo->buttonGroups()},
+                                  *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
     m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
@@ -517,7 +522,11 @@ void TMainForm::buildControllers()
         new QuickStartController(statusBar(), Launcher::instance(), *this, *c.options, this);
     m_quickStart->apply(c.additionalSettings);
     connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
-    arrangeBottomBar();
+    // From the left: the language, the quick-start buttons, the country, the customer numbers;
+    // the zoom keeps the right end.
+    m_bottomBar = &BottomBar::build(
+        *statusBar(), {*LanguageCB, m_quickStart->buttons(), *m_deliveryDates->EditCountry(),
+                       *m_deliveryDates->CBCustNo(), *m_shell->layout()->PanelZoomMain});
     // The function keys and Return run what each group registered for its codes.
     ActionRegistry &actions = m_shell->actions();
     m_shell->registerActions();
@@ -533,23 +542,6 @@ void TMainForm::buildControllers()
     configuration->registerActions(actions);
     partsListExports->registerActions(actions);
     applyStaffMode(*this, c.Ulvex_Visible);
-}
-
-void TMainForm::arrangeBottomBar()
-{
-    // From the left: the language, the quick-start buttons, the country, the customer numbers; the
-    // zoom keeps the right end. The groups make their controls; they are added here once, in this
-    // order. Taking a widget out of the bar and putting it back hides it and, in Qt's bar, others
-    // too (the zoom and all quick-start buttons but the first went that way).
-    QList<QWidget *> order{LanguageCB};
-    for (int n = 1; n <= 20; ++n)
-        order << m_quickStart->button(n);
-    for (const char *name : {"EditCountry", "CBCustNo"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            order << w;
-    QStatusBar *bar = statusBar();
-    for (QWidget *w : order)
-        bar->addWidget(w); // a widget hidden on purpose stays hidden
 }
 
 void TMainForm::RestoreGeometry()
@@ -848,9 +840,9 @@ void TMainForm::SaveFormStatus()
     store.WriteString(QStringLiteral("LastID1"), ui->EditID1->text());
     store.WriteString(QStringLiteral("LastID2"), ui->EditID2->text());
     store.WriteString(QStringLiteral("LastX"), ui->Edit_X->text());
-    if (const auto *partNo = findChild<QLabel *>(QStringLiteral("LabelPartNo"));
-        partNo && !partNo->text().isEmpty())
-        store.WriteString(QStringLiteral("LastPartNo"), partNo->text());
+    if (const QString partNo = productInfo->state().texts.value(QStringLiteral("LabelPartNo"));
+        !partNo.isEmpty())
+        store.WriteString(QStringLiteral("LastPartNo"), partNo);
     // The search history goes last.
     history->save();
     if (TExportForm *exportForm = windows().ExportForm)

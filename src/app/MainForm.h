@@ -17,6 +17,8 @@ struct AppContext;
 class AccessoryController;
 class BrowseController;
 class AddOnController;
+class BottomBar;
+class EncipherCommands;
 class CatalogueView;
 class HistoryController;
 class ProductListLayout;
@@ -97,6 +99,9 @@ public:
     // Tests put a memory store here instead of the desktop's secret service.
     static void useCredentialStore(std::function<std::unique_ptr<CredentialStore>()> make);
     SettingsController *settingsController() const { return m_settings; }
+    // app: the composition's parts, typed, for the groups and tests that reach them.
+    BottomBar *bottomBar() const { return m_bottomBar; }
+    PartsListController *partsList() const { return m_partsList; }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
@@ -155,7 +160,6 @@ private:
     // From the end of the creation until the first activation has taken it.
     std::unique_ptr<StartupPreparation> m_preparation;
     void showStartupError();
-    void arrangeBottomBar();
     QString m_startupError;
     bool m_firstActivationDone = false;
     bool m_closed = false;
@@ -174,4 +178,7 @@ private:
     DocumentsController *m_documents = nullptr;
     ClipboardMonitorController *m_clipboard = nullptr;
     CopyAllController *m_copyAll = nullptr;
+    // app: the bottom bar and the dealer's enciphering commands.
+    BottomBar *m_bottomBar = nullptr;
+    EncipherCommands *m_encipher = nullptr;
 };

@@ -17,12 +17,13 @@ template <typename Apply> bool forEachNamed(QObject *root, const QString &n, App
     if (!root)
         return false;
     bool found = false;
-    for (QWidget *w : root->findChildren<QWidget *>(n)) {
-        apply(w);
-        found = true;
-    }
-    for (QAction *a : root->findChildren<QAction *>(n)) {
-        apply(a);
+    for (QObject *o : root->findChildren<QObject *>(n)) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            apply(w);
+        else if (auto *a = qobject_cast<QAction *>(o))
+            apply(a);
+        else
+            continue;
         found = true;
     }
     if (!found)
@@ -42,6 +43,11 @@ bool setVisible(QObject *root, const QString &name, bool visible)
 bool setEnabled(QObject *root, const QString &name, bool enabled)
 {
     return forEachNamed(root, name, [enabled](auto *o) { o->setEnabled(enabled); });
+}
+
+QObject *find(const QObject *root, const QString &name)
+{
+    return root ? root->findChild<QObject *>(name) : nullptr;
 }
 
 void noteMissing(const QString &windowName, const QString &name)

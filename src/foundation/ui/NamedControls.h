@@ -23,6 +23,9 @@ inline bool setEnabled(QObject *root, const char *name, bool enabled)
     return setEnabled(root, QString::fromLatin1(name), enabled);
 }
 
+// The first control of that name below root (nearest first), for captions addressed by name.
+QObject *find(const QObject *root, const QString &name);
+
 // Notes a name that found nothing below the window called windowName.
 void noteMissing(const QString &windowName, const QString &name);
 // "window.name" of every miss since the program started (or the last clearMissing), sorted.

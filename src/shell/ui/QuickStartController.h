@@ -34,6 +34,7 @@ public:
     void apply(const AdditionalSettings &settings,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     QToolButton *button(int n) const { return m_buttons.at(size_t(n - 1)); }
+    const std::array<QToolButton *, 20> &buttons() const { return m_buttons; }
     void SpeedButtonAdd1Click(int n);
     // Tells the user which command did not start and why; default: a warning box.
     std::function<void(const QString &message)> warn;

@@ -173,6 +173,7 @@ QWidget *ProductInfoPanel::addGroup(QWidget *parent, const char *name)
     // A group wider than the panel wraps its own buttons rather than cutting them off.
     new FlowLayout(group, 2, 2);
     parent->layout()->addWidget(group);
+    m_buttonGroups.append(group);
     return group;
 }
 
@@ -230,6 +231,7 @@ void ProductInfoPanel::build(QWidget *host)
     addLink(single, col, "Label_Add_Message"); // the message's link opens on a click
     addLabel(single, col, "PanelOutdatedProducts", false)->setAutoFillBackground(true);
     auto *xPanel = new QWidget(single);
+    m_strokePanel = xPanel;
     xPanel->setObjectName(QStringLiteral("Panel_XLength"));
     auto *xRow = new QHBoxLayout(xPanel);
     xRow->setContentsMargins(0, 0, 0, 0);

@@ -60,6 +60,11 @@ public:
     std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
     // The panel of the one shown product (`PanelSingleSelect`), whose colours others follow.
     QWidget *singleSelectPanel() const { return m_single; }
+    // The panel's own widget and its stroke row (Panel_XLength).
+    QWidget *widget() const { return m_panel; }
+    QWidget *strokePanel() const { return m_strokePanel; }
+    // The groups of the product's buttons, which take the tool bars' captions switch.
+    const QList<QWidget *> &buttonGroups() const { return m_buttonGroups; }
     QStringList selectedPartNumbers() const { return m_selection.selectedPartNumbers(); }
 
     // Order-id mode: the app-store button shows the entered order id (image 1), which the links
@@ -144,7 +149,7 @@ protected:
 private:
     void build(QWidget *host);
     // A named group of buttons in a row of its own, added to parent's layout.
-    static QWidget *addGroup(QWidget *parent, const char *name);
+    QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, const char *labelToOpen);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     // The shown product with the input fields as they are now: a link built at a click takes
@@ -171,6 +176,8 @@ private:
     ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_single;
+    QList<QWidget *> m_buttonGroups;
+    QPointer<QWidget> m_strokePanel;
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;
