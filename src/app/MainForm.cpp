@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "BottomBar.h"
+#include "CompositionAdapters.h"
 #include "DealerEditionSetup.h"
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
@@ -475,17 +476,22 @@ void TMainForm::buildControllers()
                                   EngineeringController::InHouse::read(store), *c.windowActivation);
     auto *features = m_topFeatures = new TopFeaturesController(*this, search->service());
     new ListPreviewController(*this, *centralWidget(), *ui->ProductList, *catalogueView);
+    m_pictureSurroundings = std::make_unique<DetailAreaSurroundings>(
+        *searchKeys,
+        DetailAreaSurroundings::DetailArea{*ui->PanelSubTop, *ui->EditID2, c.TopPanelExpanded},
+        *features, *m_shell);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
     auto *delivery = m_deliveryDates =
         new DeliveryDateController(*this, *productInfo, search->service(), store, c);
     delivery->connectClipboardActions(*clipboard);
+    m_exportRows = std::make_unique<ExportRowSources>(*m_productInfo, *features, *delivery);
     auto *partsListExports = new PartsListExportController(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
         {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad,
          m_laterWindows, copy->commands()},
-        *this, {*store, *c.Language, c.FolderLocation});
+        *m_exportRows, {*store, *c.Language, c.FolderLocation});
     connect(m_productInfo, &ProductInfoController::showingProduct, delivery,
             &DeliveryDateController::productChanged);
     connect(productInfo, &ProductInfoPanel::deliveryDateCaptionChanged, partsListExports,
@@ -500,6 +506,7 @@ void TMainForm::buildControllers()
         new DocumentsController(*this, *productInfo, search->service(), c, *c.windowActivation);
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
+    m_exportRows->setDocuments(*documents);
     browse = new BrowseController(*this, *ui, *catalogueView, c.Language, *c.options);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
     accessories =
@@ -518,8 +525,10 @@ void TMainForm::buildControllers()
     LanguageCB = m_language->LanguageCB;
     windows().Settings->showValues(*c.options, *c.credentials);
     m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList, *m_shell);
-    m_quickStart =
-        new QuickStartController(statusBar(), Launcher::instance(), *this, *c.options, this);
+    m_quickStartValues =
+        std::make_unique<ShownQuickStartValues>(*productInfo, *ui->EditID1, *ui->EditID2, c.ExeDir);
+    m_quickStart = new QuickStartController(statusBar(), Launcher::instance(), *m_quickStartValues,
+                                            *c.options, this);
     m_quickStart->apply(c.additionalSettings);
     connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
     // From the left: the language, the quick-start buttons, the country, the customer numbers;
@@ -594,8 +603,8 @@ void TMainForm::FirstActivation()
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
-    m_productInfo->setupPictures(c.webClient, folders, *this);
-    m_topFeatures->attachPictures(PicturePanels::find(this));
+    m_productInfo->setupPictures(c.webClient, folders, *m_pictureSurroundings);
+    m_topFeatures->attachPictures(m_productInfo->pictures());
     // The release's document packs beside the program; the documents pack names the products'
     // documents.
     const LocalPacks packs = m_preparation->packs(c.ExeDir);
@@ -876,40 +885,6 @@ void TMainForm::ShowProductInformation(bool keepCustNo)
         browse->ShowVisibleNodeCount();
 }
 
-QuickStartCommand::Values TMainForm::quickStartValues() const
-{
-    const auto labelText = [this](const char *name) {
-        const auto *label = findChild<QLabel *>(QLatin1StringView(name));
-        return label ? label->text() : QString();
-    };
-    return {labelText("LabelPartNo"), labelText("LabelTypeCode"), ui->EditID1->text(),
-            ui->EditID2->text(), m_ctx->ExeDir};
-}
-
-void TMainForm::UpdateNoOfItemsInPartsList()
-{
-    if (m_partsList)
-        m_partsList->UpdateNoOfItemsInPartsList();
-}
-
-void TMainForm::LoadPartsListStatus()
-{
-    if (m_partsList)
-        m_partsList->LoadPartsListStatus();
-}
-
-void TMainForm::AddSelectedToPartsList(int listNo)
-{
-    if (m_partsList)
-        m_partsList->AddSelectedToPartsList(listNo);
-}
-
-void TMainForm::AlignPartListWindow()
-{
-    if (m_partsList)
-        m_partsList->AlignPartListWindow();
-}
-
 void TMainForm::LanguageCB_Change()
 {
     if (!m_language)
@@ -917,42 +892,6 @@ void TMainForm::LanguageCB_Change()
     m_language->LanguageCB_Change();
     if (!m_ctx->FCreate && m_shell)
         m_shell->languageChanged();
-}
-
-QString TMainForm::customerPictureFile(PictureKind kind, const TListData &row) const
-{
-    if (row.BTN_ != u"F" || !m_searchKeys || !m_searchKeys->shown())
-        return {};
-    if (kind == PictureKind::HiResPhoto)
-        return QString(row.PIC_);
-    const AddOn::TAddSearchKey *key = m_searchKeys->pictureKey();
-    if (!key)
-        return {};
-    if (kind == PictureKind::Photo)
-        return key->PicFileName;
-    return kind == PictureKind::Symbol ? key->SymFileName : QString();
-}
-
-PictureLoader *TMainForm::pictures()
-{
-    PicturePanels *panels = PicturePanels::find(this);
-    return panels ? panels->loader() : nullptr;
-}
-
-QImage TMainForm::qrCode(const QString &text)
-{
-    return QREncode::image(text);
-}
-
-TopFeatureSource &TMainForm::topFeatures()
-{
-    return m_topFeatures->source();
-}
-
-void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
-                                std::function<void(const QString &)> done)
-{
-    m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
 }
 
 ShownProduct TMainForm::shownProduct() const
@@ -963,30 +902,4 @@ ShownProduct TMainForm::shownProduct() const
     };
     return {label("LabelPartNo"), label("LabelTypeCode"), ui->EditID1->text(),
             productInfo->GetEditID2IfVisible(QString())};
-}
-
-void TMainForm::refillQuickDataSheet(const TListData &row)
-{
-    m_topFeatures->PrepareQuickDataSheet(row.PARTNO_);
-}
-
-void TMainForm::restartProgram()
-{
-    m_shell->restart(QCoreApplication::applicationFilePath());
-}
-
-LocalPacks TMainForm::documentPacks()
-{
-    // A creation that stopped short may not have reached the documents.
-    return m_documents ? m_documents->packs() : LocalPacks{};
-}
-
-bool TMainForm::detailAreaEnlarged() const
-{
-    // Taller than the splitter lets it shrink to, and by the second input field's height when
-    // that field is shown.
-    int needed = ui->PanelSubTop->minimumHeight();
-    if (m_ctx->TopPanelExpanded)
-        needed += ui->EditID2->height();
-    return ui->PanelSubTop->height() > needed;
 }

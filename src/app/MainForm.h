@@ -3,9 +3,6 @@
 #include "app/ProgramWindows.h"
 #include "catalogue/ProductDisplay.h"
 #include "catalogue/SearchHistory.h"
-#include "partslist/ListRowSources.h"
-#include "productinfo/PictureSurroundings.h"
-#include "shell/ui/QuickStartController.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -18,6 +15,10 @@ class AccessoryController;
 class BrowseController;
 class AddOnController;
 class BottomBar;
+class DetailAreaSurroundings;
+class ExportRowSources;
+class QuickStartController;
+class ShownQuickStartValues;
 class EncipherCommands;
 class CatalogueView;
 class HistoryController;
@@ -53,12 +54,7 @@ class MainForm;
 // The main window. It owns the program's run-time state (AppContext), builds the feature
 // controllers of the subsystems' ui/ folders and forwards the window's events to them; the
 // behaviour of each group lives in its controller.
-class TMainForm : public QMainWindow,
-                  public ProductDisplay,
-                  public ShownValues,
-                  public PictureSurroundings,
-                  public ShownProductSource,
-                  public ListRowSources {
+class TMainForm : public QMainWindow, public ProductDisplay, public ShownProductSource {
     Q_OBJECT
 public:
     // Runs the whole creation sequence; check startupError() afterwards.
@@ -102,32 +98,14 @@ public:
     // app: the composition's parts, typed, for the groups and tests that reach them.
     BottomBar *bottomBar() const { return m_bottomBar; }
     PartsListController *partsList() const { return m_partsList; }
+    DetailAreaSurroundings *pictureSurroundings() const { return m_pictureSurroundings.get(); }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 
     // Forwards to the controllers, for the groups and tests that call them by these names.
     void ShowProductInformation(bool keepCustNo) override;
-    // The values the quick-start buttons fill in.
-    QuickStartCommand::Values quickStartValues() const override;
-    // The chosen customer key's pictures and the size of the detail area, for the pictures.
-    QString customerPictureFile(PictureKind kind, const TListData &row) const override;
-    bool detailAreaEnlarged() const override;
-    void refillQuickDataSheet(const TListData &row) override;
     // What the history records when the input has rested.
     ShownProduct shownProduct() const override;
-    void restartProgram() override;
-    // The rows of the parts-list exports: the pictures, QR codes, quick data and delivery dates
-    // of the main window's controllers.
-    PictureLoader *pictures() override;
-    QImage qrCode(const QString &text) override;
-    TopFeatureSource &topFeatures() override;
-    void askDeliveryDate(const DeliveryDateQuery &query,
-                         std::function<void(const QString &)> done) override;
-    LocalPacks documentPacks() override;
-    void UpdateNoOfItemsInPartsList();
-    void LoadPartsListStatus();
-    void AddSelectedToPartsList(int listNo);
-    void AlignPartListWindow();
     void LanguageCB_Change();
 
 Q_SIGNALS:
@@ -181,4 +159,7 @@ private:
     // app: the bottom bar and the dealer's enciphering commands.
     BottomBar *m_bottomBar = nullptr;
     EncipherCommands *m_encipher = nullptr;
+    std::unique_ptr<ShownQuickStartValues> m_quickStartValues;
+    std::unique_ptr<DetailAreaSurroundings> m_pictureSurroundings;
+    std::unique_ptr<ExportRowSources> m_exportRows;
 };

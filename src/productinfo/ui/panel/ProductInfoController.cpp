@@ -228,6 +228,11 @@ void ProductInfoController::buildPhotoArea()
     ui->layoutPhoto->addStretch(1);
 }
 
+PicturePanels *ProductInfoController::pictures() const
+{
+    return m_pictures;
+}
+
 void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders,
                                           PictureSurroundings &surroundings)
 {

@@ -67,6 +67,8 @@ public:
 
     // At the first activation: the picture panels, their pack and the photo and symbol labels.
     void setupPictures(WebClient *web, PictureSettings folders, PictureSurroundings &surroundings);
+    // The picture panels, once set up.
+    PicturePanels *pictures() const;
     // At the end: closes the packs and deletes what was extracted from them.
     static void releasePictures();
 
