@@ -22,8 +22,8 @@ ShownQuickStartValues::ShownQuickStartValues(const ProductInfoPanel &panel, cons
 QuickStartCommand::Values ShownQuickStartValues::quickStartValues() const
 {
     const QMap<QString, QString> &shown = m_panel.state().texts;
-    return {shown.value(QStringLiteral("LabelPartNo")), shown.value(QStringLiteral("LabelTypeCode")),
-            m_id1.text(), m_id2.text(), m_exeDir};
+    return {shown.value(QStringLiteral("LabelPartNo")),
+            shown.value(QStringLiteral("LabelTypeCode")), m_id1.text(), m_id2.text(), m_exeDir};
 }
 
 DetailAreaSurroundings::DetailAreaSurroundings(const SearchKeyPanel &searchKeys,

@@ -4,7 +4,6 @@
 #include "productinfo/PictureSurroundings.h"
 #include "shell/ui/QuickStartController.h"
 
-
 class DeliveryDateController;
 class DocumentsController;
 class ProductInfoController;

@@ -178,6 +178,7 @@ void LanguageController::LanguageCB_Change()
         if (QWidget *list = w.PartListForm; list && list->isVisible())
             list->setLayoutDirection(m_form.layoutDirection());
     }
+    Q_EMIT languageSwitched();
 }
 
 // Writes one rule table in the current language; every window of the program that exists is

@@ -306,7 +306,7 @@ void TMainForm::FormCreate()
     // texts in every control.
     m_productInfo->SetIsZep();
     RestoreGeometry();
-    LanguageCB_Change();
+    m_language->LanguageCB_Change();
     // The first activation's files are made ready while the window shows. Begun earlier, the
     // threads would slow the window's own building.
     prepareFirstActivation(c.Language->state());
@@ -523,6 +523,8 @@ void TMainForm::buildControllers()
     m_shell->applyCompanionVisibility();
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
+    connect(m_language, &LanguageController::languageSwitched, m_shell,
+            &ShellController::languageChanged);
     windows().Settings->showValues(*c.options, *c.credentials);
     m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList, *m_shell);
     m_quickStartValues =
@@ -883,15 +885,6 @@ void TMainForm::ShowProductInformation(bool keepCustNo)
         history->EnableTimerHistory();
     if (browse) // a typed search may have shown the whole list again
         browse->ShowVisibleNodeCount();
-}
-
-void TMainForm::LanguageCB_Change()
-{
-    if (!m_language)
-        return;
-    m_language->LanguageCB_Change();
-    if (!m_ctx->FCreate && m_shell)
-        m_shell->languageChanged();
 }
 
 ShownProduct TMainForm::shownProduct() const

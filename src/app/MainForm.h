@@ -98,6 +98,7 @@ public:
     // app: the composition's parts, typed, for the groups and tests that reach them.
     BottomBar *bottomBar() const { return m_bottomBar; }
     PartsListController *partsList() const { return m_partsList; }
+    LanguageController *language() const { return m_language; }
     DetailAreaSurroundings *pictureSurroundings() const { return m_pictureSurroundings.get(); }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
@@ -106,7 +107,6 @@ public:
     void ShowProductInformation(bool keepCustNo) override;
     // What the history records when the input has rested.
     ShownProduct shownProduct() const override;
-    void LanguageCB_Change();
 
 Q_SIGNALS:
     void functionKeyPressed(int n);

@@ -1,6 +1,7 @@
 #include "SettingsController.h"
 
 #include "AppContext.h"
+#include "LanguageController.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "ShellController.h"
@@ -125,7 +126,7 @@ void SettingsController::SettingsClick()
             c.PartsList->dock = PartsListDock(m);
     // The language step also renews the search's guest user and scheme and shows the product
     // again, so photo and symbol are loaded anew.
-    m_form.LanguageCB_Change();
+    m_form.language()->LanguageCB_Change();
     m_shell.CheckBoxButtonsWithTextClick(m_options.flag(u"ButtonsWithText"));
     m_partsLists.PreparePartsListWindow();
 }

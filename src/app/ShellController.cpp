@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "BuildInfo.h"
+#include "LanguageController.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "SettingsController.h"
@@ -281,7 +282,7 @@ void ShellController::registerActions()
                                  if (!box || i >= box->count() || i == box->currentIndex())
                                      return;
                                  box->setCurrentIndex(i);
-                                 m_form.LanguageCB_Change();
+                                 m_form.language()->LanguageCB_Change();
                                  m_form.ShowProductInformation(false);
                              });
     // The browser choice and the basket target are options of the settings dialog: the keys
@@ -457,6 +458,9 @@ void ShellController::SaveSettings(SettingsStore &store)
 
 void ShellController::languageChanged()
 {
+    // The start-up language is set before the key menus exist.
+    if (m_form.context().FCreate)
+        return;
     m_keys->SetFMenuCaptions();
 }
 
@@ -488,7 +492,7 @@ void ShellController::CheckBoxButtonsWithTextClick(bool on)
 void ShellController::ButtonsWithTextClick(bool on)
 {
     // Emptied captions come back only through the language texts.
-    m_form.LanguageCB_Change();
+    m_form.language()->LanguageCB_Change();
     CheckBoxButtonsWithTextClick(on);
 }
 
