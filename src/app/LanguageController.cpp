@@ -18,6 +18,7 @@
 #include "partslist/ui/export/PartsListExportController.h"
 #include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/panel/PageCommandsController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
@@ -151,7 +152,7 @@ void LanguageController::LanguageCB_Change()
     m_search.applyLanguage(state);
 
     NamedControls::setVisible(form, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
-    if (auto *logo = m_form.findChild<QWidget *>(QStringLiteral("LOGO")))
+    for (QWidget *logo : m_form.logos())
         logo->setToolTip(state.URL_Jump);
 
     ApplyMainWindowTexts();
@@ -160,7 +161,7 @@ void LanguageController::LanguageCB_Change()
     NamedControls::setVisible(form, "RET_QXR41", c.Ulvex_Visible);
 
     // The search button beside the first input field shows the chosen browser.
-    showBrowserPicture(m_form, c.options->browser());
+    showBrowserPicture(m_form.pageCommands()->searchButton(), c.options->browser());
 
     // Qt mirrors the layouts: the input panel, the quantity and the product's button groups
     // move right, the logo toolbar left.

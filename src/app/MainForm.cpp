@@ -439,7 +439,7 @@ void TMainForm::buildControllers()
     auto *clipboard = m_clipboard =
         new ClipboardMonitorController(*this, *ui, c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
-    new PageCommandsController(*this, *ui, *productInfo, store);
+    m_pageCommands = new PageCommandsController(*this, *ui, *productInfo, store);
     // The copies rebuild the data-sheet link with the configuration check's state.
     auto *configuration =
         new ConfigurationController(*this, *productInfo, *catalogueView, search->service(), *this);
@@ -455,7 +455,8 @@ void TMainForm::buildControllers()
     m_shell = new ShellController(*this,
                                   {*ui->ToolBarMain, *ui->SplitterTop, *ui->SplitterMain,
                                    *ui->ProductList, *ui->ProductTree, *ui->PanelDetail,
-                                   productInfo->widget(), productInfo->buttonGroups()},
+                                   productInfo->widget(), productInfo->buttonGroups(),
+                                   m_pageCommands->dealerPicture()},
                                   *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
@@ -555,6 +556,16 @@ void TMainForm::buildControllers()
     applyStaffMode(*this, c.Ulvex_Visible);
 }
 
+QList<QWidget *> TMainForm::logos() const
+{
+    QList<QWidget *> list;
+    if (m_customerLogo)
+        list << m_customerLogo;
+    if (m_pageCommands && m_pageCommands->logo())
+        list << m_pageCommands->logo();
+    return list;
+}
+
 void TMainForm::RestoreGeometry()
 {
     // Sizes come bounded to the screens from the options; a first start opens at their defaults.
@@ -619,7 +630,8 @@ void TMainForm::FirstActivation()
             reportPackError(this, packs.CAT_Filename, names.error);
     }
     // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
-    applyDealerEdition(*this, c.dealer);
+    applyDealerEdition({*this, productInfo, m_pageCommands->dealerPicture(), *m_encipher},
+                       c.dealer);
     const AddOn::LoadOptions addOn = addOnLoadOptions();
     addOnFiles->apply(m_preparation->addOnData(addOn), addOn.folder);
     c.options->setLimitedList(addOnFiles->data()->partNumbers.has_value());
@@ -650,6 +662,7 @@ void TMainForm::FirstActivation()
     // The customer's logo at the end of the tool bar, when the program folder has one.
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
         auto *button = new QToolButton(ui->ToolBarMain);
+        m_customerLogo = button;
         button->setObjectName(QStringLiteral("LOGO"));
         button->setIcon(QIcon(QPixmap::fromImage(logo)));
         button->setIconSize(logo.size().scaled(QSize(160, 32), Qt::KeepAspectRatio));

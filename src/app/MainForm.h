@@ -15,6 +15,7 @@ class AccessoryController;
 class BrowseController;
 class AddOnController;
 class BottomBar;
+class PageCommandsController;
 class DetailAreaSurroundings;
 class ExportRowSources;
 class QuickStartController;
@@ -99,6 +100,9 @@ public:
     BottomBar *bottomBar() const { return m_bottomBar; }
     PartsListController *partsList() const { return m_partsList; }
     LanguageController *language() const { return m_language; }
+    PageCommandsController *pageCommands() const { return m_pageCommands; }
+    // The maker's logo and, when the program folder has one, the customer's.
+    QList<QWidget *> logos() const;
     DetailAreaSurroundings *pictureSurroundings() const { return m_pictureSurroundings.get(); }
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
@@ -159,6 +163,8 @@ private:
     // app: the bottom bar and the dealer's enciphering commands.
     BottomBar *m_bottomBar = nullptr;
     EncipherCommands *m_encipher = nullptr;
+    PageCommandsController *m_pageCommands = nullptr;
+    QWidget *m_customerLogo = nullptr;
     std::unique_ptr<ShownQuickStartValues> m_quickStartValues;
     std::unique_ptr<DetailAreaSurroundings> m_pictureSurroundings;
     std::unique_ptr<ExportRowSources> m_exportRows;

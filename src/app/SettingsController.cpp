@@ -11,6 +11,7 @@
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
+#include "productinfo/ui/panel/PageCommandsController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
@@ -81,7 +82,7 @@ void SettingsController::applyOptions()
     }
     NamedControls::setVisible(&m_form, QStringLiteral("ImageSAP"),
                               c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
-    showBrowserPicture(m_form, m_options.browser());
+    showBrowserPicture(m_form.pageCommands()->searchButton(), m_options.browser());
     // The inch-size cylinder filter follows the range at once, the others with the restart.
     if (m_options.range() != Options::Range::Limited)
         NamedControls::setVisible(&m_form, QStringLiteral("PFCylInch"),
@@ -89,9 +90,9 @@ void SettingsController::applyOptions()
 }
 
 namespace {
-void fitDialog(TSettings &dlg, const AppContext &c, QObject &form)
+void fitDialog(TSettings &dlg, const AppContext &c, const TMainForm &form)
 {
-    const auto *basket = form.findChild<QWidget *>(QStringLiteral("BtnAdd2Basket"));
+    const QWidget *basket = form.productInfo ? form.productInfo->basketButton() : nullptr;
     dlg.fitTo(c.Ulvex_Visible, c.IS_ZEP, basket && basket->isHidden());
     dlg.setUserDomain(QStringLiteral("D-") + QString::number(c.ShortUserDomainInt));
 }

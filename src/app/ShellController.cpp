@@ -513,7 +513,7 @@ QString ShellController::latestVersionText() const
 
 bool ShellController::dealerEdition() const
 {
-    return m_dealerPicture && !m_dealerPicture->isHidden();
+    return m_parts.dealerPicture && !m_parts.dealerPicture->isHidden();
 }
 
 void ShellController::message(const QString &text)

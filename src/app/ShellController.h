@@ -43,6 +43,7 @@ public:
         QWidget &detailPanel;          // the detail panel's host
         QWidget *productInfo;          // the detail panel's own widget, when built
         QList<QWidget *> buttonGroups; // the product's button groups, captions as the tool bars
+        QLabel *dealerPicture;         // in the logo tool bar, shown in a dealer's build
     };
     // clipboard: its Return switch and button carry the Return actions' menu.
     ShellController(TMainForm &form, const WindowParts &parts,
@@ -55,7 +56,6 @@ public:
     VersionCheckController *versionCheck() const { return m_version; }
     WindowLayoutController *layout() const { return m_layout; }
     const CompanionPrograms &companions() const { return m_companions; }
-    void setDealerPicture(QLabel *picture) { m_dealerPicture = picture; }
     // Offers the entries of the companion programs that were found; once the controllers that
     // build those entries exist.
     void applyCompanionVisibility();
@@ -111,8 +111,6 @@ private:
 
     TMainForm &m_form;
     WindowParts m_parts;
-    // The dealer's picture in the logo tool bar, shown in a dealer's build.
-    QLabel *m_dealerPicture = nullptr;
     std::unique_ptr<ActionRegistry> m_actions;
     FunctionKeyController *m_keys = nullptr;
     ReturnActionsController *m_return = nullptr;

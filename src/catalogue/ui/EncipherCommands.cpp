@@ -19,13 +19,14 @@ EncipherCommands::EncipherCommands(QWidget &window, std::optional<qint32> dealer
         QAction *a = PopupMenuEncrypt->addAction(text);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
+        return a;
     };
     add(QStringLiteral("MenuItemEncode"), QStringLiteral("Encrypt TXT for single User ID"),
         &EncipherCommands::MenuItemEncodeClick);
     add(QStringLiteral("EncryptTXTforUserDomain"), QStringLiteral("Encrypt TXT for User Domain D-"),
         &EncipherCommands::EncryptTXTforUserDomainClick);
-    add(QStringLiteral("MenuEncodeTXT"), QStringLiteral("Encrypt TXT"),
-        &EncipherCommands::MenuEncodeTXTClick);
+    MenuEncodeTXT = add(QStringLiteral("MenuEncodeTXT"), QStringLiteral("Encrypt TXT"),
+                        &EncipherCommands::MenuEncodeTXTClick);
 
     askNumber = [this](const QString &caption, const QString &text) -> std::optional<QString> {
         bool ok = false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -19,6 +20,7 @@ public:
     EncipherCommands(QWidget &window, std::optional<qint32> dealerKey = std::nullopt);
 
     QMenu *PopupMenuEncrypt = nullptr;
+    QAction *MenuEncodeTXT = nullptr; // the fixed-key command, named after the dealer
     // The dealer edition is known at the first activation.
     void setDealerKey(std::optional<qint32> key) { m_dealerKey = key; }
     void MenuItemEncodeClick();

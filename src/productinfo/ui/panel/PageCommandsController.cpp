@@ -91,17 +91,17 @@ PageCommandsController::PageCommandsController(QMainWindow &window, Ui::MainForm
             &QToolButton::clicked, &panel, &ProductInfoPanel::ButtonNewProducts2Click);
 
     QToolBar *logoBar = addToolBar(window, "ToolBarKavro");
-    auto *dealer = new QLabel(logoBar);
+    auto *dealer = m_dealerPicture = new QLabel(logoBar);
     dealer->setObjectName(QStringLiteral("ImageDealer"));
     dealer->setCursor(Qt::PointingHandCursor);
     dealer->installEventFilter(this);
     // Shown only in a dealer edition, which brings its link template and picture.
     logoBar->addWidget(dealer)->setVisible(!panel.dealerTemplate.isEmpty());
-    QToolButton *logo = addButton(logoBar, "LOGO", QStringLiteral("Kavro"));
+    QToolButton *logo = m_logo = addButton(logoBar, "LOGO", QStringLiteral("Kavro"));
     connect(logo, &QToolButton::clicked, this, [this] { busy([this] { m_panel.LOGOClick(); }); });
 
     // The search button beside the first input field.
-    auto *search = new QToolButton(ui.PanelInput);
+    auto *search = m_searchButton = new QToolButton(ui.PanelInput);
     search->setObjectName(QStringLiteral("RightButton"));
     search->setText(QStringLiteral("\u2192"));
     search->setAutoRaise(true);

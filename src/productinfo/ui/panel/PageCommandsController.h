@@ -4,7 +4,9 @@
 
 class ProductInfoPanel;
 class QMainWindow;
+class QLabel;
 class QMenu;
+class QToolButton;
 class SettingsStore;
 
 namespace Ui {
@@ -22,6 +24,12 @@ public:
     PageCommandsController(QMainWindow &window, Ui::MainForm &ui, ProductInfoPanel &panel,
                            const SettingsStore *store);
 
+    // The dealer's picture and the maker's logo in the logo tool bar; the search button beside the
+    // first input field.
+    QLabel *dealerPicture() const { return m_dealerPicture; }
+    QToolButton *logo() const { return m_logo; }
+    QToolButton *searchButton() const { return m_searchButton; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -31,4 +39,7 @@ private:
 
     QMainWindow &m_window;
     ProductInfoPanel &m_panel;
+    QLabel *m_dealerPicture = nullptr;
+    QToolButton *m_logo = nullptr;
+    QToolButton *m_searchButton = nullptr;
 };

@@ -293,8 +293,8 @@ void ProductInfoPanel::build(QWidget *host)
     addButton(addGroup(bar, "ToolBar10"), "BtnCopyAll", nullptr);
     addButton(addGroup(bar, "ToolBar03"), "ButtonAdd2Schemlin", nullptr)->hide();
     QWidget *order = addGroup(bar, "ToolBar02");
-    connect(addButton(order, "BtnAdd2Basket", nullptr), &QToolButton::clicked, this,
-            &ProductInfoPanel::BtnAdd2BasketClick);
+    m_basket = addButton(order, "BtnAdd2Basket", nullptr);
+    connect(m_basket, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
     // The multi-selection bar's twin writes the basket page of the selected rows.
     if (auto *multi = control<QToolButton>(QStringLiteral("BtnAdd2BasketMulti")))
         connect(multi, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);

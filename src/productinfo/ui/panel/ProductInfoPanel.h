@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -63,6 +64,8 @@ public:
     // The panel's own widget and its stroke row (Panel_XLength).
     QWidget *widget() const { return m_panel; }
     QWidget *strokePanel() const { return m_strokePanel; }
+    // The online-basket button of the shown product.
+    QToolButton *basketButton() const { return m_basket; }
     // The groups of the product's buttons, which take the tool bars' captions switch.
     const QList<QWidget *> &buttonGroups() const { return m_buttonGroups; }
     QStringList selectedPartNumbers() const { return m_selection.selectedPartNumbers(); }
@@ -178,6 +181,7 @@ private:
     QPointer<QWidget> m_single;
     QList<QWidget *> m_buttonGroups;
     QPointer<QWidget> m_strokePanel;
+    QPointer<QToolButton> m_basket;
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;
