@@ -25,6 +25,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
 #include "ui_MainForm.h"
+#include "ui_Settings.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -50,21 +51,12 @@ void FitDropDownWidth(QComboBox *box)
         box->view()->setMinimumWidth(widest + 5 + 55);
 }
 
-bool isChecked(QObject *window, const char *name, bool fallback)
-{
-    if (window) {
-        if (auto *b = window->findChild<QAbstractButton *>(QLatin1StringView(name)))
-            return b->isChecked();
-    }
-    return fallback;
-}
-
 TextOptions textOptions(const AppContext &c, TSettings *settings)
 {
     TextOptions options;
     options.staffMode = c.Ulvex_Visible;
-    options.onlineShopLink = isChecked(settings, "RB_OLS", true);
-    options.buttonsWithText = isChecked(settings, "CheckBoxButtonsWithText", false);
+    options.onlineShopLink = settings ? settings->ui->RB_OLS->isChecked() : true;
+    options.buttonsWithText = settings ? settings->ui->CheckBoxButtonsWithText->isChecked() : false;
     options.partNumberCounts = c.Language->partNumberListSizes();
     options.additionalInformationNames = c.Language->additionalInformationNames();
     options.additionalSearchDescription = c.AdditionalSearchDescription;
