@@ -460,7 +460,8 @@ void TMainForm::buildControllers()
                                   *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
-    m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
+    m_safety = new SettingsSafety(*this, *m_prompts, *store, *c.credentials, c.PartsList->lists,
+                                  c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     new AlternativesController(*this, *productInfo, *copy);
     new ProductListMenuController(*this, *catalogueView);
