@@ -532,7 +532,7 @@ void TMainForm::buildControllers()
     m_quickStartValues =
         std::make_unique<ShownQuickStartValues>(*productInfo, *ui->EditID1, *ui->EditID2, c.ExeDir);
     m_quickStart = new QuickStartController(statusBar(), Launcher::instance(), *m_quickStartValues,
-                                            *c.options, this);
+                                            *c.options, *m_prompts, this);
     m_quickStart->apply(c.additionalSettings);
     connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
     // From the left: the language, the quick-start buttons, the country, the customer numbers;
