@@ -12,7 +12,8 @@
 // QObject::findChild finds them, without a walk over the whole window for every name: the detail
 // panel writes some seventy named controls after every key, and each walk reads the names of the
 // window's fifteen hundred objects. What a walk found is kept while the window holds the same
-// controls under the same names; refresh() checks that with a walk that reads no names.
+// controls under the same names; refresh() checks that with a walk that reads no names. The
+// panel's state and the language texts name their controls, hence the look-up by name here.
 class ControlsByName : public QObject {
 public:
     explicit ControlsByName(const QObject &root) : m_root(root) {}
