@@ -11,6 +11,7 @@
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/browser/BrowserPicture.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "partslist/PartsListState.h"
@@ -97,6 +98,9 @@ void LanguageController::addTextHolders()
     localFile->setObjectName(QStringLiteral("LnkLabelLocalFile"));
     localFile->setTextFormat(Qt::PlainText);
     localFile->hide();
+    connect(localFile, &TLnkLabel::openFailed, this, [this](const QString &message) {
+        m_form.prompts().warning(QStringLiteral("Error"), message);
+    });
 }
 
 void LanguageController::LoadLanguageTable()

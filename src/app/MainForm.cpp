@@ -36,6 +36,7 @@
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/HotTrack.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/PlainTextLabels.h"
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
@@ -257,6 +258,11 @@ void TMainForm::FormCreate()
     w.Settings = new TSettings(this);
     w.Settings->LabelUserID->setText(numbers.userIdText);
     w.NewVersiondialog = new TNewVersiondialog(this);
+    for (TLnkLabel *link :
+         {w.NewVersiondialog->Label_Sharepoint, w.NewVersiondialog->Label_my_File_Location})
+        connect(link, &TLnkLabel::openFailed, this, [this](const QString &message) {
+            m_prompts->warning(QStringLiteral("Error"), message);
+        });
     w.ExportFormMulit = new TExportFormMulit(this);
     w.DrillTempForm = new TDrillTempForm(this);
     w.Add2AdditionalSearchKeyForm = new TAdd2AdditionalSearchKeyForm(this);
@@ -523,6 +529,8 @@ void TMainForm::buildControllers()
     });
     history = new HistoryController(*this, *ui, *catalogueView, store, *this, search->input());
     m_shell->applyCompanionVisibility();
+    connect(this, &TMainForm::functionKeyPressed, m_shell, &ShellController::ActionOnFunctionKey);
+    connect(this, &TMainForm::returnActionRequested, m_shell, &ShellController::RunActionOnReturn);
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
     connect(m_language, &LanguageController::languageSwitched, m_shell,
@@ -879,15 +887,11 @@ void TMainForm::SaveFormStatus()
 void TMainForm::ActionOnFunctionKey(int n)
 {
     Q_EMIT functionKeyPressed(n);
-    if (m_firstActivationDone && m_startupError.isEmpty())
-        m_shell->ActionOnFunctionKey(n);
 }
 
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
-    if (m_firstActivationDone && m_startupError.isEmpty())
-        m_shell->RunActionOnReturn();
 }
 
 void TMainForm::ShowProductInformation(bool keepCustNo)

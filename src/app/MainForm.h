@@ -104,6 +104,7 @@ public:
     // The maker's logo and, when the program folder has one, the customer's.
     QList<QWidget *> logos() const;
     DetailAreaSurroundings *pictureSurroundings() const { return m_pictureSurroundings.get(); }
+    // The window's function keys and Return: the shell runs what they are set to.
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
 

@@ -432,11 +432,16 @@ void ShellController::FirstActivation()
 
 void ShellController::ActionOnFunctionKey(int key)
 {
+    // Not before a start that ran to its end has made the menus and read the choices.
+    if (!m_activated)
+        return;
     m_keys->ActionOnFunctionKey(key);
 }
 
 void ShellController::RunActionOnReturn()
 {
+    if (!m_activated)
+        return;
     m_return->RunActionOnReturn();
 }
 

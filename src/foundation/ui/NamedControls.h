@@ -8,8 +8,8 @@ class QObject;
 // Controls reached by object name: visibility rules, captions and hints name their controls
 // rather than hold them. This (with ControlsByName and the interface-text rules) is the one place
 // that finds controls by name, because the stored settings and the language texts address them by
-// these names; every other hand-over between groups is typed. A name that reaches nothing is a rule without its control, so every miss
-// is noted; a check of the composed windows reads the notes.
+// these names; every other hand-over between groups is typed. A name that reaches nothing is a rule
+// without its control, so every miss is noted; a check of the composed windows reads the notes.
 namespace NamedControls {
 
 // Shows or hides every widget and menu entry of that name below root; false when there is none.
