@@ -25,7 +25,6 @@
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
-#include "ui_MainForm.h"
 #include "ui_Settings.h"
 
 #include <QAbstractButton>

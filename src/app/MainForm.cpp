@@ -536,7 +536,8 @@ void TMainForm::buildControllers()
     connect(m_language, &LanguageController::languageSwitched, m_shell,
             &ShellController::languageChanged);
     windows().Settings->showValues(*c.options, *c.credentials);
-    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList, *m_shell);
+    m_settings = new SettingsController(*this, *ui->ToolBarMain, *c.options, *c.credentials,
+                                        *m_partsList, *m_shell);
     m_quickStartValues =
         std::make_unique<ShownQuickStartValues>(*productInfo, *ui->EditID1, *ui->EditID2, c.ExeDir);
     m_quickStart = new QuickStartController(statusBar(), Launcher::instance(), *m_quickStartValues,

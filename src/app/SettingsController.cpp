@@ -18,7 +18,6 @@
 #include "shell/StoredCredentials.h"
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/ShellWindows.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,7 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-SettingsController::SettingsController(TMainForm &form, Options &options,
+SettingsController::SettingsController(TMainForm &form, QToolBar &toolBar, Options &options,
                                        StoredCredentials &credentials,
                                        PartsListController &partsLists, ShellController &shell)
     : QObject(&form), m_form(form), m_options(options), m_credentials(credentials),
@@ -36,7 +35,7 @@ SettingsController::SettingsController(TMainForm &form, Options &options,
     BtnSettings = new QToolButton(&form);
     BtnSettings->setObjectName(QStringLiteral("BtnSettings"));
     BtnSettings->setIcon(form.style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    form.ui->ToolBarMain->addWidget(BtnSettings);
+    toolBar.addWidget(BtnSettings);
     connect(BtnSettings, &QToolButton::clicked, this, &SettingsController::SettingsClick);
 
     // Entries for the maker's staff only.
