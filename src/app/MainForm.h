@@ -52,8 +52,8 @@ namespace Ui {
 class MainForm;
 }
 
-// The main window. It owns the program's run-time state (AppContext), builds the feature
-// controllers of the subsystems' ui/ folders and forwards the window's events to them; the
+// The main window. It owns the program's run-time state (AppContext) and builds the feature
+// controllers of the subsystems' ui/ folders, handing each the typed parts it needs; the
 // behaviour of each group lives in its controller.
 class TMainForm : public QMainWindow, public ProductDisplay, public ShownProductSource {
     Q_OBJECT
@@ -161,7 +161,8 @@ private:
     DocumentsController *m_documents = nullptr;
     ClipboardMonitorController *m_clipboard = nullptr;
     CopyAllController *m_copyAll = nullptr;
-    // app: the bottom bar and the dealer's enciphering commands.
+    // app: the bottom bar, the groups the dealer edition and the language reach, and the adapters
+    // that join groups.
     BottomBar *m_bottomBar = nullptr;
     EncipherCommands *m_encipher = nullptr;
     PageCommandsController *m_pageCommands = nullptr;
