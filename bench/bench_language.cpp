@@ -1,6 +1,7 @@
 // Switching the interface language: the state and texts of a block, the rule-driven texts of
 // every window, and the real main window's switch.
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueTranslation.h"
@@ -70,7 +71,7 @@ void BM_MainWindowLanguageChange(benchmark::State &state)
     int block = 0;
     for (auto _ : state) {
         form.LanguageCB->setCurrentIndex(block);
-        form.LanguageCB_Change();
+        form.language()->LanguageCB_Change();
         block = block == 4 ? 10 : 4;
     }
     form.close();

@@ -1,8 +1,8 @@
 #include "DealerEditionSetup.h"
 
-#include "MainForm.h"
 #include "ProgramWindows.h"
 #include "catalogue/ui/EncipherCommands.h"
+#include "foundation/ui/NamedControls.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
@@ -15,18 +15,20 @@
 #include <QPixmap>
 #include <QToolBar>
 
-void applyDealerEdition(TMainForm &form, const DealerEdition &dealer)
+void applyDealerEdition(const DealerEditionControls &controls, const DealerEdition &dealer)
 {
     if (!dealer.isDealer())
         return;
-    if (auto *label = form.findChild<TLnkLabel *>(QStringLiteral("Label_Dealer"))) {
+    TLnkLabel *label =
+        controls.panel ? controls.panel->linkLabel(QStringLiteral("Label_Dealer")) : nullptr;
+    if (label) {
         label->setText(u' ' + dealer.name);
         label->setToolTip(dealer.linkTemplate);
     }
-    if (form.productInfo)
-        form.productInfo->dealerTemplate = dealer.linkTemplate;
+    if (controls.panel)
+        controls.panel->dealerTemplate = dealer.linkTemplate;
     // The picture sits in the logo tool bar, shown through its tool-bar item.
-    if (auto *picture = form.findChild<QLabel *>(QStringLiteral("ImageDealer"))) {
+    if (QLabel *picture = controls.picture) {
         picture->setPixmap(QPixmap::fromImage(dealer.picture));
         picture->setToolTip(dealer.secondLink);
         if (auto *bar = qobject_cast<QToolBar *>(picture->parentWidget()))
@@ -35,21 +37,17 @@ void applyDealerEdition(TMainForm &form, const DealerEdition &dealer)
                     item->setVisible(true);
         picture->show();
     }
-    // The dealer sells; the maker's basket is not offered.
+    // The dealer sells; the maker's basket is not offered (the rule the language applies too).
     for (const char *name : {"BtnAdd2Basket", "BtnAdd2BasketMulti"})
-        if (auto *button = form.findChild<QWidget *>(QString::fromLatin1(name)))
-            button->hide();
+        NamedControls::setVisible(&controls.window, name, false);
     if (TExportFormMulit *multi = windows().ExportFormMulit)
         multi->ui().CB_Add2Basket->hide();
     if (TNewVersiondialog *d = windows().NewVersiondialog) {
         d->Label_Sharepoint->setText(dealer.downloadPage);
         d->SuPLink = dealer.downloadPage;
     }
-    if (auto *encode = form.findChild<QAction *>(QStringLiteral("MenuEncodeTXT"))) {
-        const auto *label = form.findChild<QLabel *>(QStringLiteral("Label_Dealer"));
+    if (QAction *encode = controls.encipher.MenuEncodeTXT)
         encode->setText(QStringLiteral("Encrypt TXT file for customers of") +
                         (label ? label->text() : u' ' + dealer.name));
-    }
-    if (auto *commands = form.findChild<EncipherCommands *>(QStringLiteral("EncipherCommands")))
-        commands->setDealerKey(dealer.key);
+    controls.encipher.setDealerKey(dealer.key);
 }

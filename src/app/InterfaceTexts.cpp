@@ -637,7 +637,8 @@ QObject *InterfaceTextWriter::find(const TextTarget &t) const
         return window;
     auto objects = m_objects.find(t.window);
     if (objects == m_objects.end()) {
-        // One walk per window and apply instead of one per rule.
+        // The language texts name their controls. One walk per window and apply instead of one
+        // per rule.
         QHash<QString, QObject *> byName;
         const QList<QObject *> all = window->findChildren<QObject *>();
         for (QObject *o : all) {

@@ -11,19 +11,22 @@
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/browser/BrowserPicture.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListController.h"
 #include "partslist/ui/export/PartsListExports.h"
 #include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/panel/PageCommandsController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/ShellWindows.h"
-#include "ui_MainForm.h"
+#include "ui_Settings.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -49,21 +52,12 @@ void FitDropDownWidth(QComboBox *box)
         box->view()->setMinimumWidth(widest + 5 + 55);
 }
 
-bool isChecked(QObject *window, const char *name, bool fallback)
-{
-    if (window) {
-        if (auto *b = window->findChild<QAbstractButton *>(QLatin1StringView(name)))
-            return b->isChecked();
-    }
-    return fallback;
-}
-
 TextOptions textOptions(const AppContext &c, TSettings *settings)
 {
     TextOptions options;
     options.staffMode = c.Ulvex_Visible;
-    options.onlineShopLink = isChecked(settings, "RB_OLS", true);
-    options.buttonsWithText = isChecked(settings, "CheckBoxButtonsWithText", false);
+    options.onlineShopLink = settings ? settings->ui->RB_OLS->isChecked() : true;
+    options.buttonsWithText = settings ? settings->ui->CheckBoxButtonsWithText->isChecked() : false;
     options.partNumberCounts = c.Language->partNumberListSizes();
     options.additionalInformationNames = c.Language->additionalInformationNames();
     options.additionalSearchDescription = c.AdditionalSearchDescription;
@@ -104,6 +98,9 @@ void LanguageController::addTextHolders()
     localFile->setObjectName(QStringLiteral("LnkLabelLocalFile"));
     localFile->setTextFormat(Qt::PlainText);
     localFile->hide();
+    connect(localFile, &TLnkLabel::openFailed, this, [this](const QString &message) {
+        m_form.prompts().warning(QStringLiteral("Error"), message);
+    });
 }
 
 void LanguageController::LoadLanguageTable()
@@ -151,7 +148,7 @@ void LanguageController::LanguageCB_Change()
     m_search.applyLanguage(state);
 
     NamedControls::setVisible(form, "BtnDeliveryDate", state.LangxQartoGuest != u"-");
-    if (auto *logo = m_form.findChild<QWidget *>(QStringLiteral("LOGO")))
+    for (QWidget *logo : m_form.logos())
         logo->setToolTip(state.URL_Jump);
 
     ApplyMainWindowTexts();
@@ -160,7 +157,7 @@ void LanguageController::LanguageCB_Change()
     NamedControls::setVisible(form, "RET_QXR41", c.Ulvex_Visible);
 
     // The search button beside the first input field shows the chosen browser.
-    showBrowserPicture(m_form, c.options->browser());
+    showBrowserPicture(&m_form.pageCommands()->searchButton(), c.options->browser());
 
     // Qt mirrors the layouts: the input panel, the quantity and the product's button groups
     // move right, the logo toolbar left.
@@ -172,11 +169,13 @@ void LanguageController::LanguageCB_Change()
 
     m_form.catalogueView->ShowProductInformation(false);
     if (!c.FCreate) {
-        m_form.UpdateNoOfItemsInPartsList();
+        if (PartsListController *lists = m_form.partsList())
+            lists->UpdateNoOfItemsInPartsList();
         GetPartListWindowTranslation();
         if (QWidget *list = w.PartListForm; list && list->isVisible())
             list->setLayoutDirection(m_form.layoutDirection());
     }
+    Q_EMIT languageSwitched();
 }
 
 // Writes one rule table in the current language; every window of the program that exists is

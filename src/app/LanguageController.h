@@ -28,6 +28,10 @@ public:
     void ApplyMainWindowTexts();
     void GetPartListWindowTranslation();
 
+Q_SIGNALS:
+    // After every switch, the start-up language's included.
+    void languageSwitched();
+
 private:
     void addTextHolders();
     void LoadLanguageTable();

@@ -1,6 +1,8 @@
 #include "MainForm.h"
 
 #include "AppContext.h"
+#include "BottomBar.h"
+#include "CompositionAdapters.h"
 #include "DealerEditionSetup.h"
 #include "KeyboardFilter.h"
 #include "LanguageController.h"
@@ -37,6 +39,7 @@
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/HotTrack.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "foundation/ui/controls/PlainTextLabels.h"
 #include "partslist/PartsListDocking.h"
@@ -224,6 +227,11 @@ void TMainForm::FormCreate()
     w.Settings = new TSettings(this);
     w.Settings->LabelUserID->setText(numbers.userIdText);
     w.NewVersiondialog = new TNewVersiondialog(this);
+    for (TLnkLabel *link :
+         {w.NewVersiondialog->Label_Sharepoint, w.NewVersiondialog->Label_my_File_Location})
+        connect(link, &TLnkLabel::openFailed, this, [this](const QString &message) {
+            m_prompts->warning(QStringLiteral("Error"), message);
+        });
     w.ExportFormMulit = new TExportFormMulit(this);
     w.DrillTempForm = new TDrillTempForm(this);
     w.Add2AdditionalSearchKeyForm = new TAdd2AdditionalSearchKeyForm(this);
@@ -273,7 +281,7 @@ void TMainForm::FormCreate()
     // texts in every control.
     m_productInfo->SetIsZep();
     RestoreGeometry();
-    LanguageCB_Change();
+    m_language->LanguageCB_Change();
     // The first activation's files are made ready while the window shows. Begun earlier, the
     // threads would slow the window's own building.
     prepareFirstActivation(c.Language->state());
@@ -416,7 +424,7 @@ void TMainForm::buildControllers()
          *listPanel.filterControls().legend, c.Language});
     productInfo->attachCustomerKeyBox(*searchKeys->CustNoCB);
     addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
-    auto *encipher = new EncipherCommands(*this, prompts());
+    auto *encipher = m_encipher = new EncipherCommands(*this, prompts());
 
     searchBar.shareRoomWithStroke(productInfo->strokeRow());
     auto *search = m_search = new SearchInputController(
@@ -430,8 +438,8 @@ void TMainForm::buildControllers()
         new ClipboardMonitorController(*this, *ui->ToolBarMain, searchBar, *listPanel.ProductList(),
                                        c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
-    auto *pages = new PageCommandsController(*this, *ui->PanelInput, *productInfo,
-                                             *encipher->PopupMenuEncrypt, store);
+    auto *pages = m_pageCommands = new PageCommandsController(*this, *ui->PanelInput, *productInfo,
+                                                              *encipher->PopupMenuEncrypt, store);
     // The product's services read and fill the search bar's codes.
     const IdCodeFields idCodes{*searchBar.EditID1(), *searchBar.EditID2(), *searchBar.Edit_X()};
     // The copies rebuild the data-sheet link with the configuration check's state.
@@ -468,10 +476,16 @@ void TMainForm::buildControllers()
                                 *c.options, m_laterWindows,
                                 {*store, c.APP_Pfad, search->service(), *c.Language, c,
                                  *configurator, *m_exportOptions, prompts()});
-    m_shell = new ShellController(*this, *ui, *clipboard);
+    m_shell = new ShellController(*this,
+                                  {*ui->ToolBarMain, *ui->SplitterTop, *ui->SplitterMain,
+                                   *listPanel.ProductList(), *ui->ProductTree, *ui->PanelDetail,
+                                   productInfo->widget(), productInfo->buttonGroups(),
+                                   &pages->dealerPicture()},
+                                  *clipboard);
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
-    m_safety = new SettingsSafety(*this, *store, *c.credentials, c.PartsList->lists, c.APP_Pfad);
+    m_safety = new SettingsSafety(*this, *m_prompts, *store, *c.credentials, c.PartsList->lists,
+                                  c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     auto *alternatives = new AlternativesController(*this, *productInfo, *copy, *copyAll);
     new ProductListMenuController(*this, *catalogueView, *productInfo, pages->dealerPicture());
@@ -496,17 +510,23 @@ void TMainForm::buildControllers()
     auto *listPreview = new ListPreviewController(*this, *centralWidget(), *listPanel.ProductList(),
                                                   *catalogueView, *m_productInfo, *ui->ToolBarMain);
     connect(catalogueView, &CatalogueView::rowChosen, listPreview->PanelDetails, &QWidget::hide);
+    m_pictureSurroundings = std::make_unique<DetailAreaSurroundings>(
+        *searchKeys,
+        DetailAreaSurroundings::DetailArea{*ui->PanelSubTop, *searchBar.EditID2(),
+                                           c.TopPanelExpanded},
+        *features, *m_shell);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);
     auto *delivery = m_deliveryDates =
         new DeliveryDateController(*this, *productInfo, idCodes, search->service(), store, c);
     delivery->connectClipboardActions(*clipboard);
+    m_exportRows = std::make_unique<ExportRowSources>(*m_productInfo, *features, *delivery);
     auto *partsListExports = m_partsListExports = new PartsListExports(
         *this, *c.PartsList, *catalogueView, *productInfo, *schemlin, *engineering,
         {search->service(), *c.webClient, m_shell->companions(), *m_productInfo, *cad,
          m_laterWindows, copy->commands()},
-        *this, *m_partsList, *m_exportOptions,
+        *m_exportRows, *m_partsList, *m_exportOptions,
         {*listPanel.ProductList(), *m_shell->layout()->TrackBarZoom, *delivery->CBCustNo(),
          *delivery->EditCountry()},
         *c.Language, c.FolderLocation, prompts());
@@ -525,6 +545,7 @@ void TMainForm::buildControllers()
         *this, *productInfo, idCodes, search->service(), c, *c.windowActivation, prompts());
     connect(m_productInfo, &ProductInfoController::showingProduct, documents,
             &DocumentsController::productChanged);
+    m_exportRows->setDocuments(*documents);
     browse = new BrowseController(*this, listPanel, *ui->ProductTree, *catalogueView, c.Language,
                                   *c.options);
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
@@ -547,15 +568,26 @@ void TMainForm::buildControllers()
     connect(catalogueView, &CatalogueView::productChosen, browse,
             &BrowseController::ShowVisibleNodeCount);
     m_shell->applyCompanionVisibility();
+    connect(this, &TMainForm::functionKeyPressed, m_shell, &ShellController::ActionOnFunctionKey);
+    connect(this, &TMainForm::returnActionRequested, m_shell, &ShellController::RunActionOnReturn);
     m_language = new LanguageController(*this, *search, *partsListExports);
     LanguageCB = m_language->LanguageCB;
+    connect(m_language, &LanguageController::languageSwitched, m_shell,
+            &ShellController::languageChanged);
     windows().Settings->showValues(*c.options, *c.credentials);
-    m_settings = new SettingsController(*this, *c.options, *c.credentials, *m_partsList, *m_shell);
-    m_quickStart =
-        new QuickStartController(statusBar(), Launcher::instance(), *this, *c.options, this);
+    m_settings = new SettingsController(*this, *ui->ToolBarMain, *c.options, *c.credentials,
+                                        *m_partsList, *m_shell);
+    m_quickStartValues = std::make_unique<ShownQuickStartValues>(*productInfo, *searchBar.EditID1(),
+                                                                 *searchBar.EditID2(), c.ExeDir);
+    m_quickStart = new QuickStartController(statusBar(), Launcher::instance(), *m_quickStartValues,
+                                            *c.options, *m_prompts, this);
     m_quickStart->apply(c.additionalSettings);
     connect(m_quickStart, &QuickStartController::closeRequested, this, &QWidget::close);
-    arrangeBottomBar();
+    // From the left: the language, the quick-start buttons, the country, the customer numbers;
+    // the zoom keeps the right end.
+    m_bottomBar = &BottomBar::build(
+        *statusBar(), {*LanguageCB, m_quickStart->buttons(), *m_deliveryDates->EditCountry(),
+                       *m_deliveryDates->CBCustNo(), *m_shell->layout()->PanelZoomMain});
     // The function keys and Return run what each group registered for its codes.
     ActionRegistry &actions = m_shell->actions();
     m_shell->registerActions();
@@ -573,21 +605,14 @@ void TMainForm::buildControllers()
     applyStaffMode(*this, c.Ulvex_Visible);
 }
 
-void TMainForm::arrangeBottomBar()
+QList<QWidget *> TMainForm::logos() const
 {
-    // From the left: the language, the quick-start buttons, the country, the customer numbers; the
-    // zoom keeps the right end. The groups make their controls; they are added here once, in this
-    // order. Taking a widget out of the bar and putting it back hides it and, in Qt's bar, others
-    // too (the zoom and all quick-start buttons but the first went that way).
-    QList<QWidget *> order{LanguageCB};
-    for (int n = 1; n <= 20; ++n)
-        order << m_quickStart->button(n);
-    for (const char *name : {"EditCountry", "CBCustNo"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            order << w;
-    QStatusBar *bar = statusBar();
-    for (QWidget *w : order)
-        bar->addWidget(w); // a widget hidden on purpose stays hidden
+    QList<QWidget *> list;
+    if (m_customerLogo)
+        list << m_customerLogo;
+    if (m_pageCommands)
+        list << &m_pageCommands->logo();
+    return list;
 }
 
 void TMainForm::RestoreGeometry()
@@ -640,7 +665,7 @@ void TMainForm::FirstActivation()
     folders.FolderLocation = c.FolderLocation;
     folders.ExeDir = c.ExeDir;
     folders.APP_Pfad = c.APP_Pfad;
-    m_productInfo->setupPictures(c.webClient, folders, *this);
+    m_productInfo->setupPictures(c.webClient, folders, *m_pictureSurroundings);
     m_topFeatures->attachPictures(m_productInfo->pictures());
     // The release's document packs beside the program; the documents pack names the products'
     // documents.
@@ -654,7 +679,8 @@ void TMainForm::FirstActivation()
             reportPackError(this, packs.CAT_Filename, names.error);
     }
     // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
-    applyDealerEdition(*this, c.dealer);
+    applyDealerEdition({*this, productInfo, &m_pageCommands->dealerPicture(), *m_encipher},
+                       c.dealer);
     const AddOn::LoadOptions addOn = addOnLoadOptions();
     addOnFiles->apply(m_preparation->addOnData(addOn), addOn.folder);
     c.options->setLimitedList(addOnFiles->data()->partNumbers.has_value());
@@ -685,6 +711,7 @@ void TMainForm::FirstActivation()
     // The customer's logo at the end of the tool bar, when the program folder has one.
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
         auto *button = new QToolButton(ui->ToolBarMain);
+        m_customerLogo = button;
         button->setObjectName(QStringLiteral("LOGO"));
         button->setIcon(QIcon(QPixmap::fromImage(logo)));
         button->setIconSize(logo.size().scaled(QSize(160, 32), Qt::KeepAspectRatio));
@@ -900,116 +927,11 @@ void TMainForm::SaveFormStatus()
 void TMainForm::ActionOnFunctionKey(int n)
 {
     Q_EMIT functionKeyPressed(n);
-    if (m_firstActivationDone && m_startupError.isEmpty())
-        m_shell->ActionOnFunctionKey(n);
 }
 
 void TMainForm::RunActionOnReturn()
 {
     Q_EMIT returnActionRequested();
-    if (m_firstActivationDone && m_startupError.isEmpty())
-        m_shell->RunActionOnReturn();
-}
-
-QuickStartCommand::Values TMainForm::quickStartValues() const
-{
-    return {productInfo->partNo(), productInfo->typeCode(), ui->PanelInput->EditID1()->text(),
-            ui->PanelInput->EditID2()->text(), m_ctx->ExeDir};
-}
-
-void TMainForm::UpdateNoOfItemsInPartsList()
-{
-    if (m_partsList)
-        m_partsList->UpdateNoOfItemsInPartsList();
-}
-
-void TMainForm::LoadPartsListStatus()
-{
-    if (m_partsList)
-        m_partsList->LoadPartsListStatus();
-}
-
-void TMainForm::AddSelectedToPartsList(int listNo)
-{
-    if (m_partsList)
-        m_partsList->AddSelectedToPartsList(listNo);
-}
-
-void TMainForm::AlignPartListWindow()
-{
-    if (m_partsList)
-        m_partsList->AlignPartListWindow();
-}
-
-void TMainForm::LanguageCB_Change()
-{
-    if (!m_language)
-        return;
-    m_language->LanguageCB_Change();
-    if (!m_ctx->FCreate && m_shell)
-        m_shell->languageChanged();
-}
-
-QString TMainForm::customerPictureFile(PictureKind kind, const TListData &row) const
-{
-    if (row.BTN_ != u"F" || !m_searchKeys || !m_searchKeys->shown())
-        return {};
-    if (kind == PictureKind::HiResPhoto)
-        return QString(row.PIC_);
-    const AddOn::TAddSearchKey *key = m_searchKeys->pictureKey();
-    if (!key)
-        return {};
-    if (kind == PictureKind::Photo)
-        return key->PicFileName;
-    return kind == PictureKind::Symbol ? key->SymFileName : QString();
-}
-
-PictureLoader *TMainForm::pictures()
-{
-    PicturePanels *panels = m_productInfo->pictures();
-    return panels ? panels->loader() : nullptr;
-}
-
-QImage TMainForm::qrCode(const QString &text)
-{
-    return QREncode::image(text);
-}
-
-TopFeatureSource &TMainForm::topFeatures()
-{
-    return m_topFeatures->source();
-}
-
-void TMainForm::askDeliveryDate(const DeliveryDateQuery &q,
-                                std::function<void(const QString &)> done)
-{
-    m_deliveryDates->ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
-}
-
-void TMainForm::refillQuickDataSheet(const TListData &row)
-{
-    m_topFeatures->PrepareQuickDataSheet(row.PARTNO_);
-}
-
-void TMainForm::restartProgram()
-{
-    m_shell->restart(QCoreApplication::applicationFilePath());
-}
-
-LocalPacks TMainForm::documentPacks()
-{
-    // A creation that stopped short may not have reached the documents.
-    return m_documents ? m_documents->packs() : LocalPacks{};
-}
-
-bool TMainForm::detailAreaEnlarged() const
-{
-    // Taller than the splitter lets it shrink to, and by the second input field's height when
-    // that field is shown.
-    int needed = ui->PanelSubTop->minimumHeight();
-    if (m_ctx->TopPanelExpanded)
-        needed += ui->PanelInput->EditID2()->height();
-    return ui->PanelSubTop->height() > needed;
 }
 
 SearchBar &TMainForm::searchBar() const

@@ -2,9 +2,6 @@
 
 #include "app/ProgramWindows.h"
 #include "catalogue/SearchHistory.h"
-#include "partslist/ListRowSources.h"
-#include "productinfo/PictureSurroundings.h"
-#include "shell/ui/QuickStartController.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -16,6 +13,13 @@ struct AppContext;
 class AccessoryController;
 class BrowseController;
 class AddOnController;
+class BottomBar;
+class PageCommandsController;
+class DetailAreaSurroundings;
+class ExportRowSources;
+class QuickStartController;
+class ShownQuickStartValues;
+class EncipherCommands;
 class CatalogueView;
 class HistoryController;
 class ProductListLayout;
@@ -56,13 +60,10 @@ namespace Ui {
 class MainForm;
 }
 
-// The main window. It owns the program's run-time state (AppContext), builds the feature
-// controllers of the subsystems' ui/ folders and forwards the window's events to them; the
+// The main window. It owns the program's run-time state (AppContext) and builds the feature
+// controllers of the subsystems' ui/ folders, handing each the typed parts it needs; the
 // behaviour of each group lives in its controller.
-class TMainForm : public QMainWindow,
-                  public ShownValues,
-                  public PictureSurroundings,
-                  public ListRowSources {
+class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Runs the whole creation sequence; check startupError() afterwards.
@@ -119,29 +120,17 @@ public:
     TopFeaturesController *topFeaturesController() const { return m_topFeatures; }
     // Parts lists: the exports of the parts-list window.
     PartsListExports &partsListExports() { return *m_partsListExports; }
+    // app: the composition's parts, typed, for the groups and tests that reach them.
+    BottomBar *bottomBar() const { return m_bottomBar; }
+    PartsListController *partsList() const { return m_partsList; }
+    LanguageController *language() const { return m_language; }
+    PageCommandsController *pageCommands() const { return m_pageCommands; }
+    // The maker's logo and, when the program folder has one, the customer's.
+    QList<QWidget *> logos() const;
+    DetailAreaSurroundings *pictureSurroundings() const { return m_pictureSurroundings.get(); }
+    // The window's function keys and Return: the shell runs what they are set to.
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
-
-    // The values the quick-start buttons fill in.
-    QuickStartCommand::Values quickStartValues() const override;
-    // The chosen customer key's pictures and the size of the detail area, for the pictures.
-    QString customerPictureFile(PictureKind kind, const TListData &row) const override;
-    bool detailAreaEnlarged() const override;
-    void refillQuickDataSheet(const TListData &row) override;
-    void restartProgram() override;
-    // The rows of the parts-list exports: the pictures, QR codes, quick data and delivery dates
-    // of the main window's controllers.
-    PictureLoader *pictures() override;
-    QImage qrCode(const QString &text) override;
-    TopFeatureSource &topFeatures() override;
-    void askDeliveryDate(const DeliveryDateQuery &query,
-                         std::function<void(const QString &)> done) override;
-    LocalPacks documentPacks() override;
-    void UpdateNoOfItemsInPartsList();
-    void LoadPartsListStatus();
-    void AddSelectedToPartsList(int listNo);
-    void AlignPartListWindow();
-    void LanguageCB_Change();
 
 Q_SIGNALS:
     void functionKeyPressed(int n);
@@ -173,7 +162,6 @@ private:
     // From the end of the creation until the first activation has taken it.
     std::unique_ptr<StartupPreparation> m_preparation;
     void showStartupError();
-    void arrangeBottomBar();
     QString m_startupError;
     bool m_firstActivationDone = false;
     bool m_closed = false;
@@ -207,4 +195,13 @@ public:
     CopyController *copyController() const { return m_copy; }
     CopyAllController *copyAllController() const { return m_copyAll; }
     ProductInfoController *productInfoController() const { return m_productInfo; }
+    // app: the bottom bar, the groups the dealer edition and the language reach, and the adapters
+    // that join groups.
+    BottomBar *m_bottomBar = nullptr;
+    EncipherCommands *m_encipher = nullptr;
+    PageCommandsController *m_pageCommands = nullptr;
+    QWidget *m_customerLogo = nullptr;
+    std::unique_ptr<ShownQuickStartValues> m_quickStartValues;
+    std::unique_ptr<DetailAreaSurroundings> m_pictureSurroundings;
+    std::unique_ptr<ExportRowSources> m_exportRows;
 };

@@ -1,6 +1,7 @@
 #include "SettingsController.h"
 
 #include "AppContext.h"
+#include "LanguageController.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "ShellController.h"
@@ -10,13 +11,13 @@
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
+#include "productinfo/ui/panel/PageCommandsController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 #include "shell/StoredCredentials.h"
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/ShellWindows.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-SettingsController::SettingsController(TMainForm &form, Options &options,
+SettingsController::SettingsController(TMainForm &form, QToolBar &toolBar, Options &options,
                                        StoredCredentials &credentials,
                                        PartsListController &partsLists, ShellController &shell)
     : QObject(&form), m_form(form), m_options(options), m_credentials(credentials),
@@ -34,7 +35,7 @@ SettingsController::SettingsController(TMainForm &form, Options &options,
     BtnSettings = new QToolButton(&form);
     BtnSettings->setObjectName(QStringLiteral("BtnSettings"));
     BtnSettings->setIcon(form.style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    form.ui->ToolBarMain->addWidget(BtnSettings);
+    toolBar.addWidget(BtnSettings);
     connect(BtnSettings, &QToolButton::clicked, this, &SettingsController::SettingsClick);
 
     // Entries for the maker's staff only.
@@ -80,7 +81,7 @@ void SettingsController::applyOptions()
     }
     NamedControls::setVisible(&m_form, QStringLiteral("ImageSAP"),
                               c.Ulvex_Visible && m_options.flag(u"ShowSAP"));
-    showBrowserPicture(m_form, m_options.browser());
+    showBrowserPicture(&m_form.pageCommands()->searchButton(), m_options.browser());
     // The inch-size cylinder filter follows the range at once, the others with the restart.
     if (m_options.range() != Options::Range::Limited)
         NamedControls::setVisible(&m_form, QStringLiteral("PFCylInch"),
@@ -88,9 +89,9 @@ void SettingsController::applyOptions()
 }
 
 namespace {
-void fitDialog(TSettings &dlg, const AppContext &c, QObject &form)
+void fitDialog(TSettings &dlg, const AppContext &c, const TMainForm &form)
 {
-    const auto *basket = form.findChild<QWidget *>(QStringLiteral("BtnAdd2Basket"));
+    const QWidget *basket = form.productInfo ? form.productInfo->basketButton() : nullptr;
     dlg.fitTo(c.Ulvex_Visible, c.IS_ZEP, basket && basket->isHidden());
     dlg.setUserDomain(QStringLiteral("D-") + QString::number(c.ShortUserDomainInt));
 }
@@ -125,7 +126,7 @@ void SettingsController::SettingsClick()
             c.PartsList->dock = PartsListDock(m);
     // The language step also renews the search's guest user and scheme and shows the product
     // again, so photo and symbol are loaded anew.
-    m_form.LanguageCB_Change();
+    m_form.language()->LanguageCB_Change();
     m_shell.CheckBoxButtonsWithTextClick(m_options.flag(u"ButtonsWithText"));
     m_partsLists.PreparePartsListWindow();
 }

@@ -7,6 +7,7 @@ class PartsListController;
 class QToolButton;
 class ShellController;
 class StoredCredentials;
+class QToolBar;
 class TMainForm;
 
 // The settings button `BtnSettings` and what follows the dialog: the dialog edits the options and
@@ -15,10 +16,11 @@ class TMainForm;
 class SettingsController : public QObject {
     Q_OBJECT
 public:
-    // partsLists: prepares the parts-list window after the dock mode was set; shell: shows or
-    // hides the tool buttons' captions.
-    SettingsController(TMainForm &form, Options &options, StoredCredentials &credentials,
-                       PartsListController &partsLists, ShellController &shell);
+    // toolBar: takes the settings button; partsLists: prepares the parts-list window after the
+    // dock mode was set; shell: shows or hides the tool buttons' captions.
+    SettingsController(TMainForm &form, QToolBar &toolBar, Options &options,
+                       StoredCredentials &credentials, PartsListController &partsLists,
+                       ShellController &shell);
 
     QToolButton *BtnSettings = nullptr;
 

@@ -1,44 +1,41 @@
 #include "SettingsSafety.h"
 
+#include "foundation/ui/UserPrompts.h"
 #include "partslist/PartsListSettings.h"
 #include "partslist/PartsListStore.h"
 #include "shell/SettingsNotice.h"
 #include "shell/SettingsStore.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
-SettingsSafety::SettingsSafety(QWidget &window, SettingsStore &store,
+SettingsSafety::SettingsSafety(QWidget &window, UserPrompts &prompts, SettingsStore &store,
                                const StoredCredentials &credentials, const PartsListStore &lists,
                                QString dataFolder)
-    : QObject(&window), m_window(window), m_store(store), m_credentials(credentials),
-      m_lists(lists), m_dataFolder(std::move(dataFolder))
+    : QObject(&window), m_window(window), m_prompts(prompts), m_store(store),
+      m_credentials(credentials), m_lists(lists), m_dataFolder(std::move(dataFolder))
 {
     setObjectName(QStringLiteral("SettingsSafety"));
-    askAfterFailedSave = [this](const QString &text, bool canRetry) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::NoButton,
-                        &m_window);
-        box.setTextFormat(Qt::PlainText);
-        QPushButton *retry = canRetry ? box.addButton(QMessageBox::Retry) : nullptr;
-        QPushButton *lists =
-            box.addButton(QStringLiteral("Save Parts Lists..."), QMessageBox::ActionRole);
-        QPushButton *discard =
-            box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(retry ? retry : lists);
-        box.setEscapeButton(lists);
-        box.exec();
-        if (box.clickedButton() == discard)
-            return Answer::CloseWithoutSaving;
-        return box.clickedButton() == retry ? Answer::Retry : Answer::SaveLists;
-    };
-    askFolder = [this] { return QFileDialog::getExistingDirectory(&m_window); };
-    showMessage = [this](const QString &title, const QString &text) {
-        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &m_window);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
+}
+
+SettingsSafety::Answer SettingsSafety::askAfterFailedSave(const QString &text, bool canRetry)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::NoButton,
+                    &m_window);
+    box.setObjectName(QStringLiteral("FailedSaveBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *retry = canRetry ? box.addButton(QMessageBox::Retry) : nullptr;
+    QPushButton *lists =
+        box.addButton(QStringLiteral("Save Parts Lists..."), QMessageBox::ActionRole);
+    QPushButton *discard =
+        box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(retry ? retry : lists);
+    box.setEscapeButton(lists);
+    m_prompts.exec(box);
+    if (box.clickedButton() == discard)
+        return Answer::CloseWithoutSaving;
+    return box.clickedButton() == retry ? Answer::Retry : Answer::SaveLists;
 }
 
 void SettingsSafety::showStartNotice(const QStringList &more)
@@ -107,15 +104,15 @@ void SettingsSafety::finishClose(bool userClose)
             m_store.save();
             break;
         case Answer::SaveLists: {
-            const QString folder = askFolder();
+            const QString folder = m_prompts.chooseFolder(QString(), QString());
             if (folder.isEmpty())
                 break;
             const PartsListSettings::ListFiles saved =
                 PartsListSettings::saveListsToFolder(m_lists, folder);
             if (saved.error.isEmpty()) {
-                showMessage(QStringLiteral("Parts lists saved"),
-                            QStringLiteral("The parts lists were saved as:\n") +
-                                QDir::toNativeSeparators(saved.written.join(u'\n')));
+                m_prompts.information(QStringLiteral("Parts lists saved"),
+                                      QStringLiteral("The parts lists were saved as:\n") +
+                                          QDir::toNativeSeparators(saved.written.join(u'\n')));
                 return;
             }
             problem = QStringLiteral("The parts lists could not be saved in \"%1\": %2")

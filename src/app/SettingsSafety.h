@@ -10,17 +10,18 @@ class PartsListStore;
 class QWidget;
 class SettingsStore;
 class StoredCredentials;
+class UserPrompts;
 
 // Keeps the user informed about the settings file: once at start when values could not be read,
-// and at close when the file could not be saved, so that nothing is lost without a word. The
-// dialogs are members that tests answer in place of a user.
+// and at close when the file could not be saved, so that nothing is lost without a word.
 class SettingsSafety : public QObject {
     Q_OBJECT
 public:
     enum class Answer { Retry, SaveLists, CloseWithoutSaving };
 
-    SettingsSafety(QWidget &window, SettingsStore &store, const StoredCredentials &credentials,
-                   const PartsListStore &lists, QString dataFolder);
+    SettingsSafety(QWidget &window, UserPrompts &prompts, SettingsStore &store,
+                   const StoredCredentials &credentials, const PartsListStore &lists,
+                   QString dataFolder);
 
     // The one start-up notice (non-blocking), when anything could not be read; `more` holds
     // further paragraphs (parts lists that could not be read, the administrator's file).
@@ -31,14 +32,15 @@ public:
     // on its own and ends without a dialog.
     void finishClose(bool userClose);
 
-    std::function<Answer(const QString &text, bool canRetry)> askAfterFailedSave;
-    std::function<QString()> askFolder;
-    std::function<void(const QString &title, const QString &text)> showMessage;
-
 private:
+    // The box "FailedSaveBox": Retry (when canRetry), "Save Parts Lists..." and "Close Without
+    // Saving"; Escape saves the parts lists.
+    Answer askAfterFailedSave(const QString &text, bool canRetry);
+
     bool anyListHasRows() const;
 
     QWidget &m_window;
+    UserPrompts &m_prompts;
     SettingsStore &m_store;
     const StoredCredentials &m_credentials;
     const PartsListStore &m_lists;

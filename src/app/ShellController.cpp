@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "BuildInfo.h"
+#include "LanguageController.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
 #include "SettingsController.h"
@@ -23,7 +24,7 @@
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/VersionCheckController.h"
 #include "shell/ui/WindowLayoutController.h"
-#include "ui_MainForm.h"
+#include "ui_Settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -107,9 +109,9 @@ QString withoutAccelerator(QString s)
 }
 } // namespace
 
-ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
+ShellController::ShellController(TMainForm &form, const WindowParts &parts,
                                  ClipboardMonitorController &clipboard)
-    : QObject(&form), m_form(form), m_ui(ui), m_actions(std::make_unique<ActionRegistry>([] {
+    : QObject(&form), m_form(form), m_parts(parts), m_actions(std::make_unique<ActionRegistry>([] {
           return QApplication::activeModalWidget() != nullptr;
       }))
 {
@@ -121,7 +123,7 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
     ToolButton7 = new QToolButton(&form);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setText(QStringLiteral("F1-F12"));
-    ui.ToolBarMain->addWidget(ToolButton7);
+    parts.toolBar.addWidget(ToolButton7);
     m_keys = new FunctionKeyController({ToolButton7, store, m_actions.get()}, *this, this);
 
     m_return =
@@ -133,12 +135,12 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
 
     // At the smallest window the product list keeps a few rows and the detail panel room for its
     // captions: the window stops shrinking there instead of cutting them away.
-    ui.SplitterTop->setChildrenCollapsible(false);
-    ui.SplitterMain->setMinimumHeight(ui.PanelClient->ProductList()->fontMetrics().height() * 6);
+    parts.splitterTop.setChildrenCollapsible(false);
+    parts.splitterMain.setMinimumHeight(parts.productList.fontMetrics().height() * 6);
     fitDetailPanel();
 
+    // The bottom bar places the zoom panel.
     m_layout = new WindowLayoutController(form.statusBar(), this);
-    form.statusBar()->addPermanentWidget(m_layout->PanelZoomMain);
     connect(m_layout, &WindowLayoutController::zoomChanged, this, &ShellController::applyZoom);
 
     // The tool bar's own menu: captions on the buttons, and staying on top.
@@ -152,14 +154,15 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
     MNU_StayOnTop->setCheckable(true);
     QAction *check = barMenu->addAction(QStringLiteral("Check for new version"));
     check->setObjectName(QStringLiteral("MNU_CheckForNewVersion"));
-    ui.ToolBarMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.ToolBarMain, &QWidget::customContextMenuRequested, barMenu,
-            [barMenu, &ui](const QPoint &p) { barMenu->popup(ui.ToolBarMain->mapToGlobal(p)); });
+    QToolBar *mainBar = &parts.toolBar;
+    mainBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mainBar, &QWidget::customContextMenuRequested, barMenu,
+            [barMenu, mainBar](const QPoint &p) { barMenu->popup(mainBar->mapToGlobal(p)); });
     connect(ButtonsWithText1, &QAction::triggered, this, &ShellController::ButtonsWithTextClick);
     // Every other tool bar of the window offers the same switch in its own menu.
     m_buttonsWithText = {ButtonsWithText1};
-    QList<QToolBar *> bars = form.findChildren<QToolBar *>();
-    bars.removeAll(ui.ToolBarMain);
+    QList<QToolBar *> bars = toolBars();
+    bars.removeAll(mainBar);
     std::sort(bars.begin(), bars.end(), [](const QToolBar *a, const QToolBar *b) {
         return a->objectName() < b->objectName();
     });
@@ -195,10 +198,8 @@ ShellController::ShellController(TMainForm &form, Ui::MainForm &ui,
     connect(check, &QAction::triggered, m_version,
             &VersionCheckController::ButtonCheckforNewVersionClick);
     if (TSettings *settings = windows().Settings)
-        if (auto *b =
-                settings->findChild<QAbstractButton *>(QStringLiteral("ButtonCheckforNewVersion")))
-            connect(b, &QAbstractButton::clicked, m_version,
-                    &VersionCheckController::ButtonCheckforNewVersionClick);
+        connect(settings->ui->ButtonCheckforNewVersion, &QAbstractButton::clicked, m_version,
+                &VersionCheckController::ButtonCheckforNewVersionClick);
 
     // The automatic check waits until the first searches are done: the web client's first request
     // sets up its connection machinery on this thread, which would hold up the typing.
@@ -226,12 +227,18 @@ void ShellController::fitDetailPanel()
 {
     // The detail panel does not widen the window for a long product value, but its captions
     // (links, buttons) keep their room: at least 45 characters, at most 60.
-    const int ch = m_ui.PanelDetail->fontMetrics().averageCharWidth();
+    QWidget &detail = m_parts.detailPanel;
+    const int ch = detail.fontMetrics().averageCharWidth();
     int need = 45 * ch;
-    if (auto *panel = m_ui.PanelDetail->findChild<QWidget *>(QStringLiteral("ProductInfoPanel")))
+    if (QWidget *panel = m_parts.productInfo)
         if (QLayout *l = panel->layout())
             need = std::max(need, l->minimumSize().width());
-    m_ui.PanelDetail->setMinimumWidth(std::min(need, 60 * ch));
+    detail.setMinimumWidth(std::min(need, 60 * ch));
+}
+
+QList<QToolBar *> ShellController::toolBars() const
+{
+    return m_form.findChildren<QToolBar *>();
 }
 
 void ShellController::findCompanionPrograms()
@@ -276,7 +283,7 @@ void ShellController::registerActions()
                                  if (!box || i >= box->count() || i == box->currentIndex())
                                      return;
                                  box->setCurrentIndex(i);
-                                 m_form.LanguageCB_Change();
+                                 m_form.language()->LanguageCB_Change();
                                  m_form.catalogueView->ShowProductInformation(false);
                              });
     // The browser choice and the basket target are options of the settings dialog: the keys
@@ -312,11 +319,9 @@ FunctionKeys::MenuContext ShellController::menuContext() const
     AppContext &c = m_form.context();
     FunctionKeys::MenuContext m;
     m.staffMode = c.Ulvex_Visible;
-    if (TSettings *settings = windows().Settings) {
-        auto *qdr = settings->findChild<QWidget *>(QStringLiteral("RB_QDR"));
-        auto *ols = settings->findChild<QWidget *>(QStringLiteral("RB_OLS"));
-        m.basketTargetsVisible = qdr && ols && !qdr->isHidden() && !ols->isHidden();
-    }
+    if (TSettings *settings = windows().Settings)
+        m.basketTargetsVisible =
+            !settings->ui->RB_QDR->isHidden() && !settings->ui->RB_OLS->isHidden();
     if (QComboBox *box = m_form.LanguageCB)
         for (int i = 0; i < box->count(); ++i)
             m.languages.append(box->itemText(i));
@@ -341,8 +346,9 @@ QString ShellController::controlCaption(FunctionKeys::CaptionPart::Kind kind,
             return settings->windowTitle();
         roots.append(settings);
     }
+    // The assignments name their controls: the captions are found by these names.
     for (QObject *root : roots) {
-        QObject *o = root->findChild<QObject *>(name);
+        QObject *o = NamedControls::find(root, name);
         if (!o)
             continue;
         if (auto *a = qobject_cast<QAction *>(o))
@@ -379,7 +385,7 @@ ReturnActions::Blockers ShellController::blockers() const
             b.partsListFocused = b.partsListFocused || focus == v;
             b.partsListEditing = b.partsListEditing || (focus != v && v->isAncestorOf(focus));
         }
-    b.treeFocused = m_ui.ProductTree->hasFocus();
+    b.treeFocused = m_parts.productTree.hasFocus();
     b.modalOpen = QApplication::activeModalWidget() != nullptr;
     return b;
 }
@@ -427,11 +433,16 @@ void ShellController::FirstActivation()
 
 void ShellController::ActionOnFunctionKey(int key)
 {
+    // Not before a start that ran to its end has made the menus and read the choices.
+    if (!m_activated)
+        return;
     m_keys->ActionOnFunctionKey(key);
 }
 
 void ShellController::RunActionOnReturn()
 {
+    if (!m_activated)
+        return;
     m_return->RunActionOnReturn();
 }
 
@@ -453,6 +464,9 @@ void ShellController::SaveSettings(SettingsStore &store)
 
 void ShellController::languageChanged()
 {
+    // The start-up language is set before the key menus exist.
+    if (m_form.context().FCreate)
+        return;
     m_keys->SetFMenuCaptions();
 }
 
@@ -474,25 +488,17 @@ void ShellController::CheckBoxButtonsWithTextClick(bool on)
     ButtonsWithText1->setChecked(on);
     m_form.context().options->setFlag(u"ButtonsWithText", on);
     QList<QWidget *> bars;
-    for (QToolBar *bar : m_form.findChildren<QToolBar *>())
+    for (QToolBar *bar : toolBars())
         bars << bar;
-    // The groups of the product's buttons follow ToolBar01.
-    QStringList groups{QStringLiteral("ToolBarRelDataSheet")};
-    for (int n = 1; n <= 11; ++n)
-        groups << QStringLiteral("ToolBar%1").arg(n, 2, 10, QLatin1Char('0'));
-    for (const QString &name : groups) {
-        if (auto *group = m_form.findChild<QWidget *>(name))
-            bars << group;
-        else
-            NamedControls::noteMissing(m_form.objectName(), name);
-    }
+    // The groups of the product's buttons follow the tool bars.
+    bars << m_parts.buttonGroups;
     WindowLayoutController::CheckBoxButtonsWithTextClick(on, bars, m_buttonsWithText);
 }
 
 void ShellController::ButtonsWithTextClick(bool on)
 {
     // Emptied captions come back only through the language texts.
-    m_form.LanguageCB_Change();
+    m_form.language()->LanguageCB_Change();
     CheckBoxButtonsWithTextClick(on);
 }
 
@@ -513,8 +519,7 @@ QString ShellController::latestVersionText() const
 
 bool ShellController::dealerEdition() const
 {
-    const auto *dealer = m_form.findChild<QWidget *>(QStringLiteral("ImageDealer"));
-    return dealer && !dealer->isHidden();
+    return m_parts.dealerPicture && !m_parts.dealerPicture->isHidden();
 }
 
 void ShellController::message(const QString &text)

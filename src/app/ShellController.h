@@ -13,17 +13,16 @@
 
 class FunctionKeyController;
 class QAction;
+class QLabel;
+class QSplitter;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class ReturnActionsController;
 class SettingsStore;
 class ClipboardMonitorController;
 class TMainForm;
 class WindowLayoutController;
-
-namespace Ui {
-class MainForm;
-}
 
 // The shell's window side in the main window: the action registry behind the function keys and
 // Return, their menus, the zoom panel, stay-on-top and buttons-with-text, the version check with
@@ -34,8 +33,21 @@ class ShellController : public QObject,
                         public FunctionKeyMenuSource {
     Q_OBJECT
 public:
+    // The parts of the main window the shell arranges and reads.
+    struct WindowParts {
+        QToolBar &toolBar;       // the main tool bar: the function-key button, the bar's menu
+        QSplitter &splitterTop;  // detail area, product list, parts-list panel
+        QSplitter &splitterMain; // category tree beside the product list
+        QWidget &productList;
+        QWidget &productTree;
+        QWidget &detailPanel;          // the detail panel's host
+        QWidget *productInfo;          // the detail panel's own widget, when built
+        QList<QWidget *> buttonGroups; // the product's button groups, captions as the tool bars
+        QLabel *dealerPicture;         // in the logo tool bar, shown in a dealer's build
+    };
     // clipboard: its Return switch and button carry the Return actions' menu.
-    ShellController(TMainForm &form, Ui::MainForm &ui, ClipboardMonitorController &clipboard);
+    ShellController(TMainForm &form, const WindowParts &parts,
+                    ClipboardMonitorController &clipboard);
     ~ShellController() override;
 
     ActionRegistry &actions() { return *m_actions; }
@@ -92,11 +104,13 @@ private:
     FunctionKeys::MenuContext menuContext() const override;
     QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const override;
     QString unassignedKeyText() const override;
+    // The window's tool bars, of whichever group.
+    QList<QToolBar *> toolBars() const;
     QString controlCaption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
     void applyZoom(int position);
 
     TMainForm &m_form;
-    Ui::MainForm &m_ui;
+    WindowParts m_parts;
     std::unique_ptr<ActionRegistry> m_actions;
     FunctionKeyController *m_keys = nullptr;
     ReturnActionsController *m_return = nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
@@ -500,7 +501,7 @@ TEST_F(AddOnFilesWindow, EncipheredProductsFileKeepsItsRowsOutOfHandOvers)
         if (list.row(r).PARTNO_ == u"900001" || list.row(r).PARTNO_ == u"5230147")
             form.catalogueView->Focus_and_Select_Node(r);
     ASSERT_EQ(form.catalogueView->selectedRows().size(), 2u);
-    form.AddSelectedToPartsList(1);
+    form.partsList()->AddSelectedToPartsList(1);
     const auto rows = form.context().PartsList->lists.model(1)->rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][PartsListColumn::PartNo], QStringLiteral("5230147"));

@@ -1,4 +1,5 @@
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
@@ -785,7 +786,7 @@ TEST_F(BrowseWindow, DealerEditionShowsTheDealerAndNoBasket)
               QStringLiteral("Encrypt TXT file for customers of Hydraulik Nord"));
     // No basket of the maker, also after a change of the language.
     form.LanguageCB->setCurrentIndex(form.LanguageCB->currentIndex() == 1 ? 2 : 1);
-    form.LanguageCB_Change();
+    form.language()->LanguageCB_Change();
     for (const char *name : {"BtnAdd2Basket", "BtnAdd2BasketMulti"})
         EXPECT_TRUE(child<QWidget>(form, name)->isHidden()) << name;
 

@@ -1,6 +1,7 @@
 // The catalogue's browsing through the composed main window with the real catalogue: the tree,
 // the filters over the list, the search's effect on them, and the first start.
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ShellController.h"
 #include "catalogue/Catalogue.h"
@@ -154,7 +155,7 @@ TEST_F(CatalogueBrowsing, TreeCaptionsFollowTheInterfaceLanguage)
         EXPECT_EQ(first.data().toString(), catalogue.NodeName(line, 6));
 
         form.LanguageCB->setCurrentIndex(german);
-        form.LanguageCB_Change();
+        form.language()->LanguageCB_Change();
         EXPECT_EQ(nodeIndex(form, 9999).data().toString(), QStringLiteral("Ausgelaufene Produkte"));
         form.close();
     }
@@ -347,7 +348,7 @@ TEST_F(CatalogueBrowsing, RowsReadTheCompiledTablesInPlaceAndFollowTheLanguage)
 
     const int german = 4;
     form.LanguageCB->setCurrentIndex(german);
-    form.LanguageCB_Change();
+    form.language()->LanguageCB_Change();
     const int language = form.context().Language->state().productTextNumber;
     ASSERT_NE(language, 4);
     EXPECT_EQ(list.row(outdated).DESCRIPTION_.toString(),

@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/InterfaceTexts.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "catalogue/ui/search/SearchInputController.h"
@@ -215,7 +216,7 @@ TEST_F(LanguageMainWindow, SwitchWritesStateAndTexts)
     EXPECT_EQ(settings->LanguageCB_Settings->count(), 65);
 
     form.LanguageCB->setCurrentIndex(4);
-    form.LanguageCB_Change();
+    form.language()->LanguageCB_Change();
     const LanguageState &state = form.context().Language->state();
     EXPECT_EQ(state.LangPortal, QStringLiteral("de_de"));
     EXPECT_EQ(form.context().IS_ZEP, state.IS_ZEP);
@@ -230,7 +231,7 @@ TEST_F(LanguageMainWindow, SwitchWritesStateAndTexts)
     EXPECT_EQ(form.layoutDirection(), Qt::LeftToRight);
 
     form.LanguageCB->setCurrentIndex(35);
-    form.LanguageCB_Change();
+    form.language()->LanguageCB_Change();
     EXPECT_EQ(form.layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(form.context().CountryWithShop);
     form.close();

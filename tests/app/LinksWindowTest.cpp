@@ -3,6 +3,7 @@
 // list and captions, the export dialog's columns, the lists after a language change and the
 // addresses of the copies and the data-sheet button.
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "catalogue/Catalogue.h"
@@ -256,7 +257,7 @@ TEST_F(LinksWindow, LanguageChangeRedesignatesCatalogueRows)
     const int german = 4; // "DE – Deutsch"
     ASSERT_NE(form->LanguageCB->currentIndex(), german);
     form->LanguageCB->setCurrentIndex(german);
-    form->LanguageCB_Change();
+    form->language()->LanguageCB_Change();
     EXPECT_EQ(active->rows()[0][Designation], list().GetDataForPartNo(partNo)->DESCRIPTION_);
     EXPECT_EQ(active->rows()[1][Designation], u"Customer's own words");
 }

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "app/ShellController.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
@@ -19,6 +20,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
+#include "shell/ui/FunctionKeyController.h"
 #include "support/ClipboardFake.h"
 #include "support/MainWindowStart.h"
 #include "support/RealInput.h"
@@ -305,6 +307,29 @@ TEST_F(MainWindowRoad, IdCodeRetriesAfterAnErrorStatus)
     EXPECT_EQ(label("LabelPartNo"), u"5013431");
     form->context().ApplicationINI->DeleteValue(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
+}
+
+// A language chosen in the bottom bar's box names the function keys without a command in that
+// language, as a switch by a function key does.
+TEST_F(MainWindowRoad, LanguageChosenInTheBoxNamesTheFreeFunctionKeys)
+{
+    QComboBox *box = form->LanguageCB;
+    ASSERT_TRUE(box);
+    FunctionKeyController *keys = form->shell()->functionKeys();
+    const QString before = form->context().Language->texts().line(200);
+    int freeKey = 0;
+    for (int key = 12; key >= 1 && !freeKey; --key)
+        if (keys->keyMenu(key)->title() == before + u" F" + QString::number(key))
+            freeKey = key;
+    ASSERT_NE(freeKey, 0) << "no function key without a command";
+    const int target = box->currentIndex() == 4 ? 10 : 4;
+    ASSERT_TRUE(RealInput::click(box));
+    ASSERT_TRUE(RealInput::openPopup());
+    ASSERT_TRUE(RealInput::clickItem(box->view(), box->model()->index(target, 0)));
+    ASSERT_EQ(box->currentIndex(), target);
+    const QString after = form->context().Language->texts().line(200);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(keys->keyMenu(freeKey)->title(), after + u" F" + QString::number(freeKey));
 }
 
 // The language box in the bottom bar is a narrow box; only its opened list is as wide as the

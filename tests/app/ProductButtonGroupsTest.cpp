@@ -2,6 +2,7 @@
 // the reading direction puts them on its side, the captions switch reaches their buttons, and
 // a language change that leaves the multi-selection shows them again.
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
@@ -78,7 +79,7 @@ protected:
     void chooseLanguage(int block)
     {
         form->LanguageCB->setCurrentIndex(block);
-        form->LanguageCB_Change();
+        form->language()->LanguageCB_Change();
     }
 
     QTemporaryDir m_config;

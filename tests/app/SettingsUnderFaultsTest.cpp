@@ -14,11 +14,13 @@
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
 #include "support/MainWindowStart.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,9 +186,29 @@ protected:
         return form;
     }
     static PartsListStore &listsOf(TMainForm &form) { return form.context().PartsList->lists; }
-    static SettingsSafety &safetyOf(TMainForm &form)
+    // The box a failed save at close asks: answered with the button of `answer`, its text kept,
+    // whether it offered to try again passed to `offered`.
+    static void answerFailedSave(TMainForm &form, SettingsSafety::Answer answer, QStringList &asked,
+                                 std::function<void(bool canRetry)> offered = {})
     {
-        return *form.findChild<SettingsSafety *>(QStringLiteral("SettingsSafety"));
+        scriptedPrompts(form.prompts()).dialogs.push_back([=, &asked](QDialog &dialog) {
+            auto &box = dynamic_cast<QMessageBox &>(dialog);
+            EXPECT_EQ(box.objectName(), u"FailedSaveBox");
+            asked << box.text();
+            QAbstractButton *retry = box.button(QMessageBox::Retry);
+            if (offered)
+                offered(retry != nullptr);
+            for (QAbstractButton *b : box.buttons()) {
+                const QMessageBox::ButtonRole role = box.buttonRole(b);
+                if ((answer == SettingsSafety::Answer::Retry && b == retry) ||
+                    (answer == SettingsSafety::Answer::SaveLists &&
+                     role == QMessageBox::ActionRole) ||
+                    (answer == SettingsSafety::Answer::CloseWithoutSaving &&
+                     role == QMessageBox::DestructiveRole))
+                    b->click();
+            }
+            return box.result();
+        });
     }
     // The non-blocking start-up notice, or empty.
     static QString notice(TMainForm &form)
@@ -226,14 +248,9 @@ TEST_F(SettingsUnderFaults, UnreadableFileIsToldAndNeverWrittenOver)
         EXPECT_TRUE(text.contains(conf())) << qPrintable(text);
         EXPECT_TRUE(text.contains(u"Permission denied")) << qPrintable(text);
         listsOf(*form).addRows(4, rowsOf(QStringLiteral("4000"), 2));
-        SettingsSafety &safety = safetyOf(*form);
-        safety.askAfterFailedSave = [&](const QString &t, bool canRetry) {
-            asked << t;
-            EXPECT_FALSE(canRetry);
-            return SettingsSafety::Answer::SaveLists;
-        };
-        safety.askFolder = [&] { return rescue; };
-        safety.showMessage = [](const QString &, const QString &) {};
+        answerFailedSave(*form, SettingsSafety::Answer::SaveLists, asked,
+                         [](bool canRetry) { EXPECT_FALSE(canRetry); });
+        scriptedPrompts(form->prompts()).folders.push_back(rescue);
         form->close();
         EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
     }
@@ -271,17 +288,13 @@ TEST_F(SettingsUnderFaults, FailedSaveAsksUntilSomethingIsSaved)
             ModalBoxes boxes;
             auto form = start();
             listsOf(*form).addRows(1, rowsOf(QStringLiteral("5000"), 1));
-            SettingsSafety &safety = safetyOf(*form);
-            safety.askAfterFailedSave = [&](const QString &t, bool canRetry) {
-                asked << t;
+            answerFailedSave(*form, c.answer, asked, [&](bool canRetry) {
                 EXPECT_TRUE(canRetry);
                 if (c.answer == SettingsSafety::Answer::Retry)
                     QFile::setPermissions(configDir(),
                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                return c.answer;
-            };
-            safety.askFolder = [&] { return rescue; };
-            safety.showMessage = [](const QString &, const QString &) {};
+            });
+            scriptedPrompts(form->prompts()).folders.push_back(rescue);
             form->close();
         }
         ASSERT_EQ(asked.size(), 1);
@@ -539,16 +552,12 @@ TEST_F(SettingsUnderFaults, TerminationWithAFailedSaveWritesTheListsAside)
     {
         ModalBoxes boxes;
         auto form = start();
-        SettingsSafety &safety = safetyOf(*form);
-        int asked = 0;
-        safety.askAfterFailedSave = [&](const QString &, bool) {
-            ++asked;
-            return SettingsSafety::Answer::CloseWithoutSaving;
-        };
+        QStringList asked;
+        answerFailedSave(*form, SettingsSafety::Answer::CloseWithoutSaving, asked);
         form->closeOnTerminationSignals();
         ::raise(SIGTERM);
         QTRY_VERIFY(!form->isVisible());
-        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(asked.isEmpty());
         EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
     }
     EXPECT_EQ(readAll(conf()), before);

@@ -2,6 +2,7 @@
 // Return, zoom and the window switches.
 #include "BuildInfo.h"
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
@@ -388,7 +389,7 @@ TEST_F(ShellWindow, TheSearchButtonShowsTheChosenBrowser)
     EXPECT_FALSE(standard.isNull());
     EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonIconOnly);
     form->context().options->setInteger(u"Browser", int(Browser::Firefox));
-    form->LanguageCB_Change();
+    form->language()->LanguageCB_Change();
     EXPECT_FALSE(picture().isNull());
     EXPECT_NE(picture(), standard);
 }

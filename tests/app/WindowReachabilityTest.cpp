@@ -4,6 +4,7 @@
 // name. What the walk cannot see (a control hidden that should show) the layout faults' tests
 // cover.
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/ShellController.h"
@@ -107,7 +108,7 @@ protected:
     void chooseLanguage(int block)
     {
         form->LanguageCB->setCurrentIndex(block);
-        form->LanguageCB_Change();
+        form->language()->LanguageCB_Change();
     }
     // The switch as a user reaches it: a right click on the window's tool bar opens its menu.
     void toggleCaptions()

@@ -1,5 +1,6 @@
 // The composed main window over the real catalogue and a customer data folder made from the demo
 // folder: every group is reached through the window, as the running program reaches it.
+#include "app/CompositionAdapters.h"
 #include "app/ShellController.h"
 #include "catalogue/ClipboardMonitor.h"
 #include "catalogue/ProductList.h"
@@ -245,9 +246,9 @@ TEST_F(WiredMainWindow, ChosenCustomerKeyShowsItsOwnPictures)
     ASSERT_TRUE(splitter);
     const QList<int> sizes = splitter->sizes();
     splitter->setSizes({0, sizes.value(0) + sizes.value(1), sizes.value(2)});
-    EXPECT_FALSE(main->detailAreaEnlarged());
+    EXPECT_FALSE(main->pictureSurroundings()->detailAreaEnlarged());
     splitter->setSizes({sizes.value(0) + sizes.value(1), 0, sizes.value(2)});
-    EXPECT_TRUE(main->detailAreaEnlarged());
+    EXPECT_TRUE(main->pictureSurroundings()->detailAreaEnlarged());
 }
 
 // A copied customer part number shows the product of its key, with the key chosen in the box

@@ -1,4 +1,5 @@
 #include "app/AppContext.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "catalogue/CatalogueProductLookup.h"
 #include "catalogue/ProductList.h"
@@ -295,7 +296,7 @@ TEST_F(MainWindowCatalogue, ColumnTitlesFollowTheInterfaceLanguage)
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), language->texts().line(44));
     const int other = current == 4 ? 10 : 4;
     form->LanguageCB->setCurrentIndex(other);
-    form->LanguageCB_Change();
+    form->language()->LanguageCB_Change();
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), language->texts().line(44));
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), language->texts().line(14));
     for (int column = 0; column < model->columnCount(); ++column)

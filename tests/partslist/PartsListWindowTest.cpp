@@ -8,6 +8,7 @@
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
+#include "partslist/ui/PartsListController.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "partslist/ui/window/TrkSmartTabs.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
@@ -434,7 +435,7 @@ protected:
 TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
 {
     start();
-    main->UpdateNoOfItemsInPartsList();
+    main->partsList()->UpdateNoOfItemsInPartsList();
     EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Sss")); // not loaded yet
     activate();
     EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts list 1[0]"));
@@ -442,13 +443,13 @@ TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
     // Nothing selected: the typed input becomes the row.
     main->catalogueView->clearSelection();
     edit("EditID1")->setText(QStringLiteral("ABC"));
-    main->AddSelectedToPartsList(1);
+    main->partsList()->AddSelectedToPartsList(1);
     // Two selected products: each gets its packing unit. The second is of another category.
     ASSERT_TRUE(chooseAllProducts(*main));
     select({QStringLiteral("5230147"), QStringLiteral("5013431")});
-    main->AddSelectedToPartsList(7);
-    main->AddSelectedToPartsList(0);  // no such list
-    main->AddSelectedToPartsList(11); // no such list
+    main->partsList()->AddSelectedToPartsList(7);
+    main->partsList()->AddSelectedToPartsList(0);  // no such list
+    main->partsList()->AddSelectedToPartsList(11); // no such list
     PartsListState &st = *main->context().PartsList;
     st.lists.setActiveTab(6);
     EXPECT_EQ(main->ShowPartslist->text(), QStringLiteral("Parts list 7[2]"));
@@ -465,7 +466,7 @@ TEST_F(MainWindowFixture, AddedProductsSurviveARestart)
     close();
 
     start();
-    main->LoadPartsListStatus();
+    main->partsList()->LoadPartsListStatus();
     PartsListState &back = *main->context().PartsList;
     EXPECT_EQ(cellsOf(back.lists.model(1)->rows()), cells1);
     EXPECT_EQ(cellsOf(back.lists.model(7)->rows()), cells7);
@@ -510,7 +511,7 @@ TEST_F(MainWindowFixture, AddingTakesQuantityStrokeDeliveryDateAndOrderIdFromThe
     select({configurable});
     main->catalogueView->ShowProductInformation(false);
     main->productInfo->setOrderId(QStringLiteral("C4711"));
-    main->AddSelectedToPartsList(2);
+    main->partsList()->AddSelectedToPartsList(2);
     const auto ordered = main->context().PartsList->lists.model(2)->rows();
     ASSERT_EQ(ordered.size(), 1u);
     EXPECT_EQ(ordered[0][ID1], u"C4711");
@@ -610,7 +611,7 @@ TEST_F(MainWindowFixture, ListHintsComeFromTheLanguageTable)
 TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
 {
     start();
-    main->LoadPartsListStatus();
+    main->partsList()->LoadPartsListStatus();
     TPartListForm *form = windows().PartListForm;
     QWidget *panel = main->findChild<QWidget *>(QStringLiteral("PanelPartsList"));
     EXPECT_EQ(form->parentWidget(), panel); // integrated by default
@@ -641,7 +642,7 @@ TEST_F(MainWindowFixture, DockingPlacesTheListWindowBesideTheMainWindow)
     Q_EMIT form->dockModeChosen(PartsListDock::None);
     const QPoint before = form->frameGeometry().topLeft();
     main->move(100, 100);
-    main->AlignPartListWindow();
+    main->partsList()->AlignPartListWindow();
     EXPECT_EQ(form->frameGeometry().topLeft(), before);
 
     Q_EMIT form->dockModeChosen(PartsListDock::Integrated);

@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "app/LanguageController.h"
 #include "foundation/FileUtils.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
@@ -86,7 +87,7 @@ TEST_F(MainWindowBasketPage, PageFollowsTheChannelTheLanguageAndTheWindowsCaptio
 
     // Staff sending to the order platform from the Chinese interface.
     main->LanguageCB->setCurrentIndex(LanguageState::ChinaBlock);
-    main->LanguageCB_Change();
+    main->language()->LanguageCB_Change();
     ASSERT_EQ(main->productInfo->language.block, LanguageState::ChinaBlock);
     main->productInfo->options.staff = true;
     main->productInfo->options.olsChannel = false;

@@ -1,4 +1,5 @@
 #include "DetailMainWindow.h"
+#include "app/LanguageController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "foundation/XmlAnswer.h"
@@ -438,7 +439,7 @@ TEST_F(MainWindowConfigurator, OrderCodeRequestGoesToTheSiteOverHttps)
     EXPECT_EQ(search->service().orderCodeUrl().toString(),
               u"https://www.kavro.com/cfp/KavroMIS/KavroMIS");
     main->LanguageCB->setCurrentIndex(LanguageState::ChinaBlock);
-    main->LanguageCB_Change();
+    main->language()->LanguageCB_Change();
     EXPECT_EQ(search->service().orderCodeUrl().toString(),
               u"https://www.kavro.com.cn/cfp/KavroMIS/KavroMIS");
 }

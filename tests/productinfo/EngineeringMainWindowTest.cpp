@@ -409,13 +409,14 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     settings.buttons = {{1, QStringLiteral("tool %partno%"), false, picture},
                         {2, QStringLiteral("no-such-tool %partno%"), false, picture}};
     quickStart->apply(settings, environment);
-    QStringList warnings;
-    quickStart->warn = [&warnings](const QString &text) { warnings << text; };
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
     QFile::remove(tool + u".record");
     main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
     EXPECT_EQ(record(tool), "args:" + row.PARTNO_.toUtf8() + "\npassword:\n");
-    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
     main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    const QStringList warnings = prompts.messages();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(u"no-such-tool " + row.PARTNO_)) << warnings[0].toStdString();
 }

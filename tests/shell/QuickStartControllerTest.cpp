@@ -2,6 +2,7 @@
 
 #include "foundation/Launcher.h"
 #include "shell/Options.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QFile>
 #include <QImage>
@@ -61,7 +62,8 @@ TEST(QuickStartController, ButtonsStartTheFilledCommandInTheBottomBar)
     QStatusBar bar;
     const Options options; // the desktop's browser
     const Shown shown;
-    QuickStartController qs(&bar, launcher, shown, options);
+    ScriptedPrompts prompts;
+    QuickStartController qs(&bar, launcher, shown, options, prompts);
     qs.apply(settings);
     bar.show();
     EXPECT_TRUE(bar.findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->isVisible());

@@ -18,13 +18,14 @@ EncipherCommands::EncipherCommands(QWidget &window, UserPrompts &prompts,
         QAction *a = PopupMenuEncrypt->addAction(text);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
+        return a;
     };
     add(QStringLiteral("MenuItemEncode"), QStringLiteral("Encrypt TXT for single User ID"),
         &EncipherCommands::MenuItemEncodeClick);
     add(QStringLiteral("EncryptTXTforUserDomain"), QStringLiteral("Encrypt TXT for User Domain D-"),
         &EncipherCommands::EncryptTXTforUserDomainClick);
-    add(QStringLiteral("MenuEncodeTXT"), QStringLiteral("Encrypt TXT"),
-        &EncipherCommands::MenuEncodeTXTClick);
+    MenuEncodeTXT = add(QStringLiteral("MenuEncodeTXT"), QStringLiteral("Encrypt TXT"),
+                        &EncipherCommands::MenuEncodeTXTClick);
 }
 
 void EncipherCommands::MenuItemEncodeClick()

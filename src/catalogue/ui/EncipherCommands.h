@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QAction;
 class QMenu;
 class QWidget;
 class UserPrompts;
@@ -21,6 +22,7 @@ public:
                      std::optional<qint32> dealerKey = std::nullopt);
 
     QMenu *PopupMenuEncrypt = nullptr;
+    QAction *MenuEncodeTXT = nullptr; // the fixed-key command, named after the dealer
     // The dealer edition is known at the first activation.
     void setDealerKey(std::optional<qint32> key) { m_dealerKey = key; }
     void MenuItemEncodeClick();

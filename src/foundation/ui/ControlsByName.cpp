@@ -51,7 +51,8 @@ void ControlsByName::lookUp(const QList<QString> &names)
     m_found.insert(wanted);
 }
 
-// findChild's order: a parent's children first, then the descendants of each child in turn.
+// QObject's own search order: a parent's children first, then the descendants of each child in
+// turn.
 void ControlsByName::collect(const QObject &parent, Found &wanted)
 {
     const QObjectList &children = parent.children();

@@ -9,10 +9,12 @@
 #include <cstddef>
 
 // The controls (widgets and menu entries) below a window found by object name, as
-// QObject::findChild finds them, without a walk over the whole window for every name: the detail
-// panel writes some seventy named controls after every key, and each walk reads the names of the
-// window's fifteen hundred objects. What a walk found is kept while the window holds the same
-// controls under the same names; refresh() checks that with a walk that reads no names.
+// QObject's own search for a child by name finds them, without a walk over the whole window for
+// every name: the detail panel writes some seventy named controls after every key, and each walk
+// reads the names of the window's fifteen hundred objects. What a walk found is kept while the
+// window holds the same controls under the same names; refresh() checks that with a walk that reads
+// no names. The panel's state and the language texts name their controls, hence the look-up by name
+// here.
 class ControlsByName : public QObject {
 public:
     explicit ControlsByName(const QObject &root) : m_root(root) {}
@@ -21,7 +23,7 @@ public:
     void refresh();
     // Looks the names not known yet up, all in one walk.
     void lookUp(const QList<QString> &names);
-    // What root.findChild<T *>(name) gives.
+    // The first object of type T and that name, in the order of QObject's own search.
     template <class T> T *find(const QString &name)
     {
         for (QObject *o : objects(name))
@@ -32,7 +34,7 @@ public:
 
 private:
     using Found = QHash<QString, QList<QPointer<QObject>>>;
-    // The objects of that name in findChild's order.
+    // The objects of that name in the order of QObject's own search.
     QList<QObject *> objects(const QString &name);
     static void collect(const QObject &parent, Found &wanted);
 

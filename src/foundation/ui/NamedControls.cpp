@@ -19,12 +19,13 @@ template <typename Apply> bool forEachNamed(QObject *root, const QString &n, App
     if (!root)
         return false;
     bool found = false;
-    for (QWidget *w : root->findChildren<QWidget *>(n)) {
-        apply(w);
-        found = true;
-    }
-    for (QAction *a : root->findChildren<QAction *>(n)) {
-        apply(a);
+    for (QObject *o : root->findChildren<QObject *>(n)) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            apply(w);
+        else if (auto *a = qobject_cast<QAction *>(o))
+            apply(a);
+        else
+            continue;
         found = true;
     }
     if (!found)
@@ -70,6 +71,11 @@ bool isShown(QObject *root, const QString &name)
         return a->isVisible();
     noteMissing(root->objectName(), name);
     return false;
+}
+
+QObject *find(const QObject *root, const QString &name)
+{
+    return root ? root->findChild<QObject *>(name) : nullptr;
 }
 
 void noteMissing(const QString &windowName, const QString &name)

@@ -6,8 +6,10 @@
 class QObject;
 
 // Controls reached by object name: visibility rules, captions and hints name their controls
-// rather than hold them. A name that reaches nothing is a rule without its control, so every miss
-// is noted; a check of the composed windows reads the notes.
+// rather than hold them. This (with ControlsByName and the interface-text rules) is the one place
+// that finds controls by name, because the stored settings and the language texts address them by
+// these names; every other hand-over between groups is typed. A name that reaches nothing is a rule
+// without its control, so every miss is noted; a check of the composed windows reads the notes.
 namespace NamedControls {
 
 // Shows or hides every widget and menu entry of that name below root; false when there is none.
@@ -29,6 +31,8 @@ QString caption(QObject *root, const QString &name, bool hint);
 // Whether the widget (else the menu entry) of that name below root is shown as its rules say;
 // a miss is noted and counts as hidden.
 bool isShown(QObject *root, const QString &name);
+// The first control of that name below root (nearest first), for captions addressed by name.
+QObject *find(const QObject *root, const QString &name);
 
 // Notes a name that found nothing below the window called windowName.
 void noteMissing(const QString &windowName, const QString &name);

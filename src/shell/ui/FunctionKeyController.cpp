@@ -45,7 +45,11 @@ void FunctionKeyController::BuildFunctionKeyMenus()
     for (int key = 1; key <= KeyCount; ++key) {
         QMenu *menu = m_keys[size_t(key - 1)];
         menu->clear();
-        qDeleteAll(menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
+        QList<QMenu *> subMenus;
+        for (QObject *child : menu->children())
+            if (auto *sub = qobject_cast<QMenu *>(child))
+                subMenus << sub;
+        qDeleteAll(subMenus);
         delete m_groups[size_t(key - 1)];
         m_groups[size_t(key - 1)] = nullptr;
     }
@@ -86,8 +90,10 @@ QAction *FunctionKeyController::entry(int key, int code)
     if (key < 1 || key > KeyCount || !m_keys[size_t(key - 1)])
         return nullptr;
     fillKeyMenu(key);
-    return m_keys[size_t(key - 1)]->findChild<QAction *>(
-        QStringLiteral("F%1_%2").arg(key).arg(code));
+    for (QAction *a : m_groups[size_t(key - 1)]->actions())
+        if (a->data().toInt() == code)
+            return a;
+    return nullptr;
 }
 
 void FunctionKeyController::choose(int key, int code)

@@ -1,22 +1,20 @@
 #include "QuickStartController.h"
 
 #include "foundation/Launcher.h"
+#include "foundation/ui/UserPrompts.h"
 #include "shell/Options.h"
 
 #include <QIcon>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QToolButton>
 
 QuickStartController::QuickStartController(QWidget *bar, Launcher &launcher,
                                            const ShownValues &values, const Options &options,
-                                           QObject *parent)
-    : QObject(parent), m_launcher(launcher), m_values(values), m_options(options)
+                                           UserPrompts &prompts, QObject *parent)
+    : QObject(parent), m_launcher(launcher), m_values(values), m_options(options),
+      m_prompts(prompts)
 {
-    warn = [bar](const QString &message) {
-        QMessageBox::warning(bar ? bar->window() : nullptr, QStringLiteral("Error"), message);
-    };
     for (int n = 1; n <= 20; ++n) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QStringLiteral("SpeedButtonAdd%1").arg(n));
@@ -72,8 +70,9 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
     }
     // A button that did nothing would leave the user guessing; the program stays open then.
     if (!result.ok()) {
-        warn(result.message.isEmpty() ? QStringLiteral("Couldn't start %1").arg(what)
-                                      : result.message);
+        m_prompts.warning(QStringLiteral("Error"),
+                          result.message.isEmpty() ? QStringLiteral("Couldn't start %1").arg(what)
+                                                   : result.message);
         return;
     }
     if (e.closeOnStart)

@@ -12,6 +12,7 @@ class Launcher;
 class Options;
 class QToolButton;
 class QWidget;
+class UserPrompts;
 
 // What the main window shows now: part number, type code, the two input fields and the program
 // folder; the main window implements it.
@@ -27,16 +28,16 @@ class QuickStartController : public QObject {
     Q_OBJECT
 public:
     // Makes the twenty hidden buttons in bar; its owner places them.
-    // Links open in the browser chosen in `options`.
+    // Links open in the browser chosen in `options`; a command that did not start is told
+    // through `prompts`.
     QuickStartController(QWidget *bar, Launcher &launcher, const ShownValues &values,
-                         const Options &options, QObject *parent = nullptr);
+                         const Options &options, UserPrompts &prompts, QObject *parent = nullptr);
 
     void apply(const AdditionalSettings &settings,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     QToolButton *button(int n) const { return m_buttons.at(size_t(n - 1)); }
+    const std::array<QToolButton *, 20> &buttons() const { return m_buttons; }
     void SpeedButtonAdd1Click(int n);
-    // Tells the user which command did not start and why; default: a warning box.
-    std::function<void(const QString &message)> warn;
 
 Q_SIGNALS:
     // A button with its close-on-start flag started its command.
@@ -50,6 +51,7 @@ private:
     Launcher &m_launcher;
     const ShownValues &m_values;
     const Options &m_options;
+    UserPrompts &m_prompts;
     std::array<QToolButton *, 20> m_buttons{};
     std::array<Entry, 20> m_entries{};
 };

@@ -190,8 +190,7 @@ void TSettings::showValues(const Options &o, const StoredCredentials &c)
     ui->CheckBoxOutdatedProducts->setChecked(o.flag(u"OutDatedProducts"));
     ui->TRS_Copy->setChecked(o.flag(u"OTRS"));
     const QString placement = o.partsListPlacement();
-    for (QRadioButton *b :
-         findChildren<QRadioButton *>(QRegularExpression(QStringLiteral("^PL_")))) {
+    for (QRadioButton *b : placementButtons()) {
         b->setAutoExclusive(false); // none checked is a state of its own
         b->setChecked(b->objectName() == placement);
         b->setAutoExclusive(true);
@@ -199,6 +198,12 @@ void TSettings::showValues(const Options &o, const StoredCredentials &c)
     ui->SpinEditMaxHistoryItems->setValue(o.integer(u"MaxHistoryItems"));
     ui->CBBrowser->setCurrentIndex(o.integer(u"Browser"));
     ui->LabelHint->hide();
+}
+
+QList<QRadioButton *> TSettings::placementButtons() const
+{
+    // The stored placement is the chosen button's name.
+    return {ui->PL_TOP, ui->PL_BOTTOM, ui->PL_LEFT, ui->PL_RIGHT, ui->PL_NONE, ui->PL_INTEGRATED};
 }
 
 void TSettings::applyValues(Options &o, StoredCredentials &c) const
@@ -226,7 +231,7 @@ void TSettings::applyValues(Options &o, StoredCredentials &c) const
     o.setFlag(u"OutDatedProducts", ui->CheckBoxOutdatedProducts->isChecked());
     o.setFlag(u"OTRS", ui->TRS_Copy->isChecked());
     QString placement;
-    for (QRadioButton *b : findChildren<QRadioButton *>(QRegularExpression(QStringLiteral("^PL_"))))
+    for (QRadioButton *b : placementButtons())
         if (b->isChecked())
             placement = b->objectName();
     o.setPartsListPlacement(placement);

@@ -20,6 +20,7 @@ namespace Ui {
 class TSettings;
 }
 class Options;
+class QRadioButton;
 class StoredCredentials;
 
 // The settings dialog (form "Settings"). The options live in `Options` and the logins in
@@ -60,6 +61,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QList<QRadioButton *> placementButtons() const;
     bool m_keyringNoteShown = false;
 };
 

@@ -110,8 +110,8 @@ void WindowLayoutController::CheckBoxButtonsWithTextClick(bool on, const QList<Q
             toolBar->setToolButtonStyle(style);
         // Buttons added as widgets do not follow the bar's style by themselves; a button without
         // a picture keeps its caption, having nothing else to show.
-        for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-            if (!b->icon().isNull())
+        for (QObject *child : bar->children())
+            if (auto *b = qobject_cast<QToolButton *>(child); b && !b->icon().isNull())
                 b->setToolButtonStyle(style);
     }
     for (QAction *a : menuItems) {

@@ -55,9 +55,9 @@ QIcon browserPicture(Browser browser)
     return QIcon(pm);
 }
 
-void showBrowserPicture(QObject &window, Browser browser)
+void showBrowserPicture(QToolButton *button, Browser browser)
 {
-    if (auto *button = window.findChild<QToolButton *>(QStringLiteral("RightButton"))) {
+    if (button) {
         button->setIcon(browserPicture(browser));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }

@@ -9,6 +9,6 @@ enum class Browser;
 // the browser's colours, so that the choice is always visible.
 QIcon browserPicture(Browser browser);
 
-class QObject;
-// Puts that picture on the window's search button "RightButton".
-void showBrowserPicture(QObject &window, Browser browser);
+class QToolButton;
+// Puts that picture on the search button beside the first input field.
+void showBrowserPicture(QToolButton *searchButton, Browser browser);

@@ -1,8 +1,9 @@
 #include "foundation/ui/controls/LnkLabel.h"
 
 #include "foundation/Launcher.h"
+#include "foundation/ui/UserPrompts.h"
 
-#include <QMessageBox>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 TLnkLabel::TLnkLabel(QWidget *parent) : TLnkLabel(QString(), parent) {}
@@ -10,9 +11,6 @@ TLnkLabel::TLnkLabel(QWidget *parent) : TLnkLabel(QString(), parent) {}
 TLnkLabel::TLnkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
-    warn = [this](const QString &message) {
-        QMessageBox::warning(window(), QStringLiteral("Error"), message);
-    };
     m_normalFont = font();
     m_hoverFont = font();
     m_hoverFont.setUnderline(true);
@@ -38,8 +36,12 @@ void TLnkLabel::Execute()
             m_opener(this);
         else if (const LaunchResult r =
                      (m_launcher ? *m_launcher : Launcher::instance()).openWithDesktop(m_link);
-                 !r.ok() && !r.message.isEmpty() && warn)
-            warn(r.message);
+                 !r.ok() && !r.message.isEmpty()) {
+            if (isSignalConnected(QMetaMethod::fromSignal(&TLnkLabel::openFailed)))
+                Q_EMIT openFailed(r.message);
+            else
+                DesktopPrompts(window()).warning(QStringLiteral("Error"), r.message);
+        }
     }
     Q_EMIT clicked();
 }

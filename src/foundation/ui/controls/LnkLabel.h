@@ -32,11 +32,11 @@ public:
     // Windows that open links in the chosen browser put their opener here.
     void setOpener(std::function<void(TLnkLabel *)> opener) { m_opener = std::move(opener); }
     void setLauncher(Launcher *launcher) { m_launcher = launcher; }
-    // Tells the user which link did not open and why; default: a warning box captioned "Error".
-    std::function<void(const QString &message)> warn;
-
 Q_SIGNALS:
     void clicked();
+    // A link that did not open, and why. The owner tells the user through its prompts; with
+    // nobody listening the label shows a desktop warning captioned "Error" itself.
+    void openFailed(const QString &message);
 
 protected:
     void enterEvent(QEnterEvent *event) override;

@@ -97,7 +97,7 @@ PageCommandsController::PageCommandsController(QMainWindow &window, QWidget &inp
     dealer->installEventFilter(this);
     // Shown only in a dealer edition, which brings its link template and picture.
     logoBar->addWidget(dealer)->setVisible(!panel.dealerTemplate.isEmpty());
-    QToolButton *logo = addButton(logoBar, "LOGO", QStringLiteral("Kavro"));
+    QToolButton *logo = m_logo = addButton(logoBar, "LOGO", QStringLiteral("Kavro"));
     connect(logo, &QToolButton::clicked, this, [this] { busy([this] { m_panel.LOGOClick(); }); });
 
     // The search button beside the first input field.

@@ -27,7 +27,9 @@ public:
     // The search button beside the first input field (RightButton).
     QToolButton &searchButton() const { return *m_search; }
     // The dealer edition's logo (ImageDealer), hidden in every other edition.
-    const QLabel &dealerPicture() const { return *m_dealer; }
+    QLabel &dealerPicture() const { return *m_dealer; }
+    // The maker's logo (LOGO) in the logo tool bar.
+    QToolButton &logo() const { return *m_logo; }
 
     // The product finder's bar, which the engineering tools join.
     QToolBar &familyBar() const { return *m_familyBar; }
@@ -44,4 +46,5 @@ private:
     QMenu &m_encipherMenu;
     QToolButton *m_search = nullptr;
     QLabel *m_dealer = nullptr;
+    QToolButton *m_logo = nullptr;
 };

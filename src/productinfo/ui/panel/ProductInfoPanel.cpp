@@ -178,6 +178,7 @@ QWidget *ProductInfoPanel::addGroup(QWidget *parent, const char *name)
     // A group wider than the panel wraps its own buttons rather than cutting them off.
     new FlowLayout(group, 2, 2);
     parent->layout()->addWidget(group);
+    m_buttonGroups.append(group);
     return group;
 }
 
@@ -241,6 +242,7 @@ void ProductInfoPanel::build(QWidget *host)
     c.PanelOutdatedProducts = addLabel(single, col, "PanelOutdatedProducts", false);
     c.PanelOutdatedProducts->setAutoFillBackground(true);
     auto *xPanel = new QWidget(single);
+    m_strokePanel = xPanel;
     xPanel->setObjectName(QStringLiteral("Panel_XLength"));
     auto *xRow = new QHBoxLayout(xPanel);
     xRow->setContentsMargins(0, 0, 0, 0);
@@ -336,6 +338,7 @@ void ProductInfoPanel::build(QWidget *host)
     c.ButtonAdd2Schemlin->hide();
     QWidget *order = addGroup(bar, "ToolBar02");
     c.BtnAdd2Basket = addButton(order, "BtnAdd2Basket", {});
+    m_basket = c.BtnAdd2Basket;
     connect(c.BtnAdd2Basket, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
     c.BtnDeliveryDate = addButton(order, "BtnDeliveryDate", {});
     c.BtnFiori = addButton(order, "BtnFiori", {});

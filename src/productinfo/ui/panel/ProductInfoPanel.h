@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QToolButton>
 
 #include <array>
 #include <functional>
@@ -161,6 +162,13 @@ public:
     std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
     // The panel of the one shown product (`PanelSingleSelect`), whose colours others follow.
     QWidget *singleSelectPanel() const { return m_single; }
+    // The panel's own widget and its stroke row (Panel_XLength).
+    QWidget *widget() const { return m_panel; }
+    QWidget *strokePanel() const { return m_strokePanel; }
+    // The online-basket button of the shown product.
+    QToolButton *basketButton() const { return m_basket; }
+    // The groups of the product's buttons, which take the tool bars' captions switch.
+    const QList<QWidget *> &buttonGroups() const { return m_buttonGroups; }
     QStringList selectedPartNumbers() const { return m_selection.selectedPartNumbers(); }
 
     // Order-id mode: the app-store button shows the entered order id (image 1), which the links
@@ -289,7 +297,7 @@ private:
     QAbstractButton *m_vistrel = nullptr;
     void build(QWidget *host);
     // A named group of buttons in a row of its own, added to parent's layout.
-    static QWidget *addGroup(QWidget *parent, const char *name);
+    QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, TLnkLabel *labelToOpen);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     // The shown product with the input fields as they are now: a link built at a click takes
@@ -313,6 +321,9 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_single;
     QAbstractButton *m_addToPartsList = nullptr; // BtnAddToPartsList
+    QList<QWidget *> m_buttonGroups;
+    QPointer<QWidget> m_strokePanel;
+    QPointer<QToolButton> m_basket;
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;

@@ -1,0 +1,104 @@
+#include "CompositionAdapters.h"
+
+#include "app/ShellController.h"
+#include "catalogue/ui/search/SearchKeyPanel.h"
+#include "foundation/QREncode.h"
+#include "productinfo/ui/documents/DocumentsController.h"
+#include "productinfo/ui/panel/DeliveryDateController.h"
+#include "productinfo/ui/panel/PicturePanels.h"
+#include "productinfo/ui/panel/ProductInfoController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "productinfo/ui/panel/TopFeaturesController.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+ShownQuickStartValues::ShownQuickStartValues(const ProductInfoPanel &panel, const QLineEdit &id1,
+                                             const QLineEdit &id2, QString exeDir)
+    : m_panel(panel), m_id1(id1), m_id2(id2), m_exeDir(std::move(exeDir))
+{
+}
+
+QuickStartCommand::Values ShownQuickStartValues::quickStartValues() const
+{
+    const QMap<QString, QString> &shown = m_panel.state().texts;
+    return {shown.value(QStringLiteral("LabelPartNo")),
+            shown.value(QStringLiteral("LabelTypeCode")), m_id1.text(), m_id2.text(), m_exeDir};
+}
+
+DetailAreaSurroundings::DetailAreaSurroundings(const SearchKeyPanel &searchKeys,
+                                               DetailArea detailArea,
+                                               TopFeaturesController &features,
+                                               ShellController &shell)
+    : m_searchKeys(searchKeys), m_detailArea(detailArea), m_features(features), m_shell(shell)
+{
+}
+
+QString DetailAreaSurroundings::customerPictureFile(PictureKind kind, const TListData &row) const
+{
+    if (row.BTN_ != u"F" || !m_searchKeys.shown())
+        return {};
+    if (kind == PictureKind::HiResPhoto)
+        return QString(row.PIC_);
+    const AddOn::TAddSearchKey *key = m_searchKeys.pictureKey();
+    if (!key)
+        return {};
+    if (kind == PictureKind::Photo)
+        return key->PicFileName;
+    return kind == PictureKind::Symbol ? key->SymFileName : QString();
+}
+
+bool DetailAreaSurroundings::detailAreaEnlarged() const
+{
+    // Taller than the splitter lets it shrink to, and by the second input field's height when
+    // that field is shown.
+    int needed = m_detailArea.area.minimumHeight();
+    if (m_detailArea.expanded)
+        needed += m_detailArea.secondId.height();
+    return m_detailArea.area.height() > needed;
+}
+
+void DetailAreaSurroundings::refillQuickDataSheet(const TListData &row)
+{
+    m_features.PrepareQuickDataSheet(row.PARTNO_);
+}
+
+void DetailAreaSurroundings::restartProgram()
+{
+    m_shell.restart(QCoreApplication::applicationFilePath());
+}
+
+ExportRowSources::ExportRowSources(ProductInfoController &productInfo,
+                                   TopFeaturesController &features,
+                                   DeliveryDateController &deliveryDates)
+    : m_productInfo(productInfo), m_features(features), m_deliveryDates(deliveryDates)
+{
+}
+
+PictureLoader *ExportRowSources::pictures()
+{
+    PicturePanels *panels = m_productInfo.pictures();
+    return panels ? panels->loader() : nullptr;
+}
+
+QImage ExportRowSources::qrCode(const QString &text)
+{
+    return QREncode::image(text);
+}
+
+TopFeatureSource &ExportRowSources::topFeatures()
+{
+    return m_features.source();
+}
+
+void ExportRowSources::askDeliveryDate(const DeliveryDateQuery &q,
+                                       std::function<void(const QString &)> done)
+{
+    m_deliveryDates.ask({q.quantity, q.partNo, q.id1, q.id2, q.forceDateOnly}, std::move(done));
+}
+
+LocalPacks ExportRowSources::documentPacks()
+{
+    // A creation that stopped short may not have reached the documents.
+    return m_documents ? m_documents->packs() : LocalPacks{};
+}
