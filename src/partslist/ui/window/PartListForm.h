@@ -2,6 +2,7 @@
 
 #include "foundation/ui/controls/EditableListView.h"
 #include "partslist/PartsListDocking.h"
+#include "partslist/PartsListRow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -79,7 +80,9 @@ public:
     void TrackBarZoomChange(int pointSize);
     // The stored widths, each shown column at least as wide as its title; the list's own widths
     // stay as stored.
-    static void applyColumnWidths(QTableView *view, PartsListModel *model);
+    // Columns first to last; a caption's change measures only its own column.
+    static void applyColumnWidths(QTableView *view, PartsListModel *model, int first = 0,
+                                  int last = PartsListColumn::Count - 1);
 
     // Dialog seams, replaced in tests.
     std::function<QString(const QString &startDir)> askOpenFile;
