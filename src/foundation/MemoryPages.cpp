@@ -1,5 +1,6 @@
 #include "MemoryPages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -48,7 +49,16 @@ void prepareForWrite(void *p, std::size_t bytes)
     // A buffer spanning whole huge pages is filled completely: taking it in huge pages maps
     // it with far fewer entries.
     preferHugePages(start, len);
-    madvise(start, len, MADV_POPULATE_WRITE);
+    // In steps: the kernel holds the address space's lock for a whole call, and the user
+    // interface thread's own allocations would wait on it while a buffer of tens of
+    // megabytes is zeroed.
+    constexpr std::uintptr_t kStep = 2 * 1024 * 1024; // a huge page
+    const std::uintptr_t end = std::uintptr_t(start) + len;
+    for (std::uintptr_t at = std::uintptr_t(start); at < end;) {
+        const std::uintptr_t next = std::min(end, (at + kStep) & ~(kStep - 1));
+        madvise(reinterpret_cast<void *>(at), std::size_t(next - at), MADV_POPULATE_WRITE);
+        at = next;
+    }
 #else
     (void)p;
     (void)bytes;

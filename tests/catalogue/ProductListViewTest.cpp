@@ -6,6 +6,7 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/list/ProductListModel.h"
+#include "catalogue/ui/list/ProductTreeDelegate.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "partslist/ui/window/WindowProducts.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
@@ -22,9 +23,13 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +153,66 @@ TEST(ProductListDelegate, CutTextsOfEveryScriptStayInTheirCells)
             }
             EXPECT_TRUE(inked) << "row " << r << " shows something";
         }
+    }
+}
+
+// The category tree keeps the pictures of its nodes: wherever a node is drawn again, after the
+// tree moved, a node changed, the column narrowed or the selection moved, it looks exactly as
+// the style draws it at that moment.
+TEST(ProductTreeDelegate, NodesLookAsTheStyleDrawsThemWhereverTheyAreDrawn)
+{
+    struct Tree {
+        QStandardItemModel model;
+        QTreeView view;
+    };
+    Tree kept, drawn; // the tree's own nodes; nodes the style draws every time
+    for (Tree *t : {&kept, &drawn}) {
+        for (int top = 0; top < 3; ++top) {
+            auto *parent = new QStandardItem(QStringLiteral("Gr\u00F6\u00DFe %1").arg(top));
+            for (int c = 0; c < 4; ++c)
+                parent->appendRow(new QStandardItem(
+                    QStringLiteral("Category %1.%2 with a name long enough to be cut off")
+                        .arg(top)
+                        .arg(c)));
+            t->model.appendRow(parent);
+        }
+        t->model.item(1)->setData(QColor(0xFF, 0xEB, 0xF3), Qt::BackgroundRole);
+        t->model.item(2)->child(1)->setData(QColor(Qt::darkGreen), Qt::ForegroundRole);
+        t->view.setModel(&t->model);
+        t->view.setHeaderHidden(true);
+        t->view.resize(260, 300);
+        t->view.expandAll();
+    }
+    kept.view.setItemDelegate(new ProductTreeDelegate(&kept.view));
+    auto same = [&](const char *step) {
+        const QImage a = kept.view.viewport()->grab().toImage();
+        const QImage b = drawn.view.viewport()->grab().toImage();
+        EXPECT_TRUE(a == b) << step;
+    };
+    same("first paint");
+    same("painted from the kept pictures");
+    const std::vector<std::pair<const char *, std::function<void(Tree &)>>> steps = {
+        {"a node closed, the rows below moved up",
+         [](Tree &t) { t.view.collapse(t.model.index(0, 0)); }},
+        {"a node renamed", [](Tree &t) { t.model.item(1)->child(2)->setText("Renamed"); }},
+        {"a node coloured",
+         [](Tree &t) { t.model.item(2)->setData(QColor(Qt::yellow), Qt::BackgroundRole); }},
+        {"the column narrowed", [](Tree &t) { t.view.resize(180, 300); }},
+        {"a node selected",
+         [](Tree &t) {
+             t.view.selectionModel()->setCurrentIndex(t.model.item(1)->child(0)->index(),
+                                                      QItemSelectionModel::ClearAndSelect);
+         }},
+        {"the tree scrolled",
+         [](Tree &t) {
+             t.view.resize(180, 90);
+             t.view.verticalScrollBar()->setValue(t.view.verticalScrollBar()->maximum());
+         }},
+    };
+    for (const auto &[step, change] : steps) {
+        change(kept);
+        change(drawn);
+        same(step);
     }
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QCache>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 // Paints the category tree's nodes: a node may carry a cell background (Qt::BackgroundRole), a
 // colour swatch at the left edge of its cell and a fixed text offset from the cell's left edge;
 // without an offset the text is drawn as usual.
+//
+// A node looks the same wherever it is drawn, yet the style lays its text out anew at every
+// paint, and a key that moves to another category repaints the whole tree. So each node's
+// picture is kept, keyed by everything that shapes it, and copied where the node is drawn.
 class ProductTreeDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -12,7 +18,7 @@ public:
     static constexpr int TextOffsetRole = Qt::UserRole + 4; // int, pixels
     static constexpr int kSwatchWidth = 9;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ProductTreeDelegate(QObject *parent = nullptr);
     // Every node's height (the zoom sets it); 0: the style's.
     void setRowHeight(int height) { m_rowHeight = height; }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -20,5 +26,14 @@ public:
                const QModelIndex &index) const override;
 
 private:
+    void paintNode(QPainter *painter, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) const;
+
+    QString pictureKey(const QStyleOptionViewItem &option, const QModelIndex &index,
+                       QColor background, qreal dpr) const;
+
     int m_rowHeight = 0;
+    mutable QCache<QString, QImage> m_pictures;
+    mutable QFont m_keyFont; // the last font named in a key, and its name
+    mutable QString m_keyFontName;
 };

@@ -270,14 +270,14 @@ void TPartListForm::setStore(PartsListStore *store)
     SmartTabs->setActiveTab(store->activeTab());
 }
 
-void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model)
+void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model, int first, int last)
 {
     // A shown column is never narrower than its title, whatever width was stored: a title cut to
     // "oke leng" names nothing. Width 0 keeps a column hidden. The list keeps the stored width,
     // so a list is saved as it was read; only the user's own resizing changes it.
     const QScopedValueRollback applying(applyingWidths, true);
     const QFontMetrics fm(view->horizontalHeader()->font());
-    for (int c = 0; c < PartsListColumn::Count; ++c) {
+    for (int c = std::max(0, first); c <= std::min(last, PartsListColumn::Count - 1); ++c) {
         const int stored = model->columnWidths()[std::size_t(c)];
         const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         const int needed = stored > 0 ? fm.horizontalAdvance(title) + 14 : 0;
@@ -305,7 +305,10 @@ void TPartListForm::buildViews(PartsListStore *store)
         auto applyWidths = [view, model] { applyColumnWidths(view, model); };
         applyWidths();
         connect(model, &PartsListModel::columnWidthsChanged, view, applyWidths);
-        connect(model, &QAbstractItemModel::headerDataChanged, view, applyWidths);
+        connect(model, &QAbstractItemModel::headerDataChanged, view,
+                [view, model](Qt::Orientation, int first, int last) {
+                    applyColumnWidths(view, model, first, last);
+                });
         connect(view->horizontalHeader(), &QHeaderView::sectionResized, model,
                 [model](int c, int, int w) {
                     if (!applyingWidths)

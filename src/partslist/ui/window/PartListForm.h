@@ -3,6 +3,7 @@
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/EditableListView.h"
 #include "partslist/PartsListDocking.h"
+#include "partslist/PartsListRow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -80,7 +81,9 @@ public:
     void TrackBarZoomChange(int pointSize);
     // The stored widths, each shown column at least as wide as its title; the list's own widths
     // stay as stored.
-    static void applyColumnWidths(QTableView *view, PartsListModel *model);
+    // Columns first to last; a caption's change measures only its own column.
+    static void applyColumnWidths(QTableView *view, PartsListModel *model, int first = 0,
+                                  int last = PartsListColumn::Count - 1);
 
     // What the window asks the user goes through the prompts of the window it belongs to; on its
     // own it shows the desktop's boxes. The tab strip asks through them too.
