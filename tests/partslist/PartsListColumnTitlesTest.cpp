@@ -8,7 +8,6 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
