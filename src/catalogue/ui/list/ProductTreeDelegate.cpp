@@ -60,6 +60,11 @@ QString ProductTreeDelegate::pictureKey(const QStyleOptionViewItem &option,
                                         const QModelIndex &index, QColor background,
                                         qreal dpr) const
 {
+    // Nodes whose text stands apart from the style's place (the all-products root, the coloured
+    // groups) draw it with a font of their own that a picture painted off the screen would not
+    // show at its screen size: they are painted directly.
+    if (index.data(TextOffsetRole).isValid())
+        return {};
     const QString text = index.data(Qt::DisplayRole).toString();
     QString key;
     key.reserve(text.size() + 100);
