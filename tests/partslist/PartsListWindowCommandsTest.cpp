@@ -10,6 +10,7 @@
 #include "catalogue/CatalogueService.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/search/HistoryController.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PackArchive.h"
@@ -164,6 +165,23 @@ TEST_F(ComposedPartsList, HeldMoveButtonKeepsMovingTheSelectedRow)
     QTest::mouseRelease(down, Qt::LeftButton);
     EXPECT_EQ(store->activeModel()->rows()[std::size_t(selected().first())][PartNo], moving);
     EXPECT_TRUE(down->isEnabled());
+}
+
+// A row chosen in the parts-list window shows its product by the same route as every other
+// choice: the detail panel shows it and the history records it once the input rests.
+TEST_F(ComposedPartsList, RowChosenInTheListIsShownAndRecordedInTheHistory)
+{
+    addProducts(3);
+    const QString partNo = store->activeModel()->rows()[2][PartNo];
+    HistoryController &h = *main->history;
+    h.TimerHistory->stop();
+    h.TimerHistory->setInterval(1);
+    const int before = h.history().count();
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(2, 1)));
+    EXPECT_EQ(main->productInfo->partNo(), partNo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.history().count() > before; }, 2000))
+        << "the history's timer was not started";
+    EXPECT_EQ(h.history().items().back().PARTNO_, partNo);
 }
 
 // A held move button steps once at the press, then on the repeat's ticks (the first after 700 ms,

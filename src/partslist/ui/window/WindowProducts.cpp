@@ -84,7 +84,8 @@ void WindowProducts::clearProductSelection()
 
 void WindowProducts::showProductInformation()
 {
-    m_productInfo.ShowProductInformation(false);
+    // The one route that shows a product: the detail panel, the history and the tree follow it.
+    m_catalogue.ShowProductInformation(false);
 }
 
 bool WindowProducts::findIDCode(const QString &idCodes)
