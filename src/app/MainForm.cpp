@@ -488,7 +488,6 @@ void TMainForm::buildControllers()
                                   c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     auto *alternatives = new AlternativesController(*this, *productInfo, *copy, *copyAll);
-    new ProductListMenuController(*this, *catalogueView, *productInfo, pages->dealerPicture());
     MultiSelectPanel &multi = *catalogueView->multiSelect();
     auto *schemlin =
         new SchemlinController(*this, *productInfo, idCodes, *multi.ButtonAdd2SchemlinMulti,
@@ -504,6 +503,11 @@ void TMainForm::buildControllers()
         EngineeringController::Tools::locate(store, c.ExeDir,
                                              CompanionLocator::defaultMachineFile()),
         EngineeringController::InHouse::read(store), *c.windowActivation, prompts());
+    new ProductListMenuController(*this, *catalogueView, *productInfo, pages->dealerPicture(),
+                                  {{cad->MenuItemCADOnline},
+                                   {cad->MenuItem6},
+                                   engineering->listEntries(),
+                                   {cad->MenuItemCADMulti}});
     auto *features = m_topFeatures =
         new TopFeaturesController(*this, *productInfo->controls().QuickDatasheet,
                                   *productInfo->controls().BtnDataSheet, search->service());
@@ -551,6 +555,8 @@ void TMainForm::buildControllers()
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
     accessories = new AccessoryController(*this, *catalogueView, *searchKeys, search->service());
     listLayout = new ProductListLayout(*this, listPanel, *ui->ProductTree, store);
+    connect(listLayout, &ProductListLayout::listFontChanged, features,
+            &TopFeaturesController::zoomWithList);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
     connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
         if (delta > 0)

@@ -57,12 +57,6 @@ TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
     return label;
 }
 
-// The first widget of that name under root; null when none.
-const QWidget *namedWidget(const QWidget &root, const char *name)
-{
-    return root.findChild<QWidget *>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 void applyProductPanelState(QWidget *root, ControlsByName &controls, const ProductPanelState &s)
@@ -876,26 +870,6 @@ std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
     if (index < 0 || index >= options.custKeys.size())
         return std::nullopt;
     return options.custKeys.at(index).CustPartNo;
-}
-
-QString controlText(const QWidget &root, const char *name)
-{
-    const QWidget *w = namedWidget(root, name);
-    if (const auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->text();
-    if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->text();
-    if (const auto *b = qobject_cast<const QComboBox *>(w))
-        return b->currentText();
-    return {};
-}
-
-QString controlHint(const QWidget &root, const char *name)
-{
-    if (!name)
-        return {};
-    const QWidget *w = namedWidget(root, name);
-    return w ? w->toolTip() : QString();
 }
 
 void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)

@@ -37,13 +37,6 @@ class UserPrompts;
 void applyProductPanelState(QWidget *root, ControlsByName &controls,
                             const ProductPanelState &state);
 
-// The text of the line edit, label or combo box named `name` under `root`; empty when none.
-// For the groups that still address the window's controls by name; the panel's own are typed
-// (ProductInfoPanel::controls(), its state accessors).
-QString controlText(const QWidget &root, const char *name);
-// The tool tip of the control named `name` (may be null) under `root`; empty when none.
-QString controlHint(const QWidget &root, const char *name);
-
 // The window's controls the panel reads beside its own: the search bar's input fields and product
 // search label, the product list (its column captions title the basket page) and the
 // multi-selection caption. The customer-key box comes later (attachCustomerKeyBox): its panel is
