@@ -423,7 +423,7 @@ void TMainForm::buildControllers()
         {*productInfo, productInfo->searchKeyDocumentationLink(),
          *listPanel.filterControls().legend, c.Language});
     productInfo->attachCustomerKeyBox(*searchKeys->CustNoCB);
-    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
+    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys, prompts());
     auto *encipher = m_encipher = new EncipherCommands(*this, prompts());
 
     searchBar.shareRoomWithStroke(productInfo->strokeRow());
@@ -682,7 +682,7 @@ void TMainForm::FirstActivation()
         if (names)
             catalogueView->setDataSheetNames(*names);
         else // the start goes on without the pack's document names
-            reportPackError(this, packs.CAT_Filename, names.error);
+            reportPackError(prompts(), packs.CAT_Filename, names.error);
     }
     // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
     applyDealerEdition({*this, productInfo, &m_pageCommands->dealerPicture(), *m_encipher},
@@ -784,12 +784,8 @@ void TMainForm::showStartupError()
         splash->deleteLater();
         windows().SplashScreen = nullptr;
     }
-    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), m_startupError,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("StartupErrorBox"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    prompts().notice(QMessageBox::Critical, QStringLiteral("Error"), m_startupError,
+                     QStringLiteral("StartupErrorBox"));
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
