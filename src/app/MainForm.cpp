@@ -423,7 +423,7 @@ void TMainForm::buildControllers()
         {*productInfo, productInfo->searchKeyDocumentationLink(),
          *listPanel.filterControls().legend, c.Language});
     productInfo->attachCustomerKeyBox(*searchKeys->CustNoCB);
-    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys);
+    addOnFiles = new AddOnController(*this, *catalogueView, *searchKeys, prompts());
     auto *encipher = m_encipher = new EncipherCommands(*this, prompts());
 
     searchBar.shareRoomWithStroke(productInfo->strokeRow());
@@ -488,7 +488,6 @@ void TMainForm::buildControllers()
                                   c.APP_Pfad);
     new CopyPreviewController(*this, *productInfo, *copy);
     auto *alternatives = new AlternativesController(*this, *productInfo, *copy, *copyAll);
-    new ProductListMenuController(*this, *catalogueView, *productInfo, pages->dealerPicture());
     MultiSelectPanel &multi = *catalogueView->multiSelect();
     auto *schemlin =
         new SchemlinController(*this, *productInfo, idCodes, *multi.ButtonAdd2SchemlinMulti,
@@ -504,6 +503,11 @@ void TMainForm::buildControllers()
         EngineeringController::Tools::locate(store, c.ExeDir,
                                              CompanionLocator::defaultMachineFile()),
         EngineeringController::InHouse::read(store), *c.windowActivation, prompts());
+    new ProductListMenuController(*this, *catalogueView, *productInfo, pages->dealerPicture(),
+                                  {{cad->MenuItemCADOnline},
+                                   {cad->MenuItem6},
+                                   engineering->listEntries(),
+                                   {cad->MenuItemCADMulti}});
     auto *features = m_topFeatures =
         new TopFeaturesController(*this, *productInfo->controls().QuickDatasheet,
                                   *productInfo->controls().BtnDataSheet, search->service());
@@ -551,6 +555,8 @@ void TMainForm::buildControllers()
     connect(addOnFiles, &AddOnController::loaded, browse, &BrowseController::setAddOnData);
     accessories = new AccessoryController(*this, *catalogueView, *searchKeys, search->service());
     listLayout = new ProductListLayout(*this, listPanel, *ui->ProductTree, store);
+    connect(listLayout, &ProductListLayout::listFontChanged, features,
+            &TopFeaturesController::zoomWithList);
     listLayout->addFitCommand(*catalogueView->PopupMenuDetails);
     connect(listLayout, &ProductListLayout::zoomStepRequested, this, [this](int delta) {
         if (delta > 0)
@@ -676,7 +682,7 @@ void TMainForm::FirstActivation()
         if (names)
             catalogueView->setDataSheetNames(*names);
         else // the start goes on without the pack's document names
-            reportPackError(this, packs.CAT_Filename, names.error);
+            reportPackError(prompts(), packs.CAT_Filename, names.error);
     }
     // A dealer's build: before the add-on files, which may be enciphered with the dealer's key.
     applyDealerEdition({*this, productInfo, &m_pageCommands->dealerPicture(), *m_encipher},
@@ -778,12 +784,8 @@ void TMainForm::showStartupError()
         splash->deleteLater();
         windows().SplashScreen = nullptr;
     }
-    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), m_startupError,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("StartupErrorBox"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    prompts().notice(QMessageBox::Critical, QStringLiteral("Error"), m_startupError,
+                     QStringLiteral("StartupErrorBox"));
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

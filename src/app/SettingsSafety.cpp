@@ -49,13 +49,8 @@ void SettingsSafety::showStartNotice(const QStringList &more)
     // Also in the log, for an administrator who looks after many desktops.
     qWarning("Start notice: %s", qPrintable(text));
     // Not modal: the user reads it while the program is already usable.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Settings"), text,
-                                QMessageBox::Ok, &m_window);
-    box->setObjectName(QStringLiteral("SettingsNotice"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    m_prompts.notice(QMessageBox::Warning, QStringLiteral("Settings"), text,
+                     QStringLiteral("SettingsNotice"));
 }
 
 bool SettingsSafety::anyListHasRows() const

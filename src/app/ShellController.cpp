@@ -524,12 +524,8 @@ bool ShellController::dealerEdition() const
 
 void ShellController::message(const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvanta Pro"), text,
-                                QMessageBox::Ok, &m_form);
-    box->setObjectName(QStringLiteral("VersionCheckMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    m_form.prompts().notice(QMessageBox::Information, QStringLiteral("Orvanta Pro"), text,
+                            QStringLiteral("VersionCheckMessage"));
 }
 
 void ShellController::restart(const QString &program)

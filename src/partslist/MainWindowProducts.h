@@ -20,6 +20,9 @@ public:
     virtual void clearProductSelection() = 0;
     // Shows the focused product (or the empty panel) in the detail panel.
     virtual void showProductInformation() = 0;
+    // The part number and type code the detail panel shows.
+    virtual QString shownPartNo() const = 0;
+    virtual QString shownTypeCode() const = 0;
     // The hosts and basket choices the detail panel builds its links with; the links of rows
     // follow them.
     virtual LinkBuilder::Hosts linkHosts() const = 0;

@@ -691,9 +691,8 @@ TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNam
     ASSERT_TRUE(form.firstActivationDone());
 
     QStringList shown;
-    for (const QMessageBox *box : form.findChildren<QMessageBox *>())
-        if (box->isVisible())
-            shown << box->text();
+    for (const ScriptedPrompts::Asked &n : scriptedPrompts(form.prompts()).notices())
+        shown << n.text;
     shown.sort();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Point Overflow in AdditionalInformation2.TXT"),
                                   QStringLiteral("Point Overflow in AdditionalInformation3.TXT")}));

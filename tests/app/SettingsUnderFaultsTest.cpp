@@ -213,12 +213,13 @@ protected:
     // The non-blocking start-up notice, or empty.
     static QString notice(TMainForm &form)
     {
-        const auto *box = form.findChild<QMessageBox *>(QStringLiteral("SettingsNotice"));
-        if (!box)
-            return {};
-        EXPECT_TRUE(box->isVisible());
-        EXPECT_FALSE(box->isModal());
-        return box->text();
+        for (const ScriptedPrompts::Asked &n : scriptedPrompts(form.prompts()).notices())
+            if (n.name == u"SettingsNotice") {
+                EXPECT_EQ(n.icon, QMessageBox::Warning);
+                EXPECT_EQ(n.title, QStringLiteral("Settings"));
+                return n.text;
+            }
+        return {};
     }
 
     QTemporaryDir m_home;

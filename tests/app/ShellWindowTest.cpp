@@ -21,6 +21,7 @@
 #include "shell/ui/WindowLayoutController.h"
 #include "support/ClipboardFake.h"
 #include "support/Patience.h"
+#include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
@@ -311,15 +312,9 @@ TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAsking)
     ASSERT_TRUE(form);
     form->context().IsInternetAvailable = false;
     form->shell()->versionCheck()->ButtonCheckforNewVersionClick();
-    const QList<QMessageBox *> boxes =
-        form->findChildren<QMessageBox *>(QStringLiteral("VersionCheckMessage"));
-    QStringList texts;
-    for (QMessageBox *box : boxes) {
-        EXPECT_TRUE(box->isVisible());
-        EXPECT_FALSE(box->isModal());
-        texts << box->text();
-        box->close();
-    }
+    // A notice: it does not stop the window.
+    const QStringList texts =
+        scriptedPrompts(form->prompts()).noticeTexts(QStringLiteral("VersionCheckMessage"));
     EXPECT_TRUE(texts.contains(QString::fromLatin1(VersionCheck::OfflineMessage)))
         << qPrintable(texts.join(u" | "));
     EXPECT_TRUE(portalRequests(standIn).isEmpty());
@@ -345,6 +340,9 @@ TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)
     EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName() == u"VersionCheckMessage");
+    EXPECT_TRUE(scriptedPrompts(form->prompts())
+                    .noticeTexts(QStringLiteral("VersionCheckMessage"))
+                    .isEmpty());
 }
 
 TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAndWaitsForAModalWindow)

@@ -1,6 +1,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/ShortCutText.h"
 #include "foundation/ui/ControlsByName.h"
+#include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/EditableListView.h"
 #include "foundation/ui/controls/FlowLayout.h"
 #include "foundation/ui/controls/LnkLabel.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -28,6 +31,32 @@
 #include <vector>
 
 namespace {
+
+// A notice returns at once and leaves a box over the window that the user reads while working on;
+// closing the box frees it. Its text is shown as written, never as markup.
+TEST(DesktopPrompts, NoticeDoesNotBlockAndGoesWhenClosed)
+{
+    QWidget window;
+    window.show();
+    DesktopPrompts prompts(&window);
+    prompts.notice(QMessageBox::Question, QStringLiteral("Confirmation"),
+                   QStringLiteral("<b>C:/data/file.txt</b>"), QStringLiteral("SomeNotice"),
+                   QMessageBox::Ok | QMessageBox::Cancel);
+    QPointer<QMessageBox> box = window.findChild<QMessageBox *>(QStringLiteral("SomeNotice"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Confirmation"));
+    EXPECT_EQ(box->text(), QStringLiteral("<b>C:/data/file.txt</b>"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+    box->close();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+}
 
 // The kept look-ups give what a search of the window gives, also after controls came, went or were
 // renamed, and for names found once in several places or nowhere.

@@ -15,6 +15,7 @@
 #include "support/CopyDialogAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/ScriptedPrompts.h"
 #include "ui_ExportForm.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
@@ -229,13 +230,14 @@ TEST_F(CopyAllWindow, LongTableToOutlookSaysTheMailHoldsOnlyTheFirstRows)
     ASSERT_LT(mailed.size(), copied.size());
     for (qsizetype i = 0; i < mailed.size(); ++i) // whole rows, none cut
         EXPECT_EQ(mailed[i], copied[i].chopped(copied[i].endsWith(u'\r') ? 1 : 0)) << i;
-    auto *notice = form->findChild<QMessageBox *>(QStringLiteral("HandOverNotice"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), QStringLiteral("The mail holds only the first %1 of %2 rows: a mail "
-                                             "program takes no longer text this way. The whole "
-                                             "table is on the clipboard; paste it into the mail.")
-                                  .arg(mailed.size() - 1) // the heading is no row
-                                  .arg(rows.size()));
+    const QStringList notices =
+        scriptedPrompts(form->prompts()).noticeTexts(QStringLiteral("HandOverNotice"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.front(), QStringLiteral("The mail holds only the first %1 of %2 rows: a mail "
+                                              "program takes no longer text this way. The whole "
+                                              "table is on the clipboard; paste it into the mail.")
+                                   .arg(mailed.size() - 1) // the heading is no row
+                                   .arg(rows.size()));
 }
 
 TEST_F(CopyAllWindow, ExportOptionsPersistAndRepair)

@@ -137,12 +137,12 @@ TEST_F(MainWindowDamagedPacks, SayErrorReadingFileOnceAndGoOnWithoutThem)
 {
     const auto boxes = [this] {
         QStringList texts;
-        for (const QMessageBox *box :
-             main->findChildren<QMessageBox *>(QStringLiteral("PackErrorBox"))) {
-            EXPECT_TRUE(box->windowTitle().isEmpty());
-            EXPECT_EQ(box->icon(), QMessageBox::Warning);
-            texts << box->text();
-        }
+        for (const ScriptedPrompts::Asked &n : scriptedPrompts(main->prompts()).notices())
+            if (n.name == u"PackErrorBox") {
+                EXPECT_TRUE(n.title.isEmpty());
+                EXPECT_EQ(n.icon, QMessageBox::Warning);
+                texts << n.text;
+            }
         return texts;
     };
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Error reading file")}); // the start's pack
@@ -174,26 +174,18 @@ protected:
 TEST_F(MainWindowDamagedPicturePack, SaysErrorReadingFileOnce)
 {
     const auto boxes = [this] {
-        QStringList texts;
-        for (const QMessageBox *box :
-             main->findChildren<QMessageBox *>(QStringLiteral("PackErrorBox")))
-            texts << box->text();
-        return texts;
+        return scriptedPrompts(main->prompts()).noticeTexts(QStringLiteral("PackErrorBox"));
     };
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Error reading file")});
-    // The user closes the message and looks up another product.
-    auto *box = main->findChild<QMessageBox *>(QStringLiteral("PackErrorBox"));
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(RealInput::click(box->button(QMessageBox::Ok)));
-    QTest::qWait(0);
+    // The user looks up another product.
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     auto *edit = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(RealInput::typeInto(edit, QStringLiteral("733554")));
     EXPECT_TRUE(QTest::qWaitFor([this] { return shown().PARTNO_ == u"733554"; }, 5000));
-    QTest::qWait(0); // the closed box is gone; no new one came
-    EXPECT_TRUE(boxes().isEmpty()) << qPrintable(boxes().join('\n'));
+    QTest::qWait(0); // no new notice came
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Error reading file")});
 }
 
 TEST_F(MainWindowPackedDocuments, DataSheetAndDocumentsComeFromThePacks)

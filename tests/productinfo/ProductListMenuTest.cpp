@@ -66,13 +66,12 @@ TEST_F(MainWindowProductListMenu, CompanionEntriesNeedTheirCommands)
     EXPECT_TRUE(item("MNU_EPlan")->isVisible());
     EXPECT_EQ(item("MNU_EPlan")->menu(), nullptr);
 
-    auto *pdm = new QAction(QStringLiteral("PARTdataManager"), main.get());
-    pdm->setObjectName(QStringLiteral("MenuItem6"));
-    QSignalSpy ran(pdm, &QAction::triggered);
-    auto *dxf = new QAction(QStringLiteral("DXF"), main.get());
-    dxf->setObjectName(QStringLiteral("EPLANDXF"));
-    auto *basket = new QAction(QStringLiteral("CAD basket"), main.get());
-    basket->setObjectName(QStringLiteral("MenuItemCADMulti"));
+    // The part manager's entry of the CAD group runs; the EPLAN client and the CAD-basket tool
+    // are there, as if installed.
+    QSignalSpy ran(main->findChild<QAction *>(QStringLiteral("MenuItem6")), &QAction::triggered);
+    auto *dxf = main->findChild<QAction *>(QStringLiteral("EPLANDXF"));
+    dxf->setVisible(true);
+    main->findChild<QAction *>(QStringLiteral("MenuItemCADMulti"))->setVisible(true);
     EXPECT_TRUE(item("DMPDM")->isVisible());
     item("DMPDM")->trigger();
     EXPECT_EQ(ran.size(), 1);

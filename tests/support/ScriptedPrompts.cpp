@@ -32,6 +32,30 @@ QStringList ScriptedPrompts::messages() const
     return out;
 }
 
+std::vector<ScriptedPrompts::Asked> ScriptedPrompts::notices() const
+{
+    std::vector<Asked> out;
+    for (const Asked &a : asked)
+        if (a.kind == Kind::Notice)
+            out.push_back(a);
+    return out;
+}
+
+QStringList ScriptedPrompts::noticeTexts(const QString &objectName) const
+{
+    QStringList out;
+    for (const Asked &a : asked)
+        if (a.kind == Kind::Notice && a.name == objectName)
+            out << a.text;
+    return out;
+}
+
+void ScriptedPrompts::notice(QMessageBox::Icon icon, const QString &title, const QString &text,
+                             const QString &objectName, QMessageBox::StandardButtons buttons)
+{
+    asked.push_back({Kind::Notice, title, text, icon, {}, {}, objectName, buttons});
+}
+
 int ScriptedPrompts::count(Kind kind) const
 {
     int n = 0;

@@ -12,7 +12,7 @@
 // nothing, dialogs Rejected.
 class ScriptedPrompts final : public UserPrompts {
 public:
-    enum class Kind { Message, Question, SaveFile, OpenFile, Folder, Text, Dialog };
+    enum class Kind { Message, Question, SaveFile, OpenFile, Folder, Text, Dialog, Notice };
     struct Asked {
         Kind kind;
         QString title;
@@ -20,6 +20,8 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString filter;  // of a file to save
         QString initial; // the text a line of text starts with
+        QString name;    // the object name of a notice's box
+        QMessageBox::StandardButtons buttons = QMessageBox::NoButton; // of a notice
     };
 
     std::vector<Asked> asked;
@@ -31,6 +33,10 @@ public:
 
     // The messages and questions asked, in order (their texts).
     QStringList messages() const;
+    // The notices shown, in order.
+    std::vector<Asked> notices() const;
+    // The texts of the notices whose box bears this object name, in order.
+    QStringList noticeTexts(const QString &objectName) const;
     int count(Kind kind) const;
     void clear() { asked.clear(); }
 
@@ -45,6 +51,8 @@ public:
     std::optional<QString> text(const QString &title, const QString &prompt,
                                 const QString &initial) override;
     int exec(QDialog &dialog) override;
+    void notice(QMessageBox::Icon icon, const QString &title, const QString &text,
+                const QString &objectName, QMessageBox::StandardButtons buttons) override;
 };
 
 // The scripted prompts a window of the tests asks (the shared test main gives every window one).

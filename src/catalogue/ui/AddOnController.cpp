@@ -3,13 +3,15 @@
 #include "catalogue/AddOnRows.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
+#include "foundation/ui/UserPrompts.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
 AddOnController::AddOnController(QWidget &window, CatalogueView &catalogue,
-                                 SearchKeyPanel &searchKeys)
-    : QObject(&window), m_window(window), m_catalogue(catalogue), m_searchKeys(searchKeys)
+                                 SearchKeyPanel &searchKeys, UserPrompts &prompts)
+    : QObject(&window), m_window(window), m_catalogue(catalogue), m_searchKeys(searchKeys),
+      m_prompts(prompts)
 {
     setObjectName(QStringLiteral("AddOnController"));
 }
@@ -34,12 +36,7 @@ void AddOnController::showNotice(const AddOn::Notice &n)
 {
     // Also in the log, for an administrator who looks after many desktops.
     qWarning("Start notice: %s", qPrintable(n.text));
-    auto *box =
-        new QMessageBox(n.kind == AddOn::Notice::Kind::PointOverflow ? QMessageBox::Question
-                                                                     : QMessageBox::Information,
-                        n.title, n.text, QMessageBox::Ok, &m_window);
-    if (n.kind == AddOn::Notice::Kind::PointOverflow)
-        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    const bool overflow = n.kind == AddOn::Notice::Kind::PointOverflow;
+    m_prompts.notice(overflow ? QMessageBox::Question : QMessageBox::Information, n.title, n.text,
+                     QString(), overflow ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
 }

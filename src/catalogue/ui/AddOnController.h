@@ -9,6 +9,7 @@
 class CatalogueView;
 class SearchKeyPanel;
 class QWidget;
+class UserPrompts;
 
 // The customer add-on files in the main window: read at the first activation before the product
 // list is built, they give the list its add-on rows and additional-information columns and the
@@ -16,7 +17,9 @@ class QWidget;
 class AddOnController : public QObject {
     Q_OBJECT
 public:
-    AddOnController(QWidget &window, CatalogueView &catalogue, SearchKeyPanel &searchKeys);
+    // prompts: shows the notices.
+    AddOnController(QWidget &window, CatalogueView &catalogue, SearchKeyPanel &searchKeys,
+                    UserPrompts &prompts);
 
     // Reads the data folder and hands the result to the catalogue view; notices (expired files,
     // damaged files) are shown without stopping the start.
@@ -36,5 +39,6 @@ private:
     QWidget &m_window;
     CatalogueView &m_catalogue;
     SearchKeyPanel &m_searchKeys;
+    UserPrompts &m_prompts;
     std::shared_ptr<const AddOn::Data> m_data;
 };

@@ -1,10 +1,11 @@
 #include "PackMessages.h"
 
+#include "foundation/ui/UserPrompts.h"
+
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSet>
 
-bool reportPackError(QWidget *parent, const QString &packFile, PackError error)
+bool reportPackError(UserPrompts &prompts, const QString &packFile, PackError error)
 {
     if (error != PackError::Unreadable)
         return false;
@@ -13,11 +14,7 @@ bool reportPackError(QWidget *parent, const QString &packFile, PackError error)
     if (told.contains(key))
         return false;
     told.insert(key);
-    auto *box = new QMessageBox(QMessageBox::Warning, QString(), PackErrorText(error, packFile),
-                                QMessageBox::Ok, parent);
-    box->setObjectName(QStringLiteral("PackErrorBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    prompts.notice(QMessageBox::Warning, QString(), PackErrorText(error, packFile),
+                   QStringLiteral("PackErrorBox"));
     return true;
 }

@@ -68,3 +68,14 @@ int DesktopPrompts::exec(QDialog &dialog)
 {
     return dialog.exec();
 }
+
+void DesktopPrompts::notice(QMessageBox::Icon icon, const QString &title, const QString &text,
+                            const QString &objectName, QMessageBox::StandardButtons buttons)
+{
+    auto *box = new QMessageBox(icon, title, text, buttons, m_parent ? m_parent : owner());
+    box->setObjectName(objectName);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

@@ -37,6 +37,11 @@ public:
                                         const QString &initial) = 0;
     // One of our own dialogs, shown modally; its result (QDialog::Accepted or Rejected).
     virtual int exec(QDialog &dialog) = 0;
+    // A box that does not block: the user reads it while the program goes on. The box bears
+    // `objectName` and `buttons`, shows `text` as plain text and goes when closed.
+    virtual void notice(QMessageBox::Icon icon, const QString &title, const QString &text,
+                        const QString &objectName,
+                        QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
 
     // Shorthands of message().
     void information(const QString &title, const QString &text)
@@ -49,7 +54,8 @@ public:
     }
 };
 
-// The desktop's boxes, over the active window (or `parent` when none is active).
+// The desktop's boxes, over the active window (or `parent` when none is active); notices belong
+// to `parent` (the main window) where there is one.
 class DesktopPrompts final : public UserPrompts {
 public:
     explicit DesktopPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
@@ -65,6 +71,8 @@ public:
     std::optional<QString> text(const QString &title, const QString &prompt,
                                 const QString &initial) override;
     int exec(QDialog &dialog) override;
+    void notice(QMessageBox::Icon icon, const QString &title, const QString &text,
+                const QString &objectName, QMessageBox::StandardButtons buttons) override;
 
 private:
     QWidget *owner() const;

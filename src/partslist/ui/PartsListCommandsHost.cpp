@@ -160,16 +160,16 @@ bool PartsListCommandsHost::runConfigurator(std::function<void(std::optional<Con
     auto ended = std::make_shared<bool>(false);
     *connection = QObject::connect(
         configurator, &ConfiguratorController::finished, configurator,
-        [connection, ended, done, window = QPointer<QWidget>(&m_window)](bool withResult) {
+        [this, connection, ended, done, window = QPointer<QWidget>(&m_window)](bool withResult) {
             QObject::disconnect(*connection);
             *ended = true;
             if (!withResult || !window) {
                 done(std::nullopt);
                 return;
             }
-            done(Configuration{controlText(*window, "EditID1"), controlText(*window, "EditID2"),
-                               controlText(*window, "LabelPartNo"),
-                               controlText(*window, "LabelTypeCode")});
+            const AddToListInputs codes = m_products.addToListInputs();
+            done(Configuration{codes.EditID1, codes.EditID2, m_products.shownPartNo(),
+                               m_products.shownTypeCode()});
         });
     configurator->ButtonRunVKOrgConfigClick();
     // A run that could not start (no catalogue service) ends without a signal.

@@ -20,13 +20,3 @@ ActionRegistry::Handler whenEnabled(std::function<const QObject *()> control,
             command();
     };
 }
-
-ActionRegistry::Handler whenEnabled(const QObject &root, const char *controlName,
-                                    std::function<void()> command)
-{
-    return whenEnabled(
-        [&root, controlName] {
-            return root.findChild<const QObject *>(QLatin1StringView(controlName));
-        },
-        std::move(command));
-}

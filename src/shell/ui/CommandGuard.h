@@ -15,6 +15,3 @@ bool commandEnabled(const QObject *control);
 // is enabled.
 ActionRegistry::Handler whenEnabled(std::function<const QObject *()> control,
                                     std::function<void()> command);
-// The same for the control of this object name under `root`.
-ActionRegistry::Handler whenEnabled(const QObject &root, const char *controlName,
-                                    std::function<void()> command);

@@ -117,9 +117,7 @@ void ProductListLayout::zoomTo(int position)
     listFont.setPointSize(position);
     list->setFont(listFont);
     list->header()->setFont(listFont);
-    // The quick data sheet beside the photo zooms with the list.
-    if (auto *sheet = m_window.findChild<QAbstractItemView *>(QStringLiteral("QuickDatasheetRows")))
-        sheet->setFont(listFont);
+    Q_EMIT listFontChanged(listFont);
     const int h = rowHeightFor(listFont);
     if (m_lastApplied != 0 && m_lastApplied != position) {
         const int grow = 9 * (position - m_lastApplied);

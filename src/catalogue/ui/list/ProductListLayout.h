@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 
 class QAction;
@@ -38,6 +39,8 @@ public:
 Q_SIGNALS:
     // Ctrl+wheel: one step in (+1) or out (-1).
     void zoomStepRequested(int delta);
+    // The list's font after a zoom; the quick data sheet beside the photo zooms with it.
+    void listFontChanged(const QFont &font);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -38,6 +38,16 @@ std::vector<const TListData *> WindowProducts::selectedProducts() const
     return rows;
 }
 
+QString WindowProducts::shownPartNo() const
+{
+    return m_productInfo.panel()->partNo();
+}
+
+QString WindowProducts::shownTypeCode() const
+{
+    return m_productInfo.panel()->typeCode();
+}
+
 AddToListInputs WindowProducts::addToListInputs() const
 {
     AddToListInputs in;

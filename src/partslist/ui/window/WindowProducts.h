@@ -30,6 +30,8 @@ public:
     AddToListInputs addToListInputs() const override;
     void clearProductSelection() override;
     void showProductInformation() override;
+    QString shownPartNo() const override;
+    QString shownTypeCode() const override;
     LinkBuilder::Hosts linkHosts() const override;
     LinkBuilder::BasketOptions rowBasketOptions() const override;
     bool findIDCode(const QString &idCodes) override;

@@ -78,7 +78,7 @@ CadPreview::Input CadPreviewController::input() const
     in.partNo = m_panel.shownText("LabelPartNo");
     const QToolButton *vistrel = m_panel.controls().BtnVistrel;
     in.vistrelVisible = !vistrel->isHidden();
-    in.vistrelText = vistrel->text();
+    in.vistrelText = m_panel.orderIdButton().caption;
     in.id1 = m_fields.EditID1.text();
     in.id2 = m_fields.EditID2.text();
     in.id2Visible = m_fields.id2Shown();

@@ -159,6 +159,7 @@ EngineeringController::EngineeringController(QWidget &window, ProductInfoPanel &
     connect(portal, &QAction::triggered, this, &EngineeringController::EPLANDataPortal1Click);
     eplanEntry(eplan, "EPLANDXF", "EPLAN DXF Download", &EngineeringController::BtnEplanDXFClick);
     eplanEntry(eplan, "EPLANBasket", "EPLAN Basket", &EngineeringController::BtnEplanBasketClick);
+    m_listEntries = eplan->actions();
     eplanEntry(&cadMultiMenu, "MenuItemEPLANDXF", "EPLAN DXF Download",
                &EngineeringController::BtnEplanDXFClick);
     eplanEntry(&cadMultiMenu, "MenuItemEPLANBasket", "EPLAN Basket",

@@ -105,6 +105,8 @@ public:
     void BtnEplanDXFClick() { AddToEPLAN(QStringLiteral("GetDXF"), selectedParts(), true); }
     // Opens the shown product's page of the EPLAN data portal (`LnkLabelEPLAN`).
     void EPLANDataPortal1Click();
+    // The entries the product list's EPLAN submenu offers: the portal, then the client's.
+    const QList<QAction *> &listEntries() const { return m_listEntries; }
     void ImageSAPClick();
     // The SAP start of the function keys and Return (code 4).
     void registerActions(ActionRegistry &actions);
@@ -146,4 +148,5 @@ private:
     QAction *m_anr = nullptr;
     // The entries that need the EPLAN client.
     std::vector<QAction *> m_eplanEntries;
+    QList<QAction *> m_listEntries;
 };

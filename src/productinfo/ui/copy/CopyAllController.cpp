@@ -508,11 +508,10 @@ void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const
 void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails,
                                  OfficeHandOver::Body body)
 {
-    showHandOverResult(
-        m_window, m_prompts,
-        OfficeHandOver::handOver(*m_panel.launcher, target,
-                                 OfficeHandOver::mailSubject(m_copies.subjectInput(withDetails)),
-                                 m_last.html, m_last.text, body));
+    showHandOverResult(m_prompts, OfficeHandOver::handOver(*m_panel.launcher, target,
+                                                           OfficeHandOver::mailSubject(
+                                                               m_copies.subjectInput(withDetails)),
+                                                           m_last.html, m_last.text, body));
 }
 
 void CopyAllController::loadExportForm(TExportForm &form)

@@ -433,14 +433,14 @@ void CopyController::outlook(const QString &subject, bool withDetails)
 {
     OfficeHandOver::SubjectInput in = subjectInput(withDetails);
     in.subject = subject;
-    showHandOverResult(m_window, m_prompts,
+    showHandOverResult(m_prompts,
                        OfficeHandOver::handOver(*m_panel.launcher, OfficeHandOver::Target::Outlook,
                                                 OfficeHandOver::mailSubject(in), {},
                                                 m_commands->lastBlock().TXTString,
                                                 OfficeHandOver::Body::Text));
 }
 
-void showHandOverResult(QWidget &window, UserPrompts &prompts, const OfficeHandOver::Result &r)
+void showHandOverResult(UserPrompts &prompts, const OfficeHandOver::Result &r)
 {
     if (!r.ok) {
         prompts.message(QMessageBox::Critical, QStringLiteral("Error"), r.message);
@@ -448,12 +448,8 @@ void showHandOverResult(QWidget &window, UserPrompts &prompts, const OfficeHandO
     }
     if (r.notice.isEmpty())
         return;
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), r.notice,
-                                QMessageBox::Ok, &window);
-    box->setObjectName(QStringLiteral("HandOverNotice"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    prompts.notice(QMessageBox::Information, QStringLiteral("Information"), r.notice,
+                   QStringLiteral("HandOverNotice"));
 }
 
 QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)

@@ -136,7 +136,6 @@ private:
 namespace OfficeHandOver {
 struct Result;
 }
-// The outcome of a hand-over to Word or Outlook: an error box, or a note over the window that
-// does not block (object name "HandOverNotice") when the mail holds less than was copied.
-void showHandOverResult(QWidget &window, UserPrompts &prompts,
-                        const OfficeHandOver::Result &result);
+// The outcome of a hand-over to Word or Outlook: an error box, or a notice that does not block
+// (object name "HandOverNotice") when the mail holds less than was copied.
+void showHandOverResult(UserPrompts &prompts, const OfficeHandOver::Result &result);

@@ -181,7 +181,7 @@ bool DocumentsController::openFromPack(const QString &pack, const QString &membe
     if (!path && path.error == PackError::WriteFailed)
         path = ExtractFileFromArchive(pack, member); // a reader may have held the file a moment
     if (!path && path.error != PackError::WriteFailed) {
-        reportPackError(&m_window, pack, path.error); // a damaged pack, once
+        reportPackError(m_prompts, pack, path.error); // a damaged pack, once
         return false;
     }
     if (!path) {

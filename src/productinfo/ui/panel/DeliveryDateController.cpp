@@ -171,8 +171,8 @@ void DeliveryDateController::BtnDeliveryDateClick()
             if (!alive || generation != m_generation)
                 return;
             m_waiting = false;
+            m_panel.showDeliveryDate(result);
             QToolButton *b = m_panel.controls().BtnDeliveryDate;
-            b->setText(result);
             b->setStyleSheet(QStringLiteral("font-weight: bold; color: #0091DC;"));
             b->setMinimumWidth(m_window.fontMetrics().horizontalAdvance(result) + 50);
             Q_EMIT deliveryDateShown(result);

@@ -101,7 +101,7 @@ PicturePanels *PicturePanels::install(QWidget *window, QWidget *host, WebClient 
     const PicturePack::LocalPack pack =
         PicturePack::prepareLocalPack(base.ExeDir, base.APP_Pfad, release);
     if (!pack.unreadable.isEmpty()) // the pictures come from the web instead
-        reportPackError(window, pack.unreadable, PackError::Unreadable);
+        reportPackError(prompts, pack.unreadable, PackError::Unreadable);
     PictureSettings settings = base;
     settings.isLocalPICAvailable = pack.isLocalPICAvailable;
     settings.PIC_Filename = pack.PIC_Filename;
@@ -557,7 +557,7 @@ void PicturePanels::clearShown()
 
 void PicturePanels::reportCustomerError(const PictureResult &r)
 {
-    reportPackError(m_host, m_loader->settings().PIC_Filename, r.packError);
+    reportPackError(m_prompts, m_loader->settings().PIC_Filename, r.packError);
     if (r.customerError.isEmpty())
         return;
     m_prompts.warning(QStringLiteral("Error"), r.customerError);

@@ -57,12 +57,6 @@ TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
     return label;
 }
 
-// The first widget of that name under root; null when none.
-const QWidget *namedWidget(const QWidget &root, const char *name)
-{
-    return root.findChild<QWidget *>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 void applyProductPanelState(QWidget *root, ControlsByName &controls, const ProductPanelState &s)
@@ -434,6 +428,7 @@ void ProductInfoPanel::UpdateDeliveryDateCaption()
     const QString caption = DeliveryDateCaption(options, text);
     m_state.texts[QStringLiteral("BtnDeliveryDate")] = caption;
     m_controls.BtnDeliveryDate->setText(caption);
+    m_deliveryDateShown = caption;
     // The menu entries of the shipping date are the window's; the state names them.
     m_named.refresh();
     for (const char *name : {"RET_ShippingDate", "AT_ShippingDate"})
@@ -452,10 +447,24 @@ PanelInput ProductInfoPanel::currentInput(bool fromCustPartNoSearch) const
     in.custNoIndex = chosenCustomerKey();
     // An order id entered by the search shows on the button with image 1; the list ends the
     // mode on the button itself.
-    in.vistrelCaption = m_controls.BtnVistrel->text();
-    const QVariant image = m_controls.BtnVistrel->property("ImageIndex");
-    in.vistrelImage = image.isValid() ? image.toInt() : -1;
+    in.vistrelCaption = m_orderIdCaption;
+    in.vistrelImage = m_orderIdImage;
     return in;
+}
+
+void ProductInfoPanel::keepButtonValues(const ProductPanelState &written)
+{
+    m_orderIdCaption = written.vistrelCaption;
+    m_orderIdImage = written.vistrelImage;
+    if (const auto it = written.texts.constFind(QStringLiteral("BtnDeliveryDate"));
+        it != written.texts.cend())
+        m_deliveryDateShown = *it;
+}
+
+void ProductInfoPanel::showDeliveryDate(const QString &date)
+{
+    m_controls.BtnDeliveryDate->setText(date);
+    m_deliveryDateShown = date;
 }
 
 void ProductInfoPanel::setOrderId(const QString &orderId)
@@ -467,6 +476,8 @@ void ProductInfoPanel::setOrderId(const QString &orderId)
     vistrel->setText(m_state.vistrelCaption);
     vistrel->setProperty("ImageIndex", m_state.vistrelImage);
     vistrel->setVisible(m_state.vistrelImage > -1);
+    m_orderIdCaption = m_state.vistrelCaption;
+    m_orderIdImage = m_state.vistrelImage;
 }
 
 void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
@@ -500,6 +511,7 @@ void ProductInfoPanel::show(const PanelInput &in)
     shown.visible[QStringLiteral("ToolBarProduct")] =
         shown.visible.take(QStringLiteral("ToolBarMain"));
     applyProductPanelState(m_root, m_named, shown);
+    keepButtonValues(shown);
     m_around.Edit_X.setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
     m_peers.loadPictures(m_state.loadPictures ? m_row : std::nullopt);
     Q_EMIT refreshed();
@@ -531,6 +543,7 @@ void ProductInfoPanel::applyPart(ProductPanelState part)
     keep(m_state.colours, part.colours);
     keep(m_state.fontColours, part.fontColours);
     applyProductPanelState(m_root, m_named, part);
+    keepButtonValues(part);
 }
 
 void ProductInfoPanel::ShowProductKeyLinks(const ProductKeyLinks &key)
@@ -653,6 +666,7 @@ void ProductInfoPanel::hideOrderIdButton()
 {
     m_vistrel->hide();
     m_vistrel->setProperty("ImageIndex", -1);
+    m_orderIdImage = -1;
 }
 
 ShownProduct ProductInfoPanel::shownProduct() const
@@ -878,26 +892,6 @@ std::optional<QString> ProductInfoPanel::chosenCustPartNo() const
     return options.custKeys.at(index).CustPartNo;
 }
 
-QString controlText(const QWidget &root, const char *name)
-{
-    const QWidget *w = namedWidget(root, name);
-    if (const auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->text();
-    if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->text();
-    if (const auto *b = qobject_cast<const QComboBox *>(w))
-        return b->currentText();
-    return {};
-}
-
-QString controlHint(const QWidget &root, const char *name)
-{
-    if (!name)
-        return {};
-    const QWidget *w = namedWidget(root, name);
-    return w ? w->toolTip() : QString();
-}
-
 void ProductInfoPanel::writeBasketPage(const std::vector<TListData> &rows)
 {
     // Several products go to the basket through a local page whose form sends them all.
@@ -962,14 +956,8 @@ OrderIdButton ProductInfoPanel::orderIdButton() const
 {
     OrderIdButton button;
     button.visible = m_controls.BtnVistrel->isVisibleTo(m_root->window());
-    button.caption = m_controls.BtnVistrel->text();
+    button.caption = m_orderIdCaption;
     return button;
-}
-
-QString ProductInfoPanel::deliveryDateShown() const
-{
-    // The delivery-date query writes its answer onto the button.
-    return m_controls.BtnDeliveryDate->text();
 }
 
 int ProductInfoPanel::custNoIndex() const

@@ -37,13 +37,6 @@ class UserPrompts;
 void applyProductPanelState(QWidget *root, ControlsByName &controls,
                             const ProductPanelState &state);
 
-// The text of the line edit, label or combo box named `name` under `root`; empty when none.
-// For the groups that still address the window's controls by name; the panel's own are typed
-// (ProductInfoPanel::controls(), its state accessors).
-QString controlText(const QWidget &root, const char *name);
-// The tool tip of the control named `name` (may be null) under `root`; empty when none.
-QString controlHint(const QWidget &root, const char *name);
-
 // The window's controls the panel reads beside its own: the search bar's input fields and product
 // search label, the product list (its column captions title the basket page) and the
 // multi-selection caption. The customer-key box comes later (attachCustomerKeyBox): its panel is
@@ -263,7 +256,9 @@ public:
     // The order id (or app-store product) the order-id button stands for, as the user sees it.
     OrderIdButton orderIdButton() const;
     // The delivery date (or the caption that offers it) the panel shows.
-    QString deliveryDateShown() const;
+    QString deliveryDateShown() const { return m_deliveryDateShown; }
+    // Shows the delivery date a query answered on the delivery-date button.
+    void showDeliveryDate(const QString &date);
     // The item chosen in the customer-number box; -1 when none.
     int custNoIndex() const;
     // The customer number chosen while the customer keys are shown; nothing while they are not.
@@ -295,6 +290,13 @@ private:
     QWidget *m_strokeRow = nullptr;
     QLineEdit *m_quantity = nullptr;
     QAbstractButton *m_vistrel = nullptr;
+    // What the order-id and delivery-date buttons show: the order id (or app-store product) with
+    // its image (-1: none, 0: app store, 1: order id), and the delivery date or its offer.
+    QString m_orderIdCaption;
+    int m_orderIdImage = -1;
+    QString m_deliveryDateShown;
+    // Keeps what a state written to the controls put on those buttons.
+    void keepButtonValues(const ProductPanelState &written);
     void build(QWidget *host);
     // A named group of buttons in a row of its own, added to parent's layout.
     QWidget *addGroup(QWidget *parent, const char *name);

@@ -19,9 +19,9 @@ struct DetailItem {
     bool single;       // only with one product shown
     bool underHundred; // only with fewer than 100 selected rows
     bool notSingle;    // only with several products selected
-    // What a click runs: entries of the window by name (several: opened as a submenu), or else
-    // the click of `clicks` (null: of `button`). Hidden while the window has none of them.
-    const char *command = nullptr;
+    // What a click runs: other groups' entries (several: opened as a submenu), or else the click
+    // of `clicks` (null: of `button`). Hidden while none of them is offered.
+    QList<QAction *> ListMenuCommands::*command = nullptr;
     // The caption of an item no language line names; the others get theirs from the language.
     const char *caption = nullptr;
     // Offered by its button alone, even where the window hides or switches off its command's
@@ -35,11 +35,12 @@ constexpr DetailItem detailItems[] = {
     {"DMAdd2Basket", &C::BtnAdd2Basket, false, true, false},
     {"DMCopy", &C::BtnCopyAll, false, false, false},
     // Shown with the documentation button while the product has an online CAD page.
-    {"DMCAD", &C::BtnDocumentation, true, false, false, "MenuItemCADOnline", nullptr, true},
-    {"DMPDM", &C::BtnCAD, true, false, false, "MenuItem6", "Kavro PARTdataManager", true},
+    {"DMCAD", &C::BtnDocumentation, true, false, false, &ListMenuCommands::cadOnline, nullptr,
+     true},
+    {"DMPDM", &C::BtnCAD, true, false, false, &ListMenuCommands::partManager,
+     "Kavro PARTdataManager", true},
     // The EPLAN data portal of the shown product; with the client installed, its commands too.
-    {"MNU_EPlan", nullptr, true, false, false, "EPLANDataPortal1 EPLANDXF EPLANBasket",
-     "EPLAN Data Portal"},
+    {"MNU_EPlan", nullptr, true, false, false, &ListMenuCommands::eplan, "EPLAN Data Portal"},
     {"DMDocumenation", &C::BtnDocumentation, true, false, false},
     {"DMDatasheet", &C::BtnDataSheet, true, false, false},
     {"DMManual", &C::BtnUserManual, true, false, false},
@@ -47,7 +48,7 @@ constexpr DetailItem detailItems[] = {
     {"DMAccessories", &C::BtnAccessories, true, false, false},
     {"DMRevAccessories", &C::BtnReverseAccessories, true, false, false},
     {"DMCompare", nullptr, false, true, true, nullptr, nullptr, false, &C::BtnCompareMulti},
-    {"MnuCADBasket", nullptr, false, false, true, "MenuItemCADMulti", "Kavro CAD Basket"},
+    {"MnuCADBasket", nullptr, false, false, true, &ListMenuCommands::cadBasket, "Kavro CAD Basket"},
 };
 
 // The button whose click is the item's command; null: the item runs entries of the window.
@@ -59,25 +60,13 @@ QToolButton *clickedButton(const DetailControls &c, const DetailItem &d)
     return b ? c.*b : nullptr;
 }
 
-// The entries of the window a command name stands for (several names: a submenu of them). They
-// are other groups' menu entries, which the window's commands address by name.
-QList<QAction *> commandEntries(const QWidget &window, const char *command)
-{
-    QList<QAction *> entries;
-    if (!command)
-        return entries;
-    for (const QString &name : QString::fromLatin1(command).split(u' '))
-        if (auto *a = window.findChild<QAction *>(name))
-            entries.append(a);
-    return entries;
-}
-
 // Whether the window offers the item's command now.
-bool commandAvailable(const QWidget &window, const DetailControls &c, const DetailItem &d)
+bool commandAvailable(const ListMenuCommands &commands, const DetailControls &c,
+                      const DetailItem &d)
 {
     if (clickedButton(c, d))
         return true;
-    const QList<QAction *> entries = commandEntries(window, d.command);
+    const QList<QAction *> entries = d.command ? commands.*d.command : QList<QAction *>();
     return std::any_of(entries.cbegin(), entries.cend(),
                        [](const QAction *a) { return a->isVisible() && a->isEnabled(); });
 }
@@ -85,9 +74,10 @@ bool commandAvailable(const QWidget &window, const DetailControls &c, const Deta
 
 ProductListMenuController::ProductListMenuController(QMainWindow &window, CatalogueView &catalogue,
                                                      ProductInfoPanel &panel,
-                                                     const QWidget &dealerPicture)
+                                                     const QWidget &dealerPicture,
+                                                     ListMenuCommands commands)
     : QObject(&window), m_window(window), m_catalogue(catalogue), m_panel(panel),
-      m_dealer(dealerPicture)
+      m_dealer(dealerPicture), m_commands(std::move(commands))
 {
     setObjectName(QStringLiteral("ProductListMenuController"));
     // The list's own popup menu: the detail commands go first, ahead of entries other groups add.
@@ -104,15 +94,16 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Catalo
         }
         m_menu->insertAction(before, a);
         QToolButton *button = clickedButton(panel.controls(), d);
-        const char *command = d.command;
+        const QList<QAction *> commandEntries =
+            d.command ? m_commands.*d.command : QList<QAction *>();
         const bool byButton = d.offeredByButton;
-        connect(a, &QAction::triggered, this, [this, button, command, byButton] {
+        connect(a, &QAction::triggered, this, [button, commandEntries, byButton] {
             if (button) {
                 if (button->isEnabled())
                     button->click();
                 return;
             }
-            QList<QAction *> entries = commandEntries(m_window, command);
+            QList<QAction *> entries = commandEntries;
             if (byButton && entries.size() == 1) {
                 Q_EMIT entries.front()->triggered();
                 return;
@@ -123,7 +114,7 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Catalo
         });
         // Several entries: the item opens them as a submenu.
         QMenu *sub = nullptr;
-        if (command && QString::fromLatin1(command).contains(u' ')) {
+        if (commandEntries.size() > 1) {
             sub = new QMenu(&m_window);
             sub->setObjectName(QString::fromLatin1(d.item) + QStringLiteral("Menu"));
             a->setMenu(sub);
@@ -147,13 +138,13 @@ void ProductListMenuController::PopupMenuDetailsPopup()
         bool show = !d.button || (b && b->isEnabled());
         show = show && (!d.single || single) && (!d.notSingle || !single) &&
                (!d.underHundred || underHundred) &&
-               (d.offeredByButton || commandAvailable(m_window, c, d));
+               (d.offeredByButton || commandAvailable(m_commands, c, d));
         // The dealer edition orders through its dealer, never through the online basket.
         if (a->objectName() == u"DMAdd2Basket")
             show = show && m_dealer.isHidden();
         if (QMenu *sub = m_subMenus[i]) {
             sub->clear();
-            for (QAction *entry : commandEntries(m_window, d.command))
+            for (QAction *entry : m_commands.*d.command)
                 if (entry->isVisible())
                     sub->addAction(entry);
             // A single entry needs no submenu: the item runs it.

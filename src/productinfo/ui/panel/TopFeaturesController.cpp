@@ -20,6 +20,12 @@ void TopFeaturesController::attachPictures(PicturePanels *panels)
     m_pictures = panels;
 }
 
+void TopFeaturesController::zoomWithList(const QFont &font)
+{
+    if (m_tree)
+        m_tree->setFont(font);
+}
+
 QTreeWidget *TopFeaturesController::sheet()
 {
     if (m_tree)

@@ -2,6 +2,7 @@
 
 #include "productinfo/TopFeatures.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -29,6 +30,8 @@ public:
     void attachPictures(PicturePanels *panels);
     // What is shown belongs to the product shown before; empties the sheet.
     void productChanged();
+    // The sheet's rows take the product list's font (its zoom); nothing before the sheet exists.
+    void zoomWithList(const QFont &font);
 
 Q_SIGNALS:
     void quickDataSheetFilled(const QString &partNo);
