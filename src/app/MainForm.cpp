@@ -784,8 +784,9 @@ void TMainForm::showStartupError()
         splash->deleteLater();
         windows().SplashScreen = nullptr;
     }
+    // The window cannot be used without what failed: the box holds its input.
     prompts().notice(QMessageBox::Critical, QStringLiteral("Error"), m_startupError,
-                     QStringLiteral("StartupErrorBox"));
+                     QStringLiteral("StartupErrorBox"), QMessageBox::Ok, Qt::WindowModal);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

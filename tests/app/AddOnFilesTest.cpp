@@ -691,8 +691,10 @@ TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNam
     ASSERT_TRUE(form.firstActivationDone());
 
     QStringList shown;
-    for (const ScriptedPrompts::Asked &n : scriptedPrompts(form.prompts()).notices())
+    for (const ScriptedPrompts::Asked &n : scriptedPrompts(form.prompts()).notices()) {
         shown << n.text;
+        EXPECT_EQ(n.modality, Qt::WindowModal) << "answered before the window is used again";
+    }
     shown.sort();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Point Overflow in AdditionalInformation2.TXT"),
                                   QStringLiteral("Point Overflow in AdditionalInformation3.TXT")}));

@@ -96,6 +96,7 @@ TEST_F(MainFormStart, AFailedStepIsShownAndTheProgramGoesOnWithoutSaving)
         QTRY_VERIFY((box = form.findChild<QMessageBox *>(QStringLiteral("StartupErrorBox"))));
         EXPECT_EQ(box->text(), u"The password store cannot be reached.");
         EXPECT_EQ(box->windowTitle(), u"Error");
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal); // the half-built window waits for it
         box->accept();
         // Keys still reach a window that was only half set up.
         for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5})

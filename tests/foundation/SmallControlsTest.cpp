@@ -36,26 +36,27 @@ namespace {
 // closing the box frees it. Its text is shown as written, never as markup.
 TEST(DesktopPrompts, NoticeDoesNotBlockAndGoesWhenClosed)
 {
-    QWidget window;
-    window.show();
-    DesktopPrompts prompts(&window);
-    prompts.notice(QMessageBox::Question, QStringLiteral("Confirmation"),
-                   QStringLiteral("<b>C:/data/file.txt</b>"), QStringLiteral("SomeNotice"),
-                   QMessageBox::Ok | QMessageBox::Cancel);
-    QPointer<QMessageBox> box = window.findChild<QMessageBox *>(QStringLiteral("SomeNotice"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isVisible());
-    EXPECT_FALSE(box->isModal());
-    EXPECT_EQ(box->windowModality(), Qt::NonModal);
-    EXPECT_EQ(box->icon(), QMessageBox::Question);
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("Confirmation"));
-    EXPECT_EQ(box->text(), QStringLiteral("<b>C:/data/file.txt</b>"));
-    EXPECT_EQ(box->textFormat(), Qt::PlainText);
-    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
-    box->close();
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(box.isNull());
+    for (Qt::WindowModality modality : {Qt::NonModal, Qt::WindowModal}) {
+        QWidget window;
+        window.show();
+        DesktopPrompts prompts(&window);
+        prompts.notice(QMessageBox::Question, QStringLiteral("Confirmation"),
+                       QStringLiteral("<b>C:/data/file.txt</b>"), QStringLiteral("SomeNotice"),
+                       QMessageBox::Ok | QMessageBox::Cancel, modality);
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>(QStringLiteral("SomeNotice"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->windowModality(), modality);
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Confirmation"));
+        EXPECT_EQ(box->text(), QStringLiteral("<b>C:/data/file.txt</b>"));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        box->close();
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull());
+    }
 }
 
 // The kept look-ups give what a search of the window gives, also after controls came, went or were

@@ -51,9 +51,10 @@ QStringList ScriptedPrompts::noticeTexts(const QString &objectName) const
 }
 
 void ScriptedPrompts::notice(QMessageBox::Icon icon, const QString &title, const QString &text,
-                             const QString &objectName, QMessageBox::StandardButtons buttons)
+                             const QString &objectName, QMessageBox::StandardButtons buttons,
+                             Qt::WindowModality modality)
 {
-    asked.push_back({Kind::Notice, title, text, icon, {}, {}, objectName, buttons});
+    asked.push_back({Kind::Notice, title, text, icon, {}, {}, objectName, buttons, modality});
 }
 
 int ScriptedPrompts::count(Kind kind) const

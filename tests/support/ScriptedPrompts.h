@@ -22,6 +22,7 @@ public:
         QString initial; // the text a line of text starts with
         QString name;    // the object name of a notice's box
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton; // of a notice
+        Qt::WindowModality modality = Qt::NonModal;                   // of a notice
     };
 
     std::vector<Asked> asked;
@@ -52,7 +53,8 @@ public:
                                 const QString &initial) override;
     int exec(QDialog &dialog) override;
     void notice(QMessageBox::Icon icon, const QString &title, const QString &text,
-                const QString &objectName, QMessageBox::StandardButtons buttons) override;
+                const QString &objectName, QMessageBox::StandardButtons buttons,
+                Qt::WindowModality modality) override;
 };
 
 // The scripted prompts a window of the tests asks (the shared test main gives every window one).

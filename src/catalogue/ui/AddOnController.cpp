@@ -38,5 +38,6 @@ void AddOnController::showNotice(const AddOn::Notice &n)
     qWarning("Start notice: %s", qPrintable(n.text));
     const bool overflow = n.kind == AddOn::Notice::Kind::PointOverflow;
     m_prompts.notice(overflow ? QMessageBox::Question : QMessageBox::Information, n.title, n.text,
-                     QString(), overflow ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+                     QString(), overflow ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                     Qt::WindowModal); // answered before the window is used again
 }

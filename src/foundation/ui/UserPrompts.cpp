@@ -70,12 +70,13 @@ int DesktopPrompts::exec(QDialog &dialog)
 }
 
 void DesktopPrompts::notice(QMessageBox::Icon icon, const QString &title, const QString &text,
-                            const QString &objectName, QMessageBox::StandardButtons buttons)
+                            const QString &objectName, QMessageBox::StandardButtons buttons,
+                            Qt::WindowModality modality)
 {
     auto *box = new QMessageBox(icon, title, text, buttons, m_parent ? m_parent : owner());
     box->setObjectName(objectName);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
+    box->setWindowModality(modality);
     box->show();
 }

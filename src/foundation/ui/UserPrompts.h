@@ -37,11 +37,14 @@ public:
                                         const QString &initial) = 0;
     // One of our own dialogs, shown modally; its result (QDialog::Accepted or Rejected).
     virtual int exec(QDialog &dialog) = 0;
-    // A box that does not block: the user reads it while the program goes on. The box bears
-    // `objectName` and `buttons`, shows `text` as plain text and goes when closed.
+    // A box that does not block the program: it goes on while the user reads. The box bears
+    // `objectName` and `buttons`, shows `text` as plain text and goes when closed. A box that
+    // must be answered before the window is used again (Qt::WindowModal) holds the window's
+    // input, not the program.
     virtual void notice(QMessageBox::Icon icon, const QString &title, const QString &text,
                         const QString &objectName,
-                        QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
+                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                        Qt::WindowModality modality = Qt::NonModal) = 0;
 
     // Shorthands of message().
     void information(const QString &title, const QString &text)
@@ -72,7 +75,8 @@ public:
                                 const QString &initial) override;
     int exec(QDialog &dialog) override;
     void notice(QMessageBox::Icon icon, const QString &title, const QString &text,
-                const QString &objectName, QMessageBox::StandardButtons buttons) override;
+                const QString &objectName, QMessageBox::StandardButtons buttons,
+                Qt::WindowModality modality) override;
 
 private:
     QWidget *owner() const;
