@@ -359,7 +359,7 @@ void EngineeringController::buildStaffTools()
     // Both buttons sit with the product's buttons; the detail panel shows them (staff mode, and
     // for SAP the settings' SAP link).
     QWidget *bar = m_panel.controls().ToolBarProduct;
-    const auto addButton = [bar](const char *name, const char *text, const char *hint) {
+    const auto addButton = [this, bar](const char *name, const char *text, const char *hint) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(text));
@@ -367,6 +367,8 @@ void EngineeringController::buildStaffTools()
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->hide();
         bar->layout()->addWidget(b);
+        // The panel's state shows them.
+        m_panel.stateTargets().add(*b);
         return b;
     };
     connect(addButton("ImageSAP", "SAP", "QXR41"), &QToolButton::clicked, this,
