@@ -351,7 +351,7 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
 
 void EngineeringController::EPLANDataPortal1Click()
 {
-    m_panel.FireMyLink(m_panel.linkLabel(QStringLiteral("LnkLabelEPLAN")));
+    m_panel.FireMyLink(m_panel.controls().LnkLabelEPLAN);
 }
 
 void EngineeringController::buildStaffTools()
@@ -387,7 +387,7 @@ void EngineeringController::buildStaffTools()
     };
     add("MenuItemUlvexPlus", "Ulvex +", [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        m_panel.FireMyLink(m_panel.linkLabel(QStringLiteral("LabelUlvex")));
+        m_panel.FireMyLink(m_panel.controls().LabelUlvex);
         QGuiApplication::restoreOverrideCursor();
     });
     m_anr = add("MenuItemAnR", "Applications+References ->", [this] {
@@ -443,7 +443,7 @@ void EngineeringController::PopupMenuKavroToolsPopup()
 
 void EngineeringController::openEngineeringLink(const QString &link)
 {
-    TLnkLabel *label = m_panel.linkLabel(QStringLiteral("Engineering"));
+    TLnkLabel *label = m_panel.controls().Engineering;
     if (!label)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -198,6 +198,8 @@ public:
 
     // Opens a link label in the chosen browser; failures are reported with the warning texts.
     LaunchResult FireMyLink(TLnkLabel *label);
+    // The link label of that name among the controls the state writes (the panel's own and the
+    // search bar's); none when there is no such label.
     TLnkLabel *linkLabel(const QString &name) const;
     // The link a customer search key's documentation opens through, and the stroke row.
     TLnkLabel &searchKeyDocumentationLink() const { return *m_searchKeyDocu; }
