@@ -19,8 +19,7 @@ void applyDealerEdition(const DealerEditionControls &controls, const DealerEditi
 {
     if (!dealer.isDealer())
         return;
-    TLnkLabel *label =
-        controls.panel ? controls.panel->linkLabel(QStringLiteral("Label_Dealer")) : nullptr;
+    TLnkLabel *label = controls.panel ? controls.panel->controls().Label_Dealer : nullptr;
     if (label) {
         label->setText(u' ' + dealer.name);
         label->setToolTip(dealer.linkTemplate);

@@ -438,8 +438,13 @@ void TMainForm::buildControllers()
         new ClipboardMonitorController(*this, *ui->ToolBarMain, searchBar, *listPanel.ProductList(),
                                        c, store, *searchKeys, *search, *search);
     m_productInfo->connectClipboardActions(*clipboard);
+    // Detail panel: the other groups' controls its state writes, handed over typed.
+    PanelStateTargets &panelTargets = productInfo->stateTargets();
+    panelTargets.add(*ui->ToolBarMain);
+    panelTargets.add(*clipboard->action(ClipboardAction::AT_ShippingDate));
     auto *pages = m_pageCommands = new PageCommandsController(*this, *ui->PanelInput, *productInfo,
                                                               *encipher->PopupMenuEncrypt, store);
+    panelTargets.add(pages->searchButton());
     // The product's services read and fill the search bar's codes.
     const IdCodeFields idCodes{*searchBar.EditID1(), *searchBar.EditID2(), *searchBar.Edit_X()};
     // The copies rebuild the data-sheet link with the configuration check's state.
@@ -482,6 +487,7 @@ void TMainForm::buildControllers()
                                    productInfo->widget(), productInfo->buttonGroups(),
                                    &pages->dealerPicture()},
                                   *clipboard);
+    panelTargets.add(*m_shell->returnActions()->item(ReturnActions::Item::RET_ShippingDate));
     if (QWidget *panel = productInfo->singleSelectPanel())
         hotTrackInFontColourOf(*ShowPartslist, *panel);
     m_safety = new SettingsSafety(*this, *m_prompts, *store, *c.credentials, c.PartsList->lists,
@@ -497,6 +503,7 @@ void TMainForm::buildControllers()
                                   *alternatives, *multi.BtnCADMulti, *windows().DrillTempForm,
                                   {m_shell->companions()}, prompts());
     cad->connectClipboardActions(*clipboard);
+    panelTargets.add(*cad->MenuItemCADOnline);
     auto *engineering = new EngineeringController(
         *this, *productInfo, idCodes, pages->familyBar(), *cad->PopupMenuCADMulti,
         *encipher->PopupMenuEncrypt, *catalogueView, *c.options, *c.credentials,

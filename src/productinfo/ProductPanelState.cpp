@@ -153,7 +153,7 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.visible[QStringLiteral("ToolBarMain")] = false;
     s.visible[QStringLiteral("LabelSearchSP")] = true;
     for (const char *name : {"LabelStar", "LabelStar3", "LabelStarVoll", "Panel_XLength",
-                             "PanelOutdatedProducts", "BtnVistrel", "CopyA4O"})
+                             "PanelOutdatedProducts", "BtnVistrel"})
         s.visible[QString::fromLatin1(name)] = false;
     s.vistrelCaption = in.vistrelCaption;
     s.vistrelImage = -1;
@@ -378,7 +378,6 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
     const QString delivery = DeliveryDateCaption(o, text);
     for (const char *name : {"BtnDeliveryDate", "RET_ShippingDate", "AT_ShippingDate"})
         s.texts[QString::fromLatin1(name)] = delivery;
-    s.hints[QStringLiteral("ButtonDeliveryDatePartsList")] = delivery;
     s.fontColours[QStringLiteral("BtnDeliveryDate")] = kDeliveryFont;
 
     const QString copyHint = text(28);
@@ -614,7 +613,6 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
                 LinkBuilder::ProductSearchLink(lang, lookup, search);
         s.links[QStringLiteral("LabelUlvex")] =
             LinkBuilder::DocumentSearchLink(o.hosts, r.ULVEXTYPE, lang.block);
-        s.visible[QStringLiteral("CopyA4O")] = true;
 
         // Additional information.
         for (int i = 1; i <= 9; ++i) {

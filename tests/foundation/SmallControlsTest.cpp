@@ -1,6 +1,5 @@
 #include "foundation/Launcher.h"
 #include "foundation/ShortCutText.h"
-#include "foundation/ui/ControlsByName.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/EditableListView.h"
 #include "foundation/ui/controls/FlowLayout.h"
@@ -26,7 +25,6 @@
 #include <QTest>
 #include <QTranslator>
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -56,44 +54,6 @@ TEST(DesktopPrompts, NoticeDoesNotBlockAndGoesWhenClosed)
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(box.isNull());
-    }
-}
-
-// The kept look-ups give what a search of the window gives, also after controls came, went or were
-// renamed, and for names found once in several places or nowhere.
-TEST(ControlsByName, FindsWhatFindChildFinds)
-{
-    QWidget root;
-    auto *frame = new QWidget(&root);
-    auto *deep = new QLabel(frame);
-    deep->setObjectName(QStringLiteral("Caption"));
-    auto *action = new QAction(&root);
-    action->setObjectName(QStringLiteral("Caption"));
-    auto *field = new QLineEdit(frame);
-    field->setObjectName(QStringLiteral("Field"));
-    ControlsByName controls(root);
-
-    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
-        {"as built", [] {}},
-        {"a shallower label of the same name",
-         [&] { (new QLabel(&root))->setObjectName(QStringLiteral("Caption")); }},
-        {"the found field deleted", [&] { delete field; }},
-        {"a field where there was none",
-         [&] { (new QLineEdit(frame))->setObjectName(QStringLiteral("Field")); }},
-        {"the action renamed", [&] { action->setObjectName(QStringLiteral("Other")); }},
-        {"a label moved under another parent", [&] { deep->setParent(&root); }},
-    };
-    for (const auto &[what, change] : steps) {
-        change();
-        controls.refresh();
-        for (const char *n : {"Caption", "Field", "Other", "Missing"}) {
-            const QString name = QString::fromLatin1(n);
-            EXPECT_EQ(controls.find<QWidget>(name), root.findChild<QWidget *>(name)) << what << n;
-            EXPECT_EQ(controls.find<QLabel>(name), root.findChild<QLabel *>(name)) << what << n;
-            EXPECT_EQ(controls.find<QLineEdit>(name), root.findChild<QLineEdit *>(name))
-                << what << n;
-            EXPECT_EQ(controls.find<QAction>(name), root.findChild<QAction *>(name)) << what << n;
-        }
     }
 }
 

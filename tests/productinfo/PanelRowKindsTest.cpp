@@ -7,8 +7,10 @@
 #include "support/MainWindowStart.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 
 #include <algorithm>
@@ -120,6 +122,56 @@ TEST_F(PanelRowKinds, EveryKindFillsThePanelWhateverWasShownBefore)
             EXPECT_EQ(now, expected) << "after kind '" << qPrintable(before.key()) << "'";
         }
     }
+}
+
+// Every control a shown state writes was handed over to the panel, and it is the control the window
+// holds under that name: the empty panel, every row kind (the configurable and stroke products
+// among them) and a customer's own key of a configurable product.
+TEST_F(PanelRowKinds, EveryControlTheStateWritesIsHandedOver)
+{
+    const auto everyWrittenControlIsThere = [this](const QString &what) {
+        SCOPED_TRACE(qPrintable(what));
+        const ProductPanelState &s = form->productInfo->state();
+        // Written whatever the state holds.
+        QStringList names{QStringLiteral("EditID1"), QStringLiteral("EditID2"),
+                          QStringLiteral("Edit_X"), QStringLiteral("CustNoCB"),
+                          QStringLiteral("BtnVistrel")};
+        names << s.texts.keys() << s.hints.keys() << s.links.keys() << s.colours.keys()
+              << s.fontColours.keys() << s.enabled.keys() << s.visible.keys();
+        const PanelStateTargets &targets = form->productInfo->stateTargets();
+        for (const QString &name : names) {
+            const QObject *target = targets.find<QObject>(name);
+            EXPECT_NE(target, nullptr) << qPrintable(name) << " was not handed over";
+            // Another control of that name in the main window would have been written before.
+            if (const auto *w = qobject_cast<const QWidget *>(target)) {
+                if (const auto *own = form->findChild<QWidget *>(name))
+                    EXPECT_EQ(w, own) << qPrintable(name);
+            } else if (const auto *a = qobject_cast<const QAction *>(target)) {
+                if (const auto *own = form->findChild<QAction *>(name))
+                    EXPECT_EQ(a, own) << qPrintable(name);
+            }
+        }
+    };
+    // Every row can be focused (the start shows only the last product's category).
+    ASSERT_TRUE(chooseAllProducts(*form));
+    show(-1);
+    everyWrittenControlIsThere(QStringLiteral("the empty panel"));
+    for (auto k = kinds.cbegin(); k != kinds.cend(); ++k) {
+        show(k.value());
+        everyWrittenControlIsThere(u"kind '" + k.key() + u'\'');
+    }
+
+    ASSERT_TRUE(kinds.contains(QStringLiteral("F")));
+    const int configurable = kinds.value(QStringLiteral("F"));
+    PanelOptions &options = form->productInfo->options;
+    options.custKeyPanelVisible = options.showFastType = true;
+    options.custKeys = {{form->catalogueView->productList()->row(configurable).PARTNO_,
+                         QStringLiteral("1;WERKS=9"), QStringLiteral("CUST-1"), QString()}};
+    form->catalogueView->Focus_and_Select_Node(configurable);
+    form->findChild<QLineEdit *>(QStringLiteral("EditID1"))->setText(QStringLiteral("CUST-1"));
+    form->catalogueView->ShowProductInformation(false);
+    ASSERT_EQ(form->productInfo->shownText("LabelPartNo"), u"1;WERKS=9");
+    everyWrittenControlIsThere(QStringLiteral("a customer's key"));
 }
 
 } // namespace

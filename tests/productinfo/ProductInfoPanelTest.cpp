@@ -2,8 +2,10 @@
 
 #include "DetailFixtures.h"
 #include "PanelHost.h"
+#include "foundation/ui/NamedControls.h"
 #include "foundation/ui/controls/LnkLabel.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +93,40 @@ protected:
     QString focused;
     QList<QPair<QString, Browser>> chosen;
 };
+
+// The state reaches the controls handed over for its names and nothing else: another group's
+// control that merely carries such a name is left alone, and a name without a control is noted as a
+// miss.
+TEST(PanelStateTargets, StateReachesOnlyTheControlsHandedOver)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("MainForm"));
+    auto *given = new QLabel(&window);
+    given->setObjectName(QStringLiteral("LabelPartNo"));
+    auto *entry = new QAction(&window);
+    entry->setObjectName(QStringLiteral("RET_ShippingDate"));
+    auto *stranger = new QLineEdit(&window); // not handed over, same name as a written control
+    stranger->setObjectName(QStringLiteral("EditID1"));
+    PanelStateTargets targets;
+    targets.add(*given);
+    targets.add(*entry);
+
+    ProductPanelState s;
+    s.texts[QStringLiteral("LabelPartNo")] = QStringLiteral("5230147");
+    s.texts[QStringLiteral("RET_ShippingDate")] = QStringLiteral("Delivery date");
+    s.texts[QStringLiteral("EditID1")] = QStringLiteral("typed");
+    s.visible[QStringLiteral("NoSuchControl")] = true;
+    s.editId1 = QStringLiteral("typed");
+    NamedControls::clearMissing();
+    applyProductPanelState(&window, targets, s);
+
+    EXPECT_EQ(given->text(), u"5230147");
+    EXPECT_EQ(entry->text(), u"Delivery date");
+    EXPECT_TRUE(stranger->text().isEmpty());
+    EXPECT_EQ(NamedControls::missing(), (QStringList{QStringLiteral("MainForm.EditID1"),
+                                                     QStringLiteral("MainForm.NoSuchControl")}));
+    NamedControls::clearMissing();
+}
 
 TEST_F(ProductInfoPanelTest, ShowsEachStateInTheControls)
 {

@@ -6,7 +6,7 @@
 class QObject;
 
 // Controls reached by object name: visibility rules, captions and hints name their controls
-// rather than hold them. This (with ControlsByName and the interface-text rules) is the one place
+// rather than hold them. This (with the interface-text rules) is the one place
 // that finds controls by name, because the stored settings and the language texts address them by
 // these names; every other hand-over between groups is typed. A name that reaches nothing is a rule
 // without its control, so every miss is noted; a check of the composed windows reads the notes.

@@ -138,7 +138,7 @@ void CadController::BtnLocalCADClick()
              QStringLiteral("No valid installation of PARTdataManager found.\nPlease download and "
                             "install (no admin rights needed).\n\nAfter the installation, please "
                             "restart OrvantaPro."));
-        if (TLnkLabel *l = m_panel.linkLabel(QStringLiteral("Engineering"))) {
+        if (TLnkLabel *l = m_panel.controls().Engineering) {
             l->setLink(LinkBuilder::PartManagerDownloadLink(m_panel.options.hosts));
             m_panel.FireMyLink(l);
         }

@@ -351,7 +351,7 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
 
 void EngineeringController::EPLANDataPortal1Click()
 {
-    m_panel.FireMyLink(m_panel.linkLabel(QStringLiteral("LnkLabelEPLAN")));
+    m_panel.FireMyLink(m_panel.controls().LnkLabelEPLAN);
 }
 
 void EngineeringController::buildStaffTools()
@@ -359,7 +359,7 @@ void EngineeringController::buildStaffTools()
     // Both buttons sit with the product's buttons; the detail panel shows them (staff mode, and
     // for SAP the settings' SAP link).
     QWidget *bar = m_panel.controls().ToolBarProduct;
-    const auto addButton = [bar](const char *name, const char *text, const char *hint) {
+    const auto addButton = [this, bar](const char *name, const char *text, const char *hint) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(text));
@@ -367,6 +367,8 @@ void EngineeringController::buildStaffTools()
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->hide();
         bar->layout()->addWidget(b);
+        // The panel's state shows them.
+        m_panel.stateTargets().add(*b);
         return b;
     };
     connect(addButton("ImageSAP", "SAP", "QXR41"), &QToolButton::clicked, this,
@@ -385,7 +387,7 @@ void EngineeringController::buildStaffTools()
     };
     add("MenuItemUlvexPlus", "Ulvex +", [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        m_panel.FireMyLink(m_panel.linkLabel(QStringLiteral("LabelUlvex")));
+        m_panel.FireMyLink(m_panel.controls().LabelUlvex);
         QGuiApplication::restoreOverrideCursor();
     });
     m_anr = add("MenuItemAnR", "Applications+References ->", [this] {
@@ -441,7 +443,7 @@ void EngineeringController::PopupMenuKavroToolsPopup()
 
 void EngineeringController::openEngineeringLink(const QString &link)
 {
-    TLnkLabel *label = m_panel.linkLabel(QStringLiteral("Engineering"));
+    TLnkLabel *label = m_panel.controls().Engineering;
     if (!label)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -478,6 +478,8 @@ QMenu *CopyController::buildLinkMenu(LinkKind kind, QWidget *parent)
                              ? QStringLiteral("MenuItemProductCompare")
                              : QString::fromLatin1(item.prefix) + stem);
         a->setProperty("imageIndex", int(item.action));
+        // The panel's state shows the entries the shown product offers.
+        m_panel.stateTargets().add(*a);
         connect(a, &QAction::triggered, this,
                 [this, kind, action = item.action] { m_commands->linkCommand(kind, action); });
     }
@@ -558,6 +560,7 @@ QMenu *CopyController::buildCopyMenu(const QString &menuName, QWidget *parent)
         }
         QAction *a = menu->addAction(QString::fromLatin1(entry.caption));
         a->setObjectName(QString::fromLatin1(entry.item));
+        m_panel.stateTargets().add(*a);
         if (entry.command == TextCommand::AlternativePartNo)
             m_copyMenus.alternativePartNo[size_t(entry.argument - 1)] = a;
         connect(a, &QAction::triggered, this,

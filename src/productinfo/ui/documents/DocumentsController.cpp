@@ -198,9 +198,8 @@ bool DocumentsController::openFromPack(const QString &pack, const QString &membe
     return true;
 }
 
-void DocumentsController::openLink(const char *labelName, const QString &link)
+void DocumentsController::openLink(TLnkLabel *label, const QString &link)
 {
-    TLnkLabel *label = m_panel.linkLabel(QString::fromLatin1(labelName));
     if (!label)
         return;
     if (!link.isEmpty())
@@ -226,7 +225,7 @@ void DocumentsController::BtnDataSheetClick()
     const QString id1 = m_fields.EditID1.text();
     // An additional product has its own link; an outdated one the file server's page.
     if (row->BTN_ == u"A") {
-        openLink("LnkLabelDatasheet");
+        openLink(m_panel.controls().LnkLabelDatasheet);
         return;
     }
     const QString partNo = row->PARTNO_;
@@ -237,7 +236,7 @@ void DocumentsController::BtnDataSheetClick()
             openFromPack(m_packs.DAT_Filename, partNo + u".pdf"))
             return;
         const LanguageState &lang = m_panel.language;
-        openLink("LnkLabelDatasheet",
+        openLink(m_panel.controls().LnkLabelDatasheet,
                  LinkBuilder::GetDatasheetLink(lang, m_panel.options.hosts, partNo, id1,
                                                lang.LangPortal, false, configured, outdated));
     };
@@ -251,7 +250,7 @@ void DocumentsController::BtnRelDataSheetClick()
 {
     const QString shownPartNo = shownText("LabelPartNo");
     if (shownPartNo != QStringView(kConfigurableValve)) {
-        openLink("LnkLabelRelDatasheet");
+        openLink(m_panel.controls().LnkLabelRelDatasheet);
         return;
     }
     const QString id1 = m_fields.EditID1.text();
@@ -268,7 +267,7 @@ void DocumentsController::BtnRelDataSheetClick()
                               QStringLiteral("\n\nfor the configured type: \n\n") + shownPartNo +
                               QStringLiteral("  ") + id1);
     const LanguageState &lang = m_panel.language;
-    openLink("LnkLabelRelDatasheet",
+    openLink(m_panel.controls().LnkLabelRelDatasheet,
              LinkBuilder::GetRelDatasheetLink(lang, *m_panel.lookup, shownPartNo, id1,
                                               lang.LangPortal, false));
 }
@@ -278,12 +277,12 @@ void DocumentsController::BtnDocumentationClick()
     const std::optional<TListData> row = m_panel.focusedRow();
     if (!row || row->IsAccCategory)
         return;
-    TLnkLabel *label = m_panel.linkLabel(QStringLiteral("LnkLabelDocumentation"));
-    TLnkLabel *search = m_panel.linkLabel(QStringLiteral("LabelSearchSP"));
+    TLnkLabel *label = m_panel.controls().LnkLabelDocumentation;
+    TLnkLabel *search = m_panel.controls().LabelSearchSP;
     if (!label)
         return;
     if ((search && label->Link() == search->Link()) || row->BTN_ == u"A" || row->BTN_ == u"O") {
-        openLink("LnkLabelDocumentation");
+        openLink(m_panel.controls().LnkLabelDocumentation);
         return;
     }
     if (m_packs.isLocalCATAvailable()) {
@@ -301,7 +300,7 @@ void DocumentsController::BtnDocumentationClick()
         return;
     const LanguageState &lang = m_panel.language;
     if (lang.IS_ZEP) {
-        openLink("LnkLabelDocumentation",
+        openLink(m_panel.controls().LnkLabelDocumentation,
                  LinkBuilder::GetDocumentationLink(lang, m_panel.options.hosts, row->PARTNO_,
                                                    lang.LangPortal, false));
         return;
@@ -317,16 +316,16 @@ void DocumentsController::BtnDocumentationClick()
                 return;
             m_waiting = false;
             if (docs.first.isEmpty()) {
-                openLink("LnkLabelDocumentation"); // the catalogue documents page
+                openLink(m_panel.controls().LnkLabelDocumentation); // the catalogue documents page
                 return;
             }
-            openLink("LnkLabelDocumentation", docs.first);
+            openLink(m_panel.controls().LnkLabelDocumentation, docs.first);
             if (docs.second.isEmpty())
                 return;
             QTimer::singleShot(secondDocumentDelayMs, this,
                                [this, generation, second = docs.second] {
                                    if (generation == m_generation)
-                                       openLink("LnkLabelDocumentation", second);
+                                       openLink(m_panel.controls().LnkLabelDocumentation, second);
                                });
         });
 }

@@ -14,6 +14,7 @@ class UserPrompts;
 class WindowActivation;
 class QMainWindow;
 class QWidget;
+class TLnkLabel;
 struct InputState;
 
 // The data-sheet and documentation buttons: a document that is in the local packs is extracted
@@ -68,7 +69,7 @@ private:
     // Brings the window of a reader showing the member to the front; false when there is none.
     bool activateReader(const QString &member);
     void downloadEnded(bool ok, const QString &file);
-    void openLink(const char *labelName, const QString &link = {});
+    void openLink(TLnkLabel *label, const QString &link = {});
     QString shownText(const char *name) const;
     // The save dialog: the chosen file, or empty when the user cancelled.
     QString chooseFile(const QString &proposed, const QString &filter);

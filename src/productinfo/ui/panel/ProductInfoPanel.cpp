@@ -1,6 +1,7 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/ui/NamedControls.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/FlowLayout.h"
 #include "foundation/ui/controls/LnkLabel.h"
@@ -32,53 +33,26 @@ void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
     w->setPalette(p);
 }
 
-QLabel *addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible = true)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (layout)
-        layout->addWidget(label);
-    label->setVisible(visible);
-    return label;
-}
-
-TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name)
-{
-    auto *label = new TLnkLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (layout) {
-        // As large as its text: the link opens from the text, not from the row around it.
-        layout->addWidget(label);
-        layout->setAlignment(label, Qt::AlignLeft | Qt::AlignVCenter);
-    } else {
-        label->hide(); // carries a link for a button or menu, shows nothing
-    }
-    return label;
-}
-
 } // namespace
 
-void applyProductPanelState(QWidget *root, ControlsByName &controls, const ProductPanelState &s)
+void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
+                            const ProductPanelState &s)
 {
-    controls.refresh();
-    QList<QString> names{QStringLiteral("EditID1"), QStringLiteral("EditID2"),
-                         QStringLiteral("Edit_X"), QStringLiteral("CustNoCB"),
-                         QStringLiteral("BtnVistrel")};
-    const auto want = [&names](const auto &named) {
+    const QString window = root->window()->objectName();
+    const auto noteMissing = [&](const auto &named) {
         for (auto it = named.cbegin(); it != named.cend(); ++it)
-            names.push_back(it.key());
+            if (!targets.find<QObject>(it.key()))
+                NamedControls::noteMissing(window, it.key());
     };
-    want(s.texts);
-    want(s.hints);
-    want(s.links);
-    want(s.colours);
-    want(s.fontColours);
-    want(s.enabled);
-    want(s.visible);
-    controls.lookUp(names);
-    const auto widget = [&controls](const QString &name) { return controls.find<QWidget>(name); };
-    const auto action = [&controls](const QString &name) { return controls.find<QAction>(name); };
+    noteMissing(s.texts);
+    noteMissing(s.hints);
+    noteMissing(s.links);
+    noteMissing(s.colours);
+    noteMissing(s.fontColours);
+    noteMissing(s.enabled);
+    noteMissing(s.visible);
+    const auto widget = [&targets](const QString &name) { return targets.find<QWidget>(name); };
+    const auto action = [&targets](const QString &name) { return targets.find<QAction>(name); };
 
     for (auto it = s.texts.cbegin(); it != s.texts.cend(); ++it) {
         if (QWidget *w = widget(it.key())) {
@@ -96,7 +70,7 @@ void applyProductPanelState(QWidget *root, ControlsByName &controls, const Produ
         if (QWidget *w = widget(it.key()))
             w->setToolTip(it.value());
     for (auto it = s.links.cbegin(); it != s.links.cend(); ++it)
-        if (auto *label = controls.find<TLnkLabel>(it.key()))
+        if (auto *label = targets.find<TLnkLabel>(it.key()))
             label->setLink(it.value());
     for (auto it = s.colours.cbegin(); it != s.colours.cend(); ++it) {
         QWidget *w = widget(it.key());
@@ -133,18 +107,18 @@ void applyProductPanelState(QWidget *root, ControlsByName &controls, const Produ
     const auto setField = [&](const char *name, const std::optional<QString> &value) {
         if (!value)
             return;
-        if (auto *edit = controls.find<QLineEdit>(QString::fromLatin1(name)))
+        if (auto *edit = targets.find<QLineEdit>(QString::fromLatin1(name)))
             edit->setText(*value);
     };
     setField("EditID1", s.editId1);
     setField("EditID2", s.editId2);
     setField("Edit_X", s.editX);
-    if (auto *box = controls.find<QComboBox>(QStringLiteral("CustNoCB")); box && s.custNoIndex) {
+    if (auto *box = targets.find<QComboBox>(QStringLiteral("CustNoCB")); box && s.custNoIndex) {
         const QSignalBlocker block(box);
         box->setCurrentIndex(*s.custNoIndex);
         box->setPlaceholderText(s.custNoText);
     }
-    if (auto *vistrel = controls.find<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
+    if (auto *vistrel = targets.find<QAbstractButton>(QStringLiteral("BtnVistrel"))) {
         vistrel->setText(s.vistrelCaption);
         vistrel->setProperty("ImageIndex", s.vistrelImage);
     }
@@ -156,13 +130,43 @@ ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, PanelSurroundin
                                    ProductSelection &selection, ProductPanelPeers &peers,
                                    UserPrompts &prompts)
     : QObject(root), language(englishPanelLanguage(QDate::currentDate())), m_root(root),
-      m_around(surroundings), m_prompts(prompts), m_named(*root), m_selection(selection),
-      m_peers(peers)
+      m_around(surroundings), m_prompts(prompts), m_selection(selection), m_peers(peers)
 {
+    // The search bar's fields and label, which the state fills as well.
+    for (QObject *field : std::initializer_list<QObject *>{&m_around.EditID1, &m_around.EditID2,
+                                                           &m_around.Edit_X, &m_around.LabelSearch})
+        m_targets.add(*field);
     build(host);
     // The main window's product-search label opens through the chosen browser as well.
     m_around.LabelSearch.setOpener([this](TLnkLabel *l) { FireMyLink(l); });
     retranslate();
+}
+
+QLabel *ProductInfoPanel::addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (layout)
+        layout->addWidget(label);
+    label->setVisible(visible);
+    m_targets.add(*label);
+    return label;
+}
+
+TLnkLabel *ProductInfoPanel::addLink(QWidget *parent, QLayout *layout, const char *name)
+{
+    auto *label = new TLnkLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (layout) {
+        // As large as its text: the link opens from the text, not from the row around it.
+        layout->addWidget(label);
+        layout->setAlignment(label, Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        label->hide(); // carries a link for a button or menu, shows nothing
+    }
+    m_targets.add(*label);
+    return label;
 }
 
 QWidget *ProductInfoPanel::addGroup(QWidget *parent, const char *name)
@@ -173,6 +177,7 @@ QWidget *ProductInfoPanel::addGroup(QWidget *parent, const char *name)
     new FlowLayout(group, 2, 2);
     parent->layout()->addWidget(group);
     m_buttonGroups.append(group);
+    m_targets.add(*group);
     return group;
 }
 
@@ -182,6 +187,7 @@ QToolButton *ProductInfoPanel::addButton(QWidget *bar, const char *name, TLnkLab
     button->setObjectName(QString::fromLatin1(name));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->layout()->addWidget(button);
+    m_targets.add(*button);
     if (labelToOpen)
         connect(button, &QToolButton::clicked, this,
                 [this, labelToOpen] { FireMyLink(labelToOpen); });
@@ -347,6 +353,11 @@ void ProductInfoPanel::build(QWidget *host)
     auto *quick = c.QuickDatasheet = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
     outer->addWidget(quick);
+    // The panel's controls built in place, which the state writes as well.
+    for (QWidget *w :
+         {m_panel.data(), static_cast<QWidget *>(single), static_cast<QWidget *>(vistrel), xPanel,
+          static_cast<QWidget *>(editNo), bar, quick})
+        m_targets.add(*w);
 
     for (TLnkLabel *label : {c.Label_Add_Message,
                              c.LabelPhoto,
@@ -429,10 +440,9 @@ void ProductInfoPanel::UpdateDeliveryDateCaption()
     m_state.texts[QStringLiteral("BtnDeliveryDate")] = caption;
     m_controls.BtnDeliveryDate->setText(caption);
     m_deliveryDateShown = caption;
-    // The menu entries of the shipping date are the window's; the state names them.
-    m_named.refresh();
+    // The menu entries of the shipping date are the clipboard monitor's; it hands them over.
     for (const char *name : {"RET_ShippingDate", "AT_ShippingDate"})
-        if (auto *item = m_named.find<QAction>(QString::fromLatin1(name)))
+        if (auto *item = m_targets.find<QAction>(QString::fromLatin1(name)))
             item->setText(caption);
     Q_EMIT deliveryDateCaptionChanged(caption);
 }
@@ -510,7 +520,7 @@ void ProductInfoPanel::show(const PanelInput &in)
     ProductPanelState shown = m_state;
     shown.visible[QStringLiteral("ToolBarProduct")] =
         shown.visible.take(QStringLiteral("ToolBarMain"));
-    applyProductPanelState(m_root, m_named, shown);
+    applyProductPanelState(m_root, m_targets, shown);
     keepButtonValues(shown);
     m_around.Edit_X.setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
     m_peers.loadPictures(m_state.loadPictures ? m_row : std::nullopt);
@@ -542,7 +552,7 @@ void ProductInfoPanel::applyPart(ProductPanelState part)
     keep(m_state.links, part.links);
     keep(m_state.colours, part.colours);
     keep(m_state.fontColours, part.fontColours);
-    applyProductPanelState(m_root, m_named, part);
+    applyProductPanelState(m_root, m_targets, part);
     keepButtonValues(part);
 }
 
@@ -567,10 +577,15 @@ std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
     return typeShown;
 }
 
+void ProductInfoPanel::attachCustomerKeyBox(QComboBox &box)
+{
+    m_custNoBox = &box;
+    m_targets.add(box); // the state colours it and chooses its key
+}
+
 TLnkLabel *ProductInfoPanel::linkLabel(const QString &name) const
 {
-    m_named.refresh();
-    return m_named.find<TLnkLabel>(name);
+    return m_targets.find<TLnkLabel>(name);
 }
 
 QString ProductInfoPanel::linkOf(const TLnkLabel *label)

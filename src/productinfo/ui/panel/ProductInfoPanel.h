@@ -4,10 +4,10 @@
 #include "catalogue/ProductSelection.h"
 #include "catalogue/SearchHistory.h"
 #include "foundation/Launcher.h"
-#include "foundation/ui/ControlsByName.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/CopyCommands.h"
 #include "productinfo/ProductPanelState.h"
+#include "productinfo/ui/panel/PanelStateTargets.h"
 #include "productinfo/ui/panel/ProductPanelPeers.h"
 
 #include <QObject>
@@ -32,9 +32,9 @@ class QWidget;
 class TLnkLabel;
 class UserPrompts;
 
-// Writes a panel state into the controls of `root` that carry its object names, found through
-// `controls` (which looks below root). Controls that this window does not have are skipped.
-void applyProductPanelState(QWidget *root, ControlsByName &controls,
+// Writes a panel state into the controls handed over to `targets` under its names; the title goes
+// to root's window. A name no control was handed over for is noted and skipped.
+void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
                             const ProductPanelState &state);
 
 // The window's controls the panel reads beside its own: the search bar's input fields and product
@@ -135,6 +135,10 @@ public:
     // The controls the panel built (see DetailControls).
     const DetailControls &controls() const { return m_controls; }
     const PanelSurroundings &surroundings() const { return m_around; }
+    // The controls the panel's state writes: the panel's own and those of the window's other
+    // groups, which hand theirs over as the window is composed.
+    PanelStateTargets &stateTargets() { return m_targets; }
+    const PanelStateTargets &stateTargets() const { return m_targets; }
 
     // What the panel shows of its product, from its state: the part number as shown (a
     // customer's own number or a cross-reference group may stand there), the type code (with
@@ -194,11 +198,13 @@ public:
 
     // Opens a link label in the chosen browser; failures are reported with the warning texts.
     LaunchResult FireMyLink(TLnkLabel *label);
+    // The link label of that name among the controls the state writes (the panel's own and the
+    // search bar's); none when there is no such label.
     TLnkLabel *linkLabel(const QString &name) const;
     // The link a customer search key's documentation opens through, and the stroke row.
     TLnkLabel &searchKeyDocumentationLink() const { return *m_searchKeyDocu; }
     // The customer-key box (CustNoCB), whose chosen key the panel shows.
-    void attachCustomerKeyBox(QComboBox &box) { m_custNoBox = &box; }
+    void attachCustomerKeyBox(QComboBox &box);
     QWidget &strokeRow() const { return *m_strokeRow; }
     // The quantity among the product's buttons.
     QLineEdit &quantityField() const { return *m_quantity; }
@@ -301,6 +307,9 @@ private:
     // A named group of buttons in a row of its own, added to parent's layout.
     QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, TLnkLabel *labelToOpen);
+    // A label (a link label) of the panel, added to layout unless there is none.
+    QLabel *addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible = true);
+    TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     // The shown product with the input fields as they are now: a link built at a click takes
     // what the user typed since the product was shown (a stroke, other codes).
@@ -317,7 +326,7 @@ private:
     UserPrompts &m_prompts;
     DetailControls m_controls;
     // The state's controls by the names it gives them (see applyProductPanelState).
-    mutable ControlsByName m_named;
+    PanelStateTargets m_targets;
     ProductSelection &m_selection;
     ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
