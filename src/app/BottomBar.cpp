@@ -50,9 +50,9 @@ BottomBar &BottomBar::build(QStatusBar &statusBar, const Controls &controls)
 QSize BottomBar::minimumSizeHint() const
 {
     QSize size = QWidget::minimumSizeHint();
-    int h = std::max({size.height(), leastHeight(m_controls.language),
-                      leastHeight(m_controls.country), leastHeight(m_controls.customerNumbers),
-                      leastHeight(m_controls.zoom)});
+    int h =
+        std::max({size.height(), leastHeight(m_controls.language), leastHeight(m_controls.country),
+                  leastHeight(m_controls.customerNumbers), leastHeight(m_controls.zoom)});
     for (const QToolButton *button : m_controls.quickStart)
         if (button)
             h = std::max(h, leastHeight(*button));
