@@ -36,7 +36,9 @@ BottomBar::BottomBar(QStatusBar &statusBar, const Controls &controls)
         row->addWidget(button);
     row->addWidget(&controls.country);
     row->addWidget(&controls.customerNumbers);
-    row->addStretch(1);
+    // The gap and the zoom panel share the spare width, the zoom's caption at the panel's left,
+    // as when the status bar placed the zoom itself.
+    row->addStretch(0);
     row->addWidget(&controls.zoom);
 }
 
