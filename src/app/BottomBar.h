@@ -33,6 +33,10 @@ public:
     QComboBox &customerNumbers() const { return m_controls.customerNumbers; }
     QWidget &zoom() const { return m_controls.zoom; }
 
+    // As tall as the tallest control, shown or hidden, as the status bar measures the widgets it
+    // holds itself: the window's areas keep their place when a control comes or goes.
+    QSize minimumSizeHint() const override;
+
 private:
     BottomBar(QStatusBar &statusBar, const Controls &controls);
 

@@ -34,12 +34,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,9 +57,9 @@ protected:
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
-    std::unique_ptr<TMainForm> start()
+    std::unique_ptr<TMainForm> start() { return show(std::make_unique<TMainForm>()); }
+    std::unique_ptr<TMainForm> show(std::unique_ptr<TMainForm> form)
     {
-        auto form = std::make_unique<TMainForm>();
         form->context().IsInternetAvailable = true; // whatever the test machine's network says
         form->show();
         form->activateWindow();
@@ -410,4 +412,32 @@ TEST_F(ShellWindow, FirstStartOpensAtTheDefaultSizeThenKeepsTheUsers)
     auto form = start();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->size(), users);
+}
+
+TEST_F(ShellWindow, ABottomBarControlShowingMovesNothingAbove)
+{
+    // The bottom bar is as tall as its tallest control from the start, hidden ones too: the
+    // country field shown to a user later neither shortens the lists nor shifts the bar.
+    auto form = std::make_unique<TMainForm>();
+    auto *country = form->findChild<QLineEdit *>(QStringLiteral("EditCountry"));
+    ASSERT_TRUE(country);
+    ASSERT_TRUE(country->isHidden());
+    // Taller than the bar's other controls, as a line edit is beside combo boxes on some screens.
+    country->setMinimumHeight(country->sizeHint().height() + 6);
+    form = show(std::move(form));
+    ASSERT_TRUE(form);
+    // Heights only: the window may widen for the field.
+    const auto placed = [&form] {
+        const QRect lists = form->centralWidget()->geometry();
+        const QRect bar = form->statusBar()->geometry();
+        return std::array{lists.top(), lists.height(), bar.top(), bar.height()};
+    };
+    const auto atStart = placed();
+    country->show();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(country->isVisible());
+    EXPECT_EQ(placed(), atStart);
 }
