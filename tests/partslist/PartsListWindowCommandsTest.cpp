@@ -804,7 +804,12 @@ TEST_F(ComposedPartsList, PlatformExchangeFollowsTheInstructionsDialog)
     EXPECT_EQ(importSteps, QStringList({texts().line(160), texts().line(161), texts().line(163)}));
     answer(true, &importSteps);
     exchange.Import_From_xQartoClick();
-    EXPECT_EQ(store->activeModel()->rowCount(), 2);
+    ASSERT_EQ(store->activeModel()->rowCount(), 2);
+    // The rows take the delivery date the detail panel's button shows.
+    const QString shownDate = main->productInfo->controls().BtnDeliveryDate->text();
+    ASSERT_FALSE(shownDate.isEmpty());
+    for (const PartsListRow &row : store->activeModel()->rows())
+        EXPECT_EQ(row[DelTime], shownDate);
 }
 
 // A customer search-key file that leaves fast type off.

@@ -30,7 +30,7 @@ PartsListExports::PartsListExports(QMainWindow &window, PartsListState &state,
                     peers.service, language, std::move(folderLocation)),
       m_orderingSystem(m_run), m_circuitDiagram(m_run, schemlin),
       m_cadBasket(m_run, peers.service, peers.companions, engineering),
-      m_basketPage(m_run, panel, lists), m_platform(m_run, peers.windows, window),
+      m_basketPage(m_run, panel, lists), m_platform(m_run, peers.windows, panel),
       m_deliveryDates(m_run, sources, controls.zoom, controls.custNo, controls.country),
       m_massDownload(m_run, panel, sources, peers.service, peers.web, language),
       m_compare(m_run, language, peers.links, peers.copies, peers.parts), m_lists(lists)

@@ -1,7 +1,6 @@
 #include "partslist/ui/export/PlatformExchangeCommand.h"
 
 #include "foundation/ClipboardAccess.h"
-#include "foundation/ui/NamedControls.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/WaitCursor.h"
 #include "partslist/PartsListFiles.h"
@@ -11,6 +10,7 @@
 #include "partslist/ui/window/PartListForm.h"
 #include "partslist/ui/window/PartsListWindowSource.h"
 #include "partslist/ui/window/PartsListWindows.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,9 +18,9 @@
 
 PlatformExchangeCommand::PlatformExchangeCommand(ExportRun &run,
                                                  const PartsListWindowSource &windows,
-                                                 QWidget &window)
+                                                 const ProductInfoPanel &panel)
     : clipboardText([] { return QGuiApplication::clipboard()->text(); }), m_run(run),
-      m_windows(windows), m_window(window), m_clipboard(std::make_unique<QtClipboardAccess>())
+      m_windows(windows), m_panel(panel), m_clipboard(std::make_unique<QtClipboardAccess>())
 {
 }
 
@@ -67,7 +67,5 @@ void PlatformExchangeCommand::Import_From_xQartoClick()
     WaitCursor wait;
     PartsListStore &lists = m_run.state().lists;
     lists.addRows(lists.activeTab() + 1,
-                  PartsListFiles::platformRows(
-                      lines, m_run.lookup(),
-                      NamedControls::caption(&m_window, QStringLiteral("BtnDeliveryDate"), false)));
+                  PartsListFiles::platformRows(lines, m_run.lookup(), m_panel.deliveryDateShown()));
 }

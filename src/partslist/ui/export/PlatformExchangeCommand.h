@@ -8,14 +8,15 @@
 class ClipboardAccess;
 class ExportRun;
 class PartsListWindowSource;
-class QWidget;
+class ProductInfoPanel;
 
 // The active list to and from the local order platform's basket, through the clipboard, with the
 // platform's steps shown first.
 class PlatformExchangeCommand {
 public:
-    // window: the main window, whose delivery-date caption the imported rows take.
-    PlatformExchangeCommand(ExportRun &run, const PartsListWindowSource &windows, QWidget &window);
+    // panel: the detail panel, whose shown delivery date the imported rows take.
+    PlatformExchangeCommand(ExportRun &run, const PartsListWindowSource &windows,
+                            const ProductInfoPanel &panel);
     ~PlatformExchangeCommand();
     void Export_To_xQartoClick();
     void Import_From_xQartoClick();
@@ -30,6 +31,6 @@ private:
 
     ExportRun &m_run;
     const PartsListWindowSource &m_windows;
-    QWidget &m_window;
+    const ProductInfoPanel &m_panel;
     std::unique_ptr<ClipboardAccess> m_clipboard;
 };
