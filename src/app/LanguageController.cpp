@@ -12,6 +12,7 @@
 #include "catalogue/ui/search/SearchInputController.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/WaitCursor.h"
 #include "foundation/ui/browser/BrowserPicture.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "partslist/PartsListState.h"
@@ -63,13 +64,6 @@ TextOptions textOptions(const AppContext &c, TSettings *settings)
     options.additionalSearchDescription = c.AdditionalSearchDescription;
     return options;
 }
-
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

@@ -199,28 +199,26 @@ QString SearchKeyPanel::languageText(int line) const
     return m_language ? m_language->texts().line(line) : QString();
 }
 
-void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
+TLnkLabel *SearchKeyPanel::chosenKeyDocuLink()
 {
     const int i = CustNoCB->currentIndex();
     if (i < 0 || i >= int(m_keys.size()))
-        return;
-    TLnkLabel *label = &m_docuLink;
-    label->setLink({});
-    label->setLink(m_keys[std::size_t(i)].DocuLink);
-    if (!label->Link().isEmpty())
+        return nullptr;
+    m_docuLink.setLink({});
+    m_docuLink.setLink(m_keys[std::size_t(i)].DocuLink);
+    return m_docuLink.Link().isEmpty() ? nullptr : &m_docuLink;
+}
+
+void SearchKeyPanel::BtnAdditionalSearchDocumentationClick()
+{
+    if (TLnkLabel *label = chosenKeyDocuLink())
         label->Execute();
 }
 
 void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
 {
-    const int i = CustNoCB->currentIndex();
-    if (i < 0 || i >= int(m_keys.size()))
-        return;
-    TLnkLabel *label = &m_docuLink;
-    label->setLink({});
-    label->setLink(m_keys[std::size_t(i)].DocuLink);
     // Marked as the program's own copy: the clipboard search leaves it alone.
-    if (!label->Link().isEmpty())
+    if (TLnkLabel *label = chosenKeyDocuLink())
         QtClipboardAccess().setMimeData(makeOwnMimeData(label->ResolvePath(), {}));
 }
 

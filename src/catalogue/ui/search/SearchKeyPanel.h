@@ -77,6 +77,8 @@ Q_SIGNALS:
 private:
     // Line k of the interface language.
     QString languageText(int line) const;
+    // The documentation link of the chosen key, put into the link label; null when none.
+    TLnkLabel *chosenKeyDocuLink();
     QString settingsOkCaption() const;
     QString settingsHint() const; // the restart notice
 
