@@ -58,6 +58,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,10 +338,25 @@ TEST_F(ComposedPartsList, NameWithTheMarkerPinsItsTab)
     EXPECT_EQ(form->SmartTabs->colors().background, form->palette().color(QPalette::Button));
 }
 
+// The composed window as the program makes it, asking the user in the desktop's own boxes.
+class ComposedPartsListWithDesktopBoxes : public ComposedPartsList {
+protected:
+    void SetUp() override
+    {
+        TMainForm::usePrompts([] { return std::make_unique<DesktopPrompts>(); });
+        ComposedPartsList::SetUp();
+    }
+    void TearDown() override
+    {
+        ComposedPartsList::TearDown();
+        TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
+    }
+};
+
 // Renaming list 5 to a name with the pinning marker through the strip's own menu and input box:
 // the pinned tab stands first, 48 pixels wide, and stays there while the other tabs scroll; list
 // 1's tab keeps the width its caption needs.
-TEST_F(ComposedPartsList, TabRenamedWithTheMarkerStandsFirstAndOthersKeepTheirWidth)
+TEST_F(ComposedPartsListWithDesktopBoxes, TabRenamedWithTheMarkerStandsFirstAndOthersKeepTheirWidth)
 {
     TrkSmartTabs &tabs = *form->SmartTabs;
     const TabStripGeometry &g = tabs.geometry();
@@ -359,12 +375,17 @@ TEST_F(ComposedPartsList, TabRenamedWithTheMarkerStandsFirstAndOthersKeepTheirWi
     ASSERT_TRUE(RealInput::click(&tabs, unpinnedCentre(4), Qt::RightButton));
     auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
     ASSERT_NE(menu, nullptr);
-    // The window's prompt for the new name, answered with the marker.
-    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
-    prompts.clear();
-    prompts.texts.push_back(QStringLiteral("!Pinned"));
+    // The input box for the new name, typed into as the user types.
+    bool asked = false;
+    QTimer::singleShot(0, &tabs, [&] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = true;
+        EXPECT_TRUE(RealInput::typeInto(box->findChild<QLineEdit *>(), QStringLiteral("!Pinned")));
+        RealInput::key(Qt::Key_Return);
+    });
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->actions().value(0)));
-    ASSERT_EQ(prompts.count(ScriptedPrompts::Kind::Text), 1);
+    ASSERT_TRUE(asked);
     ASSERT_EQ(store->name(4), QStringLiteral("!Pinned"));
 
     // List 1 keeps its caption's width; the pinned tab is narrow.
