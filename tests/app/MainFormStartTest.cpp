@@ -10,6 +10,7 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -92,12 +93,16 @@ TEST_F(MainFormStart, AFailedStepIsShownAndTheProgramGoesOnWithoutSaving)
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = form.findChild<QMessageBox *>(QStringLiteral("StartupErrorBox"))));
-        EXPECT_EQ(box->text(), u"The password store cannot be reached.");
-        EXPECT_EQ(box->windowTitle(), u"Error");
-        EXPECT_EQ(box->windowModality(), Qt::WindowModal); // the half-built window waits for it
-        box->accept();
+        // The window's notice names what failed.
+        const ScriptedPrompts &prompts = scriptedPrompts(form.prompts());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !prompts.noticeTexts(QStringLiteral("StartupErrorBox")).isEmpty(); },
+            5000));
+        const ScriptedPrompts::Asked shown = prompts.notices().front();
+        EXPECT_EQ(shown.text, u"The password store cannot be reached.");
+        EXPECT_EQ(shown.title, u"Error");
+        EXPECT_EQ(shown.icon, QMessageBox::Critical);
+        EXPECT_EQ(shown.modality, Qt::WindowModal); // the half-built window waits for it
         // Keys still reach a window that was only half set up.
         for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5})
             sendKey(&form, QEvent::KeyRelease, key);

@@ -532,7 +532,7 @@ TEST_F(SettingsUnderFaults, TerminationSignalSavesWithoutADialog)
     listsOf(*form).addRows(1, rowsOf(QStringLiteral("6000"), 1));
     form->closeOnTerminationSignals();
     ::raise(SIGTERM);
-    QTRY_VERIFY(!form->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
     form.reset();
     const auto after = storedLists();
@@ -557,7 +557,7 @@ TEST_F(SettingsUnderFaults, TerminationWithAFailedSaveWritesTheListsAside)
         answerFailedSave(*form, SettingsSafety::Answer::CloseWithoutSaving, asked);
         form->closeOnTerminationSignals();
         ::raise(SIGTERM);
-        QTRY_VERIFY(!form->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
         EXPECT_TRUE(asked.isEmpty());
         EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
     }

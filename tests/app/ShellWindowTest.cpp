@@ -371,7 +371,7 @@ TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAndWaitsForAModalWindow)
     QApplication::processEvents();
     EXPECT_EQ(form->ShowPartslist->text(), after);
     modal.hide();
-    QTRY_VERIFY(form->ShowPartslist->text() != after);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShowPartslist->text() != after; }, 5000));
     const QString afterWaiting = form->ShowPartslist->text();
     QTest::qWait(50);
     EXPECT_EQ(form->ShowPartslist->text(), afterWaiting);

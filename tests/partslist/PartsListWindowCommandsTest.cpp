@@ -162,7 +162,7 @@ TEST_F(ComposedPartsList, HeldMoveButtonKeepsMovingTheSelectedRow)
     ASSERT_TRUE(down->isEnabled());
     QTest::mousePress(down, Qt::LeftButton);
     // One step at once, then the repeat carries the row on while the button is held.
-    QTRY_VERIFY_WITH_TIMEOUT(selected() == QList<int>{3}, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected() == QList<int>{3}; }, 5000));
     QTest::mouseRelease(down, Qt::LeftButton);
     EXPECT_EQ(store->activeModel()->rows()[std::size_t(selected().first())][PartNo], moving);
     EXPECT_TRUE(down->isEnabled());
@@ -1236,7 +1236,7 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     ASSERT_NE(editions, nullptr);
     ASSERT_TRUE(action("Add2Schemlin")->isVisible());
     action("Add2Schemlin")->trigger();
-    QTRY_VERIFY(editions->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editions->isVisible(); }, 5000));
     editions->close();
     EXPECT_FALSE(QFileInfo::exists(starter + QStringLiteral(".record")));
     action("Schemlin5Professional1")->trigger();

@@ -247,7 +247,7 @@ TEST_F(MainWindowBothSchemlinEditions, MultiSelectionButtonOffersItsOwnEditionMe
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2SchemlinMulti"));
     ASSERT_TRUE(button && button->isEnabled());
     button->click();
-    QTRY_VERIFY(multi->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return multi->isVisible(); }, 5000));
     multi->close();
     multi->findChild<QAction *>(QStringLiteral("Schemlin5StarterMulti"))->trigger();
     const QByteArray list = waitForRecord(starter.path(), "file.tmp");
