@@ -229,7 +229,6 @@ void ProductInfoPanel::build(QWidget *host)
     top->addStretch(1);
     auto *vistrel = c.BtnVistrel = new QToolButton(single);
     vistrel->setObjectName(QStringLiteral("BtnVistrel"));
-    m_vistrel = vistrel;
     vistrel->hide();
     top->addWidget(vistrel);
     connect(vistrel, &QToolButton::clicked, this, &ProductInfoPanel::BtnVistrelClick);
@@ -242,7 +241,6 @@ void ProductInfoPanel::build(QWidget *host)
     c.PanelOutdatedProducts = addLabel(single, col, "PanelOutdatedProducts", false);
     c.PanelOutdatedProducts->setAutoFillBackground(true);
     auto *xPanel = new QWidget(single);
-    m_strokePanel = xPanel;
     xPanel->setObjectName(QStringLiteral("Panel_XLength"));
     auto *xRow = new QHBoxLayout(xPanel);
     xRow->setContentsMargins(0, 0, 0, 0);
@@ -285,7 +283,6 @@ void ProductInfoPanel::build(QWidget *host)
     c.Engineering = hidden("Engineering");
     c.Label_Dealer = hidden("Label_Dealer");
     c.LnkLabelAddSearchKeyDocu = hidden("LnkLabelAddSearchKeyDocu");
-    m_searchKeyDocu = c.LnkLabelAddSearchKeyDocu;
     c.LabelUlvex = hidden("LabelUlvex");
 
     auto *bar = c.ToolBarProduct = new QWidget(m_panel);
@@ -299,12 +296,10 @@ void ProductInfoPanel::build(QWidget *host)
     QWidget *quantityPanel = addGroup(bar, "PanelEditNo");
     auto *editNo = c.EditNo = new QLineEdit(quantityPanel);
     editNo->setObjectName(QStringLiteral("EditNo"));
-    m_quantity = editNo;
     editNo->setMaximumWidth(60);
     quantityPanel->layout()->addWidget(editNo);
     // Its click and caption belong to the parts lists.
     c.BtnAddToPartsList = addButton(addGroup(quantityPanel, "ToolBar01"), "BtnAddToPartsList", {});
-    m_addToPartsList = c.BtnAddToPartsList;
     connect(c.BtnAddToPartsList, &QToolButton::clicked, this,
             &ProductInfoPanel::addToPartsListClicked);
 
@@ -338,7 +333,6 @@ void ProductInfoPanel::build(QWidget *host)
     c.ButtonAdd2Schemlin->hide();
     QWidget *order = addGroup(bar, "ToolBar02");
     c.BtnAdd2Basket = addButton(order, "BtnAdd2Basket", {});
-    m_basket = c.BtnAdd2Basket;
     connect(c.BtnAdd2Basket, &QToolButton::clicked, this, &ProductInfoPanel::BtnAdd2BasketClick);
     c.BtnDeliveryDate = addButton(order, "BtnDeliveryDate", {});
     c.BtnFiori = addButton(order, "BtnFiori", {});
@@ -679,8 +673,8 @@ void ProductInfoPanel::opensLinkOf(TLnkLabel &label)
 
 void ProductInfoPanel::hideOrderIdButton()
 {
-    m_vistrel->hide();
-    m_vistrel->setProperty("ImageIndex", -1);
+    m_controls.BtnVistrel->hide();
+    m_controls.BtnVistrel->setProperty("ImageIndex", -1);
     m_orderIdImage = -1;
 }
 

@@ -161,9 +161,9 @@ public:
     QWidget *singleSelectPanel() const { return m_single; }
     // The panel's own widget and its stroke row (Panel_XLength).
     QWidget *widget() const { return m_panel; }
-    QWidget *strokePanel() const { return m_strokePanel; }
+    QWidget *strokePanel() const { return m_strokeRow; }
     // The online-basket button of the shown product.
-    QToolButton *basketButton() const { return m_basket; }
+    QToolButton *basketButton() const { return m_controls.BtnAdd2Basket; }
     // The groups of the product's buttons, which take the tool bars' captions switch.
     const QList<QWidget *> &buttonGroups() const { return m_buttonGroups; }
     QStringList selectedPartNumbers() const { return m_selection.selectedPartNumbers(); }
@@ -202,12 +202,12 @@ public:
     // search bar's); none when there is no such label.
     TLnkLabel *linkLabel(const QString &name) const;
     // The link a customer search key's documentation opens through, and the stroke row.
-    TLnkLabel &searchKeyDocumentationLink() const { return *m_searchKeyDocu; }
+    TLnkLabel &searchKeyDocumentationLink() const { return *m_controls.LnkLabelAddSearchKeyDocu; }
     // The customer-key box (CustNoCB), whose chosen key the panel shows.
     void attachCustomerKeyBox(QComboBox &box);
     QWidget &strokeRow() const { return *m_strokeRow; }
     // The quantity among the product's buttons.
-    QLineEdit &quantityField() const { return *m_quantity; }
+    QLineEdit &quantityField() const { return *m_controls.EditNo; }
     // Hides the order-id button: an order id entered before names none of the products the
     // user turns to now.
     void hideOrderIdButton();
@@ -258,7 +258,7 @@ public:
         return m_state.texts.value(QString::fromLatin1(name));
     }
     // Parts lists: the panel's controls and values a row added to a list takes.
-    QAbstractButton &addToPartsListButton() const { return *m_addToPartsList; }
+    QAbstractButton &addToPartsListButton() const { return *m_controls.BtnAddToPartsList; }
     // The order id (or app-store product) the order-id button stands for, as the user sees it.
     OrderIdButton orderIdButton() const;
     // The delivery date (or the caption that offers it) the panel shows.
@@ -289,13 +289,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TLnkLabel *m_searchKeyDocu = nullptr;
     QComboBox *m_custNoBox = nullptr;
     // The chosen customer key's index; -1 when none (or no key box).
     int chosenCustomerKey() const;
     QWidget *m_strokeRow = nullptr;
-    QLineEdit *m_quantity = nullptr;
-    QAbstractButton *m_vistrel = nullptr;
     // What the order-id and delivery-date buttons show: the order id (or app-store product) with
     // its image (-1: none, 0: app store, 1: order id), and the delivery date or its offer.
     QString m_orderIdCaption;
@@ -331,10 +328,7 @@ private:
     ProductPanelPeers &m_peers;
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_single;
-    QAbstractButton *m_addToPartsList = nullptr; // BtnAddToPartsList
     QList<QWidget *> m_buttonGroups;
-    QPointer<QWidget> m_strokePanel;
-    QPointer<QToolButton> m_basket;
     ProductPanelState m_state;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;
