@@ -159,9 +159,8 @@ public:
     std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
     // The panel of the one shown product (`PanelSingleSelect`), whose colours others follow.
     QWidget *singleSelectPanel() const { return m_single; }
-    // The panel's own widget and its stroke row (Panel_XLength).
+    // The panel's own widget.
     QWidget *widget() const { return m_panel; }
-    QWidget *strokePanel() const { return m_strokeRow; }
     // The online-basket button of the shown product.
     QToolButton *basketButton() const { return m_controls.BtnAdd2Basket; }
     // The groups of the product's buttons, which take the tool bars' captions switch.
