@@ -255,23 +255,28 @@ void ShellController::applyCompanionVisibility()
 {
     const CompanionPrograms &p = m_companions;
     // Only what was found is offered.
+    std::vector<std::pair<QString, bool>> rules;
+    auto rule = [&rules](const char *name, bool visible) {
+        rules.emplace_back(QString::fromLatin1(name), visible);
+    };
     for (const char *name : {"ButtonAdd2Schemlin", "ButtonAdd2SchemlinMulti"})
-        NamedControls::setVisible(&m_form, name, p.schemlinButtons());
-    NamedControls::setVisible(&m_form, "BtnCADCompare", p.cadCompare);
-    NamedControls::setVisible(&m_form, "MenuItemCADMulti", p.cadMulti());
-    NamedControls::setVisible(&m_form, "BtnCADMulti", p.btnCadMulti());
+        rule(name, p.schemlinButtons());
+    rule("BtnCADCompare", p.cadCompare);
+    rule("MenuItemCADMulti", p.cadMulti());
+    rule("BtnCADMulti", p.btnCadMulti());
     for (const char *name : {"EPLANDXF", "EPLANBasket", "MenuItemEPLANDXF", "MenuItemEPLANBasket"})
-        NamedControls::setVisible(&m_form, name, p.eplanClient);
+        rule(name, p.eplanClient);
     const char *const entries[] = {"Search",      "OnlineSearchFor", "UserManual",
                                    "DataSheet",   "RelDataSheet",    "SpareParts",
                                    "Accessories", "RevAccessories",  "Documentation",
                                    "CAD",         "Add2Basket"};
     for (const char *entry : entries) {
         const QByteArray e(entry);
-        NamedControls::setVisible(&m_form, QByteArray("FF" + e).constData(), p.firefox);
-        NamedControls::setVisible(&m_form, QByteArray("CH" + e).constData(), p.chrome);
-        NamedControls::setVisible(&m_form, QByteArray("ED" + e).constData(), p.edge);
+        rule(QByteArray("FF" + e).constData(), p.firefox);
+        rule(QByteArray("CH" + e).constData(), p.chrome);
+        rule(QByteArray("ED" + e).constData(), p.edge);
     }
+    NamedControls::setVisible(&m_form, rules);
 }
 
 void ShellController::registerActions()

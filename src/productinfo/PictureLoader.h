@@ -12,7 +12,10 @@
 #include <QUrl>
 
 #include <functional>
+#include <list>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 class WebClient;
 
@@ -76,7 +79,7 @@ class PictureLoader : public QObject {
 public:
     explicit PictureLoader(WebClient *web, QObject *parent = nullptr);
 
-    void setSettings(const PictureSettings &settings) { m_settings = settings; }
+    void setSettings(const PictureSettings &settings);
     const PictureSettings &settings() const { return m_settings; }
     WebClient *webClient() const { return m_web; }
     void setWebClient(WebClient *web) { m_web = web; }
@@ -108,6 +111,16 @@ private:
     PictureResult fromResponse(PictureKind kind, int status, const QString &error,
                                const QByteArray &body, QSize minSize) const;
 
+    std::optional<PictureResult> recentPackPicture(const QString &key) const;
+    void keepPackPicture(const QString &key, const PictureResult &result) const;
+
     WebClient *m_web = nullptr;
     PictureSettings m_settings;
+    // The pack pictures decoded last, newest first. Typing a code shows the same few products
+    // again and again (each further key of a code that already names one product shows it once
+    // more), and decoding is most of what showing a picture costs. The pack does not change
+    // during a run; exports read pictures on their own threads, hence the lock.
+    mutable std::mutex m_recentLock;
+    mutable std::list<std::pair<QString, PictureResult>> m_recent;
+    mutable qint64 m_recentBytes = 0;
 };

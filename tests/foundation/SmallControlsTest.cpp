@@ -1,5 +1,6 @@
 #include "foundation/Launcher.h"
 #include "foundation/ShortCutText.h"
+#include "foundation/ui/NamedControls.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/EditableListView.h"
 #include "foundation/ui/controls/FlowLayout.h"
@@ -314,4 +315,35 @@ TEST(FlowLayout, RowsFollowTheReadingDirection)
             EXPECT_EQ(buttons[i]->pos(), c.topLefts[i]) << c.direction << ' ' << i;
         EXPECT_EQ(flow->heightForWidth(130), 42);
     }
+}
+
+// Rules given together reach every control of their name, nested or not, widgets and menu
+// entries alike, and name the ones that reach nothing, as rules given one by one do.
+TEST(NamedControlsTest, RulesGivenTogetherActAsRulesGivenOneByOne)
+{
+    QWidget root;
+    root.setObjectName(QStringLiteral("Root"));
+    auto *inner = new QWidget(&root);
+    auto *a1 = new QLabel(&root);
+    auto *a2 = new QLabel(inner);
+    auto *c = new QLabel(inner);
+    auto *b = new QAction(inner);
+    a1->setObjectName(QStringLiteral("A"));
+    a2->setObjectName(QStringLiteral("A"));
+    c->setObjectName(QStringLiteral("C"));
+    b->setObjectName(QStringLiteral("B"));
+    a1->hide();
+    a2->hide();
+    NamedControls::clearMissing();
+    NamedControls::setVisible(&root, {{QStringLiteral("A"), true},
+                                      {QStringLiteral("B"), false},
+                                      {QStringLiteral("C"), false},
+                                      {QStringLiteral("Gone"), true},
+                                      {QStringLiteral("C"), true}});
+    EXPECT_TRUE(a1->isVisibleTo(&root));
+    EXPECT_TRUE(a2->isVisibleTo(&root));
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(c->isVisibleTo(&root)); // the later rule for the same name wins
+    EXPECT_EQ(NamedControls::missing(), QStringList{QStringLiteral("Root.Gone")});
+    NamedControls::clearMissing();
 }

@@ -61,6 +61,15 @@ protected:
         return got;
     }
 
+    // The fixture's settings over a pack of its own.
+    PictureSettings overPack(const QString &name, const PackWriter &pack)
+    {
+        PictureSettings s = settings;
+        s.isLocalPICAvailable = true;
+        s.PIC_Filename = writePack(dir, name, pack);
+        return s;
+    }
+
     QTemporaryDir dir;
     QString customer;
     QString packPath;
@@ -362,12 +371,40 @@ TEST_F(PictureLoaderTest, ThumbnailsAreDecodedSmall)
 {
     PackWriter w;
     w.addMember("Si0/5.png", pngBytes(24, 24));
-    PictureSettings s = settings;
-    s.isLocalPICAvailable = true;
-    s.PIC_Filename = writePack(dir, "t.PIC", w);
     PictureLoader loader(&web);
-    loader.setSettings(s);
+    loader.setSettings(overPack("t.PIC", w));
     EXPECT_EQ(loader.thumbnail(product("5", "", "")).size(), QSize(24, 24));
     EXPECT_TRUE(loader.thumbnail(product("6", "", "")).isNull());
+    EXPECT_TRUE(web.requests.isEmpty());
+}
+
+// Decoded pack pictures are kept for the next showing of the same product: each one as it was
+// asked for, and none of them once the loader is given another pack.
+TEST_F(PictureLoaderTest, KeptPackPicturesFollowTheRequestAndThePack)
+{
+    PackWriter first;
+    first.addMember("SI1/7.png", pngBytes(30, 20));
+    first.addMember("pic/7.jpg", jpegBytes(800, 600));
+    PackWriter second;
+    second.addMember("SI1/7.png", pngBytes(12, 10));
+    PictureLoader loader(&web);
+    loader.setSettings(overPack("first.PIC", first));
+    const TListData row = product("7", "", "7");
+
+    const PictureResult photo = loadNow(loader, PictureKind::Photo, row);
+    ASSERT_EQ(photo.image.size(), QSize(30, 20));
+    const PictureResult again = loadNow(loader, PictureKind::Photo, row);
+    EXPECT_EQ(again.image.size(), QSize(30, 20));
+    EXPECT_EQ(again.encoded, photo.encoded);
+    // Another kind and another decoding size of the same product are their own pictures.
+    EXPECT_EQ(loadNow(loader, PictureKind::HiResPhoto, row).image.size(), QSize(800, 600));
+    const PictureResult small = loader.loadBlocking({PictureKind::HiResPhoto, row, {}, {100, 75}});
+    EXPECT_LT(small.image.width(), 800);
+    EXPECT_GE(small.image.width(), 100);
+    EXPECT_EQ(loadNow(loader, PictureKind::HiResPhoto, row).image.size(), QSize(800, 600));
+
+    loader.setSettings(overPack("second.PIC", second));
+    EXPECT_EQ(loadNow(loader, PictureKind::Photo, row).image.size(), QSize(12, 10));
+    EXPECT_EQ(loadNow(loader, PictureKind::HiResPhoto, row).action, Action::Clear);
     EXPECT_TRUE(web.requests.isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 #include <QWidget>
@@ -40,6 +41,33 @@ namespace NamedControls {
 bool setVisible(QObject *root, const QString &name, bool visible)
 {
     return forEachNamed(root, name, [visible](auto *o) { o->setVisible(visible); });
+}
+
+void setVisible(QObject *root, const std::vector<std::pair<QString, bool>> &rules)
+{
+    if (!root)
+        return;
+    // One walk of the window for all of them; a walk per name is most of what these cost.
+    QHash<QString, QList<QObject *>> named;
+    for (const auto &rule : rules)
+        named.insert(rule.first, {});
+    for (QObject *o : root->findChildren<QObject *>())
+        if (auto it = named.find(o->objectName()); it != named.end())
+            it->append(o);
+    for (const auto &[name, visible] : rules) {
+        bool found = false;
+        for (QObject *o : std::as_const(named[name])) {
+            if (auto *w = qobject_cast<QWidget *>(o))
+                w->setVisible(visible);
+            else if (auto *a = qobject_cast<QAction *>(o))
+                a->setVisible(visible);
+            else
+                continue;
+            found = true;
+        }
+        if (!found)
+            noteMissing(root->objectName(), name);
+    }
 }
 
 bool setEnabled(QObject *root, const QString &name, bool enabled)

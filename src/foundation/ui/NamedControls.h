@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class QObject;
 
 // Controls reached by object name: visibility rules, captions and hints name their controls
@@ -18,6 +21,8 @@ inline bool setVisible(QObject *root, const char *name, bool visible)
 {
     return setVisible(root, QString::fromLatin1(name), visible);
 }
+// Several such rules at once, in their order (one walk of the window).
+void setVisible(QObject *root, const std::vector<std::pair<QString, bool>> &rules);
 // Enables or disables them in the same way.
 bool setEnabled(QObject *root, const QString &name, bool enabled);
 inline bool setEnabled(QObject *root, const char *name, bool enabled)
