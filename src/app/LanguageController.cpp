@@ -36,7 +36,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -127,11 +126,7 @@ void LanguageController::LanguageCB_Change()
     AppContext &c = m_form.context();
     TMainForm *form = &m_form;
     ProgramWindows &w = windows();
-    // While the window is still being built nobody waits on it; loading the cursor would only
-    // hold up its first showing.
-    std::optional<WaitCursor> wait;
-    if (m_form.isVisible())
-        wait.emplace();
+    const WaitCursor wait;
 
     // Leave the multi-select view.
     m_form.catalogueView->multiSelect()->leave();

@@ -57,10 +57,11 @@ PictureLoader::PictureLoader(WebClient *web, QObject *parent) : QObject(parent),
 
 void PictureLoader::setSettings(const PictureSettings &settings)
 {
-    m_settings = settings;
     const std::lock_guard lock(m_recentLock);
+    m_settings = settings;
     m_recent.clear();
     m_recentBytes = 0;
+    ++m_generation;
 }
 
 std::optional<PictureResult> PictureLoader::recentPackPicture(const QString &key) const
@@ -74,12 +75,18 @@ std::optional<PictureResult> PictureLoader::recentPackPicture(const QString &key
     return std::nullopt;
 }
 
-void PictureLoader::keepPackPicture(const QString &key, const PictureResult &result) const
+void PictureLoader::keepPackPicture(const QString &key, const PictureResult &result,
+                                    quint64 generation) const
 {
     const qint64 size = bytesOf(result);
     if (size > kRecentPackBytes / 4)
         return;
     const std::lock_guard lock(m_recentLock);
+    if (generation != m_generation)
+        return;
+    for (const auto &kept : m_recent)
+        if (kept.first == key)
+            return; // read on two threads at once
     m_recent.emplace_front(key, result);
     m_recentBytes += size;
     while (m_recentBytes > kRecentPackBytes) {
@@ -223,16 +230,24 @@ std::optional<PictureResult> PictureLoader::loadLocal(const PictureRequest &requ
         return empty;
     if (m_settings.isLocalPICAvailable) {
         const QString member = memberName(request.kind, id);
+        // Thumbnails are read afresh for every painted cell, as the list always read them.
+        const bool kept = request.kind != PictureKind::Thumbnail;
         const QString key = member + u'@' + QString::number(request.minSize.width()) + u'x' +
                             QString::number(request.minSize.height());
-        if (auto recent = recentPackPicture(key))
+        quint64 generation = 0;
+        {
+            const std::lock_guard lock(m_recentLock);
+            generation = m_generation;
+        }
+        if (auto recent = kept ? recentPackPicture(key) : std::nullopt)
             return recent;
         const auto bytes =
             LoadFileFromArchive(m_settings.PIC_Filename, member, TArchiveSource::Archives);
         if (bytes) {
             PictureResult r = fromBytes(*bytes, PictureResult::Source::Pack, request.minSize);
             if (r.action == PictureResult::Action::Show) {
-                keepPackPicture(key, r);
+                if (kept)
+                    keepPackPicture(key, r, generation);
                 return r;
             }
         }

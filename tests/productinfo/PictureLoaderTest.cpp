@@ -384,6 +384,7 @@ TEST_F(PictureLoaderTest, KeptPackPicturesFollowTheRequestAndThePack)
 {
     PackWriter first;
     first.addMember("SI1/7.png", pngBytes(30, 20));
+    first.addMember("SI1/8.png", pngBytes(16, 16));
     first.addMember("pic/7.jpg", jpegBytes(800, 600));
     PackWriter second;
     second.addMember("SI1/7.png", pngBytes(12, 10));
@@ -393,9 +394,14 @@ TEST_F(PictureLoaderTest, KeptPackPicturesFollowTheRequestAndThePack)
 
     const PictureResult photo = loadNow(loader, PictureKind::Photo, row);
     ASSERT_EQ(photo.image.size(), QSize(30, 20));
-    const PictureResult again = loadNow(loader, PictureKind::Photo, row);
-    EXPECT_EQ(again.image.size(), QSize(30, 20));
-    EXPECT_EQ(again.encoded, photo.encoded);
+    // Back and forth between two products: each keeps its own photo.
+    const TListData other = product("8", "", "");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(loadNow(loader, PictureKind::Photo, other).image.size(), QSize(16, 16));
+        const PictureResult again = loadNow(loader, PictureKind::Photo, row);
+        EXPECT_EQ(again.image.size(), QSize(30, 20));
+        EXPECT_EQ(again.encoded, photo.encoded);
+    }
     // Another kind and another decoding size of the same product are their own pictures.
     EXPECT_EQ(loadNow(loader, PictureKind::HiResPhoto, row).image.size(), QSize(800, 600));
     const PictureResult small = loader.loadBlocking({PictureKind::HiResPhoto, row, {}, {100, 75}});

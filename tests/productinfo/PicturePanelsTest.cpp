@@ -229,3 +229,26 @@ TEST(PicturePanelsInstall, TheWindowGetsItsPicturesFromThePackBesideTheProgram)
     EXPECT_TRUE(QFile::exists(context.APP_Pfad + "202107.PIC"));
     PackRegistry::FreeArchiveRegistry();
 }
+
+// A picture is fitted into the room it is given, each time into that room, while the label keeps
+// the whole picture for copies.
+TEST(PicturePanelsFitting, APictureFollowsTheRoomItIsFittedInto)
+{
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QLabel label;
+    const struct {
+        QSize room;
+        QSize shown;
+    } cases[] = {
+        {{100, 100}, {100, 50}}, {{200, 200}, {200, 100}}, {{100, 100}, {100, 50}},
+        {{}, {400, 200}},        {{800, 800}, {400, 200}}, {{40, 100}, {40, 20}},
+    };
+    for (const auto &c : cases) {
+        PicturePanels::setPicture(&label, image, c.room);
+        EXPECT_EQ(label.pixmap().size(), c.shown) << c.room.width() << 'x' << c.room.height();
+        EXPECT_EQ(PicturePanels::pictureOf(&label), image);
+    }
+    PicturePanels::setPicture(&label, {});
+    EXPECT_TRUE(label.pixmap().isNull());
+}

@@ -103,6 +103,9 @@ public:
     PictureLoader *loader() const { return m_loader; }
     // The full picture a picture label holds (the label may show it smaller).
     static QImage pictureOf(const QLabel *label);
+    // Puts a picture into a label, fitted into the room given where it is larger; a null picture
+    // empties the label.
+    static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {});
     const TListData &shownRow() const { return m_row; }
 
     QFrame *PanelPhotoHiRes = nullptr;
@@ -127,7 +130,6 @@ private:
     PictureRequest request(PictureKind kind, const TListData &row) const;
     void placePhotoPanel(QSize picture);
     void placeSymbolPanel(QSize picture, int factor);
-    static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {});
     QSize photoArea() const;
     void reportCustomerError(const PictureResult &r);
     ClipboardWriter &writer();
