@@ -10,14 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-// About a dozen enlarged photos with their smaller forms; a screenful of thumbnails is far less.
-constexpr qint64 kRecentPackBytes = 16LL * 1024 * 1024;
-
-qint64 bytesOf(const PictureResult &r)
-{
-    return r.image.sizeInBytes() + r.encoded.size();
-}
-
 // Customer pictures are small; anything far larger is not a picture of theirs.
 constexpr qint64 kMaxCustomerFile = 64LL * 1024 * 1024;
 
@@ -54,46 +46,6 @@ std::optional<QByteArray> readCustomerFile(const QString &path)
 } // namespace
 
 PictureLoader::PictureLoader(WebClient *web, QObject *parent) : QObject(parent), m_web(web) {}
-
-void PictureLoader::setSettings(const PictureSettings &settings)
-{
-    const std::lock_guard lock(m_recentLock);
-    m_settings = settings;
-    m_recent.clear();
-    m_recentBytes = 0;
-    ++m_generation;
-}
-
-std::optional<PictureResult> PictureLoader::recentPackPicture(const QString &key) const
-{
-    const std::lock_guard lock(m_recentLock);
-    for (auto it = m_recent.begin(); it != m_recent.end(); ++it)
-        if (it->first == key) {
-            m_recent.splice(m_recent.begin(), m_recent, it);
-            return m_recent.front().second;
-        }
-    return std::nullopt;
-}
-
-void PictureLoader::keepPackPicture(const QString &key, const PictureResult &result,
-                                    quint64 generation) const
-{
-    const qint64 size = bytesOf(result);
-    if (size > kRecentPackBytes / 4)
-        return;
-    const std::lock_guard lock(m_recentLock);
-    if (generation != m_generation)
-        return;
-    for (const auto &kept : m_recent)
-        if (kept.first == key)
-            return; // read on two threads at once
-    m_recent.emplace_front(key, result);
-    m_recentBytes += size;
-    while (m_recentBytes > kRecentPackBytes) {
-        m_recentBytes -= bytesOf(m_recent.back().second);
-        m_recent.pop_back();
-    }
-}
 
 QString PictureLoader::memberName(PictureKind kind, const QString &id)
 {
@@ -229,27 +181,12 @@ std::optional<PictureResult> PictureLoader::loadLocal(const PictureRequest &requ
     if (request.kind == PictureKind::Thumbnail && !m_settings.isLocalPICAvailable)
         return empty;
     if (m_settings.isLocalPICAvailable) {
-        const QString member = memberName(request.kind, id);
-        // Thumbnails are read afresh for every painted cell, as the list always read them.
-        const bool kept = request.kind != PictureKind::Thumbnail;
-        const QString key = member + u'@' + QString::number(request.minSize.width()) + u'x' +
-                            QString::number(request.minSize.height());
-        quint64 generation = 0;
-        {
-            const std::lock_guard lock(m_recentLock);
-            generation = m_generation;
-        }
-        if (auto recent = kept ? recentPackPicture(key) : std::nullopt)
-            return recent;
-        const auto bytes =
-            LoadFileFromArchive(m_settings.PIC_Filename, member, TArchiveSource::Archives);
+        const auto bytes = LoadFileFromArchive(
+            m_settings.PIC_Filename, memberName(request.kind, id), TArchiveSource::Archives);
         if (bytes) {
             PictureResult r = fromBytes(*bytes, PictureResult::Source::Pack, request.minSize);
-            if (r.action == PictureResult::Action::Show) {
-                if (kept)
-                    keepPackPicture(key, r, generation);
+            if (r.action == PictureResult::Action::Show)
                 return r;
-            }
         }
         // With a pack the web is never asked: a missing member leaves the control as it was
         // (the high-resolution pictures simply have none).

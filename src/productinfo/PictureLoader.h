@@ -12,10 +12,7 @@
 #include <QUrl>
 
 #include <functional>
-#include <list>
-#include <mutex>
 #include <optional>
-#include <utility>
 
 class WebClient;
 
@@ -79,7 +76,7 @@ class PictureLoader : public QObject {
 public:
     explicit PictureLoader(WebClient *web, QObject *parent = nullptr);
 
-    void setSettings(const PictureSettings &settings);
+    void setSettings(const PictureSettings &settings) { m_settings = settings; }
     const PictureSettings &settings() const { return m_settings; }
     WebClient *webClient() const { return m_web; }
     void setWebClient(WebClient *web) { m_web = web; }
@@ -111,18 +108,6 @@ private:
     PictureResult fromResponse(PictureKind kind, int status, const QString &error,
                                const QByteArray &body, QSize minSize) const;
 
-    std::optional<PictureResult> recentPackPicture(const QString &key) const;
-    void keepPackPicture(const QString &key, const PictureResult &result, quint64 generation) const;
-
     WebClient *m_web = nullptr;
     PictureSettings m_settings;
-    // The photos and symbols decoded from the pack last, newest first. Typing a code shows the
-    // same few products again and again (each further key of a code that already names one
-    // product shows it once more), and decoding is most of what showing a picture costs. The pack
-    // does not change during a run; exports read pictures on their own threads, hence the lock,
-    // and a picture read under earlier settings is not kept (the generation).
-    mutable std::mutex m_recentLock;
-    mutable std::list<std::pair<QString, PictureResult>> m_recent;
-    mutable qint64 m_recentBytes = 0;
-    quint64 m_generation = 0;
 };

@@ -378,9 +378,9 @@ TEST_F(PictureLoaderTest, ThumbnailsAreDecodedSmall)
     EXPECT_TRUE(web.requests.isEmpty());
 }
 
-// Decoded pack pictures are kept for the next showing of the same product: each one as it was
-// asked for, and none of them once the loader is given another pack.
-TEST_F(PictureLoaderTest, KeptPackPicturesFollowTheRequestAndThePack)
+// Pack pictures follow the product, the kind and the decoding size asked for, shown by turns,
+// and the pack the loader was last given.
+TEST_F(PictureLoaderTest, PackPicturesFollowTheRequestAndThePack)
 {
     PackWriter first;
     first.addMember("SI1/7.png", pngBytes(30, 20));

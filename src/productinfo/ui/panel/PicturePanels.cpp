@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
@@ -190,21 +189,8 @@ void PicturePanels::setPicture(QLabel *label, const QImage &image, QSize fitInto
     }
     const bool tooLarge = fitInto.isValid() && !fitInto.isEmpty() &&
                           (image.width() > fitInto.width() || image.height() > fitInto.height());
-    // The loader hands out the same decoded picture while a code names the same product, so its
-    // fitted form is kept too: scaling is the larger half of showing a photo.
-    const QSize into = tooLarge ? fitInto : QSize();
-    const QString key = QStringLiteral("picture:%1:%2x%3")
-                            .arg(image.cacheKey())
-                            .arg(into.width())
-                            .arg(into.height());
-    QPixmap shown;
-    if (!QPixmapCache::find(key, &shown)) {
-        shown = QPixmap::fromImage(
-            tooLarge ? image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                     : image);
-        QPixmapCache::insert(key, shown);
-    }
-    label->setPixmap(shown);
+    label->setPixmap(QPixmap::fromImage(
+        tooLarge ? image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image));
 }
 
 QImage PicturePanels::pictureOf(const QLabel *label)
