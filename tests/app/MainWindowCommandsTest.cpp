@@ -6,6 +6,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/NamedControls.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/copy/CopyController.h"
@@ -398,4 +399,37 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
     EXPECT_EQ(messages()[1], qMakePair(false, QStringLiteral("Download not successful")));
     EXPECT_EQ(QFileInfo(target).size(), server.body.size());
     loader->setWebClient(&web);
+}
+
+// The browsers' entries of the link and copy menus are offered only for the browsers found on
+// the machine: here Firefox alone.
+TEST(MainWindowBrowsers, OnlyTheBrowsersFoundAreOffered)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin);
+    QFile browser(bin + QStringLiteral("/firefox"));
+    ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
+    browser.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    browser.close();
+    Launcher::instance().setLocator(BrowserLocator({bin}));
+    NamedControls::clearMissing();
+    {
+        TMainForm form;
+        ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+        for (const char *entry :
+             {"Search", "UserManual", "DataSheet", "Accessories", "CAD", "Add2Basket"}) {
+            const QString e = QString::fromLatin1(entry);
+            const auto *firefox = form.findChild<QAction *>(u"FF" + e);
+            const auto *chrome = form.findChild<QAction *>(u"CH" + e);
+            const auto *edge = form.findChild<QAction *>(u"ED" + e);
+            ASSERT_TRUE(firefox && chrome && edge) << entry;
+            EXPECT_TRUE(firefox->isVisible()) << entry;
+            EXPECT_FALSE(chrome->isVisible()) << entry;
+            EXPECT_FALSE(edge->isVisible()) << entry;
+        }
+        EXPECT_TRUE(NamedControls::missing().filter(QStringLiteral("FF")).isEmpty())
+            << qPrintable(NamedControls::missing().join(u", "));
+    }
+    Launcher::instance().setLocator(BrowserLocator());
 }
