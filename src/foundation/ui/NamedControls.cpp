@@ -15,20 +15,25 @@ QSet<QString> &misses()
     return set;
 }
 
+// Applies to a widget or a menu entry; false for any other object.
+template <typename Apply> bool applyToControl(QObject *o, Apply apply)
+{
+    if (auto *w = qobject_cast<QWidget *>(o))
+        apply(w);
+    else if (auto *a = qobject_cast<QAction *>(o))
+        apply(a);
+    else
+        return false;
+    return true;
+}
+
 template <typename Apply> bool forEachNamed(QObject *root, const QString &n, Apply apply)
 {
     if (!root)
         return false;
     bool found = false;
-    for (QObject *o : root->findChildren<QObject *>(n)) {
-        if (auto *w = qobject_cast<QWidget *>(o))
-            apply(w);
-        else if (auto *a = qobject_cast<QAction *>(o))
-            apply(a);
-        else
-            continue;
-        found = true;
-    }
+    for (QObject *o : root->findChildren<QObject *>(n))
+        found = applyToControl(o, apply) || found;
     if (!found)
         NamedControls::noteMissing(root->objectName(), n);
     return found;
@@ -56,15 +61,8 @@ void setVisible(QObject *root, const std::vector<std::pair<QString, bool>> &rule
             it->append(o);
     for (const auto &[name, visible] : rules) {
         bool found = false;
-        for (QObject *o : std::as_const(named[name])) {
-            if (auto *w = qobject_cast<QWidget *>(o))
-                w->setVisible(visible);
-            else if (auto *a = qobject_cast<QAction *>(o))
-                a->setVisible(visible);
-            else
-                continue;
-            found = true;
-        }
+        for (QObject *o : std::as_const(named[name]))
+            found = applyToControl(o, [v = visible](auto *c) { c->setVisible(v); }) || found;
         if (!found)
             noteMissing(root->objectName(), name);
     }
