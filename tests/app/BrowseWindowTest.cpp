@@ -186,15 +186,15 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
         TMainForm form;
         start(form);
         auto *h = form.history;
-        h->TimerHistory->setInterval(1);
+        // Shorter than the program's pause, longer than typing a code takes.
+        h->TimerHistory->setInterval(300);
         const auto &list = *form.catalogueView->productList();
         for (int r : {10, 20, 30}) {
             const QString type = list.row(r).TYPE_;
             types << type;
-            form.searchBar().EditID1()->setText(type);
-            ASSERT_TRUE(form.catalogueView->FindAndFocusItemInProductList(type, false, false));
-            form.catalogueView->ShowProductInformation(false);
             const int before = h->history().count();
+            ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), type));
+            ASSERT_EQ(form.catalogueView->currentRow(), r) << qPrintable(type);
             ASSERT_TRUE(waitUntil([&] { return h->history().count() > before; }));
         }
         const QList<QAction *> actions = h->PopupMenuHistory->actions();
@@ -699,8 +699,9 @@ TEST_F(BrowseWindow, RestartBringsBackTheLastInputsAndPlacesTheWindowsOnScreen)
         TMainForm form;
         start(form);
         // A configurable product's ID codes and a stroke, as the user left them.
-        form.searchBar().EditID1()->setText(QStringLiteral("DSBC-32-125"));
-        form.searchBar().EditID2()->setText(QStringLiteral("A1B"));
+        ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), QStringLiteral("DSBC-32-125")));
+        ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID2(), QStringLiteral("A1B")));
+        // The stroke field shows with stroke products only; the stroke left in it is the scene.
         form.searchBar().Edit_X()->setText(QStringLiteral("125"));
         QWidget *preview = cadPreview.get();
         preview->move(210, 120);
