@@ -214,14 +214,19 @@ void LanguageController::ApplyMainWindowTexts()
     }
 }
 
+void LanguageController::ApplyPartsListWindowTexts()
+{
+    applyTextRules(partsListWindowTextRules());
+}
+
 void LanguageController::GetPartListWindowTranslation()
 {
     AppContext &c = m_form.context();
     if (c.PartsList && c.productList)
         c.PartsList->lists.redesignate(*c.productList);
-    if (applyTextRules(partsListWindowTextRules()))
-        NamedControls::setVisible(windows().PartListForm, "PartListCopyForSAPStar",
-                                  m_form.context().Ulvex_Visible);
+    ApplyPartsListWindowTexts();
+    NamedControls::setVisible(windows().PartListForm, "PartListCopyForSAPStar",
+                              m_form.context().Ulvex_Visible);
     m_exports.applyVisibility(m_form.context().Ulvex_Visible,
                               m_form.shell() && m_form.shell()->companions().LocalxQartoFound);
 }

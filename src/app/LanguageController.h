@@ -27,6 +27,8 @@ public:
     // Writes the main window's texts of the current language into every control that exists.
     void ApplyMainWindowTexts();
     void GetPartListWindowTranslation();
+    // The texts of the parts-list window and its dialogs alone, for a dialog made later.
+    void ApplyPartsListWindowTexts();
 
 Q_SIGNALS:
     // After every switch, the start-up language's included.

@@ -114,6 +114,10 @@
 #include <stdexcept>
 
 namespace {
+// Long enough for the keys typed at start to be shown first, short enough that the windows are
+// there before a user reaches for them.
+constexpr int kDueWindowsDelayMs = 300;
+
 std::function<std::unique_ptr<UserPrompts>()> &promptsFactory()
 {
     static std::function<std::unique_ptr<UserPrompts>()> make;
@@ -738,6 +742,7 @@ void TMainForm::FirstActivation()
     // The product list and the parts-list window exist only now: give them their texts.
     m_language->ApplyMainWindowTexts();
     m_language->GetPartListWindowTranslation();
+    m_exportFormReady = true;
     if (TExportForm *exportForm = windows().ExportForm)
         m_copyAll->loadExportForm(*exportForm);
     if (TSplashScreen *splash = windows().SplashScreen) {
@@ -780,8 +785,21 @@ bool TMainForm::event(QEvent *e)
         // why, and saves nothing at close, so the stored settings stay as they were.
         if (!m_startupError.isEmpty())
             QTimer::singleShot(0, this, [this] { showStartupError(); });
+        // The windows the user has not opened yet come once the keys typed at start are shown.
+        else if (windows().ExportFormDue)
+            QTimer::singleShot(kDueWindowsDelayMs, this, [] { makeDueWindows(); });
     }
     return QMainWindow::event(e);
+}
+
+void TMainForm::dueWindowsMade()
+{
+    // Made sooner, the first activation gives the dialog its texts and choices itself.
+    TExportForm *exportForm = windows().ExportForm;
+    if (!m_exportFormReady || !exportForm)
+        return;
+    m_language->ApplyPartsListWindowTexts();
+    m_copyAll->loadExportForm(*exportForm);
 }
 
 void TMainForm::showStartupError()

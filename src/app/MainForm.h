@@ -92,6 +92,8 @@ public:
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
     bool firstActivationDone() const { return m_firstActivationDone; }
+    // A window made after the start settled gets what the first activation gave the others.
+    void dueWindowsMade();
     // The catalogue made while the window is created; null once the first activation took it.
     StartupPreparation *startupPreparation() const { return m_preparation.get(); }
 
@@ -164,6 +166,8 @@ private:
     void showStartupError();
     QString m_startupError;
     bool m_firstActivationDone = false;
+    // The first activation has given the export-options dialog its texts and choices.
+    bool m_exportFormReady = false;
     bool m_closed = false;
     bool m_userClose = true;
     KeyboardFilter *m_keyboardFilter = nullptr;

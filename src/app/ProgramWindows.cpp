@@ -18,13 +18,24 @@ void createWindowsAfterMainWindow()
 {
     ProgramWindows &w = windows();
     w.PartListForm = new TPartListForm;
-    w.ExportForm = new TExportForm;
+    w.ExportFormDue = true;
     w.QuickAddForm = new TQuickAddForm;
     w.xQartoImportExport = new TxQartoImportExport;
     w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;
     w.PartsListEditForm = new TPartsListEditForm;
     w.FormCADPreview = new TFormCADPreview;
     w.PopupForm = new TPopupForm;
+}
+
+void makeDueWindows()
+{
+    ProgramWindows &w = windows();
+    if (!w.ExportFormDue)
+        return;
+    w.ExportFormDue = false;
+    w.ExportForm = new TExportForm;
+    if (w.MainForm)
+        w.MainForm->dueWindowsMade();
 }
 
 void deleteWindows()
@@ -61,6 +72,7 @@ TPartsListFormDeleteAllItems *LaterWindows::deleteAllWindow() const
 }
 TExportForm *LaterWindows::optionsDialog() const
 {
+    makeDueWindows();
     return windows().ExportForm;
 }
 TxQartoImportExport *LaterWindows::instructionsDialog() const

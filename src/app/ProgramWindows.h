@@ -38,12 +38,19 @@ struct ProgramWindows {
     TDrillTempForm *DrillTempForm = nullptr;
     TAdd2AdditionalSearchKeyForm *Add2AdditionalSearchKeyForm = nullptr;
     TSplashScreen *SplashScreen = nullptr;
+    // The export-options dialog, the costliest window the user has not opened yet, waits until
+    // the start has settled (or until it is first asked for), so it does not hold up the first
+    // product typed at start.
+    bool ExportFormDue = false;
 };
 
 ProgramWindows &windows();
 
-// The windows the program makes after the main window, in its order.
+// The windows the program makes after the main window, in its order; the export-options dialog
+// becomes due.
 void createWindowsAfterMainWindow();
+// Makes the due windows, if any still wait, and hands them to the main window.
+void makeDueWindows();
 // Every window, in the reverse order of creation and the main window last; all pointers null.
 void deleteWindows();
 

@@ -574,7 +574,7 @@ TEST_F(ComposedPartsList, FullCopyAsksTheServiceForConfiguredDataSheets)
     b[PartNo] = npc[1];
     b[ID1] = QStringLiteral("CFG-B");
     store->addRows(store->activeTab() + 1, {a, b});
-    ExportOptions &o = windows().ExportForm->options();
+    ExportOptions &o = LaterWindows().optionsDialog()->options();
     o.links = {};
     o.links[2] = true; // data sheet
     o.setQuickData(false);
@@ -621,7 +621,7 @@ TEST_F(ComposedPartsList, FullCopyLinksTakeTheMainWindowsBasketChoice)
     const QString address = shown.section(QStringLiteral("&q_1="), 0, 0);
     ASSERT_EQ(address,
               main->productInfo->options.hosts.orderPlatform + u"/addtobasket/wrap?m_1=" + partNo);
-    ExportOptions &o = windows().ExportForm->options();
+    ExportOptions &o = LaterWindows().optionsDialog()->options();
     o.links = {};
     o.links[PartsListCopies::Basket] = true;
     o.setQuickData(false);
@@ -898,7 +898,7 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
 {
     addProducts(1);
     form->show();
-    TExportForm &dialog = *windows().ExportForm;
+    TExportForm &dialog = *LaterWindows().optionsDialog();
     Ui::ExportForm &u = dialog.ui();
     const std::vector<QPushButton *> copyButtons = {u.ButtonWord, u.ButtonOutlook, u.ButtonOK};
     const struct {
@@ -939,6 +939,55 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
         poll.stop();
         EXPECT_TRUE(shown) << s.showing;
     }
+}
+
+// The options dialog is made once the start has settled, or at once when the user asks for it
+// sooner. Either way it shows the start language's captions and the stored choices.
+class ComposedPartsListStoredChoices : public ComposedPartsList {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        {
+            SettingsStore stored(SettingsStore::defaultPath());
+            stored.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), true);
+            stored.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), 4); // "DE – Deutsch"
+            stored.WriteBool(QStringLiteral("QuickData"), true);
+        }
+        ComposedPartsList::SetUp();
+    }
+    // Ctrl+C on a row of the list opens the dialog, as the user opens it.
+    void expectTheOptionsDialogAsStored()
+    {
+        addProducts(1);
+        form->show();
+        bool shown = false;
+        scriptedPrompts(main->prompts()).dialogs.push_back([&](QDialog &d) {
+            shown = true;
+            const Ui::ExportForm &u = static_cast<TExportForm &>(d).ui();
+            EXPECT_TRUE(u.CB_QuickData->isChecked());
+            EXPECT_EQ(u.LabelAddLangauge->text(), u'*' + texts().line(205));
+            EXPECT_NE(u.LabelAddLangauge->text(), u"*Additional language links");
+            EXPECT_TRUE(u.CBExport->count() > 0 && u.CBExport->item(0)->text() == texts().line(15));
+            return int(mrCancel);
+        });
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
+        RealInput::key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(shown);
+    }
+};
+
+TEST_F(ComposedPartsListStoredChoices, OptionsDialogAskedForAtOnce)
+{
+    expectTheOptionsDialogAsStored();
+}
+
+TEST_F(ComposedPartsListStoredChoices, OptionsDialogMadeOnceTheStartSettled)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return windows().ExportForm != nullptr; }, 5000));
+    expectTheOptionsDialogAsStored();
 }
 
 TEST_F(ComposedPartsList, ListCommandsFollowTheMainWindowAndTheLanguage)
