@@ -35,6 +35,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -339,21 +340,28 @@ QString ShellController::caption(FunctionKeys::CaptionPart::Kind kind, const QSt
     return text.isEmpty() ? fallbackCaption(name) : text;
 }
 
+QList<QObject *> ShellController::captionRoots() const
+{
+    QList<QObject *> roots = {&m_form};
+    if (windows().PartListForm)
+        roots.append(windows().PartListForm);
+    if (TSettings *settings = windows().Settings)
+        roots.append(settings);
+    return roots;
+}
+
 QString ShellController::controlCaption(FunctionKeys::CaptionPart::Kind kind,
                                         const QString &name) const
 {
     const bool hint = kind == FunctionKeys::CaptionPart::Hint;
-    QList<QObject *> roots = {&m_form};
-    if (windows().PartListForm)
-        roots.append(windows().PartListForm);
-    if (TSettings *settings = windows().Settings) {
-        if (name == u"Settings")
-            return settings->windowTitle();
-        roots.append(settings);
-    }
+    if (TSettings *settings = windows().Settings; settings && name == u"Settings")
+        return settings->windowTitle();
+    const QList<QObject *> roots = captionRoots();
     // The assignments name their controls: the captions are found by these names.
-    for (QObject *root : roots) {
-        QObject *o = NamedControls::find(root, name);
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        QObject *o = std::size_t(i) < m_captionNames.size()
+                         ? m_captionNames[std::size_t(i)].find(name)
+                         : NamedControls::find(roots[i], name);
         if (!o)
             continue;
         if (auto *a = qobject_cast<QAction *>(o))
@@ -431,7 +439,12 @@ void ShellController::FirstActivation()
     ButtonsWithText1->setChecked(c.options->flag(u"ButtonsWithText"));
     CheckBoxButtonsWithTextClick(ButtonsWithText1->isChecked());
     m_versionDue->start();
-    m_keys->BuildFunctionKeyMenus();
+    {
+        for (QObject *root : captionRoots())
+            m_captionNames.emplace_back(root);
+        const auto forget = qScopeGuard([this] { m_captionNames.clear(); });
+        m_keys->BuildFunctionKeyMenus();
+    }
     fitDetailPanel(); // with the language's captions
     m_activated = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ui/NamedControls.h"
 #include "shell/CompanionPrograms.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/ReturnActions.h"
@@ -107,6 +108,10 @@ private:
     // The window's tool bars, of whichever group.
     QList<QToolBar *> toolBars() const;
     QString controlCaption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const;
+    // The windows whose controls name the key menus' captions, in the order they are searched.
+    QList<QObject *> captionRoots() const;
+    // Their names, taken while the key menus are built (hundreds of look-ups); empty otherwise.
+    std::vector<NamedControls::NameIndex> m_captionNames;
     void applyZoom(int position);
 
     TMainForm &m_form;

@@ -347,3 +347,30 @@ TEST(NamedControlsTest, RulesGivenTogetherActAsRulesGivenOneByOne)
     EXPECT_EQ(NamedControls::missing(), QStringList{QStringLiteral("Root.Gone")});
     NamedControls::clearMissing();
 }
+
+// The index of a window's names answers each name with the control the search finds: the root's
+// own children first, then each child's descendants in turn.
+TEST(NamedControlsTest, IndexFindsWhatTheSearchFinds)
+{
+    QObject root;
+    const auto make = [](QObject *parent, const char *name) {
+        auto *o = new QObject(parent);
+        o->setObjectName(QString::fromLatin1(name));
+        return o;
+    };
+    QObject *p1 = make(&root, "P1");
+    QObject *q1 = make(p1, "Q1");
+    make(q1, "Y"); // deep under the first child: found before ...
+    QObject *p2 = make(&root, "P2");
+    make(p2, "Y");    // ... the second child's own
+    make(p1, "X");    // under a child: found after ...
+    make(&root, "X"); // ... the root's own, made later
+    make(p2, "");
+    const NamedControls::NameIndex index(&root);
+    for (const char *name : {"P1", "Q1", "P2", "X", "Y", "Gone", ""}) {
+        const QString n = QString::fromLatin1(name);
+        EXPECT_EQ(index.find(n), n.isEmpty() ? nullptr : NamedControls::find(&root, n)) << name;
+    }
+    EXPECT_EQ(index.find(QStringLiteral("X"))->parent(), &root);
+    EXPECT_EQ(index.find(QStringLiteral("Y"))->parent(), q1);
+}

@@ -104,6 +104,24 @@ QObject *find(const QObject *root, const QString &name)
     return root ? root->findChild<QObject *>(name) : nullptr;
 }
 
+NameIndex::NameIndex(const QObject *root)
+{
+    if (root)
+        add(root);
+}
+
+void NameIndex::add(const QObject *parent)
+{
+    // find()'s order: a parent's own children first, then each child's descendants in turn; the
+    // first of a name stays.
+    const QObjectList &children = parent->children();
+    for (QObject *child : children)
+        if (const QString name = child->objectName(); !name.isEmpty() && !m_byName.contains(name))
+            m_byName.insert(name, child);
+    for (QObject *child : children)
+        add(child);
+}
+
 void noteMissing(const QString &windowName, const QString &name)
 {
     misses().insert(windowName + u'.' + name);

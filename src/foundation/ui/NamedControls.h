@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,18 @@ QString caption(QObject *root, const QString &name, bool hint);
 bool isShown(QObject *root, const QString &name);
 // The first control of that name below root (nearest first), for captions addressed by name.
 QObject *find(const QObject *root, const QString &name);
+
+// The names below one root, taken once for many look-ups in a window that does not change
+// meanwhile; each answers as find() would.
+class NameIndex {
+public:
+    explicit NameIndex(const QObject *root);
+    QObject *find(const QString &name) const { return m_byName.value(name, nullptr); }
+
+private:
+    void add(const QObject *parent);
+    QHash<QString, QObject *> m_byName;
+};
 
 // Notes a name that found nothing below the window called windowName.
 void noteMissing(const QString &windowName, const QString &name);
