@@ -8,6 +8,7 @@
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "foundation/ui/controls/PopupForm.h"
 #include "foundation/ui/controls/PopupMenu.h"
+#include "foundation/ui/controls/SteadyColumnsTreeView.h"
 #include "support/OpenRecorder.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -373,4 +375,60 @@ TEST(NamedControlsTest, IndexFindsWhatTheSearchFinds)
     }
     EXPECT_EQ(index.find(QStringLiteral("X"))->parent(), &root);
     EXPECT_EQ(index.find(QStringLiteral("Y"))->parent(), q1);
+}
+
+// Bringing a row into view moves the rows as a tree view does and leaves the columns where the
+// user scrolled them, without moving them at all in between.
+TEST(SteadyColumnsTreeView, RowsComeIntoViewAndTheColumnsStay)
+{
+    QStandardItemModel model(300, 3);
+    for (int r = 0; r < 300; ++r)
+        for (int c = 0; c < 3; ++c)
+            model.setItem(r, c,
+                          new QStandardItem(QStringLiteral("row %1 column %2").arg(r).arg(c)));
+    model.item(150, 0)->appendRow(new QStandardItem(QStringLiteral("accessory")));
+    const auto prepare = [&model](QTreeView &view) {
+        view.setUniformRowHeights(true);
+        view.setModel(&model);
+        view.header()->setStretchLastSection(false);
+        for (int c = 0; c < 3; ++c)
+            view.setColumnWidth(c, 300);
+        view.resize(250, 200);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.horizontalScrollBar()->setValue(170);
+    };
+    TSteadyColumnsTreeView view;
+    QTreeView plain;
+    prepare(view);
+    prepare(plain);
+    ASSERT_EQ(view.verticalScrollMode(), QAbstractItemView::ScrollPerItem);
+    QSignalSpy sideways(view.horizontalScrollBar(), &QScrollBar::valueChanged);
+    using H = QAbstractItemView::ScrollHint;
+    const struct {
+        int row;
+        H hint;
+    } cases[] = {
+        {200, H::PositionAtCenter}, {201, H::PositionAtCenter}, {3, H::EnsureVisible},
+        {299, H::EnsureVisible},    {297, H::EnsureVisible},    {290, H::PositionAtTop},
+        {120, H::PositionAtBottom}, {1, H::PositionAtCenter},   {299, H::PositionAtCenter}};
+    // Rooms of every height over two rows, as the row's place in the room depends on it.
+    for (int height = 200; height < 240; ++height) {
+        view.resize(250, height);
+        plain.resize(250, height);
+        for (const auto &c : cases) {
+            view.scrollTo(model.index(c.row, 1), c.hint);
+            plain.scrollTo(model.index(c.row, 1), c.hint);
+            EXPECT_EQ(view.verticalScrollBar()->value(), plain.verticalScrollBar()->value())
+                << c.row << " " << int(c.hint) << " " << height;
+            EXPECT_EQ(view.horizontalScrollBar()->value(), 170) << c.row;
+        }
+    }
+    EXPECT_EQ(sideways.count(), 0);
+    // A row under a closed parent: the parent opens, the columns stay.
+    const QModelIndex accessory = model.index(0, 0, model.index(150, 0));
+    view.scrollTo(accessory, H::PositionAtCenter);
+    EXPECT_TRUE(view.isExpanded(model.index(150, 0)));
+    EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(accessory)));
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 170);
 }

@@ -10,11 +10,10 @@ class TSteadyColumnsTreeView : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
-    {
-        QScrollBar *sideways = horizontalScrollBar();
-        const int x = sideways->value();
-        QTreeView::scrollTo(index, hint);
-        sideways->setValue(x);
-    }
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+private:
+    // The row's place among the rows from the top, for rows of one height scrolled by rows;
+    // false where that does not hold or the row is not laid out (under a closed parent).
+    bool scrollRowInto(const QModelIndex &index, ScrollHint hint);
 };
