@@ -425,10 +425,25 @@ TEST(SteadyColumnsTreeView, RowsComeIntoViewAndTheColumnsStay)
         }
     }
     EXPECT_EQ(sideways.count(), 0);
+    // Rows just added above, not laid out yet, as after a search that changed the list.
+    model.insertRows(0, 40);
+    for (const int row : {230, 60}) {
+        view.scrollTo(model.index(row, 1), H::PositionAtCenter);
+        plain.scrollTo(model.index(row, 1), H::PositionAtCenter);
+        EXPECT_EQ(view.verticalScrollBar()->value(), plain.verticalScrollBar()->value()) << row;
+    }
     // A row under a closed parent: the parent opens, the columns stay.
-    const QModelIndex accessory = model.index(0, 0, model.index(150, 0));
+    const QModelIndex accessory = model.index(0, 0, model.index(190, 0));
     view.scrollTo(accessory, H::PositionAtCenter);
-    EXPECT_TRUE(view.isExpanded(model.index(150, 0)));
-    EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(accessory)));
+    plain.scrollTo(accessory, H::PositionAtCenter);
+    EXPECT_TRUE(view.isExpanded(model.index(190, 0)));
+    EXPECT_EQ(view.verticalScrollBar()->value(), plain.verticalScrollBar()->value());
     EXPECT_EQ(view.horizontalScrollBar()->value(), 170);
+    // Open now, the accessory takes the quick way to the place the tree view gives it.
+    view.scrollTo(model.index(5, 1), H::PositionAtTop);
+    plain.scrollTo(model.index(5, 1), H::PositionAtTop);
+    view.scrollTo(accessory, H::PositionAtBottom);
+    plain.scrollTo(accessory, H::PositionAtBottom);
+    EXPECT_EQ(view.verticalScrollBar()->value(), plain.verticalScrollBar()->value());
+    EXPECT_EQ(sideways.count(), 2); // the closed parent's way only: moved and put back
 }
