@@ -38,19 +38,12 @@ void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
 void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
                             const ProductPanelState &s)
 {
-    const QString window = root->window()->objectName();
-    const auto noteMissing = [&](const auto &named) {
-        for (auto it = named.cbegin(); it != named.cend(); ++it)
-            if (!targets.find<QObject>(it.key()))
-                NamedControls::noteMissing(window, it.key());
+    // Asked only where the control of the kind wanted is not there: a name no control at all
+    // was handed over for is noted.
+    const auto missed = [&targets, root](const QString &name) {
+        if (!targets.find<QObject>(name))
+            NamedControls::noteMissing(root->window()->objectName(), name);
     };
-    noteMissing(s.texts);
-    noteMissing(s.hints);
-    noteMissing(s.links);
-    noteMissing(s.colours);
-    noteMissing(s.fontColours);
-    noteMissing(s.enabled);
-    noteMissing(s.visible);
     const auto widget = [&targets](const QString &name) { return targets.find<QWidget>(name); };
     const auto action = [&targets](const QString &name) { return targets.find<QAction>(name); };
 
@@ -64,18 +57,28 @@ void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
                 edit->setText(it.value());
         } else if (QAction *a = action(it.key())) {
             a->setText(it.value());
+        } else {
+            missed(it.key());
         }
     }
-    for (auto it = s.hints.cbegin(); it != s.hints.cend(); ++it)
+    for (auto it = s.hints.cbegin(); it != s.hints.cend(); ++it) {
         if (QWidget *w = widget(it.key()))
             w->setToolTip(it.value());
-    for (auto it = s.links.cbegin(); it != s.links.cend(); ++it)
+        else
+            missed(it.key());
+    }
+    for (auto it = s.links.cbegin(); it != s.links.cend(); ++it) {
         if (auto *label = targets.find<TLnkLabel>(it.key()))
             label->setLink(it.value());
+        else
+            missed(it.key());
+    }
     for (auto it = s.colours.cbegin(); it != s.colours.cend(); ++it) {
         QWidget *w = widget(it.key());
-        if (!w)
+        if (!w) {
+            missed(it.key());
             continue;
+        }
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
             setColour(w, QPalette::Base, it.value());
         } else {
@@ -90,6 +93,8 @@ void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
             setColour(w, QPalette::WindowText, it.value());
             setColour(w, QPalette::Text, it.value());
             setColour(w, QPalette::ButtonText, it.value());
+        } else {
+            missed(it.key());
         }
     }
     for (auto it = s.enabled.cbegin(); it != s.enabled.cend(); ++it) {
@@ -97,12 +102,16 @@ void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
             w->setEnabled(it.value());
         else if (QAction *a = action(it.key()))
             a->setEnabled(it.value());
+        else
+            missed(it.key());
     }
     for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it) {
         if (QWidget *w = widget(it.key()))
             w->setVisible(it.value());
         else if (QAction *a = action(it.key()))
             a->setVisible(it.value());
+        else
+            missed(it.key());
     }
     const auto setField = [&](const char *name, const std::optional<QString> &value) {
         if (!value)
