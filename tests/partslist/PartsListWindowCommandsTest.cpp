@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/SettingsController.h"
+#include "app/ShellController.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/ProductList.h"
@@ -38,6 +39,7 @@
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
+#include "shell/ui/FunctionKeyController.h"
 #include "shell/ui/ShellWindows.h"
 #include "support/CatalogueFixture.h"
 #include "support/DemoAddOnFolder.h"
@@ -50,6 +52,7 @@
 #include "support/WebStandIn.h"
 #include "ui_ExportForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -66,6 +69,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -941,9 +946,8 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
     }
 }
 
-// The options dialog is made once the start has settled, or at once when the user asks for it
-// sooner. Either way it shows the start language's captions and the stored choices.
-class ComposedPartsListStoredChoices : public ComposedPartsList {
+// The window started in German, with what a test stores before the start.
+class ComposedGermanWindow : public ComposedPartsList {
 protected:
     void SetUp() override
     {
@@ -952,9 +956,20 @@ protected:
             SettingsStore stored(SettingsStore::defaultPath());
             stored.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), true);
             stored.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), 4); // "DE – Deutsch"
-            stored.WriteBool(QStringLiteral("QuickData"), true);
+            storeBeforeStart(stored);
         }
         ComposedPartsList::SetUp();
+    }
+    virtual void storeBeforeStart(SettingsStore &) {}
+};
+
+// The options dialog is made once the start has settled, or at once when the user asks for it
+// sooner. Either way it shows the start language's captions and the stored choices.
+class ComposedPartsListStoredChoices : public ComposedGermanWindow {
+protected:
+    void storeBeforeStart(SettingsStore &stored) override
+    {
+        stored.WriteBool(QStringLiteral("QuickData"), true);
     }
     // Ctrl+C on a row of the list opens the dialog, as the user opens it.
     void expectTheOptionsDialogAsStored()
@@ -988,6 +1003,60 @@ TEST_F(ComposedPartsListStoredChoices, OptionsDialogMadeOnceTheStartSettled)
 {
     ASSERT_TRUE(QTest::qWaitFor([] { return windows().ExportForm != nullptr; }, 5000));
     expectTheOptionsDialogAsStored();
+}
+
+// The key menus' entries read as the window's controls are captioned, not as the English names
+// the menus fall back on.
+TEST_F(ComposedGermanWindow, KeyMenuEntriesReadAsTheirControlsAreCaptioned)
+{
+    const auto plain = [](QString s) {
+        return s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    };
+    QWidget *partsList = form;
+    const QAction *returnAddsToList = main->findChild<QAction *>(QStringLiteral("RET_PL"));
+    const auto *deleteAll = partsList->findChild<QAbstractButton *>(QStringLiteral("DelAll"));
+    ASSERT_TRUE(returnAddsToList);
+    ASSERT_TRUE(deleteAll);
+    ASSERT_NE(plain(deleteAll->toolTip()), u"Delete all"); // the texts are German
+    const struct {
+        int group, code;
+        QString caption;
+    } cases[] = {
+        {0, 1, plain(returnAddsToList->text())},
+        {10, 11, plain(deleteAll->toolTip())},
+    };
+    // The button's menu runs until it is left: F1 and its groups are opened from within it.
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        const auto closeAll = qScopeGuard([] {
+            while (QWidget *popup = RealInput::openPopup())
+                popup->close();
+        });
+        auto *keysMenu = qobject_cast<QMenu *>(RealInput::openPopup());
+        ASSERT_TRUE(keysMenu);
+        QMenu *f1 = main->shell()->functionKeys()->keyMenu(1);
+        ASSERT_TRUE(RealInput::clickMenuEntry(keysMenu, f1->menuAction()));
+        ASSERT_TRUE(QTest::qWaitFor([f1] { return f1->isVisible(); }));
+        for (const auto &c : cases) {
+            QMenu *group = nullptr;
+            for (QAction *a : f1->actions())
+                if (a->menu() && a->data() == QVariant(c.group) && !group)
+                    group = a->menu();
+            ASSERT_TRUE(group) << c.group;
+            if (!group->isVisible()) {
+                ASSERT_TRUE(RealInput::clickMenuEntry(f1, group->menuAction()));
+                ASSERT_TRUE(QTest::qWaitFor([group] { return group->isVisible(); }));
+            }
+            QAction *entry = main->shell()->functionKeys()->entry(1, c.code);
+            ASSERT_TRUE(entry && entry->isVisible() && group->actions().contains(entry)) << c.code;
+            seen << entry->text();
+        }
+    });
+    ASSERT_TRUE(RealInput::click(main->shell()->ToolButton7));
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << c.caption;
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(ComposedPartsList, ListCommandsFollowTheMainWindowAndTheLanguage)
