@@ -37,6 +37,7 @@
 #include <QPalette>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -485,6 +486,35 @@ TEST_F(WindowReachability, ListShowsItsLeftEdgeAtTheStartAndAfterClicksAndResize
     form->resize(778, 640);
     QApplication::processEvents();
     EXPECT_EQ(sideways->value(), 0) << "a resize";
+}
+
+// The user scrolls the list sideways, then types codes: each found row comes into view and the
+// columns stay where the user put them, without moving in between (which would repaint the whole
+// list at every key).
+TEST_F(WindowReachability, ListKeepsTheColumnsTheUserScrolledToWhileCodesAreTyped)
+{
+    start();
+    QTreeView *view = list();
+    QScrollBar *sideways = view->horizontalScrollBar();
+    ASSERT_TRUE(sideways->maximum() > 0) << "the columns are wider than the list";
+    // A click into the bar's track right of its handle moves the columns a page.
+    ASSERT_TRUE(RealInput::click(sideways, QPoint(sideways->width() - 20, sideways->height() / 2)));
+    const int scrolled = sideways->value();
+    ASSERT_GT(scrolled, 0);
+    QSignalSpy moved(sideways, &QScrollBar::valueChanged);
+    const ProductList &products = *form->catalogueView->productList();
+    for (const QString &code :
+         {QStringLiteral("326228"), partNoOfKind(QString()), QStringLiteral("5230147")}) {
+        search(code);
+        const QModelIndex current = view->currentIndex();
+        ASSERT_TRUE(current.isValid()) << qPrintable(code);
+        EXPECT_EQ(products.row(form->catalogueView->currentRow()).PARTNO_, code);
+        const QRect row = view->visualRect(current);
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() <= view->viewport()->height())
+            << qPrintable(code);
+        EXPECT_EQ(sideways->value(), scrolled) << qPrintable(code);
+    }
+    EXPECT_EQ(moved.count(), 0);
 }
 
 TEST_F(WindowReachability, NoStateChangesTheWindowsSize)
