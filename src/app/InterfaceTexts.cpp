@@ -563,8 +563,8 @@ std::vector<TextRule> buildPartsListRules()
         for (int c = 13; c <= 19; ++c)
             r.add(col(c), {info(c - 10)});
     }
-    r.copy(cap("PartsListEditForm.LabelEdiRemarks"),
-           {QStringLiteral("PartListForm"), QStringLiteral("ListView1"), P::ColumnTitle, 7});
+    // The remarks column's title; the lists' views may not be made yet.
+    r.line(206, {cap("PartsListEditForm.LabelEdiRemarks")});
     const char *const sorting[][2] = {{"PartListForm.SortFirst", "PartListForm.First"},
                                       {"PartListForm.BtnSortUp", "PartListForm.SortUp"},
                                       {"PartListForm.BtnSortDown", "PartListForm.SortDown"},

@@ -18,6 +18,7 @@
 #include "partslist/PartsListState.h"
 #include "partslist/ui/PartsListController.h"
 #include "partslist/ui/export/PartsListExports.h"
+#include "partslist/ui/window/PartListForm.h"
 #include "partslist/ui/window/PartsListWindows.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/panel/PageCommandsController.h"
@@ -214,9 +215,35 @@ void LanguageController::ApplyMainWindowTexts()
     }
 }
 
+namespace {
+// A rule for a parts list's view that is not made yet: the view takes its texts as it is made.
+bool waitsForItsView(const TextTarget &target, const TPartListForm *lists)
+{
+    if (!lists || target.window != u"PartListForm" || !target.object.startsWith(u"ListView"))
+        return false;
+    bool number = false;
+    const int listNo = target.object.mid(8).toInt(&number);
+    return number && !lists->madeListView(listNo);
+}
+} // namespace
+
 void LanguageController::ApplyPartsListWindowTexts()
 {
-    applyTextRules(partsListWindowTextRules());
+    const TPartListForm *lists = windows().PartListForm;
+    std::vector<TextRule> rules;
+    for (const TextRule &rule : partsListWindowTextRules())
+        if (!waitsForItsView(rule.target, lists))
+            rules.push_back(rule);
+    applyTextRules(rules);
+}
+
+void LanguageController::ApplyPartsListViewTexts(const QString &view)
+{
+    std::vector<TextRule> rules;
+    for (const TextRule &rule : partsListWindowTextRules())
+        if (rule.target.window == u"PartListForm" && rule.target.object == view)
+            rules.push_back(rule);
+    applyTextRules(rules);
 }
 
 void LanguageController::GetPartListWindowTranslation()

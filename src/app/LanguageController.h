@@ -29,6 +29,8 @@ public:
     void GetPartListWindowTranslation();
     // The texts of the parts-list window and its dialogs alone, for a dialog made later.
     void ApplyPartsListWindowTexts();
+    // The texts of one parts list's view (its column titles), for a view made later.
+    void ApplyPartsListViewTexts(const QString &view);
 
 Q_SIGNALS:
     // After every switch, the start-up language's included.

@@ -47,6 +47,7 @@
 #include "partslist/ui/PartsListController.h"
 #include "partslist/ui/export/ExportOptionsPrompt.h"
 #include "partslist/ui/export/PartsListExports.h"
+#include "partslist/ui/window/PartListForm.h"
 #include "partslist/ui/window/WindowProducts.h"
 #include "platform/NetworkPresence.h"
 #include "platform/UserName.h"
@@ -723,6 +724,12 @@ void TMainForm::FirstActivation()
     // The staff short names serve only the customer box above.
     c.catalogue->PRICEUSERS = TextTable();
     c.productList = catalogueView->productList();
+    // A list's view made from now on takes its column titles as it is made.
+    if (TPartListForm *lists = windows().PartListForm)
+        connect(lists, &TPartListForm::listViewMade, m_language,
+                [this](int, const TListView *view) {
+                    m_language->ApplyPartsListViewTexts(view->objectName());
+                });
     m_partsList->LoadPartsListStatus();
     m_safety->showStartNotice({m_partsList->damagedListsText(), startFilesNotice()});
     // The customer's logo at the end of the tool bar, when the program folder has one.
@@ -785,9 +792,14 @@ bool TMainForm::event(QEvent *e)
         // why, and saves nothing at close, so the stored settings stay as they were.
         if (!m_startupError.isEmpty())
             QTimer::singleShot(0, this, [this] { showStartupError(); });
-        // The windows the user has not opened yet come once the keys typed at start are shown.
-        else if (windows().ExportFormDue)
-            QTimer::singleShot(kDueWindowsDelayMs, this, [] { makeDueWindows(); });
+        // The windows and lists the user has not opened yet come once the keys typed at start
+        // are shown.
+        else
+            QTimer::singleShot(kDueWindowsDelayMs, this, [] {
+                makeDueWindows();
+                if (TPartListForm *lists = windows().PartListForm)
+                    lists->makeListViews();
+            });
     }
     return QMainWindow::event(e);
 }

@@ -392,8 +392,8 @@ ReturnActions::Blockers ShellController::blockers() const
     // An open cell editor has the focus inside its list.
     QWidget *focus = QApplication::focusWidget();
     if (TPartListForm *list = windows().PartListForm)
-        for (QTableView *v : list->ListView) {
-            if (!v || !focus)
+        for (QTableView *v : list->madeListViews()) {
+            if (!focus)
                 continue;
             b.partsListFocused = b.partsListFocused || focus == v;
             b.partsListEditing = b.partsListEditing || (focus != v && v->isAncestorOf(focus));

@@ -502,7 +502,7 @@ TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
               QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
     EXPECT_TRUE(recorder->opened.isEmpty());
 
-    QTableView *view = windows().PartListForm->ListView[0];
+    QTableView *view = windows().PartListForm->listView(1);
     view->selectAll();
     command("Compare")->trigger();
     ASSERT_EQ(recorder->opened.size(), 1);

@@ -201,8 +201,8 @@ TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)
     EXPECT_EQ(rows[1].links.ItemColor, 0xC0C0C0u); // grey
     EXPECT_EQ(rows[2][PartNo], online);
     EXPECT_EQ(rows[2][Quantity], "5");
-    EXPECT_EQ(windows().PartListForm->ListView[0]->model()->data(
-                  windows().PartListForm->ListView[0]->model()->index(1, 0), Qt::BackgroundRole),
+    EXPECT_EQ(windows().PartListForm->listView(1)->model()->data(
+                  windows().PartListForm->listView(1)->model()->index(1, 0), Qt::BackgroundRole),
               QVariant(QColor(0xC0, 0xC0, 0xC0)));
 }
 

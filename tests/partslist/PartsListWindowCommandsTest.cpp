@@ -3,6 +3,7 @@
 // and the controls that the window's rules name.
 #include "app/AppContext.h"
 #include "app/InterfaceTexts.h"
+#include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "app/SettingsController.h"
@@ -73,6 +74,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1057,6 +1059,71 @@ TEST_F(ComposedGermanWindow, KeyMenuEntriesReadAsTheirControlsAreCaptioned)
     for (const auto &c : cases)
         expected << c.caption;
     EXPECT_EQ(seen, expected);
+}
+
+// The start makes the shown list's view only, the others once it has settled. A list the user
+// opens, before or after a language switch, shows the column titles of the language and the zoom
+// the first list shows.
+class ComposedGermanLists : public ComposedGermanWindow {
+protected:
+    void showTheWindow()
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_EQ(store->activeTab(), 0);
+        ASSERT_FALSE(form->SmartTabs->geometry().scrollMode);
+    }
+    void openList(int tab)
+    {
+        const TabStripGeometry &g = form->SmartTabs->geometry();
+        const int at = g.tabAtPlace(tab);
+        ASSERT_TRUE(
+            RealInput::click(form->SmartTabs, QPoint(g.tabLeft(at) + g.tabWidthAt(at) / 2, 18)));
+        ASSERT_EQ(store->activeTab(), tab);
+    }
+    void expectAsTheFirstList(const char *when)
+    {
+        SCOPED_TRACE(when);
+        const QTableView *first = form->listView(1);
+        QTableView *shown = form->activeList();
+        ASSERT_TRUE(shown && shown != first);
+        EXPECT_EQ(form->Lists->currentWidget(), shown);
+        EXPECT_EQ(shown->model()->headerData(Remarks, Qt::Horizontal).toString(),
+                  texts().line(206));
+        for (int c = 0; c < PartsListColumn::Count; ++c)
+            EXPECT_EQ(shown->model()->headerData(c, Qt::Horizontal),
+                      first->model()->headerData(c, Qt::Horizontal))
+                << "column " << c;
+        EXPECT_EQ(shown->font().pointSize(), first->font().pointSize());
+        EXPECT_EQ(shown->verticalHeader()->defaultSectionSize(),
+                  first->verticalHeader()->defaultSectionSize());
+    }
+};
+
+TEST_F(ComposedGermanLists, OpenedBeforeTheStartSettled)
+{
+    showTheWindow();
+    EXPECT_EQ(form->madeListView(4), nullptr);
+    openList(3);
+    expectAsTheFirstList("German start");
+
+    // Another language, then list 6 opened for the first time.
+    const QString german = texts().line(206);
+    main->LanguageCB->setCurrentIndex(35);
+    main->language()->LanguageCB_Change();
+    ASSERT_NE(texts().line(206), german);
+    EXPECT_EQ(form->madeListView(6), nullptr);
+    openList(5);
+    expectAsTheFirstList("after the switch");
+}
+
+TEST_F(ComposedGermanLists, OpenedOnceTheStartSettled)
+{
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->madeListView(10) != nullptr; }, 5000));
+    showTheWindow();
+    openList(9);
+    expectAsTheFirstList("German start");
 }
 
 TEST_F(ComposedPartsList, ListCommandsFollowTheMainWindowAndTheLanguage)

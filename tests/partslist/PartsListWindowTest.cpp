@@ -88,7 +88,7 @@ TEST(TrkSmartTabs, ClicksPopupAndSetterAnnounceTabChanges)
     EXPECT_EQ(f.tabs.ActiveTab(), 3);
     EXPECT_EQ(f.store.activeTab(), 3);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(f.form.Lists->currentWidget(), f.form.ListView[3]);
+    EXPECT_EQ(f.form.Lists->currentWidget(), f.form.listView(4));
 
     // Choosing the active tab again from the popup announces it again.
     QMenu *popup = f.tabs.buildPopup(3);
@@ -257,7 +257,7 @@ TEST(PartListForm, SavedFileOpensIntoAnotherTab)
     EXPECT_TRUE(f.prompts.messages().isEmpty());
     EXPECT_EQ(f.store.model(5)->rows(), f.store.model(3)->rows());
     EXPECT_EQ(f.store.model(5)->columnWidths()[LineNo], 31);
-    EXPECT_EQ(f.form.ListView[4]->columnWidth(LineNo), 31);
+    EXPECT_EQ(f.form.listView(5)->columnWidth(LineNo), 31);
     EXPECT_EQ(f.store.name(4), QStringLiteral("Valves"));
     EXPECT_EQ(f.form.SmartTabs->Tabs()[4], QStringLiteral("Valves[2]"));
     EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Parts List - Valves[2]"));
@@ -321,7 +321,7 @@ TEST(PartListForm, CopiesSelectedRowsAndShowsCounts)
                     {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))});
     f.store.setName(0, QStringLiteral("Project A"));
     QSignalSpy selected(&f.form, &TPartListForm::rowSelected);
-    QTableView *view = f.form.ListView[0];
+    QTableView *view = f.form.listView(1);
     view->selectRow(2);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected[0][0].toInt(), 1);
@@ -545,7 +545,7 @@ TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
     nothing[ID1] = QStringLiteral("NOWHERE");
     PartsListState &st = *main->context().PartsList;
     st.lists.addRows(1, {typeRow, idRow, orderRow, nothing});
-    QTableView *list = windows().PartListForm->ListView[0];
+    QTableView *list = windows().PartListForm->listView(1);
 
     list->selectRow(0);
     EXPECT_EQ(label("LabelPartNo"), release->PARTNO_.at(byType).toString());

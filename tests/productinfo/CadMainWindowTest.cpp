@@ -392,7 +392,7 @@ TEST_F(MainWindowCadPartsList, ListComparesTheFirstAndLastNumericSelectedPartNum
     QAction *compare =
         windows().PartListForm->findChild<QAction *>(QStringLiteral("BtnCADComparePL"));
     ASSERT_TRUE(compare);
-    QTableView *view = windows().PartListForm->ListView[0];
+    QTableView *view = windows().PartListForm->listView(1);
     const auto select = [&](std::initializer_list<int> picked) {
         view->clearSelection();
         for (int r : picked)

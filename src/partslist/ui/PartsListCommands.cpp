@@ -74,7 +74,8 @@ PartsListCommands::PartsListCommands(TPartListForm &form, PartsListHost &host,
 {
     buildControls();
     for (int n = 1; n <= PartsListStore::kListCount; ++n)
-        bindList(n, m_form.ListView[std::size_t(n - 1)]);
+        bindList(n, m_form.madeListView(n));
+    connect(&m_form, &TPartListForm::listViewMade, this, &PartsListCommands::bindList);
     connect(m_runner.get(), &QuickAddRunner::progress, PanelQuickAddInProgress,
             &RunProgressPanel::progress);
     connect(m_runner.get(), &QuickAddRunner::finished, this, &PartsListCommands::quickAddFinished);
@@ -344,8 +345,7 @@ void PartsListCommands::setListCommandsEnabled(bool enabled)
 void PartsListCommands::ListViewColumnClick(int listNo, int column)
 {
     PartsListModel *model = m_form.store()->model(listNo);
-    QTableView *view =
-        PartsListStore::isListNo(listNo) ? m_form.ListView[std::size_t(listNo - 1)] : nullptr;
+    QTableView *view = m_form.listView(listNo);
     if (!model || !view || !m_commandsEnabled)
         return;
     QHeaderView *header = view->horizontalHeader();
@@ -464,7 +464,7 @@ void PartsListCommands::ButtonAutoFitClick()
 
 QTableView *PartsListCommands::openEditorList() const
 {
-    for (QTableView *v : m_form.ListView)
+    for (QTableView *v : m_form.madeListViews())
         if (openEditor(v))
             return v;
     return nullptr;
@@ -500,7 +500,7 @@ void PartsListCommands::DelAllClick()
     if (!m_commandsEnabled)
         return;
     // An open editor writes its text into its cell first.
-    for (QTableView *v : m_form.ListView)
+    for (QTableView *v : m_form.madeListViews())
         if (openEditor(v))
             v->setFocus();
     PartsListStore &store = *m_form.store();

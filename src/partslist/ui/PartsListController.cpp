@@ -430,7 +430,7 @@ void PartsListController::AddSelectedToPartsList(int listNo)
                                  ? std::vector<PartsListRow>{RowFactory::rowForTypedInput(in)}
                                  : RowFactory::rowsForSelection(selected, in));
     if (TPartListForm *form = m_windows.listWindow())
-        if (QTableView *view = form->ListView[std::size_t(listNo - 1)])
+        if (QTableView *view = form->listView(listNo))
             view->scrollToBottom();
     UpdateNoOfItemsInPartsList();
     QApplication::restoreOverrideCursor();

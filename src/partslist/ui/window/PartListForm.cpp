@@ -250,7 +250,6 @@ void TPartListForm::usePrompts(UserPrompts &prompts)
 
 void TPartListForm::setStore(PartsListStore *store)
 {
-    buildViews(store);
     QStringList tabs;
     for (int i = 0; i < PartsListStore::kListCount; ++i)
         tabs << store->name(i);
@@ -268,6 +267,7 @@ void TPartListForm::setStore(PartsListStore *store)
             showActiveList();
     });
     SmartTabs->setActiveTab(store->activeTab());
+    showActiveList(); // also where the strip was on that tab already
 }
 
 void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model, int first, int last)
@@ -285,44 +285,72 @@ void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model, i
     }
 }
 
-void TPartListForm::buildViews(PartsListStore *store)
+TListView *TPartListForm::makeListView(int listNo)
 {
-    for (int i = 0; i < PartsListStore::kListCount; ++i) {
-        const int listNo = i + 1;
-        PartsListModel *model = store->model(listNo);
-        auto *view = new TListView(Lists);
-        view->setObjectName(QStringLiteral("ListView%1").arg(listNo));
-        view->setModel(model);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setShowGrid(true);
-        view->setWordWrap(false);
-        view->verticalHeader()->hide();
-        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-        view->horizontalHeader()->setMinimumSectionSize(10);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        auto applyWidths = [view, model] { applyColumnWidths(view, model); };
-        applyWidths();
-        connect(model, &PartsListModel::columnWidthsChanged, view, applyWidths);
-        connect(model, &QAbstractItemModel::headerDataChanged, view,
-                [view, model](Qt::Orientation, int first, int last) {
-                    applyColumnWidths(view, model, first, last);
-                });
-        connect(view->horizontalHeader(), &QHeaderView::sectionResized, model,
-                [model](int c, int, int w) {
-                    if (!applyingWidths)
-                        model->setColumnWidth(c, w);
-                });
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, listNo] { onSelectionChanged(listNo); });
-        connect(view, &QTableView::clicked, this, [this] { ListViewClick(); });
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &p) {
-            PopupMenuPartsList->popup(view->viewport()->mapToGlobal(p));
-        });
-        Lists->addWidget(view);
-        ListView[std::size_t(i)] = view;
-    }
+    PartsListModel *model = m_store->model(listNo);
+    auto *view = new TListView(Lists);
+    view->setObjectName(QStringLiteral("ListView%1").arg(listNo));
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->horizontalHeader()->setMinimumSectionSize(10);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    applyZoom(view);
+    auto applyWidths = [view, model] { applyColumnWidths(view, model); };
+    applyWidths();
+    connect(model, &PartsListModel::columnWidthsChanged, view, applyWidths);
+    connect(model, &QAbstractItemModel::headerDataChanged, view,
+            [view, model](Qt::Orientation, int first, int last) {
+                applyColumnWidths(view, model, first, last);
+            });
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, model,
+            [model](int c, int, int w) {
+                if (!applyingWidths)
+                    model->setColumnWidth(c, w);
+            });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, listNo] { onSelectionChanged(listNo); });
+    connect(view, &QTableView::clicked, this, [this] { ListViewClick(); });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &p) {
+        PopupMenuPartsList->popup(view->viewport()->mapToGlobal(p));
+    });
+    Lists->addWidget(view);
+    m_views[std::size_t(listNo - 1)] = view;
+    Q_EMIT listViewMade(listNo, view);
+    return view;
+}
+
+TListView *TPartListForm::listView(int listNo)
+{
+    if (!m_store || !PartsListStore::isListNo(listNo))
+        return nullptr;
+    TListView *&view = m_views[std::size_t(listNo - 1)];
+    return view ? view : makeListView(listNo);
+}
+
+void TPartListForm::makeListViews()
+{
+    for (int n = 1; n <= PartsListStore::kListCount; ++n)
+        listView(n);
+}
+
+TListView *TPartListForm::madeListView(int listNo) const
+{
+    return PartsListStore::isListNo(listNo) ? m_views[std::size_t(listNo - 1)] : nullptr;
+}
+
+std::vector<TListView *> TPartListForm::madeListViews() const
+{
+    std::vector<TListView *> made;
+    for (TListView *v : m_views)
+        if (v)
+            made.push_back(v);
+    return made;
 }
 
 QString TPartListForm::languageField(const char *field, const char *english) const
@@ -332,10 +360,9 @@ QString TPartListForm::languageField(const char *field, const char *english) con
     return t.isEmpty() ? QString::fromLatin1(english) : t;
 }
 
-TListView *TPartListForm::activeList() const
+TListView *TPartListForm::activeList()
 {
-    const int n = activeListNo();
-    return PartsListStore::isListNo(n) ? ListView[std::size_t(n - 1)] : nullptr;
+    return listView(activeListNo());
 }
 
 int TPartListForm::activeListNo() const
@@ -346,9 +373,10 @@ int TPartListForm::activeListNo() const
 QList<int> TPartListForm::selectedRows(int listNo) const
 {
     QList<int> rows;
-    if (!PartsListStore::isListNo(listNo) || !ListView[std::size_t(listNo - 1)])
+    const TListView *view = madeListView(listNo);
+    if (!view)
         return rows;
-    for (const QModelIndex &i : ListView[std::size_t(listNo - 1)]->selectionModel()->selectedRows())
+    for (const QModelIndex &i : view->selectionModel()->selectedRows())
         rows << i.row();
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -500,16 +528,24 @@ void TPartListForm::TrackBarZoomChange(int pointSize)
 {
     if (pointSize <= 0)
         return;
-    for (QTableView *v : ListView) {
+    m_zoomPointSize = pointSize;
+    for (TListView *v : m_views) {
         if (!v)
             continue;
-        QFont f = v->font();
-        f.setPointSize(pointSize);
-        v->setFont(f);
-        v->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+        applyZoom(v);
         if (auto *model = qobject_cast<PartsListModel *>(v->model()))
             applyColumnWidths(v, model);
     }
+}
+
+void TPartListForm::applyZoom(TListView *view) const
+{
+    if (m_zoomPointSize <= 0)
+        return;
+    QFont f = view->font();
+    f.setPointSize(m_zoomPointSize);
+    view->setFont(f);
+    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
 }
 
 void TPartListForm::dragEnterEvent(QDragEnterEvent *event)

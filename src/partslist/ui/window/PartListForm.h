@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class PartsListStore;
 class QLabel;
@@ -41,7 +42,6 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QLabel *LblNoOfItemsInPartslist = nullptr;
     QStackedWidget *Lists = nullptr;
-    std::array<TListView *, 10> ListView{}; // with the in-place cell editor
     QWidget *PanelBottom = nullptr;
     RunProgressPanel *PanelQuickAddInProgress = nullptr; // progress of the long runs
     QLabel *LblLineNo = nullptr;
@@ -57,7 +57,15 @@ public:
     // Caption of the parts-list label of the main window: the window title and default names.
     QString PartsListCaption = QStringLiteral("Parts List");
 
-    TListView *activeList() const;
+    // A list's view (with the in-place cell editor) is made when the list is first shown or its
+    // view is asked for; makeListViews() makes the rest. Ten tables with their headers made at
+    // once held up the start.
+    TListView *listView(int listNo);
+    void makeListViews();
+    // The views made so far: a list without one has no selection and no open editor.
+    TListView *madeListView(int listNo) const;
+    std::vector<TListView *> madeListViews() const;
+    TListView *activeList();
     int activeListNo() const;
     QList<int> selectedRows(int listNo) const;
     // A text the language gives the window as a field (property), or the English one before.
@@ -102,6 +110,8 @@ Q_SIGNALS:
     // The user finished moving or sizing the window.
     void moveFinished();
     void windowHidden();
+    // A list's view was made; it shows the list's rows from now on.
+    void listViewMade(int listNo, TListView *view);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -112,13 +122,16 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void buildViews(PartsListStore *store);
+    TListView *makeListView(int listNo);
+    void applyZoom(TListView *view) const;
     void showActiveList();
     // Reads a file with the wait cursor, refreshes the counts and reports a failure.
     bool openIntoActiveList(const QString &path);
     void onSelectionChanged(int listNo);
 
     PartsListStore *m_store = nullptr;
+    std::array<TListView *, 10> m_views{};
+    int m_zoomPointSize = 0; // 0: not zoomed yet
     QTimer m_moveSettle;
     DesktopPrompts m_desktopPrompts{this};
     UserPrompts *m_prompts = &m_desktopPrompts;
