@@ -54,6 +54,29 @@ void FitDropDownWidth(QComboBox *box)
         box->view()->setMinimumWidth(widest + 5 + 55);
 }
 
+// The names are written in many scripts: finding a font for each of them took milliseconds of
+// the start. The box's width is fixed, so nothing measures them until its list first opens.
+class LanguageBox : public QComboBox {
+public:
+    explicit LanguageBox(QWidget *parent) : QComboBox(parent)
+    {
+        // No item has an icon: without room for one the box keeps the height of its text.
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setIconSize(QSize(0, 0));
+    }
+    void showPopup() override
+    {
+        if (!m_fitted) {
+            m_fitted = true;
+            FitDropDownWidth(this);
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool m_fitted = false;
+};
+
 TextOptions textOptions(const AppContext &c, TSettings *settings)
 {
     TextOptions options;
@@ -102,7 +125,7 @@ void LanguageController::LoadLanguageTable()
 {
     AppContext &c = m_form.context();
     const LanguageTable &table = c.Language->table();
-    LanguageCB = new QComboBox(&m_form);
+    LanguageCB = new LanguageBox(&m_form);
     LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
     // A narrow box in the bottom bar that shows the language's letters; its opened list is wide
     // enough for the longest name. The main window places it at the bar's left end
@@ -116,7 +139,6 @@ void LanguageController::LoadLanguageTable()
     const QStringList names = table.names();
     LanguageCB->addItems(names);
     settings->LanguageCB_Settings->addItems(names);
-    FitDropDownWidth(LanguageCB);
 
     // The start-up block was chosen with the options; the dialog's box shows the options.
     LanguageCB->setCurrentIndex(c.startLanguageBlock);

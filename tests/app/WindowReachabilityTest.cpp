@@ -627,6 +627,26 @@ TEST_F(WindowReachability, CustomerKeyListOpensWideEnoughForItsItems)
     RealInput::key(Qt::Key_Escape);
 }
 
+// The narrow language box opens a list as wide as the longest language name, whatever script
+// it is written in.
+TEST_F(WindowReachability, LanguageListOpensWideEnoughForEveryName)
+{
+    start(true);
+    QComboBox *box = form->LanguageCB;
+    ASSERT_TRUE(reachable(box));
+    ASSERT_EQ(box->count(), 65);
+    const int boxWidth = box->width();
+    QAbstractItemView *items = box->view();
+    ASSERT_TRUE(RealInput::click(box));
+    ASSERT_TRUE(items->isVisible()) << "the list opened";
+    const QFontMetrics fm(items->font());
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(items->viewport()->width(), fm.horizontalAdvance(box->itemText(i)))
+            << box->itemText(i).toStdString();
+    RealInput::key(Qt::Key_Escape);
+    EXPECT_EQ(box->width(), boxWidth);
+}
+
 TEST_F(WindowReachability, FreshStartShowsTheListsOwnTypeColumnAndAStoredWidthWins)
 {
     for (const int stored : {0, 300}) {
