@@ -128,6 +128,47 @@ TEST(PanelStateTargets, StateReachesOnlyTheControlsHandedOver)
     NamedControls::clearMissing();
 }
 
+// Products shown by turns: each control takes the colours of the product shown, in every state
+// of the window (active, inactive, disabled), also where the product before had the same ones.
+TEST(PanelStateTargets, ColoursFollowEachProductShown)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("MainForm"));
+    auto *field = new QLineEdit(&window);
+    field->setObjectName(QStringLiteral("EditID1"));
+    auto *panel = new QFrame(&window);
+    panel->setObjectName(QStringLiteral("PanelSingleSelect"));
+    auto *button = new QToolButton(panel);
+    button->setObjectName(QStringLiteral("BtnDeliveryDate"));
+    PanelStateTargets targets;
+    for (QObject *o : std::initializer_list<QObject *>{field, panel, button})
+        targets.add(*o);
+    const auto everywhere = [](const QWidget *w, QPalette::ColorRole role, QColor c) {
+        for (const auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            if (w->palette().color(g, role) != c)
+                return false;
+        return true;
+    };
+    const QColor red(255, 0, 0), white(255, 255, 255), blue(0, 0, 255);
+    const struct {
+        QColor field, panel, font;
+    } shown[] = {{red, white, blue}, {red, white, blue}, {white, red, red}, {red, white, blue}};
+    for (const auto &c : shown) {
+        ProductPanelState s;
+        s.colours[QStringLiteral("EditID1")] = c.field;
+        s.colours[QStringLiteral("PanelSingleSelect")] = c.panel;
+        s.fontColours[QStringLiteral("BtnDeliveryDate")] = c.font;
+        applyProductPanelState(&window, targets, s);
+        EXPECT_TRUE(everywhere(field, QPalette::Base, c.field));
+        EXPECT_TRUE(everywhere(panel, QPalette::Window, c.panel));
+        EXPECT_TRUE(panel->autoFillBackground());
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            EXPECT_TRUE(everywhere(button, role, c.font)) << role;
+        // The button inside the panel takes on the panel's background as it changes.
+        EXPECT_EQ(button->palette().color(QPalette::Window), c.panel);
+    }
+}
+
 TEST_F(ProductInfoPanelTest, ShowsEachStateInTheControls)
 {
     focused = QStringLiteral("1000");

@@ -26,10 +26,16 @@
 
 namespace {
 
-void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
+void setColour(QWidget *w, std::initializer_list<QPalette::ColorRole> roles, const QColor &colour)
 {
-    QPalette p = w->palette();
-    p.setColor(role, colour);
+    const QPalette now = w->palette();
+    QPalette p = now;
+    for (const QPalette::ColorRole role : roles)
+        p.setColor(role, colour);
+    // Most products leave a control's colours as they were; even an equal palette would be
+    // resolved against the parents' again, for every control on every product shown.
+    if (p == now && p.resolveMask() == now.resolveMask())
+        return;
     w->setPalette(p);
 }
 
@@ -80,19 +86,17 @@ void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
             continue;
         }
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
-            setColour(w, QPalette::Base, it.value());
+            setColour(w, {QPalette::Base}, it.value());
         } else {
             w->setAutoFillBackground(true);
-            setColour(w, QPalette::Window, it.value());
+            setColour(w, {QPalette::Window}, it.value());
         }
     }
     for (auto it = s.fontColours.cbegin(); it != s.fontColours.cend(); ++it) {
         if (QWidget *w = widget(it.key())) {
             if (!it.value().isValid())
                 continue;
-            setColour(w, QPalette::WindowText, it.value());
-            setColour(w, QPalette::Text, it.value());
-            setColour(w, QPalette::ButtonText, it.value());
+            setColour(w, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, it.value());
         } else {
             missed(it.key());
         }
