@@ -94,22 +94,36 @@ protected:
     QList<QPair<QString, Browser>> chosen;
 };
 
+// A window named as the main window; the controls made in it are handed over to the panel's
+// state unless told otherwise.
+struct StateWindow {
+    StateWindow() { window.setObjectName(QStringLiteral("MainForm")); }
+    template <typename T> T *make(const char *name, QWidget *parent = nullptr, bool handOver = true)
+    {
+        auto *control = new T(parent ? parent : &window);
+        control->setObjectName(QString::fromLatin1(name));
+        if (handOver)
+            targets.add(*control);
+        return control;
+    }
+    QWidget window;
+    PanelStateTargets targets;
+};
+
 // The state reaches the controls handed over for its names and nothing else: another group's
 // control that merely carries such a name is left alone, and a name without a control is noted as a
 // miss.
 TEST(PanelStateTargets, StateReachesOnlyTheControlsHandedOver)
 {
-    QWidget window;
-    window.setObjectName(QStringLiteral("MainForm"));
-    auto *given = new QLabel(&window);
-    given->setObjectName(QStringLiteral("LabelPartNo"));
+    StateWindow w;
+    QWidget &window = w.window;
+    PanelStateTargets &targets = w.targets;
+    auto *given = w.make<QLabel>("LabelPartNo");
     auto *entry = new QAction(&window);
     entry->setObjectName(QStringLiteral("RET_ShippingDate"));
-    auto *stranger = new QLineEdit(&window); // not handed over, same name as a written control
-    stranger->setObjectName(QStringLiteral("EditID1"));
-    PanelStateTargets targets;
-    targets.add(*given);
     targets.add(*entry);
+    // not handed over, same name as a written control
+    auto *stranger = w.make<QLineEdit>("EditID1", nullptr, false);
 
     ProductPanelState s;
     s.texts[QStringLiteral("LabelPartNo")] = QStringLiteral("5230147");
@@ -132,17 +146,10 @@ TEST(PanelStateTargets, StateReachesOnlyTheControlsHandedOver)
 // of the window (active, inactive, disabled), also where the product before had the same ones.
 TEST(PanelStateTargets, ColoursFollowEachProductShown)
 {
-    QWidget window;
-    window.setObjectName(QStringLiteral("MainForm"));
-    auto *field = new QLineEdit(&window);
-    field->setObjectName(QStringLiteral("EditID1"));
-    auto *panel = new QFrame(&window);
-    panel->setObjectName(QStringLiteral("PanelSingleSelect"));
-    auto *button = new QToolButton(panel);
-    button->setObjectName(QStringLiteral("BtnDeliveryDate"));
-    PanelStateTargets targets;
-    for (QObject *o : std::initializer_list<QObject *>{field, panel, button})
-        targets.add(*o);
+    StateWindow w;
+    auto *field = w.make<QLineEdit>("EditID1");
+    auto *panel = w.make<QFrame>("PanelSingleSelect");
+    auto *button = w.make<QToolButton>("BtnDeliveryDate", panel);
     const auto everywhere = [](const QWidget *w, QPalette::ColorRole role, QColor c) {
         for (const auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             if (w->palette().color(g, role) != c)
@@ -158,7 +165,7 @@ TEST(PanelStateTargets, ColoursFollowEachProductShown)
         s.colours[QStringLiteral("EditID1")] = c.field;
         s.colours[QStringLiteral("PanelSingleSelect")] = c.panel;
         s.fontColours[QStringLiteral("BtnDeliveryDate")] = c.font;
-        applyProductPanelState(&window, targets, s);
+        applyProductPanelState(&w.window, w.targets, s);
         EXPECT_TRUE(everywhere(field, QPalette::Base, c.field));
         EXPECT_TRUE(everywhere(panel, QPalette::Window, c.panel));
         EXPECT_TRUE(panel->autoFillBackground());
