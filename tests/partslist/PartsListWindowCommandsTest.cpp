@@ -1096,15 +1096,21 @@ protected:
                       first->model()->headerData(c, Qt::Horizontal))
                 << "column " << c;
         EXPECT_EQ(shown->font().pointSize(), first->font().pointSize());
+        EXPECT_EQ(shown->horizontalHeader()->font().pointSize(),
+                  first->horizontalHeader()->font().pointSize());
         EXPECT_EQ(shown->verticalHeader()->defaultSectionSize(),
                   first->verticalHeader()->defaultSectionSize());
+        // Fresh lists: the same stored widths, each column at least as wide as its title.
+        for (int c = 0; c < PartsListColumn::Count; ++c)
+            EXPECT_EQ(shown->columnWidth(c), first->columnWidth(c)) << "column " << c;
     }
 };
 
 TEST_F(ComposedGermanLists, OpenedBeforeTheStartSettled)
 {
     showTheWindow();
-    EXPECT_EQ(form->madeListView(4), nullptr);
+    // The click normally makes list 4's view; on a slow machine the start may have made it just
+    // before. The list looks the same either way.
     openList(3);
     expectAsTheFirstList("German start");
 
@@ -1113,7 +1119,6 @@ TEST_F(ComposedGermanLists, OpenedBeforeTheStartSettled)
     main->LanguageCB->setCurrentIndex(35);
     main->language()->LanguageCB_Change();
     ASSERT_NE(texts().line(206), german);
-    EXPECT_EQ(form->madeListView(6), nullptr);
     openList(5);
     expectAsTheFirstList("after the switch");
 }

@@ -545,6 +545,8 @@ void TPartListForm::applyZoom(TListView *view) const
     QFont f = view->font();
     f.setPointSize(m_zoomPointSize);
     view->setFont(f);
+    // The titles take the size as well: a header not shown yet would keep the style's size.
+    view->horizontalHeader()->setFont(f);
     view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
 }
 
