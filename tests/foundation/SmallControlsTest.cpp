@@ -9,6 +9,7 @@
 #include "foundation/ui/controls/PopupForm.h"
 #include "foundation/ui/controls/PopupMenu.h"
 #include "foundation/ui/controls/SteadyColumnsTreeView.h"
+#include "foundation/ui/controls/WrappedLabel.h"
 #include "support/OpenRecorder.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -446,4 +448,42 @@ TEST(SteadyColumnsTreeView, RowsComeIntoViewAndTheColumnsStay)
     plain.scrollTo(accessory, H::PositionAtBottom);
     EXPECT_EQ(view.verticalScrollBar()->value(), plain.verticalScrollBar()->value());
     EXPECT_EQ(sideways.count(), 2); // the closed parent's way only: moved and put back
+}
+
+// The wrapped label answers every height a plain label would, also after its text, font,
+// margins or alignment changed between two questions at the same width.
+TEST(WrappedLabel, HeightsAsAPlainLabelsThroughEveryChange)
+{
+    QWidget window;
+    TWrappedLabel kept(&window);
+    QLabel plain(&window);
+    plain.setWordWrap(true);
+    for (QLabel *l : {static_cast<QLabel *>(&kept), &plain})
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QString longText = QStringLiteral("Standard cylinder with piston rod, double-acting, "
+                                            "cushioning adjustable at both ends, position sensing");
+    const std::vector<std::pair<const char *, std::function<void(QLabel &)>>> steps = {
+        {"text", [&](QLabel &l) { l.setText(longText); }},
+        {"other text", [](QLabel &l) { l.setText(QStringLiteral("Short")); }},
+        {"text again", [&](QLabel &l) { l.setText(longText); }},
+        {"font",
+         [](QLabel &l) {
+             QFont f = l.font();
+             f.setPointSize(f.pointSize() + 6);
+             l.setFont(f);
+         }},
+        {"margin", [](QLabel &l) { l.setMargin(9); }},
+        {"contents margins", [](QLabel &l) { l.setContentsMargins(20, 0, 30, 0); }},
+        {"indent", [](QLabel &l) { l.setIndent(25); }},
+        {"frame",
+         [](QLabel &l) { l.setFrameStyle(QFrame::Box | QFrame::Plain), l.setLineWidth(4); }},
+        {"rich text", [&](QLabel &l) { l.setText(u"<b>"_qs + longText + u"</b>"_qs); }},
+    };
+    for (const auto &[what, change] : steps) {
+        change(kept);
+        change(plain);
+        for (int width : {60, 120, 250, 60, 400, 120})
+            EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width))
+                << what << " at " << width;
+    }
 }

@@ -5,6 +5,7 @@
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/FlowLayout.h"
 #include "foundation/ui/controls/LnkLabel.h"
+#include "foundation/ui/controls/WrappedLabel.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/LinkBuilder.h"
 
@@ -155,9 +156,11 @@ ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, PanelSurroundin
     retranslate();
 }
 
-QLabel *ProductInfoPanel::addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible)
+QLabel *ProductInfoPanel::addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible,
+                                   QLabel *label)
 {
-    auto *label = new QLabel(parent);
+    if (!label)
+        label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (layout)
@@ -248,8 +251,7 @@ void ProductInfoPanel::build(QWidget *host)
 
     c.LabelTypeCode = addLabel(single, col, "LabelTypeCode");
     c.LabelTypeCode->setFont(bold);
-    c.LabelDESCRIPTION = addLabel(single, col, "LabelDESCRIPTION");
-    c.LabelDESCRIPTION->setWordWrap(true);
+    c.LabelDESCRIPTION = addLabel(single, col, "LabelDESCRIPTION", true, new TWrappedLabel(single));
     c.Label_Add_Message = addLink(single, col, "Label_Add_Message"); // opens on a click
     c.PanelOutdatedProducts = addLabel(single, col, "PanelOutdatedProducts", false);
     c.PanelOutdatedProducts->setAutoFillBackground(true);

@@ -304,7 +304,9 @@ private:
     QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, TLnkLabel *labelToOpen);
     // A label (a link label) of the panel, added to layout unless there is none.
-    QLabel *addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible = true);
+    // A plain label unless one is given (a label of a kind of its own).
+    QLabel *addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible = true,
+                     QLabel *label = nullptr);
     TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     // The shown product with the input fields as they are now: a link built at a click takes

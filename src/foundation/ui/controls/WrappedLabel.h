@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLabel>
+#include <QMargins>
+
+#include <vector>
+
+// A label whose text wraps. While a product is shown the layouts ask it for its height at the
+// same few widths again and again, and Qt lays the whole text out anew for every question; the
+// label keeps its answers until anything they depend on changes.
+class TWrappedLabel : public QLabel {
+public:
+    explicit TWrappedLabel(QWidget *parent = nullptr);
+
+    int heightForWidth(int width) const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // What the answers were given for: the text and everything that places it.
+    struct Basis {
+        QString text;
+        QMargins contents;
+        int margin = 0, indent = 0, frame = 0;
+        Qt::Alignment alignment;
+        Qt::TextFormat format = Qt::AutoText;
+        bool wrap = false;
+        bool operator==(const Basis &) const = default;
+    };
+    Basis basis() const;
+
+    struct Answer {
+        int width, height;
+    };
+    mutable Basis m_basis;
+    mutable std::vector<Answer> m_answers;
+};
