@@ -113,6 +113,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 // Long enough for the keys typed at start to be shown first, short enough that the windows are
@@ -797,8 +798,9 @@ bool TMainForm::event(QEvent *e)
         else
             QTimer::singleShot(kDueWindowsDelayMs, this, [] {
                 makeDueWindows();
-                if (TPartListForm *lists = windows().PartListForm)
-                    lists->makeListViews();
+                ProgramWindows &w = windows();
+                if (w.PartListForm && std::exchange(w.PartsListViewsDue, false))
+                    w.PartListForm->makeListViews();
             });
     }
     return QMainWindow::event(e);

@@ -19,6 +19,7 @@ void createWindowsAfterMainWindow()
     ProgramWindows &w = windows();
     w.PartListForm = new TPartListForm;
     w.ExportFormDue = true;
+    w.PartsListViewsDue = true;
     w.QuickAddForm = new TQuickAddForm;
     w.xQartoImportExport = new TxQartoImportExport;
     w.PartsListFormDeleteAllItems = new TPartsListFormDeleteAllItems;

@@ -42,12 +42,14 @@ struct ProgramWindows {
     // the start has settled (or until it is first asked for), so it does not hold up the first
     // product typed at start.
     bool ExportFormDue = false;
+    // The parts lists' views not shown yet are made then too; a list shown sooner makes its own.
+    bool PartsListViewsDue = false;
 };
 
 ProgramWindows &windows();
 
 // The windows the program makes after the main window, in its order; the export-options dialog
-// becomes due.
+// and the parts lists' views become due.
 void createWindowsAfterMainWindow();
 // Makes the due windows, if any still wait, and hands them to the main window.
 void makeDueWindows();

@@ -478,11 +478,17 @@ TEST(WrappedLabel, HeightsAsAPlainLabelsThroughEveryChange)
         {"frame",
          [](QLabel &l) { l.setFrameStyle(QFrame::Box | QFrame::Plain), l.setLineWidth(4); }},
         {"rich text", [&](QLabel &l) { l.setText(u"<b>"_qs + longText + u"</b>"_qs); }},
+        {"the same as plain text", [](QLabel &l) { l.setTextFormat(Qt::PlainText); }},
+        {"not selectable", [](QLabel &l) { l.setTextInteractionFlags(Qt::NoTextInteraction); }},
+        {"right aligned", [](QLabel &l) { l.setAlignment(Qt::AlignRight); }},
+        {"not wrapped", [](QLabel &l) { l.setWordWrap(false); }},
+        {"wrapped again", [](QLabel &l) { l.setWordWrap(true); }},
     };
     for (const auto &[what, change] : steps) {
         change(kept);
         change(plain);
-        for (int width : {60, 120, 250, 60, 400, 120})
+        // More widths than the label keeps, then the first ones again.
+        for (int width : {60, 120, 250, 60, 400, 120, 70, 80, 90, 100, 110, 130, 60, 120})
             EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width))
                 << what << " at " << width;
     }

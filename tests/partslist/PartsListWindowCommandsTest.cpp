@@ -1106,11 +1106,17 @@ protected:
     }
 };
 
-TEST_F(ComposedGermanLists, OpenedBeforeTheStartSettled)
+// The start's making of the views not shown is held back: each list's view is made by the click
+// that opens it.
+class ComposedGermanListsOpenedFirst : public ComposedGermanLists {
+protected:
+    void prepare() override { windows().PartsListViewsDue = false; }
+};
+
+TEST_F(ComposedGermanListsOpenedFirst, BeforeAndAfterALanguageSwitch)
 {
     showTheWindow();
-    // The click normally makes list 4's view; on a slow machine the start may have made it just
-    // before. The list looks the same either way.
+    EXPECT_EQ(form->madeListView(4), nullptr);
     openList(3);
     expectAsTheFirstList("German start");
 
@@ -1119,6 +1125,7 @@ TEST_F(ComposedGermanLists, OpenedBeforeTheStartSettled)
     main->LanguageCB->setCurrentIndex(35);
     main->language()->LanguageCB_Change();
     ASSERT_NE(texts().line(206), german);
+    EXPECT_EQ(form->madeListView(6), nullptr);
     openList(5);
     expectAsTheFirstList("after the switch");
 }

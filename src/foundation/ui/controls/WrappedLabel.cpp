@@ -14,8 +14,8 @@ TWrappedLabel::TWrappedLabel(QWidget *parent) : QLabel(parent)
 
 TWrappedLabel::Basis TWrappedLabel::basis() const
 {
-    return {text(), contentsMargins(), margin(), indent(), frameWidth(),
-            alignment(), textFormat(), wordWrap()};
+    return {text(),       contentsMargins(),      margin(),  indent(), frameWidth(), alignment(),
+            textFormat(), textInteractionFlags(), wordWrap()};
 }
 
 int TWrappedLabel::heightForWidth(int width) const

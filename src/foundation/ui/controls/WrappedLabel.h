@@ -25,6 +25,7 @@ private:
         int margin = 0, indent = 0, frame = 0;
         Qt::Alignment alignment;
         Qt::TextFormat format = Qt::AutoText;
+        Qt::TextInteractionFlags interaction;
         bool wrap = false;
         bool operator==(const Basis &) const = default;
     };
