@@ -237,35 +237,28 @@ void LanguageController::ApplyMainWindowTexts()
     }
 }
 
-namespace {
-// A rule for a parts list's view that is not made yet: the view takes its texts as it is made.
-bool waitsForItsView(const TextTarget &target, const TPartListForm *lists)
+void LanguageController::applyPartsListRules(const std::function<bool(const TextTarget &)> &taken)
 {
-    if (!lists || target.window != u"PartListForm" || !target.object.startsWith(u"ListView"))
-        return false;
-    bool number = false;
-    const int listNo = target.object.mid(8).toInt(&number);
-    return number && !lists->madeListView(listNo);
+    std::vector<TextRule> rules;
+    for (const TextRule &rule : partsListWindowTextRules())
+        if (taken(rule.target))
+            rules.push_back(rule);
+    applyTextRules(rules);
 }
-} // namespace
 
 void LanguageController::ApplyPartsListWindowTexts()
 {
+    // A list's view not made yet takes its texts as it is made.
     const TPartListForm *lists = windows().PartListForm;
-    std::vector<TextRule> rules;
-    for (const TextRule &rule : partsListWindowTextRules())
-        if (!waitsForItsView(rule.target, lists))
-            rules.push_back(rule);
-    applyTextRules(rules);
+    applyPartsListRules([lists](const TextTarget &t) {
+        return !lists || t.window != u"PartListForm" || !lists->isUnmadeListView(t.object);
+    });
 }
 
 void LanguageController::ApplyPartsListViewTexts(const QString &view)
 {
-    std::vector<TextRule> rules;
-    for (const TextRule &rule : partsListWindowTextRules())
-        if (rule.target.window == u"PartListForm" && rule.target.object == view)
-            rules.push_back(rule);
-    applyTextRules(rules);
+    applyPartsListRules(
+        [&view](const TextTarget &t) { return t.window == u"PartListForm" && t.object == view; });
 }
 
 void LanguageController::GetPartListWindowTranslation()

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class PartsListExports;
@@ -40,6 +41,8 @@ private:
     void addTextHolders();
     void LoadLanguageTable();
     bool applyTextRules(const std::vector<TextRule> &rules);
+    // The parts-list window's rules whose targets are taken.
+    void applyPartsListRules(const std::function<bool(const TextTarget &)> &taken);
 
     TMainForm &m_form;
     SearchInputController &m_search;

@@ -285,11 +285,16 @@ void TPartListForm::applyColumnWidths(QTableView *view, PartsListModel *model, i
     }
 }
 
+QString TPartListForm::viewName(int listNo)
+{
+    return QStringLiteral("ListView%1").arg(listNo);
+}
+
 TListView *TPartListForm::makeListView(int listNo)
 {
     PartsListModel *model = m_store->model(listNo);
     auto *view = new TListView(Lists);
-    view->setObjectName(QStringLiteral("ListView%1").arg(listNo));
+    view->setObjectName(viewName(listNo));
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -342,6 +347,14 @@ void TPartListForm::makeListViews()
 TListView *TPartListForm::madeListView(int listNo) const
 {
     return PartsListStore::isListNo(listNo) ? m_views[std::size_t(listNo - 1)] : nullptr;
+}
+
+bool TPartListForm::isUnmadeListView(const QString &name) const
+{
+    for (int n = 1; n <= PartsListStore::kListCount; ++n)
+        if (!m_views[std::size_t(n - 1)] && name == viewName(n))
+            return true;
+    return false;
 }
 
 std::vector<TListView *> TPartListForm::madeListViews() const

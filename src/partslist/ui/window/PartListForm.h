@@ -65,6 +65,8 @@ public:
     // The views made so far: a list without one has no selection and no open editor.
     TListView *madeListView(int listNo) const;
     std::vector<TListView *> madeListViews() const;
+    // The name is a list's view's ("ListView4") that is not made yet.
+    bool isUnmadeListView(const QString &name) const;
     TListView *activeList();
     int activeListNo() const;
     QList<int> selectedRows(int listNo) const;
@@ -122,6 +124,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    static QString viewName(int listNo);
     TListView *makeListView(int listNo);
     void applyZoom(TListView *view) const;
     void showActiveList();
