@@ -22,6 +22,10 @@ constexpr int kMaxThumbnails = 1500;
 constexpr std::size_t kMaxPending = 200;
 // One batch of thumbnails keeps the list responsive; the rest follow in the next one.
 constexpr qint64 kBatchMs = 12;
+// A paint loads the thumbnails it meets for this long; a page of new rows takes well under it, so a
+// key that scrolls the list shows the rows with their photos in one frame. Past it the rest come
+// after the paint, so a long scroll never waits long for the pack.
+constexpr qint64 kInPaintNs = 3'000'000;
 // Characters laid out from a font's own table: Basic Latin, Latin-1 and Latin Extended-A/B.
 constexpr char16_t kTableSize = 0x250;
 
@@ -282,7 +286,15 @@ void ProductListDelegate::paintThumbnail(QPainter *painter, const QRect &cell,
             painter->drawPixmap(QRect(cell.topLeft(), QSize(side, side)), *thumb);
         return;
     }
-    // Loaded after the paint, so scrolling never waits for the pack.
+    if (!m_paintLoads.isValid()) {
+        m_paintLoads.start();
+        QTimer::singleShot(0, this, [this] { m_paintLoads.invalidate(); });
+    }
+    if (m_paintLoads.nsecsElapsed() < kInPaintNs) {
+        if (const QPixmap *thumb = loadThumbnail(key, row); thumb && !thumb->isNull())
+            painter->drawPixmap(QRect(cell.topLeft(), QSize(side, side)), *thumb);
+        return;
+    }
     const bool queued = std::any_of(m_pending.begin(), m_pending.end(),
                                     [&](const auto &p) { return p.first == key; });
     if (!queued) {
@@ -297,6 +309,17 @@ void ProductListDelegate::paintThumbnail(QPainter *painter, const QRect &cell,
     }
 }
 
+const QPixmap *ProductListDelegate::loadThumbnail(const ThumbKey &key, const TListData &row) const
+{
+    const QImage image = m_thumbnails(row, key.second);
+    auto *thumb = new QPixmap;
+    if (!image.isNull())
+        *thumb = QPixmap::fromImage(
+            image.scaled(key.second, key.second, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_thumbCache.insert(key, thumb);
+    return m_thumbCache.object(key);
+}
+
 void ProductListDelegate::loadPendingThumbnails()
 {
     m_loadQueued = false;
@@ -309,14 +332,8 @@ void ProductListDelegate::loadPendingThumbnails()
     while (done < m_pending.size() && clock.elapsed() < kBatchMs) {
         auto &[key, row] = m_pending[m_pending.size() - 1 - done];
         ++done;
-        if (m_thumbCache.contains(key))
-            continue;
-        const QImage image = m_thumbnails(row, key.second);
-        auto *thumb = new QPixmap;
-        if (!image.isNull())
-            *thumb = QPixmap::fromImage(image.scaled(key.second, key.second, Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation));
-        m_thumbCache.insert(key, thumb);
+        if (!m_thumbCache.contains(key))
+            loadThumbnail(key, row);
     }
     m_pending.erase(m_pending.end() - std::ptrdiff_t(done), m_pending.end());
     if (!m_pending.empty()) {

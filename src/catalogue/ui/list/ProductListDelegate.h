@@ -3,6 +3,7 @@
 #include "catalogue/ListData.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
@@ -52,7 +53,7 @@ public:
     using ThumbnailSource = std::function<QImage(const TListData &row, int side)>;
     void setThumbnailSource(ThumbnailSource source);
     bool hasThumbnails() const { return bool(m_thumbnails); }
-    // Loads the thumbnails the last paints asked for (normally done shortly after the paint).
+    // Loads the thumbnails the last paints had no time for (normally done just after the paint).
     void loadPendingThumbnails();
 
 private:
@@ -98,6 +99,8 @@ private:
     void paintMarks(QPainter *painter, const QRect &cell, const TListData &row,
                     const QFont &font) const;
     void paintThumbnail(QPainter *painter, const QRect &cell, const TListData &row) const;
+    using ThumbKey = std::pair<QString, int>; // small-photo id, side
+    const QPixmap *loadThumbnail(const ThumbKey &key, const TListData &row) const;
 
     QTreeView *m_view;
     const ProductListModel *m_model;
@@ -109,9 +112,10 @@ private:
     std::array<QPointer<QAbstractButton>, 9> m_filters;
 
     ThumbnailSource m_thumbnails;
-    using ThumbKey = std::pair<QString, int>; // small-photo id, side
     // A null pixmap remembers a row without a picture, so it is not looked for again.
     mutable QCache<ThumbKey, QPixmap> m_thumbCache;
     mutable std::vector<std::pair<ThumbKey, TListData>> m_pending;
     mutable bool m_loadQueued = false;
+    // Runs from the first thumbnail a paint had to load until the event loop turns.
+    mutable QElapsedTimer m_paintLoads;
 };
