@@ -15,6 +15,7 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "ui_MainForm.h"
 
 #include <QApplication>
@@ -26,10 +27,12 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -332,8 +335,7 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
 }
 
 // With the release's picture pack beside the program the thumbnail column shows each row's small
-// photo, square in the row's height, once the list has loaded it after the paint; a row whose
-// photo is not in the pack keeps an empty cell.
+// photo, square in the row's height; a row whose photo is not in the pack keeps an empty cell.
 TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBlank)
 {
     TMainForm form;
@@ -356,8 +358,8 @@ TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBl
     ASSERT_GE(missing, 0);
     for (const int r : {pictured, missing}) {
         list->scrollTo(model->indexOfRow(r), QAbstractItemView::PositionAtCenter);
-        (void)list->viewport()->grab(); // the paint asks for the photo ...
-        QApplication::processEvents();  // ... which comes after it
+        (void)list->viewport()->grab(); // the paint reads the photo (a slow pack's after it)
+        QApplication::processEvents();
         const QRect cell =
             list->visualRect(model->indexOfRow(r, ProductListDelegate::kThumbnailColumn));
         std::vector<int> photo;
@@ -376,6 +378,126 @@ TEST_F(ListPaintWindow, ThumbnailColumnShowsThePacksPhotosAndLeavesMissingOnesBl
         EXPECT_EQ(*std::min_element(photo.begin(), photo.end()), cell.left());
         EXPECT_LT(*std::max_element(photo.begin(), photo.end()), cell.left() + cell.height());
     }
+    form.close();
+}
+
+// A typed code scrolls the list to rows not shown before: the paint that shows them draws their
+// small photos, so the rows do not come first without photos and a frame later with them. A pack
+// too slow for that gives the paint only a few and the rest just after it, so the paint never
+// waits long; every visible row ends with its photo either way.
+TEST_F(ListPaintWindow, RowsATypedCodeBringsShowTheirPhotosWithThePaintThatShowsThem)
+{
+    TMainForm form;
+    startWithPicturePack(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    QTreeView *list = form.productListPanel().ProductList();
+    ProductListModel *model = form.catalogueView->model();
+    const ProductList &rows = *form.catalogueView->productList();
+    const PicturePanels *pictures = form.productInfoController()->pictures();
+    ASSERT_NE(pictures, nullptr);
+
+    // What the program was handling when a photo was read: the list's paint, or something after.
+    struct LastEvent : QObject {
+        const QObject *receiver = nullptr;
+        QEvent::Type type = QEvent::None;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            receiver = o;
+            type = e->type();
+            return false;
+        }
+    } last;
+    qApp->installEventFilter(&last);
+
+    // Two pictured products far apart in the list (the pack pictures the early catalogue lines),
+    // each typed as its part number.
+    const int first = rowOfPartNo(rows, u"935359");
+    ASSERT_GE(first, 0);
+    QString far;
+    for (qsizetype r = 0; r < rows.size() && far.isEmpty(); ++r)
+        if (std::abs(r - first) > 500 && rows.row(r).BTN_.isEmpty() &&
+            !pictures->LoadThumbnailPhoto(rows.row(r), 16).isNull())
+            far = rows.row(r).PARTNO_;
+    const struct {
+        QString partNo;
+        int readMs;
+    } cases[] = {{u"935359"_qs, 0}, {far, 3}};
+    for (const auto &c : cases) {
+        ASSERT_FALSE(c.partNo.isEmpty());
+        int inPaint = 0, after = 0;
+        form.catalogueView->listPainter().setThumbnailSource([&](const TListData &row, int side) {
+            QThread::msleep(c.readMs);
+            ++(last.receiver == list->viewport() && last.type == QEvent::Paint ? inPaint : after);
+            return pictures->LoadThumbnailPhoto(row, side);
+        });
+        ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), c.partNo));
+        const int row = rowOfPartNo(rows, c.partNo);
+        ASSERT_EQ(list->currentIndex().row(), model->indexOfRow(row).row()) << qPrintable(c.partNo);
+        EXPECT_GE(inPaint, 1) << qPrintable(c.partNo) << ": the paint draws the photos it meets";
+        if (c.readMs > 0)
+            EXPECT_GE(after, 1) << "a slow pack gives the paint only the first photos";
+        QTest::qWait(50);
+        const QRect cell =
+            list->visualRect(model->indexOfRow(row, ProductListDelegate::kThumbnailColumn));
+        const QImage page = list->viewport()->grab().toImage();
+        const QRgb back = page.pixel(cell.right(), cell.center().y());
+        EXPECT_FALSE(
+            pixelsWhere(page, cell, [back](const QColor &p) { return p.rgb() != back; }).empty())
+            << qPrintable(c.partNo) << ": the found row shows its photo";
+    }
+    qApp->removeEventFilter(&last);
+    form.close();
+}
+
+// A key that brings another product paints each text of the detail panel once, in the frame that
+// shows the product: neither a label the product resizes, shows or hides, nor the description
+// that the layouts measure at other widths, comes again a moment later in a second frame.
+TEST_F(ListPaintWindow, EveryTypedKeyPaintsThePanelsTextsOnce)
+{
+    TMainForm form;
+    startWithPicturePack(form);
+    const auto child = [&form](const char *name) {
+        return form.findChild<QLabel *>(QString::fromLatin1(name));
+    };
+    const auto label = [&child](const char *name) { return child(name)->text(); };
+    struct Paints : QObject {
+        std::map<QString, int> count;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++count[o->objectName()];
+            return false;
+        }
+    } paints;
+    const char *texts[] = {"LabelPartNo", "LabelStar",     "LabelStarVoll",
+                           "LabelStar3",  "LabelTypeCode", "LabelDESCRIPTION"};
+    for (const char *name : texts) {
+        ASSERT_NE(child(name), nullptr) << name;
+        child(name)->installEventFilter(&paints);
+    }
+    ASSERT_TRUE(RealInput::click(form.searchBar().EditID1()));
+    int shownChanged = 0;
+    int resized = 0;
+    for (const QString code : {u"5230147"_qs, u"935359"_qs, u"5230147"_qs, u"935359"_qs}) {
+        RealInput::key(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : code) {
+            const QString before = label("LabelPartNo");
+            const QSize size = child("LabelPartNo")->size();
+            paints.count.clear();
+            RealInput::type(c);
+            QTest::qWait(30); // whatever the key set off, a second frame included
+            if (label("LabelPartNo") == before)
+                continue;
+            ++shownChanged;
+            resized += child("LabelPartNo")->size() != size;
+            for (const char *name : texts)
+                EXPECT_LE(paints.count[name], 1) << name << " painted again after "
+                                                 << qPrintable(code) << " key " << c.toLatin1();
+        }
+        ASSERT_EQ(label("LabelPartNo"), code);
+    }
+    EXPECT_GT(shownChanged, 3);
+    EXPECT_GT(resized, 0) << "the part number's label took other widths";
     form.close();
 }
 
@@ -437,7 +559,7 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
         const QModelIndex i =
             model->indexOfRow(rowOfPartNo(*rows, partNo), ProductListDelegate::kThumbnailColumn);
         list->scrollTo(i, QAbstractItemView::PositionAtCenter);
-        (void)list->viewport()->grab(); // the paint asks for the photo, which comes after it
+        (void)list->viewport()->grab(); // the paint reads the photo (a slow pack's after it)
         const QRect cell = list->visualRect(i);
         QImage shown;
         waitUntil([&] {

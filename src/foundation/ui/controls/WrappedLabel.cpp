@@ -7,7 +7,7 @@ namespace {
 constexpr std::size_t kMaxAnswers = 8;
 } // namespace
 
-TWrappedLabel::TWrappedLabel(QWidget *parent) : QLabel(parent)
+TWrappedLabel::TWrappedLabel(QWidget *parent) : TSelectableLabel(parent)
 {
     setWordWrap(true);
 }
@@ -27,11 +27,36 @@ int TWrappedLabel::heightForWidth(int width) const
     for (const Answer &a : m_answers)
         if (a.width == width)
             return a.height;
-    const int height = QLabel::heightForWidth(width);
+    const int height = measure(width);
     if (m_answers.size() == kMaxAnswers)
         m_answers.erase(m_answers.begin());
     m_answers.push_back({width, height});
     return height;
+}
+
+int TWrappedLabel::measure(int width) const
+{
+    // Measured on a twin that is never shown. Qt measures a label by laying its shown text out at
+    // the width asked and back at its own, and repaints the label each time; a layout pass after
+    // the product's paint would paint the description again a frame later.
+    if (!m_twin)
+        m_twin = std::make_unique<QLabel>();
+    QLabel &twin = *m_twin;
+    twin.setFont(font());
+    // The frame first: it sets the contents margins to its own width, and a label's contents
+    // margins hold the frame's width as well as its own.
+    twin.setFrameStyle(frameStyle());
+    twin.setLineWidth(lineWidth());
+    twin.setMidLineWidth(midLineWidth());
+    twin.setContentsMargins(contentsMargins());
+    twin.setMargin(margin());
+    twin.setIndent(indent());
+    twin.setAlignment(alignment());
+    twin.setTextFormat(textFormat());
+    twin.setTextInteractionFlags(textInteractionFlags());
+    twin.setWordWrap(wordWrap());
+    twin.setText(text());
+    return twin.heightForWidth(width);
 }
 
 void TWrappedLabel::changeEvent(QEvent *event)

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QLabel>
+#include "foundation/ui/controls/SelectableLabel.h"
+
 #include <QMargins>
 
+#include <memory>
 #include <vector>
 
-// A label whose text wraps. While a product is shown the layouts ask it for its height at the
-// same few widths again and again, and Qt lays the whole text out anew for every question; the
-// label keeps its answers until anything they depend on changes.
-class TWrappedLabel : public QLabel {
+// A selectable label whose text wraps. While a product is shown the layouts ask it for its height
+// at the same few widths again and again, and Qt lays the whole text out anew for every question;
+// the label keeps its answers until anything they depend on changes.
+class TWrappedLabel : public TSelectableLabel {
 public:
     explicit TWrappedLabel(QWidget *parent = nullptr);
 
@@ -30,10 +32,12 @@ private:
         bool operator==(const Basis &) const = default;
     };
     Basis basis() const;
+    int measure(int width) const;
 
     struct Answer {
         int width, height;
     };
     mutable Basis m_basis;
     mutable std::vector<Answer> m_answers;
+    mutable std::unique_ptr<QLabel> m_twin;
 };

@@ -5,6 +5,7 @@
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/controls/FlowLayout.h"
 #include "foundation/ui/controls/LnkLabel.h"
+#include "foundation/ui/controls/SelectableLabel.h"
 #include "foundation/ui/controls/WrappedLabel.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/LinkBuilder.h"
@@ -160,9 +161,8 @@ QLabel *ProductInfoPanel::addLabel(QWidget *parent, QLayout *layout, const char 
                                    QLabel *label)
 {
     if (!label)
-        label = new QLabel(parent);
+        label = new TSelectableLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (layout)
         layout->addWidget(label);
     label->setVisible(visible);
