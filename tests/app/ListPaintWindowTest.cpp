@@ -19,9 +19,11 @@
 #include "ui_MainForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -437,13 +439,32 @@ TEST_F(ListPaintWindow, RowsATypedCodeBringsShowTheirPhotosWithThePaintThatShows
         if (c.readMs > 0)
             EXPECT_GE(after, 1) << "a slow pack gives the paint only the first photos";
         QTest::qWait(50);
-        const QRect cell =
-            list->visualRect(model->indexOfRow(row, ProductListDelegate::kThumbnailColumn));
+        // Every visible row ends with its photo, square at the cell's left; one without, blank.
         const QImage page = list->viewport()->grab().toImage();
-        const QRgb back = page.pixel(cell.right(), cell.center().y());
-        EXPECT_FALSE(
-            pixelsWhere(page, cell, [back](const QColor &p) { return p.rgb() != back; }).empty())
-            << qPrintable(c.partNo) << ": the found row shows its photo";
+        int drawn = 0;
+        for (QModelIndex i = list->indexAt(QPoint(1, 1)); i.isValid(); i = list->indexBelow(i)) {
+            const QRect cell =
+                list->visualRect(i.siblingAtColumn(ProductListDelegate::kThumbnailColumn));
+            if (!list->viewport()->rect().contains(cell))
+                break; // the rows shown whole
+            const TListData *shown = model->rowData(i);
+            ASSERT_NE(shown, nullptr);
+            if (shown->IsAccCategory)
+                continue;
+            const QRgb back = page.pixel(cell.right(), cell.center().y());
+            const std::vector<int> photo =
+                pixelsWhere(page, cell, [back](const QColor &p) { return p.rgb() != back; });
+            const bool pictured = !pictures->LoadThumbnailPhoto(*shown, cell.height()).isNull();
+            EXPECT_EQ(!photo.empty(), pictured)
+                << qPrintable(c.partNo) << ", row " << qPrintable(shown->PARTNO_.toString());
+            if (!photo.empty()) {
+                ++drawn;
+                EXPECT_EQ(*std::min_element(photo.begin(), photo.end()), cell.left());
+                EXPECT_LT(*std::max_element(photo.begin(), photo.end()),
+                          cell.left() + cell.height());
+            }
+        }
+        EXPECT_GT(drawn, 0) << qPrintable(c.partNo);
     }
     qApp->removeEventFilter(&last);
     form.close();
@@ -498,6 +519,16 @@ TEST_F(ListPaintWindow, EveryTypedKeyPaintsThePanelsTextsOnce)
     }
     EXPECT_GT(shownChanged, 3);
     EXPECT_GT(resized, 0) << "the part number's label took other widths";
+
+    // The texts stay the user's to select with the mouse and copy.
+    QLabel *partNo = child("LabelPartNo");
+    const int y = partNo->height() / 2;
+    ASSERT_TRUE(RealInput::press(partNo, QPoint(1, y)));
+    ASSERT_TRUE(RealInput::moveTo(partNo, QPoint(partNo->width() - 1, y)));
+    ASSERT_TRUE(RealInput::release(partNo, QPoint(partNo->width() - 1, y)));
+    QGuiApplication::clipboard()->clear();
+    RealInput::key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), label("LabelPartNo"));
     form.close();
 }
 
