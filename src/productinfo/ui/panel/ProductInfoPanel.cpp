@@ -158,7 +158,7 @@ ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, PanelSurroundin
 }
 
 QLabel *ProductInfoPanel::addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible,
-                                   QLabel *label)
+                                   TSelectableLabel *label)
 {
     if (!label)
         label = new TSelectableLabel(parent);

@@ -30,6 +30,7 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 class TLnkLabel;
+class TSelectableLabel;
 class UserPrompts;
 
 // Writes a panel state into the controls handed over to `targets` under its names; the title goes
@@ -304,9 +305,10 @@ private:
     QWidget *addGroup(QWidget *parent, const char *name);
     QToolButton *addButton(QWidget *bar, const char *name, TLnkLabel *labelToOpen);
     // A label (a link label) of the panel, added to layout unless there is none.
-    // A plain label unless one is given (a label of a kind of its own).
+    // Every text of the panel can be selected: a selectable label, or the one given (of a
+    // selectable kind of its own).
     QLabel *addLabel(QWidget *parent, QLayout *layout, const char *name, bool visible = true,
-                     QLabel *label = nullptr);
+                     TSelectableLabel *label = nullptr);
     TLnkLabel *addLink(QWidget *parent, QLayout *layout, const char *name);
     PanelInput currentInput(bool fromCustPartNoSearch) const;
     // The shown product with the input fields as they are now: a link built at a click takes
