@@ -50,7 +50,10 @@ ClipboardSnapshot snapshotOf(const QMimeData *data)
     ClipboardSnapshot s;
     if (!data)
         return s;
-    s.own = data->data(QString::fromLatin1(ClipboardFormats::OwnMimeType)) == ownMarker();
+    // Asked only when offered: reading a format another program does not offer still waits for
+    // that program's answer, at every copy the watch sees.
+    const QString own = QString::fromLatin1(ClipboardFormats::OwnMimeType);
+    s.own = data->hasFormat(own) && data->data(own) == ownMarker();
     s.hasText = data->hasText();
     if (s.hasText)
         s.text = data->text();

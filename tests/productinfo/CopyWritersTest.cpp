@@ -75,6 +75,43 @@ TEST(CopyWriters, WritesCarryTheirMarkAndBothRenditions)
     EXPECT_FALSE(writer.CopyTextToClipboard(QStringLiteral("x"), MonitorMark::Ignored));
 }
 
+// Another program's copy, as the platform hands it over: every format read is asked of that
+// program, which answers before the window goes on.
+class AskedClipboardData : public QMimeData {
+public:
+    mutable QStringList asked;
+    QStringList offered;
+
+    QStringList formats() const override { return offered; }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType type) const override
+    {
+        asked << format;
+        return QMimeData::retrieveData(format, type);
+    }
+};
+
+TEST(CopyWriters, AnotherProgramsCopyIsAskedOnlyForWhatItOffers)
+{
+    const QString own = QString::fromLatin1(ClipboardFormats::OwnMimeType);
+    AskedClipboardData other;
+    other.setText(QStringLiteral("4711"));
+    other.offered = {QStringLiteral("text/plain")};
+    const ClipboardSnapshot clip = snapshotOf(&other);
+    EXPECT_FALSE(clip.own);
+    EXPECT_EQ(clip.text, u"4711");
+    EXPECT_FALSE(other.asked.contains(own)) << other.asked.join(u' ').toStdString();
+
+    // Our own copy offers the mark and is still known as ours.
+    const auto ours = makeOwnMimeData(QStringLiteral("4711"), {});
+    AskedClipboardData mine;
+    mine.setText(QStringLiteral("4711"));
+    mine.setData(own, ours->data(own));
+    mine.offered = {QStringLiteral("text/plain"), own};
+    EXPECT_TRUE(snapshotOf(&mine).own);
+}
+
 TEST(CopyWriters, LineBuildersWriteBothRenditions)
 {
     const QString style = QStringLiteral("<a style=\"color: #0091DC;\" href=\"");
