@@ -15,7 +15,8 @@
 //
 // Usage: bench_keys [--count N] [--seed S] [--trace] BARE_WINDOW NAME=PROGRAM:TABLES...
 //   BARE_WINDOW  the yardstick program (a window with one field whose caption follows it)
-//   NAME=PROGRAM:TABLES  a build of the product finder and the catalogue tables it carries
+//   NAME=PROGRAM:TABLES  a build of the product finder and the catalogue tables it carries, or
+//                        the floor window (floor_window.cpp) with the tables it shows
 #include "../start/Processes.h"
 
 #include <X11/XKBlib.h>

@@ -4,7 +4,8 @@
 set -euo pipefail
 build="$(cd "${1:-$(dirname "$0")/../../build}" && pwd)"
 shift || true
-cmake --build "$build" --target bench_keys bench_bare_window orvanta-pro orvanta-pro-x10 >/dev/null
+cmake --build "$build" --target bench_keys bench_bare_window bench_floor_window orvanta-pro \
+  orvanta-pro-x10 >/dev/null
 
 display_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
@@ -12,6 +13,8 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$display_file")"
+# The floor's row: plain widgets showing the same changes, with nothing to find or read.
 "$build/bench/bench_keys" "$@" "$build/bench/bench_bare_window" \
+  "floor=$build/bench/bench_floor_window:$build/data/release/tables" \
   "release=$build/orvanta-pro:$build/data/release/tables" \
   "ten times the release=$build/orvanta-pro-x10:$build/bench/release-x10/tables"
