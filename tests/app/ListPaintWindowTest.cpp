@@ -9,6 +9,8 @@
 #include "catalogue/ui/list/ColourLegend.h"
 #include "catalogue/ui/list/ProductListDelegate.h"
 #include "catalogue/ui/list/ProductListModel.h"
+#include "catalogue/ui/search/ClipboardMonitorController.h"
+#include "productinfo/PictureLoader.h"
 #include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/SettingsStore.h"
@@ -27,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -609,5 +612,55 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
     ASSERT_NE(a, b);
     for (const QString &copy : {partB + u"-0", partB + u"-1"})
         EXPECT_TRUE(cellOf(copy) == b) << qPrintable(copy) << " shows another photo";
+    form.close();
+}
+
+// The enlarged photo's panel stays closed while codes are typed or copied; the panel opened by a
+// click, and the photo copied after a copied code, still hold the whole photo of the product shown.
+TEST_F(ListPaintWindow, EnlargedPhotoOpensAndCopiesWithTheProductFoundWhileClosed)
+{
+    TMainForm form;
+    startWithPicturePack(form);
+    PicturePanels *pictures = form.productInfoController()->pictures();
+    ASSERT_NE(pictures, nullptr);
+    auto *photo = form.findChild<QLabel *>(QStringLiteral("Image_SI0"));
+    ASSERT_NE(photo, nullptr);
+    const ProductList &rows = *form.catalogueView->productList();
+    const auto rgb = [](const QImage &i) { return i.convertToFormat(QImage::Format_RGB32); };
+    const auto whole = [&](const QString &code) {
+        const int row = rowOfPartNo(rows, code);
+        return row < 0 ? QImage()
+                       : pictures->loader()
+                             ->loadBlocking({PictureKind::HiResPhoto, rows.row(row), {}, {}})
+                             .image;
+    };
+    ASSERT_TRUE(RealInput::click(form.searchBar().EditID1()));
+    for (const QString code : {u"935359"_qs, u"5230147"_qs, u"935359"_qs}) {
+        RealInput::key(Qt::Key_A, Qt::ControlModifier);
+        RealInput::type(code);
+        const QImage expected = whole(code);
+        ASSERT_FALSE(expected.isNull()) << qPrintable(code);
+        ASSERT_FALSE(pictures->PanelPhotoHiRes->isVisible());
+        // A click on the photo opens it, fitted into the panel's width; a click closes it.
+        ASSERT_TRUE(RealInput::click(photo));
+        ASSERT_TRUE(pictures->PanelPhotoHiRes->isVisible());
+        const QPixmap shown = pictures->ImagePICHiRes->pixmap();
+        ASSERT_FALSE(shown.isNull()) << qPrintable(code);
+        EXPECT_EQ(rgb(shown.toImage()), rgb(shown.size() == expected.size()
+                                                ? expected
+                                                : expected.scaled(shown.size(), Qt::KeepAspectRatio,
+                                                                  Qt::SmoothTransformation)))
+            << qPrintable(code);
+        ASSERT_TRUE(RealInput::click(pictures->ImagePICHiRes));
+        EXPECT_FALSE(pictures->PanelPhotoHiRes->isVisible());
+    }
+
+    // With the photo among the actions on a copied code, the whole photo of the product the copy
+    // found lands on the clipboard, the panel closed all along.
+    form.clipboardMonitor()->action(ClipboardAction::CB_Photo)->setChecked(true);
+    RealInput::copyInAnotherProgram(u"5230147"_qs);
+    ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->image().isNull(); }));
+    EXPECT_EQ(rgb(QGuiApplication::clipboard()->image()), rgb(whole(u"5230147"_qs)));
+    EXPECT_FALSE(pictures->PanelPhotoHiRes->isVisible());
     form.close();
 }
