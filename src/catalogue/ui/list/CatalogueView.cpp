@@ -333,9 +333,12 @@ bool CatalogueView::Focus_and_Select_Node(int productRow)
     if (!index.isValid())
         return false;
     QTreeView *view = &m_listView;
-    view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // The row becomes current before it is centred: the view finds a row by searching outward
+    // from the row it looked at last, so looking at the new row first and then at the old one
+    // again (to repaint it) would search the rows between them twice more.
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select |
                                                        QItemSelectionModel::Rows);
+    view->scrollTo(index, QAbstractItemView::PositionAtCenter);
     return true;
 }
 
