@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -615,8 +616,9 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
     form.close();
 }
 
-// The enlarged photo's panel stays closed while codes are typed or copied; the panel opened by a
-// click, and the photo copied after a copied code, still hold the whole photo of the product shown.
+// The enlarged photo follows the product shown: opened by a click after codes typed while it was
+// closed, and while it stays open; the photo copied after a copied code, the panel closed all
+// along, is the whole photo of the product the copy found.
 TEST_F(ListPaintWindow, EnlargedPhotoOpensAndCopiesWithTheProductFoundWhileClosed)
 {
     TMainForm form;
@@ -634,16 +636,15 @@ TEST_F(ListPaintWindow, EnlargedPhotoOpensAndCopiesWithTheProductFoundWhileClose
                              ->loadBlocking({PictureKind::HiResPhoto, rows.row(row), {}, {}})
                              .image;
     };
-    ASSERT_TRUE(RealInput::click(form.searchBar().EditID1()));
-    for (const QString code : {u"935359"_qs, u"5230147"_qs, u"935359"_qs}) {
+    const auto typeCode = [](const QString &code) {
         RealInput::key(Qt::Key_A, Qt::ControlModifier);
         RealInput::type(code);
+    };
+    // The open panel shows the code's whole photo, fitted into its width.
+    const auto expectShown = [&](const QString &code) {
         const QImage expected = whole(code);
         ASSERT_FALSE(expected.isNull()) << qPrintable(code);
-        ASSERT_FALSE(pictures->PanelPhotoHiRes->isVisible());
-        // A click on the photo opens it, fitted into the panel's width; a click closes it.
-        ASSERT_TRUE(RealInput::click(photo));
-        ASSERT_TRUE(pictures->PanelPhotoHiRes->isVisible());
+        ASSERT_TRUE(pictures->PanelPhotoHiRes->isVisible()) << qPrintable(code);
         const QPixmap shown = pictures->ImagePICHiRes->pixmap();
         ASSERT_FALSE(shown.isNull()) << qPrintable(code);
         EXPECT_EQ(rgb(shown.toImage()), rgb(shown.size() == expected.size()
@@ -651,16 +652,81 @@ TEST_F(ListPaintWindow, EnlargedPhotoOpensAndCopiesWithTheProductFoundWhileClose
                                                 : expected.scaled(shown.size(), Qt::KeepAspectRatio,
                                                                   Qt::SmoothTransformation)))
             << qPrintable(code);
-        ASSERT_TRUE(RealInput::click(pictures->ImagePICHiRes));
-        EXPECT_FALSE(pictures->PanelPhotoHiRes->isVisible());
-    }
+    };
+    ASSERT_TRUE(RealInput::click(form.searchBar().EditID1()));
+    typeCode(u"5230147"_qs);
+    typeCode(u"935359"_qs); // typed while the panel is closed
+    ASSERT_FALSE(pictures->PanelPhotoHiRes->isVisible());
+    ASSERT_TRUE(RealInput::click(photo));
+    expectShown(u"935359"_qs);
+    typeCode(u"5230147"_qs); // typed while it is open
+    expectShown(u"5230147"_qs);
+    ASSERT_TRUE(RealInput::click(pictures->ImagePICHiRes));
+    EXPECT_FALSE(pictures->PanelPhotoHiRes->isVisible());
+    typeCode(u"935359"_qs);
+    ASSERT_TRUE(RealInput::click(photo));
+    expectShown(u"935359"_qs);
+    ASSERT_TRUE(RealInput::click(pictures->ImagePICHiRes));
+    EXPECT_FALSE(pictures->PanelPhotoHiRes->isVisible());
 
-    // With the photo among the actions on a copied code, the whole photo of the product the copy
-    // found lands on the clipboard, the panel closed all along.
-    form.clipboardMonitor()->action(ClipboardAction::CB_Photo)->setChecked(true);
+    // The photo chosen among the actions on a copied code, through the clipboard button's menu,
+    // which runs its own loop: its entries are clicked once they are up.
+    auto *monitor = form.findChild<QToolButton *>(QStringLiteral("BtnClipBrdMonitoring"));
+    ASSERT_NE(monitor, nullptr);
+    QAction *photoAction = form.clipboardMonitor()->action(ClipboardAction::CB_Photo);
+    bool groupOpened = false, photoChosen = false;
+    QTimer::singleShot(50, monitor, [&] {
+        auto *actions = qobject_cast<QMenu *>(RealInput::openPopup());
+        QAction *copyBack = nullptr;
+        for (QAction *a : actions ? actions->actions() : QList<QAction *>())
+            if (a->objectName() == u"CB_Copybacktoclipboard")
+                copyBack = a;
+        groupOpened = copyBack && RealInput::clickMenuEntry(actions, copyBack);
+        QTimer::singleShot(50, monitor, [&] {
+            auto *group = qobject_cast<QMenu *>(RealInput::openPopup());
+            photoChosen = group && RealInput::clickMenuEntry(group, photoAction);
+            if (!photoChosen)
+                while (QWidget *open = RealInput::openPopup())
+                    open->close();
+        });
+    });
+    ASSERT_TRUE(RealInput::click(monitor, QPoint(monitor->width() - 3, monitor->height() / 2)));
+    ASSERT_TRUE(waitUntil([&] { return photoChosen || !RealInput::openPopup(); }));
+    EXPECT_TRUE(groupOpened);
+    ASSERT_TRUE(photoChosen);
+    ASSERT_TRUE(photoAction->isChecked());
     RealInput::copyInAnotherProgram(u"5230147"_qs);
     ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->image().isNull(); }));
     EXPECT_EQ(rgb(QGuiApplication::clipboard()->image()), rgb(whole(u"5230147"_qs)));
     EXPECT_FALSE(pictures->PanelPhotoHiRes->isVisible());
+    form.close();
+}
+
+// A copied code far from the product shown before: its row becomes the current and selected one
+// and is brought to the middle of the list, each time.
+TEST_F(ListPaintWindow, ACopiedCodeFarAwayIsCurrentSelectedAndCentred)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *list = &form.catalogueView->productListView();
+    const ProductList &rows = *form.catalogueView->productList();
+    ASSERT_GT(rows.size(), 1000);
+    for (const qsizetype r : {rows.size() - 5, qsizetype(10), rows.size() / 2, rows.size() - 300}) {
+        const QString partNo = rows.row(r).PARTNO_;
+        RealInput::copyInAnotherProgram(partNo);
+        ASSERT_TRUE(waitUntil([&] { return form.windowTitle().contains(partNo); }))
+            << qPrintable(partNo);
+        const QModelIndex current = list->currentIndex();
+        ASSERT_TRUE(current.isValid()) << qPrintable(partNo);
+        const TListData *shown = form.catalogueView->model()->rowData(current);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->PARTNO_, partNo);
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(current.row(), current.parent()));
+        const QRect cell = list->visualRect(current);
+        const int middle = list->viewport()->height() / 2;
+        if (r > 10 && r < rows.size() - 10) // rows near either end cannot be centred
+            EXPECT_LE(std::abs(cell.center().y() - middle), cell.height()) << qPrintable(partNo);
+        EXPECT_TRUE(list->viewport()->rect().contains(cell.center())) << qPrintable(partNo);
+    }
     form.close();
 }
