@@ -1,11 +1,11 @@
-// The floor of the keystroke benchmark: plain Qt widgets that show, at every key that finds another
-// product, what the product finder's window changes at the first-start size (caption, the panel's
-// texts and pictures, the list's selected row and the category tree's branch), and nothing else.
-// A code copied in another program is read from the clipboard and shown the same way. Finding is
-// a lookup in a sorted array; the pictures are made before the first key and only
-// handed to their labels. What the benchmark measures here is what painting those changes with
-// Qt widgets costs; the product finder's own work (search passes, reading pictures, the panel's
-// rules) comes on top.
+// The floor of the keystroke benchmark: plain Qt widgets at the product finder's first-start size
+// that make, at every key that finds another product, the same kinds of change as its window
+// (caption, three panel texts, a photo and a symbol, the list's current row, a category tree's
+// branch), and nothing else. A code copied in another program is read from the clipboard and
+// shown the same way. Finding is one look-up in a sorted array, and the pictures are drawn before
+// the first key and only handed to their labels: the product finder's own work (its search
+// passes, reading and decoding the pack's pictures, the panel's rules) comes on top of what the
+// benchmark measures here.
 //
 // Usage: bench_floor_window [TABLES] (default: the release's tables beside the build)
 #include <QApplication>

@@ -13,7 +13,8 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$display_file")"
-# The floor's row: plain widgets showing the same changes, with nothing to find or read.
+# The floor's row: plain widgets making the same kinds of change, with a plain look-up and
+# pictures drawn beforehand.
 "$build/bench/bench_keys" "$@" "$build/bench/bench_bare_window" \
   "floor=$build/bench/bench_floor_window:$build/data/release/tables" \
   "release=$build/orvanta-pro:$build/data/release/tables" \
