@@ -178,17 +178,11 @@ namespace {
 const char *const kPictureProperty = "picture";
 } // namespace
 
-void PicturePanels::keepPicture(QLabel *label, const QImage &image)
-{
-    if (label)
-        label->setProperty(kPictureProperty, image.isNull() ? QVariant() : QVariant(image));
-}
-
 void PicturePanels::setPicture(QLabel *label, const QImage &image, QSize fitInto)
 {
     if (!label)
         return;
-    keepPicture(label, image);
+    label->setProperty(kPictureProperty, image.isNull() ? QVariant() : QVariant(image));
     if (image.isNull()) {
         label->clear();
         return;
@@ -346,14 +340,8 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
     if (row.IsAccCategory)
         return;
     auto finish = [this, row, showPanel, refillQuickData, then](const QImage &image) {
-        // The enlarged photo is cut to the width of the area it floats over. While its panel
-        // stays closed only the photo is kept, for copies: the panel opens by loading it again.
-        if (showPanel || PanelPhotoHiRes->isVisible())
-            setPicture(ImagePICHiRes, image, QSize(std::max(1, m_host->width() - 40), 4096));
-        else {
-            ImagePICHiRes->clear();
-            keepPicture(ImagePICHiRes, image);
-        }
+        // The enlarged photo is cut to the width of the area it floats over.
+        setPicture(ImagePICHiRes, image, QSize(std::max(1, m_host->width() - 40), 4096));
         // Without a high-resolution photo the photo control keeps the photo it has.
         if (row.BTN_ != u"A" && !image.isNull())
             setPicture(m_photo, image, photoArea());

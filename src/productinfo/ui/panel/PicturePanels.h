@@ -106,8 +106,6 @@ public:
     // Puts a picture into a label, fitted into the room given where it is larger; a null picture
     // empties the label.
     static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {});
-    // Keeps the picture for copies without showing it (the label shows what it showed).
-    static void keepPicture(QLabel *label, const QImage &image);
     const TListData &shownRow() const { return m_row; }
 
     QFrame *PanelPhotoHiRes = nullptr;
