@@ -702,18 +702,28 @@ TEST_F(ListPaintWindow, EnlargedPhotoOpensAndCopiesWithTheProductFoundWhileClose
     form.close();
 }
 
-// A copied code far from the product shown before: its row becomes the current and selected one
-// and is brought to the middle of the list, each time.
-TEST_F(ListPaintWindow, ACopiedCodeFarAwayIsCurrentSelectedAndCentred)
+// A code far from the product shown before, copied in another program or typed: its row becomes
+// the current one and the only selected one, and is brought to the middle of the list.
+TEST_F(ListPaintWindow, ACodeFarAwayIsCurrentSelectedAndCentred)
 {
     TMainForm form;
     start(form);
     QTreeView *list = &form.catalogueView->productListView();
     const ProductList &rows = *form.catalogueView->productList();
     ASSERT_GT(rows.size(), 1000);
-    for (const qsizetype r : {rows.size() - 5, qsizetype(10), rows.size() / 2, rows.size() - 300}) {
-        const QString partNo = rows.row(r).PARTNO_;
-        RealInput::copyInAnotherProgram(partNo);
+    const struct {
+        qsizetype row;
+        bool copied;
+    } cases[] = {{rows.size() - 100, true},  {100, true},
+                 {rows.size() / 2, true},    {rows.size() / 3, false},
+                 {rows.size() - 200, false}, {200, false}};
+    for (const auto &c : cases) {
+        const QString partNo = rows.row(c.row).PARTNO_;
+        if (c.copied) {
+            RealInput::copyInAnotherProgram(partNo);
+        } else {
+            ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), partNo));
+        }
         ASSERT_TRUE(waitUntil([&] { return form.windowTitle().contains(partNo); }))
             << qPrintable(partNo);
         const QModelIndex current = list->currentIndex();
@@ -721,12 +731,15 @@ TEST_F(ListPaintWindow, ACopiedCodeFarAwayIsCurrentSelectedAndCentred)
         const TListData *shown = form.catalogueView->model()->rowData(current);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->PARTNO_, partNo);
-        EXPECT_TRUE(list->selectionModel()->isRowSelected(current.row(), current.parent()));
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1) << qPrintable(partNo);
+        EXPECT_EQ(selected[0].row(), current.row()) << qPrintable(partNo);
+        // In the middle of the list, give or take the rows the centring rounds by; a row only
+        // scrolled into view would sit at an edge.
         const QRect cell = list->visualRect(current);
-        const int middle = list->viewport()->height() / 2;
-        if (r > 10 && r < rows.size() - 10) // rows near either end cannot be centred
-            EXPECT_LE(std::abs(cell.center().y() - middle), cell.height()) << qPrintable(partNo);
-        EXPECT_TRUE(list->viewport()->rect().contains(cell.center())) << qPrintable(partNo);
+        EXPECT_LE(std::abs(cell.center().y() - list->viewport()->height() / 2), 2 * cell.height())
+            << qPrintable(partNo) << " row " << current.row() << " at " << cell.y() << " of "
+            << list->viewport()->height() << (c.copied ? ", copied" : ", typed");
     }
     form.close();
 }
