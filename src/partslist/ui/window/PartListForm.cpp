@@ -351,6 +351,9 @@ TListView *TPartListForm::madeListView(int listNo) const
 
 bool TPartListForm::isUnmadeListView(const QString &name) const
 {
+    // Most of the window's texts are not a view's: they are told apart without forming names.
+    if (!name.startsWith(u"ListView"))
+        return false;
     for (int n = 1; n <= PartsListStore::kListCount; ++n)
         if (!m_views[std::size_t(n - 1)] && name == viewName(n))
             return true;
