@@ -440,8 +440,9 @@ TEST_F(ListPaintWindow, RowsATypedCodeBringsShowTheirPhotosWithThePaintThatShows
         const int row = rowOfPartNo(rows, c.partNo);
         ASSERT_EQ(list->currentIndex().row(), model->indexOfRow(row).row()) << qPrintable(c.partNo);
         EXPECT_GE(inPaint, 1) << qPrintable(c.partNo) << ": the paint draws the photos it meets";
-        if (c.readMs > 0)
+        if (c.readMs > 0) {
             EXPECT_GE(after, 1) << "a slow pack gives the paint only the first photos";
+        }
         QTest::qWait(50);
         // Every visible row ends with its photo, square at the cell's left; one without, blank.
         const QImage page = list->viewport()->grab().toImage();
@@ -503,7 +504,7 @@ TEST_F(ListPaintWindow, EveryTypedKeyPaintsThePanelsTextsOnce)
     ASSERT_TRUE(RealInput::click(form.searchBar().EditID1()));
     int shownChanged = 0;
     int resized = 0;
-    for (const QString code : {u"5230147"_qs, u"935359"_qs, u"5230147"_qs, u"935359"_qs}) {
+    for (const QString &code : {u"5230147"_qs, u"935359"_qs, u"5230147"_qs, u"935359"_qs}) {
         RealInput::key(Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : code) {
             const QString before = label("LabelPartNo");
@@ -611,7 +612,7 @@ TEST_F(ListPaintWindow, ThumbnailFollowsTheRowsSmallPhotoNotItsLargePhoto)
     const QImage a = cellOf(partA);
     const QImage b = cellOf(partB);
     ASSERT_NE(a, b);
-    for (const QString &copy : {partB + u"-0", partB + u"-1"})
+    for (const QString &copy : QStringList{partB + u"-0", partB + u"-1"})
         EXPECT_TRUE(cellOf(copy) == b) << qPrintable(copy) << " shows another photo";
     form.close();
 }
