@@ -37,6 +37,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -149,7 +150,11 @@ void LanguageController::LanguageCB_Change()
     AppContext &c = m_form.context();
     TMainForm *form = &m_form;
     ProgramWindows &w = windows();
-    const WaitCursor wait;
+    // While the window is being made it is not on screen yet: a wait cursor would only hold up
+    // its showing by reading the cursor theme.
+    std::optional<WaitCursor> wait;
+    if (!c.FCreate)
+        wait.emplace();
 
     // Leave the multi-select view.
     m_form.catalogueView->multiSelect()->leave();

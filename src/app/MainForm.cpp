@@ -119,6 +119,8 @@ namespace {
 // Long enough for the keys typed at start to be shown first, short enough that the windows are
 // there before a user reaches for them.
 constexpr int kDueWindowsDelayMs = 300;
+// A window never activated at start still has a first start's installation id saved soon.
+constexpr int kInstallationIdDelayMs = 2000;
 
 std::function<std::unique_ptr<UserPrompts>()> &promptsFactory()
 {
@@ -275,7 +277,15 @@ void TMainForm::FormCreate()
     c.Language = new InterfaceLanguage(table, WebServiceSettings::read(*c.ApplicationINI), this);
 
     // Installation id and User-Agent.
-    c.installationId = Installation::installationId(*c.ApplicationINI);
+    // A first start's new id is written after the first activation, once the keys typed at start
+    // are shown, or two seconds on without one; not while the window is made or the first product
+    // found: the save waits for the disk.
+    c.installationId = Installation::storedInstallationId(*c.ApplicationINI);
+    if (c.installationId.isEmpty()) {
+        c.installationId = Installation::newInstallationId();
+        m_installationIdDue = true;
+        QTimer::singleShot(kInstallationIdDelayMs, this, [this] { saveInstallationId(); });
+    }
     c.UserAgentString =
         Installation::buildUserAgent(c.MyVersion, c.windowsLanguageAbbrev, c.installationId);
     c.webClient = new WebClient(this);
@@ -791,12 +801,15 @@ bool TMainForm::event(QEvent *e)
         }
         // A step that failed ends its sequence; the program goes on with what was set up, says
         // why, and saves nothing at close, so the stored settings stay as they were.
-        if (!m_startupError.isEmpty())
+        if (!m_startupError.isEmpty()) {
+            saveInstallationId();
             QTimer::singleShot(0, this, [this] { showStartupError(); });
-        // The windows and lists the user has not opened yet come once the keys typed at start
-        // are shown.
+        }
+        // The windows and lists the user has not opened yet, and a first start's installation
+        // id, come once the keys typed at start are shown.
         else
-            QTimer::singleShot(kDueWindowsDelayMs, this, [] {
+            QTimer::singleShot(kDueWindowsDelayMs, this, [this] {
+                saveInstallationId();
                 makeDueWindows();
                 ProgramWindows &w = windows();
                 if (w.PartListForm && std::exchange(w.PartsListViewsDue, false))
@@ -804,6 +817,12 @@ bool TMainForm::event(QEvent *e)
             });
     }
     return QMainWindow::event(e);
+}
+
+void TMainForm::saveInstallationId()
+{
+    if (std::exchange(m_installationIdDue, false) && m_ctx->ApplicationINI)
+        m_ctx->ApplicationINI->WriteString(QStringLiteral("GUID"), m_ctx->installationId);
 }
 
 void TMainForm::dueWindowsMade()
@@ -898,6 +917,7 @@ void TMainForm::FormClose()
     // A version check still under way is dropped, without a message.
     if (m_shell)
         m_shell->closing();
+    saveInstallationId();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
     if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty()) {
         SaveFormStatus();
@@ -931,6 +951,7 @@ void TMainForm::FormDestroy()
         qApp->removeEventFilter(m_keyboardFilter);
     if (m_shell)
         m_shell->closing(); // before the store goes
+    saveInstallationId();
     m_ctx->ApplicationINI.reset();
     ProductInfoController::releasePictures();
 }

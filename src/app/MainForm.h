@@ -166,6 +166,9 @@ private:
     void showStartupError();
     QString m_startupError;
     bool m_firstActivationDone = false;
+    // A first start's installation id, not written yet (see FormCreate).
+    bool m_installationIdDue = false;
+    void saveInstallationId();
     // The first activation has given the export-options dialog its texts and choices.
     bool m_exportFormReady = false;
     bool m_closed = false;

@@ -17,16 +17,17 @@ QString programVersion()
     return formatVersion(BuildInfo::VersionMajor, BuildInfo::VersionMinor);
 }
 
-QString installationId(SettingsStore &store, const std::function<quint32()> &draw)
+QString storedInstallationId(const SettingsStore &store)
 {
     const QString stored = store.ReadString(QStringLiteral("GUID"), QStringLiteral("X"));
-    if (stored != u"X")
-        return stored;
+    return stored == u"X" ? QString() : stored;
+}
+
+QString newInstallationId(const std::function<quint32()> &draw)
+{
     const quint32 limit = 268435455u; // 2^28 - 1
     const quint32 r = draw ? draw() % limit : QRandomGenerator::system()->bounded(limit);
-    const QString id = QStringLiteral("%1").arg(r, 8, 16, QLatin1Char('0')).toUpper();
-    store.WriteString(QStringLiteral("GUID"), id);
-    return id;
+    return QStringLiteral("%1").arg(r, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 QString buildUserAgent(const QString &version, const QString &languageAbbrev, const QString &id)

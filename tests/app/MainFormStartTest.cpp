@@ -14,6 +14,7 @@
 #include "ui_MainForm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,15 +59,38 @@ void sendKey(QWidget *window, QEvent::Type type, int key, bool autoRepeat = fals
 }
 } // namespace
 
-TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdUntilClose)
+// The installation id of a first start is not saved while the window is made or the first
+// product found (a save waits for the disk), but soon after the first activation, or a little
+// later without one.
+TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
 {
-    TMainForm form;
-    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
-    EXPECT_EQ(form.windowTitle(), u"Orvanta Pro");
-    EXPECT_EQ(storedNames(), QStringList{QStringLiteral("GUID")});
-    EXPECT_TRUE(form.context().UserAgentString.startsWith(u"OrvantaPro2021.["));
-    EXPECT_TRUE(form.context().UserAgentString.endsWith(u"];" + form.context().installationId));
-    EXPECT_TRUE(form.context().FCreate);
+    for (const bool activated : {false, true}) {
+        SCOPED_TRACE(activated ? "activated" : "never activated");
+        QFile::remove(SettingsStore::defaultPath());
+        TMainForm form;
+        ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+        EXPECT_EQ(form.windowTitle(), u"Orvanta Pro");
+        EXPECT_TRUE(storedNames().isEmpty());
+        EXPECT_TRUE(form.context().UserAgentString.startsWith(u"OrvantaPro2021.["));
+        EXPECT_TRUE(form.context().UserAgentString.endsWith(u"];" + form.context().installationId));
+        EXPECT_TRUE(form.context().FCreate);
+        QElapsedTimer waited;
+        waited.start();
+        if (activated) {
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            ASSERT_TRUE(form.firstActivationDone());
+            EXPECT_TRUE(storedNames().isEmpty());
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return storedNames() == QStringList{QStringLiteral("GUID")}; }, 5000));
+        if (activated) // not by the two seconds' fall-back
+            EXPECT_LT(waited.elapsed(), 1500);
+        EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
+                      .ReadString(QStringLiteral("GUID"), QString()),
+                  form.context().installationId);
+    }
 }
 
 TEST_F(MainFormStart, CloseBeforeThePartsListsAreLoadedSavesNothing)

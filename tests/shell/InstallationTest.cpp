@@ -14,32 +14,27 @@ TEST(Installation, VersionHasTwoDigitMinor)
     EXPECT_EQ(Installation::programVersion(), u"2021.07");
 }
 
-TEST(Installation, IdIsMadeOnceAndWrittenAtOnce)
+// A new id is eight upper-case hex digits of a number below 2^28 - 1; the program writes it
+// itself once the window is up (see the main window's start tests).
+TEST(Installation, NewIdsFromDrawnNumbers)
 {
-    QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("s.conf"));
-    QString id;
-    {
-        SettingsStore store(path);
-        id = Installation::installationId(store);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^0[0-9A-F]{7}$")).match(id).hasMatch())
-            << qPrintable(id);
-    }
-    SettingsStore store(path); // written at once, not at close
-    EXPECT_EQ(store.ReadString(QStringLiteral("GUID"), {}), id);
-    EXPECT_EQ(Installation::installationId(store), id);
+    const QString id = Installation::newInstallationId();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0[0-9A-F]{7}$")).match(id).hasMatch())
+        << qPrintable(id);
+    EXPECT_EQ(Installation::newInstallationId([] { return 0xABCDEFu; }), u"00ABCDEF");
+    EXPECT_EQ(Installation::newInstallationId([] { return 268435454u; }), u"0FFFFFFE");
+    EXPECT_EQ(Installation::newInstallationId([] { return 268435455u; }), u"00000000");
 }
 
-TEST(Installation, IdFromDrawnNumbersAndTheXPlaceholder)
+TEST(Installation, StoredIdAndTheXPlaceholder)
 {
     QTemporaryDir tmp;
     SettingsStore store(tmp.filePath(QStringLiteral("s.conf")));
+    EXPECT_TRUE(Installation::storedInstallationId(store).isEmpty());
     store.WriteString(QStringLiteral("GUID"), QStringLiteral("X")); // treated as missing
-    EXPECT_EQ(Installation::installationId(store, [] { return 0xABCDEFu; }), u"00ABCDEF");
-    store.WriteString(QStringLiteral("GUID"), QStringLiteral("X"));
-    EXPECT_EQ(Installation::installationId(store, [] { return 268435454u; }), u"0FFFFFFE");
-    store.WriteString(QStringLiteral("GUID"), QStringLiteral("X"));
-    EXPECT_EQ(Installation::installationId(store, [] { return 268435455u; }), u"00000000");
+    EXPECT_TRUE(Installation::storedInstallationId(store).isEmpty());
+    store.WriteString(QStringLiteral("GUID"), QStringLiteral("0A1B2C3D"));
+    EXPECT_EQ(Installation::storedInstallationId(store), u"0A1B2C3D");
 }
 
 TEST(Installation, UserAgent)
