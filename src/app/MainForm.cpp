@@ -763,11 +763,17 @@ void TMainForm::FirstActivation()
     m_exportFormReady = true;
     if (TExportForm *exportForm = windows().ExportForm)
         m_copyAll->loadExportForm(*exportForm);
+    // The keys typed at start, in the order typed, whether the desktop gave them to the splash
+    // or to this window before it was activated. The splash stays until the end, hidden, for
+    // the keys the desktop still gives it.
+    std::vector<std::unique_ptr<QKeyEvent>> keysAtStart = std::exchange(m_keysBeforeActivation, {});
     if (TSplashScreen *splash = windows().SplashScreen) {
+        for (std::unique_ptr<QKeyEvent> &key : splash->takeKeys(this))
+            keysAtStart.push_back(std::move(key));
         splash->hide();
-        splash->deleteLater();
-        windows().SplashScreen = nullptr;
     }
+    std::stable_sort(keysAtStart.begin(), keysAtStart.end(),
+                     [](const auto &a, const auto &b) { return a->timestamp() < b->timestamp(); });
     // The list opens on the last product's category, which the tree follows by now; the node
     // under the mouse pointer plays no part here.
     browse->ProductTreeClick(false, false);
@@ -784,12 +790,27 @@ void TMainForm::FirstActivation()
     // to follow; the detail panel is fitted to the shown product's captions.
     m_shell->FirstActivation();
     // The first field is ready to be typed over, so a part number typed at once finds itself.
-    ui->PanelInput->EditID1()->selectAll();
+    // The keys typed at start come first, into that field, as typed into this window (which
+    // gives the focus only once this activation is over).
+    QLineEdit *first = ui->PanelInput->EditID1();
+    first->selectAll();
+    if (!keysAtStart.empty())
+        first->setFocus(Qt::ActiveWindowFocusReason);
+    if (QWindow *window = windowHandle(); window && first->hasFocus())
+        for (const std::unique_ptr<QKeyEvent> &key : keysAtStart)
+            QCoreApplication::sendEvent(window, key.get());
     MemoryPages::releaseFreeHeap();
 }
 
 bool TMainForm::event(QEvent *e)
 {
+    // Before the first activation no field has the focus yet: a key the desktop gives this
+    // window then is kept for the first field.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        !m_firstActivationDone) {
+        m_keysBeforeActivation.emplace_back(static_cast<QKeyEvent *>(e)->clone());
+        return true;
+    }
     if (e->type() == QEvent::WindowActivate && !m_firstActivationDone) {
         m_firstActivationDone = true;
         if (m_startupError.isEmpty()) {

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QKeyEvent;
 
 struct AppContext;
 class AccessoryController;
@@ -166,6 +169,7 @@ private:
     void showStartupError();
     QString m_startupError;
     bool m_firstActivationDone = false;
+    std::vector<std::unique_ptr<QKeyEvent>> m_keysBeforeActivation;
     // A first start's installation id, not written yet (see FormCreate).
     bool m_installationIdDue = false;
     void saveInstallationId();

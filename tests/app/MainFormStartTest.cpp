@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "app/ProgramWindows.h"
 #include "app/StartupPreparation.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
@@ -7,9 +8,11 @@
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/ShellWindows.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
@@ -91,6 +94,42 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
                       .ReadString(QStringLiteral("GUID"), QString()),
                   form.context().installationId);
     }
+}
+
+// A code typed as soon as the program starts reaches the splash while it has the keyboard, then
+// the window before its first activation, when no field has the focus yet. Those keys are typed
+// into the first field after the first activation, in order and ahead of the keys typed later,
+// and the code is found; a key the desktop still gives the hidden splash follows them.
+TEST_F(MainFormStart, ACodeTypedWhileTheWindowIsMadeIsFound)
+{
+    auto *splash = new TSplashScreen(QString());
+    windows().SplashScreen = splash;
+    splash->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    // The keys as the desktop delivers them to the windows.
+    for (const char ch : {'8', '2'})
+        QTest::keyClick(splash->windowHandle(), ch);
+    {
+        TMainForm form;
+        form.winId();
+        QTest::keyClick(form.windowHandle(), '0');
+        EXPECT_FALSE(form.firstActivationDone());
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.firstActivationDone());
+        EXPECT_FALSE(splash->isVisible());
+        QTest::keyClick(splash->windowHandle(), '7');
+        RealInput::type(QStringLiteral("280"));
+        const auto *field = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), u"8207280");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return form.windowTitle().startsWith(u"8207280"); }, 2000))
+            << qPrintable(form.windowTitle());
+    }
+    delete windows().SplashScreen;
+    windows() = ProgramWindows{};
 }
 
 TEST_F(MainFormStart, CloseBeforeThePartsListsAreLoadedSavesNothing)

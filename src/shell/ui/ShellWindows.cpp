@@ -12,12 +12,16 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 // The splash picture: drawn, so that no image file has to travel with the program.
@@ -68,6 +72,30 @@ TSplashScreen::TSplashScreen(const QString &dealerName, QWidget *parent)
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+TSplashScreen::~TSplashScreen() = default;
+
+bool TSplashScreen::event(QEvent *e)
+{
+    // A code typed as soon as the program starts reaches the splash while it has the keyboard:
+    // kept until the main window can take the keys, then passed on to it. The desktop may still
+    // give the splash a key or two after it was hidden.
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        std::unique_ptr<QKeyEvent> key(static_cast<QKeyEvent *>(e)->clone());
+        if (!m_passOn)
+            m_keys.push_back(std::move(key));
+        else if (QWindow *to = m_passOn->windowHandle())
+            QCoreApplication::sendEvent(to, key.get());
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+std::vector<std::unique_ptr<QKeyEvent>> TSplashScreen::takeKeys(QWidget *passOnTo)
+{
+    m_passOn = passOnTo;
+    return std::exchange(m_keys, {});
 }
 
 TSettings::TSettings(QWidget *parent) : QDialog(parent), ui(new Ui::TSettings)

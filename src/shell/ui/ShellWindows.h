@@ -4,7 +4,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
 
 // Splash screen: no border, on top, centred, white, the picture and two right-aligned labels.
 class TSplashScreen : public QWidget {
@@ -12,8 +18,19 @@ class TSplashScreen : public QWidget {
 public:
     // dealerName: the dealer of a dealer edition, empty in the maker's own.
     explicit TSplashScreen(const QString &dealerName, QWidget *parent = nullptr);
+    ~TSplashScreen() override;
     QLabel *LabelVersion = nullptr;
     QLabel *LabelTest = nullptr;
+    // The keys the desktop gave the splash while the main window was made, in order; the keys it
+    // is given afterwards go straight on to passOnTo's window.
+    std::vector<std::unique_ptr<QKeyEvent>> takeKeys(QWidget *passOnTo);
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    std::vector<std::unique_ptr<QKeyEvent>> m_keys;
+    QPointer<QWidget> m_passOn;
 };
 
 namespace Ui {
