@@ -99,7 +99,8 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
 // A code typed as soon as the program starts reaches the splash while it has the keyboard, then
 // the window before its first activation, when no field has the focus yet. Those keys are typed
 // into the first field after the first activation, in order and ahead of the keys typed later,
-// and the code is found; a key the desktop still gives the hidden splash follows them.
+// and the code is found; a key the desktop still gives the hidden splash follows them, and a
+// function key given to it then runs its action once.
 TEST_F(MainFormStart, ACodeTypedWhileTheWindowIsMadeIsFound)
 {
     auto *splash = new TSplashScreen(QString());
@@ -119,7 +120,12 @@ TEST_F(MainFormStart, ACodeTypedWhileTheWindowIsMadeIsFound)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         ASSERT_TRUE(form.firstActivationDone());
         EXPECT_FALSE(splash->isVisible());
+        QList<int> functionKeys;
+        QObject::connect(&form, &TMainForm::functionKeyPressed, [&](int n) { functionKeys << n; });
         QTest::keyClick(splash->windowHandle(), '7');
+        // A function key the hidden splash still gets runs its action once.
+        QTest::keyClick(splash->windowHandle(), Qt::Key_F12);
+        EXPECT_EQ(functionKeys, QList<int>{12});
         RealInput::type(QStringLiteral("280"));
         const auto *field = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
         ASSERT_NE(field, nullptr);

@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <utility>
 
@@ -80,12 +79,13 @@ bool TSplashScreen::event(QEvent *e)
 {
     // A code typed as soon as the program starts reaches the splash while it has the keyboard:
     // kept until the main window can take the keys, then passed on to it. The desktop may still
-    // give the splash a key or two after it was hidden.
+    // give the splash a key or two after it was hidden: those go to the main window's field with
+    // the focus, not to its window, whose function keys the program has just seen here.
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         std::unique_ptr<QKeyEvent> key(static_cast<QKeyEvent *>(e)->clone());
         if (!m_passOn)
             m_keys.push_back(std::move(key));
-        else if (QWindow *to = m_passOn->windowHandle())
+        else if (QWidget *to = m_passOn->focusWidget() ? m_passOn->focusWidget() : m_passOn.data())
             QCoreApplication::sendEvent(to, key.get());
         return true;
     }
