@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -99,43 +100,63 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
 // A code typed as soon as the program starts reaches the splash while it has the keyboard, then
 // the window before its first activation, when no field has the focus yet. Those keys are typed
 // into the first field after the first activation, in order and ahead of the keys typed later,
-// and the code is found; a key the desktop still gives the hidden splash follows them, and a
-// function key given to it then runs its action once.
+// and the code is found; a Return among them runs its action once. Keys the desktop still gives
+// the hidden splash follow them, and a function key given to it then runs its action once.
 TEST_F(MainFormStart, ACodeTypedWhileTheWindowIsMadeIsFound)
 {
-    auto *splash = new TSplashScreen(QString());
-    windows().SplashScreen = splash;
-    splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
-    // The keys as the desktop delivers them to the windows.
-    for (const char ch : {'8', '2'})
-        QTest::keyClick(splash->windowHandle(), ch);
-    {
-        TMainForm form;
-        form.winId();
-        QTest::keyClick(form.windowHandle(), '0');
-        EXPECT_FALSE(form.firstActivationDone());
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        ASSERT_TRUE(form.firstActivationDone());
-        EXPECT_FALSE(splash->isVisible());
-        QList<int> functionKeys;
-        QObject::connect(&form, &TMainForm::functionKeyPressed, [&](int n) { functionKeys << n; });
-        QTest::keyClick(splash->windowHandle(), '7');
-        // A function key the hidden splash still gets runs its action once.
-        QTest::keyClick(splash->windowHandle(), Qt::Key_F12);
-        EXPECT_EQ(functionKeys, QList<int>{12});
-        RealInput::type(QStringLiteral("280"));
-        const auto *field = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->text(), u"8207280");
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return form.windowTitle().startsWith(u"8207280"); }, 2000))
-            << qPrintable(form.windowTitle());
+    struct Case {
+        const char *name;
+        QString atSplash, atWindow, atHiddenSplash, typedAfter;
+        bool returnAtSplash;
+    };
+    const Case cases[] = {
+        {"split over the windows", QStringLiteral("82"), QStringLiteral("0"), QStringLiteral("7"),
+         QStringLiteral("280"), false},
+        {"all at the splash, with Return", QStringLiteral("8207280"), {}, {}, {}, true},
+    };
+    // The keys as the desktop delivers them to a window.
+    const auto keysTo = [](QWindow *window, const QString &text) {
+        for (const QChar ch : text)
+            QTest::keyClick(window, ch.toLatin1());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *splash = new TSplashScreen(QString());
+        windows().SplashScreen = splash;
+        splash->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+        keysTo(splash->windowHandle(), c.atSplash);
+        if (c.returnAtSplash)
+            QTest::keyClick(splash->windowHandle(), Qt::Key_Return);
+        {
+            TMainForm form;
+            QSignalSpy returns(&form, &TMainForm::returnActionRequested);
+            form.winId();
+            keysTo(form.windowHandle(), c.atWindow);
+            EXPECT_FALSE(form.firstActivationDone());
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            ASSERT_TRUE(form.firstActivationDone());
+            EXPECT_FALSE(splash->isVisible());
+            EXPECT_EQ(returns.count(), c.returnAtSplash ? 1 : 0);
+            QList<int> functionKeys;
+            QObject::connect(&form, &TMainForm::functionKeyPressed,
+                             [&](int n) { functionKeys << n; });
+            keysTo(splash->windowHandle(), c.atHiddenSplash);
+            QTest::keyClick(splash->windowHandle(), Qt::Key_F12);
+            EXPECT_EQ(functionKeys, QList<int>{12});
+            RealInput::type(c.typedAfter);
+            const auto *field = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), u"8207280");
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return form.windowTitle().startsWith(u"8207280"); }, 2000))
+                << qPrintable(form.windowTitle());
+        }
+        delete windows().SplashScreen;
+        windows() = ProgramWindows{};
     }
-    delete windows().SplashScreen;
-    windows() = ProgramWindows{};
 }
 
 TEST_F(MainFormStart, CloseBeforeThePartsListsAreLoadedSavesNothing)
