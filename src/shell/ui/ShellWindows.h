@@ -22,7 +22,7 @@ public:
     QLabel *LabelVersion = nullptr;
     QLabel *LabelTest = nullptr;
     // The keys the desktop gave the splash while the main window was made, in order; the keys it
-    // is given afterwards go straight on to passOnTo's window.
+    // is given afterwards go straight on to the field with the focus in passOnTo.
     std::vector<std::unique_ptr<QKeyEvent>> takeKeys(QWidget *passOnTo);
 
 protected:
