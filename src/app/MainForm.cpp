@@ -314,7 +314,7 @@ QString TMainForm::startFilesNotice() const
     // The customer's logo and the picture pack beside the program are read only when they are
     // regular files; a FIFO or device there is named with the others.
     QStringList skipped = a.skippedFiles;
-    for (const QString name : {QStringLiteral("Logo.jpg"), QStringLiteral("202107.PIC")})
+    for (const QString &name : {QStringLiteral("Logo.jpg"), QStringLiteral("202107.PIC")})
         if (FileUtils::isSpecialFile(m_ctx->ExeDir + name))
             skipped << m_ctx->ExeDir + name;
     if (!skipped.isEmpty())

@@ -1,8 +1,12 @@
 #include "productinfo/ui/copy/ExportForms.h"
 
+#include "productinfo/ui/ProductInfoWindows.h"
 #include "ui_ExportForm.h"
 #include "ui_ExportFormMulit.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -128,4 +132,39 @@ TEST(ExportFormMulit, ForcedOptionsStayForTheRun)
     QTest::mouseClick(u.LabelRed, Qt::LeftButton);
     EXPECT_TRUE(dialog.options().CB_ColourCodes);
     EXPECT_EQ(closeWith(dialog, [&] { u.ButtonOK->click(); }), mrOk);
+}
+
+// The copy options and drill-template dialogs make their controls and pictures when first opened,
+// not with the main window; opened at once, they show them all, with the stored choices.
+TEST(ExportFormMulit, OpenedFirstItShowsItsControlsAndTheStoredChoices)
+{
+    TExportFormMulit copyOptions;
+    CopyOptions stored;
+    stored.CB_QuickData = true;
+    stored.CB_Doku = false;
+    copyOptions.setOptions(stored);
+    EXPECT_EQ(closeWith(copyOptions,
+                        [&] {
+                            Ui::ExportFormMulit &u = copyOptions.ui();
+                            EXPECT_TRUE(u.ButtonOK->isVisible());
+                            EXPECT_TRUE(u.CB_QuickData->isVisible());
+                            EXPECT_TRUE(u.CB_QuickData->isChecked());
+                            EXPECT_FALSE(u.CB_Doku->isChecked());
+                            EXPECT_GE(copyOptions.width(), 420);
+                            QTest::keyClick(&copyOptions, Qt::Key_Escape);
+                        }),
+              mrCancel);
+
+    TDrillTempForm drillTemplate;
+    EXPECT_EQ(closeWith(drillTemplate,
+                        [&] {
+                            for (QLabel *picture : {drillTemplate.Image1, drillTemplate.Image2}) {
+                                EXPECT_TRUE(picture->isVisible());
+                                EXPECT_FALSE(picture->pixmap().isNull());
+                            }
+                            QTest::mouseClick(drillTemplate.Image1, Qt::LeftButton);
+                            EXPECT_TRUE(drillTemplate.CBDrillTemplate->isChecked());
+                            drillTemplate.reject();
+                        }),
+              int(QDialog::Rejected));
 }

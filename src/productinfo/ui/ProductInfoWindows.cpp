@@ -86,17 +86,16 @@ TDrillTempForm::TDrillTempForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("CAD"));
     setModal(true);
     auto *grid = new QGridLayout(this);
-    const auto picture = [this](const char *name, QStyle::StandardPixmap icon) {
+    const auto picture = [this](const char *name) {
         auto *l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setPixmap(style()->standardIcon(icon).pixmap(48, 48));
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
         return l;
     };
-    Image1 = picture("Image1", QStyle::SP_FileDialogDetailedView);
-    Image2 = picture("Image2", QStyle::SP_DesktopIcon);
+    Image1 = picture("Image1");
+    Image2 = picture("Image2");
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     CBDrillTemplate = new QRadioButton(QStringLiteral("Drill template"), this);
@@ -121,6 +120,17 @@ TDrillTempForm::TDrillTempForm(QWidget *parent) : QDialog(parent)
     buttons->addWidget(ButtonOK);
     buttons->addWidget(ButtonCancel);
     grid->addLayout(buttons, 3, 0, 1, 2);
+}
+
+void TDrillTempForm::setVisible(bool visible)
+{
+    // The pictures come from the icon theme, which is read when the dialog is first shown rather
+    // than while the main window is made.
+    if (visible && Image1->pixmap().isNull()) {
+        Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
+        Image2->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(48, 48));
+    }
+    QDialog::setVisible(visible);
 }
 
 bool TDrillTempForm::eventFilter(QObject *watched, QEvent *event)

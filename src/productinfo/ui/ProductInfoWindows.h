@@ -58,6 +58,8 @@ public:
     QPushButton *ButtonOK = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

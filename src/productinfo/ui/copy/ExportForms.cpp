@@ -37,9 +37,23 @@ void setBox(QCheckBox *box, bool checked)
 
 // ---------------------------------------------------------------- TExportFormMulit
 
-TExportFormMulit::TExportFormMulit(QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::ExportFormMulit>())
+TExportFormMulit::TExportFormMulit(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("ExportFormMulit"));
+}
+
+Ui::ExportFormMulit &TExportFormMulit::ui() const
+{
+    if (!m_ui)
+        const_cast<TExportFormMulit *>(this)->makeControls();
+    return *m_ui;
+}
+
+// The controls are made when the dialog is first needed, not with the main window: most runs
+// never open it, and its two dozen boxes would hold up the window's first showing.
+void TExportFormMulit::makeControls()
+{
+    m_ui = std::make_unique<Ui::ExportFormMulit>();
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     connect(m_ui->ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
@@ -53,11 +67,18 @@ TExportFormMulit::TExportFormMulit(QWidget *parent)
     fixLook(*this, QSize(420, 420));
 }
 
+void TExportFormMulit::setVisible(bool visible)
+{
+    if (visible)
+        ui();
+    QDialog::setVisible(visible);
+}
+
 TExportFormMulit::~TExportFormMulit() = default;
 
 std::vector<std::pair<QCheckBox *, bool CopyOptions::*>> TExportFormMulit::boxes() const
 {
-    Ui::ExportFormMulit &u = *m_ui;
+    Ui::ExportFormMulit &u = ui();
     return {{u.CB_Type, &CopyOptions::CB_Type},
             {u.CB_PartNo, &CopyOptions::CB_PartNo},
             {u.CB_Description, &CopyOptions::CB_Description},
@@ -94,7 +115,7 @@ void TExportFormMulit::setOptions(const CopyOptions &options)
     const CopyOptions shown = options.forRun(m_setup.selectedRows, m_setup.singleProduct);
     for (const auto &[box, flag] : boxes())
         setBox(box, shown.*flag);
-    const auto info = addInfoBoxes(*m_ui);
+    const auto info = addInfoBoxes(ui());
     for (std::size_t i = 0; i < 9; ++i)
         setBox(info[i], shown.CB_AddInfo[i]);
 }
@@ -105,7 +126,7 @@ CopyOptions TExportFormMulit::options() const
     for (const auto &[box, flag] : boxes())
         if (box->isEnabled())
             o.*flag = box->isChecked();
-    const auto info = addInfoBoxes(*m_ui);
+    const auto info = addInfoBoxes(ui());
     for (std::size_t i = 0; i < 9; ++i)
         if (info[i]->isEnabled())
             o.CB_AddInfo[i] = info[i]->isChecked();
@@ -116,7 +137,7 @@ void TExportFormMulit::prepare(const RunSetup &setup)
 {
     const CopyOptions current = options();
     m_setup = setup;
-    Ui::ExportFormMulit &u = *m_ui;
+    Ui::ExportFormMulit &u = ui();
     const bool many = setup.selectedRows > CopyOptions::MaxRowsWithPictures;
     for (QCheckBox *b : {u.CB_Drawing, u.CB_Symbol, u.CB_QuickData})
         b->setEnabled(!many);
@@ -162,7 +183,8 @@ void TExportFormMulit::prepare(const RunSetup &setup)
 bool TExportFormMulit::eventFilter(QObject *watched, QEvent *event)
 {
     if (isClick(event)) {
-        QCheckBox *box = watched == m_ui->LabelStar ? m_ui->CB_Star : m_ui->CB_ColourCodes;
+        Ui::ExportFormMulit &u = ui();
+        QCheckBox *box = watched == u.LabelStar ? u.CB_Star : u.CB_ColourCodes;
         if (box->isEnabled())
             box->toggle();
         return true;

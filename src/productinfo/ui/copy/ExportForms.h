@@ -57,7 +57,9 @@ public:
         return options().forRun(m_setup.selectedRows, m_setup.singleProduct);
     }
 
-    Ui::ExportFormMulit &ui() { return *m_ui; }
+    // The dialog's controls, made at the first call.
+    Ui::ExportFormMulit &ui() const;
+    void setVisible(bool visible) override;
 
 public Q_SLOTS:
     // The close box and Esc: the platform's cancel result.
@@ -68,6 +70,7 @@ protected:
 
 private:
     std::vector<std::pair<QCheckBox *, bool CopyOptions::*>> boxes() const;
+    void makeControls();
 
     std::unique_ptr<Ui::ExportFormMulit> m_ui;
     CopyOptions m_stored;
