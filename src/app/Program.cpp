@@ -17,10 +17,6 @@
 #include <QApplication>
 #include <QProxyStyle>
 
-#include <fontconfig/fontconfig.h>
-#include <system_error>
-#include <thread>
-
 namespace {
 // Hints appear at once.
 class HintStyle : public QProxyStyle {
@@ -43,36 +39,12 @@ void preferX11(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
-// The font configuration and its caches are read while the toolkit connects to the display,
-// which does not need them, instead of when the splash draws its first text, which waits for
-// them. Done before that text; the library is safe to call from any thread.
-class FontConfigurationReader {
-public:
-    FontConfigurationReader()
-    {
-        try {
-            m_thread = std::thread([] { FcInit(); });
-        } catch (const std::system_error &) { // no thread: the toolkit reads it when needed
-        }
-    }
-    ~FontConfigurationReader() { done(); }
-    void done()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-};
 } // namespace
 
 int runProgram(int argc, char **argv)
 {
     preferX11(argc, argv);
-    FontConfigurationReader fonts;
     QApplication app(argc, argv);
-    fonts.done();
     QCoreApplication::setOrganizationName(QStringLiteral("Kavro"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta Pro"));
     QApplication::setQuitOnLastWindowClosed(false);
