@@ -15,6 +15,7 @@
 #include "partslist/PartsListState.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ui/copy/CopyController.h"
+#include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "shell/InterfaceLanguage.h"
@@ -330,6 +331,38 @@ TEST_F(MainWindowRoad, LanguageChosenInTheBoxNamesTheFreeFunctionKeys)
     const QString after = form->context().Language->texts().line(200);
     ASSERT_NE(after, before);
     EXPECT_EQ(keys->keyMenu(freeKey)->title(), after + u" F" + QString::number(freeKey));
+}
+
+// The clipboard menu's entries take the language chosen in the box, before and after the copy
+// options dialog was first used: its boxes bear the same names ("CB_PartNo", "CB_Type",
+// "CB_Symbol") but are the dialog's own, captioned by each copy.
+TEST_F(MainWindowRoad, ClipboardMenuEntriesTakeTheChosenLanguageBesideTheCopyOptions)
+{
+    QComboBox *box = form->LanguageCB;
+    ASSERT_TRUE(box);
+    const auto choose = [box](int index) {
+        ASSERT_TRUE(RealInput::click(box));
+        ASSERT_TRUE(RealInput::openPopup());
+        ASSERT_TRUE(RealInput::clickItem(box->view(), box->model()->index(index, 0)));
+        ASSERT_EQ(box->currentIndex(), index);
+    };
+    const auto entry = [this](const char *name) -> QAction * {
+        const auto found = form->findChildren<QAction *>(QString::fromLatin1(name));
+        return found.size() == 1 ? found.front() : nullptr;
+    };
+    const std::pair<const char *, int> entries[] = {
+        {"CB_PartNo", 14}, {"CB_Type", 44}, {"CB_Symbol", 23}};
+    const int first = box->currentIndex() == 4 ? 10 : 4;
+    for (const int language : {first, 13}) {
+        SCOPED_TRACE(language);
+        choose(language);
+        for (const auto &[name, line] : entries) {
+            ASSERT_TRUE(entry(name)) << name;
+            EXPECT_EQ(entry(name)->text(), languageText(line)) << name;
+        }
+        // The first copy with the dialog makes its boxes (the scene for the next language).
+        windows().ExportFormMulit->ui();
+    }
 }
 
 // The language box in the bottom bar is a narrow box; only its opened list is as wide as the
