@@ -15,6 +15,7 @@
 #include "support/CopyDialogAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "ui_ExportForm.h"
 #include "ui_ExportFormMulit.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -208,6 +210,55 @@ TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)
     EXPECT_TRUE(f.readAll().contains(copyAll->lastCopy().html.toUtf8()));
     EXPECT_TRUE(clip().html().contains(copyAll->lastCopy().html));
     EXPECT_TRUE(clip().text().split(u'\n')[1].startsWith(u"1\t"));
+}
+
+// The copy options dialog as the user meets it: shown, a box clicked where it is drawn, Copy
+// pressed. The choice makes this copy, and the dialog shows it at the next opening and after the
+// program was closed and started again.
+TEST_F(CopyAllWindow, CopyOptionsClickedInTheDialogComeBackAfterARestart)
+{
+    const std::vector<int> rows = productRows(3);
+    ASSERT_EQ(rows.size(), 3u);
+    // The real dialog, opened as the program opens it; `steps` are the user's.
+    const auto byHand = [](std::function<void(Ui::ExportFormMulit &)> steps) {
+        return [steps](TExportFormMulit &d) {
+            QTimer::singleShot(0, &d, [&d, steps] { steps(d.ui()); });
+            return d.exec();
+        };
+    };
+    const auto copyByButton = [this] {
+        ASSERT_TRUE(RealInput::click(form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))));
+    };
+    const auto lineNumbered = [] { return clip().text().split(u'\n').value(1).startsWith(u"1\t"); };
+
+    select(rows);
+    answerCopyDialog(form->prompts(), byHand([](Ui::ExportFormMulit &u) {
+                         EXPECT_FALSE(u.CBWithLineNumbers->isChecked());
+                         EXPECT_TRUE(RealInput::click(u.CBWithLineNumbers));
+                         EXPECT_TRUE(RealInput::click(u.ButtonOK));
+                     }));
+    copyByButton();
+    EXPECT_TRUE(lineNumbered()) << qPrintable(clip().text());
+
+    answerCopyDialog(form->prompts(), byHand([](Ui::ExportFormMulit &u) {
+                         EXPECT_TRUE(u.CBWithLineNumbers->isChecked());
+                         RealInput::key(Qt::Key_Escape);
+                     }));
+    copyByButton();
+
+    form->close();
+    form = std::make_unique<TMainForm>();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QGuiApplication::clipboard()->clear();
+    select(rows);
+    answerCopyDialog(form->prompts(), byHand([](Ui::ExportFormMulit &u) {
+                         EXPECT_TRUE(u.CBWithLineNumbers->isChecked());
+                         EXPECT_TRUE(RealInput::click(u.ButtonOK));
+                     }));
+    copyByButton();
+    EXPECT_TRUE(lineNumbered()) << qPrintable(clip().text());
 }
 
 // A table too long for a mail address: the mail holds whole rows only, the user is told that it

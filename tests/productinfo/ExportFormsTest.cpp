@@ -135,25 +135,42 @@ TEST(ExportFormMulit, ForcedOptionsStayForTheRun)
 }
 
 // The copy options and drill-template dialogs make their controls and pictures when first opened,
-// not with the main window; opened at once, they show them all, with the stored choices.
+// not with the main window; opened for a first run, they show them all, with the stored choices
+// and the run's captions and forced boxes.
 TEST(ExportFormMulit, OpenedFirstItShowsItsControlsAndTheStoredChoices)
 {
     TExportFormMulit copyOptions;
     CopyOptions stored;
     stored.CB_QuickData = true;
     stored.CB_Doku = false;
+    stored.CB_Type = false;
     copyOptions.setOptions(stored);
+    TExportFormMulit::RunSetup single;
+    single.selectedRows = 1;
+    single.singleProduct = true;
+    single.copyCaption = QStringLiteral("Kopieren");
+    single.typeCaption = QStringLiteral("Typ");
+    copyOptions.prepare(single);
     EXPECT_EQ(closeWith(copyOptions,
                         [&] {
                             Ui::ExportFormMulit &u = copyOptions.ui();
+                            EXPECT_EQ(copyOptions.windowTitle(), u"Kopieren");
                             EXPECT_TRUE(u.ButtonOK->isVisible());
+                            EXPECT_EQ(u.ButtonOK->text(), u"Kopieren");
                             EXPECT_TRUE(u.CB_QuickData->isVisible());
                             EXPECT_TRUE(u.CB_QuickData->isChecked());
                             EXPECT_FALSE(u.CB_Doku->isChecked());
+                            // The single product's type is forced: checked, greyed.
+                            EXPECT_EQ(u.CB_Type->text(), u"Typ");
+                            EXPECT_TRUE(u.CB_Type->isChecked());
+                            EXPECT_FALSE(u.CB_Type->isEnabled());
+                            EXPECT_FALSE(u.CB_Star->isVisible());
                             EXPECT_GE(copyOptions.width(), 420);
+                            EXPECT_GE(copyOptions.height(), 420);
                             QTest::keyClick(&copyOptions, Qt::Key_Escape);
                         }),
               mrCancel);
+    EXPECT_FALSE(copyOptions.options().CB_Type); // the forced box is not the stored choice
 
     TDrillTempForm drillTemplate;
     EXPECT_EQ(closeWith(drillTemplate,
@@ -164,6 +181,8 @@ TEST(ExportFormMulit, OpenedFirstItShowsItsControlsAndTheStoredChoices)
                             }
                             QTest::mouseClick(drillTemplate.Image1, Qt::LeftButton);
                             EXPECT_TRUE(drillTemplate.CBDrillTemplate->isChecked());
+                            QTest::mouseClick(drillTemplate.Image2, Qt::LeftButton);
+                            EXPECT_TRUE(drillTemplate.CBFullCAD->isChecked());
                             drillTemplate.reject();
                         }),
               int(QDialog::Rejected));
