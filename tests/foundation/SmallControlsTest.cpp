@@ -14,11 +14,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
@@ -27,6 +30,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <functional>
@@ -377,6 +381,25 @@ TEST(NamedControlsTest, IndexFindsWhatTheSearchFinds)
     }
     EXPECT_EQ(index.find(QStringLiteral("X"))->parent(), &root);
     EXPECT_EQ(index.find(QStringLiteral("Y"))->parent(), q1);
+
+    // A dialog the window owns is a window of its own: a control of the same name in it does not
+    // stand in for the window's own, however deep that one lies, and its controls are found
+    // through the dialog.
+    QWidget window;
+    auto *dialog = new QDialog(&window);
+    auto *boxInDialog = new QCheckBox(dialog);
+    boxInDialog->setObjectName(QStringLiteral("CB_PartNo"));
+    auto *menu = new QMenu(new QToolButton(new QWidget(&window)));
+    QAction *entry = menu->addAction(QStringLiteral("Part no."));
+    entry->setObjectName(QStringLiteral("CB_PartNo"));
+    auto *onlyInDialog = new QLabel(dialog);
+    onlyInDialog->setObjectName(QStringLiteral("LabelStar"));
+    const NamedControls::NameIndex windowIndex(&window);
+    EXPECT_EQ(NamedControls::find(&window, QStringLiteral("CB_PartNo")), entry);
+    EXPECT_EQ(windowIndex.find(QStringLiteral("CB_PartNo")), entry);
+    EXPECT_EQ(NamedControls::find(&window, QStringLiteral("LabelStar")), nullptr);
+    EXPECT_EQ(windowIndex.find(QStringLiteral("LabelStar")), nullptr);
+    EXPECT_EQ(NamedControls::find(dialog, QStringLiteral("LabelStar")), onlyInDialog);
 }
 
 // Bringing a row into view moves the rows as a tree view does and leaves the columns where the

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QHash>
 #include <QLabel>
 #include <QSet>
@@ -99,9 +100,32 @@ bool isShown(QObject *root, const QString &name)
     return false;
 }
 
+namespace {
+// A dialog a window owns is a window of its own, whose controls are named through it: a control of
+// the same name in the copy options dialog must not stand in for the main window's.
+bool ownWindow(const QObject *o)
+{
+    return qobject_cast<const QDialog *>(o) != nullptr;
+}
+
+// findChild()'s order: a parent's own children first, then each child's descendants in turn.
+QObject *firstNamed(const QObject *parent, const QString &name)
+{
+    const QObjectList &children = parent->children();
+    for (QObject *child : children)
+        if (child->objectName() == name)
+            return child;
+    for (QObject *child : children)
+        if (!ownWindow(child))
+            if (QObject *found = firstNamed(child, name))
+                return found;
+    return nullptr;
+}
+} // namespace
+
 QObject *find(const QObject *root, const QString &name)
 {
-    return root ? root->findChild<QObject *>(name) : nullptr;
+    return root ? firstNamed(root, name) : nullptr;
 }
 
 NameIndex::NameIndex(const QObject *root)
@@ -112,14 +136,14 @@ NameIndex::NameIndex(const QObject *root)
 
 void NameIndex::add(const QObject *parent)
 {
-    // find()'s order: a parent's own children first, then each child's descendants in turn; the
-    // first of a name stays.
+    // find()'s order and its dialogs left out; the first of a name stays.
     const QObjectList &children = parent->children();
     for (QObject *child : children)
         if (const QString name = child->objectName(); !name.isEmpty() && !m_byName.contains(name))
             m_byName.insert(name, child);
     for (QObject *child : children)
-        add(child);
+        if (!ownWindow(child))
+            add(child);
 }
 
 void noteMissing(const QString &windowName, const QString &name)

@@ -37,7 +37,8 @@ QString caption(QObject *root, const QString &name, bool hint);
 // Whether the widget (else the menu entry) of that name below root is shown as its rules say;
 // a miss is noted and counts as hidden.
 bool isShown(QObject *root, const QString &name);
-// The first control of that name below root (nearest first), for captions addressed by name.
+// The first control of that name below root (nearest first), for captions addressed by name; the
+// controls of a dialog below root are not root's own and are left out.
 QObject *find(const QObject *root, const QString &name);
 
 // The names below one root, taken once for many look-ups in a window that does not change
