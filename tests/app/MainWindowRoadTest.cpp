@@ -23,12 +23,14 @@
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "support/ClipboardFake.h"
+#include "support/CopyDialogAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/RealInput.h"
 #include "support/WebStandIn.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -360,8 +362,10 @@ TEST_F(MainWindowRoad, ClipboardMenuEntriesTakeTheChosenLanguageBesideTheCopyOpt
             ASSERT_TRUE(entry(name)) << name;
             EXPECT_EQ(entry(name)->text(), languageText(line)) << name;
         }
-        // The first copy with the dialog makes its boxes (the scene for the next language).
-        windows().ExportFormMulit->ui();
+        // A copy through the dialog makes its boxes before the next language is chosen.
+        answerCopyDialog(form->prompts(), [](TExportFormMulit &) { return int(mrCancel); });
+        ASSERT_TRUE(RealInput::click(button("BtnCopyAll")));
+        ASSERT_TRUE(windows().ExportFormMulit->findChild<QCheckBox *>(QStringLiteral("CB_PartNo")));
     }
 }
 
