@@ -3,12 +3,16 @@
 #include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "app/ShellController.h"
 #include "catalogue/ui/search/SearchInputController.h"
+#include "productinfo/ui/copy/ExportForms.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
+#include "shell/ui/FunctionKeyController.h"
 #include "shell/ui/ShellWindows.h"
 #include "support/LanguageTestTable.h"
 #include "support/LanguageTestWindows.h"
+#include "support/MainWindowStart.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -234,6 +238,41 @@ TEST_F(LanguageMainWindow, SwitchWritesStateAndTexts)
     form.language()->LanguageCB_Change();
     EXPECT_EQ(form.layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(form.context().CountryWithShop);
+    form.close();
+}
+
+// The function-key entries take the captions of the controls they name, in the start's language:
+// the clipboard menu's entries, also when the copy options dialog's boxes of the same names exist
+// before the menus are made (a dealer's start makes them), and the settings dialog's controls.
+TEST_F(LanguageMainWindow, FunctionKeyEntriesTakeTheCaptionsOfTheControlsTheyName)
+{
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), true);
+        store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), 4);
+    }
+    TMainForm form;
+    ASSERT_TRUE(form.startupError().isEmpty()) << form.startupError().toStdString();
+    ASSERT_EQ(form.context().Language->state().LangPortal, u"de_de");
+    windows().ExportFormMulit->ui();
+    activateMainWindow(form);
+    FunctionKeyController *keys = form.shell()->functionKeys();
+    const Texts &texts = form.context().Language->texts();
+    const std::pair<int, int> copies[] = {{81, 14}, {85, 44}, {88, 23}}; // entry, language line
+    for (const auto &[code, line] : copies) {
+        QAction *entry = keys->entry(1, code);
+        ASSERT_TRUE(entry) << code;
+        EXPECT_EQ(entry->text(), texts.line(line)) << code;
+    }
+    // The language group is named after the settings dialog's label.
+    const QString language =
+        windows().Settings->findChild<QLabel *>(QStringLiteral("LabelSAPLanguage"))->text();
+    ASSERT_FALSE(language.isEmpty());
+    QStringList groups;
+    for (QAction *group : keys->keyMenu(1)->actions())
+        groups << group->text();
+    EXPECT_TRUE(groups.contains(language + QStringLiteral("..")))
+        << groups.join(u'|').toStdString();
     form.close();
 }
 

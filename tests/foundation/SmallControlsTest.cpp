@@ -357,8 +357,8 @@ TEST(NamedControlsTest, RulesGivenTogetherActAsRulesGivenOneByOne)
 }
 
 // The index of a window's names answers each name with the control the search finds: the root's
-// own children first, then each child's descendants in turn.
-TEST(NamedControlsTest, IndexFindsWhatTheSearchFinds)
+// own children first, then each child's descendants in turn, the dialogs the window owns left out.
+TEST(NamedControlsTest, IndexFindsWhatTheSearchFindsOutsideTheWindowsDialogs)
 {
     QObject root;
     const auto make = [](QObject *parent, const char *name) {
@@ -389,14 +389,21 @@ TEST(NamedControlsTest, IndexFindsWhatTheSearchFinds)
     auto *dialog = new QDialog(&window);
     auto *boxInDialog = new QCheckBox(dialog);
     boxInDialog->setObjectName(QStringLiteral("CB_PartNo"));
+    // A dialog owned further down, by one of the window's widgets, is left out as well.
+    auto *deepDialog = new QDialog(new QWidget(new QWidget(&window)));
+    (new QCheckBox(deepDialog))->setObjectName(QStringLiteral("CB_Type"));
     auto *menu = new QMenu(new QToolButton(new QWidget(&window)));
     QAction *entry = menu->addAction(QStringLiteral("Part no."));
     entry->setObjectName(QStringLiteral("CB_PartNo"));
     auto *onlyInDialog = new QLabel(dialog);
     onlyInDialog->setObjectName(QStringLiteral("LabelStar"));
+    QAction *typeEntry = menu->addAction(QStringLiteral("Type"));
+    typeEntry->setObjectName(QStringLiteral("CB_Type"));
     const NamedControls::NameIndex windowIndex(&window);
     EXPECT_EQ(NamedControls::find(&window, QStringLiteral("CB_PartNo")), entry);
     EXPECT_EQ(windowIndex.find(QStringLiteral("CB_PartNo")), entry);
+    EXPECT_EQ(NamedControls::find(&window, QStringLiteral("CB_Type")), typeEntry);
+    EXPECT_EQ(windowIndex.find(QStringLiteral("CB_Type")), typeEntry);
     EXPECT_EQ(NamedControls::find(&window, QStringLiteral("LabelStar")), nullptr);
     EXPECT_EQ(windowIndex.find(QStringLiteral("LabelStar")), nullptr);
     EXPECT_EQ(NamedControls::find(dialog, QStringLiteral("LabelStar")), onlyInDialog);
