@@ -1,10 +1,11 @@
 #include "InterfaceTexts.h"
 
+#include "foundation/ui/NamedControls.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QDialog>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -639,20 +640,14 @@ QObject *InterfaceTextWriter::find(const TextTarget &t) const
     auto objects = m_objects.find(t.window);
     if (objects == m_objects.end()) {
         // The language texts name their controls. One walk per window and apply instead of one
-        // per rule. A dialog the window owns is a window of its own: its controls are named
-        // through it, and one of the same name (the copy options' "CB_PartNo") must not take the
-        // window's own control's text.
+        // per rule. A control of a dialog the window owns (the copy options' "CB_PartNo") must not
+        // take the text of the window's own control of that name.
         QHash<QString, QObject *> byName;
-        const auto walk = [&byName](const auto &self, const QObject *parent) -> void {
-            for (QObject *o : parent->children()) {
-                const QString n = o->objectName();
-                if (!n.isEmpty() && !byName.contains(n))
-                    byName.insert(n, o);
-                if (!qobject_cast<const QDialog *>(o))
-                    self(self, o);
-            }
-        };
-        walk(walk, window);
+        NamedControls::forEachOwnControl(window, [&byName](QObject *o) {
+            const QString n = o->objectName();
+            if (!n.isEmpty() && !byName.contains(n))
+                byName.insert(n, o);
+        });
         objects = m_objects.insert(t.window, byName);
     }
     return objects->value(t.object, nullptr);

@@ -128,6 +128,17 @@ QObject *find(const QObject *root, const QString &name)
     return root ? firstNamed(root, name) : nullptr;
 }
 
+void forEachOwnControl(const QObject *root, const std::function<void(QObject *)> &visit)
+{
+    if (!root)
+        return;
+    for (QObject *child : root->children()) {
+        visit(child);
+        if (!ownWindow(child))
+            forEachOwnControl(child, visit);
+    }
+}
+
 NameIndex::NameIndex(const QObject *root)
 {
     if (root)

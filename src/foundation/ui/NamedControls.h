@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,11 @@ bool isShown(QObject *root, const QString &name);
 // The first control of that name below root (nearest first), for captions addressed by name; the
 // controls of a dialog below root are not root's own and are left out.
 QObject *find(const QObject *root, const QString &name);
+
+// Every object below root in findChildren's order (each child, then its descendants), the
+// dialogs root owns included but not what they hold: a dialog is a window of its own, whose
+// controls are named through it.
+void forEachOwnControl(const QObject *root, const std::function<void(QObject *)> &visit);
 
 // The names below one root, taken once for many look-ups in a window that does not change
 // meanwhile; each answers as find() would.
