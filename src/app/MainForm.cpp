@@ -829,15 +829,18 @@ bool TMainForm::event(QEvent *e)
         // The windows and lists the user has not opened yet, and a first start's installation
         // id, come once the keys typed at start are shown.
         else
-            QTimer::singleShot(kDueWindowsDelayMs, this, [this] {
-                saveInstallationId();
-                makeDueWindows();
-                ProgramWindows &w = windows();
-                if (w.PartListForm && std::exchange(w.PartsListViewsDue, false))
-                    w.PartListForm->makeListViews();
-            });
+            QTimer::singleShot(kDueWindowsDelayMs, this, [this] { finishStart(); });
     }
     return QMainWindow::event(e);
+}
+
+void TMainForm::finishStart()
+{
+    saveInstallationId();
+    makeDueWindows();
+    ProgramWindows &w = windows();
+    if (w.PartListForm && std::exchange(w.PartsListViewsDue, false))
+        w.PartListForm->makeListViews();
 }
 
 void TMainForm::saveInstallationId()

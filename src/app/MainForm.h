@@ -97,6 +97,10 @@ public:
     bool firstActivationDone() const { return m_firstActivationDone; }
     // A window made after the start settled gets what the first activation gave the others.
     void dueWindowsMade();
+    // What follows the first activation once the keys typed at start are shown: a first start's
+    // installation id, the windows not opened yet, the parts lists' hidden views. Runs once;
+    // later calls find nothing to do.
+    void finishStart();
     // The catalogue made while the window is created; null once the first activation took it.
     StartupPreparation *startupPreparation() const { return m_preparation.get(); }
 

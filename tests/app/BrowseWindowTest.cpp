@@ -186,8 +186,9 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
         TMainForm form;
         start(form);
         auto *h = form.history;
-        // Shorter than the program's pause, longer than typing a code takes.
-        h->TimerHistory->setInterval(300);
+        // No pause ends while a code is typed, however slow the machine; the pause after the
+        // last key is shortened.
+        h->TimerHistory->setInterval(60000);
         const auto &list = *form.catalogueView->productList();
         for (int r : {10, 20, 30}) {
             const QString type = list.row(r).TYPE_;
@@ -195,7 +196,9 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
             const int before = h->history().count();
             ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), type));
             ASSERT_EQ(form.catalogueView->currentRow(), r) << qPrintable(type);
+            h->TimerHistory->setInterval(1);
             ASSERT_TRUE(waitUntil([&] { return h->history().count() > before; }));
+            h->TimerHistory->setInterval(60000);
         }
         const QList<QAction *> actions = h->PopupMenuHistory->actions();
         ASSERT_GE(actions.size(), 3);

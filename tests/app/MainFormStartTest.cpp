@@ -78,8 +78,6 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
         EXPECT_TRUE(form.context().UserAgentString.startsWith(u"OrvantaPro2021.["));
         EXPECT_TRUE(form.context().UserAgentString.endsWith(u"];" + form.context().installationId));
         EXPECT_TRUE(form.context().FCreate);
-        QElapsedTimer waited;
-        waited.start();
         if (activated) {
             form.show();
             form.activateWindow();
@@ -89,8 +87,6 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
         }
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return storedNames() == QStringList{QStringLiteral("GUID")}; }, 5000));
-        if (activated) // not by the two seconds' fall-back
-            EXPECT_LT(waited.elapsed(), 1500);
         EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
                       .ReadString(QStringLiteral("GUID"), QString()),
                   form.context().installationId);

@@ -24,6 +24,9 @@ void activateMainWindowAsStarted(TMainForm &form)
     // Offscreen windows are not always activated by show().
     if (!form.firstActivationDone())
         form.FirstActivation();
+    // What the start leaves for a moment later (the texts of the windows made then) is done now,
+    // so that no test step meets it half way.
+    form.finishStart();
 }
 
 bool chooseAllProducts(TMainForm &form)
