@@ -1565,27 +1565,46 @@ TEST_F(ComposedPartsList, CtrlAEditsTheCellOfTheMenuWhileARowIsSelected)
     EXPECT_FALSE(list.IsEditorVisible());
 }
 
-// Ctrl+E runs the list's spreadsheet export where the list has the focus, by the menu entry's
-// key or, with Shift held too, the list's own; in the main window's product list it is no key of
-// the list's, also with the list docked inside the main window.
-TEST_F(ComposedPartsList, CtrlEExportsTheListOnlyFromTheList)
+// Ctrl+E runs the list's spreadsheet export and Ctrl+B its basket where the list has the focus,
+// by the menu entries' keys or, with Shift held too, the list's own; in the main window's product
+// list they are no keys of the list's, also with the list docked inside the main window.
+TEST_F(ComposedPartsList, ListKeysExportTheListOnlyFromTheList)
 {
     addProducts(2);
     main->resize(1300, 900);
     QApplication::processEvents();
     ASSERT_EQ(form->window(), main); // docked inside
+    ASSERT_TRUE(form->findChild<QAction *>(QStringLiteral("ImageBasket"))->isVisible());
     auto *productList = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
     ASSERT_NE(productList, nullptr);
-    TExportForm &options = *LaterWindows().optionsDialog();
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    const auto restore = qScopeGuard(
+        [] { Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>()); });
+    // What the key did: asked the export options, opened the basket page (the online shop's,
+    // which asks nothing), or nothing.
+    const auto what = [&](const QDialog *d, std::size_t openedBefore) -> std::string {
+        if (d)
+            return d == LaterWindows().optionsDialog() ? "export options" : "another dialog";
+        if (recorder->opened.size() == openedBefore + 1 &&
+            recorder->opened.back().path().endsWith(u"/Export.html"))
+            return "basket";
+        return recorder->opened.size() == openedBefore ? "nothing" : "another page";
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = ctrl | Qt::ShiftModifier;
     const struct {
         const char *where;
         bool inList;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        bool exports;
+        std::string asks;
     } cases[] = {
-        {"list, Ctrl+E", true, Qt::ControlModifier, true},
-        {"list, Ctrl+Shift+E", true, Qt::ControlModifier | Qt::ShiftModifier, true},
-        {"product list, Ctrl+E", false, Qt::ControlModifier, false},
+        {"list, Ctrl+E", true, Qt::Key_E, ctrl, "export options"},
+        {"list, Ctrl+Shift+E", true, Qt::Key_E, ctrlShift, "export options"},
+        {"list, Ctrl+B", true, Qt::Key_B, ctrl, "basket"},
+        {"list, Ctrl+Shift+B", true, Qt::Key_B, ctrlShift, "basket"},
+        {"product list, Ctrl+E", false, Qt::Key_E, ctrl, "nothing"},
+        {"product list, Ctrl+B", false, Qt::Key_B, ctrl, "nothing"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
@@ -1601,8 +1620,9 @@ TEST_F(ComposedPartsList, CtrlEExportsTheListOnlyFromTheList)
         else
             ASSERT_TRUE(RealInput::clickItem(
                 productList, productList->model()->index(3, 1, productList->rootIndex())));
-        RealInput::key(Qt::Key_E, c.modifiers);
-        EXPECT_EQ(asked, c.exports ? static_cast<QDialog *>(&options) : nullptr);
+        const std::size_t opened = recorder->opened.size();
+        RealInput::key(c.key, c.modifiers);
+        EXPECT_EQ(what(asked, opened), c.asks);
     }
     scriptedPrompts(main->prompts()).dialogs.clear();
 }
