@@ -48,40 +48,44 @@ bool fits32(qint64 v)
 
 std::vector<int> sortOrder(const std::vector<PartsListRow> &rows, int column, bool descending)
 {
-    // Decorated keys: one strict weak order for every pair, unlike a comparison that mixes
-    // numbers and texts pair by pair.
+    // Two numbers compare as numbers, any other pair as texts without regard to ASCII case. Such
+    // a comparison can go round in a circle (9 < 10, "10" < "5A", "5A" < "9"), which no sort may
+    // be given. So numbers are sorted among themselves, texts among themselves, and the two runs
+    // merged by the text comparison of their heads: every pair of one kind, and every pair of the
+    // two kinds that the circle does not touch, ends in the order its comparison gives.
     struct Key {
-        bool text;
+        int row;
         qint64 number;
-        QString folded;
+        QString folded; // a number's decimal text for the merge
     };
-    std::vector<Key> keys;
-    keys.reserve(rows.size());
-    for (const PartsListRow &row : rows) {
-        const QString &cell = cellOf(row, column);
-        if (const auto n = toInt32(cell)) {
-            keys.push_back({false, *n, {}});
-        } else {
-            QString folded = cell;
-            for (QChar &c : folded)
-                c = TextUtils::asciiUpper(c);
-            keys.push_back({true, 0, std::move(folded)});
-        }
+    std::vector<Key> numbers, texts;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const QString &cell = cellOf(rows[r], column);
+        const auto n = toInt32(cell);
+        QString folded = n ? QString::number(*n) : cell;
+        for (QChar &c : folded)
+            c = TextUtils::asciiUpper(c);
+        (n ? numbers : texts).push_back({int(r), n.value_or(0), std::move(folded)});
     }
-    auto less = [&keys](int a, int b) {
-        const Key &x = keys[std::size_t(a)];
-        const Key &y = keys[std::size_t(b)];
-        if (x.text != y.text)
-            return !x.text;
-        if (!x.text)
-            return x.number < y.number;
-        return QStringView(x.folded).compare(QStringView(y.folded)) < 0;
+    const int sign = descending ? -1 : 1;
+    std::stable_sort(numbers.begin(), numbers.end(), [sign](const Key &a, const Key &b) {
+        return sign * (a.number < b.number ? -1 : a.number > b.number) < 0;
+    });
+    const auto textOrder = [sign](const Key &a, const Key &b) {
+        return sign * QStringView(a.folded).compare(QStringView(b.folded));
     };
-    std::vector<int> order = identity(rows.size());
-    if (descending)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
-    else
-        std::stable_sort(order.begin(), order.end(), less);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [&](const Key &a, const Key &b) { return textOrder(a, b) < 0; });
+    std::vector<int> order;
+    order.reserve(rows.size());
+    auto n = numbers.begin(), t = texts.begin();
+    while (n != numbers.end() || t != texts.end()) {
+        // A tie keeps the rows' own order.
+        const bool textFirst = n == numbers.end() ||
+                               (t != texts.end() && (textOrder(*t, *n) < 0 ||
+                                                     (textOrder(*t, *n) == 0 && t->row < n->row)));
+        order.push_back(textFirst ? (t++)->row : (n++)->row);
+    }
     return order;
 }
 

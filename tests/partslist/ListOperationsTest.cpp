@@ -43,23 +43,29 @@ QStringList apply(const std::vector<PartsListRow> &rows, const std::vector<int> 
     return out;
 }
 
-TEST(ListSort, NumbersFirstThenTextWithoutCaseBothWays)
+// Numbers compare as numbers, any other pair as texts without regard to case: a text that sorts
+// before a number's digits goes before it, one that sorts after them after it.
+TEST(ListSort, PairsCompareAsNumbersOrAsTextsBothWays)
 {
-    const auto rows =
-        column(Quantity, {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("100")});
-    EXPECT_EQ(apply(rows, ListOperations::sortOrder(rows, Quantity, false), Quantity),
-              QStringList({"9", "10", "100"}));
-    EXPECT_EQ(apply(rows, ListOperations::sortOrder(rows, Quantity, true), Quantity),
-              QStringList({"100", "10", "9"}));
-
-    // The mixed set that made the old comparison circular ("9" < "10" < "1a" < "9").
-    const auto mixed =
-        column(PartNo, {"1a", "10", "abc", "9", "ABD", "-2147483648", "2147483647", "Abc"});
-    EXPECT_EQ(apply(mixed, ListOperations::sortOrder(mixed, PartNo, false), PartNo),
-              QStringList({"-2147483648", "9", "10", "2147483647", "1a", "abc", "Abc", "ABD"}));
-    // Descending is the exact reverse, with equal keys still in their original order.
-    EXPECT_EQ(apply(mixed, ListOperations::sortOrder(mixed, PartNo, true), PartNo),
-              QStringList({"ABD", "abc", "Abc", "1a", "2147483647", "10", "9", "-2147483648"}));
+    const struct {
+        QStringList cells, ascending, descending;
+    } cases[] = {
+        {{"10", "9", "100"}, {"9", "10", "100"}, {"100", "10", "9"}},
+        {{"10", "ABC", "9"}, {"9", "10", "ABC"}, {"ABC", "10", "9"}},
+        {{"10", "#A", "9"}, {"#A", "9", "10"}, {"10", "9", "#A"}},
+        // A set whose comparison goes round in a circle ("9" < "10" < "1a" < "9") still sorts
+        // every number and every text among its kind, with equal texts in their own order.
+        {{"1a", "10", "abc", "9", "ABD", "-2147483648", "2147483647", "Abc"},
+         {"-2147483648", "1a", "9", "10", "2147483647", "abc", "Abc", "ABD"},
+         {"ABD", "abc", "Abc", "2147483647", "1a", "10", "9", "-2147483648"}},
+    };
+    for (const auto &c : cases) {
+        const auto rows = column(PartNo, c.cells);
+        EXPECT_EQ(apply(rows, ListOperations::sortOrder(rows, PartNo, false), PartNo), c.ascending)
+            << qPrintable(c.cells.join(u' '));
+        EXPECT_EQ(apply(rows, ListOperations::sortOrder(rows, PartNo, true), PartNo), c.descending)
+            << qPrintable(c.cells.join(u' '));
+    }
 }
 
 TEST(ListSort, LineNumbersRestoreTheAddedOrderAndClicksFlipTheDirection)

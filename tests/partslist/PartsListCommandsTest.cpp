@@ -88,6 +88,7 @@ struct Fixture : PartsListHost {
     bool monitorQuiet = false;
     void quietClipboardMonitor(bool quiet) override { monitorQuiet = quiet; }
     void makeRoomForEditor(QWidget &) override {}
+    void centreOnMainWindow(QWidget &) override {}
     // The configurator: offered or not; a run waits until the test ends it.
     bool offered = false;
     std::function<void(std::optional<Configuration>)> pendingRun;
@@ -195,7 +196,8 @@ TEST(PartsListCommands, DeleteKeysActOnAnOpenEditorOnly)
     EXPECT_EQ(e->text(), "");
     EXPECT_EQ(f.order(), "ace");
 
-    // Ctrl+A on the list selects every row and opens no editor.
+    // Ctrl+A on a list without a selected row selects every row and opens no editor.
+    f.view().clearSelection();
     f.view().setFocus();
     QTest::keyClick(&f.view(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(f.form.selectedRows(1).size(), 3);

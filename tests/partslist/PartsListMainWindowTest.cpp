@@ -47,6 +47,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -391,6 +393,37 @@ TEST_F(PartsListMainWindow, SavedListsKeepTheirColumnWidthsAsStored)
     EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'\n'));
 }
 
+// A list that cannot be saved says where and why, in the system's words; the list stays.
+TEST_F(PartsListMainWindow, FailedSaveNamesTheFileAndTheSystemsReason)
+{
+    TPartListForm &form = *windows().PartListForm;
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    store->addRows(store->activeTab() + 1, {PartsListRow{}});
+    const QString plainFile = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QString path;
+        int reason;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing/List.OV+")), ENOENT},
+        {plainFile + QStringLiteral("/List.OV+"), ENOTDIR},
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        prompts.files.push_back(c.path);
+        ASSERT_TRUE(RealInput::click(form.ButtonSavePL));
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{QStringLiteral("Cannot create file \"%1\". %2")
+                                  .arg(c.path, QString::fromLocal8Bit(std::strerror(c.reason)))});
+        EXPECT_EQ(model().rowCount(), 1);
+    }
+}
+
 // With the local platform installed, which offers taking in its lists.
 class PartsListWithPlatform : public PartsListMainWindow {
 protected:
@@ -447,9 +480,13 @@ TEST_F(PartsListWithPlatform, LookUpsSeeAccessoryRowsOfAnExpandedRowInTreeOrder)
     QAction *import =
         windows().PartListForm->findChild<QAction *>(QStringLiteral("Import_From_xQarto"));
     ASSERT_NE(import, nullptr);
-    auto *toolBar = windows().PartListForm->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
-    ASSERT_NE(toolBar, nullptr);
-    ASSERT_TRUE(RealInput::click(toolBar->widgetForAction(import)));
+    // Its button sits in the bottom bar, beside the list's own file buttons.
+    QToolButton *button = nullptr;
+    for (auto *b : windows().PartListForm->PanelBottom->findChildren<QToolButton *>())
+        if (b->defaultAction() == import)
+            button = b;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(RealInput::click(button));
 
     ASSERT_EQ(model().rowCount(), 1);
     EXPECT_EQ(column(PartNo), QStringList{partNo});

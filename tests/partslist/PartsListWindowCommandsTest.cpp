@@ -58,6 +58,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -67,9 +68,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -79,7 +82,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -288,7 +293,9 @@ TEST_F(ComposedPartsList, CellEditorOpensByMiddleClickCtrlAndTheMenu)
     list.editor()->setText(QStringLiteral("0"));
     QTest::keyClick(list.editor(), Qt::Key_Return);
     EXPECT_EQ(rows[0][Quantity], u"1");
-    // Ctrl held for the list's short cut opens no editor: Ctrl+A selects every row.
+    // Ctrl held for the list's short cut opens no editor: Ctrl+A with no row selected selects
+    // every row.
+    list.clearSelection();
     QTest::keyPress(&list, Qt::Key_Control, Qt::ControlModifier);
     QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
     QTest::keyRelease(&list, Qt::Key_Control);
@@ -1484,6 +1491,320 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
               QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
     QTest::qWait(300);
     EXPECT_FALSE(QFileInfo::exists(client + QStringLiteral(".record")));
+}
+
+// Fills the active list with rows whose only cell is the part number given.
+void fillPartNos(PartsListStore &store, const QStringList &partNos)
+{
+    std::vector<PartsListRow> rows;
+    for (const QString &p : partNos) {
+        PartsListRow row;
+        row[Quantity] = QStringLiteral("1");
+        row[PartNo] = p;
+        rows.push_back(row);
+    }
+    store.addRows(store.activeTab() + 1, rows);
+}
+
+// A click on a column's title sorts by it after the question: two numbers compare as numbers,
+// any other pair as texts, so a text before the digits goes before the numbers.
+TEST_F(ComposedPartsList, ClickedColumnTitleSortsPairsAsNumbersOrTexts)
+{
+    fillPartNos(*store, {QStringLiteral("10"), QStringLiteral("#A"), QStringLiteral("9"),
+                         QStringLiteral("ABC")});
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    QHeaderView *header = view().horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(PartNo) + header->sectionSize(PartNo) / 2,
+                       header->height() / 2);
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    const auto partNos = [this] {
+        QStringList s;
+        for (const auto &r : store->activeModel()->rows())
+            s << r[PartNo];
+        return s;
+    };
+    prompts.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    ASSERT_TRUE(RealInput::click(header->viewport(), title));
+    EXPECT_EQ(partNos(), QStringList({"#A", "9", "10", "ABC"}));
+    ASSERT_TRUE(RealInput::click(header->viewport(), title));
+    EXPECT_EQ(partNos(), QStringList({"ABC", "10", "9", "#A"}));
+}
+
+// Ctrl+A belongs to the menu's edit entry while a row is selected: the cell editor opens over
+// the cell where the menu was opened last. With no row selected the list selects every row.
+TEST_F(ComposedPartsList, CtrlAEditsTheCellOfTheMenuWhileARowIsSelected)
+{
+    addProducts(3);
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    TListView &list = *form->activeList();
+    const auto rows = store->activeModel()->rows();
+
+    // A click beside the rows leaves none selected.
+    const QRect last = list.visualRect(list.model()->index(2, PartNo));
+    ASSERT_LT(last.bottom() + 10, list.viewport()->height());
+    ASSERT_TRUE(RealInput::click(list.viewport(), QPoint(last.center().x(), last.bottom() + 8)));
+    ASSERT_TRUE(selected().isEmpty());
+    RealInput::key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selected().size(), 3);
+    EXPECT_FALSE(list.IsEditorVisible());
+
+    // Row 1 chosen, and the menu asked for over its part number.
+    ASSERT_TRUE(RealInput::clickItem(&list, list.model()->index(1, PartNo)));
+    const QPoint cell = list.visualRect(list.model()->index(1, PartNo)).center();
+    ASSERT_TRUE(RealInput::click(list.viewport(), cell, Qt::RightButton));
+    ASSERT_EQ(RealInput::openPopup(), form->PopupMenuPartsList);
+    RealInput::key(Qt::Key_Escape);
+    ASSERT_EQ(selected(), QList<int>{1});
+    RealInput::key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(list.IsEditorVisible());
+    EXPECT_EQ(list.editor()->text(), rows[1][PartNo]);
+    EXPECT_EQ(selected(), QList<int>{1});
+    RealInput::key(Qt::Key_Escape);
+    EXPECT_FALSE(list.IsEditorVisible());
+}
+
+// Ctrl+E runs the list's spreadsheet export and Ctrl+B its basket where the list has the focus,
+// by the menu entries' keys or, with Shift held too, the list's own; in the main window's product
+// list they are no keys of the list's, also with the list docked inside the main window.
+TEST_F(ComposedPartsList, ListKeysExportTheListOnlyFromTheList)
+{
+    addProducts(2);
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    ASSERT_EQ(form->window(), main); // docked inside
+    ASSERT_TRUE(form->findChild<QAction *>(QStringLiteral("ImageBasket"))->isVisible());
+    auto *productList = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    ASSERT_NE(productList, nullptr);
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    const auto restore = qScopeGuard(
+        [] { Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>()); });
+    // What the key did: asked the export options, opened the basket page (the online shop's,
+    // which asks nothing), or nothing.
+    const auto what = [&](const QDialog *d, std::size_t openedBefore) -> std::string {
+        if (d)
+            return d == LaterWindows().optionsDialog() ? "export options" : "another dialog";
+        if (recorder->opened.size() == openedBefore + 1 &&
+            recorder->opened.back().path().endsWith(u"/Export.html"))
+            return "basket";
+        return recorder->opened.size() == openedBefore ? "nothing" : "another page";
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = ctrl | Qt::ShiftModifier;
+    const struct {
+        const char *where;
+        bool inList;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string asks;
+    } cases[] = {
+        {"list, Ctrl+E", true, Qt::Key_E, ctrl, "export options"},
+        {"list, Ctrl+Shift+E", true, Qt::Key_E, ctrlShift, "export options"},
+        {"list, Ctrl+B", true, Qt::Key_B, ctrl, "basket"},
+        {"list, Ctrl+Shift+B", true, Qt::Key_B, ctrlShift, "basket"},
+        {"product list, Ctrl+E", false, Qt::Key_E, ctrl, "nothing"},
+        {"product list, Ctrl+B", false, Qt::Key_B, ctrl, "nothing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+        prompts.dialogs.clear();
+        QDialog *asked = nullptr;
+        prompts.dialogs.push_back([&asked](QDialog &d) {
+            asked = &d;
+            return int(QDialog::Rejected);
+        });
+        if (c.inList)
+            ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
+        else
+            ASSERT_TRUE(RealInput::clickItem(
+                productList, productList->model()->index(3, 1, productList->rootIndex())));
+        const std::size_t opened = recorder->opened.size();
+        RealInput::key(c.key, c.modifiers);
+        EXPECT_EQ(what(asked, opened), c.asks);
+    }
+    scriptedPrompts(main->prompts()).dialogs.clear();
+}
+
+// Emptied or replaced lists leave nothing selected: the delete button and the move buttons go
+// off with the selection, whichever route emptied the list.
+TEST_F(ComposedPartsList, ListEmptiedOrReplacedTurnsTheRowCommandsOff)
+{
+    main->resize(1300, 900);
+    QApplication::processEvents();
+    PartsListStore scratch;
+    fillPartNos(scratch, {QStringLiteral("100"), QStringLiteral("200")});
+    const QString file = dir.filePath(QStringLiteral("Two.OV+"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scratch.writeStream(1));
+    }
+    auto *productList = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    QMenu *details = main->catalogueView->PopupMenuDetails;
+    ASSERT_TRUE(productList && details);
+    // The product list's menu, opened over a product as the user does.
+    const auto openDetails = [&] {
+        const QModelIndex product = productList->model()->index(3, 1, productList->rootIndex());
+        productList->scrollTo(product);
+        return RealInput::click(productList->viewport(), productList->visualRect(product).center(),
+                                Qt::RightButton) &&
+               RealInput::openPopup() == details;
+    };
+    const auto deleteFromSubmenu = [&] {
+        ASSERT_TRUE(openDetails());
+        QAction *sub = main->findChild<QAction *>(QStringLiteral("DeleteAllEntriesInPartsList"));
+        ASSERT_TRUE(RealInput::clickMenuEntry(details, sub));
+        ASSERT_TRUE(QTest::qWaitFor([sub] { return sub->menu()->isVisible(); }));
+        ASSERT_TRUE(RealInput::clickMenuEntry(
+            sub->menu(), main->findChild<QAction *>(QStringLiteral("DelAllPL1"))));
+    };
+    const struct {
+        const char *route;
+        std::function<void()> empty;
+        int rowsAfter;
+    } routes[] = {
+        {"file loaded",
+         [&] {
+             scriptedPrompts(main->prompts()).files.push_back(file);
+             ASSERT_TRUE(RealInput::click(form->ButtonLoadPL));
+         },
+         2},
+        {"main window's entry for the list", deleteFromSubmenu, 0},
+        {"main window's entry for the active list",
+         [&] {
+             ASSERT_TRUE(openDetails());
+             ASSERT_TRUE(RealInput::clickMenuEntry(
+                 details, main->findChild<QAction *>(QStringLiteral("DelAllItemsPartsList"))));
+         },
+         0},
+    };
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.route);
+        addProducts(3);
+        ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(1, PartNo)));
+        for (QToolButton *b : {commands->Cut, commands->SortFirst, commands->BtnSortUp,
+                               commands->BtnSortDown, commands->SortLast})
+            ASSERT_TRUE(b->isEnabled()) << qPrintable(b->objectName());
+        r.empty();
+        ASSERT_EQ(store->activeModel()->rowCount(), r.rowsAfter);
+        EXPECT_TRUE(selected().isEmpty());
+        for (QToolButton *b : {commands->Cut, commands->SortFirst, commands->BtnSortUp,
+                               commands->BtnSortDown, commands->SortLast})
+            EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+        EXPECT_EQ(form->LblNoOfItemsInPartslist->text(), QStringLiteral("0/%1 ").arg(r.rowsAfter));
+        store->activeModel()->replaceRows({});
+    }
+}
+
+// The tool bar holds the list's commands and the bottom bar the moves and the file exchanges,
+// each in its order, and every button shows a picture or a text an installed font can draw.
+TEST_F(ComposedPartsList, BarsHoldTheirCommandsInOrderAndDrawEveryButton)
+{
+    main->resize(1800, 900);
+    main->partsListExports().applyVisibility(true, true); // staff, with the local platform
+    form->findChild<QAction *>(QStringLiteral("Compare"))->setVisible(true);
+    QApplication::processEvents();
+    // The shown buttons of a bar from left to right, by their names or their commands' names.
+    const auto shownInOrder = [](QWidget *bar) {
+        std::vector<std::pair<int, QString>> at;
+        for (auto *b : bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+            QString name = b->objectName();
+            if (const auto *t = qobject_cast<QToolButton *>(b); t && t->defaultAction())
+                name = t->defaultAction()->objectName();
+            if (b->isVisible() && !name.startsWith(u"qt_"))
+                at.emplace_back(b->x(), name);
+        }
+        std::sort(at.begin(), at.end());
+        QStringList names;
+        for (const auto &[x, name] : at)
+            names << name;
+        return names;
+    };
+    // Of the commands in their order, those the window offers now.
+    const auto offered = [this](const QStringList &order) {
+        QStringList names;
+        for (const QString &n : order) {
+            const auto *a = form->findChild<QAction *>(n);
+            const auto *w = form->findChild<QWidget *>(n);
+            if ((a && a->isVisible()) || (w && w->isVisibleTo(form)))
+                names << n;
+        }
+        return names;
+    };
+    const QStringList toolBar =
+        offered({"Cut", "DelAll", "Copy_Image", "Compare", "BtnConsolidate", "ExcelRun",
+                 "ImageBasket", "BtnCADBasket", "BtnCADComparePL", "BtnSPCCompare", "Add2Schemlin",
+                 "DownloadAllDatasheets", "ButtonDeliveryDatePartsList", "QuickAddButton"});
+    ASSERT_TRUE(toolBar.contains(u"Compare"));
+    EXPECT_EQ(shownInOrder(form->ToolBar1), toolBar);
+    EXPECT_EQ(shownInOrder(form->PanelBottom),
+              QStringList({"SortFirst", "BtnSortUp", "BtnSortDown", "SortLast", "Export_To_xQarto",
+                           "Import_From_xQarto", "SAPXLS_Export", "ButtonAutoFit", "ButtonLoadPL",
+                           "ButtonSavePL", "ButtonPLAlignment"}));
+
+    // A picture, or a text whose every character some installed font has.
+    QList<QRawFont> fonts;
+    for (const QString &family : QFontDatabase::families())
+        fonts << QRawFont::fromFont(QFont(family));
+    const auto drawable = [&fonts](QChar c) {
+        return std::any_of(fonts.begin(), fonts.end(),
+                           [c](const QRawFont &f) { return f.supportsCharacter(c); });
+    };
+    for (QWidget *bar : {static_cast<QWidget *>(form->ToolBar1), form->PanelBottom})
+        for (auto *b : bar->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || !b->icon().isNull())
+                continue;
+            EXPECT_FALSE(b->text().isEmpty()) << qPrintable(RealInput::describe(b));
+            for (QChar c : b->text())
+                EXPECT_TRUE(drawable(c)) << qPrintable(RealInput::describe(b)) << " U+"
+                                         << QString::number(c.unicode(), 16).toStdString();
+        }
+}
+
+// Quick add opens the first time at the centre of the main window, then by the list window; the
+// row editor opens at its own size each time, whatever the user made of it before.
+TEST_F(ComposedPartsList, QuickAddAndRowEditorOpenWhereAndAsLargeAsTheyShould)
+{
+    form->findChild<QAction *>(QStringLiteral("MNU_None"))->trigger(); // a window of its own
+    main->setGeometry(300, 200, 1000, 700);
+    form->setGeometry(40, 30, 1300, 350);
+    addProducts(3);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isWindow() && form->isVisible());
+    TQuickAddForm &quickAdd = *windows().QuickAddForm;
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    QGuiApplication::clipboard()->clear();
+    std::vector<QRect> placed;
+    for (int showing = 0; showing < 2; ++showing) {
+        prompts.dialogs.push_back([&placed](QDialog &d) {
+            placed.push_back(d.geometry());
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(RealInput::click(commands->QuickAddButton));
+    }
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_LE((placed[0].center() - main->frameGeometry().center()).manhattanLength(), 2)
+        << placed[0].x() << "," << placed[0].y();
+    EXPECT_EQ(placed[1].topLeft(), QPoint(form->x() + quickAdd.width() / 2, form->y() + 80));
+
+    TPartsListEditForm &editor = *windows().PartsListEditForm;
+    std::vector<QSize> sizes;
+    for (int opening = 0; opening < 2; ++opening) {
+        prompts.dialogs.push_back([&sizes](QDialog &d) {
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            sizes.push_back(d.size());
+            d.resize(700, 320); // the user draws it larger
+            QApplication::processEvents();
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(RealInput::doubleClickItem(&view(), view().model()->index(1, Remarks)));
+    }
+    EXPECT_EQ(sizes, (std::vector<QSize>{QSize(532, 211), QSize(532, 211)}));
+    EXPECT_FALSE(editor.isVisible());
 }
 
 } // namespace

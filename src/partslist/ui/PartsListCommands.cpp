@@ -15,12 +15,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -50,6 +52,21 @@ QAction *menuAction(QMenu *menu, const char *name, const QString &text)
     QAction *a = menu->addAction(text);
     a->setObjectName(QString::fromLatin1(name));
     return a;
+}
+
+// Two sheets, one over the other: drawn here, since no font the program can rely on has a copy
+// sign.
+QIcon copyPicture()
+{
+    constexpr int kSide = 16;
+    QPixmap picture(kSide, kSide);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setPen(QPen(QColor(0x37, 0x37, 0x37), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 1, 9, 10);
+    p.drawRect(5, 4, 9, 10);
+    return QIcon(picture);
 }
 
 // The cell editor open in a list, if any: the visible line edit over its viewport.
@@ -99,7 +116,8 @@ void PartsListCommands::buildControls()
     Cut = toolButton(bar, "Cut", QStringLiteral("\u2715"), QStringLiteral("Delete selected items"));
     DelAll = toolButton(bar, "DelAll", QStringLiteral("\u2716\u2716"),
                         QStringLiteral("Delete all items"));
-    Copy_Image = toolButton(bar, "Copy_Image", QStringLiteral("\u2398"), QStringLiteral("Copy"));
+    Copy_Image = toolButton(bar, "Copy_Image", {}, QStringLiteral("Copy"));
+    Copy_Image->setIcon(copyPicture());
     PopupMenuCopySpecial = new QMenu(Copy_Image);
     PopupMenuCopySpecial->setObjectName(QStringLiteral("PopupMenuCopySpecial"));
     PartListCopyForSAP =
@@ -114,17 +132,15 @@ void PartsListCommands::buildControls()
                                 QStringLiteral("Consolidate same items"));
     QuickAddButton = toolButton(bar, "QuickAddButton", QStringLiteral("Quick add.."), {});
     for (QToolButton *b : {Cut, DelAll, Copy_Image, BtnConsolidate, QuickAddButton})
-        bar->addWidget(b);
+        m_form.addToToolBar(b);
 
-    auto *bottom = qobject_cast<QHBoxLayout *>(m_form.PanelBottom->layout());
     SortFirst = toolButton(m_form.PanelBottom, "SortFirst", QStringLiteral("\u2912"), {});
     BtnSortUp = toolButton(m_form.PanelBottom, "BtnSortUp", QStringLiteral("\u2191"), {});
     BtnSortDown = toolButton(m_form.PanelBottom, "BtnSortDown", QStringLiteral("\u2193"), {});
     SortLast = toolButton(m_form.PanelBottom, "SortLast", QStringLiteral("\u2913"), {});
-    int at = 1;
     for (QToolButton *b : {SortFirst, BtnSortUp, BtnSortDown, SortLast}) {
         b->setFixedSize(34, 27);
-        bottom->insertWidget(at++, b);
+        m_form.addToBottomBar(b);
     }
     // A held button moves once at the press, once after 700 ms and then every 200 ms; the
     // release only stops it.
@@ -145,7 +161,7 @@ void PartsListCommands::buildControls()
         connect(b, &QToolButton::released, Timer1, &QTimer::stop);
     }
     ButtonAutoFit = toolButton(m_form.PanelBottom, "ButtonAutoFit", QStringLiteral("\u2194"), {});
-    bottom->insertWidget(bottom->indexOf(m_form.ButtonLoadPL), ButtonAutoFit);
+    m_form.addToBottomBar(ButtonAutoFit);
     m_form.PanelBottom->setToolTip(QStringLiteral("Really sort by"));
 
     QMenu *menu = m_form.PopupMenuPartsList;
@@ -246,6 +262,10 @@ void PartsListCommands::bindList(int listNo, QTableView *view)
             [this, listNo](int column) { ListViewColumnClick(listNo, column); });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PartsListCommands::updateEnabled);
+    // A list replaced or emptied (a file read, "Delete all items" of the main window) loses its
+    // selection without a selection signal; the commands that need a row follow it too.
+    connect(view->model(), &QAbstractItemModel::modelReset, this,
+            &PartsListCommands::updateEnabled);
     // The in-place editor opens over the cell under the point where the menu was asked for.
     connect(view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menuPos = pos; });
@@ -273,7 +293,12 @@ bool PartsListCommands::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (ctrl && k->key() == Qt::Key_A) {
-        SelectAll();
+        // The edit entry of the context menu claims its key first while it can act (a row is
+        // selected); the list selects every row only otherwise.
+        if (k->modifiers() == Qt::ControlModifier && PartsListEdit->isEnabled())
+            PartsListEditClick();
+        else
+            SelectAll();
         return true;
     }
     if (ctrl && k->key() == Qt::Key_X) {
@@ -677,7 +702,10 @@ void PartsListCommands::ProceedQuickAdd()
     d.QA_No2->setText(d.QA_No->text());
     d.QA_PartNo2->setText(d.QA_PartNo->text());
     d.QA_Type2->setText(d.QA_Type->text());
-    if (!m_firstQuickAdd)
+    // The first showing is centred on the main window; later ones sit by the list window.
+    if (m_firstQuickAdd)
+        m_host.centreOnMainWindow(d);
+    else
         d.move(m_form.x() + d.width() / 2, m_form.y() + 80);
     m_firstQuickAdd = false;
     d.RBChange();
@@ -745,9 +773,9 @@ void PartsListCommands::ButtonCancelClick()
 void PartsListCommands::PartsListEditClick()
 {
     TListView *view = m_form.activeList();
-    if (!view || !m_commandsEnabled || !view->selectionModel()->hasSelection())
+    if (!view || !m_commandsEnabled || !view->selectionModel()->hasSelection() || !m_menuPos)
         return;
-    view->EditCaptionAt(m_menuPos);
+    view->EditCaptionAt(*m_menuPos);
 }
 
 int PartsListCommands::editedRow() const
@@ -765,6 +793,7 @@ void PartsListCommands::ListViewDblClick(int listNo, const QPoint &)
         return;
     m_host.makeRoomForEditor(m_editor);
     loadEditor(row);
+    m_editor.resize(TPartsListEditForm::kClientSize);
     const bool ok = m_prompts.exec(m_editor) == QDialog::Accepted;
     // Closing the editor without OK leaves the row as the last refill made it.
     if (ok)

@@ -74,6 +74,8 @@ public:
     // Before the row editor opens: a list docked inside the main window is made high enough to
     // work in, and the editor placed over it.
     virtual void makeRoomForEditor(QWidget &editor) = 0;
+    // Places a dialog at the centre of the main window (quick add's first showing).
+    virtual void centreOnMainWindow(QWidget &dialog) = 0;
 
     // What a configurator run leaves in the main window: the ID codes, part number and type.
     struct Configuration {
@@ -191,7 +193,8 @@ private:
     quint64 m_editorLoads = 0; // counts loads and closes, so a late result finds its editor gone
     bool m_configuring = false;
     int m_editorColumn = -1; // the column double-clicked last
-    QPoint m_menuPos;        // where the context menu was opened, in viewport coordinates
+    // Where the context menu was opened last, in viewport coordinates; none before the first.
+    std::optional<QPoint> m_menuPos;
     bool m_commandsEnabled = true;
     bool m_moving = false;
     QList<int> m_selectionBeforeEmptyPress;

@@ -146,6 +146,12 @@ void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
     editor.move(panel.mapToGlobal(QPoint(20, 20)));
 }
 
+void PartsListCommandsHost::centreOnMainWindow(QWidget &dialog)
+{
+    const QRect main = m_window.frameGeometry();
+    dialog.move(main.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
 bool PartsListCommandsHost::configuratorOffered() const
 {
     return m_configurator.offered();

@@ -59,6 +59,7 @@ public:
     void countsChanged() override;
     void quietClipboardMonitor(bool quiet) override;
     void makeRoomForEditor(QWidget &editor) override;
+    void centreOnMainWindow(QWidget &dialog) override;
     bool configuratorOffered() const override;
     bool runConfigurator(std::function<void(std::optional<Configuration>)> done) override;
 

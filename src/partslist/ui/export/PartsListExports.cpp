@@ -12,8 +12,10 @@
 #include "shell/ui/CommandGuard.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -54,7 +56,6 @@ QAction *PartsListExports::command(const char *name, const QString &text, Slot s
     // caption names the original product of the spare-parts comparison).
     a->setIconText(text);
     connect(a, &QAction::triggered, this, slot);
-    m_form->ToolBar1->addAction(a);
     m_run.addCommand(*a);
     return a;
 }
@@ -65,14 +66,15 @@ void PartsListExports::installInto(TPartListForm &form)
         return;
     m_form = &form;
     m_run.attach(form);
+    // Ctrl+E belongs to the lists (their menu entry and their own keys), not to the window the
+    // lists sit in: docked inside the main window it would take the key from the product list.
     QAction *excel =
         command("ExcelRun", QStringLiteral("Excel"), [this] { m_spreadsheet.ExcelRunClick(); });
-    excel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     m_keyed.ExcelRun = excel;
     m_spreadsheet.setCommand(*excel);
-    command("SAPXLS_Export", QStringLiteral("SAP"), [this] {
-        m_orderingSystem.SAPXLS_ExportClick();
-    })->setToolTip(QStringLiteral("Kavro SAP Export - PS Module"));
+    QAction *sap = command("SAPXLS_Export", QStringLiteral("SAP"),
+                           [this] { m_orderingSystem.SAPXLS_ExportClick(); });
+    sap->setToolTip(QStringLiteral("Kavro SAP Export - PS Module"));
     QAction *add2Schemlin = command("Add2Schemlin", QStringLiteral("Schemlin"),
                                     [this] { m_circuitDiagram.Add2SchemlinButtonClick(); });
     auto *editions = new QMenu(&form);
@@ -113,15 +115,17 @@ void PartsListExports::installInto(TPartListForm &form)
     }
     BtnCADBasket->setMenu(PopupMenuCADBasket);
     BtnCADBasket->setPopupMode(QToolButton::InstantPopup);
-    form.ToolBar1->addWidget(BtnCADBasket);
     m_run.addCommand(*BtnCADBasket);
-    m_keyed.ImageBasket = command("ImageBasket", QStringLiteral("Basket"),
-                                  [this] { m_basketPage.ImageBasketClick(); });
-    form.ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton4"));
-    command("Export_To_xQarto", QStringLiteral("To xQarto"),
-            [this] { m_platform.Export_To_xQartoClick(); });
-    command("Import_From_xQarto", QStringLiteral("From xQarto"),
-            [this] { m_platform.Import_From_xQartoClick(); });
+    QAction *basket = command("ImageBasket", QStringLiteral("Basket"),
+                              [this] { m_basketPage.ImageBasketClick(); });
+    m_keyed.ImageBasket = basket;
+    auto *platformLine = new QAction(&form);
+    platformLine->setObjectName(QStringLiteral("ToolButton4"));
+    platformLine->setSeparator(true);
+    QAction *toPlatform = command("Export_To_xQarto", QStringLiteral("To xQarto"),
+                                  [this] { m_platform.Export_To_xQartoClick(); });
+    QAction *fromPlatform = command("Import_From_xQarto", QStringLiteral("From xQarto"),
+                                    [this] { m_platform.Import_From_xQartoClick(); });
     QAction *compare =
         command("Compare", QStringLiteral("Compare"), [this] { m_compare.CompareClick(); });
     QAction *spcCompare = command("BtnSPCCompare", QStringLiteral("Spare parts"),
@@ -157,8 +161,15 @@ void PartsListExports::installInto(TPartListForm &form)
                 [this, tag] { m_massDownload.MassDownloadClick(tag); });
     }
     download->setMenu(menu);
-    form.ToolBar1->addWidget(download);
     m_keyed.DownloadAllDatasheets = download;
+    // The list's commands in the tool bar; the file exchanges with other programs beside the
+    // list's own file buttons below.
+    for (QAction *a : {excel, basket, add2Schemlin, compare, spcCompare, cadCompare, delivery})
+        form.addToToolBar(a);
+    form.addToToolBar(BtnCADBasket);
+    form.addToToolBar(download);
+    for (QAction *a : {platformLine, toPlatform, fromPlatform, sap})
+        form.addToBottomBar(a);
     m_run.addCommand(*download);
     m_run.addCommand(*form.ButtonLoadPL);
     m_run.addCommand(*form.ButtonSavePL);
@@ -176,11 +187,8 @@ void PartsListExports::addListMenuEntries(TPartListForm &form)
         std::function<void()> run;
         QPointer<QAction> &entry;
     } exportEntries[] = {
-        {"PartsListExporttoExcel",
-         "Excel",
-         {},
-         [this] { m_spreadsheet.ExcelRunClick(); },
-         m_listEntries.PartsListExporttoExcel},
+        {"PartsListExporttoExcel", "Excel", QKeySequence(Qt::CTRL | Qt::Key_E),
+         [this] { m_spreadsheet.ExcelRunClick(); }, m_listEntries.PartsListExporttoExcel},
         {"PartsListExportToSap", "Kavro SAP Export", QKeySequence(Qt::CTRL | Qt::Key_S),
          [this] { m_orderingSystem.SAPXLS_ExportClick(); }, m_listEntries.PartsListExportToSap},
         {"PartsListAddToSchemlin", "Schemlin", QKeySequence(Qt::CTRL | Qt::Key_F),
@@ -203,6 +211,32 @@ void PartsListExports::addListMenuEntries(TPartListForm &form)
         m_run.addCommand(*a);
     }
     connect(listMenu, &QMenu::aboutToShow, this, &PartsListExports::updateMenuCaptions);
+    for (TListView *view : form.madeListViews())
+        view->installEventFilter(this);
+    connect(&form, &TPartListForm::listViewMade, this,
+            [this](int, TListView *view) { view->installEventFilter(this); });
+}
+
+bool PartsListExports::eventFilter(QObject *watched, QEvent *event)
+{
+    // The lists' own keys, for Ctrl+E and Ctrl+B that no menu entry took (with further modifier
+    // keys, or while the entry is hidden): the same commands, where their buttons could run.
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QTableView *>(watched))
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(event);
+    if (!(k->modifiers() & Qt::ControlModifier))
+        return false;
+    if (k->key() == Qt::Key_E) {
+        if (commandEnabled(m_keyed.ExcelRun))
+            m_spreadsheet.ExcelRunClick();
+        return true;
+    }
+    if (k->key() == Qt::Key_B) {
+        if (commandEnabled(m_keyed.ImageBasket))
+            m_basketPage.ImageBasketClick();
+        return true;
+    }
+    return false;
 }
 
 QString PartsListExports::mainText(const char *objectName, bool hint, const QString &fallback) const

@@ -100,6 +100,9 @@ public:
     MassDownloadCommand &massDownload() { return m_massDownload; }
     CompareCommands &compare() { return m_compare; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // A tool bar command of the window, disabled while a run goes on.
     template <typename Slot> QAction *command(const char *name, const QString &text, Slot slot);

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -28,6 +29,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 // Larger files are not parts lists; reading stops before allocating for them.
@@ -89,7 +93,102 @@ QIcon dockPicture(int tag)
     p.drawRect(block);
     return QIcon(picture);
 }
+// The order of the tool bar's and the bottom bar's controls, by name; the command sets add them
+// in an order of their own.
+const QStringList kToolBarOrder = {QStringLiteral("Cut"),
+                                   QStringLiteral("DelAll"),
+                                   QStringLiteral("Copy_Image"),
+                                   QStringLiteral("Compare"),
+                                   QStringLiteral("BtnConsolidate"),
+                                   QStringLiteral("ExcelRun"),
+                                   QStringLiteral("ImageBasket"),
+                                   QStringLiteral("BtnCADBasket"),
+                                   QStringLiteral("BtnCADComparePL"),
+                                   QStringLiteral("BtnSPCCompare"),
+                                   QStringLiteral("Add2Schemlin"),
+                                   QStringLiteral("DownloadAllDatasheets"),
+                                   QStringLiteral("ButtonDeliveryDatePartsList"),
+                                   QStringLiteral("QuickAddButton")};
+const QStringList kBottomBarOrder = {
+    QStringLiteral("LblLineNo"),        QStringLiteral("SortFirst"),
+    QStringLiteral("BtnSortUp"),        QStringLiteral("BtnSortDown"),
+    QStringLiteral("SortLast"),         QStringLiteral("ToolButton4"),
+    QStringLiteral("Export_To_xQarto"), QStringLiteral("Import_From_xQarto"),
+    QStringLiteral("SAPXLS_Export"),    QStringLiteral("ButtonAutoFit"),
+    QStringLiteral("ButtonLoadPL"),     QStringLiteral("ButtonSavePL"),
+    QStringLiteral("ButtonPLAlignment")};
+
+// Names the command a bottom-bar control stands for.
+constexpr char kCommandName[] = "commandName";
+
+// A control's place in an order: its own name, or for the control of a command, the command's.
+qsizetype rankIn(const QStringList &order, const QObject *control)
+{
+    QString name = control ? control->objectName() : QString();
+    if (name.isEmpty() && control)
+        name = control->property(kCommandName).toString();
+    const qsizetype at = order.indexOf(name);
+    return at < 0 ? order.size() : at;
+}
+
+// The tool bar's entry before which a control of the given rank goes; null: at the end.
+QAction *toolBarPlace(QToolBar *bar, qsizetype rank)
+{
+    for (QAction *a : bar->actions()) {
+        QWidget *w = bar->widgetForAction(a);
+        const QObject *named = w && !w->objectName().isEmpty() ? static_cast<QObject *>(w) : a;
+        if (rankIn(kToolBarOrder, named) > rank)
+            return a;
+    }
+    return nullptr;
+}
 } // namespace
+
+void TPartListForm::addToToolBar(QAction *command)
+{
+    ToolBar1->insertAction(toolBarPlace(ToolBar1, rankIn(kToolBarOrder, command)), command);
+}
+
+void TPartListForm::addToToolBar(QWidget *control)
+{
+    ToolBar1->insertWidget(toolBarPlace(ToolBar1, rankIn(kToolBarOrder, control)), control);
+}
+
+void TPartListForm::addToBottomBar(QWidget *control)
+{
+    auto *bottom = static_cast<QHBoxLayout *>(PanelBottom->layout());
+    const qsizetype rank = rankIn(kBottomBarOrder, control);
+    int at = bottom->count();
+    for (int i = 0; i < bottom->count(); ++i)
+        if (QWidget *w = bottom->itemAt(i)->widget(); w && rankIn(kBottomBarOrder, w) > rank) {
+            at = i;
+            break;
+        }
+    bottom->insertWidget(at, control);
+}
+
+QWidget *TPartListForm::addToBottomBar(QAction *command)
+{
+    QWidget *control = nullptr;
+    if (command->isSeparator()) {
+        auto *line = new QFrame(PanelBottom);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        control = line;
+    } else {
+        auto *button = new QToolButton(PanelBottom);
+        button->setDefaultAction(command);
+        button->setFixedHeight(27);
+        control = button;
+    }
+    control->setProperty(kCommandName, command->objectName());
+    // A button follows its command's text, hint and state; its visibility it takes here.
+    control->setVisible(command->isVisible());
+    connect(command, &QAction::visibleChanged, control,
+            [control, command] { control->setVisible(command->isVisible()); });
+    addToBottomBar(control);
+    return control;
+}
 
 TPartListForm::TPartListForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -480,7 +579,10 @@ bool TPartListForm::saveFile(const QString &path, QString *error)
     if (!m_store)
         return false;
     if (!FileUtils::writeFileAtomically(path, m_store->writeStream(activeListNo()), 0644)) {
+        const int why = errno;
         *error = QStringLiteral("Cannot create file \"%1\".").arg(path);
+        if (why != 0)
+            *error += u' ' + QString::fromLocal8Bit(std::strerror(why));
         return false;
     }
     return true;

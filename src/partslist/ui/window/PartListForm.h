@@ -73,6 +73,14 @@ public:
     // A text the language gives the window as a field (property), or the English one before.
     QString languageField(const char *field, const char *english) const;
 
+    // The command sets put their controls into the tool bar and the bottom bar in the window's
+    // order of them, whichever set comes first. A command that is an action gets a button in the
+    // bottom bar that shows and hides with it (a separator: a line).
+    void addToToolBar(QAction *command);
+    void addToToolBar(QWidget *control);
+    void addToBottomBar(QWidget *control);
+    QWidget *addToBottomBar(QAction *command);
+
     // Names, counts and every caption of this window that shows them.
     void refreshCaptions();
     // The line-number label and the selection count after a click on a list.

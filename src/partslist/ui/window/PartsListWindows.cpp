@@ -369,8 +369,12 @@ TPartsListEditForm::TPartsListEditForm(QWidget *parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PartsListEditForm"));
-    resize(532, 211);
+    resize(kClientSize);
     auto *grid = new QGridLayout(this);
+    // Seven fields and the buttons fit the editor's 211 pixels of height: the buttons share the
+    // quantity's line, and the lines stand close.
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setVerticalSpacing(3);
     const char *const names[] = {"EditTableLineNo",  "EditTableLinePTN", "EditTableLineTYP",
                                  "EditTableLineDES", "EditTableLineID1", "EditTableLineID2",
                                  "EditRemarks"};
@@ -426,7 +430,7 @@ TPartsListEditForm::TPartsListEditForm(QWidget *parent)
     buttons->addWidget(ButtonEditNextItem);
     buttons->addStretch(1);
     buttons->addWidget(ButtonOK);
-    grid->addLayout(buttons, 7, 0, 1, 3);
+    grid->addLayout(buttons, 0, 2);
     setTabOrder(EditRemarks, ButtonOK);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(EditTableLinePTN, &QLineEdit::textEdited, this, [this] {

@@ -4,6 +4,7 @@
 #include "partslist/ui/window/PartListForm.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -103,6 +104,9 @@ class TPartsListEditForm : public QDialog {
     Q_OBJECT
 public:
     explicit TPartsListEditForm(QWidget *parent = nullptr);
+
+    // The client area each opening starts with, whatever the user made of it the last time.
+    static constexpr QSize kClientSize{532, 211};
 
     // In the order of RowEditorSession::Field.
     std::array<QLineEdit *, 7> fields{};
