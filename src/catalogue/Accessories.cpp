@@ -118,17 +118,16 @@ std::vector<AccessoryNode> fromAdditionalProduct(const ProductList &list, const 
             if (key.CustPartNo != partNo)
                 continue;
             const QString type = key.typeCode();
-            for (int r : list.order()) {
-                const TListData &candidate = list.row(r);
-                if (candidate.TYPE_ != type)
-                    continue;
-                TListData copy = candidate;
-                if (quantity != u"1")
-                    copy.PACKINGUNIT_ = quantity;
-                out.push_back({std::move(copy), {}});
-                fromKey = true;
-                break;
-            }
+            // Accessory rows shown under a row count as rows of the list too.
+            const TListData *found =
+                list.firstRowWhere([&type](const TListData &d) { return d.TYPE_ == type; });
+            if (!found)
+                continue;
+            TListData copy = *found;
+            if (quantity != u"1")
+                copy.PACKINGUNIT_ = quantity;
+            out.push_back({std::move(copy), {}});
+            fromKey = true;
         }
         if (!fromKey)
             if (auto acc = makeAccessory(list, partNo, {}, quantity))

@@ -738,6 +738,33 @@ const TListData *ProductList::GetDataForPartNo(QStringView partNo) const
     return found;
 }
 
+const TListData *
+ProductList::firstRowWhere(const std::function<bool(const TListData &)> &matches) const
+{
+    const TListData *found = nullptr;
+    int at = std::numeric_limits<int>::max();
+    for (int p = 0; p < int(m_order.size()); ++p)
+        if (matches(m_rows[std::size_t(m_order[std::size_t(p)])])) {
+            found = &m_rows[std::size_t(m_order[std::size_t(p)])];
+            at = p;
+            break;
+        }
+    // As in GetDataForPartNo: the few expanded rows before the hit are asked too.
+    for (const auto &[top, rows] : m_accessoryRows) {
+        const int p = positionOf(top);
+        if (p >= at)
+            continue;
+        const auto hit = std::find_if(rows.begin(), rows.end(), [&matches](const TListData &d) {
+            return !d.IsAccCategory && matches(d);
+        });
+        if (hit != rows.end()) {
+            found = &*hit;
+            at = p;
+        }
+    }
+    return found;
+}
+
 void ProductList::setAccessoryRows(qsizetype topRow, std::vector<TListData> rows)
 {
     if (topRow < 0 || topRow >= size())

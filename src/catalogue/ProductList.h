@@ -123,6 +123,9 @@ public:
     // tree, so an accessory row under an earlier row comes before a later top-level row.
     int indexOfPartNo(QStringView partNo) const; // row index or -1
     const TListData *GetDataForPartNo(QStringView partNo) const;
+    // The first row in list order, accessory rows after their row (group headings left out),
+    // that matches; null when none.
+    const TListData *firstRowWhere(const std::function<bool(const TListData &)> &matches) const;
     QString GetBNNForPartNo(QStringView partNo) const;
     QString GetPICForPartNo(QStringView partNo) const;
     QString GetSIGForPartNo(QStringView partNo) const;

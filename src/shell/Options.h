@@ -16,7 +16,9 @@ class SettingsStore;
 
 // The product list's own widths of its first five columns (mark, type code, part number,
 // designation, packing unit): a fresh start shows them, a stored width wins.
-inline constexpr int kProductListColumnWidths[5] = {10, 565, 80, 180, 60};
+inline constexpr int kProductListColumnWidths[5] = {10, 565, 80, 180, 326};
+// The mark column is a coloured strip, never wider than this.
+inline constexpr int kProductListMarkColumnMaxWidth = 16;
 
 // What decides defaults and gates of the options before any of them is read.
 struct OptionsContext {

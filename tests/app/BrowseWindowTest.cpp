@@ -12,6 +12,7 @@
 #include "catalogue/ui/search/HistoryController.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "foundation/PackArchive.h"
+#include "foundation/TextUtils.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/PopupForm.h"
 #include "foundation/ui/controls/PopupMenu.h"
@@ -49,6 +50,7 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -60,7 +62,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -397,6 +401,171 @@ TEST_F(BrowseWindow, TwoRowsOpenedOneAfterTheOtherBothGetTheirAccessories)
         ASSERT_EQ(model->rowCount(heading), 1) << e.heading;
         EXPECT_EQ(model->rowData(model->index(0, 0, heading))->PARTNO_, e.accessory);
     }
+    form.close();
+}
+
+// The program asks the stand-in for what the maker's services answer.
+bool askTheStandIn(TMainForm &form, WebStandIn &standIn)
+{
+    if (!standIn.start())
+        return false;
+    form.context().ApplicationINI->WriteString(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress), standIn.baseAddress());
+    form.searchInput()->refreshSettings();
+    return true;
+}
+
+// The first catalogue row of the list with accessories, among the first 500; -1 when none.
+int firstCatalogueRowWithAccessories(const ProductList &products)
+{
+    for (int p = 0; p < 500 && p < products.size(); ++p) {
+        const int r = products.order()[std::size_t(p)];
+        if (products.row(r).HASACC_ && products.row(r).BTN_.isEmpty())
+            return r;
+    }
+    return -1;
+}
+
+// The expand arrow of a top-level row, where the user clicks it: left of the type code's text.
+QPoint expandArrow(QTreeView *list, const QModelIndex &row)
+{
+    const QRect type = list->visualRect(row.siblingAtColumn(1));
+    return QPoint(type.left() - list->indentation() / 2, type.center().y());
+}
+
+// A row opened again shows none of its last children while the service is asked again: they go
+// before the request, and the answer brings them back once. By the expand arrow and by the keys.
+TEST_F(BrowseWindow, ARowOpenedAgainShowsNoOldAccessoriesUntilTheAnswerComes)
+{
+    TMainForm form;
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    const int withAcc = firstCatalogueRowWithAccessories(products);
+    ASSERT_GE(withAcc, 0);
+    const QString accessory = products.row(1).PARTNO_;
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    data.accessories.insert(products.row(withAcc).PARTNO_,
+                            {{QStringLiteral("Mountings"), {accessory}, {}, {}}});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(askTheStandIn(form, standIn));
+
+    QTreeView *list = form.productListPanel().ProductList();
+    auto *model = form.catalogueView->model();
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    const auto row = [&] { return model->indexOfRow(withAcc, 0); };
+    ASSERT_TRUE(RealInput::clickItem(list, model->indexOfRow(withAcc, 1)));
+    RealInput::key(Qt::Key_Right);
+    ASSERT_TRUE(done.wait(kPatienceMs));
+    ASSERT_EQ(model->rowCount(row()), 1);
+
+    const struct {
+        const char *route;
+        std::function<void()> reopen;
+    } routes[] = {
+        {"expand arrow",
+         [&] {
+             ASSERT_TRUE(RealInput::click(list->viewport(), expandArrow(list, row())));
+             ASSERT_FALSE(list->isExpanded(row()));
+             ASSERT_TRUE(RealInput::click(list->viewport(), expandArrow(list, row())));
+         }},
+        {"keys",
+         [&] {
+             RealInput::key(Qt::Key_Left);
+             ASSERT_FALSE(list->isExpanded(row()));
+             RealInput::key(Qt::Key_Right);
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.route);
+        standIn.hold("/cat/xqarto/");
+        const qsizetype asked = standIn.requests().size();
+        done.clear();
+        route.reopen();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == asked + 1; }));
+        EXPECT_TRUE(list->isExpanded(row()));
+        EXPECT_EQ(model->rowCount(row()), 0) << "the old children went before the request";
+        standIn.answerHeld();
+        ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
+        ASSERT_EQ(model->rowCount(row()), 1);
+        const QModelIndex heading = model->index(0, 0, row());
+        ASSERT_EQ(model->rowCount(heading), 1);
+        EXPECT_EQ(model->rowData(model->index(0, 0, heading))->PARTNO_, accessory);
+    }
+    form.close();
+}
+
+// A customer part number in an additional product's accessory list names the first row of the
+// list with its key's type code, an accessory row shown under an opened row included: the
+// additional product's child is a copy of that accessory row with the list's quantity.
+TEST_F(BrowseWindow, CustomerAccessoryIsFoundAmongTheAccessoryRowsOfAnOpenedRow)
+{
+    // A product of the list without a kind of its own: its key makes no row of the key's code.
+    QString plain;
+    {
+        TMainForm first;
+        start(first);
+        const ProductList &products = *first.catalogueView->productList();
+        for (qsizetype r = 10; r < products.size() && plain.isEmpty(); ++r)
+            if (products.row(r).BTN_.isEmpty() && !products.row(r).HASACC_)
+                plain = products.row(r).PARTNO_.toString();
+        first.close();
+    }
+    ASSERT_FALSE(plain.isEmpty());
+    TMainForm form;
+    QTemporaryDir folder;
+    const auto write = [&folder](const char *name, const QByteArray &bytes) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("AdditionalSearchkey.txt",
+          "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=0\r\n"
+          "[Additional_SearchKey]\r\nC-900=" +
+              plain.toLatin1() + ";SPECIAL-HOLDER-9\r\n");
+    write("AdditionalProducts.txt", "[Settings]\r\nDescription=ACME parts\r\n"
+                                    "[Additional_Products]\r\n"
+                                    "900001;ACME-KIT-1;Kit;;1;;;C-900|3\r\n");
+    form.context().FolderLocation = folder.path() + u'/';
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    ASSERT_GE(products.indexOfPartNo(plain), 0);
+    for (qsizetype r = 0; r < products.size(); ++r)
+        ASSERT_NE(products.row(r).TYPE_, u"SPECIAL-HOLDER-9") << "no top-level row has the code";
+    const int withAcc = firstCatalogueRowWithAccessories(products);
+    ASSERT_GE(withAcc, 0);
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    WebStandIn::Data::AccessoryGroup holders{QStringLiteral("Holders"), {plain}, {}, {}};
+    holders.typeCodes.insert(plain, QStringLiteral("SPECIAL-HOLDER-9"));
+    data.accessories.insert(products.row(withAcc).PARTNO_, {holders});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(askTheStandIn(form, standIn));
+
+    QTreeView *list = form.productListPanel().ProductList();
+    auto *model = form.catalogueView->model();
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    ASSERT_TRUE(RealInput::clickItem(list, model->indexOfRow(withAcc, 1)));
+    RealInput::key(Qt::Key_Right);
+    ASSERT_TRUE(done.wait(kPatienceMs));
+    const QModelIndex holder = model->index(0, 0, model->index(0, 0, model->indexOfRow(withAcc)));
+    ASSERT_TRUE(holder.isValid());
+    ASSERT_EQ(model->rowData(holder)->TYPE_, u"SPECIAL-HOLDER-9");
+
+    const int kit = products.indexOfPartNo(u"900001");
+    ASSERT_GE(kit, 0);
+    done.clear();
+    ASSERT_TRUE(RealInput::clickItem(list, model->indexOfRow(kit, 1)));
+    RealInput::key(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
+    const QModelIndex kitRow = model->indexOfRow(kit, 0);
+    ASSERT_EQ(model->rowCount(kitRow), 1);
+    const TListData *child = model->rowData(model->index(0, 0, kitRow));
+    EXPECT_EQ(child->PARTNO_, plain);
+    EXPECT_EQ(child->TYPE_, u"SPECIAL-HOLDER-9");
+    EXPECT_EQ(child->PACKINGUNIT_, u"3");
+    EXPECT_NE(model->rowData(holder)->PACKINGUNIT_, u"3") << "the accessory row keeps its own";
     form.close();
 }
 
@@ -888,6 +1057,254 @@ TEST_F(BrowseWindow, RestartOpensTheLastProductsCategoryWhereverThePointerRests)
     EXPECT_LT(expected, list.size());
     EXPECT_EQ(count(form), QStringLiteral("%1/%2").arg(expected).arg(list.size()));
     EXPECT_EQ(form.productListPanel().ProductList()->model()->rowCount(), expected);
+}
+
+// The list's first visible row is at its top: a filter run showed the list from its start.
+bool showsFirstRow(const QTreeView *list)
+{
+    return list->verticalScrollBar()->value() == 0 && list->indexAt(QPoint(1, 1)).row() == 0;
+}
+
+// Each keystroke in a text filter, and a click on the all-products node while a filter is on,
+// shows the list from its first row; the focused row stays focused wherever it is.
+TEST_F(BrowseWindow, FilterKeystrokesAndTheAllProductsNodeShowTheListFromItsFirstRow)
+{
+    TMainForm form;
+    form.resize(1300, 800);
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    QTreeView *list = form.productListPanel().ProductList();
+    auto *model = form.catalogueView->model();
+    const ProductList &products = *form.catalogueView->productList();
+    BrowseController *browse = form.browse;
+
+    const struct {
+        const char *filter;
+        QToolButton *open, *close;
+        QString (*text)(const TListData &);
+    } filters[] = {
+        {"type", browse->ImageFilterTypeOFF, browse->ImageFilterTypeON,
+         [](const TListData &row) { return row.TYPE_.toString().left(2); }},
+        {"designation", browse->ImageFilterDesignationOFF, browse->ImageFilterDesignationON,
+         [](const TListData &row) { return row.DESCRIPTION_.toString().left(3).toUpper(); }},
+    };
+    for (const auto &f : filters) {
+        SCOPED_TRACE(f.filter);
+        // A catalogue row late in the list whose text many earlier rows share.
+        int focused = -1;
+        QString text;
+        for (int p = int(products.size()) - 1; p > 0 && focused < 0; --p) {
+            const int r = products.order()[std::size_t(p)];
+            const TListData &row = products.row(r);
+            if (!row.BTN_.isEmpty() || f.text(row).size() < 2)
+                continue;
+            int earlier = 0;
+            for (int q = 0; q < p && earlier <= 200; ++q)
+                earlier += f.text(products.row(products.order()[std::size_t(q)])) == f.text(row);
+            if (earlier > 200) {
+                focused = r;
+                text = f.text(row);
+            }
+        }
+        ASSERT_GE(focused, 0);
+        ASSERT_TRUE(RealInput::clickItem(list, model->indexOfRow(focused, 1)));
+        ASSERT_TRUE(RealInput::scrollIntoView(f.open));
+        ASSERT_TRUE(RealInput::click(f.open));
+        for (const QChar c : text) {
+            list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
+            ASSERT_FALSE(showsFirstRow(list));
+            RealInput::type(QString(c));
+            EXPECT_TRUE(showsFirstRow(list)) << "after " << qPrintable(QString(c));
+            EXPECT_EQ(form.catalogueView->currentRow(), focused);
+        }
+        EXPECT_LT(list->model()->rowCount(), products.size());
+
+        // The all-products node with the filter on: the same.
+        list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
+        ASSERT_FALSE(showsFirstRow(list));
+        const QModelIndex all = tree->model()->index(0, 0);
+        ASSERT_TRUE(RealInput::click(tree->viewport(), tree->visualRect(all).center()));
+        EXPECT_TRUE(showsFirstRow(list));
+        EXPECT_EQ(form.catalogueView->currentRow(), focused);
+        ASSERT_TRUE(RealInput::scrollIntoView(f.close));
+        ASSERT_TRUE(RealInput::click(f.close));
+    }
+    form.close();
+}
+
+// A category click that leaves no row to show still narrows the list: the count says 0 and the
+// list counts as narrowed by the tree.
+TEST_F(BrowseWindow, ACategoryClickThatShowsNoRowNarrowsTheList)
+{
+    TMainForm form;
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    QTreeView *list = form.productListPanel().ProductList();
+    BrowseController *browse = form.browse;
+    ASSERT_TRUE(RealInput::scrollIntoView(browse->ImageFilterTypeOFF));
+    ASSERT_TRUE(RealInput::click(browse->ImageFilterTypeOFF));
+    RealInput::type(QStringLiteral("QQ#QQ"));
+    ASSERT_EQ(list->model()->rowCount(), 0);
+    ASSERT_FALSE(browse->ProductListIsFiltered);
+    const QModelIndex category = tree->model()->index(1, 0);
+    ASSERT_TRUE(RealInput::click(tree->viewport(), tree->visualRect(category).center()));
+    EXPECT_EQ(tree->currentIndex(), category);
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_TRUE(browse->ProductListIsFiltered);
+    EXPECT_EQ(count(form), QStringLiteral("0/%1").arg(form.catalogueView->productList()->size()));
+    form.close();
+}
+
+// After the start the category tree has the keys: an arrow walks to the next category, which
+// narrows the list to it; a typed character still starts a search in the first field.
+TEST_F(BrowseWindow, TheTreeHasTheKeysAfterTheStart)
+{
+    TMainForm form;
+    start(form);
+    QTreeView *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    QTreeView *list = form.productListPanel().ProductList();
+    ASSERT_EQ(QApplication::focusWidget(), tree) << qPrintable(RealInput::focusName());
+    const QModelIndex before = tree->currentIndex();
+    RealInput::key(Qt::Key_Down);
+    EXPECT_NE(tree->currentIndex(), before);
+    EXPECT_TRUE(form.browse->ProductListIsFiltered);
+    EXPECT_LT(list->model()->rowCount(), form.catalogueView->productList()->size());
+    RealInput::type(QStringLiteral("5"));
+    EXPECT_EQ(form.searchBar().EditID1()->text(), u"5");
+    EXPECT_TRUE(form.searchBar().EditID1()->hasFocus());
+    form.close();
+}
+
+// A fresh start shows the mark column as the narrow strip it is and the packing unit at its own
+// width; dragged wider, the mark column stops at 16 pixels, and its width is kept as shown.
+TEST_F(BrowseWindow, MarkColumnStaysANarrowStripAndKeepsItsWidth)
+{
+    for (const int drag : {0, 40}) {
+        SCOPED_TRACE(drag);
+        {
+            TMainForm form;
+            start(form);
+            QTreeView *list = form.productListPanel().ProductList();
+            QHeaderView *h = list->header();
+            EXPECT_EQ(h->sectionSize(0), 10);
+            EXPECT_EQ(h->sectionSize(4), 326);
+            if (drag) {
+                // The user takes the column's right edge and pulls it to the right.
+                const int edge = h->sectionViewportPosition(0) + h->sectionSize(0) - 1;
+                const int y = h->height() / 2;
+                ASSERT_TRUE(RealInput::press(h->viewport(), QPoint(edge, y)));
+                for (int step = 1; step <= 4; ++step)
+                    ASSERT_TRUE(
+                        RealInput::moveTo(h->viewport(), QPoint(edge + step * drag / 4, y)));
+                ASSERT_TRUE(RealInput::release(h->viewport(), QPoint(edge + drag, y)));
+                EXPECT_EQ(h->sectionSize(0), 16);
+            }
+            form.close();
+        }
+        EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
+                      .ReadInteger(QStringLiteral("ColWidth0"), -1),
+                  drag ? 16 : 10);
+        TMainForm again;
+        start(again);
+        EXPECT_EQ(again.productListPanel().ProductList()->header()->sectionSize(0), drag ? 16 : 10);
+        again.close();
+        QFile::remove(SettingsStore::defaultPath());
+    }
+}
+
+// A header click orders the accessory rows under an opened row among themselves as well, both
+// ways; the look-ups then meet them in that order.
+TEST_F(BrowseWindow, AHeaderClickOrdersTheAccessoryRowsToo)
+{
+    TMainForm form;
+    form.resize(1300, 800);
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    const int withAcc = firstCatalogueRowWithAccessories(products);
+    ASSERT_GE(withAcc, 0);
+    // Three part numbers, sent in none of their orders.
+    QStringList sent;
+    for (int r : {5, 1, 9})
+        sent << products.row(r).PARTNO_.toString();
+    QStringList ascending = sent;
+    std::sort(ascending.begin(), ascending.end(), [](const QString &a, const QString &b) {
+        return TextUtils::NaturalCompare(a, b) < 0;
+    });
+    ASSERT_NE(ascending, sent);
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    data.accessories.insert(products.row(withAcc).PARTNO_,
+                            {{QStringLiteral("Mountings"), sent, {}, {}}});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(askTheStandIn(form, standIn));
+
+    QTreeView *list = form.productListPanel().ProductList();
+    auto *model = form.catalogueView->model();
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    ASSERT_TRUE(RealInput::clickItem(list, model->indexOfRow(withAcc, 1)));
+    RealInput::key(Qt::Key_Right);
+    ASSERT_TRUE(done.wait(kPatienceMs));
+    const auto shown = [&] {
+        const QModelIndex heading = model->index(0, 0, model->indexOfRow(withAcc, 0));
+        QStringList partNos;
+        for (int k = 0; k < model->rowCount(heading); ++k)
+            partNos << model->rowData(model->index(k, 0, heading))->PARTNO_.toString();
+        return partNos;
+    };
+    ASSERT_EQ(shown(), sent) << "they come in the answer's order";
+
+    QHeaderView *h = list->header();
+    const auto clickHeader = [&] {
+        const int x = h->sectionViewportPosition(2) + h->sectionSize(2) / 3;
+        return RealInput::click(h->viewport(), QPoint(x, h->height() / 2));
+    };
+    ASSERT_TRUE(clickHeader());
+    ASSERT_EQ(h->sortIndicatorSection(), 2);
+    const bool up = h->sortIndicatorOrder() == Qt::AscendingOrder;
+    QStringList expected = ascending;
+    if (!up)
+        std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(shown(), expected);
+    ASSERT_TRUE(clickHeader());
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(shown(), expected);
+    // The rows under the opened row are still the accessories, each once, with their records.
+    const QModelIndex heading = model->index(0, 0, model->indexOfRow(withAcc, 0));
+    for (int k = 0; k < model->rowCount(heading); ++k)
+        EXPECT_TRUE(model->rowData(model->index(k, 0, heading))->IsAccessory);
+    form.close();
+}
+
+// A fast-type row shows the customer part number of the first key of its code, wherever that key
+// stands in the file and whichever part number it names.
+TEST_F(BrowseWindow, FastTypeRowShowsTheFirstKeyOfItsCode)
+{
+    TMainForm form;
+    QTemporaryDir folder;
+    QFile keys(folder.filePath(QStringLiteral("AdditionalSearchkey.txt")));
+    ASSERT_TRUE(keys.open(QIODevice::WriteOnly));
+    keys.write("[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=1\r\n"
+               "[Additional_SearchKey]\r\nC-1=5230147;DSBG-SAME-1\r\nC-2=326228;DSBG-SAME-1\r\n"
+               "C-3=326228;DSBG-OWN-2\r\n");
+    keys.close();
+    form.context().FolderLocation = folder.path() + u'/';
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    auto *model = form.catalogueView->model();
+    std::map<QString, QString> shownByType;
+    for (qsizetype r = 0; r < products.size(); ++r)
+        if (products.row(r).BTN_ == u"T") {
+            const QModelIndex cell = model->indexOfRow(int(r), 2);
+            ASSERT_TRUE(cell.isValid());
+            shownByType[products.row(r).TYPE_.toString()] = cell.data().toString();
+            EXPECT_EQ(products.row(r).PARTNO_, u"326228");
+        }
+    EXPECT_EQ(shownByType, (std::map<QString, QString>{{QStringLiteral("DSBG-SAME-1"), "C-1"},
+                                                       {QStringLiteral("DSBG-OWN-2"), "C-3"}}));
+    form.close();
 }
 
 } // namespace

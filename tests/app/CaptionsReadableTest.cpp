@@ -41,6 +41,10 @@ QStringList cutCaptions(QWidget *root)
             for (int i = 0; i < h->count(); ++i) {
                 if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
                     continue;
+                // The product list's mark column is a strip of at most 16 pixels under its star,
+                // as designed (BrowseWindow.MarkColumnStaysANarrowStripAndKeepsItsWidth).
+                if (i == 0 && w->parentWidget()->objectName() == u"ProductList")
+                    continue;
                 const QString title = h->model()->headerData(i, h->orientation()).toString();
                 const int need = fm.horizontalAdvance(title) + 8;
                 if (h->sectionSize(i) < need)

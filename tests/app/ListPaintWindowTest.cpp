@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -47,8 +49,12 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        // A type column the user narrowed: the columns looked at here stay in the window.
-        SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ColWidth1"), 175);
+        // A type and a packing-unit column the user narrowed: the columns looked at here stay in
+        // the window.
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteInteger(QStringLiteral("ColWidth1"), 175);
+        store.WriteInteger(QStringLiteral("ColWidth4"), 60);
+        store.save();
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
@@ -256,6 +262,86 @@ TEST_F(ListPaintWindow, RowsCarryFilterMarksStarAndAdditionalInformationHighligh
     EXPECT_FALSE(star.empty()) << "the star stands under the core-range button";
     EXPECT_GE(*std::min_element(star.begin(), star.end()), coreRight - coreWidth);
     form.close();
+}
+
+// A line break in a customer's information value (a file written so, or one deciphered with
+// another user's key) leaves every row one line high: the value is shown on one line, and the
+// filter marks stand on the line of the type code beside them.
+TEST_F(ListPaintWindow, ALineBreakInAnInformationValueKeepsEveryRowOneLineHigh)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    QFile info(folder + QStringLiteral("AdditionalInformation1.txt"));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(info.readAll());
+    info.close();
+    ASSERT_TRUE(text.contains(u"935359 = 12"));
+    for (const char16_t lineBreak : {u'\x2028', u'\r'}) {
+        SCOPED_TRACE(int(lineBreak));
+        const QString broken = QString(text).replace(
+            QStringLiteral("935359 = 12"),
+            QStringLiteral("935359 = 12") + QChar(lineBreak) + QStringLiteral("second"));
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        info.write("\xEF\xBB\xBF" + broken.toUtf8());
+        info.close();
+
+        TMainForm form;
+        useDemoAddOnFolder(form);
+        form.context().FolderLocation = folder;
+        start(form);
+        ASSERT_TRUE(chooseAllProducts(form));
+        QTreeView *list = form.productListPanel().ProductList();
+        ProductListModel *model = form.catalogueView->model();
+        const ProductList &rows = *form.catalogueView->productList();
+        const int favourite = rowOfPartNo(rows, u"935359");
+        ASSERT_GE(favourite, 0);
+        ASSERT_TRUE(rows.row(favourite).AdditionalInformation[0].contains(u"second"));
+        list->selectionModel()->clearSelection();
+        list->scrollTo(model->indexOfRow(favourite), QAbstractItemView::PositionAtCenter);
+        QApplication::processEvents();
+        const QImage page = list->viewport()->grab().toImage();
+        const int line = QFontMetrics(list->font()).lineSpacing();
+
+        const QRect typeCell = list->visualRect(model->indexOfRow(favourite, 1));
+        EXPECT_LT(typeCell.height(), line * 3 / 2) << "rows stay one line high";
+        EXPECT_LT(list->visualRect(model->index(0, 1)).height(), line * 3 / 2);
+        // The value's cell: its text on one line.
+        const QRect stock = list->visualRect(model->indexOfRow(favourite, 5));
+        const QRgb stockBack = page.pixel(stock.topLeft() + QPoint(1, 1));
+        int inkTop = stock.bottom(), inkBottom = stock.top();
+        for (int y = stock.top(); y <= stock.bottom(); ++y)
+            for (int x = stock.left() + 1; x < stock.right(); ++x)
+                if (page.pixel(x, y) != stockBack) {
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+        ASSERT_LE(inkTop, inkBottom) << "the value is drawn";
+        EXPECT_LT(inkBottom - inkTop, line) << "on one line";
+
+        // The red caption of filter 1 stands on the type code's line, not above it.
+        const int coreWidth = form.browse->BtnFilterCoreRange->width();
+        const int filterWidth = form.browse->BtnFilterProductList[0]->width();
+        const int marksLeft = typeCell.left() + typeCell.width() - coreWidth - filterWidth;
+        std::vector<int> captionYs, typeYs;
+        for (int y = typeCell.top(); y <= typeCell.bottom(); ++y)
+            for (int x = typeCell.left(); x <= typeCell.right(); ++x) {
+                const QColor c(page.pixel(x, y));
+                if (x >= marksLeft && c.red() > 200 && c.green() < 70 && c.blue() < 70)
+                    captionYs.push_back(y);
+                else if (x < marksLeft - 2 && c.lightness() < 100)
+                    typeYs.push_back(y);
+            }
+        ASSERT_FALSE(captionYs.empty());
+        ASSERT_FALSE(typeYs.empty());
+        const auto middle = [](const std::vector<int> &ys) {
+            return (*std::min_element(ys.begin(), ys.end()) +
+                    *std::max_element(ys.begin(), ys.end())) /
+                   2;
+        };
+        EXPECT_LE(std::abs(middle(captionYs) - middle(typeYs)), 3);
+        form.close();
+    }
 }
 
 // A click on a row's mark column shows the colour legend beside the list with a line for the

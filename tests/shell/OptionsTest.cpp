@@ -91,7 +91,7 @@ TEST(Options, FirstStartGivesTheTableDefaults)
                             Number{"PanelSubTop", 30},
                             Number{"ColWidth0", 10},
                             Number{"ColWidth1", 565},
-                            Number{"ColWidth4", 60},
+                            Number{"ColWidth4", 326},
                             Number{"ColWidth3", 180},
                             Number{"ColWidth9", 50},
                             Number{"ColPos7", 7},

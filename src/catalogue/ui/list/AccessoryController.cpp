@@ -20,6 +20,17 @@ AccessoryController::AccessoryController(QWidget &window, CatalogueView &view,
     list->setRootIsDecorated(true);
     list->setTreePosition(1);
     connect(list, &QTreeView::expanded, this, &AccessoryController::ProductListExpanding);
+    // A header click orders the accessory rows too; the look-ups walk them as shown.
+    connect(
+        m_view.model(), &QAbstractItemModel::layoutChanged, this,
+        [this](const QList<QPersistentModelIndex> &, QAbstractItemModel::LayoutChangeHint hint) {
+            if (hint != QAbstractItemModel::VerticalSortHint)
+                return;
+            const ProductListModel *model = m_view.model();
+            if (ProductList *products = m_view.listForVisibility())
+                for (int top : model->rowsWithAccessories())
+                    products->setAccessoryRows(top, model->accessoryRows(top));
+        });
 }
 
 void AccessoryController::showToLookUps(const QModelIndex &expanded)
@@ -57,6 +68,10 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
         Q_EMIT expansionDone();
         return;
     }
+    // The last expansion's children go before the service is asked again: what the answer
+    // brings replaces them, and none of them stays on screen meanwhile.
+    model->setChildren(index, {});
+    showToLookUps(index);
     // Each expansion owns its request and the row it fills: a second one while another waits
     // runs as well, and each answer goes to its own row.
     CatalogueService &service = m_service;

@@ -307,8 +307,11 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
     if (keys) {
         colours.searchKeyBack = AddOn::toColor(data->searchKeys->BackColor);
         colours.searchKeyMark = AddOn::toColor(data->searchKeys->Color);
-        for (const CustomerSearchKey &k : searchKeys)
+        for (const CustomerSearchKey &k : searchKeys) {
             colours.keysByPartNo[k.PartNo].push_back(k);
+            if (!k.ID1.isEmpty() && !colours.custPartNoByID1.contains(k.ID1))
+                colours.custPartNoByID1.insert(k.ID1, k.CustPartNo);
+        }
     }
     if (data->products)
         for (std::size_t g = 0; g < 10; ++g) {
@@ -443,6 +446,8 @@ void BrowseController::BuildProductTree()
     legend->setOutdatedShown(hasOutdated);
     paintNodes();
     ShowVisibleNodeCount();
+    // Keys go to the tree first: arrows walk the categories, a typed character starts a search.
+    m_productTree.setFocus(Qt::OtherFocusReason);
 }
 
 void BrowseController::showOutdatedNode()
@@ -542,8 +547,11 @@ void BrowseController::ProductTreeClick(bool fromKeyboard, bool fillInput)
     if (id == 0) {
         m_productTree.collapseAll();
         ProductListIsFiltered = false;
-        const QModelIndex current = m_productList.currentIndex();
-        if (current.isValid())
+        // Filtered, the list starts at its first row; the whole list keeps the focused row in
+        // sight. The selection stays either way.
+        if (filter.anyActive())
+            scrollToFirstVisibleRow();
+        else if (const QModelIndex current = m_productList.currentIndex(); current.isValid())
             m_productList.scrollTo(current, QAbstractItemView::PositionAtCenter);
     } else {
         SelectFirstVisibleRow(fillInput);
@@ -555,9 +563,14 @@ void BrowseController::ProductTreeClick(bool fromKeyboard, bool fillInput)
 void BrowseController::SelectFirstVisibleRow(bool fillInput)
 {
     ProductListModel *model = m_view.model();
+    const auto &list = m_view.productList();
+    if (!list || list->size() == 0)
+        return;
+    // Narrowed by the click even when the node holds no row: the tree keeps the node rather than
+    // following a row focused later.
+    ProductListIsFiltered = true;
     if (model->rowCount() == 0)
         return;
-    ProductListIsFiltered = true;
     QTreeView *view = &m_productList;
     QModelIndex current = view->currentIndex();
     if (!current.isValid())
@@ -627,24 +640,29 @@ void BrowseController::FilterChange()
     // them here. For the other nodes the rows left passed the filters already.
     ProductList *list = m_view.listForVisibility();
     const RowFilter filter(m_filters, searchKeys);
-    if (!list || !filter.anyActive())
-        return;
-    const ProductList &rows = *list;
-    std::vector<bool> visible(std::size_t(rows.size()));
-    bool changed = false;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        visible[std::size_t(r)] = rows.isVisible(r) && filter.ProductMatchesFilter(rows.row(r));
-        changed = changed || visible[std::size_t(r)] != rows.isVisible(r);
+    if (list && filter.anyActive()) {
+        const ProductList &rows = *list;
+        std::vector<bool> visible(std::size_t(rows.size()));
+        bool changed = false;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            visible[std::size_t(r)] = rows.isVisible(r) && filter.ProductMatchesFilter(rows.row(r));
+            changed = changed || visible[std::size_t(r)] != rows.isVisible(r);
+        }
+        if (changed) {
+            list->assignVisible(std::move(visible));
+            m_view.model()->visibilityChanged();
+            VisibleNodeCount = list->visibleCount();
+            ShowVisibleNodeCount();
+        }
     }
-    if (!changed)
-        return;
-    list->assignVisible(std::move(visible));
-    m_view.model()->visibilityChanged();
-    VisibleNodeCount = list->visibleCount();
-    const QModelIndex first = m_view.model()->index(0, 1);
-    if (first.isValid())
+    // Each keystroke shows the list from its first row, whichever row has the focus.
+    scrollToFirstVisibleRow();
+}
+
+void BrowseController::scrollToFirstVisibleRow()
+{
+    if (const QModelIndex first = m_view.model()->index(0, 1); first.isValid())
         m_productList.scrollTo(first, QAbstractItemView::PositionAtCenter);
-    ShowVisibleNodeCount();
 }
 
 void BrowseController::ShowVisibleNodeCount()

@@ -84,6 +84,7 @@ private:
     // Backgrounds, swatches, text colours and offsets of the special and customer nodes.
     void paintNodes();
     void SelectFirstVisibleRow(bool fillInput);
+    void scrollToFirstVisibleRow();
     int focusedNode() const;
     // The outdated node's caption: the phased-out link's text of the interface language.
     QString outdatedCaption() const;

@@ -29,6 +29,33 @@ constexpr qint64 kInPaintNs = 3'000'000;
 // Characters laid out from a font's own table: Basic Latin, Latin-1 and Latin Extended-A/B.
 constexpr char16_t kTableSize = 0x250;
 
+// The value on one line: every line or paragraph break becomes a blank.
+QString oneLine(QString text)
+{
+    for (QChar &c : text)
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    return text;
+}
+
+// Where a text of this height stands in a cell: centred, on a whole pixel as the style places
+// texts (glyphs between pixels blur).
+qreal textTop(const QRect &cell, qreal height)
+{
+    return cell.top() + int((cell.height() - height) / 2);
+}
+
 } // namespace
 
 ProductListDelegate::ProductListDelegate(QTreeView *view, const ProductListModel *model)
@@ -47,6 +74,13 @@ void ProductListDelegate::setMarkButtons(QAbstractButton *coreRange,
     for (std::size_t n = 0; n < filters.size(); ++n)
         m_filters[n] = filters[n];
     m_view->viewport()->update();
+}
+
+void ProductListDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                          const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = oneLine(option->text);
 }
 
 void ProductListDelegate::setThumbnailSource(ThumbnailSource source)
@@ -201,7 +235,7 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (column == kMarkColumn)
         paintMarks(painter, cell, *row, font);
 
-    const QString text = m_model->data(index, Qt::DisplayRole).toString();
+    const QString text = oneLine(m_model->data(index, Qt::DisplayRole).toString());
     if (!text.isEmpty()) {
         QColor colour = option.palette.color(group, QPalette::Text);
         if (selected)
@@ -220,11 +254,9 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                 x = room.left() + room.width() - laid.width;
             else if (align & Qt::AlignHCenter)
                 x = room.left() + (room.width() - laid.width) / 2;
-            // Whole pixels, as the style places texts: glyphs between pixels blur.
-            const qreal y = room.top() + int((room.height() - laid.height) / 2);
             painter->setFont(font);
             painter->setPen(colour);
-            draw(painter, QPointF(int(x), y), laid);
+            draw(painter, QPointF(int(x), textTop(room, laid.height)), laid);
         }
     }
 
@@ -250,15 +282,16 @@ void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const
         std::find(row.Filter_.begin(), row.Filter_.end(), true) != row.Filter_.end();
     if (!star && !anyFilter)
         return;
-    // The marks stand under their buttons, counted from the column's right edge.
+    // The marks stand under their buttons, counted from the column's right edge, on the line of
+    // the type code beside them.
     int used = m_coreRange->isHidden() ? 0 : m_coreRange->width();
     painter->save();
     painter->setClipRect(cell);
     painter->setFont(font);
     if (star) {
         painter->setPen(QColor::fromRgb(kStarColour));
-        draw(painter, QPointF(right - used + 2, cell.top() + 2),
-             laidOut(QStringLiteral("\u2605"), font, -1));
+        const Laid &mark = laidOut(QStringLiteral("\u2605"), font, -1);
+        draw(painter, QPointF(right - used + 2, textTop(cell, mark.height)), mark);
     }
     for (std::size_t n = 0; n < m_filters.size(); ++n) {
         const QAbstractButton *button = m_filters[n];
@@ -268,7 +301,8 @@ void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const
         if (!row.Filter_[n])
             continue;
         painter->setPen(button->palette().color(QPalette::ButtonText));
-        draw(painter, QPointF(right - used + 2, cell.top()), laidOut(button->text(), font, -1));
+        const Laid &mark = laidOut(oneLine(button->text()), font, -1);
+        draw(painter, QPointF(right - used + 2, textTop(cell, mark.height)), mark);
     }
     painter->restore();
 }

@@ -56,6 +56,11 @@ public:
     // Loads the thumbnails the last paints had no time for (normally done just after the paint).
     void loadPendingThumbnails();
 
+protected:
+    // A cell holds one line whatever its value holds: a line break in a customer's value would
+    // make the uniform rows as high as two lines.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     struct TextKey {
         QString text;

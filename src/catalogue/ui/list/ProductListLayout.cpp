@@ -52,6 +52,12 @@ ProductListLayout::ProductListLayout(QWidget &window, ProductListPanel &list, QT
 {
     setObjectName(QStringLiteral("ProductListLayout"));
     m_panel.ProductList()->viewport()->installEventFilter(this);
+    // However the mark column is widened (a drag, a fit), it stays a narrow strip.
+    QHeaderView *h = m_panel.ProductList()->header();
+    connect(h, &QHeaderView::sectionResized, this, [h](int logical, int, int size) {
+        if (logical == 0 && size > kProductListMarkColumnMaxWidth)
+            h->resizeSection(0, kProductListMarkColumnMaxWidth);
+    });
 }
 
 void ProductListLayout::restore()

@@ -204,6 +204,27 @@ std::vector<TListData> ProductListModel::accessoryRows(int topRow) const
     return out;
 }
 
+std::vector<int> ProductListModel::rowsWithAccessories() const
+{
+    std::vector<int> rows;
+    for (const auto &[top, children] : m_children)
+        if (!children.empty())
+            rows.push_back(top);
+    return rows;
+}
+
+void ProductListModel::sortChildren(Children &children, int column, Qt::SortOrder order)
+{
+    std::stable_sort(children.begin(), children.end(), [&](const auto &a, const auto &b) {
+        const int c = ProductList::compareRows(a->data, b->data, column);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        children[k]->rowInParent = int(k);
+        sortChildren(children[k]->children, column, order);
+    }
+}
+
 QModelIndex ProductListModel::index(int row, int column, const QModelIndex &parent) const
 {
     if (row < 0 || column < 0 || column >= ProductList::kColumnCount)
@@ -275,13 +296,11 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     const TListData &row = *data;
     switch (role) {
     case Qt::DisplayRole:
-        // A fast-type key row shows the customer's part number of its key.
+        // A fast-type key row shows the customer's part number of the first key of its code.
         if (index.column() == 2 && row.BTN_ == u"T")
-            if (const auto it = m_addOnColours.keysByPartNo.constFind(row.PARTNO_);
-                it != m_addOnColours.keysByPartNo.cend())
-                for (const CustomerSearchKey &k : *it)
-                    if (k.ID1 == row.TYPE_)
-                        return k.CustPartNo;
+            if (const auto it = m_addOnColours.custPartNoByID1.constFind(row.TYPE_);
+                it != m_addOnColours.custPartNoByID1.cend())
+                return *it;
         return m_list->cellText(row, index.column());
     case Qt::TextAlignmentRole:
         if (const auto it = m_alignment.constFind(index.column()); it != m_alignment.cend())
@@ -384,7 +403,11 @@ void ProductListModel::sort(int column, Qt::SortOrder order)
 {
     if (!m_list || !m_sortRows || column < 0 || column >= ProductList::kColumnCount)
         return;
-    relayout(QAbstractItemModel::VerticalSortHint, [&] { m_sortRows(column, order); });
+    relayout(QAbstractItemModel::VerticalSortHint, [&] {
+        m_sortRows(column, order);
+        for (auto &[top, children] : m_children)
+            sortChildren(children, column, order);
+    });
 }
 
 void ProductListModel::relayout(QAbstractItemModel::LayoutChangeHint hint,
@@ -401,9 +424,12 @@ void ProductListModel::relayout(QAbstractItemModel::LayoutChangeHint hint,
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype k = 0; k < before.size(); ++k) {
-        // An accessory row keeps its place under its row while that row stays in the list.
-        if (const ChildNode *n = node(before[k]))
-            after << (indexOfRow(n->topRow).isValid() ? before[k] : QModelIndex());
+        // An accessory row stays under its row while that row stays in the list, at its place
+        // among its siblings.
+        if (ChildNode *n = node(before[k]))
+            after << (indexOfRow(n->topRow).isValid()
+                          ? createIndex(n->rowInParent, before[k].column(), n)
+                          : QModelIndex());
         else
             after << indexOfRow(rowsBefore[std::size_t(k)], before[k].column());
     }

@@ -26,6 +26,8 @@ class ProductList;
 struct AddOnRowColours {
     QColor searchKeyBack, searchKeyMark; // invalid while the key panel is not shown
     QHash<QString, std::vector<CustomerSearchKey>> keysByPartNo;
+    // ID1 -> the customer part number of the first key with that ID1 (fast-type rows show it).
+    QHash<QString, QString> custPartNoByID1;
     std::array<QColor, 10> additionalBack, additionalFont; // groups 1 to 10
     // Additional-information columns 1 to 9: the highlight of a cell whose value is not the
     // file's empty value (invalid or white: no highlight).
@@ -59,6 +61,8 @@ public:
     int topRowOf(const QModelIndex &index) const;
     // Every accessory row under a top-level row, in tree order (depth first).
     std::vector<TListData> accessoryRows(int topRow) const;
+    // The top-level rows (ProductList rows) that have accessory rows.
+    std::vector<int> rowsWithAccessories() const;
 
     // Captions of the columns (the interface language replaces those of columns 1 to 4, the
     // additional information those of columns 5 to 13).
@@ -108,6 +112,8 @@ private:
     const Children *childrenOf(const QModelIndex &parent) const;
     static void adopt(Children &into, std::vector<AccessoryNode> &from, ChildNode *parent,
                       int topRow);
+    // Orders accessory rows among their siblings, at every level, as the list is ordered.
+    static void sortChildren(Children &children, int column, Qt::SortOrder order);
 
     std::shared_ptr<const ProductList> m_list;
     SortRows m_sortRows;

@@ -1,6 +1,7 @@
 #include "catalogue/ui/list/ProductListPanel.h"
 
 #include "catalogue/ui/list/ColourLegend.h"
+#include "catalogue/ui/list/ProductListLayout.h"
 #include "foundation/ui/controls/SteadyColumnsTreeView.h"
 
 #include <QHBoxLayout>
@@ -75,6 +76,8 @@ ProductListPanel::ProductListPanel(QWidget *parent) : QWidget(parent)
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSortingEnabled(true);
+    // The style's minimum (a text's height and margins) is wider than the mark column.
+    m_list->header()->setMinimumSectionSize(ProductListLayout::kMinColumnWidth);
 
     ProductListFilterControls &f = m_filters;
     QWidget *onHeader = m_list->header()->viewport();
