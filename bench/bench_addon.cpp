@@ -66,7 +66,7 @@ static void BM_LoadNineAddInfoFiles(benchmark::State &state)
     Folder &f = folder();
     for (auto _ : state) {
         auto d = std::make_unique<AddOn::Data>(AddOn::load(f.options));
-        benchmark::DoNotOptimize(d->addInfo[9]->table.entries.size());
+        benchmark::DoNotOptimize(d->addInfo[9]->values.size());
         // The program keeps what it loaded until it ends; freeing it is not part of the start.
         state.PauseTiming();
         d.reset();
