@@ -398,8 +398,11 @@ QByteArrayView AddInfoValues::partNoOf(const Entry &e) const
 qsizetype AddInfoValues::slotOf(QByteArrayView partNo) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    // Seeded per run, as QHash is: a file cannot be made to collide on purpose.
-    std::size_t i = qHash(partNo, qGlobalQHashSeed()) & mask;
+    // Seeded per run, as QHash is: a file cannot be made to collide on purpose. The table takes
+    // the low bits, so they are mixed with the high ones first.
+    std::size_t h = qHash(partNo, qGlobalQHashSeed());
+    h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+    std::size_t i = (h ^ (h >> 29)) & mask;
     while (m_slots[i] != 0 && partNoOf(m_entries[m_slots[i] - 1]) != partNo)
         i = (i + 1) & mask;
     return qsizetype(i);
