@@ -66,7 +66,7 @@ static void BM_LoadNineAddInfoFiles(benchmark::State &state)
     Folder &f = folder();
     for (auto _ : state) {
         auto d = std::make_unique<AddOn::Data>(AddOn::load(f.options));
-        benchmark::DoNotOptimize(d->addInfo[9]->table.entries.size());
+        benchmark::DoNotOptimize(d->addInfo[9]->values.size());
         // The program keeps what it loaded until it ends; freeing it is not part of the start.
         state.PauseTiming();
         d.reset();
@@ -74,6 +74,75 @@ static void BM_LoadNineAddInfoFiles(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadNineAddInfoFiles)->Unit(benchmark::kMillisecond);
+
+namespace {
+// A value of /proc/self/status in kB (VmRSS, VmHWM).
+qint64 statusKb(const char *name)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(qstrlen(name) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// One additional-information file of 60 MB (plain text, about 2.3 million short entries).
+struct LargeFolder {
+    QTemporaryDir dir;
+    AddOn::LoadOptions options;
+    qint64 size = 0;
+    QString lastPartNo;
+    LargeFolder()
+    {
+        options.folder = dir.path() + u'/';
+        QFile f(options.folder + QStringLiteral("AdditionalInformation1.txt"));
+        f.open(QIODevice::WriteOnly);
+        QByteArray chunk = "[Settings]\r\nAdditionalInformationDescription=Stock\r\n"
+                           "[Additional_Information]\r\n";
+        for (int i = 0; size + chunk.size() < 60'000'000; ++i) {
+            lastPartNo = QString::number(1000000 + i);
+            chunk += lastPartNo.toLatin1() + "=Lager " + QByteArray::number(i % 97) + " Regal " +
+                     QByteArray::number(i % 13) + "\r\n";
+            if (chunk.size() > (1 << 20)) {
+                size += f.write(chunk);
+                chunk.clear();
+            }
+        }
+        size += f.write(chunk);
+    }
+};
+} // namespace
+
+// The start with a 60 MB additional-information file: from reading it to the first value found,
+// with the peak of resident memory the load adds (the bound is four times the file).
+static void BM_LargeAddInfoFileToFirstHit(benchmark::State &state)
+{
+    static LargeFolder f;
+    double peakMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // the high-water mark starts again from here
+        clear.close();
+        const qint64 before = statusKb("VmRSS:");
+        state.ResumeTiming();
+        auto d = std::make_unique<AddOn::Data>(AddOn::load(f.options));
+        const QString hit = d->GetAddInfoForPartNo(f.lastPartNo, 1);
+        state.PauseTiming();
+        if (hit.isEmpty())
+            state.SkipWithError("the last entry was not found");
+        peakMb = std::max(peakMb, double(statusKb("VmHWM:") - before) / 1024.0);
+        d.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(f.size) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_per_file"] = peakMb * 1024.0 * 1024.0 / double(f.size);
+}
+BENCHMARK(BM_LargeAddInfoFileToFirstHit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What the list build asks: nine texts for each of 36,000 rows.
 static void BM_ListBuildLookups(benchmark::State &state)

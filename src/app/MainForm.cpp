@@ -311,6 +311,11 @@ QString TMainForm::startFilesNotice() const
         text << QStringLiteral("The quick-start buttons of \"%1\" are not shown: %2, and its "
                                "commands would start programs in your name.")
                     .arg(QDir::toNativeSeparators(a.file), a.quickStartRefusal);
+    if (!a.missingFolder.isEmpty())
+        text << QStringLiteral("The data folder \"%1\" named in \"%2\" was not found; the "
+                               "add-on files are read from the program folder \"%3\" for now.")
+                    .arg(QDir::toNativeSeparators(a.missingFolder),
+                         QDir::toNativeSeparators(a.file), QDir::toNativeSeparators(m_ctx->ExeDir));
     // The customer's logo and the picture pack beside the program are read only when they are
     // regular files; a FIFO or device there is named with the others.
     QStringList skipped = a.skippedFiles;

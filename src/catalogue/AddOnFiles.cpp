@@ -1,5 +1,6 @@
 #include "AddOnFiles.h"
 
+#include "foundation/Codepage1252.h"
 #include "foundation/ColorText.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextCipher.h"
@@ -70,7 +71,51 @@ QColor toColor(quint32 value)
 
 // ---------------------------------------------------------------------------------------------
 
-std::optional<AddOnText> AddOnText::parse(QByteArrayView bytes, QString *error)
+namespace {
+bool isAsciiBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
+
+// The lines of a file's text, decoded by IniFile's rules; CR, LF and CR LF each end a line. An
+// 8-bit or UTF-8 text is decoded line by line, so that it never stands in memory twice; a line
+// for which skip(raw bytes) answers true is not decoded at all. Stops when take answers false.
+template <class Skip, class Take> bool forEachLine(QByteArrayView bytes, Skip skip, Take take)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const QString text = IniFile::decode(bytes);
+        for (QStringView line : IniFile::splitLines(text))
+            if (!take(line))
+                return false;
+        return true;
+    }
+    bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    if (utf8)
+        bytes = bytes.sliced(3);
+    else
+        utf8 = IniFile::isValidUtf8(bytes);
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        const char *e = p;
+        while (e < end && *e != '\n' && *e != '\r')
+            ++e;
+        const QByteArrayView raw(p, e - p);
+        if (!skip(raw)) {
+            const QString line = utf8 ? QString::fromUtf8(raw) : Codepage1252::toUnicode(raw);
+            if (!take(QStringView(line)))
+                return false;
+        }
+        p = e;
+        if (p < end && *p++ == '\r' && p < end && *p == '\n')
+            ++p;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<AddOnText> AddOnText::parse(QByteArrayView bytes, QString *error,
+                                          const StreamedSection *streamed)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -79,37 +124,60 @@ std::optional<AddOnText> AddOnText::parse(QByteArrayView bytes, QString *error)
     };
     if (bytes.size() > kMaxFileSize)
         return fail(QStringLiteral("the file is larger than 64 MiB"));
-    const QString text = IniFile::decode(bytes);
     AddOnText out;
     QStringList *current = nullptr;
+    bool streaming = false; // in the streamed section
     QByteArray settings("\xEF\xBB\xBF[Settings]\n");
     bool inSettings = false;
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.size() > kMaxLineLength)
-            return fail(QStringLiteral("a line is longer than 1 MiB"));
+    bool tooLong = false;
+    const auto skip = [&](QByteArrayView raw) {
+        if (!streaming || streamed->take)
+            return false;
+        // Only a section header ends a skipped section.
+        qsizetype i = 0;
+        while (i < raw.size() && isAsciiBlank(raw[i]))
+            ++i;
+        const bool skipped = i == raw.size() || raw[i] != '[';
+        if (skipped && streamed->skipped)
+            ++*streamed->skipped;
+        return skipped;
+    };
+    const auto take = [&](QStringView line) {
+        if (line.size() > kMaxLineLength) {
+            tooLong = true;
+            return false;
+        }
         line = line.trimmed();
         if (line.isEmpty() || line.front() == u';')
-            continue;
+            return true;
         if (line.front() == u'[' && line.back() == u']') {
             const QString name = line.sliced(1, line.size() - 2).trimmed().toString().toLower();
             current = &out.m_sections[name];
+            streaming = streamed && name == streamed->name;
             inSettings = name == QLatin1String("settings");
-            continue;
+            return true;
         }
         if (inSettings) {
             settings += line.toUtf8();
             settings += '\n';
         }
-        if (!current)
-            continue;
+        if (!current || (streaming && !streamed->take))
+            return true;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 ||
-            (eq > 0 && !line[eq - 1].isSpace() && eq + 1 < line.size() && !line[eq + 1].isSpace()))
-            current->append(line.toString());
+        QString normalized;
+        if (eq >= 0 &&
+            !(eq > 0 && !line[eq - 1].isSpace() && eq + 1 < line.size() && !line[eq + 1].isSpace()))
+            normalized = line.first(eq).trimmed().toString() + u'=' +
+                         line.sliced(eq + 1).trimmed().toString();
+        if (streaming)
+            streamed->take(normalized.isNull() ? line : QStringView(normalized));
         else
-            current->append(line.first(eq).trimmed().toString() + u'=' +
-                            line.sliced(eq + 1).trimmed().toString());
-    }
+            current->append(normalized.isNull() ? line.toString() : normalized);
+        return true;
+    };
+    forEachLine(bytes, skip, take);
+    if (tooLong)
+        return fail(QStringLiteral("a line is longer than 1 MiB"));
     out.m_settings = IniFile::parse(settings);
     return out;
 }
@@ -298,6 +366,86 @@ const TAddInfo *AddInfoTable::find(const QString &partNo) const
     return it == byPartNo.cend() ? nullptr : &entries[std::size_t(*it)];
 }
 
+namespace {
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    // Part numbers and most values are ASCII: no temporary for them.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        for (QChar c : text)
+            out += char(c.unicode());
+        return;
+    }
+    out += text.toUtf8();
+}
+} // namespace
+
+void AddInfoValues::reserve(qsizetype entries, qsizetype bytes)
+{
+    m_entries.reserve(std::size_t(entries));
+    m_text.reserve(bytes);
+    std::size_t slots = 16;
+    while (slots * 2 < std::size_t(entries) * 3)
+        slots *= 2;
+    while (m_slots.size() < slots)
+        grow();
+}
+
+QByteArrayView AddInfoValues::partNoOf(const Entry &e) const
+{
+    return QByteArrayView(m_text).sliced(e.at, e.partBytes);
+}
+
+qsizetype AddInfoValues::slotOf(QByteArrayView partNo) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    // Seeded per run, as QHash is: a file cannot be made to collide on purpose. The table takes
+    // the low bits, so they are mixed with the high ones first.
+    std::size_t h = qHash(partNo, qGlobalQHashSeed());
+    h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+    std::size_t i = (h ^ (h >> 29)) & mask;
+    while (m_slots[i] != 0 && partNoOf(m_entries[m_slots[i] - 1]) != partNo)
+        i = (i + 1) & mask;
+    return qsizetype(i);
+}
+
+void AddInfoValues::grow()
+{
+    std::vector<quint32> old(std::max<std::size_t>(16, m_slots.size() * 2), 0);
+    old.swap(m_slots);
+    for (std::size_t e = 0; e < m_entries.size(); ++e)
+        m_slots[std::size_t(slotOf(partNoOf(m_entries[e])))] = quint32(e + 1);
+}
+
+void AddInfoValues::add(QStringView partNo, QStringView value)
+{
+    if ((m_entries.size() + 1) * 3 > m_slots.size() * 2)
+        grow();
+    const qsizetype at = m_text.size();
+    appendUtf8(m_text, partNo);
+    const Entry e{quint32(at), quint32(m_text.size() - at)};
+    const qsizetype slot = slotOf(partNoOf(e));
+    if (m_slots[std::size_t(slot)] != 0) { // a repeated part number keeps its first entry
+        m_text.truncate(at);
+        return;
+    }
+    appendUtf8(m_text, value);
+    m_entries.push_back(e);
+    m_slots[std::size_t(slot)] = quint32(m_entries.size());
+}
+
+std::optional<QString> AddInfoValues::findUtf8(QByteArrayView partNo) const
+{
+    if (m_slots.empty())
+        return std::nullopt;
+    const quint32 n = m_slots[std::size_t(slotOf(partNo))];
+    if (n == 0)
+        return std::nullopt;
+    const Entry &e = m_entries[n - 1];
+    const qsizetype from = qsizetype(e.at) + e.partBytes;
+    const qsizetype to = n < m_entries.size() ? qsizetype(m_entries[n].at) : m_text.size();
+    return QString::fromUtf8(QByteArrayView(m_text).sliced(from, to - from));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 std::optional<SearchKeyFile> loadSearchKeys(const LoadOptions &o, std::vector<Notice> &notices)
@@ -361,8 +509,16 @@ std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o,
                                QString::number(n) + QStringLiteral(".TXT")});
         return std::nullopt;
     };
-    QString error;
-    auto text = AddOnText::load(o.folder + name, &error);
+    // Read twice from the file's bytes: first the settings (the data lines skipped undecoded and
+    // only counted), then the entries straight into the compact table, deciphered as the settings
+    // say. So a large file costs about twice its size while it loads, and less afterwards.
+    const FileUtils::FileRead read = FileUtils::readRegularFile(o.folder + name, kMaxFileSize);
+    if (!read.ok())
+        return overflow();
+    const QString dataSection = kDataSection.toLower();
+    qsizetype dataLines = 0;
+    const AddOnText::StreamedSection counted{dataSection, {}, &dataLines};
+    auto text = AddOnText::parse(read.bytes, nullptr, &counted);
     if (!text)
         return overflow();
     const AddOnText &t = *text;
@@ -394,16 +550,17 @@ std::optional<AddInfoFile> LoadAdditionalInformation(const LoadOptions &o,
     a.alignLeft = t.flag(QStringLiteral("ColumnAlignmentLeft"));
     a.AdditionalInformationDescription = t.text(QStringLiteral("AdditionalInformationDescription"));
     a.showFilterPanel = t.flag(QStringLiteral("ShowFilter"), false);
-    const QStringList &lines = t.lines(kDataSection);
-    a.table.entries.reserve(std::size_t(lines.size()));
-    a.table.byPartNo.reserve(lines.size());
-    for (const QString &line : lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QStringView partNo = QStringView(line).first(eq);
-        a.table.add({partNo.toString(), DecodeAddInfoValue(eq, partNo, line, f, o.keys), {}});
-    }
+    a.values.reserve(dataLines, read.bytes.size());
+    const AddOnText::StreamedSection entries{
+        dataSection, [&](QStringView line) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0)
+                return;
+            const QStringView partNo = line.first(eq);
+            a.values.add(partNo, DecodeAddInfoValue(eq, partNo, line, f, o.keys));
+        }};
+    if (!AddOnText::parse(read.bytes, nullptr, &entries))
+        return overflow();
     return a;
 }
 
@@ -498,9 +655,7 @@ QStringList loadCustomers(const LoadOptions &o, std::vector<Notice> &notices)
     }
     QStringList out;
     const QString text = IniFile::decode(read.bytes);
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    for (QStringView line : IniFile::splitLines(text)) {
         if (!line.isEmpty())
             out << line.left(kMaxLineLength).toString();
     }
@@ -568,7 +723,6 @@ Data load(const LoadOptions &o)
             if (a->flags.fCryptedX && d.ShowAlternatives && o.keys.staffMode && d.addInfo[4])
                 d.addInfo[4]->AddInfoShowOnClipboard = true;
         }
-        d.buildRowIndex();
     }
     const QStringList filters = ListFolderFiles(o.folder, QStringLiteral("ProductFilter*.txt"));
     for (int n = 1; n <= 9; ++n)
@@ -582,40 +736,16 @@ Data load(const LoadOptions &o)
     return d;
 }
 
-void Data::buildRowIndex()
-{
-    rowIndex.clear();
-    qsizetype largest = 0;
-    for (std::size_t n = 1; n <= 9; ++n)
-        if (addInfo[n])
-            largest = qMax(largest, qsizetype(addInfo[n]->table.entries.size()));
-    rowIndex.reserve(largest);
-    for (std::size_t n = 1; n <= 9; ++n) {
-        if (!addInfo[n])
-            continue;
-        const std::vector<TAddInfo> &entries = addInfo[n]->table.entries;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            qint32 &slot = rowIndex[entries[i].PartNo][n - 1];
-            if (slot == 0) // a repeated part number keeps its first entry
-                slot = qint32(i) + 1;
-        }
-    }
-}
-
 void Data::fillAdditionalInformation(const QString &partNo, AdditionalInformationTexts &texts) const
 {
-    bool any = false;
-    for (std::size_t n = 1; n <= 9; ++n)
-        any = any || (addInfo[n] && !addInfo[n]->EmptyValueAdditionalInformation.isEmpty());
-    const auto it = rowIndex.constFind(partNo);
-    if (it == rowIndex.cend() && !any)
-        return;
+    QByteArray key; // the part number in the tables' encoding, made once for the nine
     for (std::size_t n = 1; n <= 9; ++n) {
         if (!addInfo[n])
             continue;
-        const qint32 i = it == rowIndex.cend() ? 0 : (*it)[n - 1];
-        texts[n - 1] = i == 0 ? addInfo[n]->EmptyValueAdditionalInformation
-                              : addInfo[n]->table.entries[std::size_t(i - 1)].Data;
+        if (key.isNull())
+            key = partNo.toUtf8();
+        texts[n - 1] =
+            addInfo[n]->values.findUtf8(key).value_or(addInfo[n]->EmptyValueAdditionalInformation);
     }
 }
 
@@ -628,8 +758,7 @@ QString Data::GetAddInfoForPartNo(const QString &partNo, int n) const
     if (!AddInfoShow(n))
         return {};
     const AddInfoFile &a = *addInfo[std::size_t(n)];
-    const TAddInfo *e = a.table.find(partNo);
-    return e ? e->Data : a.EmptyValueAdditionalInformation;
+    return a.values.find(partNo).value_or(a.EmptyValueAdditionalInformation);
 }
 
 const TAddInfo *Data::messageFor(const QString &partNo) const

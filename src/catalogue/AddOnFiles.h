@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,8 +33,16 @@ QColor toColor(quint32 value);
 // line dropped), settings read with the program's INI rules.
 class AddOnText {
 public:
+    // The lines of one data section handed out as they are read instead of kept (a large file
+    // then never stands in memory as text); without `take` they are skipped unread.
+    struct StreamedSection {
+        QString name; // lower case
+        std::function<void(QStringView line)> take;
+        qsizetype *skipped = nullptr; // counts the lines skipped unread
+    };
     // nullopt with *error set when the text breaks a bound.
-    static std::optional<AddOnText> parse(QByteArrayView bytes, QString *error = nullptr);
+    static std::optional<AddOnText> parse(QByteArrayView bytes, QString *error = nullptr,
+                                          const StreamedSection *streamed = nullptr);
     static std::optional<AddOnText> load(const QString &path, QString *error = nullptr);
 
     const QStringList &lines(QStringView section) const;
@@ -130,6 +139,32 @@ struct AddInfoTable {
     const TAddInfo *find(const QString &partNo) const;
 };
 
+// The values of an additional-information file by part number, held compactly: such a file may
+// hold millions of short entries, where a pair of strings and a hash node per entry cost ten
+// times the file. One UTF-8 block holds every part number and value; an open-addressing table
+// of entry numbers finds them. Where a part number repeats, its first entry counts.
+class AddInfoValues {
+public:
+    void reserve(qsizetype entries, qsizetype bytes);
+    void add(QStringView partNo, QStringView value);
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    // The value of a part number given in UTF-8; nullopt when it has no entry.
+    std::optional<QString> findUtf8(QByteArrayView partNo) const;
+    std::optional<QString> find(const QString &partNo) const { return findUtf8(partNo.toUtf8()); }
+
+private:
+    struct Entry {
+        quint32 at;        // the part number's first byte in m_text
+        quint32 partBytes; // then its value up to the next entry's start
+    };
+    QByteArrayView partNoOf(const Entry &e) const;
+    qsizetype slotOf(QByteArrayView partNo) const; // its slot, or the free slot it would take
+    void grow();
+    QByteArray m_text;
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_slots; // entry number + 1, 0 free; a power of two, at most 2/3 full
+};
+
 struct SearchKeyFile {
     QString fileName;
     QString AdditionalSearchDescription;
@@ -159,7 +194,7 @@ struct AddInfoFile {
     bool showFilterPanel = false;
     bool showAlternatives = false; // file 4 only
     CipherFlags flags;
-    AddInfoTable table;
+    AddInfoValues values;
 };
 
 struct ProductFilterFile {
@@ -223,11 +258,8 @@ struct Data {
     const TAddInfo *messageFor(const QString &partNo) const;
     QString messageLink(const TAddInfo &entry) const;
 
-    // Additional information 1 to 9 of a row in one look-up (the list build asks for every row).
+    // Additional information 1 to 9 of a row (the list build asks for every row).
     void fillAdditionalInformation(const QString &partNo, AdditionalInformationTexts &texts) const;
-    void buildRowIndex();
-    // Part number -> entry of file n plus one, 0 for none (so that a new slot needs no filling).
-    QHash<QString, std::array<qint32, 9>> rowIndex;
 };
 
 // Each loader reads one kind of file; nullopt (with a notice where the file was damaged) leaves

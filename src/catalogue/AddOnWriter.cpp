@@ -2,12 +2,15 @@
 
 #include "foundation/Codepage1252.h"
 #include "foundation/FileUtils.h"
+#include "foundation/IniFile.h"
 #include "foundation/TextCipher.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace AddOn {
 
@@ -102,21 +105,26 @@ TextLines TextLines::fromBytes(QByteArrayView bytes)
         t.encoding = Encoding::Utf16BE;
         t.bom = true;
         text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.sliced(2));
+    } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) &&
+               IniFile::isValidUtf8(bytes)) {
+        // Written on Linux: kept in UTF-8, without a mark, as it came. Plain ASCII stays 8-bit
+        // text, as copies on Windows read it.
+        t.encoding = Encoding::Utf8;
+        text = QString::fromUtf8(bytes);
     } else {
         text = Codepage1252::toUnicode(bytes);
     }
-    const qsizetype lf = text.indexOf(u'\n');
-    t.lineEnd = lf > 0 && text[lf - 1] == u'\r' ? QByteArray("\r\n")
-                : lf >= 0                       ? QByteArray("\n")
-                                                : QByteArray("\r\n");
-    t.finalLineEnd = text.isEmpty() || text.endsWith(u'\n');
-    if (t.finalLineEnd && !text.isEmpty())
-        text.chop(t.lineEnd.size() == 2 && text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
-    t.lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    if (t.lineEnd == "\r\n")
-        for (QString &l : t.lines)
-            if (l.endsWith(u'\r'))
-                l.chop(1);
+    // The file's own line end is kept: that of its first line, CR LF for a file of one line.
+    const qsizetype brk =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; }) -
+        text.cbegin();
+    t.lineEnd = brk == text.size()                                  ? QByteArray("\r\n")
+                : text[brk] == u'\n'                                ? QByteArray("\n")
+                : QStringView(text).sliced(brk).startsWith(u"\r\n") ? QByteArray("\r\n")
+                                                                    : QByteArray("\r");
+    t.finalLineEnd = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
+    for (QStringView line : IniFile::splitLines(text))
+        t.lines << line.toString();
     return t;
 }
 

@@ -14,7 +14,67 @@ QString IniFile::decode(QByteArrayView bytes)
         return QStringDecoder(QStringDecoder::Utf16LE)(bytes.sliced(2));
     if (bytes.startsWith("\xFE\xFF"))
         return QStringDecoder(QStringDecoder::Utf16BE)(bytes.sliced(2));
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
     return Codepage1252::toUnicode(bytes);
+}
+
+bool IniFile::isValidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = p + bytes.size();
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int follow = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            follow = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= follow)
+            return false;
+        for (int i = 1; i <= follow; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
+        if ((follow == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (follow == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += follow + 1;
+    }
+    return true;
+}
+
+QList<QStringView> IniFile::splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start));
+    return lines;
 }
 
 IniFile IniFile::parse(QByteArrayView bytes)
@@ -22,7 +82,7 @@ IniFile IniFile::parse(QByteArrayView bytes)
     IniFile ini;
     const QString text = decode(bytes);
     Section *current = nullptr;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    for (QStringView line : splitLines(text)) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;

@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// A read-only INI text as administrators write it on Windows: a byte-order mark picks UTF-8 or
-// UTF-16, anything else is Windows-1252; lines are trimmed; a line beginning with ";" is a
+// A read-only INI text as administrators write it: a byte-order mark picks UTF-8 or UTF-16; a
+// text without one is UTF-8 when it is valid UTF-8 (as editors on Linux write it), else
+// Windows-1252; CR, LF and CR LF each end a line; lines are trimmed; a line beginning with ";" is a
 // comment; "[Section]" opens a section; "Name=Value" sets a value. Section and value names match
 // without regard to case; where a name repeats, its first value counts, and a repeated section
 // continues the first one.
@@ -19,8 +20,11 @@ public:
     static IniFile parse(QByteArrayView bytes);
     // nullopt when the file is missing, unreadable or larger than maxSize.
     static std::optional<IniFile> load(const QString &path, qint64 maxSize = defaultMaxSize);
-    // The text of a file's bytes by its byte-order mark (shared with the line-based add-on files).
+    // The text of a file's bytes by the rules above (shared with the line-based add-on files).
     static QString decode(QByteArrayView bytes);
+    static bool isValidUtf8(QByteArrayView bytes);
+    // The lines of a text; CR, LF and CR LF each end one. A final line end adds no empty line.
+    static QList<QStringView> splitLines(QStringView text);
 
     bool hasValue(const QString &section, const QString &name) const;
     QString ReadString(const QString &section, const QString &name, const QString &def) const;

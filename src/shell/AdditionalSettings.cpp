@@ -78,7 +78,10 @@ QStringList splitArguments(const QString &text)
 }
 
 // One pass over the template: a value put in is never searched for placeholders again.
-QString substitute(const QString &templ, const QuickStartCommand::Values &v, bool encode)
+// optionLike (when given) is set when a value begins the result with "-": nothing of the
+// administrator's stands before it, so the program would take the text as an option.
+QString substitute(const QString &templ, const QuickStartCommand::Values &v, bool encode,
+                   bool *optionLike = nullptr)
 {
     const QString typeShort = v.type.section(u'-', 0, 0);
     const std::pair<QString, const QString *> placeholders[] = {
@@ -86,10 +89,12 @@ QString substitute(const QString &templ, const QuickStartCommand::Values &v, boo
         {QStringLiteral("%type%"), &v.type},     {QStringLiteral("%edit1%"), &v.edit1},
         {QStringLiteral("%edit2%"), &v.edit2},
     };
-    auto put = [encode](const QString &value) {
+    QString out;
+    auto put = [encode, &out, optionLike](const QString &value) {
+        if (optionLike && out.isEmpty() && value.startsWith(u'-'))
+            *optionLike = true;
         return encode ? QString::fromLatin1(QUrl::toPercentEncoding(value)) : value;
     };
-    QString out;
     for (qsizetype i = 0; i < templ.size();) {
         bool hit = false;
         if (templ[i] == u'%') {
@@ -159,11 +164,11 @@ QuickStartCommand::Filled QuickStartCommand::fill(const Values &values) const
         break;
     case Kind::Program:
         for (const QString &arg : m_arguments)
-            f.arguments << substitute(arg, values, false);
+            f.arguments << substitute(arg, values, false, &f.optionLike);
         f.program = f.arguments.isEmpty() ? QString() : f.arguments.takeFirst();
         break;
     case Kind::Open:
-        f.target = substitute(m_text, values, false);
+        f.target = substitute(m_text, values, false, &f.optionLike);
         break;
     }
     return f;
@@ -278,6 +283,7 @@ AdditionalSettings AdditionalSettings::read(const QString &exeDir, const QString
         s.AdditionalSettingsDescription =
             u' ' + ini->ReadString(section, QStringLiteral("Description"), {});
     } else {
+        s.missingFolder = folder;
         s.AdditionalSettingsDescription =
             u' ' + ini->ReadString(section, QStringLiteral("DescriptionLocalUsage"), {});
     }

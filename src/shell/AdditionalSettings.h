@@ -32,6 +32,9 @@ public:
         QString program; // Program
         QStringList arguments;
         QString target; // Open
+        // A typed or copied value would begin an argument (or the target) with "-", where the
+        // program would take it as an option: such a fill must not be started.
+        bool optionLike = false;
     };
 
     // environment expands "%NAME%" of variables that are set, in the template only.
@@ -72,6 +75,9 @@ struct AdditionalSettings {
     // Entries that are not regular files (a FIFO would block the start): skipped, named to the
     // user.
     QStringList skippedFiles;
+    // "FolderLocation" as written when that folder was not found (or did not answer in time):
+    // the add-on files come from the program folder for this run, and the user is told.
+    QString missingFolder;
 
     // isDir answers whether a folder exists; nullopt when it did not answer in time (an offline
     // network folder), which counts as missing for this run.

@@ -183,23 +183,22 @@ QString nameOfBadLine(QByteArrayView line)
 ParsedFile parseFile(const QString &path, const QSet<QString> *skip = nullptr)
 {
     ParsedFile out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.readable = !file.exists();
-        if (!out.readable)
-            out.error = file.errorString();
+    // Opened as the add-on files are: without blocking and regular files only, so that a FIFO or
+    // a device in the file's place cannot hold the start for ever.
+    FileUtils::FileRead read = FileUtils::readRegularFile(path, maxFileSize);
+    switch (read.status) {
+    case FileUtils::FileRead::Status::Ok:
+        out.content = std::move(read.bytes);
+        break;
+    case FileUtils::FileRead::Status::Missing:
+        out.readable = true;
         return out;
-    }
-    if (file.size() <= maxFileSize)
-        out.content = file.read(maxFileSize + 1);
-    if (file.size() > maxFileSize || out.content.size() > maxFileSize) {
-        out.content.clear();
+    case FileUtils::FileRead::Status::TooLarge:
         out.error = QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20);
         return out;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        out.content.clear();
-        out.error = file.errorString();
+    case FileUtils::FileRead::Status::NotRegular:
+    case FileUtils::FileRead::Status::Failed:
+        out.error = read.error;
         return out;
     }
     const QByteArray &content = out.content;

@@ -28,7 +28,10 @@ std::optional<QString> parseAnswer(const QByteArray &body)
     for (const char *piece : {"versionId>", "<", "/", " "})
         line.remove(QLatin1String(piece));
     line = line.trimmed(); // a tab-indented answer
-    if (!line.startsWith(u"20"))
+    // No version is this long: a longer text is a malformed answer, and shown in the dialog it
+    // would widen it beyond the screen.
+    constexpr qsizetype kMaxVersionLength = 32;
+    if (!line.startsWith(u"20") || line.size() > kMaxVersionLength)
         return std::nullopt;
     return line;
 }

@@ -28,10 +28,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -39,7 +42,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 class AddOnFilesWindow : public ::testing::Test {
@@ -746,5 +751,289 @@ TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
         EXPECT_EQ(form.searchBar().EditID2()->text(), QString::fromLatin1(c.id2)) << c.copied;
         EXPECT_EQ(partNo->text(), QString::fromLatin1(c.shown)) << c.copied;
     }
+    form.close();
+}
+
+namespace {
+// "AdditionalSettings.txt" is read beside the program: a copy of this test program runs the named
+// disabled test in a folder of its own holding the file (and what else `prepare` puts there);
+// `environment` tells the child what to expect.
+void runBesideAdministratorsFile(const QByteArray &settings, const QString &test,
+                                 const std::function<void(const QString &dir)> &prepare,
+                                 const QProcessEnvironment &environment)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("test_app"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QFile file(dir.filePath(QStringLiteral("AdditionalSettings.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+    if (prepare)
+        prepare(dir.path() + u'/');
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=AddOnFilesWindow.") + test});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+}
+
+QString childSetting(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
+
+// The main window of the child, as the program starts it.
+std::unique_ptr<TMainForm> startChild()
+{
+    auto form = std::make_unique<TMainForm>();
+    EXPECT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+    activateMainWindow(*form);
+    return form;
+}
+
+QString startNotice(TMainForm &form)
+{
+    for (const ScriptedPrompts::Asked &n : scriptedPrompts(form.prompts()).notices())
+        if (n.name == u"SettingsNotice")
+            return n.text;
+    return {};
+}
+} // namespace
+
+// Run by the test below beside an administrator's file.
+TEST_F(AddOnFilesWindow, DISABLED_DataFolderOfTheAdministratorsFile)
+{
+    auto form = startChild();
+    const QString caption = childSetting("EXPECT_CAPTION_END");
+    EXPECT_TRUE(form->windowTitle().endsWith(caption)) << qPrintable(form->windowTitle());
+    const QString notice = startNotice(*form);
+    const QString missing = childSetting("EXPECT_MISSING_FOLDER");
+    if (missing.isEmpty())
+        EXPECT_FALSE(notice.contains(u"data folder")) << qPrintable(notice);
+    else
+        EXPECT_TRUE(notice.contains(missing)) << qPrintable(notice);
+
+    // The information file of the data folder, CR-only and UTF-8, shows as column 5.
+    auto *view = form->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    ASSERT_TRUE(view);
+    const QString header = childSetting("EXPECT_COLUMN");
+    EXPECT_EQ(view->isColumnHidden(5), header.isEmpty());
+    if (header.isEmpty()) {
+        form->close();
+        return;
+    }
+    EXPECT_EQ(view->model()->headerData(5, Qt::Horizontal).toString(), header);
+    ASSERT_TRUE(RealInput::typeInto(form->findChild<QLineEdit *>(QStringLiteral("EditID1")),
+                                    QStringLiteral("935359")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text() == u"935359";
+    }));
+    EXPECT_EQ(view->model()->index(view->currentIndex().row(), 5).data().toString(),
+              QStringLiteral("F\u00FCnf St\u00FCck"));
+    form->close();
+}
+
+// An administrator's file written on Linux in UTF-8 without a byte-order mark, its lines ended by
+// CR alone: the data folder named with umlauts is found and its files read, the caption ends with
+// the description; a data folder that does not exist is named in the start notice and the caption
+// ends with the local description.
+TEST_F(AddOnFilesWindow, AUtf8AdministratorsFileKeepsItsDataFolder)
+{
+    for (const bool folderExists : {true, false}) {
+        SCOPED_TRACE(folderExists ? "existing folder" : "missing folder");
+        QTemporaryDir shared;
+        const QString folder = shared.filePath(QStringLiteral("D\u00E4t\u00E4"));
+        if (folderExists) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile info(folder + QStringLiteral("/AdditionalInformation1.txt"));
+            ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+            info.write(QStringLiteral("[Settings]\rAdditionalInformationDescription=Lagerbest"
+                                      "\u00E4nde\r[Additional_Information]\r935359=F\u00FCnf "
+                                      "St\u00FCck\r")
+                           .toUtf8());
+        }
+        const QByteArray settings = QStringLiteral("[Settings]\rFolderLocation=%1/\r"
+                                                   "Description=Gesch\u00E4ftsdaten\r"
+                                                   "DescriptionLocalUsage=Lokal\r")
+                                        .arg(folder)
+                                        .toUtf8();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EXPECT_CAPTION_END"),
+                   folderExists ? QStringLiteral(" Gesch\u00E4ftsdaten")
+                                : QStringLiteral(" Lokal"));
+        env.insert(QStringLiteral("EXPECT_MISSING_FOLDER"), folderExists ? QString() : folder);
+        env.insert(QStringLiteral("EXPECT_COLUMN"),
+                   folderExists ? QStringLiteral("Lagerbest\u00E4nde") : QString());
+        runBesideAdministratorsFile(
+            settings, QStringLiteral("DISABLED_DataFolderOfTheAdministratorsFile"), {}, env);
+    }
+}
+
+// Run by the test below beside an administrator's file with two quick-start buttons.
+TEST_F(AddOnFilesWindow, DISABLED_QuickStartRefusesAValueThatWouldBeAnOption)
+{
+    auto form = startChild();
+    const QString args = childSetting("ARGS_FILE");
+    auto *edit = form->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_TRUE(RealInput::typeInto(edit, QStringLiteral("-rf")));
+    const QString typed = edit->text();
+    ASSERT_TRUE(typed.startsWith(u'-')) << qPrintable(typed);
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    const qsizetype before = prompts.messages().size();
+    // Button 1 puts the typed text at the start of an argument: refused, named, nothing started.
+    ASSERT_TRUE(RealInput::click(form->findChild<QWidget *>(QStringLiteral("SpeedButtonAdd1"))));
+    ASSERT_EQ(prompts.messages().size(), before + 1);
+    EXPECT_TRUE(prompts.messages().last().startsWith(u"Quick-start button 1 ("))
+        << qPrintable(prompts.messages().last());
+    // Button 2 has the administrator's "--part=" before it: started.
+    ASSERT_TRUE(RealInput::click(form->findChild<QWidget *>(QStringLiteral("SpeedButtonAdd2"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(args); }));
+    QFile f(args);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), u"--part=" + typed + u'\n'); // only button 2 ran
+    EXPECT_EQ(prompts.messages().size(), before + 1);
+    form->close();
+}
+
+TEST_F(AddOnFilesWindow, QuickStartRefusesAValueThatWouldBeAnOption)
+{
+    QTemporaryDir work;
+    const QString tool = work.filePath(QStringLiteral("tool"));
+    const QString args = work.filePath(QStringLiteral("args"));
+    {
+        QFile f(tool);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(args).toUtf8());
+    }
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray settings = QStringLiteral("[Settings]\r\nQuickStart1=%1 \"%edit1%\"\r\n"
+                                               "CloseOnStart1=0\r\nQuickStart2=%1 "
+                                               "\"--part=%edit1%\"\r\nCloseOnStart2=0\r\n")
+                                    .arg(tool)
+                                    .toUtf8();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ARGS_FILE"), args);
+    runBesideAdministratorsFile(
+        settings, QStringLiteral("DISABLED_QuickStartRefusesAValueThatWouldBeAnOption"),
+        [](const QString &dir) {
+            QImage glyph(16, 16, QImage::Format_RGB32);
+            glyph.fill(Qt::magenta);
+            for (int n : {1, 2})
+                glyph.save(dir + QStringLiteral("QuickStart%1.bmp").arg(n), "BMP");
+        },
+        env);
+}
+
+// A key without ID code and link, chosen in the box by the user: its product shows and the ID
+// code field takes the key's empty code; editing that key offers the link test at once. The
+// domain command's file dialog bears the user command's caption.
+TEST_F(AddOnFilesWindow, KeyWithoutCodeOrLinkAndTheDomainCommandsFileDialog)
+{
+    QTemporaryDir data;
+    const QString folder = demoCopyWithStrokeKey(data);
+    {
+        QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
+        ASSERT_TRUE(keys.open(QIODevice::Append));
+        keys.write("B-7=733554\r\n");
+    }
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ASSERT_NE(panel, nullptr);
+    QComboBox *box = panel->CustNoCB;
+    const int b7 = box->findText(QStringLiteral("B-7"));
+    ASSERT_GE(b7, 0);
+    ASSERT_TRUE(RealInput::click(box));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }));
+    ASSERT_TRUE(RealInput::clickItem(box->view(), box->model()->index(b7, 0)));
+    auto *shown = form.findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+    ASSERT_TRUE(QTest::qWaitFor([shown] { return shown->text() == u"733554"; }))
+        << qPrintable(shown->text());
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("EditID1"))->text(), QString());
+
+    ScriptedPrompts &prompts = scriptedPrompts(form.prompts());
+    bool testEnabled = false;
+    prompts.dialogs.push_back([&](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        EXPECT_EQ(f.EditCustPartNo->text(), u"B-7");
+        testEnabled = f.ButtonTestURL->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(RealInput::click(panel->BtnAddToAddSearchKey));
+    EXPECT_TRUE(testEnabled);
+
+    // The domain command, from the dealer's picture: the number typed, the file dialog cancelled.
+    auto *menu = form.findChild<QMenu *>(QStringLiteral("PopupMenuEncrypt"));
+    auto *picture = form.findChild<QLabel *>(QStringLiteral("ImageDealer"));
+    ASSERT_TRUE(menu && picture);
+    prompts.clear();
+    prompts.texts = {QStringLiteral("1234")};
+    QTest::mouseClick(picture, Qt::RightButton, Qt::ControlModifier, picture->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    ASSERT_TRUE(RealInput::clickMenuEntry(
+        menu, menu->findChild<QAction *>(QStringLiteral("EncryptTXTforUserDomain"))));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return prompts.count(ScriptedPrompts::Kind::OpenFile) == 1; }));
+    for (const ScriptedPrompts::Asked &a : prompts.asked)
+        if (a.kind == ScriptedPrompts::Kind::OpenFile)
+            EXPECT_EQ(a.title, u"Encrypt TXT for single User ID");
+    form.close();
+}
+
+// The notices of a start (an expired file, an information file that cannot be read, a FIFO among
+// the add-on files) open one after the other on the desktop's boxes: one box at a time, the next
+// when the user has closed the one before with its OK button.
+TEST_F(AddOnFilesWindow, StartNoticesOpenOneAfterTheOther)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        QFile eight(folder + QStringLiteral("AdditionalInformation8.txt"));
+        ASSERT_TRUE(eight.open(QIODevice::WriteOnly));
+        eight.write("[Settings]\r\nExpirationDate=01-01-2000\r\nColor=no colour\r\n");
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("ProductFilter9.txt")).constData(),
+                       0600),
+              0);
+    TMainForm::usePrompts([] { return std::make_unique<DesktopPrompts>(); });
+    struct Restore {
+        ~Restore()
+        {
+            TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
+        }
+    } restore;
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    const auto shownBoxes = [] {
+        QList<QMessageBox *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                out << box;
+        return out;
+    };
+    QStringList seen;
+    for (const char *expected : {"Not regular files, skipped: ProductFilter9.txt", "is expired",
+                                 "Point Overflow in AdditionalInformation8.TXT"}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownBoxes().isEmpty(); })) << expected;
+        const QList<QMessageBox *> boxes = shownBoxes();
+        ASSERT_EQ(boxes.size(), 1) << expected;
+        seen << boxes[0]->text();
+        EXPECT_TRUE(boxes[0]->text().contains(QLatin1String(expected)))
+            << qPrintable(boxes[0]->text());
+        ASSERT_TRUE(RealInput::click(boxes[0]->button(QMessageBox::Ok)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownBoxes().contains(boxes[0]); }));
+    }
+    EXPECT_TRUE(shownBoxes().isEmpty()) << qPrintable(seen.join(u'\n'));
     form.close();
 }

@@ -266,6 +266,26 @@ TEST_F(SettingsUnderFaults, UnreadableFileIsToldAndNeverWrittenOver)
     EXPECT_EQ(back.rows.size(), 2u);
 }
 
+// A FIFO in the settings file's place (no writer ever comes) cannot hold the start: the window
+// opens with the defaults, says so, and the close leaves the FIFO as it was.
+TEST_F(SettingsUnderFaults, FifoInPlaceOfTheFileStartsWithDefaults)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(conf()).constData(), 0600), 0);
+    {
+        ModalBoxes boxes;
+        auto form = start();
+        EXPECT_TRUE(form->isVisible());
+        const QString text = notice(*form);
+        EXPECT_TRUE(text.contains(conf())) << qPrintable(text);
+        EXPECT_TRUE(text.contains(u"not a regular file")) << qPrintable(text);
+        form->close();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(conf()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // A save that cannot reach the file names the file and the system's reason, and offers to try
 // again or to save the lists to files; it never ends silently.
 TEST_F(SettingsUnderFaults, FailedSaveAsksUntilSomethingIsSaved)

@@ -5,6 +5,7 @@
 #include "app/LanguageController.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "app/SettingsController.h"
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
@@ -18,12 +19,15 @@
 #include "shell/ui/FunctionKeyController.h"
 #include "shell/ui/ReturnActionsController.h"
 #include "shell/ui/ShellWindows.h"
+#include "shell/ui/VersionCheckController.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/ClipboardFake.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
+#include "ui_Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +41,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -302,6 +307,52 @@ TEST_F(ShellWindow, APortalVersionThatSortsAfterTheRunningOneAsTextOpensTheDialo
     EXPECT_EQ(dialog->LabelVNeu->text(), u"Orvanta Pro V. 2021.1");
     EXPECT_EQ(dialog->LabelVAlt->text(), u"Orvanta Pro V. 2021.07");
     dialog->hide();
+}
+
+// An answer far longer than any version ("2099." and 3,000 digits) is malformed: on both routes
+// it counts as a failed check, so no dialog stretched by it ever opens.
+TEST_F(ShellWindow, AnAnswerLongerThanAnyVersionIsAFailedCheck)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().portalVersion = QStringLiteral("2099.") + QString(3000, u'7');
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
+    }
+    auto form = start();
+    ASSERT_TRUE(form);
+    TNewVersiondialog *dialog = windows().NewVersiondialog;
+    ASSERT_TRUE(dialog);
+    VersionCheckController *check = form->shell()->versionCheck();
+    // The automatic check: silent, as for any unusable answer.
+    ASSERT_TRUE(
+        waitUntil([&] { return !portalRequests(standIn).isEmpty() && !check->isChecking(); }));
+    EXPECT_EQ(check->NewVersion(), u"-1");
+    EXPECT_FALSE(dialog->isVisible());
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    EXPECT_TRUE(prompts.noticeTexts(QStringLiteral("VersionCheckMessage")).isEmpty());
+
+    // The settings dialog's button: the failed check's message, no dialog.
+    form->resize(1500, 900); // the settings button shows in a wide window's tool bar
+    QToolButton *open = form->settingsController()->BtnSettings;
+    ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
+    TSettings *settings = windows().Settings;
+    bool clicked = false;
+    QTimer::singleShot(0, settings, [&] {
+        clicked = RealInput::click(settings->ui->ButtonCheckforNewVersion);
+        settings->close();
+    });
+    ASSERT_TRUE(RealInput::click(open));
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(
+        waitUntil([&] { return portalRequests(standIn).size() == 2 && !check->isChecking(); }));
+    EXPECT_EQ(prompts.noticeTexts(QStringLiteral("VersionCheckMessage")),
+              QStringList{QStringLiteral("Sorry, unable to check for new version online.")});
+    EXPECT_FALSE(dialog->isVisible());
+    form->close();
 }
 
 TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAsking)

@@ -69,6 +69,10 @@ TEST(AddOnText, ByteOrderMarksAndBounds)
     EXPECT_EQ(AddOnText::parse(utf16)->lines(u"a"), QStringList{QStringLiteral("Stra\u00DFe=1")});
     EXPECT_EQ(AddOnText::parse("[A]\n\xDF=1")->lines(u"a"),
               QStringList{QStringLiteral("\u00DF=1")});
+    // Without a mark, valid UTF-8 is UTF-8; lines end with CR, LF or CR LF.
+    EXPECT_EQ(AddOnText::parse("[A]\r\xC3\x9F=1\r2=\xC3\xA4\n3=x\r\n[B]\r")->lines(u"a"),
+              (QStringList{QStringLiteral("\u00DF=1"), QStringLiteral("2=\u00E4"),
+                           QStringLiteral("3=x")}));
 
     QString error;
     const QByteArray longLine = "[A]\n1=" + QByteArray(kMaxLineLength + 1, 'x');
@@ -341,3 +345,50 @@ TEST(AddOnFiles, DamagedFilesGiveTheirMessagesAndTheRestLoads)
 }
 
 } // namespace
+
+// An additional-information file in each encoding and line end a customer may write: every entry
+// is found by its part number, a repeated part number keeps its first value, a part without an
+// entry shows the empty value; a file of many entries finds its first and last.
+TEST(AddOnFiles, InformationFileInEveryFormFindsItsEntries)
+{
+    const QString text = QStringLiteral("[Settings]|EmptyValueAdditionalInformation=none|"
+                                        "[Additional_Information]|1=Gr\u00F6\u00DFe|2=b|"
+                                        "1=second|ABC-1 = x y |7=|");
+    const struct {
+        const char *form;
+        QByteArray bytes;
+    } forms[] = {
+        {"UTF-8, CR", text.toUtf8().replace('|', '\r')},
+        {"UTF-8, LF", text.toUtf8().replace('|', '\n')},
+        {"UTF-8 with mark, CR LF", "\xEF\xBB\xBF" + text.toUtf8().replace("|", "\r\n")},
+        {"Windows-1252, CR LF", text.toLatin1().replace("|", "\r\n")},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.form);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("AdditionalInformation1.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        AddOn::LoadOptions o;
+        o.folder = dir.path() + u'/';
+        const AddOn::Data d = AddOn::load(o);
+        ASSERT_TRUE(d.AddInfoShow(1));
+        EXPECT_EQ(d.GetAddInfoForPartNo(QStringLiteral("1"), 1), QStringLiteral("Gr\u00F6\u00DFe"));
+        EXPECT_EQ(d.GetAddInfoForPartNo(QStringLiteral("2"), 1), u"b");
+        EXPECT_EQ(d.GetAddInfoForPartNo(QStringLiteral("ABC-1"), 1), u"x y");
+        EXPECT_EQ(d.GetAddInfoForPartNo(QStringLiteral("7"), 1), u"");
+        EXPECT_EQ(d.GetAddInfoForPartNo(QStringLiteral("3"), 1), u"none");
+        AdditionalInformationTexts texts;
+        d.fillAdditionalInformation(QStringLiteral("2"), texts);
+        EXPECT_EQ(texts[0], u"b");
+    }
+
+    AddOn::AddInfoValues many;
+    for (int i = 0; i < 200000; ++i)
+        many.add(QString::number(i * 7), QStringLiteral("v%1").arg(i));
+    EXPECT_EQ(many.size(), 200000);
+    EXPECT_EQ(many.find(QStringLiteral("0")), QStringLiteral("v0"));
+    EXPECT_EQ(many.find(QString::number(199999 * 7)), QStringLiteral("v199999"));
+    EXPECT_FALSE(many.find(QStringLiteral("1")));
+}

@@ -89,6 +89,21 @@ TEST(AddOnWriter, EditReplacesTheExactKeyInItsSectionAndKeepsTheFileFormat)
     TAddSearchKey umlaut = key(QStringLiteral("M\u00FC-2"), "2");
     ASSERT_TRUE(writeSearchKey(ansi, umlaut, std::nullopt).ok);
     EXPECT_EQ(readAll(ansi), "[Additional_SearchKey]\r\nM\xFC-1=1\r\nM\xFC-2=2;T-1;;;;;;;;\r\n");
+
+    // UTF-8 without a mark, written on Linux, stays so; a file of CR-only lines keeps them.
+    const struct {
+        QByteArray before, after;
+    } kept[] = {
+        {"[Additional_SearchKey]\nM\xC3\xBC-1=1\n",
+         "[Additional_SearchKey]\nM\xC3\xBC-1=1\nM\xC3\xBC-2=2;T-1;;;;;;;;\n"},
+        {"[Additional_SearchKey]\rM\xFC-1=1\r",
+         "[Additional_SearchKey]\rM\xFC-1=1\rM\xFC-2=2;T-1;;;;;;;;\r"},
+    };
+    for (const auto &k : kept) {
+        writeFile(ansi, k.before);
+        ASSERT_TRUE(writeSearchKey(ansi, umlaut, std::nullopt).ok);
+        EXPECT_EQ(readAll(ansi), k.after);
+    }
 }
 
 TEST(AddOnWriter, FilterTicksStayInsideThePartNumbersSection)

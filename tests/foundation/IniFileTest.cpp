@@ -46,10 +46,39 @@ TEST(IniFile, ByteOrderMarkPicksTheEncoding)
         EXPECT_EQ(IniFile::parse(bytes).ReadString(QStringLiteral("Settings"),
                                                    QStringLiteral("Description"), {}),
                   value);
-    // Without a mark the bytes are Windows-1252, also when they happen to be valid UTF-8.
-    const IniFile plain = IniFile::parse("[Settings]\nDescription=\xfc\x80 \xc3\xbc\n");
-    EXPECT_EQ(plain.ReadString(QStringLiteral("Settings"), QStringLiteral("Description"), {}),
-              QStringLiteral("\u00fc\u20ac \u00c3\u00bc"));
+    // Without a mark: UTF-8 when the whole text is valid UTF-8, else Windows-1252.
+    const struct {
+        QByteArray value;
+        QString read;
+    } unmarked[] = {
+        {"Gesch\xc3\xa4\x66tsdaten \xe2\x82\xac \xf0\x9f\x98\x80",
+         QStringLiteral("Gesch\u00e4ftsdaten \u20ac \U0001F600")},
+        {"\xfc\x80 \xc3\xbc", QStringLiteral("\u00fc\u20ac \u00c3\u00bc")}, // one bad byte
+        {"\xc0\xaf", QStringLiteral("\u00c0\u00af")},                       // overlong
+        {"\xed\xa0\x80", QStringLiteral("\u00ed\u00a0\u20ac")},             // a surrogate
+        {"\xc3", QStringLiteral("\u00c3")},                                 // cut short
+    };
+    for (const auto &c : unmarked)
+        EXPECT_EQ(IniFile::parse(QByteArray("[Settings]\nDescription=" + c.value + "\n"))
+                      .ReadString(QStringLiteral("Settings"), QStringLiteral("Description"), {}),
+                  c.read)
+            << c.value.toHex().constData();
+}
+
+// CR, LF and CR LF each end a line, also mixed in one file (a file saved by an old Mac editor
+// ends its lines with CR alone).
+TEST(IniFile, EveryLineEndEndsALine)
+{
+    for (const char *end : {"\r", "\n", "\r\n"}) {
+        const QByteArray e(end);
+        const IniFile ini = IniFile::parse(
+            QByteArray("[Settings]" + e + "A=1" + e + "B=2" + e + "[Other]" + e + "A=3"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("A"), {}), u"1");
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("B"), {}), u"2");
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("A"), {}), u"3");
+    }
+    EXPECT_EQ(IniFile::splitLines(u"a\r\rb\r\nc\n\nd\r"),
+              (QList<QStringView>{u"a", u"", u"b", u"c", u"", u"d"}));
 }
 
 TEST(IniFile, LoadRefusesMissingAndOversizedFiles)

@@ -20,8 +20,9 @@ EncipherCommands::EncipherCommands(QWidget &window, UserPrompts &prompts,
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(QStringLiteral("MenuItemEncode"), QStringLiteral("Encrypt TXT for single User ID"),
-        &EncipherCommands::MenuItemEncodeClick);
+    MenuItemEncode =
+        add(QStringLiteral("MenuItemEncode"), QStringLiteral("Encrypt TXT for single User ID"),
+            &EncipherCommands::MenuItemEncodeClick);
     add(QStringLiteral("EncryptTXTforUserDomain"), QStringLiteral("Encrypt TXT for User Domain D-"),
         &EncipherCommands::EncryptTXTforUserDomainClick);
     MenuEncodeTXT = add(QStringLiteral("MenuEncodeTXT"), QStringLiteral("Encrypt TXT"),
@@ -65,8 +66,12 @@ void EncipherCommands::run(AddOn::CipherMarker marker, const QString &caption,
         }
         request.baseKey = request.infoKey = *number;
     }
+    // Both numbered commands title the file dialog with the user command's caption, as it reads
+    // in the menu; the fixed-key command gives it no title.
+    const QString title =
+        marker == AddOn::CipherMarker::FCryptedX ? QString() : MenuItemEncode->text();
     const QString path =
-        m_prompts.openFile(caption, QDir::currentPath(), QStringLiteral("TXT files (*.txt)"));
+        m_prompts.openFile(title, QDir::currentPath(), QStringLiteral("TXT files (*.txt)"));
     if (path.isEmpty())
         return;
     const AddOn::WriteResult result = AddOn::encipherFile(path, request);

@@ -22,7 +22,8 @@ public:
                      std::optional<qint32> dealerKey = std::nullopt);
 
     QMenu *PopupMenuEncrypt = nullptr;
-    QAction *MenuEncodeTXT = nullptr; // the fixed-key command, named after the dealer
+    QAction *MenuItemEncode = nullptr; // the user-number command
+    QAction *MenuEncodeTXT = nullptr;  // the fixed-key command, named after the dealer
     // The dealer edition is known at the first activation.
     void setDealerKey(std::optional<qint32> key) { m_dealerKey = key; }
     void MenuItemEncodeClick();

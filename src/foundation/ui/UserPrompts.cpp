@@ -73,10 +73,33 @@ void DesktopPrompts::notice(QMessageBox::Icon icon, const QString &title, const 
                             const QString &objectName, QMessageBox::StandardButtons buttons,
                             Qt::WindowModality modality)
 {
-    auto *box = new QMessageBox(icon, title, text, buttons, m_parent ? m_parent : owner());
-    box->setObjectName(objectName);
+    m_notices.push_back({icon, title, text, objectName, buttons, modality});
+    if (!m_noticeBox)
+        showNextNotice();
+}
+
+void DesktopPrompts::showNextNotice()
+{
+    if (m_noticeBox || m_notices.empty())
+        return;
+    const PendingNotice n = std::move(m_notices.front());
+    m_notices.pop_front();
+    auto *box = new QMessageBox(n.icon, n.title, n.text, n.buttons, m_parent ? m_parent : owner());
+    box->setObjectName(n.objectName);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(modality);
+    box->setWindowModality(n.modality);
+    m_noticeBox = box;
+    // finished: closed by a button, by Esc or by the title bar; destroyed: gone with its owner.
+    // The next box opens once this one's closing is over.
+    auto next = [this, box] {
+        if (m_noticeBox != box)
+            return;
+        m_noticeBox = nullptr;
+        QMetaObject::invokeMethod(
+            m_noticeContext.get(), [this] { showNextNotice(); }, Qt::QueuedConnection);
+    };
+    QObject::connect(box, &QDialog::finished, m_noticeContext.get(), next);
+    QObject::connect(box, &QObject::destroyed, m_noticeContext.get(), next);
     box->show();
 }

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <deque>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -79,6 +81,19 @@ public:
                 Qt::WindowModality modality) override;
 
 private:
+    struct PendingNotice {
+        QMessageBox::Icon icon;
+        QString title, text, objectName;
+        QMessageBox::StandardButtons buttons;
+        Qt::WindowModality modality;
+    };
     QWidget *owner() const;
+    void showNextNotice();
     QWidget *m_parent;
+    // Notices show one after the other, each when the one before is closed: boxes opened at
+    // once would stand on one spot, one over another, and hide all but the last.
+    std::deque<PendingNotice> m_notices;
+    const QObject *m_noticeBox = nullptr; // the box shown, until it is closed
+    // Context of the boxes' connections: they go with these prompts.
+    std::unique_ptr<QObject> m_noticeContext = std::make_unique<QObject>();
 };

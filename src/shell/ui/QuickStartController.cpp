@@ -52,6 +52,15 @@ void QuickStartController::SpeedButtonAdd1Click(int n)
         return;
     const Entry &e = m_entries[size_t(n - 1)];
     const QuickStartCommand::Filled f = e.command.fill(m_values.quickStartValues());
+    if (f.optionLike) {
+        m_prompts.warning(QStringLiteral("Quick start"),
+                          QStringLiteral("Quick-start button %1 (%2) was not started: a value "
+                                         "filled into its command begins with \"-\" and would "
+                                         "be taken as an option.")
+                              .arg(n)
+                              .arg(button(n)->toolTip()));
+        return;
+    }
     LaunchResult result;
     QString what;
     switch (f.kind) {

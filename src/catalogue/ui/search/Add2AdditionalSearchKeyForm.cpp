@@ -99,6 +99,8 @@ TAdd2AdditionalSearchKeyForm::TAdd2AdditionalSearchKeyForm(QWidget *parent) : QD
     for (QCheckBox *f : Filter)
         connect(f, &QCheckBox::clicked, ButtonAdd, [this] { ButtonAdd->setEnabled(true); });
     connect(ButtonTestURL, &QPushButton::clicked, this, [this] {
+        if (EditCustDocURL->text().isEmpty()) // nothing to test yet
+            return;
         LnkLabelCustDocURL->setLink(EditCustDocURL->text());
         LnkLabelCustDocURL->Execute();
     });

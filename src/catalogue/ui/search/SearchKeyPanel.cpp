@@ -177,9 +177,7 @@ void SearchKeyPanel::CustNoCBChange(int index)
     }
     const std::shared_ptr<const ProductList> list = m_catalogue.productList();
     const int found = m_catalogue.currentRow();
-    // A key without ID code stands for the product as the list names it.
-    m_catalogue.searchBar().EditID1()->setText(
-        !k.ID1.isEmpty() || found < 0 ? k.ID1 : list->row(found).TYPE_.toString());
+    m_catalogue.searchBar().EditID1()->setText(k.ID1);
     m_catalogue.searchBar().EditID2()->setText(k.ID2);
     m_catalogue.searchBar().Edit_X()->setText(Stroke::GetXLengthFromType(k.ID1));
     // A configurable product: the key's own variant row, when the list has one.
@@ -241,7 +239,9 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
             QStringList{k.AddInfo1, k.AddInfo2, k.AddInfo3, k.AddInfo4}[n]);
     f.EditPathToPhoto->setText(k.PicFileName);
     f.EditPathToSymbol->setText(k.SymFileName);
-    f.ButtonTestURL->setEnabled(editing && !k.DocuLink.isEmpty());
+    // Editing a key offers the test of its link even before one is typed; a new key's test waits
+    // for a link.
+    f.ButtonTestURL->setEnabled(editing);
 
     const bool configurable = row.BTN_ == u"F";
     // The stroke field shows with the detail panel's stroke row.
