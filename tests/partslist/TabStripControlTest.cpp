@@ -276,11 +276,13 @@ TEST(TabStripControl, OverlapsAreCutBackUnlessSeeThrough)
     EXPECT_NE(shown[0], shown[1]);
 }
 
-TEST(TabStripControl, AntiAliasedTextOnRequest)
+// The captions are smoothed as all the desktop's text is, whether or not the vector text is
+// chosen: only the glyphs' look may differ.
+TEST(TabStripControl, CaptionsAreSmoothedWithAndWithoutVectorText)
 {
-    for (bool smoothed : {false, true}) {
+    for (bool vectorText : {false, true}) {
         Strip s;
-        s.tabs->GdiPlusText = smoothed;
+        s.tabs->GdiPlusText = vectorText;
         const QImage img = s.image();
         // Greys between the text colour and the tab's white: the glyphs' smoothed edges (clear
         // of the active neighbour's slanted side and of the tab's top and bottom lines).
@@ -291,7 +293,7 @@ TEST(TabStripControl, AntiAliasedTextOnRequest)
                 const int v = qGray(img.pixel(x, y));
                 between += v > 20 && v < 235 ? 1 : 0;
             }
-        EXPECT_EQ(between > 0, smoothed) << smoothed;
+        EXPECT_GT(between, 0) << "vector text " << vectorText;
     }
 }
 

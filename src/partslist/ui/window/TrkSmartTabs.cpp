@@ -140,10 +140,12 @@ void TrkSmartTabs::drawText(QPainter &p, const QRect &r, const QString &caption,
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     QFont f = font();
-    f.setStyleStrategy(GdiPlusText ? QFont::PreferAntialias : QFont::NoAntialias);
+    // Off is the desktop's own text drawing, smoothed as everywhere else; on draws the outlines
+    // as shapes, unhinted, as a vector renderer would.
+    if (GdiPlusText)
+        f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoHinting));
     p.setFont(f);
-    // The switch chooses smoothed text; without it the glyphs are drawn with hard edges.
-    p.setRenderHint(QPainter::TextAntialiasing, GdiPlusText);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     if (Outline) {
         p.setPen(outline);
