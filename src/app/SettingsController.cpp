@@ -48,19 +48,9 @@ SettingsController::SettingsController(TMainForm &form, QToolBar &toolBar, Optio
         for (const char *name : {"PFRodlessInch", "PFTubingInch", "PFFittingsInch"})
             NamedControls::setVisible(&form, QString::fromLatin1(name),
                                       options.range() != Options::Range::EU);
-    applyStayOnTop();
+    // The stored choice holds from the start; the tool-bar menu's entry shows it.
+    m_shell.CheckBoxStayOnTopClick(m_options.flag(u"StayOnTopNew"));
     applyOptions();
-}
-
-void SettingsController::applyStayOnTop()
-{
-    const bool stayOnTop = m_options.flag(u"StayOnTopNew");
-    if (m_form.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == stayOnTop)
-        return;
-    const bool shown = m_form.isVisible();
-    m_form.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
-    if (shown) // a change of flags hides a shown window
-        m_form.show();
 }
 
 void SettingsController::applyOptions()
@@ -115,7 +105,8 @@ void SettingsController::SettingsClick()
     if (loginBefore != std::make_pair(m_credentials.olsUser, m_credentials.olsPassword))
         m_credentials.save(*c.ApplicationINI);
 
-    applyStayOnTop();
+    // Both windows, and the tool-bar menu's entry, follow the dialog's box.
+    m_shell.CheckBoxStayOnTopClick(m_options.flag(u"StayOnTopNew"));
     if (m_options.flag(u"OverwriteLanguage2018_03") && m_form.LanguageCB)
         m_form.LanguageCB->setCurrentIndex(dlg->LanguageCB_Settings->currentIndex());
     applyOptions();

@@ -28,7 +28,6 @@ public:
     void SettingsClick();
     // The options that the main window's parts hold themselves, from the options.
     void applyOptions();
-    void applyStayOnTop();
 
 private:
     TMainForm &m_form;

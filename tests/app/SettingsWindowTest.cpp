@@ -5,6 +5,7 @@
 #include "catalogue/ui/search/SearchInputController.h"
 #include "foundation/Aes128.h"
 #include "foundation/CredentialStore.h"
+#include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
@@ -14,12 +15,15 @@
 #include "support/RealInput.h"
 #include "ui_Settings.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,4 +171,71 @@ TEST_F(SettingsWindow, ButtonsWithTextAppliesWhenTheDialogCloses)
     EXPECT_TRUE(mark->isChecked());
     EXPECT_EQ(settings->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     form.close();
+}
+
+// "Window always stays on top" has two switches, the settings dialog's box and the main tool
+// bar's menu entry: whichever the user flips, the other shows it, and the main and parts-list
+// windows both follow.
+TEST_F(SettingsWindow, StayOnTopFromTheDialogOrTheBarMenuShowsInBoth)
+{
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+    windows().MainForm = form.get();
+    createWindowsAfterMainWindow();
+    const auto cleanUp = qScopeGuard([&form] {
+        windows().MainForm = form.release();
+        deleteWindows();
+    });
+    form->resize(1500, 900);
+    activate(*form);
+    QWidget *listWindow = windows().PartListForm;
+    ASSERT_TRUE(listWindow);
+    TSettings *dlg = windows().Settings;
+    QCheckBox *box = dlg->ui->CheckBoxStayOnTop;
+    QAction *entry = form->findChild<QAction *>(QStringLiteral("MNU_StayOnTop"));
+    ASSERT_TRUE(entry);
+    const auto onTop = [](const QWidget *w) {
+        return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    // The dialog opened by its button; `change` clicks the box, then OK closes it.
+    const auto throughDialog = [&](bool change) {
+        bool shownTicked = false;
+        QTimer::singleShot(0, dlg, [&] {
+            shownTicked = box->isChecked();
+            if (change)
+                EXPECT_TRUE(RealInput::click(box, QPoint(6, box->height() / 2)));
+            EXPECT_TRUE(RealInput::click(dlg->ui->ButtonOK));
+            if (dlg->isVisible())
+                dlg->close();
+        });
+        EXPECT_TRUE(RealInput::click(form->settingsController()->BtnSettings));
+        return shownTicked;
+    };
+    // The tool bar's menu, opened by a right click at its end: the entry's tick as shown.
+    QWidget *bar = form->findChild<QWidget *>(QStringLiteral("ToolBarMain"));
+    const auto openBarMenu = [&]() -> QMenu * {
+        if (!RealInput::click(bar, QPoint(bar->width() - 4, bar->height() / 2), Qt::RightButton))
+            return nullptr;
+        return qobject_cast<QMenu *>(RealInput::openPopup());
+    };
+
+    EXPECT_FALSE(throughDialog(true)) << "off at a fresh start";
+    EXPECT_TRUE(onTop(form.get()));
+    EXPECT_TRUE(onTop(listWindow));
+    QMenu *menu = openBarMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(entry->isChecked()) << "the menu shows what the dialog chose";
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, entry));
+    EXPECT_FALSE(onTop(form.get()));
+    EXPECT_FALSE(onTop(listWindow));
+    EXPECT_FALSE(throughDialog(false)) << "the dialog shows what the menu chose";
+    EXPECT_FALSE(onTop(form.get()));
+    menu = openBarMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(entry->isChecked());
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, entry));
+    EXPECT_TRUE(throughDialog(false));
+    EXPECT_TRUE(onTop(form.get()));
+    EXPECT_TRUE(onTop(listWindow));
+    form->close();
 }
