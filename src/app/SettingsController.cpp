@@ -59,6 +59,7 @@ void SettingsController::applyOptions()
     if (ProductInfoPanel *panel = m_form.productInfo) {
         panel->browser = m_options.browser();
         panel->shopUser = m_credentials.olsUser;
+        panel->shopPassword = m_credentials.olsPassword;
         PanelOptions &o = panel->options;
         o.staff = c.Ulvex_Visible;
         o.matchcode = m_options.flag(u"Matchcode");

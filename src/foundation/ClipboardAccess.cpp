@@ -89,6 +89,13 @@ std::unique_ptr<QMimeData> makeOwnImageData(const QImage &image)
     return data;
 }
 
+std::unique_ptr<QMimeData> makeOwnEmptyData()
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QString::fromLatin1(ClipboardFormats::OwnMimeType), ownMarker());
+    return data;
+}
+
 bool QtClipboardAccess::setMimeData(std::unique_ptr<QMimeData> data)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -39,6 +39,9 @@ std::unique_ptr<QMimeData> makePlainMimeData(const QString &text);
 // A picture (and no text), marked as the program's own.
 std::unique_ptr<QMimeData> makeOwnImageData(const QImage &image);
 
+// Nothing but the program's own mark: the clipboard emptied.
+std::unique_ptr<QMimeData> makeOwnEmptyData();
+
 class ClipboardAccess {
 public:
     virtual ~ClipboardAccess() = default;

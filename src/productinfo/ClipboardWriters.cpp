@@ -23,6 +23,11 @@ bool ClipboardWriter::CopyImageToClipboard(const QImage &image)
     return m_access->setMimeData(makeOwnImageData(image));
 }
 
+bool ClipboardWriter::EmptyClipboard()
+{
+    return m_access->setMimeData(makeOwnEmptyData());
+}
+
 bool ClipboardWriter::CopyHTMLToClipBoard(const QString &text, const QString &htmlFragment)
 {
     return m_access->setMimeData(makeOwnMimeData(text, htmlFragment.toUtf8()));

@@ -26,6 +26,8 @@ public:
     bool CopyHTMLToClipBoard(const QString &text, const QString &htmlFragment);
     // A picture in the picture's own clipboard form, no text (the monitor finds nothing in it).
     bool CopyImageToClipboard(const QImage &image);
+    // Nothing on the clipboard any more (the monitor passes over the change).
+    bool EmptyClipboard();
 
 private:
     ClipboardAccess *m_access;

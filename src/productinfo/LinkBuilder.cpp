@@ -469,6 +469,24 @@ QString ShopLoginLink(const LanguageState &lang, const QString &user)
     return lang.OLS_Jump + QString::fromLatin1(UrlUtils::PercentEncodeUTF8(user));
 }
 
+FormPost ShopLoginForm(const LanguageState &lang, const QString &user, const QString &password)
+{
+    // The login address ends in its user field ("…/login?l_user="): the page is the address
+    // before the query, the field its name.
+    const qsizetype query = lang.OLS_Jump.indexOf(u'?');
+    FormPost form;
+    form.action = lang.OLS_Jump.left(query);
+    QString userField = query < 0 ? QString() : lang.OLS_Jump.mid(query + 1);
+    if (userField.endsWith(u'='))
+        userField.chop(1);
+    if (userField.isEmpty())
+        userField = QStringLiteral("l_user");
+    form.fields = {{userField, user},
+                   {QStringLiteral("j_password"), password},
+                   {QStringLiteral("loginDirect"), QStringLiteral("true")}};
+    return form;
+}
+
 QString LaunchpadLink(const Hosts &hosts, const QString &partNo)
 {
     return hosts.sapLaunchpad +

@@ -3,8 +3,11 @@
 #include "shell/LanguageState.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class ProductLookup;
 
@@ -170,6 +173,13 @@ QString DealerLink(const QString &linkTemplate, const QString &partNo, const QSt
                    bool strokeShown);
 // The shop's login page for the user; the password is never put into an address.
 QString ShopLoginLink(const LanguageState &lang, const QString &user);
+// A form the user's browser posts: its fields never show in an address, a history or a log.
+struct FormPost {
+    QString action;
+    QList<std::pair<QString, QString>> fields;
+};
+// The shop's direct login with the user's name and password, posted over https.
+FormPost ShopLoginForm(const LanguageState &lang, const QString &user, const QString &password);
 QString LaunchpadLink(const Hosts &hosts, const QString &partNo);
 QString DocumentSearchLink(const Hosts &hosts, const QString &ulvexType, int languageBlock);
 

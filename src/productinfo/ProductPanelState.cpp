@@ -114,19 +114,16 @@ QString banner(const QString &text)
     return QStringLiteral("      ") + text + QStringLiteral("      ");
 }
 
-void setSearchMenus(ProductPanelState &s, const QString &base, const QString &copyHint,
-                    const PanelOptions &o)
+// The browsers' entries are captioned whether or not their browser was found: a hidden entry's
+// caption is seen by no one.
+void setSearchMenus(ProductPanelState &s, const QString &base, const QString &copyHint)
 {
     s.texts[QStringLiteral("CopySearch")] = base + u" -> " + copyHint;
     s.texts[QStringLiteral("OutlookSearch")] = base + u" -> Outlook";
-    if (o.ieSearchVisible)
-        s.texts[QStringLiteral("IESearch")] = base + u" -> Internet Explorer";
-    if (o.ffSearchVisible)
-        s.texts[QStringLiteral("FFSearch")] = base + u" -> Firefox";
-    if (o.chSearchVisible)
-        s.texts[QStringLiteral("CHSearch")] = base + u" -> Chrome";
-    if (o.edSearchVisible)
-        s.texts[QStringLiteral("EDSearch")] = base + u" -> Edge";
+    s.texts[QStringLiteral("IESearch")] = base + u" -> Internet Explorer";
+    s.texts[QStringLiteral("FFSearch")] = base + u" -> Firefox";
+    s.texts[QStringLiteral("CHSearch")] = base + u" -> Chrome";
+    s.texts[QStringLiteral("EDSearch")] = base + u" -> Edge";
 }
 
 void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState &lang,
@@ -638,12 +635,13 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             s.windowTitle += u"  " + addInfoCaption(s, r, o, lookup, editX, i);
         s.windowTitle += o.additionalSettingsDescription;
         s.forceOlsChannel = !o.staff;
-        const QString olsCaption = o.olsCaption;
+        // Line 74 is the settings' online-shop channel (RB_OLS) in the interface language.
+        const QString olsCaption = text(74);
         const bool id2Shown = s.visible.value(QStringLiteral("EditID2"));
         const QString hint = text(27) + u" (" + olsCaption + u"):" + kLineBreak + id1 +
                              (id2Shown ? kLineBreak + id2 : QString());
         s.hints[QStringLiteral("RightButton")] = hint;
-        setSearchMenus(s, hint, copyHint, o);
+        setSearchMenus(s, hint, copyHint);
     }
 
     // Common end.

@@ -40,11 +40,8 @@ struct PanelOptions {
     bool staff = false;     // Ulvex_Visible
     bool matchcode = false; // the settings' match-code option
     bool olsChannel = true; // online shop (else the in-house order platform)
-    QString olsCaption = QStringLiteral("Online Shop");
     bool useSapConnection = false;
     QString xQartoUser;
-    bool ffSearchVisible = false, chSearchVisible = false, edSearchVisible = false,
-         ieSearchVisible = false;
 
     bool addMessageShow = false;
     std::array<bool, 9> addInfoShow{};

@@ -2,6 +2,7 @@
 // user's steps through the composed main window, over the real catalogue, a copy of the demo
 // add-on folder and the web stand-in: clicks and keys go where the controls are drawn.
 #include "app/AppContext.h"
+#include "app/CompositionAdapters.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "catalogue/ProductList.h"
@@ -14,6 +15,7 @@
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ui/configuration/ConfigurationController.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
@@ -28,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -35,6 +38,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -60,8 +64,16 @@ public:
     bool openWithDesktop(const QUrl &url) override
     {
         opened << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        // A page handed over is read as the browser reads it, at once.
+        QFile page(url.toLocalFile());
+        pages << (url.isLocalFile() && page.open(QIODevice::ReadOnly) ? page.readAll()
+                                                                      : QByteArray());
+        const QCursor *cursor = QApplication::overrideCursor();
+        openedWaiting << (cursor && cursor->shape() == Qt::WaitCursor);
         return true;
     }
+    QList<bool> openedWaiting; // the wait cursor showed while the address was handed over
+    QList<QByteArray> pages;   // the content of each local page handed over
 };
 
 constexpr int IdRole = Qt::UserRole + 1; // the tree's category number
@@ -161,20 +173,33 @@ protected:
         auto *b = child<QToolButton>(button);
         if (!b)
             return ::testing::AssertionFailure() << button << " missing";
-        bool chosen = false;
-        // The arrow's menu runs its own loop: its entry is clicked once it is up.
-        QTimer::singleShot(50, b, [&chosen, &entry] {
+        return chooseInMenu(b, QPoint(b->width() - 3, b->height() / 2), Qt::LeftButton, entry);
+    }
+    // Clicks `control` at `at` with `button`, and the entry chosen in the menu that pops up.
+    ::testing::AssertionResult chooseInMenu(QWidget *control, QPoint at, Qt::MouseButton button,
+                                            const std::function<QAction *(QMenu *)> &entry)
+    {
+        bool chosen = false, looked = false;
+        // The menu may run its own loop: its entry is clicked once it is up.
+        QTimer::singleShot(50, control, [&chosen, &looked, &entry] {
+            looked = true;
             auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
             QAction *a = menu ? entry(menu) : nullptr;
             chosen = a && RealInput::clickMenuEntry(menu, a);
             if (!chosen && menu)
                 menu->close();
         });
-        if (auto clicked = RealInput::click(b, QPoint(b->width() - 3, b->height() / 2)); !clicked)
+        if (auto clicked = RealInput::click(control, at, button); !clicked)
             return clicked;
-        QApplication::processEvents();
+        // A context menu pops up without a loop of its own.
+        waitUntil([&looked] { return looked; });
         return chosen ? ::testing::AssertionSuccess()
-                      : ::testing::AssertionFailure() << "no entry chosen on " << button;
+                      : ::testing::AssertionFailure()
+                            << "no entry chosen on " << qPrintable(control->objectName());
+    }
+    static std::function<QAction *(QMenu *)> entryNamed(const char *name)
+    {
+        return [name](QMenu *menu) { return menu->findChild<QAction *>(QLatin1String(name)); };
     }
     const ProductList &list() const { return *form->catalogueView->productList(); }
     std::vector<PartsListRow> listRows(int listNo = 1) const
@@ -209,6 +234,12 @@ TEST_F(WhatLands, ConfigurationCheckThatJumpsSelectsTheNewProductOnly)
                                QStringLiteral("3341278"), QStringLiteral("0AXY12"), QString()});
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("6172292")));
     ASSERT_EQ(label("LabelPartNo"), u"6172292");
+    // The configure button stands right of the check.
+    const QWidget *checkButton = child("BtnCheckConfiguration");
+    const QWidget *configure = child("BtnConfigure");
+    ASSERT_TRUE(checkButton->isVisible() && configure->isVisible());
+    EXPECT_GT(configure->mapTo(form.get(), QPoint()).x(),
+              checkButton->mapTo(form.get(), QPoint(checkButton->width(), 0)).x());
     auto *check = form->configurationController();
     ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
     prompts.clear();
@@ -243,6 +274,173 @@ TEST_F(WhatLands, BasketTakesTheStrokeTypedAfterTheProduct)
         chooseOnArrow("BtnAdd2Basket", [](QMenu *menu) { return menu->actions().value(0); }));
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(u"&xm_1=12.5&")) << qPrintable(copied);
+}
+
+// Every route to a link of the shown product sends the fields as they are at the click: a stroke
+// or a quantity typed after the product was shown, and typed over again.
+TEST_F(WhatLands, EveryLinkRouteSendsTheFieldsAsTheyAreAtTheClick)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    const auto clipboard = [] { return QGuiApplication::clipboard()->text(); };
+    const auto clickLabel = [this](const char *name) {
+        return RealInput::click(child<QLabel>(name));
+    };
+    auto *search = child<QToolButton>("RightButton");
+    struct Route {
+        const char *name;
+        std::function<::testing::AssertionResult()> act;
+        bool copies; // what lands is the clipboard, else the address opened
+    };
+    const Route basket[] = {
+        {"basket label", [&] { return clickLabel("LabelAdd2OnlineBasket"); }, false},
+        {"basket button", [&] { return press("BtnAdd2Basket"); }, false},
+        {"basket copy",
+         [&] { return chooseOnArrow("BtnAdd2Basket", entryNamed("CopyAdd2Basket")); }, true},
+        {"basket link entry",
+         [&] { return chooseOnArrow("BtnAdd2Basket", entryNamed("CopyLinkAdd2Basket")); }, true},
+    };
+    const Route typeCodeRoutes[] = {
+        {"search label", [&] { return clickLabel("LabelSearch"); }, false},
+        {"search button", [&] { return RealInput::click(search, QPoint(4, search->height() / 2)); },
+         false},
+        {"search copy",
+         [&] {
+             auto *l = child<QLabel>("LabelSearch");
+             return chooseInMenu(l, l->rect().center(), Qt::RightButton, entryNamed("CopySearch"));
+         },
+         true},
+        {"CAD copy", [&] { return chooseOnArrow("BtnCAD", entryNamed("CopyCAD")); }, true},
+    };
+    const auto landed = [&](const Route &r) {
+        QGuiApplication::clipboard()->clear();
+        const qsizetype opened = starts->opened.size();
+        const auto done = r.act();
+        EXPECT_TRUE(done) << r.name;
+        if (!r.copies)
+            EXPECT_EQ(starts->opened.size(), opened + 1) << r.name;
+        return r.copies ? clipboard() : lastOpened();
+    };
+
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("326228")));
+    for (const QString stroke : {QStringLiteral("5"), QStringLiteral("12.5")}) {
+        ASSERT_TRUE(typeInto("Edit_X", stroke));
+        const QString typeCode = label("LabelTypeCode");
+        ASSERT_EQ(typeCode, QString(u"DSBG-32-" + stroke + u"-R3"));
+        for (const Route &r : basket) {
+            const QString got = landed(r);
+            EXPECT_TRUE(got.contains(u"&xm_1=" + stroke + u'&'))
+                << r.name << ": " << qPrintable(got);
+        }
+        for (const Route &r : typeCodeRoutes) {
+            const QString got = landed(r);
+            EXPECT_TRUE(got.contains(u'=' + typeCode)) << r.name << ": " << qPrintable(got);
+        }
+    }
+
+    // The quantity typed over the packing unit.
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
+    ASSERT_TRUE(typeInto("EditNo", QStringLiteral("7")));
+    for (const Route &r : basket) {
+        const QString got = landed(r);
+        EXPECT_TRUE(got.contains(u"m_1=5230147&q_1=7&")) << r.name << ": " << qPrintable(got);
+    }
+}
+
+// The page commands show the wait cursor until the browser has been started; the shop's direct
+// login posts the password from a page of its own, never in an address.
+TEST_F(WhatLands, PageCommandsWaitAndTheShopLoginPostsItsPassword)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
+    const struct {
+        const char *name;
+        std::function<::testing::AssertionResult()> act;
+    } commands[] = {
+        {"spare parts", [&] { return press("BtnSpareParts"); }},
+        {"manual", [&] { return press("BtnUserManual"); }},
+        {"is accessory of", [&] { return press("BtnReverseAccessories"); }},
+        {"search",
+         [&] {
+             auto *b = child<QToolButton>("RightButton");
+             return RealInput::click(b, QPoint(4, b->height() / 2));
+         }},
+        {"logo", [&] { return press("LOGO"); }},
+        {"product family",
+         [&] {
+             auto *b = child<QToolButton>("PF_DropDown");
+             return chooseInMenu(b, {}, Qt::LeftButton, entryNamed("PFTubes"));
+         }},
+    };
+    for (const auto &c : commands) {
+        const qsizetype before = starts->opened.size();
+        ASSERT_TRUE(c.act()) << c.name;
+        ASSERT_EQ(starts->opened.size(), before + 1) << c.name;
+        EXPECT_TRUE(starts->openedWaiting.last()) << c.name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+    }
+
+    const QString password = QStringLiteral("p&ss\"w<1>");
+    form->productInfo->shopUser = QStringLiteral("jo doe");
+    form->productInfo->shopPassword = password;
+    form->productInfo->loginPageLifetimeMs = 0;
+    ASSERT_TRUE(press("LOGO"));
+    const QString page = lastOpened();
+    EXPECT_TRUE(starts->openedWaiting.last());
+    const QString html = QString::fromUtf8(starts->pages.last());
+    ASSERT_FALSE(html.isEmpty()) << qPrintable(page);
+    for (const char *part :
+         {"<form method=\"post\" accept-charset=\"utf-8\" "
+          "action=\"https://www.kavro.com/jsl/en-gb_gb/FORMDS/login\">",
+          "name=\"l_user\" value=\"jo doe\"",
+          "name=\"j_password\" value=\"p&amp;ss&quot;w&lt;1&gt;\"",
+          "name=\"loginDirect\" value=\"true\"", "onload=\"document.forms[0].submit()\""})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(part))) << part << qPrintable(html);
+    for (const QString &opened : starts->opened)
+        EXPECT_FALSE(opened.contains(u"p&ss") || opened.contains(u"j_password"))
+            << qPrintable(opened);
+    // The page does not keep the password on the disk.
+    EXPECT_TRUE(waitUntil([&page] { return !QFile::exists(page); }));
+}
+
+// With the detail area dragged larger, the shown product's high-resolution photo comes with its
+// quick data sheet: its top features are asked at once.
+TEST_F(WhatLands, EnlargedDetailAreaAsksTheQuickDataOfTheShownProduct)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    auto *splitter = child<QSplitter>("SplitterTop");
+    QWidget *handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    ASSERT_TRUE(RealInput::press(handle, grip));
+    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 60)));
+    ASSERT_TRUE(RealInput::release(handle, grip)); // the handle followed the pointer
+    ASSERT_TRUE(form->pictureSurroundings()->detailAreaEnlarged());
+
+    standIn.clearRequests();
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("326228")));
+    EXPECT_TRUE(waitUntil([this] {
+        for (const RecordedRequest &r : standIn.requests())
+            if (r.target.contains("Qarto3DatTopFeatures"))
+                return true;
+        return false;
+    })) << "no top features asked";
+}
+
+// The parts-list window's shipping-date button tells, as its hint, for which country or customer
+// the dates are asked: the caption of the detail panel's button.
+TEST_F(WhatLands, ShippingDateHintOfThePartsListNamesTheCountry)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
+    const QString caption = child<QToolButton>("BtnDeliveryDate")->text();
+    ASSERT_EQ(caption, u"Shipping date [United Kingdom]");
+    auto *command =
+        windows().PartListForm->findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->toolTip(), caption);
 }
 
 // The search button beside the first field opens the address of the shown product.

@@ -471,6 +471,28 @@ TEST_F(MainWindowCad, MenuEntriesRunThePartManagerAndTheBasketTool)
         QByteArray("args:-job=\"" + QFile::encodeName(controller().lastJobFile()) + "\"\n")));
 }
 
+// The part manager starts on an empty clipboard: a text copied before does not stay there.
+TEST_F(MainWindowCad, ThePartManagerStartsOnAnEmptyClipboard)
+{
+    main->resize(1800, 1100); // room for every button of the detail panel
+    RealInput::copyInAnotherProgram(QStringLiteral("copied before"));
+    const TListData row = selectCatalogueProducts(1).front();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::clipboard()->text(), u"copied before");
+    auto *button = main->findChild<QToolButton *>(QStringLiteral("BtnCAD"));
+    ASSERT_TRUE(RealInput::click(button));
+    QMenu *menu = controller().PopupMenuCADOnlineOffline;
+    ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, controller().MenuItem6));
+    ASSERT_TRUE(waitUntil([&] {
+        return fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + row.PARTNO_.toUtf8()));
+    }));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty())
+        << qPrintable(QGuiApplication::clipboard()->text());
+    EXPECT_EQ(row.PARTNO_,
+              DetailMainWindow::shown().PARTNO_); // the empty clipboard searched nothing
+}
+
 // The CAD parameters asked for a configurable product serve its later starts; a stroke
 // product's are asked anew at every start, its stroke may have changed.
 TEST_F(MainWindowCad, ParametersAreAskedOnceForConfigurableEveryTimeForStrokeProducts)

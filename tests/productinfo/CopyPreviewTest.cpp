@@ -183,6 +183,9 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
                              "MNUAlternativesCAD1", "MNUAlternativesCAD3"})
         EXPECT_TRUE(item(menu, name)->isVisible()) << name;
     EXPECT_FALSE(item(menu, "MNUAlternativesCAD4")->isVisible());
+    // The whole sheet into a mail gives way to the alternatives' "Copy...".
+    EXPECT_FALSE(item(menu, "CopyA4O")->isVisible());
+    EXPECT_TRUE(item(menu, "CopySub")->isVisible());
     EXPECT_TRUE(item(menu, "MNUAlternativesCAD3")->text().endsWith(u"\U0001F504 QLV"));
     // The long type code is shortened in the caption, not in the copy.
     item(menu, "MenuItemCopyAlternative2")->trigger();
@@ -194,8 +197,9 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
     main->catalogueView->ShowProductInformation(false);
     EXPECT_FALSE(label->isVisibleTo(main.get()));
     menu = open("PopupMenuCopyAddInfo4");
-    for (const char *name : {"MNUAlternativesCompare", "MNUAlternativesCAD1",
-                             "MenuItemCopyPNAlternative1", "MenuItemCopyAllAlternative1"})
+    for (const char *name :
+         {"MNUAlternativesCompare", "MNUAlternativesCAD1", "MenuItemCopyPNAlternative1",
+          "MenuItemCopyAllAlternative1", "CopyA4O"})
         EXPECT_FALSE(item(menu, name)->isVisible()) << name;
 }
 

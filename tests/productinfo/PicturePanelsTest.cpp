@@ -124,10 +124,15 @@ TEST_F(PicturePanelsTest, EnlargedPanelsOpenAndCloseByClicks)
     EXPECT_FALSE(panels->PanelPhotoHiRes->isVisible());
     EXPECT_TRUE(panels->Labels[0]->text().isEmpty());
 
+    // The enlarged symbol opens left of the detail area, over the fields beside it.
+    QWidget detailArea(&host);
+    detailArea.setGeometry(250, 0, 300, 200);
+    panels->attachDetailArea(&detailArea);
     panels->LoadSymbol(product("100001", "201", "100001"));
     QTest::mouseClick(symbol, Qt::LeftButton);
     ASSERT_TRUE(panels->PanelSymHiRes->isVisible());
     EXPECT_EQ(panels->PanelSymHiRes->size(), QSize(90, 90)); // picture + 30
+    EXPECT_EQ(panels->PanelSymHiRes->x(), 250 - 90 - 10);
     // The enlarged symbol follows the shown product and closes for one without a symbol.
     panels->LoadSymbol(product("100001", ""));
     EXPECT_FALSE(panels->PanelSymHiRes->isVisible());

@@ -142,6 +142,41 @@ TEST_F(PanelStateTest, EmptyStateSearchesTheInputOnline)
     EXPECT_FALSE(s.loadPictures);
 }
 
+// The search button's hint and the search entries speak the interface language: the channel is
+// the settings' online-shop caption, and every entry starts with the hint.
+TEST_F(PanelStateTest, SearchCaptionsOfAShownProductInTheInterfaceLanguage)
+{
+    const TextLookup german = [](int line) {
+        switch (line) {
+        case 27:
+            return QStringLiteral("Suche");
+        case 28:
+            return QStringLiteral("Kopieren");
+        case 74:
+            return QStringLiteral("Webshop");
+        default:
+            return englishPanelText(line);
+        }
+    };
+    PanelInput in;
+    in.row = lookup.rows.value(QStringLiteral("1000"));
+    in.editId1 = QStringLiteral("OV-10");
+    const ProductPanelState s = ShowProductInformation(in, lang, options, lookup, german);
+    const QString hint = QStringLiteral("Suche (Webshop):\nOV-10");
+    EXPECT_EQ(s.hints.value(QStringLiteral("RightButton")), hint);
+    const struct {
+        const char *entry, *ending;
+    } entries[] = {
+        {"CopySearch", " -> Kopieren"},        {"OutlookSearch", " -> Outlook"},
+        {"FFSearch", " -> Firefox"},           {"CHSearch", " -> Chrome"},
+        {"IESearch", " -> Internet Explorer"}, {"EDSearch", " -> Edge"},
+    };
+    for (const auto &e : entries)
+        EXPECT_EQ(s.texts.value(QString::fromLatin1(e.entry)),
+                  QString(hint + QLatin1String(e.ending)))
+            << e.entry;
+}
+
 TEST_F(PanelStateTest, OutdatedAndAdditionalProducts)
 {
     const ProductPanelState old = show("4000");

@@ -25,6 +25,8 @@ void DeliveryDatesCommand::setDeliveryDateCaption(const QString &caption)
     if (m_command && !caption.isEmpty()) {
         m_command->setText(caption);
         m_command->setIconText(caption);
+        // The button's hint tells which country (or customer) the dates are asked for.
+        m_command->setToolTip(caption);
     }
 }
 

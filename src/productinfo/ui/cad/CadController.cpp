@@ -145,6 +145,8 @@ void CadController::BtnLocalCADClick()
         Q_EMIT localCadDone(false);
         return;
     }
+    // The part manager starts on an empty clipboard: nothing copied before reaches it.
+    m_clipboard.EmptyClipboard();
     const TListData &d = list->row(focused);
     if (!m_catalogue.release().rowLeaves(d))
         return;
@@ -160,7 +162,7 @@ void CadController::BtnLocalCADClick()
         return;
     }
     // A stroke product's parameters carry the stroke, which may have changed since they were
-    // asked: they are asked anew. The user's clipboard is left as it is.
+    // asked: they are asked anew.
     if (d.BTN_ == u"X")
         m_configuration.clearCadenasParameters();
     if (const std::shared_ptr<Catalogue> &c = m_catalogue.catalogue();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ClipboardAccess.h"
+#include "productinfo/ClipboardWriters.h"
 #include "productinfo/PartComparison.h"
 #include "shell/CompanionPrograms.h"
 
@@ -94,4 +96,6 @@ private:
     TDrillTempForm &m_drillTemplate;
     UserPrompts &m_prompts;
     QString m_lastJob;
+    QtClipboardAccess m_clipboardAccess;
+    ClipboardWriter m_clipboard{m_clipboardAccess};
 };

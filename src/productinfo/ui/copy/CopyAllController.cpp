@@ -72,6 +72,7 @@ CopyAllController::CopyAllController(QWidget &window, ProductInfoPanel &panel,
         a = menu->addAction(QStringLiteral("Copy -> Outlook"));
         a->setObjectName(outlook);
         connect(a, &QAction::triggered, this, [this] { OutlookCopyAllClick(); });
+        return a;
     };
     const PanelCopyMenus &menus = copies.copyMenus();
     const std::pair<QMenu *, char> sheetMenus[] = {{menus.partNo, 'P'},
@@ -82,10 +83,14 @@ CopyAllController::CopyAllController(QWidget &window, ProductInfoPanel &panel,
         sheetEntries(menu, u"Copy" + QChar::fromLatin1(letter) + u'1',
                      u"Copy" + QChar::fromLatin1(letter) + u'2', &CopyAllController::copyAll);
     // Column 4's copy takes the alternatives along.
-    for (int n = 1; n <= 9; ++n)
-        sheetEntries(menus.addInfo[size_t(n - 1)], QStringLiteral("CopyA%1").arg(n),
-                     QStringLiteral("CopyA%1O").arg(n),
-                     n == 4 ? &CopyAllController::CopyA4Click : &CopyAllController::copyAll);
+    for (int n = 1; n <= 9; ++n) {
+        QAction *outlook =
+            sheetEntries(menus.addInfo[size_t(n - 1)], QStringLiteral("CopyA%1").arg(n),
+                         QStringLiteral("CopyA%1O").arg(n),
+                         n == 4 ? &CopyAllController::CopyA4Click : &CopyAllController::copyAll);
+        if (n == 4)
+            m_addInfo4ToOutlook = outlook;
+    }
     connect(catalogue.multiSelect()->BtnCopyAllMulti, &QAbstractButton::clicked, this,
             &CopyAllController::copyAll);
     // Ctrl+C in the product list is the details menu's copy of the selected products, never a

@@ -17,6 +17,7 @@ class ClipboardMonitorController;
 class CopyController;
 class FeatureRequests;
 class ProductInfoPanel;
+class QAction;
 class QProgressDialog;
 class QWidget;
 class SettingsStore;
@@ -66,6 +67,8 @@ public:
     void saveExportForm(TExportForm &form) const;
     // The last copy, as it went to the clipboard.
     const CopyOutput &lastCopy() const { return m_last; }
+    // The whole sheet into a mail from column 4's menu, which alternatives replace.
+    QAction *addInfo4ToOutlook() const { return m_addInfo4ToOutlook; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,4 +99,5 @@ private:
     CopyOptions m_options;
     CopyOutput m_last;
     bool m_exportLoaded = false;
+    QAction *m_addInfo4ToOutlook = nullptr;
 };

@@ -24,7 +24,8 @@ QAction *addItem(QMenu &menu, const QString &name, bool separator = false)
 
 AlternativesController::AlternativesController(QWidget &window, ProductInfoPanel &panel,
                                                CopyController &copies, CopyAllController &copyAll)
-    : QObject(&window), m_panel(panel), m_copies(copies)
+    : QObject(&window), m_panel(panel), m_copies(copies),
+      m_sheetToOutlook(copyAll.addInfo4ToOutlook())
 {
     m_menu = copies.copyMenus().addInfo[3];
     if (m_menu) {
@@ -54,6 +55,9 @@ void AlternativesController::FillAlternatives()
     const bool shown = m_panel.options.showAlternatives && m_panel.state().hasProduct;
     if (m_copySub)
         m_copySub->setVisible(shown);
+    // The sheet into a mail belongs to a plain column; the empty panel leaves the entry as it was.
+    if (m_sheetToOutlook && m_panel.state().hasProduct)
+        m_sheetToOutlook->setVisible(!shown);
     if (!shown)
         return;
     const auto alternatives = m_panel.alternatives();

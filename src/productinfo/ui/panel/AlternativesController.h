@@ -32,6 +32,7 @@ private:
     CopyController &m_copies;
     QMenu *m_menu = nullptr;
     QAction *m_copySub = nullptr;
+    QAction *m_sheetToOutlook = nullptr; // CopyA4O
     QAction *m_compare = nullptr;
     QAction *m_compareCopy = nullptr;
     std::array<QAction *, 2> m_separators{};

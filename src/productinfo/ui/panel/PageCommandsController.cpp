@@ -5,7 +5,6 @@
 #include "shell/SettingsStore.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -50,14 +49,6 @@ constexpr Family approvals[] = {
     {"ApprovalsValves", 91, "Valves", false},
 };
 
-// The hourglass while a page command builds its link and starts the browser.
-template <typename F> void busy(F &&f)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    f();
-    QApplication::restoreOverrideCursor();
-}
-
 QToolBar *addToolBar(QMainWindow &window, const char *name)
 {
     auto *bar = new QToolBar(&window);
@@ -98,7 +89,7 @@ PageCommandsController::PageCommandsController(QMainWindow &window, QWidget &inp
     // Shown only in a dealer edition, which brings its link template and picture.
     logoBar->addWidget(dealer)->setVisible(!panel.dealerTemplate.isEmpty());
     QToolButton *logo = m_logo = addButton(logoBar, "LOGO", QStringLiteral("Kavro"));
-    connect(logo, &QToolButton::clicked, this, [this] { busy([this] { m_panel.LOGOClick(); }); });
+    connect(logo, &QToolButton::clicked, &panel, &ProductInfoPanel::LOGOClick);
 
     // The search button beside the first input field.
     auto *search = m_search = new QToolButton(&inputPanel);
@@ -107,8 +98,7 @@ PageCommandsController::PageCommandsController(QMainWindow &window, QWidget &inp
     search->setAutoRaise(true);
     if (auto *grid = qobject_cast<QGridLayout *>(inputPanel.layout()))
         grid->addWidget(search, 0, 2);
-    connect(search, &QToolButton::clicked, this,
-            [this] { busy([this] { m_panel.ButtonSearchClick(); }); });
+    connect(search, &QToolButton::clicked, &panel, &ProductInfoPanel::ButtonSearchClick);
 
     // The product search label shows its caption (the language's "Search") and opens its link.
     TLnkLabel &searchLabel = panel.surroundings().LabelSearch;
@@ -140,8 +130,7 @@ void PageCommandsController::buildFamilyMenu(int productRange)
         QAction *a = into->addAction(QString::fromLatin1(f.caption));
         a->setObjectName(QString::fromLatin1(f.name));
         a->setData(f.tag);
-        connect(a, &QAction::triggered, this,
-                [this, tag = f.tag] { busy([this, tag] { m_panel.PFClick(tag); }); });
+        connect(a, &QAction::triggered, this, [this, tag = f.tag] { m_panel.PFClick(tag); });
         return a;
     };
     for (const Family &f : families)

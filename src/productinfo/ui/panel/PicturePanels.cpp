@@ -230,17 +230,20 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
                            setPicture(m_photo, r.image, photoArea());
                        else if (r.action == PictureResult::Action::Clear)
                            setPicture(m_photo, {});
+                       const bool enlarged = m_surroundings.detailAreaEnlarged();
                        if (row.BTN_ == u"A") {
                            if (PanelPhotoHiRes->isVisible())
                                ShowHiResPhoto(row, true, false);
+                           else if (enlarged)
+                               ShowHiResPhoto(row, false, false);
                            return;
                        }
-                       // The enlarged photo follows the shown product; with a pack (or an enlarged
-                       // detail area) the photo control shows the high-resolution photo.
-                       if (PanelPhotoHiRes->isVisible())
+                       // The enlarged photo follows the shown product; an enlarged detail area
+                       // has room for the quick data sheet beside the high-resolution photo; with
+                       // a pack the photo control always shows the high-resolution photo.
+                       if (PanelPhotoHiRes->isVisible() || enlarged)
                            ShowHiResPhoto(row, false, true);
-                       else if (m_loader->settings().isLocalPICAvailable ||
-                                m_surroundings.detailAreaEnlarged())
+                       else if (m_loader->settings().isLocalPICAvailable)
                            ShowHiResPhoto(row, false, false);
                    });
 }
@@ -390,7 +393,10 @@ void PicturePanels::placeSymbolPanel(QSize picture, int factor)
 {
     const int width = picture.width() * factor + 30;
     const int height = picture.height() * factor + 30;
-    PanelSymHiRes->setGeometry(std::max(0, m_host->width() / 2 - width - 10), 5, width, height);
+    // Left of the detail area, over the input fields beside it; without one at the host's middle.
+    const int detailLeft =
+        m_detailArea ? m_detailArea->mapTo(m_host, QPoint()).x() : m_host->width() / 2;
+    PanelSymHiRes->setGeometry(std::max(0, detailLeft - width - 10), 5, width, height);
     PanelSymHiRes->show();
     PanelSymHiRes->raise();
 }

@@ -52,6 +52,8 @@ public:
                                   const QString &release = QStringLiteral("202107"));
 
     void attachPhoto(QLabel *Image_SI0);
+    // The detail area, a descendant of the host: the enlarged symbol opens left of it.
+    void attachDetailArea(QWidget *PanelTopRight) { m_detailArea = PanelTopRight; }
     void attachSymbol(QLabel *Image_SYM);
 
     // The window's clipboard writer: every copy goes through it, marked as our own.
@@ -142,6 +144,7 @@ private:
     PictureSurroundings &m_surroundings;
     UserPrompts &m_prompts;
     QPointer<QLabel> m_photo;
+    QPointer<QWidget> m_detailArea;
     QPointer<QLabel> m_symbol;
     TListData m_row;
     PictureAddresses m_addresses;

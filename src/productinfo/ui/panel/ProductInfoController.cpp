@@ -258,6 +258,7 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
     if (m_copies)
         m_copies->attachPictures(*pictures);
     pictures->attachPhoto(&m_places.ImagePIC);
+    pictures->attachDetailArea(&m_places.PanelDetail);
     pictures->attachSymbol(m_symbol);
     m_getPack->setVisible(!pictures->localPackAvailable());
     connect(m_getPack, &QToolButton::clicked, pictures,

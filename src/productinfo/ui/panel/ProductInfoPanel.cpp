@@ -3,11 +3,13 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/WaitCursor.h"
 #include "foundation/ui/controls/FlowLayout.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/SelectableLabel.h"
 #include "foundation/ui/controls/WrappedLabel.h"
 #include "productinfo/BasketPage.h"
+#include "productinfo/FormPostPage.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/ui/panel/TopBarLabels.h"
 
@@ -17,17 +19,20 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSizePolicy>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -157,6 +162,14 @@ ProductInfoPanel::ProductInfoPanel(QWidget *root, QWidget *host, PanelSurroundin
     build(host);
     // The main window's product-search label opens through the chosen browser as well.
     m_around.LabelSearch.setOpener([this](TLnkLabel *l) { FireMyLink(l); });
+    // Whatever opens or copies a link of the product (its label, a button, a menu entry, a copy)
+    // reads the fields as the user left them, not as they were when the product was shown.
+    for (QLineEdit *field :
+         {&m_around.EditID1, &m_around.EditID2, &m_around.Edit_X, m_controls.EditNo})
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!m_writingState)
+                refreshTypedLinks();
+        });
     retranslate();
 }
 
@@ -363,8 +376,9 @@ void ProductInfoPanel::build(QWidget *host)
     QWidget *accessories = addGroup(bar, "ToolBar07");
     c.BtnAccessories = addButton(accessories, "BtnAccessories", {});
     connect(c.BtnAccessories, &QToolButton::clicked, this, &ProductInfoPanel::BtnAccessoriesClick);
-    c.BtnReverseAccessories =
-        addButton(accessories, "BtnReverseAccessories", c.LnkLabelRevAccessories);
+    c.BtnReverseAccessories = addButton(accessories, "BtnReverseAccessories", {});
+    connect(c.BtnReverseAccessories, &QToolButton::clicked, this,
+            &ProductInfoPanel::BtnReverseAccessoriesClick);
     QWidget *cad = addGroup(bar, "ToolBar11");
     c.BtnCAD = addButton(cad, "BtnCAD", {}); // its menu and the part manager: CadController
     // The CAD comparison and the circuit-diagram hand-over need companion programs that are
@@ -386,10 +400,11 @@ void ProductInfoPanel::build(QWidget *host)
     c.BtnDeliveryDate = addButton(order, "BtnDeliveryDate", {});
     c.BtnFiori = addButton(order, "BtnFiori", {});
     connect(c.BtnFiori, &QToolButton::clicked, this, &ProductInfoPanel::BtnFioriClick);
-    c.BtnConfigure = addButton(order, "BtnConfigure", {});
-    c.BtnConfigure->hide();
+    // The check comes first: the configure button, which names the codes, stands to its right.
     c.BtnCheckConfiguration = addButton(order, "BtnCheckConfiguration", {});
     c.BtnCheckConfiguration->hide();
+    c.BtnConfigure = addButton(order, "BtnConfigure", {});
+    c.BtnConfigure->hide();
     c.ToolBarRelDataSheet = addGroup(bar, "ToolBarRelDataSheet");
     c.BtnRelDataSheet = addButton(c.ToolBarRelDataSheet, "BtnRelDataSheet", c.LnkLabelRelDatasheet);
 
@@ -531,6 +546,7 @@ void ProductInfoPanel::setOrderId(const QString &orderId)
     vistrel->setVisible(m_state.vistrelImage > -1);
     m_orderIdCaption = m_state.vistrelCaption;
     m_orderIdImage = m_state.vistrelImage;
+    refreshTypedLinks();
 }
 
 void ProductInfoPanel::ShowProductInformation(bool fromCustPartNoSearch)
@@ -563,7 +579,7 @@ void ProductInfoPanel::show(const PanelInput &in)
     ProductPanelState shown = m_state;
     shown.visible[QStringLiteral("ToolBarProduct")] =
         shown.visible.take(QStringLiteral("ToolBarMain"));
-    applyProductPanelState(m_root, m_targets, shown);
+    writeState(shown);
     keepButtonValues(shown);
     m_around.Edit_X.setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));
     m_peers.loadPictures(m_state.loadPictures ? m_row : std::nullopt);
@@ -595,8 +611,35 @@ void ProductInfoPanel::applyPart(ProductPanelState part)
     keep(m_state.links, part.links);
     keep(m_state.colours, part.colours);
     keep(m_state.fontColours, part.fontColours);
-    applyProductPanelState(m_root, m_targets, part);
+    writeState(part);
     keepButtonValues(part);
+}
+
+void ProductInfoPanel::writeState(const ProductPanelState &state)
+{
+    // The state writes the fields and the links built from them together.
+    const bool before = std::exchange(m_writingState, true);
+    applyProductPanelState(m_root, m_targets, state);
+    m_writingState = before;
+}
+
+void ProductInfoPanel::refreshTypedLinks()
+{
+    if (!m_row)
+        return;
+    rebuildBasketLink();
+    rebuildSearchLink();
+    rebuildSparePartsLink();
+    const LinkBuilder::Product p = productAsTypedNow();
+    const auto keep = [this](TLnkLabel *l, const char *name, const QString &link) {
+        l->setLink(link);
+        m_state.links[QString::fromLatin1(name)] = link;
+    };
+    keep(m_controls.LnkLabelCAD, "LnkLabelCAD",
+         LinkBuilder::GetCADLink(language, options.hosts, *lookup, p, false));
+    keep(m_controls.LnkLabelRelDatasheet, "LnkLabelRelDatasheet",
+         LinkBuilder::GetRelDatasheetLink(language, *lookup, m_row->PARTNO_, p.id1,
+                                          language.LangPortal, false));
 }
 
 void ProductInfoPanel::ShowProductKeyLinks(const ProductKeyLinks &key)
@@ -616,6 +659,7 @@ std::optional<QString> ProductInfoPanel::Edit_XKeyUp(const QString &stroke)
     part.texts[QStringLiteral("LabelTypeCode")] = typeShown;
     setStrokeRange(part, lookup->CheckForXLengthMinMax(m_row->PARTNO_, stroke));
     applyPart(std::move(part));
+    refreshTypedLinks(); // the search link takes the type code as now shown
     Q_EMIT refreshed();
     return typeShown;
 }
@@ -739,6 +783,7 @@ QString ProductInfoPanel::rebuildSparePartsLink()
         LinkBuilder::Product p = productAsTypedNow();
         p.partNo = shownPartNo();
         l->setLink(LinkBuilder::GetSparePartsLink(language, *lookup, p, language.LangPortal));
+        m_state.links[QStringLiteral("LnkLabelSpareParts")] = l->Link();
     }
     return l ? l->Link() : QString();
 }
@@ -762,12 +807,14 @@ QString ProductInfoPanel::rebuildDataSheetLink(bool configurationConfirmed)
 
 void ProductInfoPanel::BtnSparePartsClick()
 {
+    const WaitCursor wait;
     rebuildSparePartsLink();
     open(m_controls.LnkLabelSpareParts);
 }
 
 void ProductInfoPanel::BtnAccessoriesClick()
 {
+    const WaitCursor wait;
     // The new portal's accessories appear in the list below the product.
     if (language.IS_ZEP && m_row && m_selection.expandFocused())
         return;
@@ -845,7 +892,14 @@ void ProductInfoPanel::BtnAdd2BasketClick()
 
 void ProductInfoPanel::BtnUserClick()
 {
+    const WaitCursor wait;
     open(m_controls.LnkLabelManual);
+}
+
+void ProductInfoPanel::BtnReverseAccessoriesClick()
+{
+    const WaitCursor wait;
+    open(m_controls.LnkLabelRevAccessories);
 }
 
 void ProductInfoPanel::BtnVistrelClick()
@@ -880,6 +934,7 @@ void ProductInfoPanel::BtnFioriClick()
 
 void ProductInfoPanel::PFClick(int tag)
 {
+    const WaitCursor wait;
     if (TLnkLabel *l = m_controls.LabelPF)
         l->setLink(LinkBuilder::ProductFamilyLink(language, tag));
     open(m_controls.LabelPF);
@@ -905,9 +960,27 @@ bool ProductInfoPanel::OpenDealerLink()
 
 void ProductInfoPanel::LOGOClick()
 {
-    if (TLnkLabel *l = &m_around.LabelSearch)
-        l->setLink(LinkBuilder::ShopLoginLink(language, shopUser));
-    open(&m_around.LabelSearch);
+    const WaitCursor wait;
+    if (shopUser.isEmpty()) {
+        m_around.LabelSearch.setLink(LinkBuilder::ShopLoginLink(language, shopUser));
+        open(&m_around.LabelSearch);
+        return;
+    }
+    // The direct login posts the password from a page of our own, as a form: in an address it
+    // would stay in the browser's history and the servers' logs.
+    const LinkBuilder::FormPost login =
+        LinkBuilder::ShopLoginForm(language, shopUser, shopPassword);
+    const QString page = FileUtils::WriteTempFile(autoSubmitFormPage(login.action, login.fields),
+                                                  QStringLiteral(".html"));
+    if (page.isEmpty()) {
+        m_prompts.warning(QStringLiteral("Error"), QStringLiteral("Couldn't open the login page"));
+        return;
+    }
+    const LaunchResult result = launcher->openWithDesktop(page);
+    if (!result.ok() && !result.message.isEmpty())
+        m_prompts.warning(QStringLiteral("Error"), result.message);
+    // The browser has read the page long before; the password is not left lying on the disk.
+    QTimer::singleShot(loginPageLifetimeMs, this, [page] { QFile::remove(page); });
 }
 
 QString ProductInfoPanel::rebuildSearchLink()
@@ -924,12 +997,14 @@ QString ProductInfoPanel::rebuildSearchLink()
         if (TLnkLabel *sp = m_controls.LabelSearchSP)
             search.supportLink = sp->Link();
         l->setLink(LinkBuilder::ProductSearchLink(language, *lookup, search));
+        m_state.links[QStringLiteral("LabelSearch")] = l->Link();
     }
     return l ? l->Link() : QString();
 }
 
 void ProductInfoPanel::ButtonSearchClick()
 {
+    const WaitCursor wait;
     if (!m_row) {
         open(m_controls.LabelSearchSP);
         return;

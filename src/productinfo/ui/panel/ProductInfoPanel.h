@@ -131,6 +131,9 @@ public:
     Browser browser = Browser::Default;
     QString dealerTemplate; // the dealer edition's link, "%1" part number, "%2" stroke
     QString shopUser;       // the settings' shop user
+    QString shopPassword;   // and password
+    // How long the page that posts the shop login stays on the disk.
+    int loginPageLifetimeMs = 120'000;
     Launcher *launcher = &Launcher::instance();
 
     // The controls the panel built (see DetailControls).
@@ -230,9 +233,11 @@ public:
     // The comparison of the shown product and its alternatives, kept in LnkLabelCompareMulti.
     QString rebuildAlternativesCompareLink();
 
-    // Commands of the panel's buttons and menus.
+    // Commands of the panel's buttons and menus. Those that look up or open a page of the
+    // product show the wait cursor until the browser has been started.
     void BtnSparePartsClick();
     void BtnAccessoriesClick();
+    void BtnReverseAccessoriesClick();
     void BtnCompareMultiClick();
     void MNUAlternativesCompareClick();
     void BtnVistrelClick();
@@ -319,6 +324,12 @@ private:
     // what the user typed since the product was shown (a stroke, other codes).
     LinkBuilder::Product productAsTypedNow() const;
     void show(const PanelInput &in);
+    // Writes a state to the controls; the fields it writes do not rebuild the links meanwhile.
+    void writeState(const ProductPanelState &state);
+    // The links built from the input fields, the quantity and the order id, built anew from what
+    // they hold now and kept in their labels and the state.
+    void refreshTypedLinks();
+    bool m_writingState = false;
     // Shows a part of the state (and keeps it): controls the part does not name stay as they are.
     void applyPart(ProductPanelState part);
     QString shownPartNo() const;
