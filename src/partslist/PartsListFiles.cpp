@@ -108,27 +108,42 @@ QByteArray circuitDiagramList(const std::vector<PartsListRow> &rows)
     return joinLines(lines).toUtf8();
 }
 
-QByteArray cadBasketJob(const std::vector<PartsListRow> &rows, const KindLookup &kindOf,
-                        const CadParameterQuery &cadParameters)
+CadBasketJob cadBasketJob(const std::vector<PartsListRow> &rows, const KindLookup &kindOf,
+                          const CadParameterQuery &cadParameters)
 {
+    // The basket program reads its job's fields as they stand: a part number with characters no
+    // part number has (a customer's product) could change what the job says. Checked before any
+    // request goes out.
+    for (const PartsListRow &row : rows)
+        if (!row[PartNo].isEmpty() && !TextUtils::isPartNumber(row[PartNo]))
+            return {{},
+                    QStringLiteral("CADBasket.exe was not started: the part number \"%1\" holds "
+                                   "characters a part number cannot have.")
+                        .arg(row[PartNo])};
     std::vector<CadHandOver::JobItem> items;
     for (const PartsListRow &row : rows) {
+        // Quick add's grey rows for lines it could not find carry no part number.
+        if (row[PartNo].isEmpty())
+            continue;
         const std::optional<QString> kind = kindOf(row[PartNo]);
         if (!kind)
             continue;
         QString xh, ca;
         if (*kind == u"F") {
-            const std::optional<CadParameters> cad = cadParameters(row[PartNo], row[ID1], row[ID2]);
-            if (!cad || cad->parameters.isEmpty() || cad->isConfigured.isEmpty())
+            const CadAnswer cad = cadParameters(row[PartNo], row[ID1], row[ID2]);
+            if (!cad.error.isEmpty())
+                return {{}, cad.error};
+            if (!cad.values || cad.values->parameters.isEmpty() ||
+                cad.values->isConfigured.isEmpty())
                 continue;
-            ca = QString(cad->parameters).remove(QStringLiteral("#x26;"));
+            ca = QString(cad.values->parameters).remove(QStringLiteral("#x26;"));
         } else {
             xh = row[PartsListColumn::Stroke];
             ca = u"customer_number_cns=" + row[AddInfo2];
         }
         items.push_back({row[PartNo], row[ID1], row[ID2], row[Type], xh, ca});
     }
-    return CadHandOver::basketJob(items);
+    return {CadHandOver::basketJob(items), {}};
 }
 
 QString eplanParts(const std::vector<PartsListRow> &rows)

@@ -29,17 +29,25 @@ QString makerOf(const QString &designation);
 QByteArray circuitDiagramList(const std::vector<PartsListRow> &rows);
 
 // The CAD-basket job (Windows-1252). kindOf gives the row kind of a part number found in the
-// product list, or nothing (the row is left out); cadParameters asks the catalogue service for
-// a configurable row and gives (CADParameters, CADIsConfigured), or nothing.
+// product list, or nothing (the row is left out, as are rows without a part number);
+// cadParameters asks the catalogue service for a configurable row.
 struct CadParameters {
     QString parameters;
     QString isConfigured;
 };
+struct CadAnswer {
+    std::optional<CadParameters> values; // nothing: no usable answer, the row is left out
+    QString error;                       // the request itself failed: no job is started
+};
+struct CadBasketJob {
+    QByteArray bytes;
+    QString error; // why no job can be started; the bytes are empty then
+};
 using KindLookup = std::function<std::optional<QString>(const QString &partNo)>;
-using CadParameterQuery = std::function<std::optional<CadParameters>(
-    const QString &partNo, const QString &id1, const QString &id2)>;
-QByteArray cadBasketJob(const std::vector<PartsListRow> &rows, const KindLookup &kindOf,
-                        const CadParameterQuery &cadParameters);
+using CadParameterQuery =
+    std::function<CadAnswer(const QString &partNo, const QString &id1, const QString &id2)>;
+CadBasketJob cadBasketJob(const std::vector<PartsListRow> &rows, const KindLookup &kindOf,
+                          const CadParameterQuery &cadParameters);
 
 // The part numbers for the EPLAN client, each followed by ";".
 QString eplanParts(const std::vector<PartsListRow> &rows);

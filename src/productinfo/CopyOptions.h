@@ -6,8 +6,8 @@ class SettingsStore;
 
 // The choices of the copy options dialog (TExportFormMulit): what the product sheet and the table
 // copy of selected products contain. The dialog edits one stored instance; a run that has to
-// force options (a single product, more than 100 rows) works on a copy, so the user's saved
-// choices never change behind their back.
+// force options for a single product works on a copy. A copy of more than 100 rows unchecks the
+// pictures and data sheet values in the stored choices too.
 struct CopyOptions {
     bool CB_Type = true;
     bool CB_PartNo = true;
@@ -35,7 +35,7 @@ struct CopyOptions {
 
     // The options one copy works with. Over 100 rows there are no pictures and no features (they
     // would cost a request each); a single product's sheet always has its type code and
-    // description and no table columns. The stored choices stay as the user left them.
+    // description and no table columns.
     static constexpr int MaxRowsWithPictures = 100;
     CopyOptions forRun(int selectedRows, bool singleProduct) const;
 

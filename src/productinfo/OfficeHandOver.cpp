@@ -52,7 +52,8 @@ QString writeWordDocument(const QString &htmlFragment, const QString &title)
 }
 
 Result handOver(Launcher &launcher, Target target, const QString &subject,
-                const QString &htmlFragment, const QString &text, Body kind)
+                const QString &htmlFragment, const QString &text, Body kind,
+                qsizetype linesAfterTable)
 {
     const QString failed = QStringLiteral("Could not start Outlook or Word Task\r\n");
     if (target == Target::Word) {
@@ -72,12 +73,18 @@ Result handOver(Launcher &launcher, Target target, const QString &subject,
     if (body.keptLines >= body.allLines)
         return done;
     if (kind != Body::Text) {
-        const qsizetype heading = kind == Body::Table ? 1 : 0; // the heading is no row
+        // Rows are products: neither the heading nor the legend below them counts.
+        const qsizetype heading = kind == Body::Table ? 1 : 0;
+        const qsizetype rows = std::max<qsizetype>(
+            body.allLines - heading - std::max<qsizetype>(linesAfterTable, 0), 0);
+        const qsizetype kept = std::clamp<qsizetype>(body.keptLines - heading, 0, rows);
+        if (kept >= rows)
+            return done; // only the legend fell off
         done.notice = QStringLiteral("The mail holds only the first %1 of %2 rows: a mail program "
                                      "takes no longer text this way. The whole table is on the "
                                      "clipboard; paste it into the mail.")
-                          .arg(std::max<qsizetype>(body.keptLines - heading, 0))
-                          .arg(body.allLines - heading);
+                          .arg(kept)
+                          .arg(rows);
     } else
         done.notice = QStringLiteral("The mail holds only the beginning of the text: a mail "
                                      "program takes no longer text this way. The whole text is on "

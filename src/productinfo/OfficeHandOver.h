@@ -46,8 +46,10 @@ struct MailBody {
 MailBody mailBody(const QString &text);
 // What the text is, for the notice when the mail holds only its beginning: a table whose first
 // line is its heading, a table of rows only, or a running text such as one product's data.
+// linesAfterTable: lines that follow a table's rows (its legend), which the notice does not count.
 enum class Body { Table, TableWithoutHeading, Text };
 Result handOver(Launcher &launcher, Target target, const QString &subject,
-                const QString &htmlFragment, const QString &text, Body body);
+                const QString &htmlFragment, const QString &text, Body body,
+                qsizetype linesAfterTable = 0);
 
 } // namespace OfficeHandOver

@@ -49,6 +49,7 @@ struct ProductSheetInput {
 struct CopyOutput {
     QString html;
     QString text;
+    qsizetype linesAfterTable = 0; // text lines below a table's rows (its legend)
 };
 
 namespace ProductSheet {

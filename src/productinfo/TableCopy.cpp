@@ -331,7 +331,7 @@ CopyOutput build(const std::vector<TableCopyRow> &rows, const TableCopyContext &
         legend.PrepareStrings(QStringLiteral("[V]= ") + ctx.legendStroke);
     if (seen[CustomerKey])
         legend.PrepareStrings(QStringLiteral("[T]= Fast Type"));
-    return {t.html + legend.HTMLString, t.text + legend.TXTString};
+    return {t.html + legend.HTMLString, t.text + legend.TXTString, legend.TXTString.count(u'\n')};
 }
 
 } // namespace TableCopy

@@ -244,7 +244,7 @@ TEST(PartsListCommands, ConsolidateRefusesOnAnErrorAndCopiesGoToTheClipboard)
 
     f.commands->PartListCopyForQDR->trigger();
     EXPECT_EQ(f.clip.text(), "a, 5\r\nb, 1\r\n");
-    EXPECT_TRUE(f.clip.last->hasFormat(ClipboardFormats::OwnMimeType));
+    EXPECT_FALSE(f.clip.last->hasFormat(ClipboardFormats::OwnMimeType));
     f.model().setCells(0, {{Remarks, QStringLiteral("<&\tx>")}});
     f.commands->Copy_Image->click();
     EXPECT_EQ(f.clip.text(), "no.\tPartNo\tRemarks\t\r\n5\ta\t<& x>\t\r\n1\tb\t\t\r\n");

@@ -105,9 +105,10 @@ TEST(PartsListFiles, CadBasketJobGolden)
         return partNo == u"1000003" ? QStringLiteral("F") : QString();
     };
     const auto cad = [&](const QString &partNo, const QString &id1,
-                         const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
+                         const QString &id2) -> PartsListFiles::CadAnswer {
         asked << partNo + u'|' + id1 + u'|' + id2;
-        return PartsListFiles::CadParameters{QStringLiteral("A=1#x26;B=2"), QStringLiteral("1")};
+        return {PartsListFiles::CadParameters{QStringLiteral("A=1#x26;B=2"), QStringLiteral("1")},
+                {}};
     };
     const QByteArray expected = "FILETYPE=CADBasket_Tool_ASCII_File\r\n"
                                 "START:\r\nPN:=1000002\r\nO1:=DSNU-16-050-P\r\nO2:=\r\n"
@@ -118,15 +119,55 @@ TEST(PartsListFiles, CadBasketJobGolden)
                                 "START:\r\nPN:=1000004\r\nO1:=@id  END:\r\nO2:=+2\r\n"
                                 "FA:=A\"B<c>&'\r\nTB:=A\"B<c>&'\r\nXH:=\r\n"
                                 "CA:=customer_number_cns=line break\r\nEND:\r\n";
-    EXPECT_EQ(PartsListFiles::cadBasketJob(sampleRows(), kindOf, cad), expected);
+    // A row without a part number (quick add's grey row for a line it could not find) is left
+    // out like one the product list does not know.
+    std::vector<PartsListRow> rows = sampleRows();
+    rows.insert(rows.begin() + 1, row({{Quantity, "1"}, {Type, "no such product"}}));
+    const PartsListFiles::CadBasketJob job = PartsListFiles::cadBasketJob(rows, kindOf, cad);
+    EXPECT_TRUE(job.error.isEmpty()) << job.error.toStdString();
+    EXPECT_EQ(job.bytes, expected);
     EXPECT_EQ(asked, QStringList{QStringLiteral("1000003|VUVG-L14|M52")});
 
     // A configurable row whose answer lacks CADIsConfigured is left out.
     const auto unconfigured = [](const QString &, const QString &, const QString &) {
-        return std::optional<PartsListFiles::CadParameters>({QStringLiteral("A=1"), QString()});
+        return PartsListFiles::CadAnswer{
+            PartsListFiles::CadParameters{QStringLiteral("A=1"), QString()}, {}};
     };
-    EXPECT_FALSE(
-        PartsListFiles::cadBasketJob(sampleRows(), kindOf, unconfigured).contains("PN:=1000003"));
+    EXPECT_FALSE(PartsListFiles::cadBasketJob(sampleRows(), kindOf, unconfigured)
+                     .bytes.contains("PN:=1000003"));
+}
+
+// What stops the whole job: a part number with characters no part number has (named, before any
+// request), and a CAD-parameter request that got no answer (its error).
+TEST(PartsListFiles, CadBasketJobRefusals)
+{
+    const auto kindOf = [](const QString &) -> std::optional<QString> {
+        return QStringLiteral("F");
+    };
+    int requests = 0;
+    const auto failing = [&](const QString &, const QString &, const QString &) {
+        ++requests;
+        return PartsListFiles::CadAnswer{std::nullopt, QStringLiteral("Connection refused")};
+    };
+    const struct {
+        const char *partNo;
+        const char *error;
+        int requests;
+    } cases[] = {
+        {"1000001 TB:=X",
+         "CADBasket.exe was not started: the part number \"1000001 TB:=X\" holds characters a "
+         "part number cannot have.",
+         0},
+        {"1000001", "Connection refused", 1},
+    };
+    for (const auto &c : cases) {
+        requests = 0;
+        const PartsListFiles::CadBasketJob job = PartsListFiles::cadBasketJob(
+            {row({{Quantity, "1"}, {PartNo, c.partNo}})}, kindOf, failing);
+        EXPECT_EQ(job.error, QString::fromUtf8(c.error)) << c.partNo;
+        EXPECT_TRUE(job.bytes.isEmpty()) << c.partNo;
+        EXPECT_EQ(requests, c.requests) << c.partNo;
+    }
 }
 
 TEST(PartsListFiles, PlatformExportGoldenAndEplanParts)

@@ -287,7 +287,7 @@ TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
     commands->PartListCopyForSAP->trigger();
     const QMimeData *m = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(m->text(), r[PartNo] + "\t2\r\n");
-    EXPECT_TRUE(m->hasFormat(ClipboardFormats::OwnMimeType)); // our monitor leaves it alone
+    EXPECT_FALSE(m->hasFormat(ClipboardFormats::OwnMimeType)); // our monitor reads it too
 
     // Every column, with a header.
     scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &dialog) {

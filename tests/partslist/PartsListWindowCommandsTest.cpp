@@ -14,6 +14,7 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/search/HistoryController.h"
 #include "catalogue/ui/search/SearchInputController.h"
+#include "foundation/ClipboardAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/NamedControls.h"
@@ -79,6 +80,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +89,7 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -153,6 +156,32 @@ protected:
     }
     QList<int> selected() { return form->selectedRows(form->activeListNo()); }
 };
+
+// Chooses `entry` from the menu a tool button drops down, as a user does: a press at `pos`, held
+// until the menu shows (at once, or after a while for a button that also acts when clicked).
+::testing::AssertionResult chooseFromButtonMenu(QToolButton *button, QPoint pos, QAction *entry)
+{
+    bool chosen = false;
+    ::testing::AssertionResult result = ::testing::AssertionFailure() << "no menu opened";
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        if (!menu || chosen)
+            return;
+        poll.stop();
+        chosen = true;
+        result = menu == entry->parent() || menu->actions().contains(entry)
+                     ? RealInput::clickMenuEntry(menu, entry)
+                     : ::testing::AssertionFailure() << "another menu opened";
+    });
+    poll.start();
+    if (auto pressed = RealInput::press(button, pos); !pressed)
+        return pressed;
+    waitUntil([&] { return chosen; });
+    RealInput::release(button, pos);
+    return result;
+}
 
 TEST_F(ComposedPartsList, CaptionNamesTheActiveListFromTheStart)
 {
@@ -1249,6 +1278,76 @@ TEST_F(ComposedPartsList, CompareFollowsTheSelectionAndItsMenusCopyTheLinks)
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
+// Copying the comparison's link with no selected row a comparison can take (quick add's grey rows:
+// no numeric part number, no type) tells the user to select some and leaves the clipboard alone.
+// The tool button's menu, opened at its arrow as a user opens it.
+TEST_F(ComposedPartsList, CopyingTheCompareLinkWithoutUsableRowsSaysWhatToSelect)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    PartsListRow grey;
+    grey[Quantity] = QStringLiteral("1");
+    grey.links.ItemColor = 0xC0C0C0;
+    grey[PartNo] = QStringLiteral("UNKNOWN-A");
+    PartsListRow grey2 = grey;
+    grey2[PartNo] = QStringLiteral("UNKNOWN-B");
+    store->addRows(store->activeTab() + 1, {grey, grey2});
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, 1)));
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(1, 1), Qt::ControlModifier));
+    ASSERT_EQ(selected().size(), 2);
+    QAction *compare = form->findChild<QAction *>(QStringLiteral("Compare"));
+    ASSERT_TRUE(compare && compare->isVisible());
+    auto *button = qobject_cast<QToolButton *>(form->ToolBar1->widgetForAction(compare));
+    ASSERT_NE(button, nullptr);
+    const QPoint arrow = button->popupMode() == QToolButton::MenuButtonPopup
+                             ? QPoint(button->width() - 4, button->height() / 2)
+                             : QPoint();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    prompts.clear();
+    ASSERT_TRUE(chooseFromButtonMenu(
+        button, arrow, form->findChild<QAction *>(QStringLiteral("CopyProductCompareLink"))));
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("Please select multiple lines with CTRL click or SHIFT "
+                                         "click.")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+}
+
+// The quick copies are plain text for an ordering system or an order form: the clipboard holds
+// the lines without the program's own mark, so the clipboard monitor reads them as any copy.
+// Each entry of the copy button's menu, opened at its arrow.
+TEST_F(ComposedPartsList, QuickCopiesLandAsPlainTextTheMonitorReads)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    addProducts(2);
+    const auto &rows = store->activeModel()->rows();
+    const QString a = rows[0][PartNo], b = rows[1][PartNo];
+    QAction *ordering = commands->PartListCopyForSAPStar;
+    ordering->setVisible(true); // offered to the staff
+    const struct {
+        QAction *entry;
+        QString lines;
+    } cases[] = {
+        {commands->PartListCopyForSAP, a + u"\t1\r\n" + b + u"\t1\r\n"},
+        {commands->PartListCopyForQDR, a + u", 1\r\n" + b + u", 1\r\n"},
+        {ordering,
+         u"10\t" + a + u"\t1\t\t1\t" + a + u"\t1\r\n20\t" + b + u"\t1\t\t2\t" + b + u"\t1\r\n"},
+    };
+    QToolButton *copy = commands->Copy_Image;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry->objectName().toStdString());
+        QGuiApplication::clipboard()->clear();
+        ASSERT_TRUE(
+            chooseFromButtonMenu(copy, QPoint(copy->width() - 4, copy->height() / 2), c.entry));
+        const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->text().endsWith(c.lines)) << qPrintable(m->text());
+        EXPECT_FALSE(m->hasFormat(ClipboardFormats::OwnMimeType));
+        EXPECT_FALSE(m->hasHtml());
+    }
+}
+
 TEST_F(CustomerKeysPartsList, AdditionalInformationColumnsCarryTheirFilesNames)
 {
     const QAbstractItemModel *model = view().model();
@@ -1367,7 +1466,8 @@ protected:
         writeFakeTool(
             install.filePath(QStringLiteral("software/bin/x86/32/assistantredirector.exe")), "");
         basket = install.filePath(QStringLiteral("data/23d-libs/kavro/script/qarto/cadbasket.exe"));
-        writeFakeTool(basket, "");
+        // The tool keeps a copy of its job.
+        writeFakeTool(basket, "  f=${1#-job=\\\"}; cat \"${f%\\\"}\"\n");
         QDir().mkpath(install.filePath(QStringLiteral("Software")));
         QFile env(install.filePath(QStringLiteral("Software/start.env")));
         ASSERT_TRUE(env.open(QIODevice::WriteOnly));
@@ -1401,9 +1501,107 @@ TEST_F(ComposedPartsListCadBasket, PartNumbersOutsideTheirCharactersStopTheJob)
     store->activeModel()->setRow(1, odd);
     run->trigger();
     EXPECT_EQ(scriptedPrompts(main->prompts()).messages(),
-              QStringList{QStringLiteral("Couldn't start CADBasket.exe")});
+              QStringList{QStringLiteral("CADBasket.exe was not started: the part number "
+                                         "\"1000001 TB:=X\" holds characters a part number "
+                                         "cannot have.")});
     QTest::qWait(300);
     EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
+}
+
+// Quick add's grey rows carry no part number: the job leaves them out and goes to the tool. What
+// stops the job is named: a part number with characters none has, and a configurable row's
+// CAD-parameter request that gets no answer. By the tool button and by the list's menu.
+TEST_F(ComposedPartsListCadBasket, RowsWithoutPartNumberAreLeftOutAndRefusalsSayWhy)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("BtnCADBasket"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    const auto byButton = [&] { return RealInput::click(button); };
+    const auto byMenu = [&]() -> ::testing::AssertionResult {
+        QTableView &list = view();
+        const auto clicked = RealInput::click(
+            list.viewport(), list.visualRect(list.model()->index(0, 1)).center(), Qt::RightButton);
+        if (!clicked)
+            return clicked;
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        if (menu != form->PopupMenuPartsList)
+            return ::testing::AssertionFailure() << "the list's menu did not open";
+        return RealInput::clickMenuEntry(menu,
+                                         form->findChild<QAction *>(QStringLiteral("MNUCAD")));
+    };
+    const ProductList &products = *main->catalogueView->productList();
+    QString configurable;
+    for (int r : products.order())
+        if (products.row(r).BTN_ == u"F" && !products.row(r).IsAccCategory) {
+            configurable = products.row(r).PARTNO_;
+            break;
+        }
+    ASSERT_FALSE(configurable.isEmpty());
+    // A port nobody listens on: the request is refused at once.
+    QString refused;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    }
+    CatalogueService &service = main->searchInput()->service();
+    CatalogueServiceConfig config = service.config();
+    config.Protocol = refused;
+    service.setConfig(config);
+
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    const std::pair<const char *, std::function<::testing::AssertionResult()>> routes[] = {
+        {"tool button", byButton}, {"list menu", byMenu}};
+    for (const auto &[route, start] : routes) {
+        SCOPED_TRACE(route);
+        std::vector<int> all(std::size_t(store->activeModel()->rowCount()));
+        std::iota(all.begin(), all.end(), 0);
+        store->activeModel()->removeRowsAt(all);
+        addProducts(2);
+        PartsListRow grey;
+        grey[Quantity] = QStringLiteral("1");
+        grey[Type] = QStringLiteral("NO-SUCH-LINE");
+        grey.links.ItemColor = 0xC0C0C0;
+        store->addRows(store->activeTab() + 1, {grey});
+        const auto &rows = store->activeModel()->rows();
+        const QString first = rows[0][PartNo], second = rows[1][PartNo];
+
+        QFile::remove(basket + QStringLiteral(".record"));
+        prompts.clear();
+        ASSERT_TRUE(start());
+        const QByteArray job = fakeToolRecord(basket);
+        EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'|'));
+        EXPECT_TRUE(job.contains(QByteArray("PN:=" + first.toUtf8() + "\r\n"))) << job.data();
+        EXPECT_TRUE(job.contains(QByteArray("PN:=" + second.toUtf8() + "\r\n"))) << job.data();
+        EXPECT_FALSE(job.contains("PN:=\r\n")) << job.data();
+
+        // The grey row's part number as a customer's odd one: refused, and named.
+        PartsListRow odd = rows[2];
+        odd[PartNo] = QStringLiteral("AB 12");
+        store->activeModel()->setRow(2, odd);
+        QFile::remove(basket + QStringLiteral(".record"));
+        prompts.clear();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{QStringLiteral("CADBasket.exe was not started: the part number "
+                                             "\"AB 12\" holds characters a part number cannot "
+                                             "have.")});
+
+        // A configurable row whose CAD parameters cannot be asked: the error, and no job.
+        odd[PartNo] = configurable;
+        odd[ID1] = QStringLiteral("CFG-1");
+        store->activeModel()->setRow(2, odd);
+        prompts.clear();
+        ASSERT_TRUE(start());
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages()[0].startsWith(u"The CAD parameters of " + configurable +
+                                                     u" could not be read: "))
+            << qPrintable(prompts.messages()[0]);
+        QTest::qWait(300);
+        EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
+    }
 }
 
 // Both editions of the circuit-diagram program and the EPLAN client: the list's Schemlin button
@@ -1488,7 +1686,9 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     store->activeModel()->setRow(1, odd);
     action("MenuItemEPLANBasketPL")->trigger();
     EXPECT_EQ(scriptedPrompts(main->prompts()).messages(),
-              QStringList{QStringLiteral("Couldn't start EplanDataPortalExtern.exe")});
+              QStringList{QStringLiteral("EplanDataPortalExtern.exe was not started: the part "
+                                         "number \"1 /Methode -GetDXF\" holds characters a part "
+                                         "number cannot have.")});
     QTest::qWait(300);
     EXPECT_FALSE(QFileInfo::exists(client + QStringLiteral(".record")));
 }

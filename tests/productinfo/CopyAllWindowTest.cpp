@@ -21,6 +21,8 @@
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -289,6 +291,104 @@ TEST_F(CopyAllWindow, LongTableToOutlookSaysTheMailHoldsOnlyTheFirstRows)
                                               "table is on the clipboard; paste it into the mail.")
                                    .arg(mailed.size() - 1) // the heading is no row
                                    .arg(rows.size()));
+}
+
+// The notice counts products: a legend of colour codes below the rows is no row. The copy button,
+// its dialog's colour codes and its Outlook button, as a user presses them.
+// Disabled until the fixture's window shows the multi-selection bar's copy button whole.
+TEST_F(CopyAllWindow, DISABLED_MailNoticeCountsProductsNotTheLegend)
+{
+    ASSERT_TRUE(chooseAllProducts(*form));
+    std::vector<int> rows = productRows(399);
+    const ProductList &list = *form->catalogueView->productList();
+    for (int r : list.order())
+        if (list.isVisible(r) && list.row(r).BTN_ == u"F" && !list.row(r).IsAccCategory) {
+            rows.push_back(r); // a configurable product brings the legend line "[C]= ..."
+            break;
+        }
+    ASSERT_EQ(rows.size(), 400u);
+    select(rows);
+    answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
+        QTimer::singleShot(0, &d, [&d] {
+            if (!d.ui().CB_ColourCodes->isChecked())
+                EXPECT_TRUE(RealInput::click(d.ui().CB_ColourCodes));
+            EXPECT_TRUE(RealInput::click(d.ui().Button1));
+        });
+        return d.exec();
+    });
+    // Several products selected: the multi-selection bar's copy button.
+    ASSERT_TRUE(
+        RealInput::click(form->findChild<QAbstractButton *>(QStringLiteral("BtnCopyAllMulti"))));
+    ASSERT_TRUE(clip().text().contains(u"\n[C]= ")) << qPrintable(clip().text().right(200));
+    ASSERT_FALSE(starter->opened.empty());
+    const QString body = QUrlQuery(starter->opened.back())
+                             .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    const qsizetype mailedRows = body.split(QStringLiteral("\r\n")).size() - 1; // no heading
+    const QStringList notices =
+        scriptedPrompts(form->prompts()).noticeTexts(QStringLiteral("HandOverNotice"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.front(),
+              QStringLiteral("The mail holds only the first %1 of 400 rows: a mail "
+                             "program takes no longer text this way. The whole "
+                             "table is on the clipboard; paste it into the mail.")
+                  .arg(mailedRows));
+}
+
+// A copy of more than 100 rows unchecks the photo, the symbol and the data sheet values for good:
+// greyed for that copy, and still unchecked at the next copy of a few rows.
+// Disabled until the fixture's window shows the multi-selection bar's copy button whole.
+TEST_F(CopyAllWindow, DISABLED_OverAHundredRowsUncheckPicturesAndDataSheetValuesForGood)
+{
+    ASSERT_TRUE(chooseAllProducts(*form));
+    const std::vector<int> many = productRows(101);
+    ASSERT_EQ(many.size(), 101u);
+    // Several products selected: the multi-selection bar's copy button.
+    const auto copyByButton = [this] {
+        ASSERT_TRUE(RealInput::click(
+            form->findChild<QAbstractButton *>(QStringLiteral("BtnCopyAllMulti"))));
+    };
+    struct Seen {
+        bool checked = true, enabled = false;
+    };
+    std::array<Seen, 3> seen;
+    const auto look = [&seen] {
+        return [&seen](TExportFormMulit &d) {
+            QTimer::singleShot(0, &d, [&d, &seen] {
+                Ui::ExportFormMulit &u = d.ui();
+                const QCheckBox *boxes[] = {u.CB_Drawing, u.CB_Symbol, u.CB_QuickData};
+                for (std::size_t i = 0; i < 3; ++i)
+                    seen[i] = {boxes[i]->isChecked(), boxes[i]->isEnabled()};
+                EXPECT_TRUE(RealInput::click(u.ButtonOK));
+            });
+            return d.exec();
+        };
+    };
+    select(productRows(3));
+    answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
+        QTimer::singleShot(0, &d, [&d] {
+            Ui::ExportFormMulit &u = d.ui();
+            // The data sheet values stay off: they would ask the catalogue service.
+            for (QCheckBox *b : {u.CB_Drawing, u.CB_Symbol})
+                if (!b->isChecked())
+                    EXPECT_TRUE(RealInput::click(b));
+            EXPECT_TRUE(RealInput::click(u.ButtonOK));
+        });
+        return d.exec();
+    });
+    copyByButton();
+
+    select(many);
+    answerCopyDialog(form->prompts(), look());
+    copyByButton();
+    for (const Seen &s : seen)
+        EXPECT_TRUE(!s.checked && !s.enabled);
+    EXPECT_FALSE(clip().html().contains(u"<img height=\"30\""));
+
+    select(productRows(3));
+    answerCopyDialog(form->prompts(), look());
+    copyByButton();
+    for (const Seen &s : seen)
+        EXPECT_TRUE(!s.checked && s.enabled);
 }
 
 TEST_F(CopyAllWindow, ExportOptionsPersistAndRepair)

@@ -362,6 +362,58 @@ TEST_F(MainWindowEngineering, EplanEntriesOfTheMenusStartTheClientWhereItExists)
     EXPECT_TRUE(multi->findChild<QAction *>(QStringLiteral("MenuItemEPLANDXF"))->isVisible());
 }
 
+// A customer's additional product whose part number holds a blank.
+class MainWindowEngineeringOddPartNo : public MainWindowEngineering {
+protected:
+    QTemporaryDir addOn;
+    void beforeActivation() override
+    {
+        useAddOnFile(addOn, "AdditionalProducts.txt",
+                     "[Settings]\r\nDescription=ACME parts\r\n[Additional_Products]\r\n"
+                     "AB 12;ACME-AB-12;Odd bracket;;1;;;\r\n");
+    }
+};
+
+// The EPLAN client takes the part numbers in one argument: one it cannot take is refused with a
+// message that names it, before the login is asked. The product list's menu, as a user opens it.
+// Disabled until the right-click lands inside the list's shown part in this fixture.
+TEST_F(MainWindowEngineeringOddPartNo, DISABLED_EplanBasketNamesThePartNumberItRefuses)
+{
+    showAllProducts();
+    client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    writeFakeTool(client);
+    EngineeringController::Tools tools;
+    tools.eplanClient = client;
+    controller().setTools(tools);
+    int odd = -1;
+    for (int r : list().order())
+        if (list().row(r).PARTNO_ == u"AB 12")
+            odd = r;
+    ASSERT_GE(odd, 0) << "the additional product was not read";
+    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    ASSERT_NE(view, nullptr);
+    const QModelIndex index = main->catalogueView->model()->indexOfRow(odd);
+    ASSERT_TRUE(RealInput::clickItem(view, index));
+    // On the row, inside the shown part of the list.
+    const QRect cell = view->visualRect(index);
+    const QPoint at(std::min(cell.center().x(), view->viewport()->width() / 2), cell.center().y());
+    ASSERT_TRUE(RealInput::click(view->viewport(), at, Qt::RightButton));
+    auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(menu, nullptr);
+    QAction *eplan = menu->findChild<QAction *>(QStringLiteral("MNU_EPlan"));
+    ASSERT_TRUE(eplan && eplan->menu());
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, eplan));
+    auto *sub = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_EQ(sub, eplan->menu());
+    ASSERT_TRUE(
+        RealInput::clickMenuEntry(sub, main->findChild<QAction *>(QStringLiteral("EPLANBasket"))));
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("EplanDataPortalExtern.exe was not started: the "
+                                                  "part number \"AB 12\" holds characters a part "
+                                                  "number cannot have.")});
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(client + QStringLiteral(".record")));
+}
+
 TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirCommand)
 {
     const TListData row = selectCatalogueProducts(1).front();

@@ -560,8 +560,11 @@ void PartsListCommands::PartListCopyQuickClick(int tag)
     const auto &rows = m_form.store()->activeModel()->rows();
     if (rows.empty())
         return;
-    m_host.clipboard().CopyHTMLToClipBoard(
-        PartsListCopies::quickCopy(rows, tag == 1 ? QStringView(u"\t") : QStringView(u", ")), {});
+    // Plain text the monitor reads like any other copy; the writer ends the last line itself.
+    m_host.clipboard().CopyTextToClipboard(
+        PartsListCopies::quickCopy(rows, tag == 1 ? QStringView(u"\t") : QStringView(u", "))
+            .chopped(2),
+        MonitorMark::Searched);
 }
 
 void PartsListCommands::PartListCopyForSAPStarClick()
@@ -569,8 +572,10 @@ void PartsListCommands::PartListCopyForSAPStarClick()
     const auto &rows = m_form.store()->activeModel()->rows();
     if (rows.empty())
         return;
-    m_host.clipboard().CopyHTMLToClipBoard(
-        PartsListCopies::orderingCopy(rows, m_host.partNoHeading(), m_host.quantityHint()), {});
+    m_host.clipboard().CopyTextToClipboard(
+        PartsListCopies::orderingCopy(rows, m_host.partNoHeading(), m_host.quantityHint())
+            .chopped(2),
+        MonitorMark::Searched);
 }
 
 void PartsListCommands::PartsListCopyAllClick()

@@ -3,7 +3,7 @@
 #include "catalogue/CatalogueService.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
-#include "foundation/TextUtils.h"
+#include "foundation/WebClient.h"
 #include "foundation/XmlAnswer.h"
 #include "foundation/ui/WaitCursor.h"
 #include "partslist/PartsListFiles.h"
@@ -32,37 +32,40 @@ void CadBasketExportCommand::CADBasketClick()
     PartsListModel *model = m_run.activeModel();
     if (!model || model->rowCount() == 0)
         return;
-    // The basket program reads its job's fields as they stand: a part number with characters
-    // no part number has (a customer's product) could change what the job says.
-    const QString failed = QStringLiteral("Couldn't start CADBasket.exe");
-    const std::vector<PartsListRow> &rows = model->rows();
-    if (!std::all_of(rows.begin(), rows.end(), [](const PartsListRow &r) {
-            return TextUtils::isPartNumber(r[PartsListColumn::PartNo]);
-        })) {
-        m_run.error(failed);
-        return;
-    }
-    QByteArray job;
+    PartsListFiles::CadBasketJob job;
     {
         WaitCursor wait;
         const auto kindOf = [this](const QString &partNo) -> std::optional<QString> {
             const auto product = m_run.lookup().GetDataForPartNo(partNo);
             return product ? std::optional<QString>(product->BTN_) : std::nullopt;
         };
-        const auto cad = [&service = m_service](
-                             const QString &partNo, const QString &id1,
-                             const QString &id2) -> std::optional<PartsListFiles::CadParameters> {
-            const auto answer = service.fetchText(service.cadParametersUrl(id1, id2, partNo));
-            if (!answer)
-                return std::nullopt;
+        const auto cad = [&service = m_service](const QString &partNo, const QString &id1,
+                                                const QString &id2) -> PartsListFiles::CadAnswer {
+            const WebResponse answer =
+                service.client().get(service.cadParametersUrl(id1, id2, partNo));
+            // No answer at all ends the command; an answer other than 2xx only leaves the row out.
+            if (!answer.error.isEmpty() || answer.status == 0)
+                return {std::nullopt,
+                        QStringLiteral("The CAD parameters of %1 could not be read: %2")
+                            .arg(partNo, answer.error.isEmpty() ? QStringLiteral("no answer")
+                                                                : answer.error)};
+            if (!CatalogueService::usable(answer))
+                return {};
+            const QString text = QString::fromUtf8(answer.body);
             const QString base =
                 QStringLiteral("/xQarto:Document/xQarto:ApplicationParameter/xQartoDocument/");
-            return PartsListFiles::CadParameters{GetXPathValue(base + u"CADParameters", *answer),
-                                                 GetXPathValue(base + u"CADIsConfigured", *answer)};
+            return {PartsListFiles::CadParameters{GetXPathValue(base + u"CADParameters", text),
+                                                  GetXPathValue(base + u"CADIsConfigured", text)},
+                    {}};
         };
         job = PartsListFiles::cadBasketJob(model->rows(), kindOf, cad);
     }
-    const QString file = FileUtils::WriteTempFile(job, QStringLiteral(".tmp"));
+    if (!job.error.isEmpty()) {
+        m_run.error(job.error);
+        return;
+    }
+    const QString failed = QStringLiteral("Couldn't start CADBasket.exe");
+    const QString file = FileUtils::WriteTempFile(job.bytes, QStringLiteral(".tmp"));
     const QString program = m_companions.CADBasketFileName;
     if (file.isEmpty() || program.isEmpty() ||
         !Launcher::instance().startProgram(program, {CadHandOver::basketArgument(file)}).ok())

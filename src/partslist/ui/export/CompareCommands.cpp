@@ -94,11 +94,19 @@ void CompareCommands::install(TPartListForm &form, QAction &compare, QAction &sp
             });
 }
 
+QString CompareCommands::BuildProductCompareLink()
+{
+    const QString link = CompareLinks::productCompareLink(m_language.state(), m_run.selectedRows());
+    if (link.isEmpty())
+        m_run.prompts().warning(
+            QStringLiteral("Hint"),
+            QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
+    return link;
+}
+
 void CompareCommands::CopyProductCompareLinkClick()
 {
-    const LanguageState lang = m_language.state();
-    const QString link = CompareLinks::productCompareLink(lang, m_run.selectedRows());
-    if (!link.isEmpty())
+    if (const QString link = BuildProductCompareLink(); !link.isEmpty())
         QGuiApplication::clipboard()->setText(link);
 }
 
@@ -145,15 +153,8 @@ void CompareCommands::SPCCompareClick(LinkAction action)
 
 void CompareCommands::CompareClick()
 {
-    const LanguageState lang = m_language.state();
-    const QString link = CompareLinks::productCompareLink(lang, m_run.selectedRows());
-    if (link.isEmpty()) {
-        m_run.prompts().warning(
-            QStringLiteral("Hint"),
-            QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
-        return;
-    }
-    m_links.openWebLink(link);
+    if (const QString link = BuildProductCompareLink(); !link.isEmpty())
+        m_links.openWebLink(link);
 }
 
 void CompareCommands::BtnSPCCompareClick()

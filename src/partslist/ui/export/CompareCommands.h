@@ -39,6 +39,9 @@ public:
     void SPCCompareClick(LinkAction action);
 
 private:
+    // The product comparison's link of the selected rows; without a row that has a numeric part
+    // number and a type the user is told to select some, and the link is empty.
+    QString BuildProductCompareLink();
     // The spare-parts comparison's link; its description goes to LabelSPCCompare.
     QString BuildSPCCompareLink();
 

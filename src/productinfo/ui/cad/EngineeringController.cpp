@@ -318,9 +318,13 @@ void EngineeringController::AddToEPLAN(const QString &method, const QString &par
     // The client reads the part numbers from one argument: one with characters no part number
     // has (a customer's product) could add switches of its own.
     const QStringList partNos = parts.split(u';', Qt::SkipEmptyParts);
-    if (!std::all_of(partNos.begin(), partNos.end(),
-                     [](const QString &p) { return TextUtils::isPartNumber(p); })) {
-        warn(failed);
+    if (const auto odd =
+            std::find_if_not(partNos.begin(), partNos.end(),
+                             [](const QString &p) { return TextUtils::isPartNumber(p); });
+        odd != partNos.end()) {
+        warn(QStringLiteral("EplanDataPortalExtern.exe was not started: the part number \"%1\" "
+                            "holds characters a part number cannot have.")
+                 .arg(*odd));
         return;
     }
     // The login as stored now: the settings dialog may have changed it since the start.

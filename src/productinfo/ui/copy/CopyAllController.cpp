@@ -288,6 +288,14 @@ void CopyAllController::prepareDialog(int selectedRows, bool single)
     s.basketCaption = c.BtnAdd2Basket->toolTip();
     s.quickDataCaption = text(184);
     s.lineNumbersCaption = text(185);
+    // Over the limit the pictures and data sheet values are switched off for good: the user
+    // finds them unchecked at the next copy too and ticks them again where wanted.
+    if (selectedRows > CopyOptions::MaxRowsWithPictures &&
+        (m_options.CB_Drawing || m_options.CB_Symbol || m_options.CB_QuickData)) {
+        m_options.CB_Drawing = m_options.CB_Symbol = m_options.CB_QuickData = false;
+        if (m_store)
+            m_options.save(*m_store);
+    }
     m_dialog.setOptions(m_options);
     m_dialog.prepare(s);
     // horizontally centred on the main window, top edge at its top
@@ -513,10 +521,11 @@ void CopyAllController::finishTable(const std::vector<TableCopyRow> &rows, const
 void CopyAllController::handOver(OfficeHandOver::Target target, bool withDetails,
                                  OfficeHandOver::Body body)
 {
-    showHandOverResult(m_prompts, OfficeHandOver::handOver(*m_panel.launcher, target,
-                                                           OfficeHandOver::mailSubject(
-                                                               m_copies.subjectInput(withDetails)),
-                                                           m_last.html, m_last.text, body));
+    showHandOverResult(
+        m_prompts,
+        OfficeHandOver::handOver(*m_panel.launcher, target,
+                                 OfficeHandOver::mailSubject(m_copies.subjectInput(withDetails)),
+                                 m_last.html, m_last.text, body, m_last.linesAfterTable));
 }
 
 void CopyAllController::loadExportForm(TExportForm &form)
