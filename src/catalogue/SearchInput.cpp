@@ -73,6 +73,7 @@ QString between(const QString &answer, QStringView marker)
 struct SearchInput::Run {
     QObject requests;
     QString id1, id2;
+    bool askedService = false;
 };
 
 SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
@@ -148,7 +149,8 @@ void SearchInput::showProduct(bool fromCustPartNoSearch)
 
 void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
 {
-    if (autoRepeat)
+    // Ctrl only guards the clipboard against the copy it starts (the window marks its own copies).
+    if (autoRepeat || key == Qt::Key_Control)
         return;
     const bool returnKey = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (returnKey) {
@@ -163,9 +165,10 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
     // Other keys search again only when they changed the input; Return on a waiting order id is
     // the user's own request, asked again also for the same text (the service may know it now).
     const std::pair<QString, QString> now{m_fields.editID1(), m_fields.editID2()};
-    if (m_lastKeySearch == now && !returnKey)
+    if (m_lastKeySearch == now && !returnKey && (lookupPending() || m_lastKeyAskedService))
         return;
     m_lastKeySearch = now;
+    m_lastKeyAskedService = false;
     InputChange(true, [this, returnKey](const InputOutcome &o) {
         // An order id that neither the service nor the list knows still waits: the next Return
         // asks again, without a key between.
@@ -175,6 +178,7 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
             m_lastKeySearch.reset(); // the part number in the field is searched at the next key
         else
             m_lastKeySearch = std::pair{m_fields.editID1(), m_fields.editID2()};
+        m_lastKeyAskedService = o.askedService;
     });
 }
 
@@ -260,6 +264,7 @@ SearchInput::RunPtr SearchInput::live(const std::weak_ptr<Run> &weak)
 
 void SearchInput::fetch(const RunPtr &run, const QUrl &url, AnswerNext next)
 {
+    run->askedService = true;
     m_service.fetchTextAsync(url, &run->requests,
                              [this, weak = std::weak_ptr<Run>(run),
                               next = std::move(next)](const std::optional<QString> &answer) {
@@ -271,6 +276,7 @@ void SearchInput::fetch(const RunPtr &run, const QUrl &url, AnswerNext next)
 void SearchInput::postMaterial(const RunPtr &run, const QString &part1, const QString &part2,
                                AnswerNext next)
 {
+    run->askedService = true;
     m_service.postMaterialInformationAsync(
         part1, part2, &run->requests,
         [this, weak = std::weak_ptr<Run>(run),
@@ -303,7 +309,7 @@ void SearchInput::InputChange(bool reset, InputDone done)
                                  end(r);
                                  // The part number is searched at the next Return or key.
                                  if (done)
-                                     done({false, true});
+                                     done({false, true, true});
                              });
         return;
     }
@@ -324,7 +330,7 @@ void SearchInput::searchLocally(const RunPtr &run, const QString &t, bool reset,
     if (found || !m_options.liveIdCodeSearch) {
         end(run);
         if (done)
-            done({found, false});
+            done({found, false, run->askedService});
         return;
     }
     const QString second =
@@ -332,7 +338,7 @@ void SearchInput::searchLocally(const RunPtr &run, const QString &t, bool reset,
     lookUpIdCode(run, t + second, [this, done](const RunPtr &r, bool idFound) {
         end(r);
         if (done)
-            done({idFound, false});
+            done({idFound, false, r->askedService});
     });
 }
 
@@ -362,7 +368,7 @@ void SearchInput::resolveProductKey(const RunPtr &run, const QString &text, cons
                   m_view.showEmptyDetailPanel(typed);
                   end(r);
                   if (done)
-                      done({});
+                      done({false, false, true});
                   return;
               }
 
@@ -376,7 +382,7 @@ void SearchInput::resolveProductKey(const RunPtr &run, const QString &text, cons
                   m_view.showProductKeyLinks(typed);
                   end(r2);
                   if (done)
-                      done({found, false});
+                      done({found, false, true});
               };
               if (isInt32(id1))
                   shown(r, find(id1, false) >= 0);

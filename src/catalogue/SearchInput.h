@@ -93,6 +93,7 @@ public:
     struct InputOutcome {
         bool found = false;           // this look-up found a product
         bool orderIdResolved = false; // the field now holds the part number of an order id
+        bool askedService = false;    // what it shows came from a service
     };
     // Called once when a look-up ends; never for one that was superseded.
     using InputDone = std::function<void(const InputOutcome &)>;
@@ -169,9 +170,11 @@ private:
     ProductDisplay &m_display;
     SearchResultView &m_view;
     SearchOptions m_options;
-    // Texts of both fields after the last search a key release ran: a key that changes nothing
-    // (arrows, Shift, End) sends no request again.
+    // Texts of both fields after the last search a key release ran, and whether a service was
+    // asked for it: a key that changes nothing (arrows, Shift, End) searches the list again but
+    // sends no request again.
     std::optional<std::pair<QString, QString>> m_lastKeySearch;
+    bool m_lastKeyAskedService = false;
     RunPtr m_run; // the current look-up; its requests end with it
     bool m_busy = false;
 };

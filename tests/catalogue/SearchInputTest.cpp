@@ -375,7 +375,9 @@ TEST_F(SearchFlowTest, InvalidOrderIdFallsThroughToTheLocalSearch)
     EXPECT_EQ(requestTargets().size(), 2);
 }
 
-TEST_F(SearchFlowTest, KeysThatChangeNothingSendNoRequestAgain)
+// A key that changes nothing searches the list again, but what a service answered for the same
+// input stays as shown and is not asked for again.
+TEST_F(SearchFlowTest, KeysThatChangeNothingSearchAgainButSendNoRequestAgain)
 {
     fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
     keyUp(Qt::Key_0);
@@ -387,6 +389,14 @@ TEST_F(SearchFlowTest, KeysThatChangeNothingSendNoRequestAgain)
     keyUp(Qt::Key_Backspace);
     fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
     keyUp(Qt::Key_0);
+    EXPECT_EQ(standIn.requests().size(), 2);
+
+    fields.id1 = QStringLiteral("2000003");
+    keyUp(Qt::Key_3);
+    focused = -1; // the user moved on in the list
+    keyUp(Qt::Key_End);
+    EXPECT_EQ(searched.count(QStringLiteral("2000003")), 2);
+    EXPECT_EQ(shown.last(), 3);
     EXPECT_EQ(standIn.requests().size(), 2);
 }
 
