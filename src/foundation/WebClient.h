@@ -47,7 +47,7 @@ struct WebRequest {
     // An asynchronous request is abandoned when this object goes: the connection is closed at
     // once and the caller's callback sees a failure. A look-up that a newer input superseded
     // must not hold one of the few connections per host while the service stays silent.
-    QPointer<QObject> owner;
+    QPointer<QObject> owner = nullptr;
 };
 
 struct WebResponse {

@@ -128,8 +128,11 @@ protected:
         standIn.answerHeld();
         WebClient probe;
         bool back = false;
-        probe.sendAsync({"GET", QUrl(standIn.baseAddress() +
-                                     QStringLiteral("cat/de_de/xqarto.asp?xR=Qarto3DatOrderId"))},
+        probe.sendAsync({"GET",
+                         QUrl(standIn.baseAddress() +
+                              QStringLiteral("cat/de_de/xqarto.asp?xR=Qarto3DatOrderId")),
+                         {},
+                         {}},
                         [&back](const WebResponse &) { back = true; });
         ASSERT_TRUE(waitUntil([&] { return back; }));
         QCoreApplication::processEvents();
