@@ -21,10 +21,13 @@ struct NothingFound : CustomerKeySource, LocalSearch, OnlineLookups {
     std::vector<CustomerSearchKey> keys() const override { return {}; }
     void select(int) override {}
     bool findAndFocus(const QString &, bool, bool) override { return false; }
-    bool findIdCode(const QString &) override { return false; }
+    void findIdCode(const QString &, std::function<void(bool)> done) override { done(false); }
     void hideOrderIdButton() override {}
-    void searchProductKey(const QString &) override {}
-    QString partNoFromOrderId(const QString &) override { return {}; }
+    void searchProductKey(const QString &, std::function<void()> done) override { done(); }
+    void partNoFromOrderId(const QString &, std::function<void(const QString &)> done) override
+    {
+        done({});
+    }
     void searchOrderId(const QString &, const QString &) override {}
 };
 
@@ -35,7 +38,8 @@ void ChangeWithoutHit(benchmark::State &state)
     ClipboardMonitor monitor(ctx, nothing, nothing, nothing);
     const ClipboardSnapshot clip{false, true, QStringLiteral("0012345")};
     for (auto _ : state)
-        benchmark::DoNotOptimize(monitor.onClipboardChanged(clip, true));
+        monitor.onClipboardChanged(
+            clip, true, [](const ClipboardMonitor::Result &r) { benchmark::DoNotOptimize(r); });
 }
 BENCHMARK(ChangeWithoutHit);
 

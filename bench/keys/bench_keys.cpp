@@ -13,7 +13,12 @@
 // that still follow within a short while (work the key set off) count too. The key's figure is
 // the time from sending the key to the last of these paints.
 //
-// Usage: bench_keys [--count N] [--seed S] [--trace] BARE_WINDOW NAME=PROGRAM:TABLES...
+// With --silent-service the product finders' web services point at a loopback listener that takes
+// every connection and never answers: the figures must stay those of a run without it, as no key
+// or copy waits on the network.
+//
+// Usage: bench_keys [--count N] [--seed S] [--trace] [--silent-service] BARE_WINDOW
+//        NAME=PROGRAM:TABLES...
 //   BARE_WINDOW  the yardstick program (a window with one field whose caption follows it)
 //   NAME=PROGRAM:TABLES  a build of the product finder and the catalogue tables it carries, or
 //                        the floor window (floor_window.cpp) with the tables it shows
@@ -26,6 +31,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <arpa/inet.h>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +44,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace Processes;
@@ -55,6 +65,53 @@ struct Options {
     int count = 200;
     unsigned seed = 40;
     bool trace = false;
+    bool silentService = false;
+};
+
+// A service that takes every connection and reads nothing and answers nothing.
+class SilentService {
+public:
+    SilentService()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), len) != 0 ||
+            ::listen(m_fd, 512) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
+            std::fprintf(stderr, "no loopback listener for the silent service\n");
+            std::exit(2);
+        }
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(m_fd, nullptr, nullptr);
+                if (c < 0)
+                    return;
+                m_taken.push_back(c);
+                ++m_connections;
+            }
+        });
+    }
+    ~SilentService()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+        for (int c : m_taken)
+            ::close(c);
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    int connections() const { return m_connections; }
+
+private:
+    int m_fd = -1;
+    unsigned short m_port = 0;
+    std::thread m_thread;
+    std::vector<int> m_taken; // only the thread touches it until it has ended
+    std::atomic<int> m_connections{0};
 };
 
 // What one key or copy led to in the watched window.
@@ -599,6 +656,8 @@ int main(int argc, char **argv)
             o.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--trace")
             o.trace = true;
+        else if (a == "--silent-service")
+            o.silentService = true;
         else
             args.push_back(a);
     }
@@ -615,12 +674,24 @@ int main(int argc, char **argv)
     }
     if (args.empty() || subjects.size() + 1 != args.size()) {
         std::fprintf(stderr,
-                     "usage: %s [--count N] [--seed S] [--trace] BARE_WINDOW "
+                     "usage: %s [--count N] [--seed S] [--trace] [--silent-service] BARE_WINDOW "
                      "NAME=PROGRAM:TABLES...\n",
                      argv[0]);
         return 2;
     }
     Subject bare("bare window", args[0], false);
+
+    std::optional<SilentService> silent;
+    if (o.silentService) {
+        silent.emplace();
+        // The base-address setting points every web service of the program at it.
+        for (auto &s : subjects) {
+            const std::filesystem::path dir = s->home.dir() / "config" / "Kavro";
+            std::filesystem::create_directories(dir);
+            std::ofstream(dir / "Orvanta.conf")
+                << "ServiceBaseAddress\ttext\t" << silent->address() << "\n";
+        }
+    }
 
     const double loadBefore = loadAverage();
     const auto t0 = Clock::now();
@@ -677,5 +748,7 @@ int main(int argc, char **argv)
     std::printf("bare window: %zu keys, shown as typed %d of %d, not painted: %d keys\n",
                 bare.keys.size() + std::size_t(bare.keysUnpainted), bare.shown, bare.typed,
                 bare.keysUnpainted);
+    if (silent)
+        std::printf("silent service: %d connections taken, none answered\n", silent->connections());
     return 0;
 }

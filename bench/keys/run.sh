@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the keystroke benchmark on a private X server: bench/keys/run.sh [BUILD_DIR] [OPTIONS]
-# (options of bench_keys: --count N, --seed S, --trace). Builds what it needs first.
+# (options of bench_keys: --count N, --seed S, --trace, --silent-service). Builds what it needs
+# first.
 set -euo pipefail
 build="$(cd "${1:-$(dirname "$0")/../../build}" && pwd)"
 shift || true

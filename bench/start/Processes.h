@@ -65,6 +65,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
+    const std::filesystem::path &dir() const { return m_dir; }
     PrivateHome(const PrivateHome &) = delete;
     PrivateHome &operator=(const PrivateHome &) = delete;
 

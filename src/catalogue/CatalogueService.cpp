@@ -116,23 +116,56 @@ QUrl CatalogueService::accessoriesUrl(const QString &partNo) const
                   {"format", QStringLiteral("X")}});
 }
 
-std::optional<QString> CatalogueService::fetchText(const QUrl &url)
+std::optional<QString> CatalogueService::usableText(const WebResponse &r)
 {
-    const WebResponse r = m_client.get(url);
     if (!usable(r))
         return std::nullopt;
     return QString::fromUtf8(r.body);
+}
+
+std::optional<QString> CatalogueService::materialText(const WebResponse &r)
+{
+    // The service answers an unknown code with "ERROR" under an error status; that answer still
+    // leads to the retries with the other decimal separator and the second field.
+    if (!r.error.isEmpty() || r.status == 0)
+        return std::nullopt;
+    return QString::fromUtf8(r.body);
+}
+
+WebRequest CatalogueService::materialInformationRequest(const QString &part1, const QString &part2,
+                                                        bool withOrdercode) const
+{
+    return WebRequest{"POST",
+                      materialInformationUrl(),
+                      {{"Content-Type", "text/xml"}},
+                      materialInformationBody(part1, part2, withOrdercode)};
+}
+
+std::optional<QString> CatalogueService::fetchText(const QUrl &url)
+{
+    return usableText(m_client.get(url));
 }
 
 std::optional<QString> CatalogueService::postMaterialInformation(const QString &part1,
                                                                  const QString &part2,
                                                                  bool withOrdercode)
 {
-    const WebResponse r = m_client.post(
-        materialInformationUrl(), materialInformationBody(part1, part2, withOrdercode), "text/xml");
-    // The service answers an unknown code with "ERROR" under an error status; that answer still
-    // leads to the retries with the other decimal separator and the second field.
-    if (!r.error.isEmpty() || r.status == 0)
-        return std::nullopt;
-    return QString::fromUtf8(r.body);
+    return materialText(m_client.send(materialInformationRequest(part1, part2, withOrdercode)));
+}
+
+void CatalogueService::fetchTextAsync(const QUrl &url, QObject *owner, TextDone done)
+{
+    WebRequest request{"GET", url, {}, {}};
+    request.owner = owner;
+    m_client.sendAsync(request,
+                       [done = std::move(done)](const WebResponse &r) { done(usableText(r)); });
+}
+
+void CatalogueService::postMaterialInformationAsync(const QString &part1, const QString &part2,
+                                                    QObject *owner, TextDone done)
+{
+    WebRequest request = materialInformationRequest(part1, part2, true);
+    request.owner = owner;
+    m_client.sendAsync(request,
+                       [done = std::move(done)](const WebResponse &r) { done(materialText(r)); });
 }

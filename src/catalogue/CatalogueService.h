@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // The maker's catalogue web services as the program uses them: every request form built from
@@ -61,7 +62,19 @@ public:
     std::optional<QString> postMaterialInformation(const QString &part1, const QString &part2,
                                                    bool withOrdercode = true);
 
+    // The same requests without waiting, for the look-ups that run while the user types or
+    // copies: done gets the answer (or nothing) once, later, on this thread. When owner goes
+    // first, the request is abandoned and done sees nothing.
+    using TextDone = std::function<void(const std::optional<QString> &)>;
+    void fetchTextAsync(const QUrl &url, QObject *owner, TextDone done);
+    void postMaterialInformationAsync(const QString &part1, const QString &part2, QObject *owner,
+                                      TextDone done);
+
 private:
+    static std::optional<QString> usableText(const WebResponse &r);
+    static std::optional<QString> materialText(const WebResponse &r);
+    WebRequest materialInformationRequest(const QString &part1, const QString &part2,
+                                          bool withOrdercode) const;
     QUrl build(QStringView path,
                std::initializer_list<std::pair<const char *, QString>> query) const;
 

@@ -108,49 +108,89 @@ bool ClipboardMonitor::tryCustomerKeys(const QString &c)
     return false;
 }
 
-ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSnapshot &clip,
-                                                              bool windowEnabled)
+void ClipboardMonitor::onClipboardChanged(const ClipboardSnapshot &clip, bool windowEnabled,
+                                          Done done)
 {
     Result r;
     // Our own copies (the writers' and the input fields' copy and cut) are never searched; they
     // leave the once-guard alone.
-    if (clip.own)
-        return r;
+    if (clip.own) {
+        done(r);
+        return;
+    }
     if (!windowEnabled || !m_monitoring || m_state.DontReactOnClipboardOnce ||
         m_state.DontReactOnClipboard) {
         m_state.DontReactOnClipboardOnce = false;
-        return r;
+        done(r);
+        return;
     }
     r.ignored = false;
-    if (!clip.hasText || !withinBounds(clip.text))
-        return r;
+    if (!clip.hasText || !withinBounds(clip.text)) {
+        done(r);
+        return;
+    }
 
     const QString c = clean(clip.text);
     r.cleaned = c;
-    if (c.isEmpty())
-        return r;
+    if (c.isEmpty()) {
+        done(r);
+        return;
+    }
 
     if (tryCustomerKeys(c))
         r.by = Tried::CustomerKey;
     else if (m_search.findAndFocus(c, true, false))
         r.by = Tried::LocalSearch;
-    else if (m_search.findIdCode(TextUtils::StripNonAscii(clip.text)))
-        r.by = Tried::IdCode;
-
     if (r.by != Tried::None) {
         m_search.hideOrderIdButton();
-    } else if (SearchInput::CheckProductKey(c) == 0) {
-        m_online.searchProductKey(c);
+        finish(r, done);
+        return;
+    }
+
+    m_search.findIdCode(TextUtils::StripNonAscii(clip.text),
+                        [this, alive = alive(), r, done](bool found) mutable {
+                            if (alive.expired())
+                                return;
+                            if (!found) {
+                                tryProductKeyOrOrderId(r, done);
+                                return;
+                            }
+                            r.by = Tried::IdCode;
+                            m_search.hideOrderIdButton();
+                            finish(r, done);
+                        });
+}
+
+void ClipboardMonitor::tryProductKeyOrOrderId(Result r, Done done)
+{
+    const QString &c = r.cleaned;
+    if (SearchInput::CheckProductKey(c) == 0) {
+        // A hit whatever the back end finds; the actions wait for what it shows.
         r.by = Tried::ProductKey;
-    } else if (SearchInput::OrderID_PreCheck(c)) {
-        const QString partNo = m_online.partNoFromOrderId(c);
+        m_online.searchProductKey(c, [this, alive = alive(), r, done] {
+            if (!alive.expired())
+                finish(r, done);
+        });
+        return;
+    }
+    if (!SearchInput::OrderID_PreCheck(c)) {
+        finish(r, done);
+        return;
+    }
+    m_online.partNoFromOrderId(c, [this, alive = alive(), r, done](const QString &partNo) mutable {
+        if (alive.expired())
+            return;
         if (!partNo.isEmpty()) {
-            m_online.searchOrderId(c, partNo);
+            m_online.searchOrderId(r.cleaned, partNo);
             r.by = Tried::OrderId;
         }
-    }
-    r.hit = r.by != Tried::None;
+        finish(r, done);
+    });
+}
 
+void ClipboardMonitor::finish(Result r, const Done &done)
+{
+    r.hit = r.by != Tried::None;
     if (r.hit && gateOpen()) {
         m_state.ClipboardTriggered = false;
         const std::int64_t t = now();
@@ -161,5 +201,5 @@ ClipboardMonitor::Result ClipboardMonitor::onClipboardChanged(const ClipboardSna
         m_gateClosedAt = t;
         r.runActions = true;
     }
-    return r;
+    done(r);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The customer's own part numbers, as the search-key panel beside the input holds them.
@@ -32,20 +33,23 @@ public:
     // FindAndFocusItemInProductList: selects, focuses and shows the hit; keepInput leaves the
     // input fields and the customer-number box as the caller set them.
     virtual bool findAndFocus(const QString &text, bool fromClipboard, bool keepInput) = 0;
-    // The two-part ID-code look-up (FindAndFocusIDCodeInProductList).
-    virtual bool findIdCode(const QString &text) = 0;
+    // The two-part ID-code look-up (FindAndFocusIDCodeInProductList); done gets whether it
+    // found a product, once the service answered, and never when a newer input superseded it.
+    virtual void findIdCode(const QString &text, std::function<void(bool found)> done) = 0;
     // After a hit of the customer keys, the local search or the ID codes.
     virtual void hideOrderIdButton() = 0;
 };
 
-// The tries that resolve a text through the maker's services.
+// The tries that resolve a text through the maker's services. Their answers come later; a try
+// that a newer input superseded never reports.
 class OnlineLookups {
 public:
     virtual ~OnlineLookups() = default;
-    // Runs the input search on a product key.
-    virtual void searchProductKey(const QString &key) = 0;
+    // Runs the input search on a product key; done once it has shown what it found.
+    virtual void searchProductKey(const QString &key, std::function<void()> done) = 0;
     // The part number the catalogue service gives for an order id; empty when none.
-    virtual QString partNoFromOrderId(const QString &orderId) = 0;
+    virtual void partNoFromOrderId(const QString &orderId,
+                                   std::function<void(const QString &partNo)> done) = 0;
     virtual void searchOrderId(const QString &orderId, const QString &partNo) = 0;
 };
 
@@ -85,7 +89,10 @@ public:
     void setMonitoring(bool on) { m_monitoring = on; }
     bool monitoring() const { return m_monitoring; }
 
-    Result onClipboardChanged(const ClipboardSnapshot &clip, bool windowEnabled);
+    // done gets the result once the tries have ended: at once when the tries inside the program
+    // decide, later when a service is asked, never when a newer input superseded that look-up.
+    using Done = std::function<void(const Result &)>;
+    void onClipboardChanged(const ClipboardSnapshot &clip, bool windowEnabled, Done done);
 
     // The text the tries search: ASCII only, no white space, no parentheses, no leading zeros.
     static QString clean(const QString &text);
@@ -98,6 +105,10 @@ public:
 
 private:
     bool tryCustomerKeys(const QString &c);
+    void tryProductKeyOrOrderId(Result r, Done done);
+    void finish(Result r, const Done &done);
+    // The callbacks of the online tries hold this: they do nothing once the monitor is gone.
+    std::weak_ptr<const bool> alive() const { return m_alive; }
     std::int64_t now() const;
 
     InputState &m_state;
@@ -109,4 +120,5 @@ private:
     bool m_timerRunning = false;
     std::int64_t m_timerStart = 0;
     std::int64_t m_gateClosedAt = 0;
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };

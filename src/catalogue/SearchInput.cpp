@@ -5,7 +5,10 @@
 #include "foundation/TextUtils.h"
 #include "foundation/XmlAnswer.h"
 
+#include <QObject>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 // Digits and the consonants: no A, E, I, O, U, so that no key spells a word.
@@ -64,17 +67,14 @@ QString between(const QString &answer, QStringView marker)
     return TextUtils::StrReplaceAll(TextUtils::GetToken(answer, marker, 2), u"</", u"");
 }
 
-class BusyGuard {
-public:
-    explicit BusyGuard(SearchResultView &view) : m_view(view) { m_view.setBusy(true); }
-    ~BusyGuard() { m_view.setBusy(false); }
-    BusyGuard(const BusyGuard &) = delete;
-    BusyGuard &operator=(const BusyGuard &) = delete;
-
-private:
-    SearchResultView &m_view;
-};
 } // namespace
+
+// One look-up: the input it answers and the requests it made, which end with it.
+struct SearchInput::Run {
+    QObject requests;
+    QString id1, id2;
+    bool askedService = false;
+};
 
 SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
                          ProductListSearch &list, ProductDisplay &display, SearchResultView &view)
@@ -82,6 +82,9 @@ SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueServi
       m_view(view)
 {
 }
+
+// The view may be gone before us at shut-down: a pending run ends without telling it.
+SearchInput::~SearchInput() = default;
 
 int SearchInput::CheckProductKey(QStringView text)
 {
@@ -146,7 +149,8 @@ void SearchInput::showProduct(bool fromCustPartNoSearch)
 
 void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
 {
-    if (autoRepeat)
+    // Ctrl only guards the clipboard against the copy it starts (the window marks its own copies).
+    if (autoRepeat || key == Qt::Key_Control)
         return;
     const bool returnKey = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (returnKey) {
@@ -161,18 +165,21 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
     // Other keys search again only when they changed the input; Return on a waiting order id is
     // the user's own request, asked again also for the same text (the service may know it now).
     const std::pair<QString, QString> now{m_fields.editID1(), m_fields.editID2()};
-    if (m_lastKeySearch == now && !returnKey)
+    if (m_lastKeySearch == now && !returnKey && (lookupPending() || m_lastKeyAskedService))
         return;
-    m_orderIdResolved = false;
-    const bool found = InputChange(true);
-    // An order id that neither the service nor the list knows still waits: the next Return
-    // asks again, without a key between.
-    if (returnKey && !found && !m_orderIdResolved && waitsAsOrderId(m_fields.editID1()))
-        m_state.IsOrderIDInput = true;
-    if (m_orderIdResolved)
-        m_lastKeySearch.reset(); // the part number in the field is searched at the next key
-    else
-        m_lastKeySearch = std::pair{m_fields.editID1(), m_fields.editID2()};
+    m_lastKeySearch = now;
+    m_lastKeyAskedService = false;
+    InputChange(true, [this, returnKey](const InputOutcome &o) {
+        // An order id that neither the service nor the list knows still waits: the next Return
+        // asks again, without a key between.
+        if (returnKey && !o.found && !o.orderIdResolved && waitsAsOrderId(m_fields.editID1()))
+            m_state.IsOrderIDInput = true;
+        if (o.orderIdResolved)
+            m_lastKeySearch.reset(); // the part number in the field is searched at the next key
+        else
+            m_lastKeySearch = std::pair{m_fields.editID1(), m_fields.editID2()};
+        m_lastKeyAskedService = o.askedService;
+    });
 }
 
 SearchKeyDownAction SearchInput::EditIDKeyDown(int key)
@@ -208,139 +215,285 @@ void SearchInput::ResetEdit()
     m_state.FirstLoad = false;
 }
 
-bool SearchInput::InputChange(bool reset)
+SearchInput::RunPtr SearchInput::begin()
 {
-    // The blocking requests let timers and clipboard notices through; a search they start while
-    // one runs would act on fields the running search is about to rewrite.
-    if (m_running)
-        return false;
-    m_running = true;
-    const bool found = runInputChange(reset);
-    m_running = false;
-    return found;
+    abandonLookup();
+    m_run = std::make_shared<Run>();
+    retake(*m_run);
+    return m_run;
 }
 
-bool SearchInput::runInputChange(bool reset)
+void SearchInput::end(const RunPtr &run)
 {
+    if (run == m_run)
+        abandonLookup();
+}
+
+void SearchInput::abandonLookup()
+{
+    // Destroying the run abandons its requests; their callbacks find it gone.
+    m_run.reset();
+    setBusy(false);
+}
+
+void SearchInput::retake(Run &run) const
+{
+    run.id1 = m_fields.editID1();
+    run.id2 = m_fields.editID2();
+}
+
+void SearchInput::setBusy(bool busy)
+{
+    if (std::exchange(m_busy, busy) != busy)
+        m_view.setBusy(busy);
+}
+
+SearchInput::RunPtr SearchInput::live(const std::weak_ptr<Run> &weak)
+{
+    RunPtr run = weak.lock();
+    if (!run || run != m_run)
+        return nullptr;
+    // The fields were changed by another route (a list row, the history, a copy): what they show
+    // now is not what this answer is for.
+    if (m_fields.editID1() != run->id1 || m_fields.editID2() != run->id2) {
+        abandonLookup();
+        return nullptr;
+    }
+    return run;
+}
+
+void SearchInput::fetch(const RunPtr &run, const QUrl &url, AnswerNext next)
+{
+    run->askedService = true;
+    m_service.fetchTextAsync(url, &run->requests,
+                             [this, weak = std::weak_ptr<Run>(run),
+                              next = std::move(next)](const std::optional<QString> &answer) {
+                                 if (const RunPtr r = live(weak))
+                                     next(r, answer);
+                             });
+}
+
+void SearchInput::postMaterial(const RunPtr &run, const QString &part1, const QString &part2,
+                               AnswerNext next)
+{
+    run->askedService = true;
+    m_service.postMaterialInformationAsync(
+        part1, part2, &run->requests,
+        [this, weak = std::weak_ptr<Run>(run),
+         next = std::move(next)](const std::optional<QString> &answer) {
+            if (const RunPtr r = live(weak))
+                next(r, answer);
+        });
+}
+
+void SearchInput::InputChange(bool reset, InputDone done)
+{
+    const RunPtr run = begin();
     const QString t = m_fields.editID1();
 
-    if (CheckProductKey(t) == 0)
-        return resolveProductKey(t, asciiUpper(trimControl(t)));
-
-    if (OrderID_PreCheck(t)) {
-        const QString partNo = GetPartNoFromOrderID(t);
-        if (!partNo.isEmpty()) {
-            m_view.showOrderIdButton(t);
-            m_fields.setEditID1(partNo);
-            m_orderIdResolved = true;
-            return false; // the part number is searched at the next Return or key
-        }
+    if (CheckProductKey(t) == 0) {
+        resolveProductKey(run, t, asciiUpper(trimControl(t)), std::move(done));
+        return;
     }
 
+    if (OrderID_PreCheck(t)) {
+        m_view.showNoProduct();
+        askPartNoFromOrderID(run, t,
+                             [this, t, reset, done](const RunPtr &r, const QString &partNo) {
+                                 if (partNo.isEmpty()) {
+                                     searchLocally(r, t, reset, done);
+                                     return;
+                                 }
+                                 m_view.showOrderIdButton(t);
+                                 m_fields.setEditID1(partNo);
+                                 end(r);
+                                 // The part number is searched at the next Return or key.
+                                 if (done)
+                                     done({false, true, true});
+                             });
+        return;
+    }
+
+    searchLocally(run, t, reset, std::move(done));
+}
+
+void SearchInput::searchLocally(const RunPtr &run, const QString &t, bool reset, InputDone done)
+{
     if (reset)
         m_view.showOrderIdButton(QString());
     bool found = find(t, false) >= 0;
     if (!found && m_options.matchCode)
         found = find(withoutMatchCodeSeparators(t), false) >= 0;
-    if (!found && m_options.liveIdCodeSearch) {
-        const QString second =
-            m_fields.editID2Visible() ? QString(u'\t' + m_fields.editID2()) : QString();
-        found = FindAndFocusIDCodeInProductList(t + second);
-    }
+    // Shown at once: a typed search that found nothing leaves nothing selected, so while the
+    // ID-code service is asked the panel shows no product.
     showProduct(false);
-    return found;
+    if (found || !m_options.liveIdCodeSearch) {
+        end(run);
+        if (done)
+            done({found, false, run->askedService});
+        return;
+    }
+    const QString second =
+        m_fields.editID2Visible() ? QString(u'\t' + m_fields.editID2()) : QString();
+    lookUpIdCode(run, t + second, [this, done](const RunPtr &r, bool idFound) {
+        end(r);
+        if (done)
+            done({idFound, false, r->askedService});
+    });
 }
 
-bool SearchInput::resolveProductKey(const QString &text, const QString &key)
+void SearchInput::resolveProductKey(const RunPtr &run, const QString &text, const QString &key,
+                                    InputDone done)
 {
-    BusyGuard busy(m_view);
     const ProductKeyInput typed{text, m_service.config().Protocol};
+    // A valid product key never falls back to the local search; until the back end answers, the
+    // panel offers the key's own links and no product.
+    setBusy(true);
+    m_view.showEmptyDetailPanel(typed);
+    fetch(run, m_service.productKeyUrl(key),
+          [this, typed, done](const RunPtr &r, const std::optional<QString> &answer) {
+              QString partNo;
+              std::optional<XmlAnswer> xml;
+              if (answer) {
+                  QString cleaned = *answer;
+                  cleaned.remove(QStringLiteral("\r\n"));
+                  cleaned.remove(u'\'');
+                  xml.emplace(cleaned);
+                  partNo =
+                      xml->value(kSparePartsBase +
+                                 u"xQartoDataset[@Name=\"Parts\"]/DATAPACKET/ROWDATA/ROW/@PARTNO_");
+              }
+              setBusy(false);
+              if (partNo.isEmpty()) {
+                  m_view.showEmptyDetailPanel(typed);
+                  end(r);
+                  if (done)
+                      done({false, false, true});
+                  return;
+              }
 
-    QString partNo;
-    std::optional<XmlAnswer> xml;
-    if (const std::optional<QString> answer = m_service.fetchText(m_service.productKeyUrl(key))) {
-        QString cleaned = *answer;
-        cleaned.remove(QStringLiteral("\r\n"));
-        cleaned.remove(u'\'');
-        xml.emplace(cleaned);
-        partNo = xml->value(kSparePartsBase +
-                            u"xQartoDataset[@Name=\"Parts\"]/DATAPACKET/ROWDATA/ROW/@PARTNO_");
-    }
-
-    if (partNo.isEmpty()) {
-        m_view.showEmptyDetailPanel(typed);
-        return false; // a valid product key never falls back to the local search
-    }
-
-    const QString id1 = xml->value(kSparePartsBase + u"Main_InputProductKey/@Value");
-    const QString id2 = xml->value(kSparePartsBase + u"Main_Input2ProductKey/@Value");
-    m_fields.setEditID1(id1);
-    m_fields.setEditID2(id2);
-    const bool found =
-        isInt32(id1)
-            ? find(id1, false) >= 0
-            : FindAndFocusIDCodeInProductList(id2.isEmpty() ? id1 : QString(id1 + u'\t' + id2));
-    showProduct(false);
-    m_view.showProductKeyLinks(typed);
-    return found;
+              const QString id1 = xml->value(kSparePartsBase + u"Main_InputProductKey/@Value");
+              const QString id2 = xml->value(kSparePartsBase + u"Main_Input2ProductKey/@Value");
+              m_fields.setEditID1(id1);
+              m_fields.setEditID2(id2);
+              retake(*r);
+              const auto shown = [this, typed, done](const RunPtr &r2, bool found) {
+                  showProduct(false);
+                  m_view.showProductKeyLinks(typed);
+                  end(r2);
+                  if (done)
+                      done({found, false, true});
+              };
+              if (isInt32(id1))
+                  shown(r, find(id1, false) >= 0);
+              else
+                  lookUpIdCode(r, id2.isEmpty() ? id1 : QString(id1 + u'\t' + id2), shown);
+          });
 }
 
-QString SearchInput::GetPartNoFromOrderID(const QString &orderId)
+void SearchInput::askPartNoFromOrderID(const RunPtr &run, const QString &orderId,
+                                       std::function<void(const RunPtr &, const QString &)> next)
 {
-    const std::optional<QString> answer = m_service.fetchText(m_service.orderIdUrl(orderId));
-    if (!answer)
-        return {};
-    const XmlAnswer xml(*answer);
-    if (xml.value(kOrderIdBase + u"OrderIdValid/@Value") == u"0")
-        return {};
-    return xml.value(kOrderIdBase + u"PartNo/@Value");
+    fetch(run, m_service.orderIdUrl(orderId),
+          [next = std::move(next)](const RunPtr &r, const std::optional<QString> &answer) {
+              QString partNo;
+              if (answer) {
+                  const XmlAnswer xml(*answer);
+                  if (xml.value(kOrderIdBase + u"OrderIdValid/@Value") != u"0")
+                      partNo = xml.value(kOrderIdBase + u"PartNo/@Value");
+              }
+              next(r, partNo);
+          });
 }
 
-bool SearchInput::FindAndFocusIDCodeInProductList(const QString &text)
+void SearchInput::GetPartNoFromOrderID(const QString &orderId, PartNoDone done)
 {
-    if (!m_state.IsInternetAvailable || !m_list.isIdCodePrefix(QStringView(text).left(2)))
-        return false;
+    askPartNoFromOrderID(begin(), orderId,
+                         [this, done = std::move(done)](const RunPtr &r, const QString &partNo) {
+                             end(r);
+                             done(partNo);
+                         });
+}
 
-    auto [p1, p2] = SplitIdCode(text);
+void SearchInput::FindAndFocusIDCodeInProductList(const QString &text, FoundDone done)
+{
+    lookUpIdCode(begin(), text, [this, done = std::move(done)](const RunPtr &r, bool found) {
+        end(r);
+        if (done)
+            done(found);
+    });
+}
+
+void SearchInput::lookUpIdCode(const RunPtr &run, const QString &text, FoundNext next)
+{
+    if (!m_state.IsInternetAvailable || !m_list.isIdCodePrefix(QStringView(text).left(2))) {
+        next(run, false);
+        return;
+    }
+
+    const IdCodeParts parts = SplitIdCode(text);
+    const QString p1 = parts.part1;
+    const QString p2 = parts.part2;
 
     if (m_options.customerKeysVisible && m_list.findCustomerKey(p1 + u" | " + p2) >= 0) {
         m_fields.setEditID1(p1);
         m_fields.setEditID2(p2);
         showProduct(true);
-        return true;
+        next(run, true);
+        return;
     }
 
-    // A failed request or an unusable answer ends the look-up: nothing was found.
-    const std::optional<QString> first = m_service.postMaterialInformation(p1, p2);
-    if (!first)
-        return false;
-    if (!first->contains(u"ERROR"))
-        return resolveMaterialAnswer(*first, p1);
-
-    // The service may know the code with the other decimal separator.
-    const QString original = p1;
-    if (p1.contains(u'.'))
-        p1.replace(u'.', u',');
-    else if (p1.contains(u','))
-        p1.replace(u',', u'.');
-    if (p1 != original) {
-        const std::optional<QString> second = m_service.postMaterialInformation(p1, p2);
-        if (!second)
-            return false;
-        if (!second->contains(u"ERROR") && resolveMaterialAnswer(*second, p1))
-            return true;
-    }
-
-    const QString fieldPart2 = m_fields.editID2();
-    if (fieldPart2.isEmpty())
-        return false;
-    const std::optional<QString> third = m_service.postMaterialInformation(p1, fieldPart2);
-    if (!third || third->contains(u"ERROR"))
-        return false;
-    return resolveMaterialAnswer(*third, p1);
+    // A failed request or an unusable answer ends the look-up: nothing was found. Otherwise an
+    // "ERROR" answer is asked again with the other decimal separator, then with the second field.
+    const auto third = [this, next](const RunPtr &r, const QString &part1) {
+        const QString fieldPart2 = m_fields.editID2();
+        if (fieldPart2.isEmpty()) {
+            next(r, false);
+            return;
+        }
+        postMaterial(r, part1, fieldPart2,
+                     [this, next, part1](const RunPtr &r3, const std::optional<QString> &answer) {
+                         next(r3, answer && !answer->contains(u"ERROR") &&
+                                      resolveMaterialAnswer(*r3, *answer, part1));
+                     });
+    };
+    postMaterial(run, p1, p2,
+                 [this, p1, p2, next, third](const RunPtr &r, const std::optional<QString> &first) {
+                     if (!first) {
+                         next(r, false);
+                         return;
+                     }
+                     if (!first->contains(u"ERROR")) {
+                         next(r, resolveMaterialAnswer(*r, *first, p1));
+                         return;
+                     }
+                     QString other = p1;
+                     if (other.contains(u'.'))
+                         other.replace(u'.', u',');
+                     else if (other.contains(u','))
+                         other.replace(u',', u'.');
+                     if (other == p1) {
+                         third(r, other);
+                         return;
+                     }
+                     postMaterial(r, other, p2,
+                                  [this, next, third, other](const RunPtr &r2,
+                                                             const std::optional<QString> &second) {
+                                      if (!second) {
+                                          next(r2, false);
+                                          return;
+                                      }
+                                      if (!second->contains(u"ERROR") &&
+                                          resolveMaterialAnswer(*r2, *second, other)) {
+                                          next(r2, true);
+                                          return;
+                                      }
+                                      third(r2, other);
+                                  });
+                 });
 }
 
-bool SearchInput::resolveMaterialAnswer(const QString &answer, const QString &part1)
+bool SearchInput::resolveMaterialAnswer(Run &run, const QString &answer, const QString &part1)
 {
     bool found = find(TextUtils::TrimLeadingZeros(between(answer, u"Optimal>")), false) >= 0;
     if (!found)
@@ -350,6 +503,7 @@ bool SearchInput::resolveMaterialAnswer(const QString &answer, const QString &pa
     m_fields.setEditID1(between(answer, u"Part1>"));
     m_fields.setEditID2(between(answer, u"Part2>"));
     m_fields.setEditX(Stroke::GetXLengthFromType(part1));
+    retake(run);
     showProduct(false);
     return true;
 }

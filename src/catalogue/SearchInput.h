@@ -6,8 +6,11 @@
 
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 #include <Qt>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class CatalogueService;
@@ -61,8 +64,11 @@ public:
     // A changed stroke for the focused row: the type code with the stroke inserted, or nothing
     // when no row is focused.
     virtual std::optional<QString> applyStroke(const QString &stroke) = 0;
-    // The wait cursor around the blocking product-key request.
+    // The busy cursor while the product-key request is under way.
     virtual void setBusy(bool busy) = 0;
+    // No product selected or shown, while the service is asked about the input: nothing the user
+    // presses meanwhile acts on the product of an earlier input.
+    virtual void showNoProduct() = 0;
 };
 
 struct SearchOptions {
@@ -77,10 +83,26 @@ enum class SearchKeyDownAction { None, FocusProductList, FocusNextInput, SelectA
 // The search input: the keys of the input fields and the handler that decides what the first
 // field holds (product key, order id, part number or type code, two-part ID code) and resolves it,
 // online where it must. Widget-free; the window forwards keys, the list and the view act.
+//
+// Nothing here waits on the network: a look-up that asks a service returns at once and goes on
+// when the answer comes. One look-up is current at a time. A newer input (a key, a copy, any
+// search started here) supersedes it, and so does any change of the input fields by another
+// route: its request is abandoned and a late answer is dropped, never shown over the newer input.
 class SearchInput {
 public:
+    struct InputOutcome {
+        bool found = false;           // this look-up found a product
+        bool orderIdResolved = false; // the field now holds the part number of an order id
+        bool askedService = false;    // what it shows came from a service
+    };
+    // Called once when a look-up ends; never for one that was superseded.
+    using InputDone = std::function<void(const InputOutcome &)>;
+    using FoundDone = std::function<void(bool found)>;
+    using PartNoDone = std::function<void(const QString &partNo)>;
+
     SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
                 ProductListSearch &list, ProductDisplay &display, SearchResultView &view);
+    ~SearchInput();
 
     void setOptions(const SearchOptions &o) { m_options = o; }
     const SearchOptions &options() const { return m_options; }
@@ -93,10 +115,16 @@ public:
     void Edit_XKeyUp();
     void ResetEdit();
 
-    // Resolves the text of EditID1; true only when this call found a product.
-    bool InputChange(bool reset);
-    bool FindAndFocusIDCodeInProductList(const QString &text);
-    QString GetPartNoFromOrderID(const QString &orderId);
+    // Resolves the text of EditID1.
+    void InputChange(bool reset, InputDone done = {});
+    void FindAndFocusIDCodeInProductList(const QString &text, FoundDone done = {});
+    // The part number the catalogue service gives for an order id; empty when none.
+    void GetPartNoFromOrderID(const QString &orderId, PartNoDone done);
+
+    // Whether a look-up waits for a service.
+    bool lookupPending() const { return m_run != nullptr; }
+    // Drops the pending look-up: another route has shown what the user asked for since.
+    void abandonLookup();
 
     // Pure checks.
     static int CheckProductKey(QStringView text);
@@ -109,9 +137,29 @@ public:
     static IdCodeParts SplitIdCode(const QString &text);
 
 private:
-    bool runInputChange(bool reset);
-    bool resolveProductKey(const QString &text, const QString &key);
-    bool resolveMaterialAnswer(const QString &answer, const QString &part1);
+    struct Run;
+    using RunPtr = std::shared_ptr<Run>;
+    using FoundNext = std::function<void(const RunPtr &, bool found)>;
+    using AnswerNext = std::function<void(const RunPtr &, const std::optional<QString> &)>;
+
+    RunPtr begin();
+    void end(const RunPtr &run);
+    // The run when it is still the current one and the fields still show its input.
+    RunPtr live(const std::weak_ptr<Run> &weak);
+    // The run's own writes to the fields are its input from then on.
+    void retake(Run &run) const;
+    void setBusy(bool busy);
+    void fetch(const RunPtr &run, const QUrl &url, AnswerNext next);
+    void postMaterial(const RunPtr &run, const QString &part1, const QString &part2,
+                      AnswerNext next);
+
+    void searchLocally(const RunPtr &run, const QString &text, bool reset, InputDone done);
+    void resolveProductKey(const RunPtr &run, const QString &text, const QString &key,
+                           InputDone done);
+    void askPartNoFromOrderID(const RunPtr &run, const QString &orderId,
+                              std::function<void(const RunPtr &, const QString &)> next);
+    void lookUpIdCode(const RunPtr &run, const QString &text, FoundNext next);
+    bool resolveMaterialAnswer(Run &run, const QString &answer, const QString &part1);
     int find(const QString &text, bool fromClipboard) const;
     void showProduct(bool fromCustPartNoSearch);
 
@@ -122,9 +170,11 @@ private:
     ProductDisplay &m_display;
     SearchResultView &m_view;
     SearchOptions m_options;
-    // Texts of both fields after the last search a key release ran: a key that changes nothing
-    // (arrows, Shift, End) sends no request again.
+    // Texts of both fields after the last search a key release ran, and whether a service was
+    // asked for it: a key that changes nothing (arrows, Shift, End) searches the list again but
+    // sends no request again.
     std::optional<std::pair<QString, QString>> m_lastKeySearch;
-    bool m_orderIdResolved = false;
-    bool m_running = false;
+    bool m_lastKeyAskedService = false;
+    RunPtr m_run; // the current look-up; its requests end with it
+    bool m_busy = false;
 };

@@ -72,6 +72,8 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
         reply->abort();
     });
     deadline->start(m_timeoutMs);
+    if (request.owner)
+        connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort);
     // The answer is held in memory: one larger than the request's bound is broken off when its
     // head announces it or as soon as it has grown past it. The network thread fills the reply's
     // buffer on its own: capped one byte past the bound, it stops reading there rather than

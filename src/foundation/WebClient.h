@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -43,6 +44,10 @@ struct WebRequest {
     qint64 maxBytes = kDefaultMaxBytes;
     static constexpr qint64 kDefaultMaxBytes = 8 * 1024 * 1024;
     static QString tooLargeError(qint64 maxBytes);
+    // An asynchronous request is abandoned when this object goes: the connection is closed at
+    // once and the caller's callback sees a failure. A look-up that a newer input superseded
+    // must not hold one of the few connections per host while the service stays silent.
+    QPointer<QObject> owner = nullptr;
 };
 
 struct WebResponse {

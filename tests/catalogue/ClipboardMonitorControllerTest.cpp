@@ -10,6 +10,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
@@ -106,11 +107,14 @@ TEST_F(ClipboardWindow, CopiedProductKeyAndOrderIdResolveOnline)
     const QString other = QStringLiteral("5013431");
     standIn.data().orderIds.insert(QStringLiteral("C4711"), {other, true});
 
+    // The window goes on while the service is asked; the hit is reported once it has answered.
     copyFromOutside(QStringLiteral(" 7K3M9PQX2TD\r\n"));
+    EXPECT_TRUE(waitUntil([&] { return searched->size() == 1; }));
     EXPECT_EQ(form->searchBar().EditID1()->text(), partNo);
     EXPECT_EQ(shownPartNo(), partNo);
 
     copyFromOutside(QStringLiteral("C4711"));
+    EXPECT_TRUE(waitUntil([&] { return searched->size() == 2; }));
     EXPECT_EQ(standIn.requests().last().query(QStringLiteral("orderId")), u"C4711");
     EXPECT_EQ(form->searchBar().EditID1()->text(), other);
     EXPECT_EQ(shownPartNo(), other);

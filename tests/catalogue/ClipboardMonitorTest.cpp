@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -16,6 +17,7 @@ struct Scenario {
     QStringList localHits = {}; // texts the local search finds (customer-key searches included)
     QStringList idCodeHits = {};
     QStringList orderIds = {}; // order ids the service resolves
+    bool serviceWaits = false; // the online tries answer only when the test says so
 };
 
 // The panel, the search and the services, as the scenario says.
@@ -33,18 +35,43 @@ struct Recorder : CustomerKeySource, LocalSearch, OnlineLookups {
         EXPECT_TRUE(fromClipboard);
         return s.localHits.contains(text);
     }
-    bool findIdCode(const QString &text) override
+    void findIdCode(const QString &text, std::function<void(bool)> done) override
     {
         log << u"id:" + text;
-        return s.idCodeHits.contains(text);
+        answer([this, text, done] { done(s.idCodeHits.contains(text)); });
     }
     void hideOrderIdButton() override { log << QStringLiteral("hideOrderId"); }
-    void searchProductKey(const QString &key) override { log << u"key:" + key; }
-    QString partNoFromOrderId(const QString &id) override
+    void searchProductKey(const QString &key, std::function<void()> done) override
+    {
+        log << u"key:" + key;
+        answer([this, key, done] {
+            log << u"shown:" + key;
+            done();
+        });
+    }
+    void partNoFromOrderId(const QString &id, std::function<void(const QString &)> done) override
     {
         log << u"order?" + id;
-        return s.orderIds.contains(id) ? QStringLiteral("555") : QString();
+        answer([this, id, done] {
+            done(s.orderIds.contains(id) ? QStringLiteral("555") : QString());
+        });
     }
+    void answer(std::function<void()> a)
+    {
+        if (s.serviceWaits)
+            waiting.push_back(std::move(a));
+        else
+            a();
+    }
+    // Answers the oldest waiting request.
+    void answerNext()
+    {
+        ASSERT_FALSE(waiting.empty());
+        auto a = waiting.front();
+        waiting.erase(waiting.begin());
+        a();
+    }
+    std::vector<std::function<void()>> waiting;
     void searchOrderId(const QString &id, const QString &pn) override
     {
         log << u"order:" + id + u'>' + pn;
@@ -67,6 +94,16 @@ ClipboardSnapshot text(const QString &s)
 }
 
 using Tried = ClipboardMonitor::Tried;
+
+// One change, with services that answer at once: the result it reports.
+ClipboardMonitor::Result change(ClipboardMonitor &monitor, const ClipboardSnapshot &clip,
+                                bool enabled = true)
+{
+    std::optional<ClipboardMonitor::Result> out;
+    monitor.onClipboardChanged(clip, enabled, [&](const ClipboardMonitor::Result &r) { out = r; });
+    EXPECT_TRUE(out.has_value()) << "no result reported";
+    return out.value_or(ClipboardMonitor::Result{});
+}
 
 } // namespace
 
@@ -123,7 +160,8 @@ TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
          productKey,
          {},
          Tried::ProductKey,
-         {u"local:" + productKey, u"id:" + productKey, u"key:" + productKey}},
+         {u"local:" + productKey, u"id:" + productKey, u"key:" + productKey,
+          u"shown:" + productKey}},
         {"order id resolved to a part number",
          QStringLiteral("C0815"),
          {.orderIds = {QStringLiteral("C0815")}},
@@ -162,7 +200,7 @@ TEST(ClipboardMonitor, TriesInOrderUntilOneFinds)
         InputState ctx;
         Recorder rec(c.scenario);
         ClipboardMonitor monitor(ctx, rec, rec, rec, [] { return std::int64_t(0); });
-        const auto r = monitor.onClipboardChanged(text(c.copied), true);
+        const auto r = change(monitor, text(c.copied));
         EXPECT_EQ(r.by, c.by) << c.name;
         EXPECT_EQ(r.hit, c.by != Tried::None) << c.name;
         EXPECT_EQ(rec.log, c.log) << c.name << ": " << qPrintable(rec.log.join(u" | "));
@@ -188,7 +226,7 @@ TEST(ClipboardMonitor, SearchesOnlyTextOfOneTo398Characters)
         Scenario s;
         Recorder rec(s);
         ClipboardMonitor monitor(ctx, rec, rec, rec);
-        monitor.onClipboardChanged(c.clip, true);
+        change(monitor, c.clip);
         EXPECT_EQ(!rec.log.isEmpty(), c.searched) << c.clip.text.size();
     }
 }
@@ -200,7 +238,7 @@ TEST(ClipboardMonitor, GuardsIgnoreAndOnceGuardIsClearedByTheChangeItSwallows)
     Recorder rec(s);
     ClipboardMonitor monitor(ctx, rec, rec, rec);
     auto searched = [&](const ClipboardSnapshot &clip, bool enabled = true) {
-        return !monitor.onClipboardChanged(clip, enabled).ignored;
+        return !change(monitor, clip, enabled).ignored;
     };
 
     // The program's own copy: never searched, and a pending once-guard survives it.
@@ -257,10 +295,58 @@ TEST(ClipboardMonitor, ActionsRunAtMostOncePerTickOfTheSecondTimer)
     };
     for (const Step &step : steps) {
         now = step.at;
-        const auto r = monitor.onClipboardChanged(text(QString::fromLatin1(step.copied)), true);
+        const auto r = change(monitor, text(QString::fromLatin1(step.copied)));
         EXPECT_EQ(r.hit, step.hit) << step.at;
         EXPECT_EQ(r.runActions, step.actions) << step.at;
         EXPECT_EQ(ctx.ClipboardTriggered, !step.hit) << step.at;
+    }
+}
+
+// What a service resolves is reported, and its actions run, only once the answer is shown; the
+// tries go on in their order as the answers come.
+TEST(ClipboardMonitor, OnlineTriesReportWhenTheServiceHasAnswered)
+{
+    const QString key = validProductKey();
+    struct Case {
+        QString copied;
+        int answers; // requests answered before the result comes
+        Tried by;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {key,
+         2,
+         Tried::ProductKey,
+         {u"local:" + key, u"id:" + key, u"key:" + key, u"shown:" + key}},
+        {QStringLiteral("C77"),
+         2,
+         Tried::OrderId,
+         {QStringLiteral("local:C77"), QStringLiteral("id:C77"), QStringLiteral("order?C77"),
+          QStringLiteral("order:C77>555")}},
+        {QStringLiteral("QL-1"),
+         1,
+         Tried::IdCode,
+         {QStringLiteral("local:QL-1"), QStringLiteral("id:QL-1"), QStringLiteral("hideOrderId")}},
+    };
+    for (const Case &c : cases) {
+        InputState ctx;
+        const Scenario s{.idCodeHits = {QStringLiteral("QL-1")},
+                         .orderIds = {QStringLiteral("C77")},
+                         .serviceWaits = true};
+        Recorder rec(s);
+        ClipboardMonitor monitor(ctx, rec, rec, rec, [] { return std::int64_t(0); });
+        std::optional<ClipboardMonitor::Result> out;
+        monitor.onClipboardChanged(text(c.copied), true,
+                                   [&](const ClipboardMonitor::Result &r) { out = r; });
+        for (int i = 0; i < c.answers; ++i) {
+            EXPECT_FALSE(out.has_value()) << qPrintable(c.copied) << " before answer " << i;
+            EXPECT_TRUE(ctx.ClipboardTriggered); // the gate is untouched while it waits
+            rec.answerNext();
+        }
+        ASSERT_TRUE(out.has_value()) << qPrintable(c.copied);
+        EXPECT_EQ(out->by, c.by) << qPrintable(c.copied);
+        EXPECT_TRUE(out->runActions) << qPrintable(c.copied);
+        EXPECT_EQ(rec.log, c.log) << qPrintable(rec.log.join(u" | "));
     }
 }
 

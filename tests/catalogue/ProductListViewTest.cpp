@@ -385,7 +385,10 @@ TEST_F(MainWindowCatalogue, OrderIdButtonStaysWithTheProductUntilAReset)
     for (const bool reset : {false, true}) {
         form->productInfo->setOrderId(QStringLiteral("C4711"));
         edit("EditID1")->setText(partNo);
-        EXPECT_TRUE(search->input().InputChange(reset));
+        bool found = false; // a part number is found without asking any service
+        search->input().InputChange(reset,
+                                    [&](const SearchInput::InputOutcome &o) { found = o.found; });
+        EXPECT_TRUE(found);
         EXPECT_EQ(currentPartNo(), partNo);
         const auto *button = form->findChild<QAbstractButton *>(QStringLiteral("BtnVistrel"));
         ASSERT_NE(button, nullptr);

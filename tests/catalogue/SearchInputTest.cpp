@@ -4,6 +4,7 @@
 #include "catalogue/InputState.h"
 #include "foundation/XmlAnswer.h"
 #include "support/CatalogueFixture.h"
+#include "support/Patience.h"
 #include "support/SearchTestFields.h"
 #include "support/WebStandIn.h"
 
@@ -135,6 +136,36 @@ protected:
     void showOrderIdButton(const QString &id) override { orderIdButton = id; }
     std::optional<QString> applyStroke(const QString &) override { return std::nullopt; }
     void setBusy(bool busy) override { busyCalls.append(busy); }
+    void showNoProduct() override { ++noProducts; }
+
+    // The input handler, waited for until it ends; whether it found a product.
+    bool inputChange(bool reset = true)
+    {
+        std::optional<SearchInput::InputOutcome> out;
+        input.InputChange(reset, [&](const SearchInput::InputOutcome &o) { out = o; });
+        EXPECT_TRUE(waitUntil([&] { return out.has_value(); }));
+        return out && out->found;
+    }
+    bool idCode(const QString &text)
+    {
+        std::optional<bool> out;
+        input.FindAndFocusIDCodeInProductList(text, [&](bool found) { out = found; });
+        EXPECT_TRUE(waitUntil([&] { return out.has_value(); }));
+        return out.value_or(false);
+    }
+    QString orderPartNo(const QString &orderId)
+    {
+        std::optional<QString> out;
+        input.GetPartNoFromOrderID(orderId, [&](const QString &p) { out = p; });
+        EXPECT_TRUE(waitUntil([&] { return out.has_value(); }));
+        return out.value_or(QStringLiteral("none"));
+    }
+    // A key release, and whatever look-up it started, to its end.
+    void keyUp(int key, bool autoRepeat = false)
+    {
+        input.EditID1KeyUp(key, autoRepeat);
+        EXPECT_TRUE(waitUntil([&] { return !input.lookupPending(); }));
+    }
 
     QStringList requestTargets() const
     {
@@ -175,12 +206,13 @@ protected:
     QStringList customerKeysAsked;
     int customerKeyRow = -1;
     QList<bool> busyCalls;
+    int noProducts = 0;
 };
 
 TEST_F(SearchFlowTest, ProductKeyResolvesThroughTheSparePartsBackEnd)
 {
     fields.id1 = QStringLiteral("7K3M9PQX2TD");
-    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_TRUE(inputChange());
 
     ASSERT_EQ(standIn.requests().size(), 1);
     const RecordedRequest &r = standIn.requests()[0];
@@ -202,7 +234,7 @@ TEST_F(SearchFlowTest, ProductKeyResolvesThroughTheSparePartsBackEnd)
 TEST_F(SearchFlowTest, ProductKeyWithIdCodeRetriesWithTheOtherDecimalSeparator)
 {
     fields.id1 = QStringLiteral("4BCD5FGH6JY");
-    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_TRUE(inputChange());
 
     EXPECT_EQ(postedPart1s(),
               (QStringList{QStringLiteral("QL5-M-0.5|A7B"), QStringLiteral("QL5-M-0,5|A7B")}));
@@ -229,7 +261,7 @@ TEST_F(SearchFlowTest, IdCodeRetriesWithTheSecondFieldAndResolvesAVariant)
     standIn.data().materials.insert(
         QStringLiteral("QL7,K\tZ1"),
         {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"), QStringLiteral("Z1")});
-    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_TRUE(inputChange());
 
     EXPECT_EQ(postedPart1s(), (QStringList{QStringLiteral("QL7.K|"), QStringLiteral("QL7,K|"),
                                            QStringLiteral("QL7,K|Z1")}));
@@ -242,7 +274,7 @@ TEST_F(SearchFlowTest, TypedCodesNeverChangeTheRequest)
     fields.id1 = QStringLiteral("QL</Part1><Part1>1000001");
     fields.id2Visible = true;
     fields.id2 = QStringLiteral("&amp;");
-    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_FALSE(inputChange());
     const RecordedRequest &post = standIn.requests().at(0);
     EXPECT_TRUE(post.body.contains(
         "<Part1>QL&lt;/Part1&gt;&lt;Part1&gt;1000001</Part1><Part2>&amp;amp;</Part2>"))
@@ -253,8 +285,8 @@ TEST_F(SearchFlowTest, UnresolvedProductKeyShowsTheEmptyPanelAndNoLocalSearch)
 {
     focused = 4; // a row left from an earlier search
     fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
-    EXPECT_FALSE(input.InputChange(true));
-    EXPECT_EQ(emptyPanels, 1);
+    EXPECT_FALSE(inputChange());
+    EXPECT_EQ(emptyPanels, 2); // while the back end is asked, and for its answer
     EXPECT_FALSE(keyBesideProduct);
     EXPECT_TRUE(searched.isEmpty());
     EXPECT_TRUE(shown.isEmpty());
@@ -265,9 +297,9 @@ TEST_F(SearchFlowTest, UnresolvedProductKeyShowsTheEmptyPanelAndNoLocalSearch)
 TEST_F(SearchFlowTest, SuccessOnlyForAHitOfThisCall)
 {
     fields.id1 = QStringLiteral("qlvx-32");
-    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_TRUE(inputChange());
     fields.id1 = QStringLiteral("NOTHING-LIKE-IT");
-    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_FALSE(inputChange());
     EXPECT_EQ(shown, (QList<int>{4, 4})); // the panel still shows the earlier row
 }
 
@@ -275,7 +307,7 @@ TEST_F(SearchFlowTest, MatchCodeRetryStripsSeparators)
 {
     input.setOptions({/*matchCode*/ true, /*liveIdCodeSearch*/ false, false});
     fields.id1 = QStringLiteral("20/00.0-0 3");
-    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_TRUE(inputChange());
     EXPECT_EQ(searched, (QStringList{QStringLiteral("20/00.0-0 3"), QStringLiteral("2000003")}));
 }
 
@@ -284,7 +316,7 @@ TEST_F(SearchFlowTest, CustomerKeysAreTriedBeforeTheService)
     input.setOptions({false, true, /*customerKeysVisible*/ true});
     customerKeyRow = 2;
     fields.id1 = QStringLiteral("QL9;B2");
-    EXPECT_TRUE(input.InputChange(true));
+    EXPECT_TRUE(inputChange());
     EXPECT_EQ(customerKeysAsked, QStringList{QStringLiteral("QL9 | B2")});
     EXPECT_EQ(fields.id1, u"QL9");
     EXPECT_EQ(fields.id2, u"B2");
@@ -294,10 +326,10 @@ TEST_F(SearchFlowTest, CustomerKeysAreTriedBeforeTheService)
 TEST_F(SearchFlowTest, IdCodeLookUpAsksNothingOfflineOrForAnUnknownPrefix)
 {
     fields.id1 = QStringLiteral("XX5-M");
-    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_FALSE(inputChange());
     ctx.IsInternetAvailable = false;
     fields.id1 = QStringLiteral("QL5-M");
-    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_FALSE(inputChange());
     EXPECT_TRUE(standIn.requests().isEmpty());
 }
 
@@ -306,14 +338,14 @@ TEST_F(SearchFlowTest, IdCodeLookUpAsksNothingOfflineOrForAnUnknownPrefix)
 TEST_F(SearchFlowTest, OrderIdWaitsForReturnAndIsResolvedByTheCatalogueService)
 {
     fields.id1 = QStringLiteral("C4");
-    input.EditID1KeyUp(Qt::Key_4);
+    keyUp(Qt::Key_4);
     EXPECT_TRUE(ctx.IsOrderIDInput);
     fields.id1 = QStringLiteral("C4711");
-    input.EditID1KeyUp(Qt::Key_1);
+    keyUp(Qt::Key_1);
     EXPECT_TRUE(standIn.requests().isEmpty());
     EXPECT_TRUE(searched.isEmpty());
 
-    input.EditID1KeyUp(Qt::Key_Return);
+    keyUp(Qt::Key_Return);
     ASSERT_EQ(
         requestTargets(),
         QStringList{QStringLiteral("GET /cat/de_de/xqarto.asp?xR=Qarto3DatOrderId&orderId=C4711")});
@@ -323,7 +355,7 @@ TEST_F(SearchFlowTest, OrderIdWaitsForReturnAndIsResolvedByTheCatalogueService)
     EXPECT_TRUE(shown.isEmpty());
 
     // The next Return searches the part number; showing it ends the order-id entry.
-    input.EditID1KeyUp(Qt::Key_Return);
+    keyUp(Qt::Key_Return);
     EXPECT_EQ(shown, QList<int>{0});
     EXPECT_FALSE(ctx.IsOrderIDInput);
     EXPECT_TRUE(orderIdButton.isEmpty());
@@ -333,42 +365,52 @@ TEST_F(SearchFlowTest, InvalidOrderIdFallsThroughToTheLocalSearch)
 {
     fields.id1 = QStringLiteral("C4712"); // the service calls it invalid
     ctx.IsOrderIDInput = true;
-    input.EditID1KeyUp(Qt::Key_Enter);
+    keyUp(Qt::Key_Enter);
     EXPECT_EQ(searched, QStringList{QStringLiteral("C4712")});
     EXPECT_EQ(fields.id1, u"C4712");
     // Found nowhere: the order id still waits, and the next Return asks the service again.
     EXPECT_TRUE(ctx.IsOrderIDInput);
-    input.EditID1KeyUp(Qt::Key_Return);
+    keyUp(Qt::Key_Return);
     EXPECT_EQ(searched, (QStringList{QStringLiteral("C4712"), QStringLiteral("C4712")}));
     EXPECT_EQ(requestTargets().size(), 2);
 }
 
-TEST_F(SearchFlowTest, KeysThatChangeNothingSendNoRequestAgain)
+// A key that changes nothing searches the list again, but what a service answered for the same
+// input stays as shown and is not asked for again.
+TEST_F(SearchFlowTest, KeysThatChangeNothingSearchAgainButSendNoRequestAgain)
 {
     fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
-    input.EditID1KeyUp(Qt::Key_0);
-    input.EditID1KeyUp(Qt::Key_Shift);
-    input.EditID1KeyUp(Qt::Key_Left);
-    input.EditID1KeyUp(Qt::Key_0, /*autoRepeat*/ true);
+    keyUp(Qt::Key_0);
+    keyUp(Qt::Key_Shift);
+    keyUp(Qt::Key_Left);
+    keyUp(Qt::Key_0, /*autoRepeat*/ true);
     EXPECT_EQ(standIn.requests().size(), 1);
     fields.id1 = QStringLiteral("ZZZZZZZZZZ");
-    input.EditID1KeyUp(Qt::Key_Backspace);
+    keyUp(Qt::Key_Backspace);
     fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
-    input.EditID1KeyUp(Qt::Key_0);
+    keyUp(Qt::Key_0);
+    EXPECT_EQ(standIn.requests().size(), 2);
+
+    fields.id1 = QStringLiteral("2000003");
+    keyUp(Qt::Key_3);
+    focused = -1; // the user moved on in the list
+    keyUp(Qt::Key_End);
+    EXPECT_EQ(searched.count(QStringLiteral("2000003")), 2);
+    EXPECT_EQ(shown.last(), 3);
     EXPECT_EQ(standIn.requests().size(), 2);
 }
 
 TEST_F(SearchFlowTest, CtrlNeitherSearchesNorGuardsTheClipboard)
 {
     fields.id1 = QStringLiteral("1000001");
-    input.EditID1KeyUp(Qt::Key_A);
+    keyUp(Qt::Key_A);
     searched.clear();
     EXPECT_EQ(input.EditIDKeyDown(Qt::Key_Control), SearchKeyDownAction::None);
-    input.EditID1KeyUp(Qt::Key_Control);
+    keyUp(Qt::Key_Control);
     EXPECT_FALSE(ctx.DontReactOnClipboardOnce);
     EXPECT_TRUE(searched.isEmpty());
     // Return without a waiting order id is the window's Return action, not a search.
-    input.EditID1KeyUp(Qt::Key_Return);
+    keyUp(Qt::Key_Return);
     EXPECT_TRUE(searched.isEmpty());
     EXPECT_EQ(input.EditIDKeyDown(Qt::Key_Down), SearchKeyDownAction::FocusProductList);
     EXPECT_EQ(input.EditIDKeyDown(Qt::Key_Escape), SearchKeyDownAction::SelectAll);
@@ -384,35 +426,49 @@ TEST_F(SearchFlowTest, ServiceThatDoesNotAnswerInTimeIsAFailure)
     standIn.hold("/cfp/");
 
     fields.id1 = QStringLiteral("7K3M9PQX2TD");
-    EXPECT_FALSE(input.InputChange(true));
-    EXPECT_EQ(emptyPanels, 1);
+    EXPECT_FALSE(inputChange());
+    EXPECT_EQ(emptyPanels, 2);
 
     fields.id1 = QStringLiteral("C4711");
-    EXPECT_FALSE(input.InputChange(true));
+    EXPECT_FALSE(inputChange());
     EXPECT_EQ(searched.value(0), u"C4711"); // the order id itself is searched locally
 
-    EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(QStringLiteral("QL5-M-0.5\tA7B")));
+    EXPECT_FALSE(idCode(QStringLiteral("QL5-M-0.5\tA7B")));
     EXPECT_EQ(standIn.requests().size(), 3); // no retry after a failed request
 }
 
-TEST_F(SearchFlowTest, ASearchStartedWhileOneWaitsIsRefused)
+// A pending look-up ends when a newer input starts or when the fields change by another route;
+// its answer, should it still come, never replaces what the fields show by then.
+TEST_F(SearchFlowTest, ANewerInputSupersedesAPendingLookUp)
 {
-    client.setTimeoutMs(300);
     standIn.hold("/spc/");
-    bool nested = true;
-    QTimer::singleShot(50, [&] {
-        fields.id1 = QStringLiteral("1000001");
-        nested = input.InputChange(true);
-        fields.id1 = QStringLiteral("7K3M9PQX2TD");
-    });
+    bool firstEnded = false;
     fields.id1 = QStringLiteral("7K3M9PQX2TD");
-    EXPECT_FALSE(input.InputChange(true));
-    EXPECT_FALSE(nested);
-    EXPECT_TRUE(searched.isEmpty());
-    EXPECT_EQ(emptyPanels, 1);
-    // Afterwards the handler runs again.
-    fields.id1 = QStringLiteral("1000001");
-    EXPECT_TRUE(input.InputChange(true));
+    input.InputChange(true, [&](const SearchInput::InputOutcome &) { firstEnded = true; });
+    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
+    EXPECT_TRUE(input.lookupPending());
+    EXPECT_EQ(emptyPanels, 1); // no earlier product stays while the back end is asked
+    EXPECT_EQ(busyCalls, QList<bool>{true});
+
+    fields.id1 = QStringLiteral("2000002");
+    EXPECT_TRUE(inputChange()); // at once, and the busy cursor goes with the old request
+    EXPECT_EQ(busyCalls, (QList<bool>{true, false}));
+
+    // Another route writes the fields while a look-up waits: its answer is dropped too.
+    bool secondEnded = false;
+    fields.id1 = QStringLiteral("ZZZZZZZZZZ0");
+    input.InputChange(true, [&](const SearchInput::InputOutcome &) { secondEnded = true; });
+    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 2; }));
+    fields.id1 = QStringLiteral("1000002");
+    standIn.answerHeld();
+    EXPECT_TRUE(waitUntil([&] { return !input.lookupPending(); }));
+
+    EXPECT_FALSE(firstEnded);
+    EXPECT_FALSE(secondEnded);
+    EXPECT_EQ(fields.id1, u"1000002");
+    EXPECT_EQ(shown, QList<int>{2}); // only the newer input's product was shown
+    EXPECT_EQ(emptyPanels, 2);       // each key's pending state, never a late answer's
+    EXPECT_EQ(busyCalls, (QList<bool>{true, false, true, false}));
 }
 
 TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)
@@ -426,10 +482,10 @@ TEST_F(SearchFlowTest, RefusedConnectionIsAFailure)
     service.setConfig(c);
 
     fields.id1 = QStringLiteral("7K3M9PQX2TD");
-    EXPECT_FALSE(input.InputChange(true));
-    EXPECT_EQ(emptyPanels, 1);
-    EXPECT_TRUE(input.GetPartNoFromOrderID(QStringLiteral("C4711")).isEmpty());
-    EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(QStringLiteral("QL5-M-0,5\tA7B")));
+    EXPECT_FALSE(inputChange());
+    EXPECT_EQ(emptyPanels, 2);
+    EXPECT_TRUE(orderPartNo(QStringLiteral("C4711")).isEmpty());
+    EXPECT_FALSE(idCode(QStringLiteral("QL5-M-0,5\tA7B")));
 }
 
 // ---- The stand-in over the release
@@ -477,6 +533,24 @@ TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
     SearchTestFields fields;
     ReleaseSearch list(*release);
     SearchInput input(ctx, fields, service, list, list, list);
+    const auto inputChange = [&] {
+        std::optional<bool> found;
+        input.InputChange(true, [&](const SearchInput::InputOutcome &o) { found = o.found; });
+        EXPECT_TRUE(waitUntil([&] { return found.has_value(); }));
+        return found.value_or(false);
+    };
+    const auto orderPartNo = [&](const QString &orderId) {
+        std::optional<QString> partNo;
+        input.GetPartNoFromOrderID(orderId, [&](const QString &p) { partNo = p; });
+        EXPECT_TRUE(waitUntil([&] { return partNo.has_value(); }));
+        return partNo.value_or(QStringLiteral("none"));
+    };
+    const auto idCode = [&](const QString &text) {
+        std::optional<bool> found;
+        input.FindAndFocusIDCodeInProductList(text, [&](bool f) { found = f; });
+        EXPECT_TRUE(waitUntil([&] { return found.has_value(); }));
+        return found.value_or(true);
+    };
 
     const QString lastPrefix =
         release->LBStartIDCode.at(release->LBStartIDCode.count() - 1).toString();
@@ -487,15 +561,15 @@ TEST(ReleaseStandInTest, EachKindOfInputResolvesToTheProductOfItsLine)
               WebStandIn::releaseIdCode(line, lastPrefix)}) {
             list.found.clear();
             fields.id1 = text;
-            EXPECT_TRUE(input.InputChange(true)) << text.toStdString();
+            EXPECT_TRUE(inputChange()) << text.toStdString();
             EXPECT_EQ(list.found, partNo) << text.toStdString();
         }
-        EXPECT_EQ(input.GetPartNoFromOrderID(WebStandIn::releaseOrderId(line)), partNo);
+        EXPECT_EQ(orderPartNo(WebStandIn::releaseOrderId(line)), partNo);
     }
-    EXPECT_EQ(input.GetPartNoFromOrderID(QStringLiteral("C4711")), u"1000001");
+    EXPECT_EQ(orderPartNo(QStringLiteral("C4711")), u"1000001");
     for (const qsizetype outside : {qsizetype(0), count + 1}) {
-        EXPECT_TRUE(input.GetPartNoFromOrderID(WebStandIn::releaseOrderId(outside)).isEmpty());
-        EXPECT_FALSE(input.FindAndFocusIDCodeInProductList(WebStandIn::releaseIdCode(outside)));
+        EXPECT_TRUE(orderPartNo(WebStandIn::releaseOrderId(outside)).isEmpty());
+        EXPECT_FALSE(idCode(WebStandIn::releaseIdCode(outside)));
     }
 }
 

@@ -62,6 +62,12 @@ public:
         r.body = mutate(kAnswers[rng() % std::size(kAnswers)]);
         return r;
     }
+    // The look-ups ask without waiting; the answer comes at once, as from a fast service.
+    void sendAsync(const WebRequest &request,
+                   std::function<void(const WebResponse &)> done) override
+    {
+        done(send(request));
+    }
 };
 
 // One product and the ID-code prefix "QL"; nothing is shown.
@@ -99,7 +105,7 @@ int main(int argc, char **argv)
         (void)SearchInput::SplitIdCode(typed);
         fields.id1 = typed;
         fields.id2 = QString::fromUtf8(mutate("A7B"));
-        (void)input.InputChange(true);
+        input.InputChange(true);
         (void)GetXPathValue(QString::fromUtf8(mutate("//ROW/@PARTNO_")),
                             QString::fromUtf8(mutate(kAnswers[rng() % std::size(kAnswers)])));
         ++runs;

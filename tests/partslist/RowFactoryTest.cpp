@@ -4,6 +4,7 @@
 #include "partslist/RowProductLookup.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -206,10 +207,10 @@ TEST(RowProductLookup, TriesTheLookupsInOrder)
     // Records each look-up and answers as the case says.
     struct Recorder : RowProductFinder {
         QString answers, calls;
-        bool findIDCode(const QString &s) override
+        void findIDCode(const QString &s, std::function<void(bool)> done) override
         {
             calls += u"I(" + s + u')';
-            return answers.contains(u'i');
+            done(answers.contains(u'i'));
         }
         bool isOrderId(const QString &s) const override
         {
@@ -234,7 +235,9 @@ TEST(RowProductLookup, TriesTheLookupsInOrder)
         row[Type] = QStringLiteral("TYPE");
         row[ID1] = QString::fromUtf8(c.id1);
         row[ID2] = QString::fromUtf8(c.id2);
-        EXPECT_EQ(findRowProduct(row, r), c.found) << c.name;
+        std::optional<bool> found;
+        findRowProduct(row, r, [&](bool f) { found = f; });
+        EXPECT_EQ(found, c.found) << c.name;
         EXPECT_EQ(r.calls, QString::fromUtf8(c.expectedCalls)) << c.name;
     }
 }

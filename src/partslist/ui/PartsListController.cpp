@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
@@ -451,14 +452,19 @@ void PartsListController::PartsListRowSelected(int listNo, int row)
         return;
     const PartsListRow copy = *r; // the look-ups may change the lists
     m_products.clearProductSelection();
-    if (findRowProduct(copy, m_products)) {
-        using namespace PartsListColumn;
-        m_controls.fields.Edit_X.setText(copy[Stroke]);
-        m_controls.fields.EditID1.setText(copy[ID1]);
-        m_controls.fields.EditID2.setText(copy[ID2]);
-    }
-    // Found or not: with nothing selected the panel shows no product rather than the last one.
-    m_products.showProductInformation();
+    // An ID code may be asked of the service: the rest follows its answer.
+    findRowProduct(copy, m_products, [this, alive = QPointer(this), copy](bool found) {
+        if (!alive)
+            return;
+        if (found) {
+            using namespace PartsListColumn;
+            m_controls.fields.Edit_X.setText(copy[Stroke]);
+            m_controls.fields.EditID1.setText(copy[ID1]);
+            m_controls.fields.EditID2.setText(copy[ID2]);
+        }
+        // Found or not: with nothing selected the panel shows no product rather than the last one.
+        m_products.showProductInformation();
+    });
 }
 
 void PartsListController::OpenPartsListFiles(const QStringList &paths)

@@ -298,41 +298,43 @@ void ClipboardMonitorController::writeSettings(SettingsStore &store) const
         store.WriteBool(clipboardActionSettingName(A(i)), m_actions[size_t(i)]->isChecked());
 }
 
-ClipboardMonitor::Result ClipboardMonitorController::WMClipboardUpdate()
+void ClipboardMonitorController::WMClipboardUpdate()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const ClipboardSnapshot clip = snapshotOf(clipboard ? clipboard->mimeData() : nullptr);
     // A modal dialog anywhere in the program counts as a disabled main window.
     const bool enabled = m_window.isEnabled() && !QApplication::activeModalWidget();
-    ClipboardMonitor::Result r;
+    if (clip.own)
+        qCDebug(lcClipboard) << "own copy not searched";
     try {
-        r = m_monitor->onClipboardChanged(clip, enabled);
+        m_monitor->onClipboardChanged(clip, enabled, [this](const ClipboardMonitor::Result &r) {
+            try {
+                searched(r);
+            } catch (const std::exception &e) {
+                qCWarning(lcClipboard) << "clipboard action failed:" << e.what();
+            }
+        });
     } catch (const std::exception &e) {
         // A failing look-up must not take the program down with the user's copy.
         qCWarning(lcClipboard) << "clipboard search failed:" << e.what();
-        return r;
     }
-    if (clip.own)
-        qCDebug(lcClipboard) << "own copy not searched";
+}
+
+void ClipboardMonitorController::searched(const ClipboardMonitor::Result &r)
+{
     if (r.ignored || r.cleaned.isEmpty()) { // not text, out of bounds or nothing left to search
         qCDebug(lcClipboard) << "nothing to search";
-        return r;
+        return;
     }
     qCDebug(lcClipboard).noquote() << "searched" << r.cleaned << (r.hit ? "hit" : "no hit");
     Q_EMIT clipboardSearched(r.cleaned, r.hit);
     if (!r.hit)
-        return r;
+        return;
     if (MNU_WindowFlash->isChecked())
         QApplication::alert(&m_window, 0);
     showSingleProductView();
-    if (r.runActions) {
-        try {
-            runActions();
-        } catch (const std::exception &e) {
-            qCWarning(lcClipboard) << "clipboard action failed:" << e.what();
-        }
-    }
-    return r;
+    if (r.runActions)
+        runActions();
 }
 
 void ClipboardMonitorController::runActions()

@@ -67,8 +67,9 @@ public:
     // The group entries' check marks after any entry changed.
     void ActionOnClipboard();
     void UpdateToggleButtonImages();
-    // One clipboard change, as the clipboard reports it.
-    ClipboardMonitor::Result WMClipboardUpdate();
+    // One clipboard change, as the clipboard reports it. What a service must resolve is shown,
+    // and its actions run, when the answer comes; the window goes on meanwhile.
+    void WMClipboardUpdate();
 
 Q_SIGNALS:
     // After every change the monitor searched (for the status bar and the tests).
@@ -77,6 +78,7 @@ Q_SIGNALS:
 private:
     void buildMenu();
     void runActions();
+    void searched(const ClipboardMonitor::Result &r);
     // Back to the single-product view after a hit (product list selection, panels).
     void showSingleProductView();
 

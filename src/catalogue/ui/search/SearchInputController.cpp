@@ -87,13 +87,15 @@ bool SearchInputController::findAndFocus(const QString &text, bool fromClipboard
 {
     if (m_list.findAndFocus(text, fromClipboard, keepInput) < 0)
         return false;
+    // The copy found its product: an answer still pending for the input before it is stale.
+    m_input->abandonLookup();
     m_display.ShowProductInformation(keepInput);
     return true;
 }
 
-bool SearchInputController::findIdCode(const QString &text)
+void SearchInputController::findIdCode(const QString &text, std::function<void(bool)> done)
 {
-    return m_input->FindAndFocusIDCodeInProductList(text);
+    m_input->FindAndFocusIDCodeInProductList(text, std::move(done));
 }
 
 void SearchInputController::hideOrderIdButton()
@@ -101,16 +103,18 @@ void SearchInputController::hideOrderIdButton()
     m_view.showOrderIdButton(QString());
 }
 
-void SearchInputController::searchProductKey(const QString &key)
+void SearchInputController::searchProductKey(const QString &key, std::function<void()> done)
 {
     m_bar.EditID1()->setText(key);
     m_bar.EditID2()->setVisible(false);
-    m_input->InputChange(true);
+    m_input->InputChange(true,
+                         [done = std::move(done)](const SearchInput::InputOutcome &) { done(); });
 }
 
-QString SearchInputController::partNoFromOrderId(const QString &orderId)
+void SearchInputController::partNoFromOrderId(const QString &orderId,
+                                              std::function<void(const QString &)> done)
 {
-    return m_input->GetPartNoFromOrderID(orderId);
+    m_input->GetPartNoFromOrderID(orderId, std::move(done));
 }
 
 void SearchInputController::searchOrderId(const QString &orderId, const QString &partNo)

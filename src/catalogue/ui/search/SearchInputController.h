@@ -48,10 +48,11 @@ public:
 
     // The clipboard monitor's tries through the input fields.
     bool findAndFocus(const QString &text, bool fromClipboard, bool keepInput) override;
-    bool findIdCode(const QString &text) override;
+    void findIdCode(const QString &text, std::function<void(bool)> done) override;
     void hideOrderIdButton() override;
-    void searchProductKey(const QString &key) override;
-    QString partNoFromOrderId(const QString &orderId) override;
+    void searchProductKey(const QString &key, std::function<void()> done) override;
+    void partNoFromOrderId(const QString &orderId,
+                           std::function<void(const QString &)> done) override;
     void searchOrderId(const QString &orderId, const QString &partNo) override;
 
 protected:

@@ -98,9 +98,9 @@ void WindowProducts::showProductInformation()
     m_catalogue.ShowProductInformation(false);
 }
 
-bool WindowProducts::findIDCode(const QString &idCodes)
+void WindowProducts::findIDCode(const QString &idCodes, std::function<void(bool)> done)
 {
-    return m_search.input().FindAndFocusIDCodeInProductList(idCodes);
+    m_search.input().FindAndFocusIDCodeInProductList(idCodes, std::move(done));
 }
 
 bool WindowProducts::findItem(const QString &text)

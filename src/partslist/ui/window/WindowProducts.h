@@ -34,7 +34,7 @@ public:
     QString shownTypeCode() const override;
     LinkBuilder::Hosts linkHosts() const override;
     LinkBuilder::BasketOptions rowBasketOptions() const override;
-    bool findIDCode(const QString &idCodes) override;
+    void findIDCode(const QString &idCodes, std::function<void(bool)> done) override;
     bool findItem(const QString &text) override;
     bool isOrderId(const QString &text) const override;
     void enterOrderId(const QString &orderId, const QString &partNo) override;

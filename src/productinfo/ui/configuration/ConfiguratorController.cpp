@@ -146,7 +146,7 @@ void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
         // Showing a product starts its state afresh; the configuration just taken is complete.
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
     } else {
-        m_search.findIdCode(r.idCode1 + u';' + r.idCode2);
+        m_search.findIdCode(r.idCode1 + u';' + r.idCode2, [](bool) {});
     }
 }
 

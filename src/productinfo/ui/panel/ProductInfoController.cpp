@@ -154,10 +154,17 @@ std::optional<QString> ProductInfoController::applyStroke(const QString &stroke)
 
 void ProductInfoController::setBusy(bool busy)
 {
+    // The window keeps taking keys and clicks meanwhile: the cursor says "working", not "wait".
     if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void ProductInfoController::showNoProduct()
+{
+    m_catalogue.clearSelection();
+    m_panel->ShowProductInformation(false);
 }
 
 void ProductInfoController::openWebLink(const QString &link)
