@@ -108,9 +108,7 @@
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QWindow>
 
 #include <algorithm>
@@ -639,34 +637,6 @@ void TMainForm::buildControllers()
     configuration->registerActions(actions);
     partsListExports->registerActions(actions);
     applyStaffMode(*this, c.Ulvex_Visible);
-    arrangeTopBar();
-}
-
-void TMainForm::arrangeTopBar()
-{
-    for (QToolBar *bar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
-        bar->setMovable(false);
-        bar->setFloatable(false);
-    }
-    QWidget &labels = productInfo->topBarLabels();
-    // Shown first: a tool bar keeps a widget hidden when it was hidden as it came in.
-    labels.show();
-    history->ToolBarHistory->addWidget(&labels);
-    // The logo's bar comes last and fills the rest of the row, the logo at its far end.
-    auto *logoBar = qobject_cast<QToolBar *>(m_pageCommands->logo().parentWidget());
-    if (!logoBar)
-        return;
-    removeToolBar(logoBar);
-    addToolBar(Qt::TopToolBarArea, logoBar);
-    logoBar->show();
-    auto *spacer = new QWidget(logoBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    logoBar->insertWidget(logoBar->actions().value(0), spacer);
-}
-
-QMenu *TMainForm::createPopupMenu()
-{
-    return nullptr;
 }
 
 QList<QWidget *> TMainForm::logos() const
@@ -834,46 +804,7 @@ void TMainForm::FirstActivation()
     if (QWindow *window = windowHandle(); window && first->hasFocus())
         for (const std::unique_ptr<QKeyEvent> &key : keysAtStart)
             QCoreApplication::sendEvent(window, key.get());
-    // What the start shows (a data folder's labels, the product's wrapped buttons) is laid out
-    // now, before the window's first frame of it: the detail panel's new height is told by a
-    // queued call, which would otherwise come a frame late.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(productInfo, QEvent::MetaCall);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    keepListRows();
     MemoryPages::releaseFreeHeap();
-}
-
-void TMainForm::keepListRows()
-{
-    // The product list shows at least eight rows: the docked parts list gives room back down to
-    // its own minimum, and a first start's window grows for the rest, within its screen. A first
-    // start also leaves room to drag the splitters, above the window's smallest height.
-    constexpr int kRows = 8;
-    QTreeView *view = ui->PanelClient->ProductList();
-    const int rowHeight = view->model() && view->model()->rowCount() > 0
-                              ? view->visualRect(view->model()->index(0, 0)).height()
-                              : 0;
-    const int row = std::max(rowHeight, view->fontMetrics().height());
-    int missing = kRows * row - view->viewport()->height();
-    QList<int> sizes = ui->SplitterTop->sizes();
-    if (missing > 0 && sizes.size() == 3 && ui->PanelPartsList->isVisible()) {
-        const int spare = std::max(0, sizes[2] - ui->PanelPartsList->minimumSizeHint().height());
-        const int taken = std::min(spare, missing);
-        sizes[2] -= taken;
-        sizes[1] += taken;
-        missing -= taken;
-        ui->SplitterTop->setSizes(sizes);
-    }
-    const QScreen *onScreen = screen();
-    if (m_ctx->ApplicationINI->ValueExists(QStringLiteral("WindowHeight")) || !onScreen)
-        return;
-    missing = std::max(missing, minimumSizeHint().height() + 2 * row - height());
-    if (missing <= 0)
-        return;
-    const int room = onScreen->availableGeometry().bottom() - frameGeometry().bottom();
-    resize(width(), height() + std::clamp(missing, 0, std::max(0, room)));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool TMainForm::event(QEvent *e)

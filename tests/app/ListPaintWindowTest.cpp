@@ -277,7 +277,8 @@ TEST_F(ListPaintWindow, ALineBreakInAnInformationValueKeepsEveryRowOneLineHigh)
     QString text = QString::fromLatin1(info.readAll());
     info.close();
     ASSERT_TRUE(text.contains(u"935359 = 12"));
-    for (const char16_t lineBreak : {u'\x2028', u'\r'}) {
+    // CR and LF end the file's line; these break a line inside a value.
+    for (const char16_t lineBreak : {u'\x2028', u'\x2029'}) {
         SCOPED_TRACE(int(lineBreak));
         const QString broken = QString(text).replace(
             QStringLiteral("935359 = 12"),

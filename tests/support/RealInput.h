@@ -75,8 +75,7 @@ QString describe(const QWidget *w);
 
 // Every shown control of `top` a user could not reach: outside the window or clipped by a parent,
 // of no size, covered at its centre by another widget, a button or menu entry with neither caption
-// nor picture, or one whose caption is its object name; a main window's own menu of its tool bars
-// with such an entry, and a tool bar that can be dragged off its place. One line per fault.
+// nor picture, or one whose caption is its object name. One line per fault.
 QStringList unreachableControls(const QWidget *top);
 
 } // namespace RealInput
