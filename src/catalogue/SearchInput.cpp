@@ -165,8 +165,15 @@ void SearchInput::EditID1KeyUp(int key, bool autoRepeat)
     // Other keys search again only when they changed the input; Return on a waiting order id is
     // the user's own request, asked again also for the same text (the service may know it now).
     const std::pair<QString, QString> now{m_fields.editID1(), m_fields.editID2()};
-    if (m_lastKeySearch == now && !returnKey && (lookupPending() || m_lastKeyAskedService))
+    if (m_lastKeySearch == now && !returnKey && (lookupPending() || m_lastKeyAskedService)) {
+        // The service is not asked again for the same input, but the list shows the product its
+        // answer found once more, as a search of the same text would.
+        if (!lookupPending() && !m_serviceFound.isEmpty() &&
+            m_list.findAndFocus(m_serviceFound, false, true) >= 0)
+            showProduct(false);
         return;
+    }
+    m_serviceFound.clear();
     m_lastKeySearch = now;
     m_lastKeyAskedService = false;
     InputChange(true, [this, returnKey](const InputOutcome &o) {
@@ -495,11 +502,15 @@ void SearchInput::lookUpIdCode(const RunPtr &run, const QString &text, FoundNext
 
 bool SearchInput::resolveMaterialAnswer(Run &run, const QString &answer, const QString &part1)
 {
-    bool found = find(TextUtils::TrimLeadingZeros(between(answer, u"Optimal>")), false) >= 0;
-    if (!found)
-        found = find(TextUtils::TrimLeadingZeros(between(answer, u"Variant>")), false) >= 0;
+    QString partNo = TextUtils::TrimLeadingZeros(between(answer, u"Optimal>"));
+    bool found = find(partNo, false) >= 0;
+    if (!found) {
+        partNo = TextUtils::TrimLeadingZeros(between(answer, u"Variant>"));
+        found = find(partNo, false) >= 0;
+    }
     if (!found)
         return false;
+    m_serviceFound = partNo;
     m_fields.setEditID1(between(answer, u"Part1>"));
     m_fields.setEditID2(between(answer, u"Part2>"));
     m_fields.setEditX(Stroke::GetXLengthFromType(part1));

@@ -175,6 +175,8 @@ private:
     // sends no request again.
     std::optional<std::pair<QString, QString>> m_lastKeySearch;
     bool m_lastKeyAskedService = false;
+    // The part number an ID code's answer found, shown again for a key that changes nothing.
+    QString m_serviceFound;
     RunPtr m_run; // the current look-up; its requests end with it
     bool m_busy = false;
 };

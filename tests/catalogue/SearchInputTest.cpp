@@ -398,6 +398,23 @@ TEST_F(SearchFlowTest, KeysThatChangeNothingSearchAgainButSendNoRequestAgain)
     EXPECT_EQ(searched.count(QStringLiteral("2000003")), 2);
     EXPECT_EQ(shown.last(), 3);
     EXPECT_EQ(standIn.requests().size(), 2);
+
+    // An ID code the service resolved: the same product is shown again, without a request.
+    fields.id1 = QStringLiteral("QL7-K");
+    standIn.data().materials.insert(
+        QStringLiteral("QL7-K\t"),
+        {QString(), QStringLiteral("0002000003"), QStringLiteral("QL7-K"), QString()});
+    keyUp(Qt::Key_K);
+    ASSERT_EQ(standIn.requests().size(), 3);
+    ASSERT_EQ(searched.count(QStringLiteral("2000003")), 3);
+    focused = -1;
+    const qsizetype shownBefore = shown.size();
+    keyUp(Qt::Key_End);
+    EXPECT_EQ(searched.count(QStringLiteral("2000003")), 4);
+    ASSERT_GT(shown.size(), shownBefore);
+    EXPECT_EQ(shown.last(), 3);
+    EXPECT_EQ(fields.id1, u"QL7-K");
+    EXPECT_EQ(standIn.requests().size(), 3);
 }
 
 TEST_F(SearchFlowTest, CtrlNeitherSearchesNorGuardsTheClipboard)
