@@ -376,8 +376,7 @@ protected:
 
 // The EPLAN client takes the part numbers in one argument: one it cannot take is refused with a
 // message that names it, before the login is asked. The product list's menu, as a user opens it.
-// Disabled until the right-click lands inside the list's shown part in this fixture.
-TEST_F(MainWindowEngineeringOddPartNo, DISABLED_EplanBasketNamesThePartNumberItRefuses)
+TEST_F(MainWindowEngineeringOddPartNo, EplanBasketNamesThePartNumberItRefuses)
 {
     showAllProducts();
     client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
