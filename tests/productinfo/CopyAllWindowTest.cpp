@@ -52,6 +52,8 @@ protected:
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         form = std::make_unique<TMainForm>();
+        // The working size: a first start's window leaves the list only a few rows.
+        form->resize(1300, 800);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -368,6 +368,8 @@ protected:
     QTemporaryDir addOn;
     void beforeActivation() override
     {
+        // The working size: a first start's window leaves the list only a few rows.
+        main->resize(1300, 800);
         useAddOnFile(addOn, "AdditionalProducts.txt",
                      "[Settings]\r\nDescription=ACME parts\r\n[Additional_Products]\r\n"
                      "AB 12;ACME-AB-12;Odd bracket;;1;;;\r\n");
@@ -393,7 +395,9 @@ TEST_F(MainWindowEngineeringOddPartNo, EplanBasketNamesThePartNumberItRefuses)
     ASSERT_NE(view, nullptr);
     const QModelIndex index = main->catalogueView->model()->indexOfRow(odd);
     ASSERT_TRUE(RealInput::clickItem(view, index));
-    // On the row, inside the shown part of the list.
+    // On the row, inside the shown part of the list. The detail panel of the clicked product
+    // may have moved the row out of sight: the user brings it back before the right click.
+    view->scrollTo(index);
     const QRect cell = view->visualRect(index);
     const QPoint at(std::min(cell.center().x(), view->viewport()->width() / 2), cell.center().y());
     ASSERT_TRUE(RealInput::click(view->viewport(), at, Qt::RightButton));
