@@ -4,6 +4,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListModel.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
 #include "productinfo/FeatureRequests.h"
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrlQuery>
 
 #include <functional>
@@ -50,6 +52,8 @@ protected:
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         form = std::make_unique<TMainForm>();
+        // The working size: a first start's window leaves the list only a few rows.
+        form->resize(1300, 800);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -84,6 +88,15 @@ protected:
     }
 
     void select(const std::vector<int> &rows) { selectProductRows(*form, rows); }
+    // Several rows as a user selects them: the last one is added by a Ctrl+click on the list,
+    // which brings up the multi-selection view and its bar.
+    ::testing::AssertionResult selectByHand(const std::vector<int> &rows)
+    {
+        select({rows.begin(), rows.end() - 1});
+        QTreeView *view = form->productListPanel().ProductList();
+        return RealInput::clickItem(view, form->catalogueView->model()->indexOfRow(rows.back()),
+                                    Qt::ControlModifier);
+    }
 
     static const QMimeData &clip()
     {
@@ -295,8 +308,7 @@ TEST_F(CopyAllWindow, LongTableToOutlookSaysTheMailHoldsOnlyTheFirstRows)
 
 // The notice counts products: a legend of colour codes below the rows is no row. The copy button,
 // its dialog's colour codes and its Outlook button, as a user presses them.
-// Disabled until the fixture's window shows the multi-selection bar's copy button whole.
-TEST_F(CopyAllWindow, DISABLED_MailNoticeCountsProductsNotTheLegend)
+TEST_F(CopyAllWindow, MailNoticeCountsProductsNotTheLegend)
 {
     ASSERT_TRUE(chooseAllProducts(*form));
     std::vector<int> rows = productRows(399);
@@ -307,7 +319,7 @@ TEST_F(CopyAllWindow, DISABLED_MailNoticeCountsProductsNotTheLegend)
             break;
         }
     ASSERT_EQ(rows.size(), 400u);
-    select(rows);
+    ASSERT_TRUE(selectByHand(rows));
     answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
         QTimer::singleShot(0, &d, [&d] {
             if (!d.ui().CB_ColourCodes->isChecked())
@@ -336,8 +348,7 @@ TEST_F(CopyAllWindow, DISABLED_MailNoticeCountsProductsNotTheLegend)
 
 // A copy of more than 100 rows unchecks the photo, the symbol and the data sheet values for good:
 // greyed for that copy, and still unchecked at the next copy of a few rows.
-// Disabled until the fixture's window shows the multi-selection bar's copy button whole.
-TEST_F(CopyAllWindow, DISABLED_OverAHundredRowsUncheckPicturesAndDataSheetValuesForGood)
+TEST_F(CopyAllWindow, OverAHundredRowsUncheckPicturesAndDataSheetValuesForGood)
 {
     ASSERT_TRUE(chooseAllProducts(*form));
     const std::vector<int> many = productRows(101);
@@ -363,7 +374,7 @@ TEST_F(CopyAllWindow, DISABLED_OverAHundredRowsUncheckPicturesAndDataSheetValues
             return d.exec();
         };
     };
-    select(productRows(3));
+    ASSERT_TRUE(selectByHand(productRows(3)));
     answerCopyDialog(form->prompts(), [](TExportFormMulit &d) {
         QTimer::singleShot(0, &d, [&d] {
             Ui::ExportFormMulit &u = d.ui();
@@ -377,14 +388,14 @@ TEST_F(CopyAllWindow, DISABLED_OverAHundredRowsUncheckPicturesAndDataSheetValues
     });
     copyByButton();
 
-    select(many);
+    ASSERT_TRUE(selectByHand(many));
     answerCopyDialog(form->prompts(), look());
     copyByButton();
     for (const Seen &s : seen)
         EXPECT_TRUE(!s.checked && !s.enabled);
     EXPECT_FALSE(clip().html().contains(u"<img height=\"30\""));
 
-    select(productRows(3));
+    ASSERT_TRUE(selectByHand(productRows(3)));
     answerCopyDialog(form->prompts(), look());
     copyByButton();
     for (const Seen &s : seen)

@@ -368,6 +368,8 @@ protected:
     QTemporaryDir addOn;
     void beforeActivation() override
     {
+        // The working size: a first start's window leaves the list only a few rows.
+        main->resize(1300, 800);
         useAddOnFile(addOn, "AdditionalProducts.txt",
                      "[Settings]\r\nDescription=ACME parts\r\n[Additional_Products]\r\n"
                      "AB 12;ACME-AB-12;Odd bracket;;1;;;\r\n");
@@ -376,8 +378,7 @@ protected:
 
 // The EPLAN client takes the part numbers in one argument: one it cannot take is refused with a
 // message that names it, before the login is asked. The product list's menu, as a user opens it.
-// Disabled until the right-click lands inside the list's shown part in this fixture.
-TEST_F(MainWindowEngineeringOddPartNo, DISABLED_EplanBasketNamesThePartNumberItRefuses)
+TEST_F(MainWindowEngineeringOddPartNo, EplanBasketNamesThePartNumberItRefuses)
 {
     showAllProducts();
     client = install.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
@@ -394,7 +395,9 @@ TEST_F(MainWindowEngineeringOddPartNo, DISABLED_EplanBasketNamesThePartNumberItR
     ASSERT_NE(view, nullptr);
     const QModelIndex index = main->catalogueView->model()->indexOfRow(odd);
     ASSERT_TRUE(RealInput::clickItem(view, index));
-    // On the row, inside the shown part of the list.
+    // On the row, inside the shown part of the list. The detail panel of the clicked product
+    // may have moved the row out of sight: the user brings it back before the right click.
+    view->scrollTo(index);
     const QRect cell = view->visualRect(index);
     const QPoint at(std::min(cell.center().x(), view->viewport()->width() / 2), cell.center().y());
     ASSERT_TRUE(RealInput::click(view->viewport(), at, Qt::RightButton));
