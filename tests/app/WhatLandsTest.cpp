@@ -504,6 +504,35 @@ TEST_F(WhatLands, PartNumberOfALocalFocusProductFindsItsCatalogueRow)
     }
 }
 
+// Customer keys for a product narrowed by the keys button: a key in the input field that leaves
+// its text as it is (End) searches it again, and the whole list comes back with the catalogue row
+// selected alone.
+TEST_F(WhatLands, KeyAfterTheKeysButtonShowsTheWholeListWithTheCatalogueRow)
+{
+    start(folderWith({{QStringLiteral("AdditionalSearchkey.txt"),
+                       "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=0\r\n"
+                       "[Additional_SearchKey]\r\nC-326=326228;DSBG-32-200-R3\r\n"
+                       "C-327=326228;DSBG-32-300-R3\r\n"}}));
+    ASSERT_FALSE(HasFatalFailure());
+    auto *products = form->productListPanel().ProductList();
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("326228")));
+    ASSERT_TRUE(press("BtnFilterByAddSearchKey"));
+    ASSERT_LT(products->model()->rowCount(), list().size());
+
+    auto *field = child<QLineEdit>("EditID1");
+    ASSERT_TRUE(RealInput::click(field));
+    RealInput::key(Qt::Key_End);
+    ASSERT_TRUE(waitUntil([&] { return products->model()->rowCount() == list().size(); }));
+    EXPECT_EQ(field->text(), u"326228");
+    const QModelIndexList selected = products->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), products->currentIndex().row());
+    const TListData *row = form->catalogueView->model()->rowData(products->currentIndex());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->PARTNO_, u"326228");
+    EXPECT_EQ(row->TYPE_, u"DSBG-32-    -R3");
+}
+
 // The CAD basket leaves configurable, customer and outdated products out, also when the
 // customer's products file is not enciphered.
 TEST_F(WhatLands, CadBasketJobHoldsCatalogueProductsOnly)
