@@ -772,7 +772,7 @@ TEST_F(WhatLands, TreeFollowsItsOptionKeysAndClicks)
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("C5230147")));
     RealInput::key(Qt::Key_Return);
     auto *vistrel = child<QToolButton>("BtnVistrel");
-    ASSERT_TRUE(vistrel->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return vistrel->isVisible(); }));
     ASSERT_TRUE(RealInput::clickItem(tree, treeIndex(0)));
     EXPECT_FALSE(vistrel->isVisible());
 
@@ -795,11 +795,12 @@ TEST_F(WhatLands, ReturnOnAnUnknownOrderIdAsksAgain)
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("C99999999")));
     EXPECT_EQ(orderRequests(), 0);
     RealInput::key(Qt::Key_Return);
-    EXPECT_EQ(orderRequests(), 1);
+    EXPECT_TRUE(waitUntil([&] { return orderRequests() == 1; }));
     RealInput::key(Qt::Key_Return); // at once again: the service may know it now
-    EXPECT_EQ(orderRequests(), 2);
+    EXPECT_TRUE(waitUntil([&] { return orderRequests() == 2; }));
     RealInput::key(Qt::Key_End); // the text stays; the order id waits again
     RealInput::key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return orderRequests() == 3; }));
     EXPECT_EQ(orderRequests(), 3);
 }
 
@@ -814,6 +815,7 @@ TEST_F(WhatLands, BasketOfAConfigurableProductTakesTheOrderIdShown)
     ASSERT_EQ(label("LabelPartNo"), u"991378"); // found by the first key
     ASSERT_EQ(list().row(list().indexOfPartNo(u"991378")).BTN_, u"F");
     RealInput::key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return child<QToolButton>("BtnVistrel")->isVisible(); }));
     ASSERT_EQ(child<QToolButton>("BtnVistrel")->text(), u"C17968");
     ASSERT_TRUE(child<QToolButton>("BtnVistrel")->isVisible());
     ASSERT_EQ(child<QLineEdit>("EditID1")->text(), u"6455");
