@@ -504,6 +504,35 @@ TEST_F(WhatLands, PartNumberOfALocalFocusProductFindsItsCatalogueRow)
     }
 }
 
+// Customer keys for a product narrowed by the keys button: a key in the input field that leaves
+// its text as it is (End) searches it again, and the whole list comes back with the catalogue row
+// selected alone.
+TEST_F(WhatLands, KeyAfterTheKeysButtonShowsTheWholeListWithTheCatalogueRow)
+{
+    start(folderWith({{QStringLiteral("AdditionalSearchkey.txt"),
+                       "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=0\r\n"
+                       "[Additional_SearchKey]\r\nC-326=326228;DSBG-32-200-R3\r\n"
+                       "C-327=326228;DSBG-32-300-R3\r\n"}}));
+    ASSERT_FALSE(HasFatalFailure());
+    auto *products = form->productListPanel().ProductList();
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("326228")));
+    ASSERT_TRUE(press("BtnFilterByAddSearchKey"));
+    ASSERT_LT(products->model()->rowCount(), list().size());
+
+    auto *field = child<QLineEdit>("EditID1");
+    ASSERT_TRUE(RealInput::click(field));
+    RealInput::key(Qt::Key_End);
+    ASSERT_TRUE(waitUntil([&] { return products->model()->rowCount() == list().size(); }));
+    EXPECT_EQ(field->text(), u"326228");
+    const QModelIndexList selected = products->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), products->currentIndex().row());
+    const TListData *row = form->catalogueView->model()->rowData(products->currentIndex());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->PARTNO_, u"326228");
+    EXPECT_EQ(row->TYPE_, u"DSBG-32-    -R3");
+}
+
 // The CAD basket leaves configurable, customer and outdated products out, also when the
 // customer's products file is not enciphered.
 TEST_F(WhatLands, CadBasketJobHoldsCatalogueProductsOnly)
@@ -743,7 +772,7 @@ TEST_F(WhatLands, TreeFollowsItsOptionKeysAndClicks)
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("C5230147")));
     RealInput::key(Qt::Key_Return);
     auto *vistrel = child<QToolButton>("BtnVistrel");
-    ASSERT_TRUE(vistrel->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return vistrel->isVisible(); }));
     ASSERT_TRUE(RealInput::clickItem(tree, treeIndex(0)));
     EXPECT_FALSE(vistrel->isVisible());
 
@@ -766,11 +795,12 @@ TEST_F(WhatLands, ReturnOnAnUnknownOrderIdAsksAgain)
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("C99999999")));
     EXPECT_EQ(orderRequests(), 0);
     RealInput::key(Qt::Key_Return);
-    EXPECT_EQ(orderRequests(), 1);
+    EXPECT_TRUE(waitUntil([&] { return orderRequests() == 1; }));
     RealInput::key(Qt::Key_Return); // at once again: the service may know it now
-    EXPECT_EQ(orderRequests(), 2);
+    EXPECT_TRUE(waitUntil([&] { return orderRequests() == 2; }));
     RealInput::key(Qt::Key_End); // the text stays; the order id waits again
     RealInput::key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return orderRequests() == 3; }));
     EXPECT_EQ(orderRequests(), 3);
 }
 
@@ -785,6 +815,7 @@ TEST_F(WhatLands, BasketOfAConfigurableProductTakesTheOrderIdShown)
     ASSERT_EQ(label("LabelPartNo"), u"991378"); // found by the first key
     ASSERT_EQ(list().row(list().indexOfPartNo(u"991378")).BTN_, u"F");
     RealInput::key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return child<QToolButton>("BtnVistrel")->isVisible(); }));
     ASSERT_EQ(child<QToolButton>("BtnVistrel")->text(), u"C17968");
     ASSERT_TRUE(child<QToolButton>("BtnVistrel")->isVisible());
     ASSERT_EQ(child<QLineEdit>("EditID1")->text(), u"6455");

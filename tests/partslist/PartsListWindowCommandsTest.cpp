@@ -1595,6 +1595,7 @@ TEST_F(ComposedPartsListCadBasket, RowsWithoutPartNumberAreLeftOutAndRefusalsSay
         store->activeModel()->setRow(2, odd);
         prompts.clear();
         ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_TRUE(prompts.messages()[0].startsWith(u"The CAD parameters of " + configurable +
                                                      u" could not be read: "))
@@ -1602,6 +1603,72 @@ TEST_F(ComposedPartsListCadBasket, RowsWithoutPartNumberAreLeftOutAndRefusalsSay
         QTest::qWait(300);
         EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
     }
+}
+
+// The configurable rows' CAD parameters are asked in the window's progress panel: with a service
+// that never answers the window goes on, and Cancel ends the command with no job written and no
+// tool started. With an answering service the job carries the parameters.
+TEST_F(ComposedPartsListCadBasket, CadParametersAreAskedWithProgressAndCancel)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("BtnCADBasket"));
+    ASSERT_NE(button, nullptr);
+    const ProductList &products = *main->catalogueView->productList();
+    QStringList configurable;
+    for (int r : products.order())
+        if (products.row(r).BTN_ == u"F" && !products.row(r).IsAccCategory &&
+            !configurable.contains(products.row(r).PARTNO_) && configurable.size() < 2)
+            configurable << products.row(r).PARTNO_;
+    ASSERT_EQ(configurable.size(), 2);
+    std::vector<PartsListRow> rows(2);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i][Quantity] = QStringLiteral("1");
+        rows[i][PartNo] = configurable[int(i)];
+        rows[i][ID1] = QStringLiteral("CFG-%1").arg(i);
+    }
+    store->addRows(store->activeTab() + 1, rows);
+    CatalogueService &service = main->searchInput()->service();
+    const auto askThe = [&service](const WebStandIn &standIn) {
+        CatalogueServiceConfig config = service.config();
+        config.Protocol = standIn.baseAddress();
+        service.setConfig(config);
+    };
+    const QDir temp(FileUtils::GetTempDir());
+    const QStringList jobsBefore = temp.entryList({QStringLiteral("*.tmp")}, QDir::Files);
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    RunProgressPanel *panel = form->PanelQuickAddInProgress;
+
+    WebStandIn silent;
+    ASSERT_TRUE(silent.start());
+    silent.hold("/cat/xqarto/xqarto.asp");
+    askThe(silent);
+    ASSERT_TRUE(RealInput::click(button));
+    ASSERT_TRUE(waitUntil([&] { return silent.requests().size() == 2; }));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(RealInput::click(panel->ButtonCancel));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(button->isEnabled());
+    silent.answerHeld(); // answers after the cancel change nothing
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
+    EXPECT_EQ(temp.entryList({QStringLiteral("*.tmp")}, QDir::Files), jobsBefore);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'|'));
+
+    WebStandIn answering;
+    for (const PartsListRow &row : rows)
+        answering.data().cad[row[PartNo]] = {
+            u"PARAMS-" + row[ID1], QStringLiteral("1"), row[PartNo], row[ID1], {}};
+    ASSERT_TRUE(answering.start());
+    askThe(answering);
+    ASSERT_TRUE(RealInput::click(button));
+    const QByteArray job = fakeToolRecord(basket);
+    for (const PartsListRow &row : rows)
+        EXPECT_TRUE(job.contains(QByteArray("CA:=PARAMS-" + row[ID1].toUtf8() + "\r\n")))
+            << job.data();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'|'));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 // Both editions of the circuit-diagram program and the EPLAN client: the list's Schemlin button

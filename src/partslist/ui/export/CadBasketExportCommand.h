@@ -1,5 +1,7 @@
 #pragma once
 
+class QByteArray;
+
 class CatalogueService;
 class EngineeringController;
 class ExportRun;
@@ -18,6 +20,8 @@ public:
     void MenuItemEPLANDXFPLClick();
 
 private:
+    void startBasket(const QByteArray &job);
+
     ExportRun &m_run;
     CatalogueService &m_service;
     const CompanionPrograms &m_companions;

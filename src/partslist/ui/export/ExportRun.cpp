@@ -85,7 +85,7 @@ std::vector<PartsListRow> ExportRun::selectedRows() const
 
 bool ExportRun::busy() const
 {
-    return m_runs.isRunning() || m_featureRequests || m_checks;
+    return m_runs.isRunning() || m_featureRequests || m_asking;
 }
 
 void ExportRun::track(FeatureRequests &requests)
@@ -107,28 +107,38 @@ void ExportRun::withConfirmedConfigurations(
         then(ConfirmedConfigurations());
         return;
     }
+    askInPanel(std::make_unique<ConfigurationChecks>(service, *m_lookup, std::move(toAsk), 4),
+               header, [then = std::move(then)](ParallelRequests &checks) {
+                   then(static_cast<ConfigurationChecks &>(checks).confirmed());
+               });
+}
+
+void ExportRun::askInPanel(std::unique_ptr<ParallelRequests> requests, const QString &header,
+                           std::function<void(ParallelRequests &)> then)
+{
     if (!progressPanelFree())
         return;
-    auto *checks = new ConfigurationChecks(service, *m_lookup, std::move(toAsk), 4, this);
-    m_checks = checks;
-    connect(checks, &ConfigurationChecks::progress, this, &ExportRun::onProgress);
-    connect(checks, &ConfigurationChecks::finished, this,
-            [this, checks, then = std::move(then)](bool cancelled) {
+    ParallelRequests *asking = requests.release();
+    asking->setParent(this);
+    m_asking = asking;
+    connect(asking, &ParallelRequests::progress, this, &ExportRun::onProgress);
+    connect(asking, &ParallelRequests::finished, this,
+            [this, asking, then = std::move(then)](bool cancelled) {
                 setRunning(false, {}, 0);
-                checks->deleteLater();
+                asking->deleteLater();
                 if (!cancelled)
-                    then(checks->confirmed());
+                    then(*asking);
             });
-    setRunning(true, header, checks->total());
-    checks->start();
+    setRunning(true, header, asking->total());
+    asking->start();
 }
 
 void ExportRun::ButtonCancelClick()
 {
     if (m_featureRequests)
         m_featureRequests->cancel();
-    if (m_checks)
-        m_checks->cancel();
+    if (m_asking)
+        m_asking->cancel();
     m_runs.cancel();
 }
 

@@ -17,6 +17,7 @@ class CatalogueView;
 class ConfigurationChecks;
 class ConfirmedConfigurations;
 class FeatureRequests;
+class ParallelRequests;
 class PartsListModel;
 class TPartListForm;
 class UserPrompts;
@@ -42,6 +43,8 @@ public:
     QString activeListName() const;
     std::vector<PartsListRow> selectedRows() const;
     const ProductLookup &lookup() const { return *m_lookup; }
+    // The look-up as it stands, kept alive for a step that ends later.
+    std::shared_ptr<const ProductLookup> lookupHandle() const { return m_lookup; }
     PartsListState &state() { return m_state; }
     UserPrompts &prompts() { return m_prompts; }
 
@@ -59,6 +62,10 @@ public:
                                      const std::vector<PartsListRow> &rows, bool dataSheets,
                                      const QString &header,
                                      std::function<void(const ConfirmedConfigurations &)> then);
+    // Asks the requests in the progress panel under header (it takes them); then follows when
+    // all are answered, not after a cancel. Nothing starts while the panel is taken.
+    void askInPanel(std::unique_ptr<ParallelRequests> requests, const QString &header,
+                    std::function<void(ParallelRequests &)> then);
     // The quick data of a spreadsheet: Cancel stops them as it stops a run.
     void track(FeatureRequests &requests);
     void ButtonCancelClick();
@@ -75,5 +82,5 @@ private:
     bool m_showsProgress = false;              // the run going on has the progress panel
     QString m_downloadFolder;
     QPointer<FeatureRequests> m_featureRequests;
-    QPointer<ConfigurationChecks> m_checks;
+    QPointer<ParallelRequests> m_asking; // questions asked in the panel before a step
 };
