@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -467,6 +468,72 @@ QStringList menuFaults(QMenu *menu)
     return faults;
 }
 
+// Column titles a user cannot read because a control standing on the header covers them. The
+// title's ink is what the header paints in its text colour, painted here in a colour of its own
+// and without the controls on it; a title with no ink at all is not read either.
+QStringList headerTitleFaults(QHeaderView *header)
+{
+    QWidget *onHeader = header->viewport();
+    QList<const QWidget *> standing;
+    for (const QWidget *c : onHeader->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible())
+            standing << c;
+    if (standing.isEmpty())
+        return {};
+    const bool ownPalette = header->testAttribute(Qt::WA_SetPalette);
+    const QPalette was = header->palette();
+    QPalette inked = was;
+    inked.setColor(QPalette::ButtonText, QColor(255, 0, 255));
+    header->setPalette(inked);
+    QImage page(onHeader->size(), QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    onHeader->render(&page, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    header->setPalette(ownPalette ? was : QPalette());
+    const auto isInk = [&page](int x, int y) {
+        const QColor c = page.pixelColor(x, y);
+        return c.red() > 150 && c.blue() > 150 && c.green() < 120;
+    };
+
+    QStringList faults;
+    for (int i = 0; i < header->count(); ++i) {
+        const QString title = header->model()->headerData(i, header->orientation()).toString();
+        const int start = header->sectionViewportPosition(i);
+        const int from = std::max(0, start);
+        const int to = std::min(page.width(), start + header->sectionSize(i));
+        if (header->isSectionHidden(i) || title.trimmed().isEmpty() || to <= from)
+            continue;
+        int left = to;
+        int right = -1;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < page.height(); ++y)
+                if (isInk(x, y)) {
+                    left = std::min(left, x);
+                    right = x;
+                    break;
+                }
+        const QString what = QStringLiteral("column title \"%1\" of %2")
+                                 .arg(title, describe(header->parentWidget()));
+        if (right < 0) {
+            // A section partly scrolled out may show only its blank part.
+            if (from == start && to == start + header->sectionSize(i))
+                faults << what + QStringLiteral(": not drawn");
+            continue;
+        }
+        const QRect ink(left, 0, right - left + 1, page.height());
+        // A column too narrow for its title beside its controls the user widens by its edge.
+        int room = to - from;
+        for (const QWidget *c : std::as_const(standing))
+            room -= std::max(0, std::min(to, c->geometry().right() + 1) -
+                                    std::max(from, c->geometry().left()));
+        if (room < ink.width() + 4)
+            continue;
+        for (const QWidget *c : std::as_const(standing))
+            if (c->geometry().intersects(ink))
+                faults << what + QStringLiteral(": under ") + describe(c);
+    }
+    return faults;
+}
+
 } // namespace
 
 QStringList unreachableControls(const QWidget *top)
@@ -500,6 +567,10 @@ QStringList unreachableControls(const QWidget *top)
         if (const QString why = linkAreaFault(w); !why.isEmpty())
             faults << describe(w) + QStringLiteral(": ") + why;
     }
+    // The titles of the lists' columns, under the controls standing on their headers.
+    for (QHeaderView *header : top->findChildren<QHeaderView *>())
+        if (header->isVisible() && header->window() == top)
+            faults << headerTitleFaults(header);
     // The menus the window offers, each as it shows when opened.
     for (QMenu *menu : top->findChildren<QMenu *>())
         faults << menuFaults(menu);

@@ -2,6 +2,7 @@
 
 #include "catalogue/ui/list/ColourLegend.h"
 #include "catalogue/ui/list/ProductListLayout.h"
+#include "foundation/ui/controls/ReadingDirectionHeaderView.h"
 #include "foundation/ui/controls/SteadyColumnsTreeView.h"
 
 #include <QHBoxLayout>
@@ -72,6 +73,9 @@ ProductListPanel::ProductListPanel(QWidget *parent) : QWidget(parent)
 
     m_list = new TSteadyColumnsTreeView(this);
     m_list->setObjectName(QStringLiteral("ProductList"));
+    // The filter buttons stand at one end of their columns' titles, mirrored with the list; the
+    // titles keep to the other end.
+    m_list->setHeader(new TReadingDirectionHeaderView(*m_list->header()));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
