@@ -1,21 +1,23 @@
 // The answer bound under a peer that never stops: a chunked answer without end, written on the
 // loopback as fast as the client takes it, 20 times in a row. Reports how far the process's peak
 // resident memory rose above where it stood before the run, and the most any one answer took
-// from the peer before the client broke it off.
+// from the peer before the client broke it off; and that a large download within its bound
+// completes.
+#include "ProcessMemory.h"
 #include "foundation/WebClient.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -24,26 +26,14 @@ namespace {
 constexpr qint64 MiB = 1024 * 1024;
 constexpr int kTries = 20;
 
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = key;
-    while (std::getline(f, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return 0;
-}
+using ProcessMemory::resetPeak;
+using ProcessMemory::statusKb;
 
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Serves `connections` requests one after the other, each with an endless chunked body.
+// Serves `connections` requests one after the other, each with a chunked body of `size` bytes
+// (a multiple of 64 KiB), or without end.
 class EndlessPeer {
 public:
-    explicit EndlessPeer(int connections)
+    explicit EndlessPeer(int connections, qint64 size = -1) : m_size(size)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -90,17 +80,20 @@ private:
         const QByteArray chunk = "10000\r\n" + QByteArray(64 * 1024, 'x') + "\r\n";
         qint64 sent = 0;
         bool open = ::send(s, start.data(), start.size(), MSG_NOSIGNAL) == start.size();
-        while (open) {
+        while (open && (m_size < 0 || sent < m_size)) {
             open = ::send(s, chunk.data(), chunk.size(), MSG_NOSIGNAL) == chunk.size();
             if (open)
                 sent += 64 * 1024;
         }
+        if (open)
+            ::send(s, "0\r\n\r\n", 5, MSG_NOSIGNAL);
         ::close(s);
         m_most = std::max<qint64>(m_most, sent);
         ++m_served;
         return true;
     }
 
+    qint64 m_size;
     int m_listener = -1;
     quint16 m_port = 0;
     std::thread m_thread;
@@ -173,6 +166,36 @@ void BM_EndlessDownload(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EndlessDownload)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A legitimate large download within the picture pack's bound of 2 GiB: it must complete whole,
+// never stalling on a full read buffer, three times in a row.
+void BM_LargeDownloadCompletes(benchmark::State &state)
+{
+    WebClient client;
+    QTemporaryDir dir;
+    FileDownloadOptions options;
+    options.maxBytes = 2048 * MiB;
+    constexpr qint64 kSize = 300 * MiB;
+    constexpr int kDownloads = 3;
+    for (auto _ : state) {
+        EndlessPeer peer(kDownloads, kSize);
+        const long before = statusKb("VmRSS:");
+        resetPeak();
+        for (int i = 0; i < kDownloads; ++i) {
+            const QString file = dir.filePath(QStringLiteral("pack"));
+            std::optional<WebResponse> r;
+            client.downloadToFile(peer.url(), file, options,
+                                  [&r](const WebResponse &res) { r = res; });
+            while (!r)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!r->error.isEmpty() || QFileInfo(file).size() != kSize)
+                state.SkipWithError(qPrintable(u"not complete: " + r->error));
+            waitFor(peer, i + 1);
+        }
+        report(state, before, peer, options.maxBytes);
+    }
+}
+BENCHMARK(BM_LargeDownloadCompletes)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -207,8 +207,9 @@ TEST(ConfiguratorNavigation, OnlyTheMakersPagesLoadInsideAndOnlyOurResultAddress
         {"http://[::1]:631/", true, N::Cancel},
         {"http://[0:0:0:0:0:0:0:1]:631/", true, N::Cancel},
         {"http://127.0.0.2:631/", true, N::Cancel},
-        {"http://127.1:631/", true, N::Cancel},
-        {"http://2130706433:631/", true, N::Cancel},
+        // (Short and numeric spellings of 127.0.0.2: 127.0.0.1 is the maker's host here.)
+        {"http://127.2:631/", true, N::Cancel},
+        {"http://2130706434:631/", true, N::Cancel},
         {"http://0.0.0.0:631/", true, N::Cancel},
         {"http://[::]:631/", true, N::Cancel},
         {"http://[::ffff:127.0.0.1]:631/", true, N::Cancel},
