@@ -11,7 +11,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -56,16 +55,18 @@ WebResponse toResponse(QNetworkReply *reply)
     return res;
 }
 
-constexpr qint64 kReadAhead = 1024 * 1024;
-
 // Caps what Qt's network thread takes from the socket for reply before we have read it. The cap
 // reaches that thread as a queued signal, which is dropped when it comes before the request has
-// started there: a POST starts only from the event loop, and a cap set at once is then lost, so
-// the thread takes the answer as fast as the peer sends it. Queued behind the start, the cap
-// reaches the thread before the connection can deliver its first byte. It is set at once as
-// well (a GET has started by then) and again with the head, in case the start was late.
-void capReadBuffer(QNetworkReply *reply, qint64 bytes)
+// started there: a POST starts only from the event loop, and a cap set at once is then lost.
+// Queued behind the start, it reaches the thread before the connection can deliver its first
+// byte; it is set at once as well (a GET has started by then) and again with the head, in case
+// the start was late.
+// The cap is always one byte above the answer's bound: an answer within the bound never fills the
+// buffer, so it cannot wait on Qt's refilling (which has been seen to stall for good), while a
+// larger one fills it past the bound and is broken off when we count it.
+void capReadBuffer(QNetworkReply *reply, qint64 maxBytes)
 {
+    const qint64 bytes = maxBytes + 1;
     reply->setReadBufferSize(bytes);
     QMetaObject::invokeMethod(
         reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
@@ -93,13 +94,11 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
     if (request.owner)
         connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort);
     // The answer is held in memory: one larger than the request's bound is broken off when its
-    // head announces it or as soon as it has grown past it. The network thread reads only a
-    // little ahead of us, so the abort is seen before it has taken much more. The buffer is
-    // emptied into the body at each arrival, or a full one could keep an answer within the
-    // bound from finishing.
+    // head announces it or as soon as it has grown past it; the network thread never holds more
+    // than the bound ahead of us. The buffer is emptied into the body at each arrival.
     const qint64 limit = request.maxBytes;
     auto body = std::make_shared<QByteArray>();
-    capReadBuffer(reply, std::min(limit + 1, kReadAhead));
+    capReadBuffer(reply, limit);
     const auto breakOffAbove = [reply, limit](qint64 size) {
         if (size > limit && !reply->property("orvantaTooLarge").toBool()) {
             reply->setProperty("orvantaTooLarge", true);
@@ -245,8 +244,9 @@ WebDownload *WebClient::downloadToFile(const QUrl &url, const QString &fileName,
     QNetworkReply *reply = m_manager->get(
         toNetworkRequest(WebRequest{"GET", url, {}, {}}, m_userAgent, options.idleTimeoutMs));
     // The file is written on this thread: without a cap the network thread would hold whatever
-    // the disk has not taken yet, at loopback speed most of a large file.
-    capReadBuffer(reply, kReadAhead);
+    // the disk has not taken yet, at loopback speed a large file whole and an endless one
+    // without end. A smaller cap would save memory but could stall a download within its bound.
+    capReadBuffer(reply, options.maxBytes);
     return new NetworkDownload(reply, std::move(file), options.maxBytes, std::move(done));
 }
 

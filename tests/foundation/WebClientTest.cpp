@@ -292,6 +292,18 @@ TEST(WebClientTest, FileDownloadsPastTheirBoundAreBrokenOff)
             EXPECT_EQ(QFileInfo(file).size(), c.size);
         }
     }
+
+    // A download within a large bound (the picture pack's) arrives whole at loopback speed, with
+    // no length announced: the client must keep reading however far the disk lags behind.
+    constexpr qint64 kLarge = 96 * 1024 * 1024;
+    options.maxBytes = 2048LL * 1024 * 1024;
+    ChunkedFlood large(kLarge);
+    std::optional<WebResponse> r;
+    client.downloadToFile(QUrl(large.address()), file, options,
+                          [&r](const WebResponse &res) { r = res; });
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return r.has_value(); }, kPatienceMs));
+    EXPECT_EQ(r->error, QString());
+    EXPECT_EQ(QFileInfo(file).size(), kLarge);
 }
 
 TEST(WebClientTest, OnlyWebAddressesAreFetched)
