@@ -2,6 +2,7 @@
 // QR codes of the part numbers and links. Pictures come from a picture pack through the real
 // loader; resident memory growth is reported as a counter (peak during the export minus the
 // resident size before it).
+#include "ProcessMemory.h"
 #include "catalogue/ProductLookup.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
@@ -15,9 +16,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <string>
 
 namespace {
 
@@ -109,21 +109,8 @@ QImage qrStandIn(const QString &text)
     return img;
 }
 
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = key;
-    while (std::getline(f, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return 0;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using ProcessMemory::resetPeak;
+using ProcessMemory::statusKb;
 
 SpreadsheetTexts texts()
 {

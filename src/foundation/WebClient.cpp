@@ -54,6 +54,25 @@ WebResponse toResponse(QNetworkReply *reply)
                                                    : reply->errorString();
     return res;
 }
+
+// Caps what Qt's network thread takes from the socket for reply before we have read it. The cap
+// reaches that thread as a queued signal, which is dropped when it comes before the request has
+// started there: a POST starts only from the event loop, and a cap set at once is then lost.
+// Queued behind the start, it reaches the thread before the connection can deliver its first
+// byte; it is set at once as well (a GET has started by then) and again with the head, in case
+// the start was late.
+// The cap is always one byte above the answer's bound: an answer within the bound never fills the
+// buffer, so it cannot wait on Qt's refilling (which has been seen to stall for good), while a
+// larger one fills it past the bound and is broken off when we count it.
+void capReadBuffer(QNetworkReply *reply, qint64 maxBytes)
+{
+    const qint64 bytes = maxBytes + 1;
+    reply->setReadBufferSize(bytes);
+    QMetaObject::invokeMethod(
+        reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                     [reply, bytes] { reply->setReadBufferSize(bytes); });
+}
 } // namespace
 
 void WebClient::sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done)
@@ -75,23 +94,18 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
     if (request.owner)
         connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort);
     // The answer is held in memory: one larger than the request's bound is broken off when its
-    // head announces it or as soon as it has grown past it. The network thread fills the reply's
-    // buffer on its own: capped one byte past the bound, it stops reading there rather than
-    // taking much of the answer before the abort is seen. The buffer is emptied into the body at
-    // each arrival, or a full one could keep an answer within the bound from finishing. The cap
-    // is set again once the head is in: the first setting can reach the network thread before
-    // the request does, and is then lost.
+    // head announces it or as soon as it has grown past it; the network thread never holds more
+    // than the bound ahead of us. The buffer is emptied into the body at each arrival.
     const qint64 limit = request.maxBytes;
     auto body = std::make_shared<QByteArray>();
-    reply->setReadBufferSize(limit + 1);
+    capReadBuffer(reply, limit);
     const auto breakOffAbove = [reply, limit](qint64 size) {
         if (size > limit && !reply->property("orvantaTooLarge").toBool()) {
             reply->setProperty("orvantaTooLarge", true);
             reply->abort();
         }
     };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, breakOffAbove] {
-        reply->setReadBufferSize(limit + 1);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, breakOffAbove] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
             breakOffAbove(length.toLongLong());
@@ -113,6 +127,7 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
 }
 
 namespace {
+
 class NetworkDownload : public WebDownload {
 public:
     NetworkDownload(QNetworkReply *reply, std::unique_ptr<QFile> file, qint64 maxBytes,
@@ -139,6 +154,8 @@ private:
     void take()
     {
         // Only a 200 answer is the file; an error page is read and dropped.
+        if (!m_reply->isOpen())
+            return; // aborted: nothing more to take
         const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray chunk = m_reply->readAll();
         m_received += chunk.size();
@@ -226,6 +243,10 @@ WebDownload *WebClient::downloadToFile(const QUrl &url, const QString &fileName,
     // The transfer timeout counts from the last byte received: an idle limit, not a deadline.
     QNetworkReply *reply = m_manager->get(
         toNetworkRequest(WebRequest{"GET", url, {}, {}}, m_userAgent, options.idleTimeoutMs));
+    // The file is written on this thread: without a cap the network thread would hold whatever
+    // the disk has not taken yet, at loopback speed a large file whole and an endless one
+    // without end. A smaller cap would save memory but could stall a download within its bound.
+    capReadBuffer(reply, options.maxBytes);
     return new NetworkDownload(reply, std::move(file), options.maxBytes, std::move(done));
 }
 

@@ -5,6 +5,8 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 
+#include <QHostAddress>
+
 namespace VKOrgBrowser {
 
 namespace {
@@ -227,6 +229,17 @@ void limitTop(SettingsStore &store, int top)
 
 namespace VKOrgBrowser {
 
+bool isLocalHost(const QString &host)
+{
+    QHostAddress address(host);
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped && address.protocol() == QAbstractSocket::IPv6Protocol)
+        address = QHostAddress(v4);
+    return address.isLoopback() || address.isLinkLocal() || address == QHostAddress::AnyIPv4 ||
+           address == QHostAddress::AnyIPv6;
+}
+
 bool isMakerAddress(const QStringList &makerHosts, const QUrl &url)
 {
     if (url.scheme() != u"https" && url.scheme() != u"http")
@@ -260,8 +273,9 @@ Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool 
     const QString text = url.toString();
     if (text.contains(u"onloadclose.html"))
         return Navigation::CloseNoResult;
-    // Any other local address is not our result: a page must not reach this computer's services.
-    if (text.contains(u"localhost") || url.host() == u"127.0.0.1")
+    // Any other local address is not our result: a page must not reach this computer's services,
+    // neither inside nor through the user's browser.
+    if (text.contains(u"localhost") || isLocalHost(url.host()))
         return isMakerAddress(rules.makerHosts, url) ? Navigation::Load : Navigation::Cancel;
     if (isMakerAddress(rules.makerHosts, url))
         return Navigation::Load;

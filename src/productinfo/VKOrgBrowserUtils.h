@@ -82,6 +82,9 @@ struct NavigationRules {
     std::function<bool(const QUrl &)> isCallback;
 };
 Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool isMainFrame);
+// True for a loopback, unspecified or link-local address of either family (also an IPv4 one
+// written as IPv6).
+bool isLocalHost(const QString &host);
 // True when url is an http or https address on one of the maker's hosts.
 bool isMakerAddress(const QStringList &makerHosts, const QUrl &url);
 // The maker's hosts: that of the service base address and the web-site hosts of the settings.

@@ -51,21 +51,53 @@ void LoopbackListener::accept(QTcpSocket *socket)
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-        m_pending.remove(socket);
+        forget(socket);
         socket->deleteLater();
     });
-    // Every connection waiting for its request costs memory: a few may wait, briefly.
-    if (m_pending.size() >= m_options.maxConnections) {
+    // Every connection waiting for its request costs memory: a few may wait, briefly. At the
+    // cap the oldest one that has not yet asked for our address makes room, so that connections
+    // held open by another program of the computer cannot keep the page's result out.
+    if (m_pending.size() >= m_options.maxConnections && !dropOldestStranger()) {
         socket->abort();
         socket->deleteLater();
         return;
     }
     m_pending.insert(socket, {});
+    m_arrival.append(socket);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     QTimer::singleShot(m_options.requestTimeoutMs, socket, [this, socket] {
         if (m_pending.contains(socket))
             refuse(socket, 408, "Request Timeout");
     });
+}
+
+void LoopbackListener::forget(QTcpSocket *socket)
+{
+    m_pending.remove(socket);
+    m_arrival.removeOne(socket);
+    m_vouched.remove(socket);
+}
+
+bool LoopbackListener::dropOldestStranger()
+{
+    // What has arrived decides, not what this loop has got round to reading: a page whose
+    // request line is already here keeps its place.
+    const QList<QTcpSocket *> waiting = m_arrival;
+    for (QTcpSocket *s : waiting)
+        if (m_pending.contains(s) && !m_vouched.contains(s))
+            s->waitForReadyRead(0);
+    if (m_done)
+        return false;
+    for (QTcpSocket *s : std::as_const(m_arrival)) {
+        if (m_vouched.contains(s))
+            continue;
+        forget(s);
+        disconnect(s, nullptr, this, nullptr);
+        s->abort();
+        s->deleteLater();
+        return true;
+    }
+    return false;
 }
 
 bool LoopbackListener::isListening() const
@@ -113,7 +145,7 @@ void LoopbackListener::close()
 void LoopbackListener::answer(QTcpSocket *socket, int status, const QByteArray &reason,
                               const QByteArray &contentType, const QByteArray &body)
 {
-    m_pending.remove(socket);
+    forget(socket);
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     if (!contentType.isEmpty())
@@ -137,6 +169,14 @@ void LoopbackListener::onReadyRead(QTcpSocket *socket)
     buffer += socket->readAll();
     if (m_done)
         return refuse(socket, 410, "Gone");
+    // A connection whose request line asks for our address is the page's: it keeps its place.
+    const qsizetype lineEnd = buffer.indexOf('\n');
+    if (lineEnd >= 0) {
+        const QList<QByteArray> line = buffer.left(lineEnd).trimmed().split(' ');
+        if (line.size() == 3 && line[0] == "POST" && line[1] == '/' + m_token &&
+            line[2].startsWith("HTTP/1."))
+            m_vouched.insert(socket);
+    }
     const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
     if (headEnd < 0) {
         if (buffer.size() > kMaxHead)

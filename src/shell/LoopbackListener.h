@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
 class QTcpServer;
@@ -18,7 +20,8 @@ class QTimer;
 // Pages are told the numeric address, never "localhost": a browser may resolve that name to
 // [::1], where another user of the computer can listen on the same port number.
 // Connections are bounded: one that has not sent its whole request within requestTimeoutMs is
-// answered 408 and closed, and a new one beyond maxConnections waiting at once is closed at once.
+// answered 408 and closed. Beyond maxConnections waiting at once, the oldest that has not sent the
+// request line of our address is closed; a new one is closed at once only when all have.
 class LoopbackListener : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +62,10 @@ Q_SIGNALS:
 
 private:
     void accept(QTcpSocket *socket);
+    void forget(QTcpSocket *socket);
+    // Closes the oldest waiting connection that has not sent our request line; false when all
+    // of them have.
+    bool dropOldestStranger();
     void onReadyRead(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, int status, const QByteArray &reason);
     void answer(QTcpSocket *socket, int status, const QByteArray &reason,
@@ -69,5 +76,7 @@ private:
     QTimer *m_timer = nullptr;
     QByteArray m_token;
     QHash<QTcpSocket *, QByteArray> m_pending;
+    QList<QTcpSocket *> m_arrival; // the pending ones, oldest first
+    QSet<QTcpSocket *> m_vouched;  // pending ones that sent our request line
     bool m_done = false;
 };

@@ -19,11 +19,13 @@
 #include <unistd.h>
 
 namespace {
-// Answers one request on its own thread with a chunked body of `size` bytes, written as fast as
-// the peer takes it, and counts the body bytes the peer's side accepted before it closed.
+// Answers requests on its own thread, one connection after the other, each with a chunked body of
+// `size` bytes (endless for a negative size) written as fast as the peer takes it, and counts for
+// each the body bytes the peer's side accepted before it closed.
 class ChunkedFlood {
 public:
-    explicit ChunkedFlood(qint64 size) : m_size(size)
+    explicit ChunkedFlood(qint64 size, int connections = 1)
+        : m_size(size), m_connections(connections)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -35,7 +37,10 @@ public:
             ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &len) != 0)
             return;
         m_port = ntohs(a.sin_port);
-        m_thread = std::thread([this] { serve(); });
+        m_thread = std::thread([this] {
+            for (int i = 0; i < m_connections && serve(); ++i) {
+            }
+        });
     }
     ~ChunkedFlood()
     {
@@ -45,13 +50,17 @@ public:
     }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1/flood").arg(m_port); }
     qint64 sent() const { return m_sent; }
+    // Of the connection served last.
+    qint64 lastSent() const { return m_lastSent; }
+    int served() const { return m_served; }
 
 private:
-    void serve()
+    bool serve()
     {
+        m_sent = 0;
         pollfd p{m_listener, POLLIN, 0};
-        if (::poll(&p, 1, 10000) != 1)
-            return;
+        if (::poll(&p, 1, kPatienceMs) != 1)
+            return false;
         const int s = ::accept(m_listener, nullptr, nullptr);
         QByteArray head;
         char buf[4096];
@@ -66,7 +75,7 @@ private:
         constexpr qint64 kChunk = 64 * 1024;
         const QByteArray chunk = "10000\r\n" + QByteArray(kChunk, 'x') + "\r\n";
         bool open = ::send(s, start.data(), start.size(), MSG_NOSIGNAL) == start.size();
-        while (open && m_sent < m_size) {
+        while (open && (m_size < 0 || m_sent < m_size)) {
             open = ::send(s, chunk.data(), chunk.size(), MSG_NOSIGNAL) == chunk.size();
             if (open)
                 m_sent += kChunk;
@@ -74,13 +83,19 @@ private:
         if (open)
             ::send(s, "0\r\n\r\n", 5, MSG_NOSIGNAL);
         ::close(s);
+        m_lastSent = qint64(m_sent);
+        ++m_served;
+        return true;
     }
 
     qint64 m_size;
+    int m_connections;
     int m_listener = -1;
     quint16 m_port = 0;
     std::thread m_thread;
     std::atomic<qint64> m_sent = 0;
+    std::atomic<qint64> m_lastSent = 0;
+    std::atomic<int> m_served = 0;
 };
 
 // The stand-in answering every path with `body`, announced by its length or not.
@@ -200,6 +215,47 @@ TEST(WebClientTest, AnswersLargerThanTheRequestsBoundAreBrokenOff)
     EXPECT_LT(flood.sent(), kFlood / 8) << flood.sent() / kBound << " MiB taken";
 }
 
+// An answer that never ends, sent at loopback speed, is broken off at the request's bound, however
+// often it comes and whether the request is a GET or a POST, or a download to a file: what the
+// client took from the peer stays within the bound and the system's socket buffers.
+TEST(WebClientTest, AnEndlessAnswerIsBrokenOffAtTheBoundEveryTime)
+{
+    constexpr qint64 MiB = 1024 * 1024, kSlack = 32 * MiB;
+    constexpr int kTries = 20;
+    WebClient client;
+    client.setTimeoutMs(kPatienceMs);
+    const QString tooLarge8 = WebRequest::tooLargeError(WebRequest::kDefaultMaxBytes);
+    for (const QByteArray method : {QByteArray("GET"), QByteArray("POST")}) {
+        ChunkedFlood flood(-1, kTries);
+        for (int i = 0; i < kTries; ++i) {
+            SCOPED_TRACE(QStringLiteral("%1, try %2").arg(method).arg(i).toStdString());
+            const WebResponse r = client.send(
+                WebRequest{method, QUrl(flood.address()), {}, method == "POST" ? "x=1" : ""});
+            EXPECT_EQ(r.error, tooLarge8);
+            EXPECT_TRUE(r.body.isEmpty());
+            ASSERT_TRUE(waitUntil([&] { return flood.served() == i + 1; }));
+            EXPECT_LE(flood.lastSent(), WebRequest::kDefaultMaxBytes + kSlack)
+                << flood.lastSent() / MiB << " MiB taken";
+        }
+    }
+
+    QTemporaryDir dir;
+    FileDownloadOptions options;
+    options.maxBytes = 64 * MiB;
+    ChunkedFlood flood(-1, kTries);
+    for (int i = 0; i < kTries; ++i) {
+        SCOPED_TRACE(QStringLiteral("download, try %1").arg(i).toStdString());
+        std::optional<WebResponse> r;
+        client.downloadToFile(QUrl(flood.address()), dir.filePath(QStringLiteral("f")), options,
+                              [&r](const WebResponse &res) { r = res; });
+        ASSERT_TRUE(waitUntil([&] { return r.has_value(); }));
+        EXPECT_EQ(r->error, WebRequest::tooLargeError(options.maxBytes));
+        ASSERT_TRUE(waitUntil([&] { return flood.served() == i + 1; }));
+        EXPECT_LE(flood.lastSent(), options.maxBytes + kSlack)
+            << flood.lastSent() / MiB << " MiB taken";
+    }
+}
+
 // A file download is streamed to disk, yet an answer that never ends must not fill it.
 TEST(WebClientTest, FileDownloadsPastTheirBoundAreBrokenOff)
 {
@@ -236,6 +292,18 @@ TEST(WebClientTest, FileDownloadsPastTheirBoundAreBrokenOff)
             EXPECT_EQ(QFileInfo(file).size(), c.size);
         }
     }
+
+    // A download within a large bound (the picture pack's) arrives whole at loopback speed, with
+    // no length announced: the client must keep reading however far the disk lags behind.
+    constexpr qint64 kLarge = 96 * 1024 * 1024;
+    options.maxBytes = 2048LL * 1024 * 1024;
+    ChunkedFlood large(kLarge);
+    std::optional<WebResponse> r;
+    client.downloadToFile(QUrl(large.address()), file, options,
+                          [&r](const WebResponse &res) { r = res; });
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return r.has_value(); }, kPatienceMs));
+    EXPECT_EQ(r->error, QString());
+    EXPECT_EQ(QFileInfo(file).size(), kLarge);
 }
 
 TEST(WebClientTest, OnlyWebAddressesAreFetched)

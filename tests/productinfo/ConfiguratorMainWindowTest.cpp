@@ -14,9 +14,13 @@
 #include "productinfo/ui/configuration/ConfiguratorController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/LanguageState.h"
+#include "shell/LoopbackListener.h"
 #include "shell/Options.h"
+#include "support/IdleConnections.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ServerClick.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -185,6 +189,35 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
     EXPECT_EQ(id2->text(), u"Z\u20ac9");
     EXPECT_EQ(main->configurationController()->state(), TConfigurationState::csOK);
     EXPECT_FALSE(configurator->isRunning());
+}
+
+// Another program of the computer holds as many connections to the result's address as may wait
+// and reopens each one that is closed: the configurator's result still lands in the main window.
+TEST_F(MainWindowConfigurator, ResultLandsWhileAnotherProgramCrowdsTheResultAddress)
+{
+    const TListData row = showConfigurable();
+    id1->setText(QStringLiteral("KMQ6"));
+    id2->setText(QStringLiteral("AB"));
+    standIn.data().materials.insert(QStringLiteral("KMQ6\tAB"), {row.PARTNO_, {}, {}, {}});
+    standIn.data().configurations.insert(row.PARTNO_,
+                                         {QStringLiteral("KMQ-66"), QStringLiteral("CD")});
+    const int places = LoopbackListener::Options().maxConnections;
+    std::unique_ptr<IdleConnections> crowd;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        crowd = std::make_unique<IdleConnections>(QUrl(w.hookUrl()).port(), places);
+        // All let in by the system before the page, which goes to the configurator first, posts.
+        EXPECT_TRUE(crowd->waitForOpened(places, false));
+    };
+    QSignalSpy finished(configurator, &ConfiguratorController::finished);
+    ASSERT_TRUE(
+        RealInput::click(main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))));
+    const bool done = finished.wait(kPatienceMs);
+    TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
+    ASSERT_TRUE(done);
+    ASSERT_EQ(browser->posts.size(), 2);
+    EXPECT_EQ(id1->text(), u"KMQ-66");
+    EXPECT_EQ(id2->text(), u"CD");
+    EXPECT_EQ(main->configurationController()->state(), TConfigurationState::csOK);
 }
 
 TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnce)
@@ -379,10 +412,11 @@ TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
     EXPECT_NE(main->configurationController()->state(), TConfigurationState::csOK);
 }
 
-// New windows of the configurator's page: a PDF is fetched, checked and handed to the desktop's
-// viewer from the private folder; any other address goes to the user's browser. Neither opens
-// inside, and the configurator keeps running.
-TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideAndPdfsAreCheckedFirst)
+// New windows of the configurator's page open only at the user's clicks, one per click, however
+// many the page's scripts ask for: a PDF of the maker's is fetched, checked and handed to the
+// desktop's viewer from the private folder; any other address, a PDF elsewhere too, goes to the
+// user's browser. Neither opens inside, and the configurator keeps running.
+TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideOnePerClickAndPdfsAreCheckedFirst)
 {
     if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
         GTEST_SKIP() << "needs the embedded browser on X11";
@@ -390,27 +424,45 @@ TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideAndPdfsAreCheckedFirst)
     configurator->embedded = true;
     standIn.data().configuratorSubmitsAtOnce = false;
     const QString base = standIn.baseAddress();
-    standIn.data().configuratorOpens = {base + u"cfp/doc/sheet.pdf", base + u"cfp/doc/fake.pdf",
-                                        QStringLiteral("https://www.example.org/help")};
+    const QUrl elsewherePdf(QStringLiteral("https://www.example.org/manual.pdf"));
+    const QUrl help(QStringLiteral("https://www.example.org/help"));
+    standIn.data().configuratorOpens = {base + u"cfp/doc/sheet.pdf", elsewherePdf.toString(),
+                                        help.toString(), base + u"cfp/doc/fake.pdf"};
+    bool loaded = false;
+    int clicks = 0;
+    std::size_t openedBeforeLastClick = 0;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
-        auto *poll = new QTimer(&w);
-        QObject::connect(poll, &QTimer::timeout, &w, [this, window = &w] {
-            if (browser->opened.size() >= 2 && requestsTo("/cfp/doc/fake.pdf").size() >= 2)
+        QObject::connect(w.webBrowser(), &EmbeddedBrowser::loadFinished, &w,
+                         [&] { loaded = true; });
+        // Clicks into the page as the user's hand does, each once the one before has landed.
+        auto *hand = new QTimer(&w);
+        QObject::connect(hand, &QTimer::timeout, &w, [&, this, window = &w] {
+            const bool lastLanded = clicks == 0 ? loaded
+                                                : browser->opened.size() >= std::size_t(clicks) ||
+                                                      requestsTo("/cfp/doc/fake.pdf").size() >= 2;
+            if (clicks == 4 && lastLanded)
                 window->close();
+            if (!lastLanded || clicks == 4)
+                return;
+            openedBeforeLastClick = browser->opened.size();
+            ++clicks;
+            clickOnScreen(window->PanelBrowser->mapToGlobal(window->PanelBrowser->rect().center()));
         });
-        poll->start(50);
+        hand->start(100);
     };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    ASSERT_TRUE(
+        RealInput::click(main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))));
     const bool done = finished.wait(60000);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
     ASSERT_TRUE(done);
-    ASSERT_EQ(browser->opened.size(), 2u);
-    QUrl pdf, page;
-    for (const QUrl &u : browser->opened)
-        (u.isLocalFile() ? pdf : page) = u;
-    EXPECT_EQ(page, QUrl(QStringLiteral("https://www.example.org/help")));
-    ASSERT_TRUE(pdf.isLocalFile());
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(openedBeforeLastClick, 3u);
+    ASSERT_EQ(browser->opened.size(), 3u) << "one window for each click that asked for one";
+    EXPECT_TRUE(browser->opened[0].isLocalFile());
+    EXPECT_EQ(browser->opened[1], elsewherePdf);
+    EXPECT_EQ(browser->opened[2], help);
+    const QUrl pdf = browser->opened[0];
     EXPECT_TRUE(pdf.toLocalFile().startsWith(FileUtils::GetTempDir()))
         << pdf.toString().toStdString();
     EXPECT_TRUE(pdf.toLocalFile().endsWith(u".pdf"));
@@ -418,6 +470,7 @@ TEST_F(MainWindowConfigurator, NewWindowsOpenOutsideAndPdfsAreCheckedFirst)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(requestsTo("/cfp/doc/sheet.pdf").size(), 1);
     // The maker's page that only claimed to be a PDF was fetched and then shown inside, never
     // handed to the viewer.
     EXPECT_EQ(requestsTo("/cfp/doc/fake.pdf").size(), 2);

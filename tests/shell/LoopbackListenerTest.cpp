@@ -1,5 +1,6 @@
 #include "shell/LoopbackListener.h"
 
+#include "support/IdleConnections.h"
 #include "support/Patience.h"
 
 #include <QHostAddress>
@@ -226,6 +227,8 @@ TEST(LoopbackListener, IdleAndSurplusConnectionsAreClosed)
         s->connectToHost(QStringLiteral("127.0.0.1"), l.port());
         EXPECT_TRUE(waitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
         s->write(halfHead);
+        // Sent, not only queued here: a connection counts by what has reached the listener.
+        EXPECT_TRUE(waitFor([&] { return s->bytesToWrite() == 0; }));
         return s;
     };
     for (int i = 0; i < o.maxConnections; ++i)
@@ -261,4 +264,47 @@ TEST(LoopbackListener, IdleAndSurplusConnectionsAreClosed)
     }
     EXPECT_EQ(sendRaw(quick.port(), post(quickPath, quickHost, "a=1")), 200);
     EXPECT_EQ(quickGot.count(), 1);
+}
+
+// Another program of the computer holds as many half-sent connections as may wait and opens a
+// new one whenever one is closed: the page's result still lands. A connection that has asked for
+// our address keeps its place while the others come and go.
+TEST(LoopbackListener, ResultLandsWhileAnotherProgramHoldsEveryPlace)
+{
+    const LoopbackListener::Options o;
+    for (const bool headFirst : {false, true}) {
+        SCOPED_TRACE(headFirst ? "the page's head came before the crowd" : "into a full house");
+        LoopbackListener l(o);
+        ASSERT_TRUE(l.start());
+        QSignalSpy got(&l, &LoopbackListener::received);
+        const QByteArray request = post(l.callbackUrl().path().toLatin1(),
+                                        "127.0.0.1:" + QByteArray::number(l.port()), "a=1");
+        QTcpSocket page;
+        if (headFirst) {
+            page.connectToHost(QStringLiteral("127.0.0.1"), l.port());
+            ASSERT_TRUE(waitFor([&] { return page.state() == QAbstractSocket::ConnectedState; }));
+            page.write(request.chopped(3)); // all but the body
+            ASSERT_TRUE(waitFor([&] { return page.bytesToWrite() == 0; }));
+            // The bytes are with the system: a turn lets the listener in, the next reads them.
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+        }
+        IdleConnections crowd(l.port(), o.maxConnections);
+        // Let in by the system, they are taken before any connection that comes later.
+        ASSERT_TRUE(crowd.waitForOpened(o.maxConnections));
+        if (headFirst) {
+            ASSERT_TRUE(crowd.waitForOpened(o.maxConnections + 4)) << "the crowd was not churned";
+            page.write(request.right(3));
+            QByteArray answer;
+            EXPECT_TRUE(waitFor([&] {
+                answer += page.readAll();
+                return page.state() == QAbstractSocket::UnconnectedState;
+            }));
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.left(40).constData();
+        } else {
+            EXPECT_EQ(sendRaw(l.port(), request), 200);
+        }
+        ASSERT_EQ(got.count(), 1);
+        EXPECT_EQ(got.takeFirst().at(0).toByteArray(), "a=1");
+    }
 }

@@ -350,12 +350,23 @@ StandInAnswer WebStandIn::configuratorPage(const RecordedRequest &r) const
     QString onload = m_data.configuratorSubmitsAtOnce
                          ? QStringLiteral("document.forms[0].submit();")
                          : QString();
-    for (const QString &address : m_data.configuratorOpens)
-        onload += u"window.open('" + esc(address) + u"');";
+    QString onclick;
+    if (!m_data.configuratorOpens.isEmpty()) {
+        QStringList quoted;
+        for (const QString &address : m_data.configuratorOpens)
+            quoted << u'\'' + esc(address) + u'\'';
+        // Every address at once when loaded, then at each click every one from the click's
+        // number on: only the first of each click is the user's.
+        const QString openFrom =
+            u"var a=[" + quoted.join(u',') + u"];for(var k=n;k<a.length;++k)window.open(a[k]);";
+        onload += u"var n=0;" + openFrom;
+        onclick = u"var n=(window.clicks||0);window.clicks=n+1;" + openFrom;
+    }
     const QString html =
         u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Configurator</title></head>"
-        u"<body style=\"font-family:sans-serif\"" +
+        u"<body style=\"font-family:sans-serif;margin:0;min-height:100vh\"" +
         (onload.isEmpty() ? QString() : u" onload=\"" + onload + u'"') +
+        (onclick.isEmpty() ? QString() : u" onclick=\"" + onclick + u'"') +
         u"><h2>Product configurator</h2><p>Product <b id=\"product\">" + esc(productId) +
         u"</b></p><p>ID code <b id=\"id1\">" + esc(id1) + u"</b> <b id=\"id2\">" + esc(id2) +
         u"</b></p><form method=\"post\" action=\"" + esc(hook) +

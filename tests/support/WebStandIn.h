@@ -106,8 +106,10 @@ public:
         // The configurator's page posts its result by itself once loaded (as a user pressing
         // "Apply" at once would); off: the page waits for the button.
         bool configuratorSubmitsAtOnce = true;
-        // Addresses the configurator's page opens in new windows once loaded (as its document
-        // links do). "cfp/doc/sheet..." serves a small PDF, any other "cfp/doc/..." a page.
+        // Addresses the configurator's page opens in new windows: all of them once loaded, by
+        // itself, and at the n-th click into the page (n from 0) every one from the n-th on, as
+        // a page's scripts may. "cfp/doc/sheet..." serves a small PDF, any other "cfp/doc/..."
+        // a page.
         QStringList configuratorOpens;
         // The support portal's newest version ("swd/<product>/version/"); empty: 404.
         QString portalVersion;

@@ -13,11 +13,13 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -52,8 +54,14 @@ public:
         connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             report("loaded", {ok ? "1" : "0", m_page->url().toEncoded(), m_page->title().toUtf8()});
         });
+        // A page opens windows outside only in answer to the user's click or key, one each:
+        // a script must not flood the user's browser or the desktop's viewer on its own.
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        qApp->installEventFilter(this);
         connect(m_page, &QWebEnginePage::newWindowRequested, this,
                 [this](QWebEngineNewWindowRequest &request) {
+                    if (!request.isUserInitiated() || !std::exchange(m_gestureUnused, false))
+                        return;
                     report("newwindow", {request.requestedUrl().toEncoded()});
                 });
         m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
@@ -83,6 +91,20 @@ public:
             break;
         }
         return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+            m_gestureUnused = true;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -143,6 +165,7 @@ private:
     QByteArray m_buffer;
     QUrl m_callback;
     QStringList m_makerHosts;
+    bool m_gestureUnused = false; // a click or key since the last window opened outside
 };
 
 bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)

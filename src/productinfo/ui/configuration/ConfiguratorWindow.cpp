@@ -145,26 +145,34 @@ void TVKOrgBrowser_MainFForm::WebBrowserNewWindow(const QUrl &url)
 {
     if (FModalResult != 0)
         return;
-    if (!VKOrgBrowser::isPdfAddress(url) || !m_site.web)
+    // Only the maker's documents are fetched by the program itself; a document elsewhere is
+    // the user's browser's business, like any other page.
+    if (!VKOrgBrowser::isPdfAddress(url) || !m_site.web ||
+        !VKOrgBrowser::isMakerAddress(m_site.makerHosts, url))
         return openOutside(url);
     // Documents the configurator offers are fetched, checked and shown by the desktop's viewer.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The window keeps working meanwhile: a document that never comes must not hold it.
     WebRequest request{"GET", url, {}, {}};
     request.maxBytes = VKOrgBrowser::kMaxPdfBytes;
-    const WebResponse response = url.scheme() == u"https" || url.scheme() == u"http"
-                                     ? m_site.web->send(request)
-                                     : WebResponse{};
+    m_site.web->sendAsync(
+        request, [window = QPointer<TVKOrgBrowser_MainFForm>(this), url](const WebResponse &r) {
+            if (window)
+                window->showFetchedPdf(url, r);
+        });
+}
+
+void TVKOrgBrowser_MainFForm::showFetchedPdf(const QUrl &url, const WebResponse &response)
+{
+    if (FModalResult != 0)
+        return;
     const std::optional<QByteArray> pdf = VKOrgBrowser::checkedPdf(response.status, response.body);
-    QString file;
-    if (pdf)
-        file = FileUtils::WriteTempFile(*pdf, QStringLiteral(".pdf"));
-    QApplication::restoreOverrideCursor();
     if (!pdf) {
         // Not a document after all: the maker's page may show it inside.
-        if (VKOrgBrowser::isMakerAddress(m_site.makerHosts, url) && m_browser)
+        if (m_browser)
             m_browser->load(url);
         return;
     }
+    const QString file = FileUtils::WriteTempFile(*pdf, QStringLiteral(".pdf"));
     const LaunchResult opened = file.isEmpty() ? LaunchResult{LaunchResult::Failed, {}}
                                                : m_site.launcher->openWithDesktop(file);
     if (!opened.ok())

@@ -16,6 +16,7 @@ class QLabel;
 class QTimer;
 class SettingsStore;
 class WebClient;
+struct WebResponse;
 
 // What the configurator window needs from the program.
 struct ConfiguratorSite {
@@ -65,6 +66,7 @@ protected:
 
 private:
     void WebBrowserNewWindow(const QUrl &url);
+    void showFetchedPdf(const QUrl &url, const WebResponse &response);
     void finish(int result);
     void openOutside(const QUrl &url);
     void openExternally();
