@@ -74,6 +74,7 @@ struct SearchInput::Run {
     QObject requests;
     QString id1, id2;
     bool askedService = false;
+    std::unique_ptr<EarlierProduct> earlier; // put away while an order id is asked
 };
 
 SearchInput::SearchInput(InputState &state, SearchFields &fields, CatalogueService &service,
@@ -304,13 +305,17 @@ void SearchInput::InputChange(bool reset, InputDone done)
     }
 
     if (OrderID_PreCheck(t)) {
-        m_view.showNoProduct();
+        run->earlier = m_view.showNoProduct();
         askPartNoFromOrderID(run, t,
                              [this, t, reset, done](const RunPtr &r, const QString &partNo) {
                                  if (partNo.isEmpty()) {
                                      searchLocally(r, t, reset, done);
                                      return;
                                  }
+                                 // The button stands beside the product shown before Return;
+                                 // its part number is the field's next search.
+                                 if (r->earlier)
+                                     r->earlier->showAgain();
                                  m_view.showOrderIdButton(t);
                                  m_fields.setEditID1(partNo);
                                  end(r);

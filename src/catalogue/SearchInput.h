@@ -49,6 +49,14 @@ struct ProductKeyInput {
     QString protocol;
 };
 
+// The product the list and the panel showed before a look-up put it away; held by that look-up.
+class EarlierProduct {
+public:
+    virtual ~EarlierProduct() = default;
+    // Selects and shows it again, when the list still has it.
+    virtual void showAgain() = 0;
+};
+
 // What the search shows beside the product it found (or in its place); the detail panel's
 // controller implements it.
 class SearchResultView {
@@ -66,9 +74,10 @@ public:
     virtual std::optional<QString> applyStroke(const QString &stroke) = 0;
     // The busy cursor while the product-key request is under way.
     virtual void setBusy(bool busy) = 0;
-    // No product selected or shown, while the service is asked about the input: nothing the user
-    // presses meanwhile acts on the product of an earlier input.
-    virtual void showNoProduct() = 0;
+    // No product selected or shown, while the service is asked about an order id: nothing the
+    // user presses meanwhile acts on the product of an earlier input. That product stands beside
+    // the order id once the service names its part number: the look-up shows it again then.
+    virtual std::unique_ptr<EarlierProduct> showNoProduct() = 0;
 };
 
 struct SearchOptions {

@@ -25,6 +25,7 @@
 #include "support/ClipboardFake.h"
 #include "support/CopyDialogAnswers.h"
 #include "support/MainWindowStart.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/WebStandIn.h"
 
@@ -144,6 +145,9 @@ TEST_F(MainWindowRoad, UnresolvedProductKeyEmptiesThePanelAndOffersTheKeysLinks)
     ASSERT_EQ(label("LabelPartNo"), u"5230147");
 
     type(QStringLiteral("ZZZZZZZZZZ0")); // a valid key the back end does not know
+    // The back end has answered once the busy cursor is gone.
+    EXPECT_TRUE(waitUntil(
+        [&] { return !standIn.requests().isEmpty() && !QApplication::overrideCursor(); }));
     EXPECT_EQ(standIn.requests().size(), 1);
     for (const char *name : {"LabelPartNo", "LabelTypeCode", "LabelDESCRIPTION"})
         EXPECT_EQ(label(name), QString()) << name;
@@ -305,9 +309,10 @@ TEST_F(MainWindowRoad, IdCodeRetriesAfterAnErrorStatus)
     form->searchInput()->refreshSettings();
     ASSERT_GE(catalogue().LBStartIDCode.IndexOf(u"KM"), 0);
     type(QStringLiteral("KM1.5"));
-    ASSERT_TRUE(asked.contains(QStringLiteral("KM1.5")));
-    EXPECT_TRUE(asked.contains(QStringLiteral("KM1,5")));
-    EXPECT_EQ(label("LabelPartNo"), u"5013431");
+    ASSERT_TRUE(waitUntil([&asked] { return asked.contains(QStringLiteral("KM1.5")); }));
+    EXPECT_TRUE(waitUntil([&asked] { return asked.contains(QStringLiteral("KM1,5")); }));
+    EXPECT_TRUE(waitUntil([this] { return label("LabelPartNo") == u"5013431"; }))
+        << qPrintable(label("LabelPartNo"));
     form->context().ApplicationINI->DeleteValue(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
 }

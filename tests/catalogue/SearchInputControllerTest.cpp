@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -227,5 +228,40 @@ TEST_F(SilentServiceWindow, ReturnOnAnUnansweredOrderIdLeavesTheWindowWorking)
     ASSERT_TRUE(RealInput::clickItem(list, below));
     EXPECT_NE(shownPartNo(), u"8207280");
     EXPECT_FALSE(shownPartNo().isEmpty());
+}
+
+// An order id answered after the user clicked a row: the row stays, without the order id's
+// button. Answered while it is still the input: the button stands beside the product shown
+// before Return, and the field takes the part number.
+TEST_F(SilentServiceWindow, AnOrderIdAnsweredLateLeavesTheClickedRowAlone)
+{
+    const QString orderId = WebStandIn::releaseOrderId(release->PARTNO_.IndexOf(u"8207280"));
+    auto *list = form.findChild<QTreeView *>(QStringLiteral("ProductList"));
+    auto *vistrel = form.findChild<QToolButton *>(QStringLiteral("BtnVistrel"));
+    ASSERT_TRUE(list && vistrel);
+    const auto askedFor = [this](const QString &id) {
+        return waitUntil([&] {
+            return !standIn.requests().isEmpty() &&
+                   standIn.requests().last().query(QStringLiteral("orderId")) == id;
+        });
+    };
+    ASSERT_TRUE(RealInput::typeInto(edit, orderId));
+    RealInput::key(Qt::Key_Return);
+    ASSERT_TRUE(askedFor(orderId));
+    ASSERT_TRUE(RealInput::clickItem(list, list->indexAt(QPoint(20, 10))));
+    const QString clicked = shownPartNo();
+    ASSERT_FALSE(clicked.isEmpty());
+    letTheServiceAnswer();
+    EXPECT_EQ(shownPartNo(), clicked);
+    EXPECT_FALSE(vistrel->isVisible());
+
+    ASSERT_TRUE(RealInput::typeInto(edit, orderId));
+    const QString before = shownPartNo(); // found by the "C" alone
+    ASSERT_FALSE(before.isEmpty());
+    RealInput::key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return edit->text() == u"8207280"; })) << qPrintable(edit->text());
+    EXPECT_TRUE(vistrel->isVisible());
+    EXPECT_EQ(vistrel->text(), orderId);
+    EXPECT_EQ(shownPartNo(), before);
 }
 } // namespace

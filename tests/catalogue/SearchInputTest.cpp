@@ -136,7 +136,11 @@ protected:
     void showOrderIdButton(const QString &id) override { orderIdButton = id; }
     std::optional<QString> applyStroke(const QString &) override { return std::nullopt; }
     void setBusy(bool busy) override { busyCalls.append(busy); }
-    void showNoProduct() override { ++noProducts; }
+    std::unique_ptr<EarlierProduct> showNoProduct() override
+    {
+        ++noProducts;
+        return nullptr;
+    }
 
     // The input handler, waited for until it ends; whether it found a product.
     bool inputChange(bool reset = true)

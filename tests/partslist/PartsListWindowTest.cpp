@@ -16,6 +16,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"
+#include "support/Patience.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 
@@ -552,9 +553,11 @@ TEST_F(MainWindowFixture, SelectedRowShowsItsProductInTheMainWindow)
     EXPECT_EQ(edit("EditID1")->text(), QStringLiteral("UNKNOWN"));
     EXPECT_EQ(edit("Edit_X")->text(), QStringLiteral("80"));
 
-    // A second ID code is looked up as an ID-code pair.
+    // A second ID code is looked up as an ID-code pair; the product shows when the service
+    // answered.
     list->selectRow(1);
-    EXPECT_EQ(label("LabelPartNo"), release->PARTNO_.at(byIdCode).toString());
+    EXPECT_TRUE(waitUntil([&] { return label("LabelPartNo") == release->PARTNO_.at(byIdCode); }))
+        << qPrintable(label("LabelPartNo"));
     EXPECT_EQ(edit("EditID1")->text(), idRow[ID1]);
     EXPECT_EQ(edit("EditID2")->text(), QStringLiteral("N3"));
 

@@ -23,5 +23,5 @@ struct SearchTestNoView : ProductDisplay, SearchResultView {
     void showOrderIdButton(const QString &) override {}
     std::optional<QString> applyStroke(const QString &) override { return std::nullopt; }
     void setBusy(bool) override {}
-    void showNoProduct() override {}
+    std::unique_ptr<EarlierProduct> showNoProduct() override { return nullptr; }
 };

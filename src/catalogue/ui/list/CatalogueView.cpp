@@ -329,8 +329,12 @@ int CatalogueView::currentRow() const
 
 bool CatalogueView::Focus_and_Select_Node(int productRow)
 {
-    const QModelIndex index = m_model->indexOfRow(productRow, 1);
-    if (!index.isValid())
+    return Focus_and_Select_Index(m_model->indexOfRow(productRow, 1));
+}
+
+bool CatalogueView::Focus_and_Select_Index(const QModelIndex &index)
+{
+    if (!index.isValid() || index.model() != m_model)
         return false;
     QTreeView *view = &m_listView;
     // The row becomes current before it is centred: the view finds a row by searching outward

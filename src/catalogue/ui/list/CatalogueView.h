@@ -108,6 +108,9 @@ public:
     bool expandFocused() override;
     // Scrolls the row into the middle of the list, selects it and makes it current.
     bool Focus_and_Select_Node(int productRow);
+    // The same for a row held across changes of the list (an accessory row too); false when the
+    // list no longer has it.
+    bool Focus_and_Select_Index(const QModelIndex &index);
     // The three input fields as a caller fills them in place of a row's type code.
     struct InputTexts {
         QString id1, id2, x;

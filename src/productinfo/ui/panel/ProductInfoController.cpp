@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSplitter>
 #include <QStyleOptionToolButton>
@@ -161,10 +162,34 @@ void ProductInfoController::setBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-void ProductInfoController::showNoProduct()
+namespace {
+// The list's row as it was current; a sort or a filter meanwhile moves or drops it with the row.
+class ListRowShownBefore : public EarlierProduct {
+public:
+    ListRowShownBefore(CatalogueView &catalogue, ProductInfoPanel &panel)
+        : m_catalogue(&catalogue), m_panel(&panel),
+          m_row(catalogue.productListView().currentIndex())
+    {
+    }
+    void showAgain() override
+    {
+        if (m_catalogue && m_panel && m_catalogue->Focus_and_Select_Index(m_row))
+            m_panel->ShowProductInformation(false);
+    }
+
+private:
+    QPointer<CatalogueView> m_catalogue;
+    QPointer<ProductInfoPanel> m_panel;
+    QPersistentModelIndex m_row;
+};
+} // namespace
+
+std::unique_ptr<EarlierProduct> ProductInfoController::showNoProduct()
 {
+    auto earlier = std::make_unique<ListRowShownBefore>(m_catalogue, *m_panel);
     m_catalogue.clearSelection();
     m_panel->ShowProductInformation(false);
+    return earlier;
 }
 
 void ProductInfoController::openWebLink(const QString &link)

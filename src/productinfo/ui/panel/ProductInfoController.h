@@ -72,7 +72,7 @@ public:
     void showOrderIdButton(const QString &orderId) override;
     std::optional<QString> applyStroke(const QString &stroke) override;
     void setBusy(bool busy) override;
-    void showNoProduct() override;
+    std::unique_ptr<EarlierProduct> showNoProduct() override;
     // In the browser chosen in the settings; a failed start is the panel's warning.
     void openWebLink(const QString &link) override;
     // The panel's pictures, once they are set up at the first activation; the chosen browser
