@@ -209,6 +209,8 @@ TEST_F(MainWindowConfigurator, ResultLandsWhileAnotherProgramCrowdsTheResultAddr
         EXPECT_TRUE(crowd->waitForOpened(places, false));
     };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
+    // At the working size: at the first-start size the long configure caption is cut off.
+    main->resize(1300, 800);
     ASSERT_TRUE(
         RealInput::click(main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))));
     const bool done = finished.wait(kPatienceMs);
