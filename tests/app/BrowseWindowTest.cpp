@@ -65,6 +65,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -1253,25 +1254,40 @@ bool clickPartNoHeader(QTreeView *list)
     return RealInput::click(h->viewport(), QPoint(x, h->height() / 2));
 }
 
+// Starts the window on all products, with the stand-in answering for the first catalogue row with
+// accessories three part numbers of the list in none of their orders.
+void startWithUnorderedAccessories(TMainForm &form, int &withAcc, UnorderedAccessories &acc,
+                                   std::unique_ptr<WebStandIn> &standIn)
+{
+    form.resize(1300, 800);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.firstActivationDone());
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    withAcc = firstCatalogueRowWithAccessories(products);
+    ASSERT_GE(withAcc, 0);
+    acc = unorderedAccessories(products);
+    ASSERT_NE(acc.ascending, acc.sent);
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    data.accessories.insert(products.row(withAcc).PARTNO_,
+                            {{QStringLiteral("Mountings"), acc.sent, {}, {}}});
+    standIn = std::make_unique<WebStandIn>(data);
+    ASSERT_TRUE(askTheStandIn(form, *standIn));
+}
+
 // A header click orders the accessory rows under an opened row among themselves as well, both
 // ways; the look-ups then meet them in that order.
 TEST_F(BrowseWindow, AHeaderClickOrdersTheAccessoryRowsToo)
 {
     TMainForm form;
-    form.resize(1300, 800);
-    start(form);
-    ASSERT_TRUE(chooseAllProducts(form));
-    const ProductList &products = *form.catalogueView->productList();
-    const int withAcc = firstCatalogueRowWithAccessories(products);
-    ASSERT_GE(withAcc, 0);
-    const UnorderedAccessories acc = unorderedAccessories(products);
-    ASSERT_NE(acc.ascending, acc.sent);
+    int withAcc = -1;
+    UnorderedAccessories acc;
+    std::unique_ptr<WebStandIn> standIn;
+    startWithUnorderedAccessories(form, withAcc, acc, standIn);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(acc.inListOrder, acc.sent);
-    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
-    data.accessories.insert(products.row(withAcc).PARTNO_,
-                            {{QStringLiteral("Mountings"), acc.sent, {}, {}}});
-    WebStandIn standIn{data};
-    ASSERT_TRUE(askTheStandIn(form, standIn));
 
     QTreeView *list = form.productListPanel().ProductList();
     auto *model = form.catalogueView->model();
@@ -1305,21 +1321,14 @@ TEST_F(BrowseWindow, AHeaderClickOrdersTheAccessoryRowsToo)
 TEST_F(BrowseWindow, ARowOpenedAfterAHeaderClickShowsItsAccessoriesInThatOrder)
 {
     TMainForm form;
-    form.resize(1300, 800);
-    start(form);
-    ASSERT_TRUE(chooseAllProducts(form));
-    const ProductList &products = *form.catalogueView->productList();
-    const int withAcc = firstCatalogueRowWithAccessories(products);
-    ASSERT_GE(withAcc, 0);
-    const QString parentPartNo = products.row(withAcc).PARTNO_.toString();
-    const UnorderedAccessories acc = unorderedAccessories(products);
-    ASSERT_NE(acc.ascending, acc.sent);
+    int withAcc = -1;
+    UnorderedAccessories acc;
+    std::unique_ptr<WebStandIn> standIn;
+    startWithUnorderedAccessories(form, withAcc, acc, standIn);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(acc.ascending, QStringList(acc.sent.rbegin(), acc.sent.rend()));
-    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
-    data.accessories.insert(products.row(withAcc).PARTNO_,
-                            {{QStringLiteral("Mountings"), acc.sent, {}, {}}});
-    WebStandIn standIn{data};
-    ASSERT_TRUE(askTheStandIn(form, standIn));
+    const ProductList &products = *form.catalogueView->productList();
+    const QString parentPartNo = products.row(withAcc).PARTNO_.toString();
 
     QTreeView *list = form.productListPanel().ProductList();
     auto *model = form.catalogueView->model();
