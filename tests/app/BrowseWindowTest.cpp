@@ -1256,9 +1256,16 @@ bool clickPartNoHeader(QTreeView *list)
 
 // Starts the window on all products, with the stand-in answering for the first catalogue row with
 // accessories three part numbers of the list in none of their orders.
-void startWithUnorderedAccessories(TMainForm &form, int &withAcc, UnorderedAccessories &acc,
-                                   std::unique_ptr<WebStandIn> &standIn)
+struct AccessoryScene {
+    int withAcc = -1;
+    UnorderedAccessories acc;
+    std::unique_ptr<WebStandIn> standIn;
+};
+void startWithUnorderedAccessories(TMainForm &form, AccessoryScene &scene)
 {
+    int &withAcc = scene.withAcc;
+    UnorderedAccessories &acc = scene.acc;
+    std::unique_ptr<WebStandIn> &standIn = scene.standIn;
     form.resize(1300, 800);
     form.show();
     form.activateWindow();
@@ -1282,11 +1289,11 @@ void startWithUnorderedAccessories(TMainForm &form, int &withAcc, UnorderedAcces
 TEST_F(BrowseWindow, AHeaderClickOrdersTheAccessoryRowsToo)
 {
     TMainForm form;
-    int withAcc = -1;
-    UnorderedAccessories acc;
-    std::unique_ptr<WebStandIn> standIn;
-    startWithUnorderedAccessories(form, withAcc, acc, standIn);
+    AccessoryScene scene;
+    startWithUnorderedAccessories(form, scene);
     ASSERT_FALSE(HasFatalFailure());
+    const int withAcc = scene.withAcc;
+    const UnorderedAccessories &acc = scene.acc;
     ASSERT_NE(acc.inListOrder, acc.sent);
 
     QTreeView *list = form.productListPanel().ProductList();
@@ -1321,11 +1328,11 @@ TEST_F(BrowseWindow, AHeaderClickOrdersTheAccessoryRowsToo)
 TEST_F(BrowseWindow, ARowOpenedAfterAHeaderClickShowsItsAccessoriesInThatOrder)
 {
     TMainForm form;
-    int withAcc = -1;
-    UnorderedAccessories acc;
-    std::unique_ptr<WebStandIn> standIn;
-    startWithUnorderedAccessories(form, withAcc, acc, standIn);
+    AccessoryScene scene;
+    startWithUnorderedAccessories(form, scene);
     ASSERT_FALSE(HasFatalFailure());
+    const int withAcc = scene.withAcc;
+    const UnorderedAccessories &acc = scene.acc;
     ASSERT_NE(acc.ascending, QStringList(acc.sent.rbegin(), acc.sent.rend()));
     const ProductList &products = *form.catalogueView->productList();
     const QString parentPartNo = products.row(withAcc).PARTNO_.toString();
