@@ -204,6 +204,25 @@ QString oneLine(const QString &value)
     return s;
 }
 
+QString shownOnOneLine(QString text)
+{
+    for (QChar &c : text)
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    return text;
+}
+
 QByteArray toWindows1252(QStringView s)
 {
     QByteArray out;

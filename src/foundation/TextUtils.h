@@ -34,6 +34,8 @@ QByteArray toWindows1252(QStringView s);
 // A value as one cell of a tab-separated line: TAB, CR and LF become a blank, so it can split
 // neither a line nor a field.
 QString oneLine(const QString &value);
+// A text shown on one line of a control: every line or paragraph break becomes a blank.
+QString shownOnOneLine(QString text);
 
 // Natural order: runs of digits compare by value, letters without regard to case.
 int NaturalCompare(QStringView a, QStringView b);

@@ -65,6 +65,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -1214,31 +1215,86 @@ TEST_F(BrowseWindow, MarkColumnStaysANarrowStripAndKeepsItsWidth)
     }
 }
 
+// Three part numbers of the list as the accessories of a row, sent in none of their orders.
+struct UnorderedAccessories {
+    QStringList sent, ascending, inListOrder;
+};
+UnorderedAccessories unorderedAccessories(const ProductList &products)
+{
+    UnorderedAccessories a;
+    std::vector<int> rows{5, 1, 9};
+    for (int r : rows)
+        a.sent << products.row(r).PARTNO_.toString();
+    a.ascending = a.sent;
+    std::sort(a.ascending.begin(), a.ascending.end(), [](const QString &x, const QString &y) {
+        return TextUtils::NaturalCompare(x, y) < 0;
+    });
+    std::sort(rows.begin(), rows.end(),
+              [&](int x, int y) { return products.positionOf(x) < products.positionOf(y); });
+    for (int r : rows)
+        a.inListOrder << products.row(r).PARTNO_.toString();
+    return a;
+}
+
+// The part numbers of the accessories under a row's single group heading, top to bottom.
+QStringList accessoriesShown(const ProductListModel *model, int row)
+{
+    const QModelIndex heading = model->index(0, 0, model->indexOfRow(row, 0));
+    QStringList partNos;
+    for (int k = 0; k < model->rowCount(heading); ++k)
+        partNos << model->rowData(model->index(k, 0, heading))->PARTNO_.toString();
+    return partNos;
+}
+
+// A click on the part-number header; true when it landed.
+bool clickPartNoHeader(QTreeView *list)
+{
+    QHeaderView *h = list->header();
+    const int x = h->sectionViewportPosition(2) + h->sectionSize(2) / 3;
+    return RealInput::click(h->viewport(), QPoint(x, h->height() / 2));
+}
+
+// Starts the window on all products, with the stand-in answering for the first catalogue row with
+// accessories three part numbers of the list in none of their orders.
+struct AccessoryScene {
+    int withAcc = -1;
+    UnorderedAccessories acc;
+    std::unique_ptr<WebStandIn> standIn;
+};
+void startWithUnorderedAccessories(TMainForm &form, AccessoryScene &scene)
+{
+    int &withAcc = scene.withAcc;
+    UnorderedAccessories &acc = scene.acc;
+    std::unique_ptr<WebStandIn> &standIn = scene.standIn;
+    form.resize(1300, 800);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.firstActivationDone());
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    withAcc = firstCatalogueRowWithAccessories(products);
+    ASSERT_GE(withAcc, 0);
+    acc = unorderedAccessories(products);
+    ASSERT_NE(acc.ascending, acc.sent);
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    data.accessories.insert(products.row(withAcc).PARTNO_,
+                            {{QStringLiteral("Mountings"), acc.sent, {}, {}}});
+    standIn = std::make_unique<WebStandIn>(data);
+    ASSERT_TRUE(askTheStandIn(form, *standIn));
+}
+
 // A header click orders the accessory rows under an opened row among themselves as well, both
 // ways; the look-ups then meet them in that order.
 TEST_F(BrowseWindow, AHeaderClickOrdersTheAccessoryRowsToo)
 {
     TMainForm form;
-    form.resize(1300, 800);
-    start(form);
-    ASSERT_TRUE(chooseAllProducts(form));
-    const ProductList &products = *form.catalogueView->productList();
-    const int withAcc = firstCatalogueRowWithAccessories(products);
-    ASSERT_GE(withAcc, 0);
-    // Three part numbers, sent in none of their orders.
-    QStringList sent;
-    for (int r : {5, 1, 9})
-        sent << products.row(r).PARTNO_.toString();
-    QStringList ascending = sent;
-    std::sort(ascending.begin(), ascending.end(), [](const QString &a, const QString &b) {
-        return TextUtils::NaturalCompare(a, b) < 0;
-    });
-    ASSERT_NE(ascending, sent);
-    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
-    data.accessories.insert(products.row(withAcc).PARTNO_,
-                            {{QStringLiteral("Mountings"), sent, {}, {}}});
-    WebStandIn standIn{data};
-    ASSERT_TRUE(askTheStandIn(form, standIn));
+    AccessoryScene scene;
+    startWithUnorderedAccessories(form, scene);
+    ASSERT_FALSE(HasFatalFailure());
+    const int withAcc = scene.withAcc;
+    const UnorderedAccessories &acc = scene.acc;
+    ASSERT_NE(acc.inListOrder, acc.sent);
 
     QTreeView *list = form.productListPanel().ProductList();
     auto *model = form.catalogueView->model();
@@ -1246,34 +1302,71 @@ TEST_F(BrowseWindow, AHeaderClickOrdersTheAccessoryRowsToo)
     ASSERT_TRUE(RealInput::clickItem(list, model->indexOfRow(withAcc, 1)));
     RealInput::key(Qt::Key_Right);
     ASSERT_TRUE(done.wait(kPatienceMs));
-    const auto shown = [&] {
-        const QModelIndex heading = model->index(0, 0, model->indexOfRow(withAcc, 0));
-        QStringList partNos;
-        for (int k = 0; k < model->rowCount(heading); ++k)
-            partNos << model->rowData(model->index(k, 0, heading))->PARTNO_.toString();
-        return partNos;
-    };
-    ASSERT_EQ(shown(), sent) << "they come in the answer's order";
+    ASSERT_EQ(accessoriesShown(model, withAcc), acc.inListOrder)
+        << "they come in the list's starting order, the catalogue's";
 
     QHeaderView *h = list->header();
-    const auto clickHeader = [&] {
-        const int x = h->sectionViewportPosition(2) + h->sectionSize(2) / 3;
-        return RealInput::click(h->viewport(), QPoint(x, h->height() / 2));
-    };
-    ASSERT_TRUE(clickHeader());
+    ASSERT_TRUE(clickPartNoHeader(list));
     ASSERT_EQ(h->sortIndicatorSection(), 2);
     const bool up = h->sortIndicatorOrder() == Qt::AscendingOrder;
-    QStringList expected = ascending;
+    QStringList expected = acc.ascending;
     if (!up)
         std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(shown(), expected);
-    ASSERT_TRUE(clickHeader());
+    EXPECT_EQ(accessoriesShown(model, withAcc), expected);
+    ASSERT_TRUE(clickPartNoHeader(list));
     std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(accessoriesShown(model, withAcc), expected);
     // The rows under the opened row are still the accessories, each once, with their records.
     const QModelIndex heading = model->index(0, 0, model->indexOfRow(withAcc, 0));
     for (int k = 0; k < model->rowCount(heading); ++k)
         EXPECT_TRUE(model->rowData(model->index(k, 0, heading))->IsAccessory);
+    form.close();
+}
+
+// A row opened after a header click shows its accessories in the order the user chose, and the
+// look-ups meet them in that order, whichever way the header sorts.
+TEST_F(BrowseWindow, ARowOpenedAfterAHeaderClickShowsItsAccessoriesInThatOrder)
+{
+    TMainForm form;
+    AccessoryScene scene;
+    startWithUnorderedAccessories(form, scene);
+    ASSERT_FALSE(HasFatalFailure());
+    const int withAcc = scene.withAcc;
+    const UnorderedAccessories &acc = scene.acc;
+    ASSERT_NE(acc.ascending, QStringList(acc.sent.rbegin(), acc.sent.rend()));
+    const ProductList &products = *form.catalogueView->productList();
+    const QString parentPartNo = products.row(withAcc).PARTNO_.toString();
+
+    QTreeView *list = form.productListPanel().ProductList();
+    auto *model = form.catalogueView->model();
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    // The first accessory the part-number look-ups meet under the opened row.
+    const auto firstLookedUp = [&products]() -> QString {
+        const TListData *first =
+            products.firstRowWhere([](const TListData &d) { return d.IsAccessory; });
+        return first ? first->PARTNO_.toString() : QString();
+    };
+    for (int clicks = 1; clicks <= 2; ++clicks) {
+        SCOPED_TRACE(clicks);
+        ASSERT_TRUE(clickPartNoHeader(list));
+        ASSERT_EQ(list->header()->sortIndicatorSection(), 2);
+        QStringList expected = acc.ascending;
+        if (list->header()->sortIndicatorOrder() == Qt::DescendingOrder)
+            std::reverse(expected.begin(), expected.end());
+        // The user finds the product and opens it by its expand arrow.
+        ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), parentPartNo));
+        ASSERT_TRUE(waitUntil([&] { return form.catalogueView->currentRow() == withAcc; }));
+        const QModelIndex row = model->indexOfRow(withAcc, 0);
+        if (list->isExpanded(row)) {
+            ASSERT_TRUE(RealInput::click(list->viewport(), expandArrow(list, row)));
+        }
+        ASSERT_FALSE(list->isExpanded(row));
+        done.clear();
+        ASSERT_TRUE(RealInput::click(list->viewport(), expandArrow(list, row)));
+        ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
+        EXPECT_EQ(accessoriesShown(model, withAcc), expected);
+        EXPECT_EQ(firstLookedUp(), expected.first());
+    }
     form.close();
 }
 

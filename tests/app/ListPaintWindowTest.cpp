@@ -345,6 +345,81 @@ TEST_F(ListPaintWindow, ALineBreakInAnInformationValueKeepsEveryRowOneLineHigh)
     }
 }
 
+// A line break in a product filter's caption: its button over the list shows the caption on one
+// line, as wide as that line, and the caption drawn in a member row stays under the button, clear
+// of the core-range star's place.
+TEST_F(ListPaintWindow, ALineBreakInAFilterCaptionKeepsButtonAndMarksOnOneLine)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    QFile filterFile(folder + QStringLiteral("ProductFilter1.txt"));
+    ASSERT_TRUE(filterFile.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(filterFile.readAll());
+    filterFile.close();
+    ASSERT_TRUE(text.contains(u"=Favourites\r\n"));
+    text.replace(QStringLiteral("=Favourites\r\n"), QStringLiteral("=Fav\u2028ourites\r\n"));
+    ASSERT_TRUE(filterFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    filterFile.write("\xEF\xBB\xBF" + text.toUtf8());
+    filterFile.close();
+
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    QToolButton *button = form.browse->BtnFilterProductList[0];
+    ASSERT_TRUE(button->isVisible());
+    const auto red = [](const QColor &c) {
+        return c.red() > 200 && c.green() < 70 && c.blue() < 70;
+    };
+    const auto extent = [](const std::vector<QPoint> &ink) {
+        QRect r;
+        for (const QPoint &p : ink)
+            r |= QRect(p, QSize(1, 1));
+        return r;
+    };
+    const auto inkOf = [&red](const QImage &image, const QRect &area) {
+        std::vector<QPoint> ink;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (red(QColor(image.pixel(x, y))))
+                    ink.emplace_back(x, y);
+        return ink;
+    };
+
+    // The button: the whole caption in one line, inside the button.
+    QApplication::processEvents();
+    const QImage face = button->grab().toImage();
+    const QRect caption = extent(inkOf(face, face.rect()));
+    ASSERT_FALSE(caption.isEmpty()) << "the caption is drawn";
+    const QFontMetrics fm(button->font());
+    EXPECT_LT(caption.height(), fm.lineSpacing()) << "on one line";
+    EXPECT_GT(caption.width(), fm.horizontalAdvance(QStringLiteral("Fav ourites")) * 4 / 5)
+        << "the whole caption on that line";
+    EXPECT_GT(caption.left(), 0);
+    EXPECT_LT(caption.right(), face.width() - 1);
+
+    // The mark of a member row: on one line, under the button, not under the star's place.
+    QTreeView *list = form.productListPanel().ProductList();
+    ProductListModel *model = form.catalogueView->model();
+    const int favourite = rowOfPartNo(*form.catalogueView->productList(), u"935359");
+    ASSERT_GE(favourite, 0);
+    list->selectionModel()->clearSelection();
+    list->scrollTo(model->indexOfRow(favourite), QAbstractItemView::PositionAtCenter);
+    QApplication::processEvents();
+    const QImage page = list->viewport()->grab().toImage();
+    const QRect typeCell = list->visualRect(model->indexOfRow(favourite, 1));
+    const QRect mark = extent(inkOf(page, typeCell));
+    ASSERT_FALSE(mark.isEmpty()) << "the mark is drawn";
+    const int right = typeCell.left() + typeCell.width();
+    const int coreWidth = form.browse->BtnFilterCoreRange->width();
+    EXPECT_GE(mark.left(), right - coreWidth - button->width());
+    EXPECT_LT(mark.right(), right - coreWidth) << "clear of the star's place";
+    EXPECT_LT(mark.height(), QFontMetrics(list->font()).lineSpacing());
+    form.close();
+}
+
 // A click on a row's mark column shows the colour legend beside the list with a line for the
 // customer's search keys and one per named group of additional products; a click on another
 // column or on the legend hides it.

@@ -8,6 +8,7 @@
 #include "catalogue/ui/list/ProductListModel.h"
 #include "catalogue/ui/list/ProductTreeDelegate.h"
 #include "catalogue/ui/search/SearchBar.h"
+#include "foundation/TextUtils.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/Options.h"
 
@@ -330,7 +331,9 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
         const auto &filter = data->filters[n];
         button->setVisible(filter.has_value());
         if (filter) {
-            button->setText(filter->FilterDescriptionShort);
+            // The button over the list is one line high, and the marks under it are drawn on
+            // one line too: a break in the caption would clip it and set the marks apart.
+            button->setText(TextUtils::shownOnOneLine(filter->FilterDescriptionShort));
             button->setToolTip(filter->FilterDescriptionLong);
             if (const QColor c = AddOn::toColor(filter->color); c.isValid()) {
                 QPalette p = button->palette();

@@ -1,6 +1,7 @@
 #include "catalogue/ui/list/ProductListDelegate.h"
 
 #include "catalogue/ui/list/ProductListModel.h"
+#include "foundation/TextUtils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,25 +30,7 @@ constexpr qint64 kInPaintNs = 3'000'000;
 // Characters laid out from a font's own table: Basic Latin, Latin-1 and Latin Extended-A/B.
 constexpr char16_t kTableSize = 0x250;
 
-// The value on one line: every line or paragraph break becomes a blank.
-QString oneLine(QString text)
-{
-    for (QChar &c : text)
-        switch (c.unicode()) {
-        case u'\n':
-        case u'\r':
-        case u'\v':
-        case u'\f':
-        case 0x0085:
-        case 0x2028:
-        case 0x2029:
-            c = u' ';
-            break;
-        default:
-            break;
-        }
-    return text;
-}
+using TextUtils::shownOnOneLine;
 
 // Where a text of this height stands in a cell: centred, on a whole pixel as the style places
 // texts (glyphs between pixels blur).
@@ -80,7 +63,7 @@ void ProductListDelegate::initStyleOption(QStyleOptionViewItem *option,
                                           const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->text = oneLine(option->text);
+    option->text = shownOnOneLine(option->text);
 }
 
 void ProductListDelegate::setThumbnailSource(ThumbnailSource source)
@@ -235,7 +218,7 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (column == kMarkColumn)
         paintMarks(painter, cell, *row, font);
 
-    const QString text = oneLine(m_model->data(index, Qt::DisplayRole).toString());
+    const QString text = shownOnOneLine(m_model->data(index, Qt::DisplayRole).toString());
     if (!text.isEmpty()) {
         QColor colour = option.palette.color(group, QPalette::Text);
         if (selected)
@@ -301,7 +284,7 @@ void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const
         if (!row.Filter_[n])
             continue;
         painter->setPen(button->palette().color(QPalette::ButtonText));
-        const Laid &mark = laidOut(oneLine(button->text()), font, -1);
+        const Laid &mark = laidOut(shownOnOneLine(button->text()), font, -1);
         draw(painter, QPointF(right - used + 2, textTop(cell, mark.height)), mark);
     }
     painter->restore();

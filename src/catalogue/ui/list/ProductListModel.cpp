@@ -177,6 +177,8 @@ void ProductListModel::setChildren(const QModelIndex &parent, std::vector<Access
     const int topRow = owner ? owner->topRow : productRow(p);
     beginInsertRows(p, 0, int(children.size()) - 1);
     adopt(*into, children, const_cast<ChildNode *>(owner), topRow);
+    // Rows opened after a header click come in the list's order too, not the source's.
+    sortChildren(*into, m_list->sortColumn(), m_list->sortOrder());
     endInsertRows();
 }
 

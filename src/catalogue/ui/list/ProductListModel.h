@@ -55,7 +55,8 @@ public:
     int productRow(const QModelIndex &index) const;
     // The record of any row, accessory rows included; null for an invalid index.
     const TListData *rowData(const QModelIndex &index) const;
-    // Replaces the children of a row by the rows of an expansion (none: no children).
+    // Replaces the children of a row by the rows of an expansion (none: no children), ordered
+    // among themselves as the list is ordered.
     void setChildren(const QModelIndex &parent, std::vector<AccessoryNode> children);
     // The ProductList row an index stands under (itself for a top-level row); -1 when none.
     int topRowOf(const QModelIndex &index) const;
