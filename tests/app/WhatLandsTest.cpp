@@ -484,9 +484,10 @@ TEST_F(ShopLogin, OpensInTheChosenBrowser)
     EXPECT_TRUE(arguments[0].startsWith(u"file:///")) << qPrintable(arguments[0]);
     EXPECT_FALSE(arguments[0].contains(password)) << qPrintable(arguments[0]);
     const QString html = QString::fromUtf8(starts->startedPages.last());
-    for (const QString &part : {QStringLiteral("action=\"https://www.kavro.com/jsl/"),
-                                QStringLiteral("name=\"l_user\" value=\"jo\""),
-                                QStringLiteral("name=\"j_password\" value=\"") + password})
+    for (const QString &part :
+         QStringList{QStringLiteral("action=\"https://www.kavro.com/jsl/"),
+                     QStringLiteral("name=\"l_user\" value=\"jo\""),
+                     QStringLiteral("name=\"j_password\" value=\"") + password})
         EXPECT_TRUE(html.contains(part)) << qPrintable(part) << qPrintable(html);
 
     // Without a shop user (as the settings dialog leaves it), the shop's start page.
