@@ -947,6 +947,9 @@ void TMainForm::FormClose()
     if (m_shell)
         m_shell->closing();
     saveInstallationId();
+    // A login page still waiting for its timer holds the shop password.
+    if (productInfo)
+        productInfo->removeLoginPages();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
     if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty()) {
         SaveFormStatus();

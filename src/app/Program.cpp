@@ -5,6 +5,7 @@
 #include "ProgramWindows.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
+#include "foundation/SecretPages.h"
 #include "foundation/ShortCutText.h"
 #include "foundation/ui/controls/PopupForm.h"
 #include "partslist/ui/window/PartsListWindows.h"
@@ -54,6 +55,8 @@ int runProgram(int argc, char **argv)
     ShortCutText::installLocalCtrlName(&app, KeyboardLayout::current());
     // Hand-over documents of earlier runs have been opened long since.
     FileUtils::RemoveOldTempFiles(QDateTime::currentDateTime().addDays(-1));
+    // Login pages a crashed or killed copy left behind hold a password: they go at once.
+    SecretPages::RemoveAbandoned();
 
     ProgramWindows &w = windows();
     w.SplashScreen = new TSplashScreen(DealerEdition::embedded().name);

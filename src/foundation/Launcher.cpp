@@ -282,16 +282,26 @@ LaunchResult Launcher::startBrowser(Browser browser, const QUrl &url)
 
 LaunchResult Launcher::openLink(const QString &link, Browser browser)
 {
-    const bool web = link.startsWith(QStringLiteral("http"));
-    const bool basketPage = link.endsWith(QStringLiteral("Export.html"));
-    if ((web || basketPage) && browser != Browser::Default) {
-        QString why = QStringLiteral("it is no web address");
-        std::optional<QUrl> url = web ? safeWebAddress(link) : safeDocument(link, &why);
+    if (link.startsWith(QStringLiteral("http")) && browser != Browser::Default) {
+        const std::optional<QUrl> url = safeWebAddress(link);
         if (!url)
-            return {LaunchResult::Refused, refusal(link, why)};
+            return {LaunchResult::Refused, refusal(link, QStringLiteral("it is no web address"))};
         return startBrowser(browser, *url);
     }
+    if (link.endsWith(QStringLiteral("Export.html")))
+        return openPage(link, browser);
     return openWithDesktop(link);
+}
+
+LaunchResult Launcher::openPage(const QString &path, Browser browser)
+{
+    if (browser == Browser::Default)
+        return openWithDesktop(path);
+    QString why;
+    const std::optional<QUrl> url = safeDocument(path, &why);
+    if (!url)
+        return {LaunchResult::Refused, refusal(path, why)};
+    return startBrowser(browser, *url);
 }
 
 LaunchResult Launcher::startProgram(const QString &program, const QStringList &arguments,

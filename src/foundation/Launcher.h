@@ -80,6 +80,10 @@ public:
     // Opens a link label's address in the chosen browser: web addresses and the basket page go
     // to that browser; everything else, and the "Browser" entry, to the desktop's handler.
     LaunchResult openLink(const QString &link, Browser browser);
+    // Opens a page the program wrote (the full path of an existing file of a document type) in
+    // the chosen browser as a file: address; the "Browser" entry opens it with the desktop's
+    // handler.
+    LaunchResult openPage(const QString &path, Browser browser);
     // Opens with the desktop's handler, after "%exedir%" is resolved: http, https and mailto
     // addresses, and existing local files of document and picture types.
     LaunchResult openWithDesktop(const QString &link);

@@ -10,6 +10,8 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListModel.h"
 #include "catalogue/ui/search/SearchInputController.h"
+#include "foundation/CredentialStore.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Launcher.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
@@ -18,8 +20,10 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
+#include "shell/StoredCredentials.h"
 #include "shell/WebServiceSettings.h"
 #include "support/DemoAddOnFolder.h"
+#include "support/FakeBrowser.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
@@ -59,6 +63,11 @@ public:
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
         programs.append({program, arguments});
+        // A browser reads the local page it is given at once.
+        const QUrl url(arguments.value(0));
+        QFile page(url.toLocalFile());
+        startedPages << (url.isLocalFile() && page.open(QIODevice::ReadOnly) ? page.readAll()
+                                                                             : QByteArray());
         return true;
     }
     bool openWithDesktop(const QUrl &url) override
@@ -72,8 +81,9 @@ public:
         openedWaiting << (cursor && cursor->shape() == Qt::WaitCursor);
         return true;
     }
-    QList<bool> openedWaiting; // the wait cursor showed while the address was handed over
-    QList<QByteArray> pages;   // the content of each local page handed over
+    QList<bool> openedWaiting;      // the wait cursor showed while the address was handed over
+    QList<QByteArray> pages;        // the content of each local page handed over
+    QList<QByteArray> startedPages; // the same for the first argument of each program started
 };
 
 constexpr int IdRole = Qt::UserRole + 1; // the tree's category number
@@ -402,6 +412,92 @@ TEST_F(WhatLands, PageCommandsWaitAndTheShopLoginPostsItsPassword)
             << qPrintable(opened);
     // The page does not keep the password on the disk.
     EXPECT_TRUE(waitUntil([&page] { return !QFile::exists(page); }));
+}
+
+// A shop login stored in the keyring; nothing else may hold the password on the disk.
+class ShopLogin : public WhatLands {
+protected:
+    void SetUp() override
+    {
+        WhatLands::SetUp();
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteBool(QString::fromLatin1(StoredCredentials::kInKeyring), true);
+        TMainForm::useCredentialStore([] {
+            auto keyring = std::make_unique<MemoryCredentialStore>();
+            keyring->write(QString::fromLatin1(StoredCredentials::kOlsUser), QStringLiteral("jo"));
+            keyring->write(QString::fromLatin1(StoredCredentials::kOlsPassword), password);
+            return keyring;
+        });
+    }
+    void TearDown() override
+    {
+        WhatLands::TearDown();
+        TMainForm::useCredentialStore({});
+        Launcher::instance().setLocator(BrowserLocator());
+    }
+    // The files of the private temporary folder that hold the password.
+    static QStringList filesWithThePassword()
+    {
+        QStringList found;
+        const QDir dir(FileUtils::GetTempDir());
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(password.toUtf8()))
+                found << name;
+        }
+        return found;
+    }
+    static inline const QString password = QStringLiteral("Kz9-secret-7");
+};
+
+// The page that posts the shop password goes when the window closes, not only minutes later.
+TEST_F(ShopLogin, PageGoesWithTheWindow)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(press("LOGO"));
+    ASSERT_FALSE(starts->pages.isEmpty());
+    EXPECT_TRUE(starts->pages.last().contains(password.toUtf8())) << qPrintable(lastOpened());
+    EXPECT_FALSE(filesWithThePassword().isEmpty()); // still there for the browser
+    form->close();
+    EXPECT_EQ(filesWithThePassword(), QStringList());
+}
+
+// The logo opens the shop in the browser chosen in the settings: its start page, and the login
+// page of ours as a file address, never the desktop's default browser.
+TEST_F(ShopLogin, OpensInTheChosenBrowser)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(makeFakeBrowser(bin.path(), QStringLiteral("firefox")));
+    const QString firefox = bin.filePath(QStringLiteral("firefox"));
+    Launcher::instance().setLocator(BrowserLocator({bin.path()}));
+    SettingsStore(SettingsStore::defaultPath())
+        .WriteInteger(QStringLiteral("Browser"), int(Browser::Firefox));
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(press("LOGO"));
+    ASSERT_EQ(starts->programs.size(), 1);
+    EXPECT_EQ(starts->programs.last().first, firefox);
+    const QStringList arguments = starts->programs.last().second;
+    ASSERT_EQ(arguments.size(), 1);
+    EXPECT_TRUE(arguments[0].startsWith(u"file:///")) << qPrintable(arguments[0]);
+    EXPECT_FALSE(arguments[0].contains(password)) << qPrintable(arguments[0]);
+    const QString html = QString::fromUtf8(starts->startedPages.last());
+    for (const QString &part :
+         QStringList{QStringLiteral("action=\"https://www.kavro.com/jsl/"),
+                     QStringLiteral("name=\"l_user\" value=\"jo\""),
+                     QStringLiteral("name=\"j_password\" value=\"") + password})
+        EXPECT_TRUE(html.contains(part)) << qPrintable(part) << qPrintable(html);
+
+    // Without a shop user (as the settings dialog leaves it), the shop's start page.
+    form->productInfo->shopUser.clear();
+    ASSERT_TRUE(press("LOGO"));
+    ASSERT_EQ(starts->programs.size(), 2);
+    EXPECT_EQ(starts->programs.last().first, firefox);
+    EXPECT_TRUE(starts->programs.last().second.value(0).startsWith(u"https://www."))
+        << qPrintable(starts->programs.last().second.value(0));
+    EXPECT_TRUE(starts->opened.isEmpty()) << qPrintable(starts->opened.join(u", "));
 }
 
 // With the detail area dragged larger, the shown product's high-resolution photo comes with its

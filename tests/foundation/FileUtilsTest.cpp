@@ -1,5 +1,7 @@
 #include "foundation/FileUtils.h"
 
+#include "foundation/SecretPages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -80,4 +82,46 @@ TEST(FileUtils, IsDirectoryWriteableLeavesAnExistingProbeAlone)
     EXPECT_FALSE(FileUtils::IsDirectoryWriteable(tmp.path() + u'/'));
     EXPECT_EQ(probe.size(), 4);
     EXPECT_FALSE(FileUtils::IsDirectoryWriteable(tmp.filePath(QStringLiteral("missing"))));
+}
+
+// Pages that hold a secret stay only while a running program keeps them: a start removes those
+// a crash left behind, whatever their age, and leaves those of a copy still running.
+TEST(SecretPages, KeptUntilRemovedAndLeftoversGoAtAStart)
+{
+    const QString dir = FileUtils::GetTempDir();
+    QString leftover;
+    {
+        SecretPages running;
+        const QString page = running.write("<form>pw</form>", QStringLiteral(".html"));
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_TRUE(page.startsWith(dir));
+        EXPECT_TRUE(page.endsWith(u".html"));
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "<form>pw</form>");
+        EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+        // What a crashed copy leaves: a page nobody keeps, however new.
+        leftover = dir + QStringLiteral("~held-crashed.html");
+        QFile crashed(leftover);
+        ASSERT_TRUE(crashed.open(QIODevice::WriteOnly));
+        crashed.write("<form>pw</form>");
+        crashed.close();
+        // Other hand-over files are the day-old clean-up's business.
+        const QString handOver = FileUtils::WriteTempFile("list", QStringLiteral(".xml"));
+
+        EXPECT_EQ(SecretPages::RemoveAbandoned(), 1);
+        EXPECT_FALSE(QFile::exists(leftover));
+        EXPECT_TRUE(QFile::exists(page));
+        EXPECT_TRUE(QFile::exists(handOver));
+        QFile::remove(handOver);
+
+        const QString second = running.write("x", QStringLiteral(".html"));
+        EXPECT_NE(second, page);
+        running.remove(second);
+        EXPECT_FALSE(QFile::exists(second));
+        EXPECT_TRUE(QFile::exists(page));
+        leftover = page;
+    }
+    EXPECT_FALSE(QFile::exists(leftover)); // went with the program that kept it
 }

@@ -206,6 +206,40 @@ TEST_F(LauncherTest, ChosenBrowserOrItsWarning)
     EXPECT_EQ(starter->opened[0], QUrl::fromLocalFile(pdf));
 }
 
+// A page the program wrote goes to the chosen browser as a file address, one argument that
+// cannot act as a switch; to the desktop's handler with the "Browser" entry. Only an existing
+// document is handed on.
+TEST_F(LauncherTest, OwnPagesOpenInTheChosenBrowser)
+{
+    const QString page = makeFile(QStringLiteral("~login.html"));
+    const QString script = makeFile(QStringLiteral("~login.sh"));
+    struct Case {
+        QString path;
+        Browser browser;
+        LaunchResult::Status status;
+        bool started, opened;
+    };
+    const Case cases[] = {
+        {page, Browser::Firefox, LaunchResult::Started, true, false},
+        {page, Browser::Chrome, LaunchResult::Started, true, false},
+        {page, Browser::Default, LaunchResult::Started, false, true},
+        {script, Browser::Firefox, LaunchResult::Refused, false, false},
+        {docs.filePath(QStringLiteral("gone.html")), Browser::Firefox, LaunchResult::Refused, false,
+         false},
+        {QStringLiteral("~login.html"), Browser::Firefox, LaunchResult::Refused, false, false},
+    };
+    for (const Case &c : cases) {
+        starter->starts.clear();
+        starter->opened.clear();
+        EXPECT_EQ(launcher->openPage(c.path, c.browser).status, c.status) << qPrintable(c.path);
+        ASSERT_EQ(starter->starts.size(), c.started ? 1u : 0u) << qPrintable(c.path);
+        EXPECT_EQ(starter->opened.size(), c.opened ? 1u : 0u) << qPrintable(c.path);
+        if (c.started)
+            EXPECT_EQ(starter->starts[0].arguments,
+                      QStringList{QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)});
+    }
+}
+
 TEST_F(LauncherTest, OutsideProgramsByAbsolutePathOnly)
 {
     const QString tool = bin.filePath(QStringLiteral("firefox"));

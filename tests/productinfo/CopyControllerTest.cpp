@@ -5,6 +5,7 @@
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/ClipboardFake.h"
+#include "support/FakeBrowser.h"
 #include "support/Patience.h"
 #include "ui_MainForm.h"
 
@@ -112,10 +113,7 @@ public:
 TEST_F(CopyMenus, ThePanelButtonsAndLabelsCarryTheWindowsMenus)
 {
     QTemporaryDir bin;
-    QFile firefox(bin.filePath(QStringLiteral("firefox")));
-    ASSERT_TRUE(firefox.open(QIODevice::WriteOnly));
-    firefox.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    firefox.close();
+    ASSERT_TRUE(makeFakeBrowser(bin.path(), QStringLiteral("firefox")));
     auto starter = std::make_shared<StartRecorder>();
     Launcher::instance().setStarter(starter);
     Launcher::instance().setLocator(BrowserLocator({bin.path()}));

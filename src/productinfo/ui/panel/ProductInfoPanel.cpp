@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -937,17 +936,21 @@ void ProductInfoPanel::LOGOClick()
     // would stay in the browser's history and the servers' logs.
     const LinkBuilder::FormPost login =
         LinkBuilder::ShopLoginForm(language, shopUser, shopPassword);
-    const QString page = FileUtils::WriteTempFile(autoSubmitFormPage(login.action, login.fields),
-                                                  QStringLiteral(".html"));
+    const QString page =
+        m_loginPages.write(autoSubmitFormPage(login.action, login.fields), QStringLiteral(".html"));
     if (page.isEmpty()) {
         m_prompts.warning(QStringLiteral("Error"), QStringLiteral("Couldn't open the login page"));
         return;
     }
-    const LaunchResult result = launcher->openWithDesktop(page);
-    if (!result.ok() && !result.message.isEmpty())
-        m_prompts.warning(QStringLiteral("Error"), result.message);
+    const LaunchResult result = launcher->openPage(page, browser);
+    if (!result.ok()) {
+        if (!result.message.isEmpty())
+            m_prompts.warning(QStringLiteral("Error"), result.message);
+        m_loginPages.remove(page); // no browser will read it
+        return;
+    }
     // The browser has read the page long before; the password is not left lying on the disk.
-    QTimer::singleShot(loginPageLifetimeMs, this, [page] { QFile::remove(page); });
+    QTimer::singleShot(loginPageLifetimeMs, this, [this, page] { m_loginPages.remove(page); });
 }
 
 QString ProductInfoPanel::rebuildSearchLink()

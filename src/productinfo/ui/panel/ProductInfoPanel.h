@@ -4,6 +4,7 @@
 #include "catalogue/ProductSelection.h"
 #include "catalogue/SearchHistory.h"
 #include "foundation/Launcher.h"
+#include "foundation/SecretPages.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/CopyCommands.h"
 #include "productinfo/ProductPanelState.h"
@@ -244,7 +245,11 @@ public:
     void PFClick(int tag);
     void ButtonNewProducts2Click();
     bool OpenDealerLink();
+    // The shop's start page, or its direct login (a page of ours that posts the settings' shop
+    // user and password), in the chosen browser.
     void LOGOClick();
+    // The program closes: the login pages go with it.
+    void removeLoginPages() { m_loginPages.removeAll(); }
     void ButtonSearchClick();
     void BtnAdd2BasketClick();
     // The basket page of several products under this title: the shop of the chosen channel, the
@@ -331,6 +336,7 @@ private:
     QString shownPartNo() const;
     void open(TLnkLabel *label);
     void writeBasketPage(const std::vector<TListData> &rows);
+    SecretPages m_loginPages;
 
     QWidget *m_root;
     PanelSurroundings m_around;
