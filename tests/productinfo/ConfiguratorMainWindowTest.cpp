@@ -211,8 +211,9 @@ TEST_F(MainWindowConfigurator, ResultLandsWhileAnotherProgramCrowdsTheResultAddr
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
     // At the working size: at the first-start size the long configure caption is cut off.
     main->resize(1300, 800);
-    ASSERT_TRUE(
-        RealInput::click(main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))));
+    auto *configure = main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
+    QTest::qWaitFor([&] { return RealInput::whyNotReachable(configure).isEmpty(); }, kPatienceMs);
+    ASSERT_TRUE(RealInput::click(configure));
     const bool done = finished.wait(kPatienceMs);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
     ASSERT_TRUE(done);
