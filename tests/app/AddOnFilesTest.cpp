@@ -146,6 +146,55 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     form.close();
 }
 
+// The demo folder a user points the program at reads the same for everyone, whatever their user
+// and domain numbers; the enciphered folder of the tests holds the same values for its own keys.
+TEST_F(AddOnFilesWindow, TheDemoFolderReadsTheSameForEveryUser)
+{
+    const struct {
+        QString folder;
+        AddOn::Keys keys;
+    } starts[] = {
+        {QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/"), AddOn::Keys{}},
+        {demoAddOnFolder(), demoAddOnKeys(true)},
+    };
+    for (const auto &start : starts) {
+        SCOPED_TRACE(start.folder.toStdString());
+        TMainForm form;
+        ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+        AppContext &c = form.context();
+        c.FolderLocation = start.folder;
+        c.ShortUserIDINT = start.keys.userKey == 0 ? 4711 : start.keys.userKey;
+        c.ShortUserDomainInt = start.keys.domainKey == 0 ? 815 : start.keys.domainKey;
+        c.Ulvex_Visible = start.keys.staffMode;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.firstActivationDone());
+
+        ASSERT_TRUE(RealInput::typeInto(form.findChild<QLineEdit *>(QStringLiteral("EditID1")),
+                                        QStringLiteral("935359")));
+        QTreeView *view = form.findChild<QTreeView *>(QStringLiteral("ProductList"));
+        ASSERT_NE(view, nullptr);
+        QTRY_VERIFY(view->currentIndex().isValid());
+        const QAbstractItemModel *model = view->model();
+        const int row = view->currentIndex().row();
+        const QString words[] = {QStringLiteral("Location"),    QStringLiteral("Supplier"),
+                                 QStringLiteral("Alternative"), QStringLiteral("Price"),
+                                 QStringLiteral("Discount"),    QStringLiteral("Cost")};
+        for (int n = 2; n <= 7; ++n)
+            EXPECT_EQ(model->index(row, 4 + n).data().toString(),
+                      words[n - 2] + QStringLiteral(" of 935359 \u00E4\u00F6"))
+                << "information " << n;
+        const ProductList &list = *form.catalogueView->productList();
+        bool bracket = false;
+        for (qsizetype r = 0; r < list.size(); ++r)
+            bracket = bracket ||
+                      (list.row(r).PARTNO_ == u"900001" && list.row(r).TYPE_ == u"ACME-BRACKET-1");
+        EXPECT_TRUE(bracket);
+        form.close();
+    }
+}
+
 // The search-key dialog through the real window, on a copy of the demo folder: a new key is added,
 // an existing key edited in place, a filter untick written, and the files read back.
 TEST_F(AddOnFilesWindow, SearchKeyDialogAddsAndEditsKeys)

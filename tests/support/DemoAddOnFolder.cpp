@@ -8,7 +8,7 @@
 
 QString demoAddOnFolder()
 {
-    return QStringLiteral(ORVANTA_ADDON_DATA_DIR "/demo/");
+    return QStringLiteral(ORVANTA_ADDON_DATA_DIR "/enciphered/");
 }
 
 QString copyDemoAddOnFolder(const QString &folder)

@@ -6,7 +6,8 @@
 
 class TMainForm;
 
-// The demo add-on folder (data/addon/demo, with its trailing slash).
+// The demo add-on folder with every enciphered form (data/addon/enciphered, with its trailing
+// slash). The demo folder users see (data/addon/demo) holds the same values in plain text.
 QString demoAddOnFolder();
 
 // Copies the demo folder's files into `folder` (an existing, private folder), writable, for a test
