@@ -2,13 +2,13 @@
 // QR codes of the part numbers and links. Pictures come from a picture pack through the real
 // loader; resident memory growth is reported as a counter (peak during the export minus the
 // resident size before it).
-#include "ProcessMemory.h"
 #include "catalogue/ProductLookup.h"
 #include "foundation/ImageCodec.h"
 #include "foundation/PackArchive.h"
 #include "partslist/SpreadsheetExport.h"
 #include "partslist/SpreadsheetSources.h"
 #include "productinfo/PictureLoader.h"
+#include "support/ProcessMemory.h"
 
 #include <QCryptographicHash>
 #include <QFile>

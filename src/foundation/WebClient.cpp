@@ -1,23 +1,17 @@
 #include "WebClient.h"
 
 #include "FileUtils.h"
+#include "HttpConnection.h"
 #include "Timing.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 
 #include <memory>
 #include <utility>
 
-WebClient::WebClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
-{
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+WebClient::WebClient(QObject *parent) : QObject(parent) {}
 
 WebClient::~WebClient() = default;
 
@@ -31,178 +25,120 @@ QString WebRequest::tooLargeError(qint64 maxBytes)
 }
 
 namespace {
-QNetworkRequest toNetworkRequest(const WebRequest &r, const QByteArray &userAgent, int timeoutMs)
+HttpConnection::Request toHttpRequest(const WebRequest &r, const QByteArray &userAgent)
 {
-    QNetworkRequest req(r.url);
-    req.setTransferTimeout(timeoutMs);
-    if (!userAgent.isEmpty())
-        req.setRawHeader("User-Agent", userAgent);
-    for (const auto &h : r.headers)
-        req.setRawHeader(h.first, h.second);
-    return req;
+    return HttpConnection::Request{r.method, r.url, r.headers, r.body, userAgent};
 }
 
-WebResponse toResponse(QNetworkReply *reply)
+QString ownerGoneError()
 {
-    WebResponse res;
-    res.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    res.statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    if (reply->isOpen())
-        res.body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError && res.status == 0)
-        res.error = reply->errorString().isEmpty() ? QStringLiteral("request failed")
-                                                   : reply->errorString();
-    return res;
-}
-
-// Caps what Qt's network thread takes from the socket for reply before we have read it. The cap
-// reaches that thread as a queued signal, which is dropped when it comes before the request has
-// started there: a POST starts only from the event loop, and a cap set at once is then lost.
-// Queued behind the start, it reaches the thread before the connection can deliver its first
-// byte; it is set at once as well (a GET has started by then) and again with the head, in case
-// the start was late.
-// The cap is always one byte above the answer's bound: an answer within the bound never fills the
-// buffer, so it cannot wait on Qt's refilling (which has been seen to stall for good), while a
-// larger one fills it past the bound and is broken off when we count it.
-void capReadBuffer(QNetworkReply *reply, qint64 maxBytes)
-{
-    const qint64 bytes = maxBytes + 1;
-    reply->setReadBufferSize(bytes);
-    QMetaObject::invokeMethod(
-        reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                     [reply, bytes] { reply->setReadBufferSize(bytes); });
+    return QStringLiteral("cancelled");
 }
 } // namespace
 
 void WebClient::sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done)
 {
-    if (request.url.scheme() != u"http" && request.url.scheme() != u"https") {
+    if (!HttpConnection::isWebAddress(request.url)) {
         done(WebResponse{0, {}, QStringLiteral("unsupported address"), {}});
         return;
     }
-    QNetworkReply *reply = m_manager->sendCustomRequest(
-        toNetworkRequest(request, m_userAgent, m_timeoutMs), request.method, request.body);
-    // The transfer timeout only notices a silent peer; this one also ends a trickling answer.
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [reply] {
-        reply->setProperty("orvantaTimedOut", true);
-        reply->abort();
-    });
-    deadline->start(m_timeoutMs);
+    auto *exchange = new HttpConnection(toHttpRequest(request, m_userAgent), this);
+    exchange->setDeadline(m_timeoutMs); // also ends a trickling answer
     if (request.owner)
-        connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort);
+        connect(request.owner, &QObject::destroyed, exchange,
+                [exchange] { exchange->abort(ownerGoneError()); });
     // The answer is held in memory: one larger than the request's bound is broken off when its
-    // head announces it or as soon as it has grown past it; the network thread never holds more
-    // than the bound ahead of us. The buffer is emptied into the body at each arrival.
+    // head announces it or as soon as it has grown past it.
     const qint64 limit = request.maxBytes;
-    auto body = std::make_shared<QByteArray>();
-    capReadBuffer(reply, limit);
-    const auto breakOffAbove = [reply, limit](qint64 size) {
-        if (size > limit && !reply->property("orvantaTooLarge").toBool()) {
-            reply->setProperty("orvantaTooLarge", true);
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, breakOffAbove] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            breakOffAbove(length.toLongLong());
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, body, breakOffAbove] {
-        body->append(reply->readAll());
-        breakOffAbove(body->size());
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, limit, body, done = std::move(done)] {
-        reply->deleteLater();
-        WebResponse res = toResponse(reply);
-        res.body.prepend(*body);
-        if (reply->property("orvantaTimedOut").toBool())
-            res = WebResponse{0, {}, QStringLiteral("timed out"), {}};
-        else if (reply->property("orvantaTooLarge").toBool() || res.body.size() > limit)
-            res = WebResponse{0, {}, WebRequest::tooLargeError(limit), {}};
-        done(res);
-    });
+    auto res = std::make_shared<WebResponse>();
+    connect(exchange, &HttpConnection::headReceived, exchange,
+            [exchange, res, limit](int status, const QByteArray &reason, qint64 length) {
+                res->status = status;
+                res->statusText = reason;
+                if (length > limit)
+                    exchange->abort(WebRequest::tooLargeError(limit));
+            });
+    connect(exchange, &HttpConnection::bodyReceived, exchange,
+            [exchange, res, limit](const QByteArray &piece) {
+                if (res->body.size() + piece.size() > limit)
+                    exchange->abort(WebRequest::tooLargeError(limit));
+                else
+                    res->body += piece;
+            });
+    connect(exchange, &HttpConnection::finished, this,
+            [exchange, res, done = std::move(done)](const QString &error) {
+                exchange->deleteLater();
+                // A broken-off answer is no answer: nothing of it is handed on.
+                done(error.isEmpty() ? *res : WebResponse{0, {}, error, {}});
+            });
+    exchange->start();
 }
 
 namespace {
 
-class NetworkDownload : public WebDownload {
+class HttpDownload : public WebDownload {
 public:
-    NetworkDownload(QNetworkReply *reply, std::unique_ptr<QFile> file, qint64 maxBytes,
-                    std::function<void(const WebResponse &)> done)
-        : WebDownload(reply), m_reply(reply), m_file(std::move(file)), m_maxBytes(maxBytes),
-          m_done(std::move(done))
+    HttpDownload(QObject *parent, HttpConnection::Request request, std::unique_ptr<QFile> file,
+                 const FileDownloadOptions &options, std::function<void(const WebResponse &)> done)
+        : WebDownload(parent), m_exchange(new HttpConnection(std::move(request), this)),
+          m_file(std::move(file)), m_maxBytes(options.maxBytes), m_done(std::move(done))
     {
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > m_maxBytes)
-                breakOff();
-        });
-        connect(reply, &QNetworkReply::readyRead, this, &NetworkDownload::take);
-        connect(reply, &QNetworkReply::downloadProgress, this, &WebDownload::progress);
-        connect(reply, &QNetworkReply::finished, this, &NetworkDownload::finish);
+        // No limit on the whole transfer, so a large file over a slow line still arrives.
+        m_exchange->setIdleTimeout(options.idleTimeoutMs);
+        connect(m_exchange, &HttpConnection::headReceived, this,
+                [this](int status, const QByteArray &reason, qint64 length) {
+                    m_status = status;
+                    m_statusText = reason;
+                    m_total = length;
+                    if (length > m_maxBytes)
+                        stop(WebRequest::tooLargeError(m_maxBytes));
+                });
+        connect(m_exchange, &HttpConnection::bodyReceived, this, &HttpDownload::take);
+        connect(m_exchange, &HttpConnection::finished, this, &HttpDownload::finish);
+        m_exchange->start();
     }
-    void cancel() override
-    {
-        m_cancelled = true;
-        m_reply->abort();
-    }
+    void cancel() override { stop(cancelledError()); }
 
 private:
-    void take()
+    // Ends the transfer for a reason of ours, not the peer's: no status is reported with it.
+    void stop(const QString &error)
     {
-        // Only a 200 answer is the file; an error page is read and dropped.
-        if (!m_reply->isOpen())
-            return; // aborted: nothing more to take
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray chunk = m_reply->readAll();
-        m_received += chunk.size();
+        m_stopped = true;
+        m_exchange->abort(error);
+    }
+    void take(const QByteArray &piece)
+    {
+        m_received += piece.size();
         if (m_received > m_maxBytes) {
-            breakOff();
+            stop(WebRequest::tooLargeError(m_maxBytes));
             return;
         }
-        if (status == 200 && !m_writeFailed && m_file->write(chunk) != chunk.size()) {
-            m_writeFailed = true;
-            m_reply->abort();
+        // Only a 200 answer is the file; an error page is read and dropped.
+        if (m_status == 200 && m_file->write(piece) != piece.size()) {
+            stop(QStringLiteral("cannot write ") + m_file->fileName());
+            return;
         }
+        Q_EMIT progress(m_received, m_total);
     }
-    void finish()
+    void finish(const QString &error)
     {
-        take();
         m_file->close();
-        WebResponse res;
-        res.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        res.statusText =
-            m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        if (m_cancelled)
-            res = WebResponse{0, {}, cancelledError(), {}};
-        else if (m_tooLarge)
-            res = WebResponse{0, {}, WebRequest::tooLargeError(m_maxBytes), {}};
-        else if (m_writeFailed)
-            res = WebResponse{0, {}, QStringLiteral("cannot write ") + m_file->fileName(), {}};
-        else if (m_reply->error() != QNetworkReply::NoError)
-            res = WebResponse{res.status, {}, m_reply->errorString(), res.statusText};
-        m_reply->deleteLater();
+        const WebResponse res = m_stopped ? WebResponse{0, {}, error, {}}
+                                          : WebResponse{m_status, {}, error, m_statusText};
+        deleteLater();
         if (auto done = std::exchange(m_done, nullptr))
             done(res);
     }
 
-    void breakOff()
-    {
-        if (!std::exchange(m_tooLarge, true))
-            m_reply->abort();
-    }
-
-    QNetworkReply *m_reply;
+    HttpConnection *m_exchange;
     std::unique_ptr<QFile> m_file;
     qint64 m_maxBytes;
-    qint64 m_received = 0;
     std::function<void(const WebResponse &)> m_done;
-    bool m_tooLarge = false;
-    bool m_cancelled = false;
-    bool m_writeFailed = false;
+    int m_status = 0;
+    QByteArray m_statusText;
+    qint64 m_total = -1;
+    qint64 m_received = 0;
+    bool m_stopped = false;
 };
 
 // Reports a download that could not start, after the caller has its handle.
@@ -234,20 +170,14 @@ WebDownload *WebClient::downloadToFile(const QUrl &url, const QString &fileName,
                                        const FileDownloadOptions &options,
                                        std::function<void(const WebResponse &)> done)
 {
-    if (url.scheme() != u"http" && url.scheme() != u"https")
+    if (!HttpConnection::isWebAddress(url))
         return new FailedDownload(this, QStringLiteral("unsupported address"), std::move(done));
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return new FailedDownload(this, QStringLiteral("cannot write ") + fileName,
                                   std::move(done));
-    // The transfer timeout counts from the last byte received: an idle limit, not a deadline.
-    QNetworkReply *reply = m_manager->get(
-        toNetworkRequest(WebRequest{"GET", url, {}, {}}, m_userAgent, options.idleTimeoutMs));
-    // The file is written on this thread: without a cap the network thread would hold whatever
-    // the disk has not taken yet, at loopback speed a large file whole and an endless one
-    // without end. A smaller cap would save memory but could stall a download within its bound.
-    capReadBuffer(reply, options.maxBytes);
-    return new NetworkDownload(reply, std::move(file), options.maxBytes, std::move(done));
+    return new HttpDownload(this, toHttpRequest(WebRequest{"GET", url, {}, {}}, m_userAgent),
+                            std::move(file), options, std::move(done));
 }
 
 WebResponse WebClient::send(const WebRequest &request)

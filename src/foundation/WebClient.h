@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
-
 // A file download in progress: cancel() ends it and reports "cancelled" to its caller once.
 class WebDownload : public QObject {
     Q_OBJECT
@@ -58,9 +56,11 @@ struct WebResponse {
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
 };
 
-// The program's one HTTP client. Every request carries the User-Agent, times out after 15 s by
-// default and keeps TLS verification on. Synchronous calls keep the window painting but accept
-// no user input while they wait; one made while another waits is served in a nested wait.
+// The program's one HTTP client (HTTP/1.1, a connection per request, on this thread's event
+// loop; see HttpConnection). Every request carries the User-Agent, times out after 15 s by
+// default, keeps TLS verification on and follows redirects, never from https to http.
+// Synchronous calls keep the window painting but accept no user input while they wait; one made
+// while another waits is served in a nested wait.
 class WebClient : public QObject {
     Q_OBJECT
 public:
@@ -90,7 +90,6 @@ public:
     bool isBusy() const { return m_waiting > 0; }
 
 private:
-    QNetworkAccessManager *m_manager = nullptr;
     QByteArray m_userAgent;
     int m_timeoutMs = 15000;
     int m_waiting = 0; // synchronous requests waiting, nested ones included

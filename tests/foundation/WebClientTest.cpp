@@ -1,101 +1,63 @@
 #include "foundation/WebClient.h"
 
+#include "support/ChunkedFlood.h"
 #include "support/Patience.h"
+#include "support/ProcessMemory.h"
 #include "support/WebStandIn.h"
 
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
+#include <memory>
 #include <optional>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-// Answers requests on its own thread, one connection after the other, each with a chunked body of
-// `size` bytes (endless for a negative size) written as fast as the peer takes it, and counts for
-// each the body bytes the peer's side accepted before it closed.
-class ChunkedFlood {
+// Answers each request with the raw bytes given for its path (a 404 for others) and closes; keeps
+// every request as it arrived, head and body.
+class ScriptedPeer : public QTcpServer {
 public:
-    explicit ChunkedFlood(qint64 size, int connections = 1)
-        : m_size(size), m_connections(connections)
+    explicit ScriptedPeer(const QHostAddress &address = QHostAddress::LocalHost)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), len) != 0 ||
-            ::listen(m_listener, 1) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &len) != 0)
-            return;
-        m_port = ntohs(a.sin_port);
-        m_thread = std::thread([this] {
-            for (int i = 0; i < m_connections && serve(); ++i) {
-            }
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { take(s); });
         });
+        listen(address);
     }
-    ~ChunkedFlood()
+    QString base() const
     {
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listener);
+        const QString host = serverAddress().protocol() == QAbstractSocket::IPv6Protocol
+                                 ? QStringLiteral("[::1]")
+                                 : QStringLiteral("127.0.0.1");
+        return QStringLiteral("http://%1:%2").arg(host).arg(serverPort());
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/flood").arg(m_port); }
-    qint64 sent() const { return m_sent; }
-    // Of the connection served last.
-    qint64 lastSent() const { return m_lastSent; }
-    int served() const { return m_served; }
+    QMap<QByteArray, QByteArray> answers; // path -> the answer's bytes
+    QList<QByteArray> requests;
 
 private:
-    bool serve()
+    void take(QTcpSocket *s)
     {
-        m_sent = 0;
-        pollfd p{m_listener, POLLIN, 0};
-        if (::poll(&p, 1, kPatienceMs) != 1)
-            return false;
-        const int s = ::accept(m_listener, nullptr, nullptr);
-        QByteArray head;
-        char buf[4096];
-        while (!head.contains("\r\n\r\n")) {
-            const ssize_t n = ::recv(s, buf, sizeof buf, 0);
-            if (n <= 0)
-                break;
-            head.append(buf, n);
-        }
-        const QByteArray start =
-            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-        constexpr qint64 kChunk = 64 * 1024;
-        const QByteArray chunk = "10000\r\n" + QByteArray(kChunk, 'x') + "\r\n";
-        bool open = ::send(s, start.data(), start.size(), MSG_NOSIGNAL) == start.size();
-        while (open && (m_size < 0 || m_sent < m_size)) {
-            open = ::send(s, chunk.data(), chunk.size(), MSG_NOSIGNAL) == chunk.size();
-            if (open)
-                m_sent += kChunk;
-        }
-        if (open)
-            ::send(s, "0\r\n\r\n", 5, MSG_NOSIGNAL);
-        ::close(s);
-        m_lastSent = qint64(m_sent);
-        ++m_served;
-        return true;
+        QByteArray in = s->property("in").toByteArray() + s->readAll();
+        s->setProperty("in", in);
+        const qsizetype headEnd = in.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        qint64 length = 0;
+        for (const QByteArray &line : in.left(headEnd).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (in.size() < headEnd + 4 + length)
+            return;
+        requests += in;
+        const QByteArray path = in.split(' ').value(1).split('?').value(0);
+        s->write(answers.value(path, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+        s->disconnectFromHost();
     }
-
-    qint64 m_size;
-    int m_connections;
-    int m_listener = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
-    std::atomic<qint64> m_sent = 0;
-    std::atomic<qint64> m_lastSent = 0;
-    std::atomic<int> m_served = 0;
 };
 
 // The stand-in answering every path with `body`, announced by its length or not.
@@ -147,6 +109,230 @@ TEST(WebClientTest, SynchronousWaitRunsTimersAndServesANestedRequest)
     EXPECT_EQ(after.statusText, "Not Found");
     EXPECT_FALSE(after.ok());
     EXPECT_TRUE(after.error.isEmpty());
+}
+
+// What the peer may send: a body framed by length, by chunks (with extensions and a trailer) or
+// by the close; an interim answer first; no body for 204 and 304; a status that is not 2xx is an
+// answer too. A head, a chunk or a close that breaks the framing is a failure, never a shortened
+// answer handed on as whole.
+TEST(WebClientTest, AnswersAreReadAsTheirFramingSays)
+{
+    ScriptedPeer peer;
+    ASSERT_TRUE(peer.isListening());
+    const struct {
+        QByteArray path, answer;
+        int status;
+        QByteArray body;
+        bool fails;
+    } cases[] = {
+        {"/length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", 200, "hello", false},
+        {"/chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhello\r\n6\r\n world\r\n"
+         "0\r\nX-Sum: 1\r\n\r\n",
+         200, "hello world", false},
+        {"/close", "HTTP/1.1 200 OK\r\n\r\nto the end", 200, "to the end", false},
+        {"/interim", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+         200, "ok", false},
+        {"/empty", "HTTP/1.1 204 No Content\r\n\r\n", 204, "", false},
+        {"/same", "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n", 304, "", false},
+        {"/missing", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", 404, "gone", false},
+        {"/short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello", 0, "", true},
+        {"/cut", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", 0, "", true},
+        {"/badchunk",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", 0, "",
+         true},
+        {"/hugechunk",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffffff\r\nx", 0, "",
+         true},
+        {"/twolengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc", 0,
+         "", true},
+        {"/bighead",
+         "HTTP/1.1 200 OK\r\nX-Big: " + QByteArray(70 * 1024, 'h') +
+             "\r\nContent-Length: 0\r\n\r\n",
+         0, "", true},
+        {"/nothttp", "SSH-2.0-OpenSSH\r\n\r\n", 0, "", true},
+    };
+    WebClient client;
+    client.setTimeoutMs(kPatienceMs);
+    for (const auto &c : cases)
+        peer.answers[c.path] = c.answer;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const WebResponse r = client.get(QUrl(peer.base() + QString::fromLatin1(c.path)));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+        EXPECT_EQ(r.error.isEmpty(), !c.fails) << qPrintable(r.error);
+    }
+    const WebResponse missing = client.get(QUrl(peer.base() + u"/missing"));
+    EXPECT_EQ(missing.statusText, "Not Found");
+}
+
+// What goes out: our User-Agent (a caller's own replaces it), the caller's headers, the body with
+// its length, one request per connection and no compression asked for. A header value that would
+// start a line of its own is not sent at all.
+TEST(WebClientTest, RequestsCarryTheCallersHeadersAndBody)
+{
+    ScriptedPeer peer;
+    ASSERT_TRUE(peer.isListening());
+    peer.answers["/form"] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+    WebClient client;
+    client.setUserAgent("OrvantaPro2021");
+    const WebResponse posted = client.send(
+        WebRequest{"POST", QUrl(peer.base() + u"/form?a=1&b=%C3%A4"), {{"X-Key", "k1"}}, "x=1"});
+    EXPECT_EQ(posted.status, 200);
+    ASSERT_EQ(peer.requests.size(), 1);
+    const QByteArray sent = peer.requests.first();
+    EXPECT_TRUE(sent.startsWith("POST /form?a=1&b=%C3%A4 HTTP/1.1\r\n")) << sent.constData();
+    for (const char *line : {"\r\nUser-Agent: OrvantaPro2021\r\n", "\r\nX-Key: k1\r\n",
+                             "\r\nContent-Length: 3\r\n", "\r\nConnection: close\r\n"})
+        EXPECT_TRUE(sent.contains(line)) << line;
+    EXPECT_TRUE(sent.endsWith("\r\n\r\nx=1"));
+    EXPECT_FALSE(sent.toLower().contains("accept-encoding"));
+
+    client.send(WebRequest{"GET", QUrl(peer.base() + u"/form"), {{"User-Agent", "Own"}}, {}});
+    ASSERT_EQ(peer.requests.size(), 2);
+    EXPECT_TRUE(peer.requests[1].contains("\r\nUser-Agent: Own\r\n"));
+    EXPECT_EQ(peer.requests[1].count("User-Agent"), 1);
+
+    const WebResponse injected = client.send(
+        WebRequest{"GET", QUrl(peer.base() + u"/form"), {{"X-Key", "k\r\nX-Evil: 1"}}, {}});
+    EXPECT_FALSE(injected.error.isEmpty());
+    EXPECT_EQ(peer.requests.size(), 2);
+}
+
+// Redirects are followed as the peer says, relative ones against the request's address: 301, 302
+// and 303 turn a POST into a GET without body, 307 and 308 keep both; a loop ends.
+TEST(WebClientTest, RedirectsAreFollowedAndKeepOrDropThePost)
+{
+    ScriptedPeer peer;
+    ASSERT_TRUE(peer.isListening());
+    const QByteArray absolute = peer.base().toLatin1() + "/target";
+    peer.answers["/r301"] = "HTTP/1.1 301 Moved\r\nLocation: target\r\nContent-Length: 0\r\n\r\n";
+    peer.answers["/r303"] = "HTTP/1.1 303 See Other\r\nLocation: /target\r\n\r\n";
+    peer.answers["/r307"] = "HTTP/1.1 307 Temporary\r\nLocation: " + absolute + "\r\n\r\n";
+    peer.answers["/r308"] = "HTTP/1.1 308 Permanent\r\nLocation: /target\r\n\r\n";
+    peer.answers["/loop"] = "HTTP/1.1 302 Found\r\nLocation: /loop\r\n\r\n";
+    peer.answers["/target"] = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\narrived";
+    WebClient client;
+    client.setTimeoutMs(kPatienceMs);
+    const struct {
+        QByteArray path, method, body;
+        QByteArray secondLine;
+    } cases[] = {
+        {"/r301", "POST", "", "GET /target "},     {"/r303", "POST", "", "GET /target "},
+        {"/r307", "POST", "x=1", "POST /target "}, {"/r308", "POST", "x=1", "POST /target "},
+        {"/r301", "GET", "", "GET /target "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QByteArray(c.method + ' ' + c.path).toStdString());
+        peer.requests.clear();
+        const QByteArray body = c.method == "POST" ? "x=1" : "";
+        const WebResponse r = client.send(
+            WebRequest{c.method, QUrl(peer.base() + QString::fromLatin1(c.path)), {}, body});
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, "arrived");
+        ASSERT_EQ(peer.requests.size(), 2);
+        EXPECT_TRUE(peer.requests[1].startsWith(c.secondLine)) << peer.requests[1].constData();
+        EXPECT_TRUE(peer.requests[1].endsWith(QByteArray("\r\n\r\n" + c.body)))
+            << peer.requests[1].constData();
+    }
+    peer.requests.clear();
+    const WebResponse looped = client.get(QUrl(peer.base() + u"/loop"));
+    EXPECT_FALSE(looped.error.isEmpty());
+    EXPECT_EQ(looped.status, 0);
+    EXPECT_LE(peer.requests.size(), 51);
+}
+
+// Transport failures are failures with a reason, never an answer: nobody listening, a peer that
+// does not speak TLS, a silent peer past the deadline, a request whose owner went away, an
+// address that is not http(s). A literal IPv6 address is reached like any other.
+TEST(WebClientTest, TransportFailuresAreReportedAsSuch)
+{
+    WebClient client;
+    client.setTimeoutMs(kPatienceMs);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    EXPECT_EQ(client.get(QUrl(refused)).error, QStringLiteral("Connection refused"));
+
+    // A peer that answers a TLS greeting with plain text.
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    QObject::connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+        while (QTcpSocket *s = plain.nextPendingConnection()) {
+            s->write("HTTP/1.1 400 Bad Request\r\n\r\n");
+            s->disconnectFromHost();
+        }
+    });
+    const WebResponse tls =
+        client.get(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(plain.serverPort())));
+    EXPECT_EQ(tls.status, 0);
+    EXPECT_FALSE(tls.error.isEmpty());
+
+    EXPECT_EQ(client.get(QUrl(QStringLiteral("file:///etc/passwd"))).error,
+              QStringLiteral("unsupported address"));
+    EXPECT_EQ(client.get(QUrl(QStringLiteral("ftp://127.0.0.1/"))).error,
+              QStringLiteral("unsupported address"));
+
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.hold("/silent");
+    client.setTimeoutMs(300);
+    EXPECT_EQ(client.get(QUrl(standIn.baseAddress() + u"silent")).error,
+              QStringLiteral("timed out"));
+    client.setTimeoutMs(kPatienceMs);
+
+    auto owner = std::make_unique<QObject>();
+    WebRequest request{"GET", QUrl(standIn.baseAddress() + u"silent"), {}, {}};
+    request.owner = owner.get();
+    std::optional<WebResponse> abandoned;
+    client.sendAsync(request, [&abandoned](const WebResponse &r) { abandoned = r; });
+    QTimer::singleShot(50, [&owner] { owner.reset(); });
+    ASSERT_TRUE(waitUntil([&] { return abandoned.has_value(); }));
+    EXPECT_EQ(abandoned->status, 0);
+    EXPECT_FALSE(abandoned->error.isEmpty());
+
+    ScriptedPeer six(QHostAddress::LocalHostIPv6);
+    if (!six.isListening())
+        GTEST_SKIP() << "no IPv6 loopback here";
+    six.answers["/v6"] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nv6";
+    const WebResponse v6 = client.get(QUrl(six.base() + u"/v6"));
+    EXPECT_EQ(v6.body, "v6") << qPrintable(v6.error);
+    ASSERT_EQ(six.requests.size(), 1);
+    EXPECT_TRUE(six.requests.first().contains(
+        QByteArray("\r\nHost: [::1]:" + QByteArray::number(six.serverPort()) + "\r\n")));
+}
+
+// A download can be cancelled: its caller hears "cancelled" once, and progress is told as the
+// file grows.
+TEST(WebClientTest, ADownloadReportsProgressAndIsCancelledOnce)
+{
+    QTemporaryDir dir;
+    WebClient client;
+    ChunkedFlood flood(-1);
+    int calls = 0;
+    std::optional<WebResponse> r;
+    qint64 lastProgress = 0;
+    QPointer<WebDownload> download = client.downloadToFile(
+        flood.url(), dir.filePath(QStringLiteral("f")), {}, [&](const WebResponse &res) {
+            ++calls;
+            r = res;
+        });
+    QObject::connect(download, &WebDownload::progress,
+                     [&lastProgress](qint64 received, qint64 total) {
+                         EXPECT_EQ(total, -1);
+                         lastProgress = received;
+                     });
+    ASSERT_TRUE(waitUntil([&] { return lastProgress >= 1024 * 1024; }));
+    download->cancel();
+    if (download)
+        download->cancel();
+    ASSERT_TRUE(waitUntil([&] { return r.has_value(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(r->error, WebDownload::cancelledError());
+    EXPECT_EQ(r->status, 0);
 }
 
 // Every answer is held in memory, so every request has a bound: 8 MiB unless it says otherwise.
@@ -217,27 +403,32 @@ TEST(WebClientTest, AnswersLargerThanTheRequestsBoundAreBrokenOff)
 
 // An answer that never ends, sent at loopback speed, is broken off at the request's bound, however
 // often it comes and whether the request is a GET or a POST, or a download to a file: what the
-// client took from the peer stays within the bound and the system's socket buffers.
-// Off for now: on a loaded machine Qt's network thread still reads past the cap before it reaches
-// it (a GET took up to 1.3 GiB), so the bound does not hold at every pace yet.
-TEST(WebClientTest, DISABLED_AnEndlessAnswerIsBrokenOffAtTheBoundEveryTime)
+// client took from the peer, and what the process grew by, stay within the bound and the slack
+// of the system's socket buffers. It holds at any pace, also with other copies of it running.
+TEST(WebClientTest, AnEndlessAnswerIsBrokenOffAtTheBoundEveryTime)
 {
     constexpr qint64 MiB = 1024 * 1024, kSlack = 32 * MiB;
     constexpr int kTries = 20;
     WebClient client;
     client.setTimeoutMs(kPatienceMs);
+    const auto expectWithin = [](const ChunkedFlood &flood, qint64 bound, long rssBeforeKb) {
+        EXPECT_LE(flood.lastSent(), bound + kSlack) << flood.lastSent() / MiB << " MiB taken";
+        const qint64 grown = qint64(ProcessMemory::statusKb("VmHWM:") - rssBeforeKb) * 1024;
+        EXPECT_LE(grown, bound + kSlack) << grown / MiB << " MiB grown";
+    };
     const QString tooLarge8 = WebRequest::tooLargeError(WebRequest::kDefaultMaxBytes);
     for (const QByteArray method : {QByteArray("GET"), QByteArray("POST")}) {
         ChunkedFlood flood(-1, kTries);
         for (int i = 0; i < kTries; ++i) {
             SCOPED_TRACE(QStringLiteral("%1, try %2").arg(method).arg(i).toStdString());
-            const WebResponse r = client.send(
-                WebRequest{method, QUrl(flood.address()), {}, method == "POST" ? "x=1" : ""});
+            const long before = ProcessMemory::statusKb("VmRSS:");
+            ProcessMemory::resetPeak();
+            const WebResponse r =
+                client.send(WebRequest{method, flood.url(), {}, method == "POST" ? "x=1" : ""});
             EXPECT_EQ(r.error, tooLarge8);
             EXPECT_TRUE(r.body.isEmpty());
             ASSERT_TRUE(waitUntil([&] { return flood.served() == i + 1; }));
-            EXPECT_LE(flood.lastSent(), WebRequest::kDefaultMaxBytes + kSlack)
-                << flood.lastSent() / MiB << " MiB taken";
+            expectWithin(flood, WebRequest::kDefaultMaxBytes, before);
         }
     }
 
@@ -247,14 +438,16 @@ TEST(WebClientTest, DISABLED_AnEndlessAnswerIsBrokenOffAtTheBoundEveryTime)
     ChunkedFlood flood(-1, kTries);
     for (int i = 0; i < kTries; ++i) {
         SCOPED_TRACE(QStringLiteral("download, try %1").arg(i).toStdString());
+        const long before = ProcessMemory::statusKb("VmRSS:");
+        ProcessMemory::resetPeak();
         std::optional<WebResponse> r;
-        client.downloadToFile(QUrl(flood.address()), dir.filePath(QStringLiteral("f")), options,
+        client.downloadToFile(flood.url(), dir.filePath(QStringLiteral("f")), options,
                               [&r](const WebResponse &res) { r = res; });
         ASSERT_TRUE(waitUntil([&] { return r.has_value(); }));
         EXPECT_EQ(r->error, WebRequest::tooLargeError(options.maxBytes));
         ASSERT_TRUE(waitUntil([&] { return flood.served() == i + 1; }));
-        EXPECT_LE(flood.lastSent(), options.maxBytes + kSlack)
-            << flood.lastSent() / MiB << " MiB taken";
+        expectWithin(flood, options.maxBytes, before);
+        EXPECT_LE(QFileInfo(dir.filePath(QStringLiteral("f"))).size(), options.maxBytes);
     }
 }
 
