@@ -5,6 +5,7 @@
 #include "support/ProcessMemory.h"
 #include "support/WebStandIn.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -59,6 +60,25 @@ private:
         s->disconnectFromHost();
     }
 };
+
+// Downloads url into file and returns what its caller heard. It turns the event loop without
+// pauses, so that the transfer runs at the loopback's pace (a polling wait sleeps between turns).
+WebResponse downloadWhole(WebClient &client, const QUrl &url, const QString &file,
+                          const FileDownloadOptions &options)
+{
+    std::optional<WebResponse> r;
+    QEventLoop loop;
+    QTimer::singleShot(kPatienceMs, &loop, &QEventLoop::quit);
+    WebDownload *download = client.downloadToFile(url, file, options, [&](const WebResponse &res) {
+        r = res;
+        loop.quit();
+    });
+    if (!r)
+        loop.exec();
+    if (!r)
+        download->cancel(); // out of patience; it reports at once
+    return r.value_or(WebResponse{});
+}
 
 // The stand-in answering every path with `body`, announced by its length or not.
 struct SizedAnswer {
@@ -440,11 +460,9 @@ TEST(WebClientTest, AnEndlessAnswerIsBrokenOffAtTheBoundEveryTime)
         SCOPED_TRACE(QStringLiteral("download, try %1").arg(i).toStdString());
         const long before = ProcessMemory::statusKb("VmRSS:");
         ProcessMemory::resetPeak();
-        std::optional<WebResponse> r;
-        client.downloadToFile(flood.url(), dir.filePath(QStringLiteral("f")), options,
-                              [&r](const WebResponse &res) { r = res; });
-        ASSERT_TRUE(waitUntil([&] { return r.has_value(); }));
-        EXPECT_EQ(r->error, WebRequest::tooLargeError(options.maxBytes));
+        const WebResponse r =
+            downloadWhole(client, flood.url(), dir.filePath(QStringLiteral("f")), options);
+        EXPECT_EQ(r.error, WebRequest::tooLargeError(options.maxBytes));
         ASSERT_TRUE(waitUntil([&] { return flood.served() == i + 1; }));
         expectWithin(flood, options.maxBytes, before);
         EXPECT_LE(QFileInfo(dir.filePath(QStringLiteral("f"))).size(), options.maxBytes);
@@ -493,11 +511,7 @@ TEST(WebClientTest, FileDownloadsPastTheirBoundAreBrokenOff)
     constexpr qint64 kLarge = 96 * 1024 * 1024;
     options.maxBytes = 2048LL * 1024 * 1024;
     ChunkedFlood large(kLarge);
-    std::optional<WebResponse> r;
-    client.downloadToFile(QUrl(large.address()), file, options,
-                          [&r](const WebResponse &res) { r = res; });
-    ASSERT_TRUE(QTest::qWaitFor([&r] { return r.has_value(); }, kPatienceMs));
-    EXPECT_EQ(r->error, QString());
+    EXPECT_EQ(downloadWhole(client, large.url(), file, options).error, QString());
     EXPECT_EQ(QFileInfo(file).size(), kLarge);
 }
 
