@@ -29,11 +29,6 @@ HttpConnection::Request toHttpRequest(const WebRequest &r, const QByteArray &use
 {
     return HttpConnection::Request{r.method, r.url, r.headers, r.body, userAgent};
 }
-
-QString ownerGoneError()
-{
-    return QStringLiteral("cancelled");
-}
 } // namespace
 
 void WebClient::sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done)
@@ -46,7 +41,7 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
     exchange->setDeadline(m_timeoutMs); // also ends a trickling answer
     if (request.owner)
         connect(request.owner, &QObject::destroyed, exchange,
-                [exchange] { exchange->abort(ownerGoneError()); });
+                [exchange] { exchange->abort(WebDownload::cancelledError()); });
     // The answer is held in memory: one larger than the request's bound is broken off when its
     // head announces it or as soon as it has grown past it.
     const qint64 limit = request.maxBytes;
