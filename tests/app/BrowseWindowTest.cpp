@@ -27,6 +27,7 @@
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/CatalogueFixture.h"
+#include "support/CopyDialogAnswers.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
@@ -38,6 +39,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
@@ -1397,6 +1399,131 @@ TEST_F(BrowseWindow, FastTypeRowShowsTheFirstKeyOfItsCode)
         }
     EXPECT_EQ(shownByType, (std::map<QString, QString>{{QStringLiteral("DSBG-SAME-1"), "C-1"},
                                                        {QStringLiteral("DSBG-OWN-2"), "C-3"}}));
+    form.close();
+}
+
+// The rows under an opened row are products as any other: a click shows the product in the
+// detail panel and the title, two of them Shift-selected go into the parts list with their
+// quantities, and a copy carries their part numbers. For the accessories the service names and
+// for those of a customer product (one by its customer part number with its own quantity); a
+// heading of accessories chooses nothing.
+TEST_F(BrowseWindow, AccessoryRowsAreShownAddedAndCopiedAsProducts)
+{
+    TMainForm form;
+    QTemporaryDir folder;
+    const auto write = [&folder](const char *name, const QByteArray &bytes) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("AdditionalSearchkey.txt", "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\n"
+                                     "[Additional_SearchKey]\r\nC-300=99999;DSNU-32-230-A\r\n");
+    write("AdditionalProducts.txt", "[Settings]\r\nDescription=My group\r\n"
+                                    "[Additional_Products]\r\n"
+                                    "ADD-1;ADD-TYPE-1;Additional one;;1;;;457022,C-300|2,4711\r\n");
+    form.context().FolderLocation = folder.path() + u'/';
+    start(form);
+    ASSERT_TRUE(chooseAllProducts(form));
+    const ProductList &products = *form.catalogueView->productList();
+    const int withAcc = firstCatalogueRowWithAccessories(products);
+    ASSERT_GE(withAcc, 0);
+    const int a1 = products.indexOfPartNo(u"935359"), a2 = products.indexOfPartNo(u"457022");
+    ASSERT_GE(a1, 0);
+    ASSERT_GE(a2, 0);
+    WebStandIn::Data data = WebStandIn::Data::fromRelease(CatalogueFixture::release());
+    data.accessories.insert(
+        products.row(withAcc).PARTNO_.toString(),
+        {{QStringLiteral("Mountings"),
+          {products.row(a1).PARTNO_.toString(), products.row(a2).PARTNO_.toString()},
+          {},
+          {}}});
+    WebStandIn standIn{data};
+    ASSERT_TRUE(askTheStandIn(form, standIn));
+
+    QTreeView *list = form.productListPanel().ProductList();
+    auto *model = form.catalogueView->model();
+    QSignalSpy done(form.accessories, &AccessoryController::expansionDone);
+    // Opens a top-level row by the keys and gives the parent of its accessory rows.
+    const auto open = [&](int row, bool underHeading) -> QPersistentModelIndex {
+        done.clear();
+        if (!RealInput::clickItem(list, model->indexOfRow(row, 1)))
+            return {};
+        RealInput::key(Qt::Key_Right);
+        if (!waitUntil([&] { return done.count() == 1; }))
+            return {};
+        const QModelIndex top = model->indexOfRow(row, 0);
+        return underHeading ? model->index(0, 0, top) : top;
+    };
+    const int kit = products.indexOfPartNo(u"ADD-1");
+    ASSERT_GE(kit, 0);
+    const struct {
+        const char *scene;
+        int row;
+        bool underHeading;
+        QString quantityOf935359; // the packing unit the accessory row carries
+    } scenes[] = {
+        {"accessories of the service", withAcc, true, products.row(a1).PACKINGUNIT_.toString()},
+        {"accessories of a customer product", kit, false, QStringLiteral("2")},
+    };
+    const PartsListModel *partsList = form.context().PartsList->lists.activeModel();
+    auto *shownPartNo = child<QLabel>(form, "LabelPartNo");
+    for (const auto &scene : scenes) {
+        SCOPED_TRACE(scene.scene);
+        const QPersistentModelIndex parent = open(scene.row, scene.underHeading);
+        ASSERT_TRUE(parent.isValid());
+        ASSERT_EQ(model->rowCount(parent), 2);
+        QModelIndex dsnu, qlmb;
+        for (int k = 0; k < 2; ++k) {
+            const QModelIndex child = model->index(k, 1, parent);
+            (model->rowData(child)->PARTNO_ == u"935359" ? dsnu : qlmb) = child;
+        }
+        ASSERT_TRUE(dsnu.isValid() && qlmb.isValid());
+        EXPECT_EQ(model->rowData(dsnu)->PACKINGUNIT_, scene.quantityOf935359);
+
+        if (scene.underHeading) {
+            // The heading names a group, no product: what is shown stays.
+            const QString title = form.windowTitle();
+            const QString typed = form.searchBar().EditID1()->text();
+            ASSERT_TRUE(RealInput::clickItem(list, parent.sibling(parent.row(), 1)));
+            EXPECT_EQ(form.windowTitle(), title);
+            EXPECT_EQ(form.searchBar().EditID1()->text(), typed);
+        }
+
+        ASSERT_TRUE(RealInput::clickItem(list, qlmb));
+        EXPECT_EQ(shownPartNo->text(), u"457022");
+        EXPECT_TRUE(form.windowTitle().startsWith(u"457022 - QLMB-100-100-P"))
+            << qPrintable(form.windowTitle());
+        EXPECT_EQ(form.searchBar().EditID1()->text(), u"QLMB-100-100-P");
+        EXPECT_FALSE(form.searchBar().EditID2()->isVisible());
+
+        ASSERT_TRUE(RealInput::clickItem(list, dsnu, Qt::ShiftModifier));
+        ASSERT_TRUE(child<QWidget>(form, "PanelMultiSelect")->isVisible());
+        const int before = partsList->rowCount();
+        ASSERT_TRUE(RealInput::click(child<QToolButton>(form, "BtnAddToPartsListMulti")));
+        ASSERT_EQ(partsList->rowCount(), before + 2);
+        std::map<QString, QString> added; // part number -> quantity
+        for (int r = before; r < before + 2; ++r)
+            added[(*partsList->row(r))[PartsListColumn::PartNo]] =
+                (*partsList->row(r))[PartsListColumn::Quantity];
+        EXPECT_EQ(added,
+                  (std::map<QString, QString>{
+                      {QStringLiteral("935359"), scene.quantityOf935359},
+                      {QStringLiteral("457022"), products.row(a2).PACKINGUNIT_.toString()}}));
+
+        // Ctrl+C in the list copies both rows.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        answerCopyDialog(form.prompts(), [](TExportFormMulit &) { return int(mrOk); });
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        list->setFocus();
+        RealInput::key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil([&] {
+            return clipboard->text().contains(u"935359\t") &&
+                   clipboard->text().contains(u"457022\t");
+        })) << qPrintable(clipboard->text());
+        list->collapse(model->indexOfRow(scene.row, 0));
+    }
     form.close();
 }
 

@@ -156,7 +156,7 @@ void PartsListController::addProductListMenu(CatalogueView &catalogue)
     }
     // Adding a hundred rows or more at once is left to the list window's own commands.
     connect(menu, &QMenu::aboutToShow, this, [&catalogue, items, add] {
-        const bool under100 = catalogue.selectedRows().size() < 100;
+        const bool under100 = catalogue.selectedRecords().size() < 100;
         for (QAction *a : items)
             a->setVisible(under100);
         add->menuAction()->setVisible(under100);

@@ -77,7 +77,7 @@ CatalogueView::CatalogueView(QWidget &window, SearchBar &search, ProductListPane
             hit.isValid() && (hit.row() != m_currentAtRightPress.row() ||
                               hit.parent() != m_currentAtRightPress.parent()))
             ProductListClick();
-        if (currentRow() >= 0 && !PopupMenuDetails->isEmpty())
+        if (focusedRecord() && !PopupMenuDetails->isEmpty())
             PopupMenuDetails->popup(view->viewport()->mapToGlobal(at));
     });
 }
@@ -112,7 +112,7 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
             return true;
     } else {
         const int k = static_cast<QKeyEvent *>(event)->key();
-        if ((k == Qt::Key_Up || k == Qt::Key_Down) && currentRow() >= 0)
+        if ((k == Qt::Key_Up || k == Qt::Key_Down) && focusedRecord())
             ProductListClick();
     }
     return QObject::eventFilter(watched, event);
@@ -413,19 +413,7 @@ void CatalogueView::ProductListClick(const std::optional<InputTexts> &inputs)
     const QItemSelection selection = m_listView.selectionModel()->selection();
     // None selected (the last one taken out with Ctrl) counts like several without a product.
     if (selectedRowCount(selection) != 1) {
-        // The model gives the selection in the order it was made; the list walks it top down,
-        // accessories under their row.
-        QModelIndexList selected = m_listView.selectionModel()->selectedRows();
-        const auto key = [](const QModelIndex &i) {
-            const QModelIndex parent = i.parent();
-            return parent.isValid() ? std::pair(parent.row(), i.row() + 1) : std::pair(i.row(), 0);
-        };
-        std::sort(selected.begin(), selected.end(),
-                  [&key](const QModelIndex &a, const QModelIndex &b) { return key(a) < key(b); });
-        std::vector<const TListData *> rows;
-        rows.reserve(std::size_t(selected.size()));
-        for (const QModelIndex &i : selected)
-            rows.push_back(m_model->rowData(i));
+        const std::vector<const TListData *> rows = selectedRecords();
         std::array<bool, 4> onClipboard{};
         const CustomerDataRelease customer = release();
         for (int m = 1; m <= 4; ++m)
@@ -493,8 +481,40 @@ bool CatalogueView::isIdCodePrefix(QStringView prefix) const
 
 std::optional<TListData> CatalogueView::focusedProduct() const
 {
-    const int r = m_list ? currentRow() : -1;
-    return r < 0 ? std::nullopt : std::optional<TListData>(m_list->row(r));
+    const TListData *row = focusedRecord();
+    return row ? std::optional<TListData>(*row) : std::nullopt;
+}
+
+const TListData *CatalogueView::focusedRecord() const
+{
+    return m_list ? m_model->rowData(m_listView.currentIndex()) : nullptr;
+}
+
+std::vector<const TListData *> CatalogueView::selectedRecords() const
+{
+    std::vector<const TListData *> rows;
+    if (!m_list)
+        return rows;
+    // The selection model gives the rows in the order they were selected; the list walks them
+    // top down, accessory rows under their row. Top-level model rows are in list order and
+    // children in their parent's, so the chain of row numbers from the top orders them.
+    QModelIndexList selected = m_listView.selectionModel()->selectedRows();
+    std::vector<std::pair<std::vector<int>, const TListData *>> keyed;
+    keyed.reserve(std::size_t(selected.size()));
+    for (const QModelIndex &i : selected) {
+        std::vector<int> path;
+        for (QModelIndex at = i; at.isValid(); at = at.parent())
+            path.push_back(at.row());
+        std::reverse(path.begin(), path.end());
+        if (const TListData *row = m_model->rowData(i))
+            keyed.emplace_back(std::move(path), row);
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    rows.reserve(keyed.size());
+    for (const auto &k : keyed)
+        rows.push_back(k.second);
+    return rows;
 }
 
 bool CatalogueView::expandFocused()
@@ -509,18 +529,18 @@ bool CatalogueView::expandFocused()
 std::vector<TListData> CatalogueView::selectedProducts() const
 {
     std::vector<TListData> rows;
-    if (m_list)
-        for (int r : selectedRows())
-            rows.push_back(m_list->row(r));
+    for (const TListData *row : selectedRecords())
+        if (!row->IsAccCategory)
+            rows.push_back(*row);
     return rows;
 }
 
 QStringList CatalogueView::selectedPartNumbers() const
 {
     QStringList partNos;
-    if (m_list)
-        for (int r : selectedRows())
-            partNos << m_list->row(r).PARTNO_;
+    for (const TListData *row : selectedRecords())
+        if (!row->IsAccCategory)
+            partNos << row->PARTNO_;
     return partNos;
 }
 

@@ -155,10 +155,17 @@ public:
     // dialog); readers use productList(), so painting never reaches the search index.
     ProductList *listForVisibility() { return m_list.get(); }
     ProductListModel *model() const { return m_model; }
-    // The row of the current index of the list, or -1.
+    // The row of the current index of the list, or -1 (also for an accessory row, which is no
+    // row of the list: focusedRecord() has it).
     int currentRow() const;
-    // The selected rows in list order.
+    // The selected rows of the list in list order, accessory rows left out.
     std::vector<int> selectedRows() const;
+    // The record of the focused row, an accessory row or a heading of accessories included;
+    // null while nothing is focused. Valid until the rows change.
+    const TListData *focusedRecord() const;
+    // The records of every selected row in list order, accessory rows under their row and
+    // headings of accessories included. Valid until the rows change.
+    std::vector<const TListData *> selectedRecords() const;
     // Clears the list's selection.
     void clearSelection();
     // Adds these rows to the selection in one update; the current row stays. Rows the list does

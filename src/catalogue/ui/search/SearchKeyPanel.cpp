@@ -223,11 +223,14 @@ void SearchKeyPanel::Copy_AdditionalSearchLinkClick()
 void SearchKeyPanel::BtnAddToAddSearchKeyClick()
 {
     TAdd2AdditionalSearchKeyForm *form = m_dialog;
-    const int r = m_catalogue.currentRow();
-    if (!form || !m_data || r < 0)
+    const TListData *focused = m_catalogue.focusedRecord(); // an accessory row too
+    if (!form || !m_data || !focused || focused->IsAccCategory)
         return;
-    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
-    const TListData row = list->row(r);
+    const TListData row = *focused;
+    // The list's own row of the product: an accessory row's filter marks are its product's.
+    const int r = m_catalogue.currentRow() >= 0
+                      ? m_catalogue.currentRow()
+                      : m_catalogue.productList()->indexOfPartNo(row.PARTNO_.toString());
     TAdd2AdditionalSearchKeyForm &f = *form;
     const int index = CustNoCB->currentIndex();
     const bool editing = index >= 0 && index < int(m_keys.size());
@@ -345,10 +348,10 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         if (!FileUtils::isRegularFile(path))
             continue;
         const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
-        if (w.ok)
-            m_catalogue.listForVisibility()->setFilterFlag(r, n - 1, checked);
-        else
+        if (!w.ok)
             m_prompts.warning(QStringLiteral("Information"), w.error);
+        else if (r >= 0)
+            m_catalogue.listForVisibility()->setFilterFlag(r, n - 1, checked);
     }
 }
 

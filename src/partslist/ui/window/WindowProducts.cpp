@@ -29,13 +29,8 @@ WindowProducts::WindowProducts(QWidget &window, ProductInputFields fields, Catal
 
 std::vector<const TListData *> WindowProducts::selectedProducts() const
 {
-    std::vector<const TListData *> rows;
-    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
-    if (!list)
-        return rows;
-    for (int r : m_catalogue.selectedRows())
-        rows.push_back(&list->row(r));
-    return rows;
+    // Accessory rows under an opened row are added as any other row.
+    return m_catalogue.selectedRecords();
 }
 
 QString WindowProducts::shownPartNo() const

@@ -129,9 +129,8 @@ void CadController::BtnCADSelectMenuItem()
 
 void CadController::BtnLocalCADClick()
 {
-    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
-    const int focused = m_catalogue.currentRow();
-    if (!list || focused < 0)
+    const TListData *focused = m_catalogue.focusedRecord();
+    if (!focused)
         return;
     if (m_s.programs.CadenasFileName.isEmpty()) {
         warn(QStringLiteral("PARTdataManager not found"),
@@ -147,7 +146,7 @@ void CadController::BtnLocalCADClick()
     }
     // The part manager starts on an empty clipboard: nothing copied before reaches it.
     m_clipboard.EmptyClipboard();
-    const TListData &d = list->row(focused);
+    const TListData &d = *focused;
     if (!m_catalogue.release().rowLeaves(d))
         return;
     CadHandOver::Query q;
@@ -204,13 +203,12 @@ void CadController::startPartManager(const QString &query)
 
 void CadController::BtnCADMultiClick()
 {
-    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
-    if (!list || m_catalogue.currentRow() < 0)
+    if (!m_catalogue.focusedRecord())
         return;
     const CustomerDataRelease customer = m_catalogue.release();
     std::vector<CadHandOver::JobItem> items;
-    for (int r : m_catalogue.selectedRows()) {
-        const TListData &d = list->row(r);
+    for (const TListData *r : m_catalogue.selectedRecords()) {
+        const TListData &d = *r;
         // The basket tool fetches catalogue models only: configurable products need their
         // codes, and customer and outdated products have no model there.
         if (!customer.rowLeaves(d) || d.BTN_ == u"F" || d.BTN_ == u"A" || d.BTN_ == u"O")
@@ -241,13 +239,12 @@ void CadController::RunCADCompare(const QString &partNo1, const QString &partNo2
 
 void CadController::BtnCADCompareClick()
 {
-    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
-    const std::vector<int> selected = list ? m_catalogue.selectedRows() : std::vector<int>();
+    const std::vector<const TListData *> selected = m_catalogue.selectedRecords();
     if (selected.size() != 2)
         return;
     QStringList partNos;
-    for (int r : selected) {
-        const TListData &d = list->row(r);
+    for (const TListData *r : selected) {
+        const TListData &d = *r;
         if (d.IsAccCategory || d.BTN_ == u"F" || d.BTN_ == u"A") {
             m_prompts.information(
                 QStringLiteral("Compare configurable products"),

@@ -298,13 +298,10 @@ void EngineeringController::Engineering_Click(int tag)
 
 QString EngineeringController::selectedParts() const
 {
-    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
-    if (!list)
-        return {};
     const CustomerDataRelease customer = m_catalogue.release();
     QString parts;
-    for (int r : m_catalogue.selectedRows()) {
-        const TListData &d = list->row(r);
+    for (const TListData *r : m_catalogue.selectedRecords()) {
+        const TListData &d = *r;
         if (!customer.rowLeaves(d))
             continue;
         parts += d.PARTNO_ + u';';

@@ -86,16 +86,15 @@ void SchemlinController::connectClipboardActions(ClipboardMonitorController &cli
 
 std::optional<QStringList> SchemlinController::items() const
 {
-    const std::shared_ptr<const ProductList> list = m_catalogue.productList();
-    const int focused = m_catalogue.currentRow();
-    if (!list || focused < 0)
+    const TListData *focused = m_catalogue.focusedRecord();
+    if (!focused)
         return std::nullopt;
     const CustomerDataRelease customer = m_catalogue.release();
     const auto excluded = [&customer](const TListData &d) { return !customer.rowLeaves(d); };
     const PanelOptions &options = m_panel.options;
-    const std::vector<int> selected = m_catalogue.selectedRows();
+    const std::vector<const TListData *> selected = m_catalogue.selectedRecords();
     if (selected.size() == 1) {
-        const TListData &d = list->row(focused);
+        const TListData &d = *focused;
         if (excluded(d))
             return std::nullopt;
         SchemlinHandOver::ShownProduct p;
@@ -111,8 +110,8 @@ std::optional<QStringList> SchemlinController::items() const
         return QStringList{SchemlinHandOver::shownItem(p)};
     }
     QStringList lines;
-    for (int r : selected) {
-        const TListData &d = list->row(r);
+    for (const TListData *r : selected) {
+        const TListData &d = *r;
         if (excluded(d) || d.BTN_ == u"O")
             continue;
         SchemlinHandOver::ListProduct p{d.PARTNO_, d.TYPE_, d.SYM_, std::nullopt};

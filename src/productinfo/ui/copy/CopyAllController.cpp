@@ -150,10 +150,8 @@ ProductSheetInput CopyAllController::sheetInput() const
     in.ticketSystemCopy = m_copies.ticketSystemCopy();
     in.heading = m_copies.values().heading;
     in.heading.catalogueLink = state.links.value(QStringLiteral("LabelSearch"));
-    const int r = m_catalogue.currentRow();
-    const auto &list = m_catalogue.productList();
-    if (r >= 0 && list) {
-        const TListData &row = list->row(r);
+    if (const TListData *focused = m_catalogue.focusedRecord()) {
+        const TListData &row = *focused;
         in.pictureId = row.PIC_;
         in.symbolId = row.SYM_;
         in.heading.rowKind = row.BTN_;
@@ -240,9 +238,8 @@ TableLinkContext CopyAllController::linkContext() const
     c.hosts = &m_panel.options.hosts;
     c.lookup = m_panel.lookup.get();
     c.basket = rowBasketOptions(m_panel.options);
-    const int r = m_catalogue.currentRow();
-    if (r >= 0 && m_catalogue.productList()) {
-        const TListData &row = m_catalogue.productList()->row(r);
+    if (const TListData *focused = m_catalogue.focusedRecord()) {
+        const TListData &row = *focused;
         c.focused.partNo = row.PARTNO_;
         c.focused.typeCode = row.TYPE_;
         c.focused.kind = row.BTN_;
@@ -315,12 +312,12 @@ int CopyAllController::showDialog()
 
 void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
 {
-    const std::vector<int> selected = m_catalogue.selectedRows();
-    const int focused = m_catalogue.currentRow();
-    const auto &list = m_catalogue.productList();
+    // Accessory rows under an opened row are copied as any other row.
+    const std::vector<const TListData *> selected = m_catalogue.selectedRecords();
+    const TListData *focused = m_catalogue.focusedRecord();
     const bool single = selected.size() == 1 && mode == Mode::ccFullInfo;
     prepareDialog(int(selected.size()), single);
-    if (focused < 0 || !list)
+    if (!focused)
         return;
 
     using Target = OfficeHandOver::Target;
@@ -341,7 +338,7 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
             else if (result == mrOutlook)
                 target = Target::Outlook;
         }
-        const TListData &row = list->row(focused);
+        const TListData &row = *focused;
         if (row.IsAccCategory || row.BTN_ == u"A" || row.BTN_ == u"O")
             return;
         copySheet(target ? &*target : nullptr);
@@ -363,7 +360,7 @@ void CopyAllController::CopyAllToClipboard(Mode mode, bool skipDialog)
     } else if (mode == Mode::ccOutlook) {
         target = Target::Outlook;
     }
-    copyTable(selected.empty() ? std::vector<int>{focused} : selected,
+    copyTable(selected.empty() ? std::vector<const TListData *>{focused} : selected,
               m_options.forRun(int(selected.size()), false), target ? &*target : nullptr);
 }
 
@@ -411,11 +408,10 @@ void CopyAllController::CopyA4Click()
 
 void CopyAllController::OutlookCopyAllClick()
 {
-    const int focused = m_catalogue.currentRow();
-    const auto &list = m_catalogue.productList();
-    if (focused < 0 || !list)
+    const TListData *focused = m_catalogue.focusedRecord();
+    if (!focused)
         return;
-    const TListData &row = list->row(focused);
+    const TListData &row = *focused;
     if (row.IsAccCategory || row.BTN_ == u"A" || row.BTN_ == u"O")
         return;
     OfficeHandOver::Target outlook = OfficeHandOver::Target::Outlook;
@@ -452,20 +448,19 @@ void CopyAllController::copySheet(OfficeHandOver::Target *target)
     requests->start();
 }
 
-void CopyAllController::copyTable(const std::vector<int> &rows, const CopyOptions &run,
-                                  OfficeHandOver::Target *target)
+void CopyAllController::copyTable(const std::vector<const TListData *> &rows,
+                                  const CopyOptions &run, OfficeHandOver::Target *target)
 {
-    const auto &list = m_catalogue.productList();
     const ProductLookup &lookup = *m_panel.lookup;
     const TableLinkContext links = linkContext();
     const CustomerDataRelease customer = m_catalogue.release();
-    const int shown = m_catalogue.currentRow();
+    const TListData *shown = m_catalogue.focusedRecord();
     std::vector<TableCopyRow> out;
     QStringList partNos;
     int number = 0;
-    for (int r : rows) {
+    for (const TListData *r : rows) {
         ++number;
-        const TListData &data = list->row(r);
+        const TListData &data = *r;
         // Accessory categories and enciphered customer products stay out; the following rows
         // keep their numbers.
         if (!customer.rowLeaves(data))

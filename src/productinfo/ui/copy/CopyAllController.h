@@ -82,7 +82,7 @@ private:
     void prepareDialog(int selectedRows, bool single);
     int showDialog();
     void copySheet(OfficeHandOver::Target *target);
-    void copyTable(const std::vector<int> &rows, const CopyOptions &run,
+    void copyTable(const std::vector<const TListData *> &rows, const CopyOptions &run,
                    OfficeHandOver::Target *target);
     void finishTable(const std::vector<TableCopyRow> &rows, const CopyOptions &run,
                      OfficeHandOver::Target *target);

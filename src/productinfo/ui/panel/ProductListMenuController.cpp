@@ -127,7 +127,7 @@ ProductListMenuController::ProductListMenuController(QMainWindow &window, Catalo
 void ProductListMenuController::PopupMenuDetailsPopup()
 {
     // One product: the panel's commands; several: the commands over the selection.
-    const std::size_t selected = m_catalogue.selectedRows().size();
+    const std::size_t selected = m_catalogue.selectedRecords().size();
     const bool single = selected <= 1;
     const bool underHundred = selected < 100;
     const DetailControls &c = m_panel.controls();
