@@ -499,6 +499,14 @@ TEST_F(BrowseWindow, ARowOpenedAgainShowsNoOldAccessoriesUntilTheAnswerComes)
     form.close();
 }
 
+// Writes a customer add-on file into a data folder.
+void writeAddOnFile(const QTemporaryDir &folder, const char *name, const QByteArray &bytes)
+{
+    QFile f(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 // A customer part number in an additional product's accessory list names the first row of the
 // list with its key's type code, an accessory row shown under an opened row included: the
 // additional product's child is a copy of that accessory row with the list's quantity.
@@ -518,18 +526,14 @@ TEST_F(BrowseWindow, CustomerAccessoryIsFoundAmongTheAccessoryRowsOfAnOpenedRow)
     ASSERT_FALSE(plain.isEmpty());
     TMainForm form;
     QTemporaryDir folder;
-    const auto write = [&folder](const char *name, const QByteArray &bytes) {
-        QFile f(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write("AdditionalSearchkey.txt",
-          "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=0\r\n"
-          "[Additional_SearchKey]\r\nC-900=" +
-              plain.toLatin1() + ";SPECIAL-HOLDER-9\r\n");
-    write("AdditionalProducts.txt", "[Settings]\r\nDescription=ACME parts\r\n"
-                                    "[Additional_Products]\r\n"
-                                    "900001;ACME-KIT-1;Kit;;1;;;C-900|3\r\n");
+    writeAddOnFile(folder, "AdditionalSearchkey.txt",
+                   "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=0\r\n"
+                   "[Additional_SearchKey]\r\nC-900=" +
+                       plain.toLatin1() + ";SPECIAL-HOLDER-9\r\n");
+    writeAddOnFile(folder, "AdditionalProducts.txt",
+                   "[Settings]\r\nDescription=ACME parts\r\n"
+                   "[Additional_Products]\r\n"
+                   "900001;ACME-KIT-1;Kit;;1;;;C-900|3\r\n");
     form.context().FolderLocation = folder.path() + u'/';
     start(form);
     ASSERT_TRUE(chooseAllProducts(form));
@@ -1411,16 +1415,13 @@ TEST_F(BrowseWindow, AccessoryRowsAreShownAddedAndCopiedAsProducts)
 {
     TMainForm form;
     QTemporaryDir folder;
-    const auto write = [&folder](const char *name, const QByteArray &bytes) {
-        QFile f(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write("AdditionalSearchkey.txt", "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\n"
-                                     "[Additional_SearchKey]\r\nC-300=99999;DSNU-32-230-A\r\n");
-    write("AdditionalProducts.txt", "[Settings]\r\nDescription=My group\r\n"
-                                    "[Additional_Products]\r\n"
-                                    "ADD-1;ADD-TYPE-1;Additional one;;1;;;457022,C-300|2,4711\r\n");
+    writeAddOnFile(folder, "AdditionalSearchkey.txt",
+                   "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\n"
+                   "[Additional_SearchKey]\r\nC-300=99999;DSNU-32-230-A\r\n");
+    writeAddOnFile(folder, "AdditionalProducts.txt",
+                   "[Settings]\r\nDescription=My group\r\n"
+                   "[Additional_Products]\r\n"
+                   "ADD-1;ADD-TYPE-1;Additional one;;1;;;457022,C-300|2,4711\r\n");
     form.context().FolderLocation = folder.path() + u'/';
     start(form);
     ASSERT_TRUE(chooseAllProducts(form));
