@@ -219,16 +219,25 @@ TEST_F(MainWindowConfigurator, ResultLandsWhileAnotherProgramCrowdsTheResultAddr
                                          {QStringLiteral("KMQ-66"), QStringLiteral("CD")});
     const int places = LoopbackListener::Options().maxConnections;
     std::unique_ptr<IdleConnections> crowd;
+    bool ranOut = false;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
         crowd = std::make_unique<IdleConnections>(QUrl(w.hookUrl()).port(), places);
         // All let in by the system before the page, which goes to the configurator first, posts.
         EXPECT_TRUE(crowd->waitForOpened(places, false));
+        // The window waits for its result up to half an hour: a result that does not come
+        // closes it, so the test fails instead of waiting.
+        QTimer::singleShot(kPatienceMs, &w, [&ranOut, window = &w] {
+            ranOut = true;
+            window->close();
+        });
     };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
     ASSERT_TRUE(pressConfigure());
-    const bool done = finished.wait(kPatienceMs);
+    const bool done = !finished.isEmpty() || finished.wait(2 * kPatienceMs);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
     ASSERT_TRUE(done);
+    ASSERT_FALSE(ranOut) << "the result never landed; the user's browser posted "
+                         << browser->posts.size() << " forms";
     ASSERT_EQ(browser->posts.size(), 2);
     EXPECT_EQ(id1->text(), u"KMQ-66");
     EXPECT_EQ(id2->text(), u"CD");
