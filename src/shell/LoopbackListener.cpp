@@ -88,16 +88,29 @@ bool LoopbackListener::dropOldestStranger()
             s->waitForReadyRead(0);
     if (m_done)
         return false;
+    // One that has begun another request goes first. One that has sent nothing yet, or only
+    // the start of our request line, may be the page's, held back by a busy machine: it goes
+    // only when no known stranger is left, or every newcomer of a crowd that reconnects at once
+    // would soon push it out before its first bytes are read.
+    const QByteArray ours = "POST /" + m_token + " HTTP/1.";
+    QTcpSocket *drop = nullptr;
     for (QTcpSocket *s : std::as_const(m_arrival)) {
         if (m_vouched.contains(s))
             continue;
-        forget(s);
-        disconnect(s, nullptr, this, nullptr);
-        s->abort();
-        s->deleteLater();
-        return true;
+        if (!ours.startsWith(m_pending.value(s).left(ours.size()))) {
+            drop = s;
+            break;
+        }
+        if (!drop)
+            drop = s;
     }
-    return false;
+    if (!drop)
+        return false;
+    forget(drop);
+    disconnect(drop, nullptr, this, nullptr);
+    drop->abort();
+    drop->deleteLater();
+    return true;
 }
 
 bool LoopbackListener::isListening() const

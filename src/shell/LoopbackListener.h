@@ -20,8 +20,9 @@ class QTimer;
 // Pages are told the numeric address, never "localhost": a browser may resolve that name to
 // [::1], where another user of the computer can listen on the same port number.
 // Connections are bounded: one that has not sent its whole request within requestTimeoutMs is
-// answered 408 and closed. Beyond maxConnections waiting at once, the oldest that has not sent the
-// request line of our address is closed; a new one is closed at once only when all have.
+// answered 408 and closed. Beyond maxConnections waiting at once, the oldest that has begun
+// another request is closed, else the oldest that has not sent the request line of our address;
+// a new one is closed at once only when all have.
 class LoopbackListener : public QObject {
     Q_OBJECT
 public:
@@ -63,8 +64,8 @@ Q_SIGNALS:
 private:
     void accept(QTcpSocket *socket);
     void forget(QTcpSocket *socket);
-    // Closes the oldest waiting connection that has not sent our request line; false when all
-    // of them have.
+    // Closes the oldest waiting connection that has begun another request, else the oldest that
+    // has not sent our request line; false when all of them have.
     bool dropOldestStranger();
     void onReadyRead(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, int status, const QByteArray &reason);

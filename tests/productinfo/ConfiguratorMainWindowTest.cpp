@@ -24,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,6 +36,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -137,6 +142,17 @@ protected:
                 out << r;
         return out;
     }
+    // The user presses the configure button at the window's working size: at the first-start
+    // size its long caption is cut off.
+    ::testing::AssertionResult pressConfigure()
+    {
+        main->resize(1300, 800);
+        auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
+        if (!waitUntil([&] { return RealInput::whyNotReachable(button).isEmpty(); }))
+            return ::testing::AssertionFailure()
+                   << RealInput::whyNotReachable(button).toStdString();
+        return RealInput::click(button);
+    }
     QString postedParameters(const RecordedRequest &r)
     {
         return VKOrgBrowser::StripXmlParamPrefix(VKOrgBrowser::DecodePostedText(r.body));
@@ -203,20 +219,25 @@ TEST_F(MainWindowConfigurator, ResultLandsWhileAnotherProgramCrowdsTheResultAddr
                                          {QStringLiteral("KMQ-66"), QStringLiteral("CD")});
     const int places = LoopbackListener::Options().maxConnections;
     std::unique_ptr<IdleConnections> crowd;
+    bool ranOut = false;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
         crowd = std::make_unique<IdleConnections>(QUrl(w.hookUrl()).port(), places);
         // All let in by the system before the page, which goes to the configurator first, posts.
         EXPECT_TRUE(crowd->waitForOpened(places, false));
+        // The window waits for its result up to half an hour: a result that does not come
+        // closes it, so the test fails instead of waiting.
+        QTimer::singleShot(kPatienceMs, &w, [&ranOut, window = &w] {
+            ranOut = true;
+            window->close();
+        });
     };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
-    // At the working size: at the first-start size the long configure caption is cut off.
-    main->resize(1300, 800);
-    auto *configure = main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
-    QTest::qWaitFor([&] { return RealInput::whyNotReachable(configure).isEmpty(); }, kPatienceMs);
-    ASSERT_TRUE(RealInput::click(configure));
-    const bool done = finished.wait(kPatienceMs);
+    ASSERT_TRUE(pressConfigure());
+    const bool done = !finished.isEmpty() || finished.wait(2 * kPatienceMs);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
     ASSERT_TRUE(done);
+    ASSERT_FALSE(ranOut) << "the result never landed; the user's browser posted "
+                         << browser->posts.size() << " forms";
     ASSERT_EQ(browser->posts.size(), 2);
     EXPECT_EQ(id1->text(), u"KMQ-66");
     EXPECT_EQ(id2->text(), u"CD");
@@ -415,54 +436,168 @@ TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
     EXPECT_NE(main->configurationController()->state(), TConfigurationState::csOK);
 }
 
+// The user's hand on the configurator's page in the X server: once the page shows, it clicks at
+// the page's centre, each click once `landed` says the one before has had its effect, and closes
+// the window after the last. A step that does not come within the patience closes the window as
+// well and leaves the reason in `failure`, so a click that never lands fails the test quickly and
+// readably instead of leaving the modal window open.
+class PageHand : public QObject {
+public:
+    PageHand(TVKOrgBrowser_MainFForm &window, int clicks, std::function<void(int)> beforeClick,
+             std::function<bool(int)> landed)
+        : m_window(&window), m_clicks(clicks), m_beforeClick(std::move(beforeClick)),
+          m_landed(std::move(landed))
+    {
+        connect(window.webBrowser(), &EmbeddedBrowser::loadFinished, this,
+                [this] { m_loaded = true; });
+        connect(&m_timer, &QTimer::timeout, this, &PageHand::step);
+        m_timer.start(100);
+    }
+    QString failure;
+    int clicked = 0;
+
+private:
+    QPoint target() const
+    {
+        return m_window->PanelBrowser->mapToGlobal(m_window->PanelBrowser->rect().center());
+    }
+    // Why the user could not click into the page yet: not loaded, another window on top at the
+    // point (the page's own window not mapped into ours, say), or not drawn yet. Empty once the
+    // page shows there.
+    QString whyPageHidden() const
+    {
+        if (!m_loaded)
+            return QStringLiteral("the page never loaded");
+        // Our window on top there, and inside it the page's: another program's window that
+        // ours embeds.
+        const QList<ServerWindow> chain = windowsAt(target());
+        const QWindowList windows = QGuiApplication::allWindows();
+        QStringList names;
+        bool onPage = false;
+        for (const ServerWindow &s : chain) {
+            names << QStringLiteral("0x%1 \"%2\"").arg(s.id, 0, 16).arg(s.name);
+            onPage = onPage || std::any_of(windows.begin(), windows.end(), [&](const QWindow *w) {
+                         return w->winId() == WId(s.id) && w->flags().testFlag(Qt::ForeignWindow);
+                     });
+        }
+        if (!onPage || chain.first().id != m_window->winId())
+            return QStringLiteral("the page's window is not at the click's point, but: ") +
+                   names.join(u" > ");
+        const QRect area(m_window->PanelBrowser->mapToGlobal(QPoint()),
+                         m_window->PanelBrowser->size());
+        const QImage shown = m_window->screen()
+                                 ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                 .toImage();
+        // The page is white with dark text; before its first frame the place is empty.
+        qsizetype light = 0;
+        qsizetype dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const int gray = qGray(shown.pixel(x, y));
+                light += gray >= 245;
+                dark += gray < 80;
+            }
+        if (light * 2 < qsizetype(shown.width()) * shown.height() || dark == 0)
+            return QStringLiteral("the page is not drawn on the screen");
+        return {};
+    }
+    void step()
+    {
+        if (!m_window)
+            return m_timer.stop();
+        if (clicked > m_confirmed) {
+            if (!m_landed(clicked))
+                return giveUpLater(
+                    QStringLiteral("click %1 into the page did not land").arg(clicked));
+            m_confirmed = clicked;
+            m_deadline.setRemainingTime(kPatienceMs);
+        }
+        if (clicked == m_clicks) {
+            m_timer.stop();
+            m_window->close();
+            return;
+        }
+        if (const QString hidden = whyPageHidden(); !hidden.isEmpty())
+            return giveUpLater(hidden);
+        m_beforeClick(++clicked);
+        m_deadline.setRemainingTime(kPatienceMs);
+        clickOnScreen(target());
+    }
+    void giveUpLater(const QString &why)
+    {
+        if (!m_deadline.hasExpired())
+            return;
+        failure = why;
+        if (const char *dir = getenv("ORVANTA_SCREENSHOT_DIR"))
+            m_window->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) +
+                                                   u"/configurator-hand.png");
+        m_timer.stop();
+        m_window->close();
+    }
+
+    QPointer<TVKOrgBrowser_MainFForm> m_window; // gone with the run
+    const int m_clicks;
+    std::function<void(int)> m_beforeClick;
+    std::function<bool(int)> m_landed;
+    QTimer m_timer;
+    QDeadlineTimer m_deadline{kPatienceMs};
+    bool m_loaded = false;
+    int m_confirmed = 0;
+};
+
+class EmbeddedConfigurator : public MainWindowConfigurator {
+protected:
+    void SetUp() override
+    {
+        MainWindowConfigurator::SetUp();
+        if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
+            GTEST_SKIP() << "needs the embedded browser on X11";
+        showConfigurable();
+        configurator->embedded = true;
+        standIn.data().configuratorSubmitsAtOnce = false;
+    }
+    void TearDown() override
+    {
+        TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
+        MainWindowConfigurator::TearDown();
+    }
+    // The user presses the configure button; true once the configurator's window has closed.
+    bool configure()
+    {
+        QSignalSpy finished(configurator, &ConfiguratorController::finished);
+        EXPECT_TRUE(pressConfigure());
+        return !finished.isEmpty() || finished.wait(60000);
+    }
+    const QUrl elsewherePdf{QStringLiteral("https://www.example.org/manual.pdf")};
+    const QUrl help{QStringLiteral("https://www.example.org/help")};
+    QString makerPdf() const { return standIn.baseAddress() + u"cfp/doc/sheet.pdf"; }
+};
+
 // New windows of the configurator's page open only at the user's clicks, one per click, however
 // many the page's scripts ask for: a PDF of the maker's is fetched, checked and handed to the
 // desktop's viewer from the private folder; any other address, a PDF elsewhere too, goes to the
 // user's browser. Neither opens inside, and the configurator keeps running.
-// Off for now: its clicks into the page through the X server do not reach the page yet, and the
-// test then waits without end.
-TEST_F(MainWindowConfigurator, DISABLED_NewWindowsOpenOutsideOnePerClickAndPdfsAreCheckedFirst)
+TEST_F(EmbeddedConfigurator, NewWindowsOpenOutsideOnePerClickAndPdfsAreCheckedFirst)
 {
-    if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
-        GTEST_SKIP() << "needs the embedded browser on X11";
-    showConfigurable();
-    configurator->embedded = true;
-    standIn.data().configuratorSubmitsAtOnce = false;
-    const QString base = standIn.baseAddress();
-    const QUrl elsewherePdf(QStringLiteral("https://www.example.org/manual.pdf"));
-    const QUrl help(QStringLiteral("https://www.example.org/help"));
-    standIn.data().configuratorOpens = {base + u"cfp/doc/sheet.pdf", elsewherePdf.toString(),
-                                        help.toString(), base + u"cfp/doc/fake.pdf"};
-    bool loaded = false;
-    int clicks = 0;
-    std::size_t openedBeforeLastClick = 0;
+    standIn.data().configuratorOpens = {makerPdf(), elsewherePdf.toString(), help.toString(),
+                                        standIn.baseAddress() + u"cfp/doc/fake.pdf"};
+    std::vector<std::size_t> openedBeforeClick;
+    std::unique_ptr<PageHand> hand;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
-        QObject::connect(w.webBrowser(), &EmbeddedBrowser::loadFinished, &w,
-                         [&] { loaded = true; });
-        // Clicks into the page as the user's hand does, each once the one before has landed.
-        auto *hand = new QTimer(&w);
-        QObject::connect(hand, &QTimer::timeout, &w, [&, this, window = &w] {
-            const bool lastLanded = clicks == 0 ? loaded
-                                                : browser->opened.size() >= std::size_t(clicks) ||
-                                                      requestsTo("/cfp/doc/fake.pdf").size() >= 2;
-            if (clicks == 4 && lastLanded)
-                window->close();
-            if (!lastLanded || clicks == 4)
-                return;
-            openedBeforeLastClick = browser->opened.size();
-            ++clicks;
-            clickOnScreen(window->PanelBrowser->mapToGlobal(window->PanelBrowser->rect().center()));
-        });
-        hand->start(100);
+        hand = std::make_unique<PageHand>(
+            w, 4, [&](int) { openedBeforeClick.push_back(browser->opened.size()); },
+            [&](int click) {
+                // The last address, a page of the maker's that only claims to be a PDF, is
+                // fetched and then shown inside, never handed to the viewer.
+                return click == 4 ? requestsTo("/cfp/doc/fake.pdf").size() >= 2
+                                  : browser->opened.size() >= std::size_t(click);
+            });
     };
-    QSignalSpy finished(configurator, &ConfiguratorController::finished);
-    ASSERT_TRUE(
-        RealInput::click(main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))));
-    const bool done = finished.wait(60000);
-    TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
-    ASSERT_TRUE(done);
-    EXPECT_EQ(clicks, 4);
-    EXPECT_EQ(openedBeforeLastClick, 3u);
+    ASSERT_TRUE(configure());
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->failure.isEmpty()) << hand->failure.toStdString();
+    EXPECT_EQ(openedBeforeClick, (std::vector<std::size_t>{0, 1, 2, 3}))
+        << "nothing opened by the page's script at load, one window for each click";
     ASSERT_EQ(browser->opened.size(), 3u) << "one window for each click that asked for one";
     EXPECT_TRUE(browser->opened[0].isLocalFile());
     EXPECT_EQ(browser->opened[1], elsewherePdf);
@@ -476,11 +611,55 @@ TEST_F(MainWindowConfigurator, DISABLED_NewWindowsOpenOutsideOnePerClickAndPdfsA
     EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     EXPECT_EQ(requestsTo("/cfp/doc/sheet.pdf").size(), 1);
-    // The maker's page that only claimed to be a PDF was fetched and then shown inside, never
-    // handed to the viewer.
     EXPECT_EQ(requestsTo("/cfp/doc/fake.pdf").size(), 2);
 }
 
+// A page whose script asks for sixteen new windows without the user's click opens none: not in
+// the user's browser, not in the desktop's viewer, and the program fetches none of its PDFs,
+// whether the script asks all at once or spread over seconds. The page then goes on to a page
+// of the maker's, which shows the script has run to its end.
+TEST_F(EmbeddedConfigurator, ScriptedNewWindowsWithoutAClickOpenNothing)
+{
+    const QString done = standIn.baseAddress() + u"cfp/doc/flooded";
+    const QString addresses =
+        u"['" + makerPdf() + u"','" + elsewherePdf.toString() + u"','" + help.toString() + u"']";
+    const struct {
+        const char *name;
+        QString script;
+    } floods[] = {
+        {"all at once as the page is read",
+         u"for(var i=0;i<16;++i)window.open(" + addresses +
+             u"[i%3]);"
+             u"addEventListener('load',function(){setTimeout(function(){location.href='" +
+             done + u"';},0);});"},
+        {"one every 140 ms after the page has loaded",
+         u"addEventListener('load',function(){var i=0,t=setInterval(function(){window.open(" +
+             addresses + u"[i%3]);if(++i==16){clearInterval(t);location.href='" + done +
+             u"';}},140);});"},
+    };
+    for (const auto &flood : floods) {
+        SCOPED_TRACE(flood.name);
+        standIn.data().configuratorScript = flood.script;
+        standIn.clearRequests();
+        browser->opened.clear();
+        bool ranOut = false;
+        TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+            QObject::connect(w.webBrowser(), &EmbeddedBrowser::loadFinished, &w, [&, window = &w] {
+                if (window->webBrowser()->url() == QUrl(done))
+                    window->close();
+            });
+            // Never left open: a script that does not reach its end fails the test.
+            QTimer::singleShot(kPatienceMs, &w, [&, window = &w] {
+                ranOut = true;
+                window->close();
+            });
+        };
+        ASSERT_TRUE(configure());
+        EXPECT_FALSE(ranOut) << "the page never went on after its script";
+        EXPECT_TRUE(browser->opened.empty()) << browser->opened.size() << " opened outside";
+        EXPECT_EQ(requestsTo("/cfp/doc/sheet.pdf").size(), 0);
+    }
+}
 } // namespace
 
 // The configure button asks for the order code over https whatever the scheme option, at the

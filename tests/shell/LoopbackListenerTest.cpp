@@ -268,23 +268,33 @@ TEST(LoopbackListener, IdleAndSurplusConnectionsAreClosed)
 
 // Another program of the computer holds as many half-sent connections as may wait and opens a
 // new one whenever one is closed: the page's result still lands. A connection that has asked for
-// our address keeps its place while the others come and go.
+// our address keeps its place while the others come and go, and so does one that has not sent a
+// byte yet, as the page's may not on a busy machine, however often the crowd reconnects.
 TEST(LoopbackListener, ResultLandsWhileAnotherProgramHoldsEveryPlace)
 {
     const LoopbackListener::Options o;
-    for (const bool headFirst : {false, true}) {
-        SCOPED_TRACE(headFirst ? "the page's head came before the crowd" : "into a full house");
+    enum Page { IntoAFullHouse, HeadFirst, SilentWhileTheCrowdChurns };
+    const std::pair<Page, const char *> pages[] = {
+        {IntoAFullHouse, "into a full house"},
+        {HeadFirst, "the page's head came before the crowd"},
+        {SilentWhileTheCrowdChurns, "the page sends nothing while the crowd reconnects"},
+    };
+    for (const auto &[page, name] : pages) {
+        SCOPED_TRACE(name);
         LoopbackListener l(o);
         ASSERT_TRUE(l.start());
         QSignalSpy got(&l, &LoopbackListener::received);
         const QByteArray request = post(l.callbackUrl().path().toLatin1(),
                                         "127.0.0.1:" + QByteArray::number(l.port()), "a=1");
-        QTcpSocket page;
-        if (headFirst) {
-            page.connectToHost(QStringLiteral("127.0.0.1"), l.port());
-            ASSERT_TRUE(waitFor([&] { return page.state() == QAbstractSocket::ConnectedState; }));
-            page.write(request.chopped(3)); // all but the body
-            ASSERT_TRUE(waitFor([&] { return page.bytesToWrite() == 0; }));
+        QTcpSocket socket;
+        const auto connectPage = [&] {
+            socket.connectToHost(QStringLiteral("127.0.0.1"), l.port());
+            return waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+        };
+        if (page == HeadFirst) {
+            ASSERT_TRUE(connectPage());
+            socket.write(request.chopped(3)); // all but the body
+            ASSERT_TRUE(waitFor([&] { return socket.bytesToWrite() == 0; }));
             // The bytes are with the system: a turn lets the listener in, the next reads them.
             for (int turn = 0; turn < 3; ++turn)
                 QCoreApplication::processEvents();
@@ -292,17 +302,23 @@ TEST(LoopbackListener, ResultLandsWhileAnotherProgramHoldsEveryPlace)
         IdleConnections crowd(l.port(), o.maxConnections);
         // Let in by the system, they are taken before any connection that comes later.
         ASSERT_TRUE(crowd.waitForOpened(o.maxConnections));
-        if (headFirst) {
-            ASSERT_TRUE(crowd.waitForOpened(o.maxConnections + 4)) << "the crowd was not churned";
-            page.write(request.right(3));
+        if (page == IntoAFullHouse) {
+            EXPECT_EQ(sendRaw(l.port(), request), 200);
+        } else {
+            QByteArray rest = request.right(3);
+            if (page == SilentWhileTheCrowdChurns) {
+                ASSERT_TRUE(connectPage());
+                rest = request;
+            }
+            // Every place of the crowd taken anew, twice over, while the page waits.
+            ASSERT_TRUE(crowd.waitForOpened(3 * o.maxConnections)) << "the crowd was not churned";
+            socket.write(rest);
             QByteArray answer;
             EXPECT_TRUE(waitFor([&] {
-                answer += page.readAll();
-                return page.state() == QAbstractSocket::UnconnectedState;
+                answer += socket.readAll();
+                return socket.state() == QAbstractSocket::UnconnectedState;
             }));
             EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.left(40).constData();
-        } else {
-            EXPECT_EQ(sendRaw(l.port(), request), 200);
         }
         ASSERT_EQ(got.count(), 1);
         EXPECT_EQ(got.takeFirst().at(0).toByteArray(), "a=1");

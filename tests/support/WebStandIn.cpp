@@ -373,7 +373,11 @@ StandInAnswer WebStandIn::configuratorPage(const RecordedRequest &r) const
         u"\"><input type=\"hidden\" name=\"xmlParam\" value=\"" + esc(result) +
         u"\"><button type=\"submit\">Apply</button></form>"
         u"<p><a href=\"https://www.example.org/help\">Help</a> "
-        u"<a href=\"onloadclose.html\">Cancel</a></p></body></html>";
+        u"<a href=\"onloadclose.html\">Cancel</a></p>" +
+        (m_data.configuratorScript.isEmpty()
+             ? QString()
+             : u"<script>" + m_data.configuratorScript + u"</script>") +
+        u"</body></html>";
     return StandInAnswer{200, "OK", "text/html; charset=utf-8", html.toUtf8()};
 }
 

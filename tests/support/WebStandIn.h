@@ -111,6 +111,9 @@ public:
         // a page's scripts may. "cfp/doc/sheet..." serves a small PDF, any other "cfp/doc/..."
         // a page.
         QStringList configuratorOpens;
+        // A script of the configurator's page, run by itself as the page is read, as a page's
+        // own code may (a flood of new windows, say).
+        QString configuratorScript;
         // The support portal's newest version ("swd/<product>/version/"); empty: 404.
         QString portalVersion;
         // Answers what the maps lack (see above); null: only the maps.
