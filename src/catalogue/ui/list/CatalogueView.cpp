@@ -413,15 +413,7 @@ void CatalogueView::ProductListClick(const std::optional<InputTexts> &inputs)
     const QItemSelection selection = m_listView.selectionModel()->selection();
     // None selected (the last one taken out with Ctrl) counts like several without a product.
     if (selectedRowCount(selection) != 1) {
-        // The model gives the selection in the order it was made; the list walks it top down,
-        // accessories under their row.
-        QModelIndexList selected = m_listView.selectionModel()->selectedRows();
-        const auto key = [](const QModelIndex &i) {
-            const QModelIndex parent = i.parent();
-            return parent.isValid() ? std::pair(parent.row(), i.row() + 1) : std::pair(i.row(), 0);
-        };
-        std::sort(selected.begin(), selected.end(),
-                  [&key](const QModelIndex &a, const QModelIndex &b) { return key(a) < key(b); });
+        const QModelIndexList selected = selectedInListOrder();
         std::vector<const TListData *> rows;
         rows.reserve(std::size_t(selected.size()));
         for (const QModelIndex &i : selected)
@@ -508,11 +500,30 @@ bool CatalogueView::expandFocused()
 
 std::vector<TListData> CatalogueView::selectedProducts() const
 {
+    // Accessories opened below a row are selected products too, as the multi-selection lists
+    // them; their group headings come along for the callers to skip.
     std::vector<TListData> rows;
     if (m_list)
-        for (int r : selectedRows())
-            rows.push_back(m_list->row(r));
+        for (const QModelIndex &i : selectedInListOrder())
+            if (const TListData *d = m_model->rowData(i))
+                rows.push_back(*d);
     return rows;
+}
+
+QModelIndexList CatalogueView::selectedInListOrder() const
+{
+    // The model gives the selection in the order it was made; the list walks it top down,
+    // accessories under their row and group, at any depth.
+    QModelIndexList selected = m_listView.selectionModel()->selectedRows();
+    const auto path = [](QModelIndex i) {
+        std::vector<int> rows;
+        for (; i.isValid(); i = i.parent())
+            rows.insert(rows.begin(), i.row());
+        return rows;
+    };
+    std::sort(selected.begin(), selected.end(),
+              [&path](const QModelIndex &a, const QModelIndex &b) { return path(a) < path(b); });
+    return selected;
 }
 
 QStringList CatalogueView::selectedPartNumbers() const

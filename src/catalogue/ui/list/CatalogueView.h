@@ -189,6 +189,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The selected rows of every level, in the order the list shows them.
+    QModelIndexList selectedInListOrder() const;
     ProductListOptions buildOptions() const;
     // The rows of a catalogue in catalogue order, with the search index ready.
     static std::shared_ptr<ProductList> sortedRows(std::shared_ptr<Catalogue> catalogue,
