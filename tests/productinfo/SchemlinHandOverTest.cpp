@@ -267,3 +267,24 @@ TEST_F(MainWindowBothSchemlinEditions, MultiSelectionButtonOffersItsOwnEditionMe
     EXPECT_FALSE(QFileInfo::exists(professional.path() + QStringLiteral("/args")));
     EXPECT_EQ(controller->startFile(), starter.path() + QStringLiteral("/schemlin"));
 }
+
+// The product list's menu entry hands the clicked product over, as the button does.
+TEST_F(MainWindowSchemlin, ListMenuEntryHandsTheClickedProductOver)
+{
+    main->resize(1300, 800);
+    const TListData row = selectCatalogueProducts(1).front();
+    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    const QModelIndex index = main->catalogueView->model()->indexOfRow(
+        int(list().indexOfPartNo(row.PARTNO_.toString())), 1);
+    ASSERT_TRUE(RealInput::clickItem(view, index));
+    ASSERT_TRUE(
+        RealInput::click(view->viewport(), view->visualRect(index).center(), Qt::RightButton));
+    auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("DMSchemlin")));
+    const QString file = controller().lastFile();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(waitForRecord(tools.path(), "args"), file.toUtf8() + '\n');
+    EXPECT_TRUE(waitForRecord(tools.path(), "file.tmp")
+                    .contains(QByteArray("part-no=\"" + row.PARTNO_.toUtf8() + '"')));
+}
