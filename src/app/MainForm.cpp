@@ -134,8 +134,11 @@ void TMainForm::usePrompts(std::function<std::unique_ptr<UserPrompts>()> make)
     promptsFactory() = std::move(make);
 }
 
-TMainForm::TMainForm(QWidget *parent)
+TMainForm::TMainForm(QWidget *parent) : TMainForm(QCoreApplication::applicationDirPath(), parent) {}
+
+TMainForm::TMainForm(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainForm), m_ctx(new AppContext),
+      m_programFolder(programFolder),
       m_prompts(promptsFactory() ? promptsFactory()() : std::make_unique<DesktopPrompts>(this))
 {
     ui->setupUi(this);
@@ -247,7 +250,7 @@ void TMainForm::FormCreate()
     // Folders.
     c.AdditionalSettingsDescription.clear();
     c.APP_Pfad = FileUtils::GetAppDataFolder() + QStringLiteral("Kavro/OrvantaPro/");
-    c.ExeDir = QCoreApplication::applicationDirPath() + u'/';
+    c.ExeDir = m_programFolder + u'/';
     c.FolderLocation = c.ExeDir;
     // The administrator's file may move the data folder and defines the quick-start buttons. An
     // offline network folder is given up after a short wait rather than freezing the start.

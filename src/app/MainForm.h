@@ -71,6 +71,9 @@ class TMainForm : public QMainWindow {
 public:
     // Runs the whole creation sequence; check startupError() afterwards.
     explicit TMainForm(QWidget *parent = nullptr);
+    // The same with the program folder given: the companion programs, the administrator's file
+    // and the packs are looked for there (tests place an outside tool beside a program).
+    explicit TMainForm(const QString &programFolder, QWidget *parent = nullptr);
     ~TMainForm() override;
 
     AppContext &context() { return *m_ctx; }
@@ -166,6 +169,7 @@ private:
     void SaveGeometry();
 
     std::unique_ptr<AppContext> m_ctx;
+    QString m_programFolder;
     std::unique_ptr<UserPrompts> m_prompts;
     LaterWindows m_laterWindows;
     // From the end of the creation until the first activation has taken it.

@@ -1,13 +1,23 @@
 #include "DetailMainWindow.h"
 #include "app/LanguageController.h"
+#include "catalogue/ui/list/AccessoryController.h"
 #include "foundation/FileUtils.h"
 #include "productinfo/BasketPage.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "shell/FunctionKeyActions.h"
 #include "shell/LanguageState.h"
+#include "shell/ReturnActions.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTreeView>
+
+#include <functional>
 
 class MainWindowBasketPage : public DetailMainWindow {
 protected:
@@ -61,7 +71,157 @@ QByteArray basketPage()
     QFile f(FileUtils::GetTempDir() + u"Export.html");
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The part numbers of the page's form in their order ("m_1", "m_2", ...), and whether the
+// numbers run from 1 without a gap.
+QStringList basketPartNumbers(const QByteArray &page)
+{
+    QStringList partNos;
+    for (int n = 1;; ++n) {
+        const QByteArray name = "<input name=\"m_" + QByteArray::number(n) + "\" value=\"";
+        const qsizetype at = page.indexOf(name);
+        if (at < 0)
+            return partNos;
+        const qsizetype from = at + name.size();
+        partNos << QString::fromUtf8(page.mid(from, page.indexOf('"', from) - from));
+    }
+}
 } // namespace
+
+// F2 and Return run the basket, as the user chose them in the menus of an earlier session.
+class MainWindowBasketRoutes : public MainWindowBasketPage {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        {
+            SettingsStore store(SettingsStore::defaultPath());
+            store.WriteInteger(FunctionKeys::Assignments::settingName(2), 2);
+            store.WriteBool(ReturnActions::settingName(ReturnActions::Item::RET_Add2Basket), true);
+            store.WriteBool(ReturnActions::settingName(ReturnActions::Item::RET_Search), false);
+        }
+        MainWindowBasketPage::SetUp();
+    }
+    // The working size: a first start's window leaves the list only a few rows.
+    void beforeActivation() override { main->resize(1300, 800); }
+    QTreeView *productList() { return main->findChild<QTreeView *>(QStringLiteral("ProductList")); }
+    // A click on the first row, Ctrl+clicks on the others, as the user selects them: on the type
+    // code (a click on the first column shows the colour legend).
+    ::testing::AssertionResult clickRows(const QModelIndexList &rows)
+    {
+        for (const QModelIndex &i : rows)
+            if (auto r =
+                    RealInput::clickItem(productList(), i.siblingAtColumn(1),
+                                         i == rows.front() ? Qt::NoModifier : Qt::ControlModifier);
+                !r)
+                return r;
+        return ::testing::AssertionSuccess();
+    }
+    // The next visible catalogue products of the list, from the top.
+    QModelIndexList catalogueRows(int n)
+    {
+        QModelIndexList rows;
+        for (int r : list().order())
+            if (rows.size() < n && list().isVisible(r) && list().row(r).BTN_.isEmpty() &&
+                !list().row(r).IsAccCategory)
+                rows << main->catalogueView->model()->indexOfRow(r, 0);
+        return rows;
+    }
+};
+
+// Every route to the online basket writes the page of the selected products and opens it: the
+// multi-selection's button, the list's menu entry, the function key and Return.
+TEST_F(MainWindowBasketRoutes, EveryRouteWritesAndOpensThePageOfTheSelection)
+{
+    const QModelIndexList rows = catalogueRows(2);
+    ASSERT_EQ(rows.size(), 2);
+    ASSERT_TRUE(clickRows(rows));
+    QStringList expected;
+    for (const QModelIndex &i : rows)
+        expected << main->catalogueView->model()->rowData(i)->PARTNO_.toString();
+    QTreeView *view = productList();
+    const auto listMenu = [&] {
+        const QRect cell = view->visualRect(rows.front().siblingAtColumn(1));
+        if (auto r = RealInput::click(view->viewport(), cell.center(), Qt::RightButton); !r)
+            return r;
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        return RealInput::clickMenuEntry(menu, main->findChild<QAction *>("DMAdd2Basket"));
+    };
+    const struct {
+        const char *route;
+        std::function<::testing::AssertionResult()> take;
+    } routes[] = {
+        {"button",
+         [&] {
+             return RealInput::click(
+                 main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti")));
+         }},
+        {"list menu", listMenu},
+        {"F2",
+         [] {
+             RealInput::key(Qt::Key_F2);
+             return ::testing::AssertionSuccess();
+         }},
+        {"Return",
+         [] {
+             RealInput::key(Qt::Key_Return);
+             return ::testing::AssertionSuccess();
+         }},
+    };
+    const QString file = FileUtils::GetTempDir() + u"Export.html";
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.route);
+        QFile::remove(file);
+        recorder->opened.clear();
+        ASSERT_TRUE(r.take());
+        ASSERT_TRUE(waitUntil([&] { return !recorder->opened.empty(); }));
+        EXPECT_EQ(recorder->opened, std::vector<QUrl>{QUrl::fromLocalFile(file)});
+        EXPECT_EQ(basketPartNumbers(basketPage()), expected);
+    }
+}
+
+// Accessories opened below a product are products of the selection; their group heading is
+// skipped and the numbers run on without a gap.
+TEST_F(MainWindowBasketRoutes, OpenedAccessoriesJoinTheSelectionTheirHeadingIsSkipped)
+{
+    showAllProducts();
+    int withAcc = -1;
+    for (int r : list().order())
+        if (withAcc < 0 && list().row(r).HASACC_ && list().row(r).BTN_.isEmpty())
+            withAcc = r;
+    ASSERT_GE(withAcc, 0);
+    ProductListModel *model = main->catalogueView->model();
+    const QModelIndex parent = model->indexOfRow(withAcc, 0);
+    const QModelIndex next = parent.siblingAtRow(parent.row() + 1);
+    const QString accessory = catalogueRows(1).front() == parent
+                                  ? model->rowData(next)->PARTNO_.toString()
+                                  : model->rowData(catalogueRows(1).front())->PARTNO_.toString();
+    standIn.data().accessories.insert(list().row(withAcc).PARTNO_.toString(),
+                                      {{QStringLiteral("Mountings"), {accessory}, {}, {}}});
+    QTreeView *view = productList();
+    view->scrollTo(parent);
+    // The expand arrow, left of the type code.
+    const QRect type = view->visualRect(parent.siblingAtColumn(1));
+    QSignalSpy done(main->accessories, &AccessoryController::expansionDone);
+    ASSERT_TRUE(RealInput::click(view->viewport(),
+                                 QPoint(type.left() - view->indentation() / 2, type.center().y())));
+    ASSERT_TRUE(done.size() == 1 || done.wait(kPatienceMs));
+    const QModelIndex heading = model->index(0, 0, parent);
+    const QModelIndex item = model->index(0, 0, heading);
+    ASSERT_TRUE(model->rowData(heading) && model->rowData(heading)->IsAccCategory);
+    ASSERT_TRUE(model->rowData(item) && model->rowData(item)->IsAccessory);
+
+    ASSERT_TRUE(clickRows({parent, heading, item, next}));
+    ASSERT_TRUE(
+        RealInput::click(main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    const QByteArray page = basketPage();
+    EXPECT_EQ(basketPartNumbers(page),
+              (QStringList{list().row(withAcc).PARTNO_.toString(), accessory,
+                           model->rowData(next)->PARTNO_.toString()}));
+    EXPECT_FALSE(page.contains("Mountings")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<tr>\r\n<td>\r\n3\r\n</td>")) << page.toStdString();
+}
 
 // The page names the shop of the chosen channel, in the Chinese form for the Chinese interface,
 // and heads its table with the captions the main window shows.

@@ -449,26 +449,42 @@ TEST_F(MainWindowCad, DrillTemplateProductsAskWhichModelTheManagerLoads)
 
 TEST_F(MainWindowCad, MenuEntriesRunThePartManagerAndTheBasketTool)
 {
-    auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuDetails"));
-    ASSERT_TRUE(menu);
-    const auto item = [menu](const char *name) {
-        Q_EMIT menu->aboutToShow();
-        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    main->resize(1300, 800);
+    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    ASSERT_TRUE(view);
+    const std::vector<TListData> rows = selectCatalogueProducts(2);
+    // The user clicks the first product (and Ctrl+clicks the second) on its type code, then
+    // opens the list's menu on it with the right button and clicks the entry.
+    const auto index = [&](const TListData &r) {
+        return main->catalogueView->model()->indexOfRow(
+            int(list().indexOfPartNo(r.PARTNO_.toString())), 1);
     };
-    const TListData row = selectCatalogueProducts(1).front();
-    ASSERT_TRUE(item("DMPDM")->isVisible());
+    const auto listMenuEntry = [&](const char *name) {
+        const QRect cell = view->visualRect(index(rows.front()));
+        if (auto r = RealInput::click(view->viewport(), cell.center(), Qt::RightButton); !r)
+            return r;
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        return RealInput::clickMenuEntry(menu, menu ? menu->findChild<QAction *>(name) : nullptr);
+    };
+    ASSERT_TRUE(RealInput::clickItem(view, index(rows.front())));
     QSignalSpy done(&controller(), &CadController::localCadDone);
-    item("DMPDM")->trigger();
-    EXPECT_EQ(done.size(), 1);
-    EXPECT_TRUE(fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + row.PARTNO_.toUtf8())));
+    ASSERT_TRUE(listMenuEntry("DMPDM"));
+    ASSERT_TRUE(waitUntil([&] { return done.size() == 1; }));
+    EXPECT_TRUE(
+        fakeToolRecord(manager).contains(QByteArray("&M_PARTNO=" + rows.front().PARTNO_.toUtf8())));
 
-    // The basket entry that the list's MnuCADBasket and BtnCADMulti's menu run.
-    selectCatalogueProducts(2);
+    // The list's basket entry, which runs `MenuItemCADMulti`, over two selected products.
+    ASSERT_TRUE(RealInput::clickItem(view, index(rows.back()), Qt::ControlModifier));
     ASSERT_TRUE(controller().MenuItemCADMulti->isVisible());
-    controller().MenuItemCADMulti->trigger();
+    ASSERT_TRUE(listMenuEntry("MnuCADBasket"));
     ASSERT_FALSE(controller().lastJobFile().isEmpty());
-    EXPECT_TRUE(fakeToolRecord(basket).startsWith(
+    const QByteArray rec = fakeToolRecord(basket);
+    EXPECT_TRUE(rec.startsWith(
         QByteArray("args:-job=\"" + QFile::encodeName(controller().lastJobFile()) + "\"\n")));
+    for (const TListData &r : rows)
+        EXPECT_TRUE(rec.contains(QByteArray("PN:=" + r.PARTNO_.toUtf8() + "\r\n")))
+            << rec.toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
 }
 
 // The part manager starts on an empty clipboard: a text copied before does not stay there.

@@ -8,6 +8,7 @@
 #include "shell/Options.h"
 #include "support/OpenRecorder.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,7 +98,7 @@ TEST_F(MainWindowCadPreview, WithoutTheEmbeddedBrowserThePageOpensInTheUsersBrow
     ASSERT_TRUE(toggle);
     EXPECT_EQ(caption(), hiddenCaption);
     preview->embedded = false;
-    toggle->click();
+    ASSERT_TRUE(RealInput::click(toggle));
     ASSERT_EQ(recorder->opened.size(), 1u);
     const QUrl url = recorder->opened[0];
     EXPECT_EQ(url.toString(QUrl::RemoveQuery), standIn.baseAddress() + u"eap/" +
@@ -106,6 +107,27 @@ TEST_F(MainWindowCadPreview, WithoutTheEmbeddedBrowserThePageOpensInTheUsersBrow
     EXPECT_TRUE(url.query().startsWith(u"part=" + row.PARTNO_ + u"&id1="))
         << url.toString().toStdString();
     EXPECT_EQ(caption(), hiddenCaption);
+}
+
+// An order id entered in the first field and confirmed with Return: the preview shows the
+// product of the order id and names the order id in its address (in the user's browser here:
+// the caption belongs to the embedded window).
+TEST_F(MainWindowCadPreview, OrderIdTakesThePlaceOfTheIdCodes)
+{
+    main->resize(1300, 800);
+    showProduct();
+    preview->embedded = false;
+    standIn.data().orderIds.insert(QStringLiteral("C17968"), {QStringLiteral("6455"), true});
+    ASSERT_TRUE(RealInput::typeInto(main->findChild<QLineEdit *>(QStringLiteral("EditID1")),
+                                    QStringLiteral("C17968")));
+    RealInput::key(Qt::Key_Return);
+    auto *vistrel = main->findChild<QToolButton *>(QStringLiteral("BtnVistrel"));
+    ASSERT_TRUE(waitUntil([&] { return vistrel->isVisible(); }));
+    ASSERT_EQ(main->productInfo->shownText("LabelPartNo"), u"991378");
+    recorder->opened.clear();
+    ASSERT_TRUE(RealInput::click(toggle));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened[0].query(), u"part=991378&id1=C17968&CallerID=Orvanta");
 }
 
 // The preview window in a real X server: it opens docked beside the main window with the

@@ -28,6 +28,8 @@ protected:
     QTemporaryDir dir;
     WebStandIn standIn{WebStandIn::Data::fromRelease(CatalogueFixture::release())};
     std::unique_ptr<TMainForm> main;
+    // The folder the window takes as its program's; the build's when empty.
+    QString programFolder;
 
     void SetUp() override
     {
@@ -35,7 +37,8 @@ protected:
         // The products these tests pick belong to the US range, whatever the machine's locale.
         SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
         ASSERT_TRUE(standIn.start());
-        main = std::make_unique<TMainForm>();
+        main = programFolder.isEmpty() ? std::make_unique<TMainForm>()
+                                       : std::make_unique<TMainForm>(programFolder);
         ASSERT_TRUE(main->startupError().isEmpty());
         windows().MainForm = main.get();
         main->context().ApplicationINI->WriteString(

@@ -12,6 +12,7 @@
 #include "shell/ui/QuickStartController.h"
 #include "support/EplanLoginAnswer.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -537,4 +539,64 @@ TEST_F(MainWindowEngineering, QuickStartCommandInCapitalHttpGoesToTheDesktopAsIt
     EXPECT_EQ(recorder->opened[0].query(QUrl::FullyEncoded), u"q=A%20B%23C");
     EXPECT_EQ(recorder->opened[1].query(QUrl::FullyEncoded), u"q=A%20B");
     EXPECT_EQ(recorder->opened[1].fragment(), u"C");
+}
+
+// The EPLAN client installed in the program's folder, as the start finds it there.
+class MainWindowEplanClientInstalled : public MainWindowEngineering {
+protected:
+    QTemporaryDir programDir;
+    void SetUp() override
+    {
+        client = programDir.filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+        writeFakeTool(client);
+        programFolder = programDir.path();
+        MainWindowEngineering::SetUp();
+    }
+    void beforeActivation() override { main->resize(1300, 800); }
+};
+
+// The multi-selection's CAD button drops down its menu; its EPLAN basket entry starts the client
+// with the selected part numbers. The staff's SAP button says when the shortcut is missing.
+TEST_F(MainWindowEplanClientInstalled, CadButtonsMenuSendsTheSelectionToTheEplanBasket)
+{
+    // The user clicks one product and Ctrl+clicks the next, on their type codes.
+    const std::vector<TListData> rows = selectCatalogueProducts(2);
+    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    for (const TListData &r : rows)
+        ASSERT_TRUE(
+            RealInput::clickItem(view,
+                                 main->catalogueView->model()->indexOfRow(
+                                     int(list().indexOfPartNo(r.PARTNO_.toString())), 1),
+                                 &r == &rows.front() ? Qt::NoModifier : Qt::ControlModifier));
+    auto *button = main->findChild<QToolButton *>(QStringLiteral("BtnCADMulti"));
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
+    ASSERT_TRUE(button && menu);
+    ASSERT_EQ(button->menu(), menu);
+    QAction *basket = menu->findChild<QAction *>(QStringLiteral("MenuItemEPLANBasket"));
+    ASSERT_TRUE(basket);
+    scriptedPrompts(main->prompts())
+        .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
+    // The drop-down runs its own loop while it is open: the user's next click lands there.
+    ::testing::AssertionResult entryClicked = ::testing::AssertionFailure() << "no menu";
+    QTimer::singleShot(0, menu, [&] {
+        if (QTest::qWaitFor([menu] { return menu->isVisible(); }, kPatienceMs))
+            entryClicked = RealInput::clickMenuEntry(menu, basket);
+        menu->close();
+    });
+    ASSERT_TRUE(RealInput::click(button));
+    ASSERT_TRUE(entryClicked);
+    QByteArray expected = "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-pw\n"
+                          "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-";
+    for (const TListData &r : rows)
+        expected += r.PARTNO_.toUtf8() + ';';
+    EXPECT_EQ(record(client), expected + "\npassword:\n");
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
+
+    PanelOptions &o = main->productInfo->options;
+    o.staff = o.useSapConnection = true;
+    selectCatalogueProducts(1);
+    auto *sap = main->findChild<QToolButton *>(QStringLiteral("ImageSAP"));
+    QTest::qWaitFor([&] { return RealInput::whyNotReachable(sap).isEmpty(); }, 2000);
+    ASSERT_TRUE(RealInput::click(sap));
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Couldn't start SAP")});
 }

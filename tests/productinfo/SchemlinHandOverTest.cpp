@@ -7,6 +7,7 @@
 #include "productinfo/ui/cad/SchemlinController.h"
 #include "shell/FunctionKeyActions.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAbstractButton>
@@ -243,17 +244,47 @@ TEST_F(MainWindowBothSchemlinEditions, MultiSelectionButtonOffersItsOwnEditionMe
     EXPECT_EQ(names(multi), (QStringList{"Schemlin5ProfessionalMulti", "Schemlin5StarterMulti"}));
     EXPECT_TRUE(controller->startFile().isEmpty());
 
+    main->resize(1300, 800);
     const std::vector<TListData> rows = selectCatalogueProducts(2);
+    // The user clicks one product and Ctrl+clicks the next, on their type codes.
+    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    for (const TListData &r : rows)
+        ASSERT_TRUE(
+            RealInput::clickItem(view,
+                                 main->catalogueView->model()->indexOfRow(
+                                     int(list().indexOfPartNo(r.PARTNO_.toString())), 1),
+                                 &r == &rows.front() ? Qt::NoModifier : Qt::ControlModifier));
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2SchemlinMulti"));
     ASSERT_TRUE(button && button->isEnabled());
-    button->click();
+    ASSERT_TRUE(RealInput::click(button));
     ASSERT_TRUE(QTest::qWaitFor([&] { return multi->isVisible(); }, 5000));
-    multi->close();
-    multi->findChild<QAction *>(QStringLiteral("Schemlin5StarterMulti"))->trigger();
+    ASSERT_TRUE(RealInput::clickMenuEntry(
+        multi, multi->findChild<QAction *>(QStringLiteral("Schemlin5StarterMulti"))));
     const QByteArray list = waitForRecord(starter.path(), "file.tmp");
     for (const TListData &r : rows)
         EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r.PARTNO_.toUtf8() + '"')))
             << list.toStdString();
     EXPECT_FALSE(QFileInfo::exists(professional.path() + QStringLiteral("/args")));
     EXPECT_EQ(controller->startFile(), starter.path() + QStringLiteral("/schemlin"));
+}
+
+// The product list's menu entry hands the clicked product over, as the button does.
+TEST_F(MainWindowSchemlin, ListMenuEntryHandsTheClickedProductOver)
+{
+    main->resize(1300, 800);
+    const TListData row = selectCatalogueProducts(1).front();
+    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+    const QModelIndex index = main->catalogueView->model()->indexOfRow(
+        int(list().indexOfPartNo(row.PARTNO_.toString())), 1);
+    ASSERT_TRUE(RealInput::clickItem(view, index));
+    ASSERT_TRUE(
+        RealInput::click(view->viewport(), view->visualRect(index).center(), Qt::RightButton));
+    auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->findChild<QAction *>("DMSchemlin")));
+    const QString file = controller().lastFile();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(waitForRecord(tools.path(), "args"), file.toUtf8() + '\n');
+    EXPECT_TRUE(waitForRecord(tools.path(), "file.tmp")
+                    .contains(QByteArray("part-no=\"" + row.PARTNO_.toUtf8() + '"')));
 }

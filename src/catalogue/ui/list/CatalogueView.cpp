@@ -528,6 +528,8 @@ bool CatalogueView::expandFocused()
 
 std::vector<TListData> CatalogueView::selectedProducts() const
 {
+    // Accessories opened below a row are selected products too, as the multi-selection lists
+    // them; their group headings are not products.
     std::vector<TListData> rows;
     for (const TListData *row : selectedRecords())
         if (!row->IsAccCategory)
