@@ -141,7 +141,7 @@ ShellController::ShellController(TMainForm &form, const WindowParts &parts,
     // the window grows or shrinks: the product list between them takes the difference.
     parts.splitterTop.setStretchFactor(1, 1);
     parts.splitterMain.setStretchFactor(1, 1);
-    parts.splitterMain.setMinimumHeight(parts.productList.fontMetrics().height() * 3);
+    parts.splitterMain.setMinimumHeight(parts.productList.fontMetrics().height() * 4);
     fitDetailPanel();
 
     // The bottom bar places the zoom panel.

@@ -829,7 +829,10 @@ TEST_F(WindowReachability, DataFolderStartIsLaidOutBeforeItsFirstFrame)
                              child("ProductTree"), child("ProductList"), child("ToolBarHistory")})
         if (painted)
             painted->installEventFilter(&frame);
+    // Shown on the screen before the desktop activates it, as it may be.
     form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     ASSERT_TRUE(form->firstActivationDone());
@@ -839,6 +842,27 @@ TEST_F(WindowReachability, DataFolderStartIsLaidOutBeforeItsFirstFrame)
     EXPECT_EQ(frame.size, form->size());
     EXPECT_EQ(frame.top, frame.splitterTop->sizes());
     EXPECT_EQ(frame.main, frame.splitterMain->sizes());
+}
+
+} // namespace
+namespace {
+
+// The window shrinks no further than every control stays reachable, with a customer's data folder
+// too (its search-key bar and the labels beside the photo).
+TEST_F(WindowReachability, EveryShownControlAtTheSmallestWindow)
+{
+    for (const bool demoAddOns : {false, true}) {
+        SCOPED_TRACE(demoAddOns ? "demo add-on folder" : "no add-on folder");
+        start(demoAddOns);
+        if (demoAddOns)
+            search(QStringLiteral("1296324"));
+        form->resize(300, 200);
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), form->minimumSize());
+        expectReachable(form.get(), QStringLiteral("smallest window"));
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace
