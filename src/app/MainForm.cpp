@@ -108,7 +108,9 @@
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
 
 #include <algorithm>
@@ -121,6 +123,34 @@ namespace {
 constexpr int kDueWindowsDelayMs = 300;
 // A window never activated at start still has a first start's installation id saved soon.
 constexpr int kInstallationIdDelayMs = 2000;
+
+// The last bar of the top row takes what the bars before it leave, down to its minimum, and
+// folds what does not fit: the logo's bar keeps room for all it shows (the logo, a dealer's
+// picture), whatever it is given to show later.
+class WholeToolBar : public QObject {
+public:
+    explicit WholeToolBar(QToolBar &bar) : QObject(&bar), m_bar(bar)
+    {
+        bar.installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        if (const int whole = m_bar.sizeHint().width(); whole != m_bar.minimumWidth())
+            m_bar.setMinimumWidth(whole);
+    }
+    QToolBar &m_bar;
+};
 
 std::function<std::unique_ptr<UserPrompts>()> &promptsFactory()
 {
@@ -640,6 +670,35 @@ void TMainForm::buildControllers()
     configuration->registerActions(actions);
     partsListExports->registerActions(actions);
     applyStaffMode(*this, c.Ulvex_Visible);
+    arrangeTopBar();
+}
+
+void TMainForm::arrangeTopBar()
+{
+    for (QToolBar *bar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
+        bar->setMovable(false);
+        bar->setFloatable(false);
+    }
+    QWidget &labels = productInfo->topBarLabels();
+    // Shown first: a tool bar keeps a widget hidden when it was hidden as it came in.
+    labels.show();
+    history->ToolBarHistory->addWidget(&labels);
+    // The logo's bar comes last and fills the rest of the row, the logo at its far end.
+    auto *logoBar = qobject_cast<QToolBar *>(m_pageCommands->logo().parentWidget());
+    if (!logoBar)
+        return;
+    removeToolBar(logoBar);
+    addToolBar(Qt::TopToolBarArea, logoBar);
+    logoBar->show();
+    auto *spacer = new QWidget(logoBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    logoBar->insertWidget(logoBar->actions().value(0), spacer);
+    new WholeToolBar(*logoBar);
+}
+
+QMenu *TMainForm::createPopupMenu()
+{
+    return nullptr;
 }
 
 QList<QWidget *> TMainForm::logos() const
@@ -667,6 +726,9 @@ void TMainForm::RestoreGeometry()
 
 void TMainForm::SaveGeometry()
 {
+    // The sizes the shown product has by now, not those of the frame before it: the next start
+    // opens with them and moves nothing once it shows its product.
+    settleLayout();
     SettingsStore &s = *m_ctx->ApplicationINI;
     s.WriteInteger(QStringLiteral("WindowPositionLeft"), x());
     s.WriteInteger(QStringLiteral("WindowPositionTop"), y());
@@ -807,7 +869,62 @@ void TMainForm::FirstActivation()
     if (QWindow *window = windowHandle(); window && first->hasFocus())
         for (const std::unique_ptr<QKeyEvent> &key : keysAtStart)
             QCoreApplication::sendEvent(window, key.get());
+    // What the start shows (a data folder's labels, the product's wrapped buttons) is laid out
+    // before the window's first frame of it.
+    settleLayout();
+    keepListRows();
     MemoryPages::releaseFreeHeap();
+}
+
+void TMainForm::settleLayout()
+{
+    // Only this window's own widgets: a tool window's bar laid out now would show again what was
+    // hidden in it.
+    const auto layOut = [this] {
+        const QList<QWidget *> widgets = findChildren<QWidget *>();
+        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+            if ((*it)->window() == this)
+                QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    };
+    // The detail panel's height at its width now, and the window's top area after it: told by a
+    // queued call, it would otherwise come a frame late.
+    productInfo->fitHeight(Qt::QueuedConnection);
+    layOut();
+    QCoreApplication::sendPostedEvents(productInfo, QEvent::MetaCall);
+    layOut();
+}
+
+void TMainForm::keepListRows()
+{
+    // The product list shows at least eight rows: the docked parts list gives room back down to
+    // its own minimum, and a first start's window grows for the rest, within its screen. A first
+    // start also leaves room to drag the splitters, above the window's smallest height.
+    constexpr int kRows = 8;
+    QTreeView *view = ui->PanelClient->ProductList();
+    const int rowHeight = view->model() && view->model()->rowCount() > 0
+                              ? view->visualRect(view->model()->index(0, 0)).height()
+                              : 0;
+    const int row = std::max(rowHeight, view->fontMetrics().height());
+    int missing = kRows * row - view->viewport()->height();
+    QList<int> sizes = ui->SplitterTop->sizes();
+    if (missing > 0 && sizes.size() == 3 && ui->PanelPartsList->isVisible()) {
+        const int spare = std::max(0, sizes[2] - ui->PanelPartsList->minimumSizeHint().height());
+        const int taken = std::min(spare, missing);
+        sizes[2] -= taken;
+        sizes[1] += taken;
+        missing -= taken;
+        ui->SplitterTop->setSizes(sizes);
+    }
+    const QScreen *onScreen = screen();
+    if (m_ctx->ApplicationINI->ValueExists(QStringLiteral("WindowHeight")) || !onScreen)
+        return;
+    missing = std::max(missing, minimumSizeHint().height() + 2 * row - height());
+    if (missing <= 0)
+        return;
+    const int room = onScreen->availableGeometry().bottom() - frameGeometry().bottom();
+    resize(width(), height() + std::clamp(missing, 0, std::max(0, room)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool TMainForm::event(QEvent *e)

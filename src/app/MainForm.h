@@ -57,6 +57,7 @@ namespace AddOn {
 struct LoadOptions;
 }
 class QComboBox;
+class QMenu;
 class QToolButton;
 
 namespace Ui {
@@ -143,6 +144,8 @@ public:
     // The window's function keys and Return: the shell runs what they are set to.
     void ActionOnFunctionKey(int n);
     void RunActionOnReturn();
+    // The tool bars stay where the window puts them: no menu of Qt's to hide them.
+    QMenu *createPopupMenu() override;
 
 Q_SIGNALS:
     void functionKeyPressed(int n);
@@ -167,6 +170,13 @@ private:
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
     void RestoreGeometry();
     void SaveGeometry();
+    // The top row: the tool bars in their order, the product's message and additional
+    // information after the history, the logo at the far end; none can be moved or torn off.
+    void arrangeTopBar();
+    // Lays out what this window shows now, the detail panel's height included, before it is
+    // painted or a pointer's place is taken from it.
+    void settleLayout();
+    void keepListRows();
 
     std::unique_ptr<AppContext> m_ctx;
     QString m_programFolder;

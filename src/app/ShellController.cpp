@@ -137,7 +137,11 @@ ShellController::ShellController(TMainForm &form, const WindowParts &parts,
     // At the smallest window the product list keeps a few rows and the detail panel room for its
     // captions: the window stops shrinking there instead of cutting them away.
     parts.splitterTop.setChildrenCollapsible(false);
-    parts.splitterMain.setMinimumHeight(parts.productList.fontMetrics().height() * 6);
+    // The detail panel and the docked parts list keep their heights and the tree its width when
+    // the window grows or shrinks: the product list between them takes the difference.
+    parts.splitterTop.setStretchFactor(1, 1);
+    parts.splitterMain.setStretchFactor(1, 1);
+    parts.splitterMain.setMinimumHeight(parts.productList.fontMetrics().height() * 4);
     fitDetailPanel();
 
     // The bottom bar places the zoom panel.

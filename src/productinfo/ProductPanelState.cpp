@@ -158,6 +158,7 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     for (const char *name :
          {"Label_Add_Message", "LabelDESCRIPTION", "LabelTypeCode", "LabelPartNo"})
         s.texts[QString::fromLatin1(name)].clear();
+    s.visible[QStringLiteral("Label_Add_Message")] = false;
     s.colours[QStringLiteral("PanelSingleSelect")] = kNothing;
     s.colours[QStringLiteral("EditID1")] = kNothing;
     s.colours[QStringLiteral("EditID2")] = kNothing;
@@ -393,10 +394,12 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
         s.texts[QStringLiteral("Label_Add_Message")] =
             o.addMessageShow ? lookup.GetAddInfoForPartNo(P, 0) : QString();
         // A product without a message keeps no link of the one before.
+        const bool message =
+            o.addMessageShow && !s.texts[QStringLiteral("Label_Add_Message")].isEmpty();
         s.links[QStringLiteral("Label_Add_Message")] =
-            o.addMessageShow && !s.texts[QStringLiteral("Label_Add_Message")].isEmpty()
-                ? lookup.GetAddMessageLink(P)
-                : QString();
+            message ? lookup.GetAddMessageLink(P) : QString();
+        // The top bar shows the message only where a product has one.
+        s.visible[QStringLiteral("Label_Add_Message")] = message;
         QString partNoShown = lookup.IsDIZPart(P, r.TreeNode_[0]);
 
         // Customer search keys: mark the key of the shown product in the customer-number box.

@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -657,6 +658,208 @@ TEST_F(WindowReachability, FreshStartShowsTheListsOwnTypeColumnAndAStoredWidthWi
         start();
         search(partNoOfKind(QString()));
         EXPECT_EQ(list()->header()->sectionSize(1), stored ? stored : 565);
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A right click anywhere along the top row, past the history button too, opens no menu that
+// could hide a tool bar, and a drag from a bar's start does not tear it off: every bar stays.
+TEST_F(WindowReachability, TopRowKeepsItsToolBarsWhereTheyAre)
+{
+    start();
+    form->resize(1500, 900);
+    QApplication::processEvents();
+    QList<QToolBar *> bars;
+    for (QToolBar *bar : form->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible())
+            bars << bar;
+    ASSERT_FALSE(bars.isEmpty());
+    const auto barPlaces = [&bars] {
+        QList<QRect> places;
+        for (const QToolBar *bar : std::as_const(bars))
+            places << (bar->isVisible() && !bar->isFloating() ? bar->geometry() : QRect());
+        return places;
+    };
+    const QList<QRect> before = barPlaces();
+    QWidget *history = child("ToolBarHistory");
+    const int row = history->geometry().center().y();
+    for (const int x :
+         {history->geometry().right() + 40, form->width() / 2 + 150, form->width() - 10, 2}) {
+        SCOPED_TRACE(x);
+        ASSERT_TRUE(RealInput::click(form.get(), QPoint(x, row), Qt::RightButton));
+        if (auto *menu = qobject_cast<QMenu *>(RealInput::openPopup())) {
+            for (const QAction *a : menu->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    EXPECT_FALSE(a->text().remove(u'&').trimmed().isEmpty())
+                        << "a blank entry in " << qPrintable(RealInput::describe(menu));
+            RealInput::key(Qt::Key_Escape);
+        }
+    }
+    // Pressed at the very start of the first bar, where a handle would be, and dragged away.
+    QToolBar *first = bars.front();
+    const QPoint handle(first->isRightToLeft() ? first->width() - 3 : 3, first->height() / 2);
+    ASSERT_TRUE(RealInput::press(first, handle));
+    ASSERT_TRUE(RealInput::moveTo(first, handle + QPoint(200, 300)));
+    ASSERT_TRUE(RealInput::release(first, handle + QPoint(200, 300)));
+    EXPECT_EQ(barPlaces(), before);
+    expectReachable(form.get(), QStringLiteral("after the right clicks"));
+}
+
+} // namespace
+
+namespace {
+
+// A customer's data folder: the message and additional information 5 to 9 stand in the top bar
+// after the history button, in two rows of columns 300 pixels apart; 1 to 4 stand right-justified
+// beside the photo. The product list keeps its rows for the list.
+TEST_F(WindowReachability, CustomersInformationStandsInTheTopBarAndBesideThePhoto)
+{
+    start(true);
+    form->resize(1500, 900);
+    // A product with a message first, then one with the additional information.
+    search(QStringLiteral("935359"));
+    QApplication::processEvents();
+    QWidget *messageLabel = child("Label_Add_Message");
+    ASSERT_TRUE(reachable(messageLabel)) << qPrintable(label("Label_Add_Message"));
+    const QRect message(messageLabel->mapTo(form.get(), QPoint(0, 0)), messageLabel->size());
+    search(QStringLiteral("1296324"));
+    QApplication::processEvents();
+    const auto at = [this](const char *name) {
+        const QWidget *w = child(name);
+        return w && w->isVisible() ? QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()) : QRect();
+    };
+    const QRect info5 = at("Label_Add_Info5"), info6 = at("Label_Add_Info6"),
+                history = at("ToolBarHistory");
+    ASSERT_FALSE(info5.isNull()) << qPrintable(label("Label_Add_Info5"));
+    ASSERT_FALSE(info6.isNull()) << qPrintable(label("Label_Add_Info6"));
+    EXPECT_TRUE(child("ToolBarHistory")->isAncestorOf(child("Label_Add_Message")));
+    EXPECT_GE(message.left(), history.left() + child("ButtonHistory")->width());
+    EXPECT_EQ(info5.left(), message.left()) << "the first column";
+    EXPECT_EQ(info6.left(), message.left() + 300) << "the second column";
+    EXPECT_EQ(info6.top(), message.top()) << "the upper row";
+    EXPECT_GT(info5.top(), message.bottom()) << "the lower row";
+    EXPECT_LT(message.bottom(), at("PanelSubTop").top()) << "above the detail panel";
+
+    const QRect photo = at("PanelPhoto");
+    ASSERT_FALSE(photo.isNull());
+    for (const char *name : {"Label_Add_Info1", "Label_Add_Info2", "Label_Add_Info3"}) {
+        SCOPED_TRACE(name);
+        const QRect r = at(name);
+        ASSERT_FALSE(r.isNull());
+        EXPECT_FALSE(label(name).isEmpty());
+        EXPECT_LE(r.right(), photo.left());
+        EXPECT_GE(r.right(), photo.left() - 24) << "right-justified beside the photo";
+    }
+    EXPECT_LT(at("Label_Add_Info1").top(), at("Label_Add_Info2").top());
+    EXPECT_LT(at("Label_Add_Info2").top(), at("Label_Add_Info3").top());
+    expectReachable(form.get(), QStringLiteral("demo product"));
+}
+
+} // namespace
+
+namespace {
+
+// A first start with a customer's data folder, at the size the start gives the window: the list
+// shows at least eight rows, and every splitter handle moves with the mouse.
+TEST_F(WindowReachability, DataFolderStartKeepsEightRowsAndTheSplittersMove)
+{
+    start(true);
+    QApplication::processEvents();
+    QTreeView *view = list();
+    const int rowHeight = view->visualRect(view->model()->index(0, 1)).height();
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(view->viewport()->height() / rowHeight, 8)
+        << "the window opens at " << form->width() << "x" << form->height();
+    for (const char *name : {"SplitterTop", "SplitterMain"}) {
+        auto *splitter = child<QSplitter>(name);
+        ASSERT_TRUE(splitter);
+        for (int h = 1; h < splitter->count(); ++h) {
+            QSplitterHandle *handle = splitter->handle(h);
+            if (!splitter->widget(h)->isVisible())
+                continue;
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1 handle %2").arg(name).arg(h)));
+            const QList<int> before = splitter->sizes();
+            const QPoint from = handle->rect().center();
+            // The first handle towards the end, the docked parts list's towards the start.
+            const int step = h > 1 ? -30 : 30;
+            const QPoint by =
+                splitter->orientation() == Qt::Vertical ? QPoint(0, step) : QPoint(step, 0);
+            ASSERT_TRUE(RealInput::press(handle, from));
+            ASSERT_TRUE(RealInput::moveTo(handle, from + by));
+            ASSERT_TRUE(RealInput::release(handle, from + by));
+            EXPECT_NE(splitter->sizes(), before);
+        }
+    }
+}
+
+// What the start shows with a data folder is laid out before the window's first frame: every
+// frame painted, from the first one on, has the sizes the window keeps.
+TEST_F(WindowReachability, DataFolderStartIsLaidOutBeforeItsFirstFrame)
+{
+    struct FirstFrame : QObject {
+        QWidget *window = nullptr;
+        QSplitter *splitterTop = nullptr, *splitterMain = nullptr;
+        QSize size;
+        QList<int> top, main;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && top.isEmpty()) {
+                size = window->size();
+                top = splitterTop->sizes();
+                main = splitterMain->sizes();
+            }
+            return false;
+        }
+    } frame;
+    form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+    windows().MainForm = form.get();
+    createWindowsAfterMainWindow();
+    useDemoAddOnFolder(*form);
+    frame.window = form.get();
+    frame.splitterTop = child<QSplitter>("SplitterTop");
+    frame.splitterMain = child<QSplitter>("SplitterMain");
+    // Any part of the window painted counts, the window's own frame among them.
+    for (QWidget *painted : {static_cast<QWidget *>(form.get()), child("PanelSubTop"),
+                             child("ProductTree"), child("ProductList"), child("ToolBarHistory")})
+        if (painted)
+            painted->installEventFilter(&frame);
+    // Shown on the screen before the desktop activates it, as it may be.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->firstActivationDone());
+    QTRY_VERIFY(!frame.top.isEmpty());
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(frame.size, form->size());
+    EXPECT_EQ(frame.top, frame.splitterTop->sizes());
+    EXPECT_EQ(frame.main, frame.splitterMain->sizes());
+}
+
+} // namespace
+namespace {
+
+// The window shrinks no further than every control stays reachable, with a customer's data folder
+// too (its search-key bar and the labels beside the photo).
+TEST_F(WindowReachability, EveryShownControlAtTheSmallestWindow)
+{
+    for (const bool demoAddOns : {false, true}) {
+        SCOPED_TRACE(demoAddOns ? "demo add-on folder" : "no add-on folder");
+        start(demoAddOns);
+        if (demoAddOns)
+            search(QStringLiteral("1296324"));
+        form->resize(300, 200);
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), form->minimumSize());
+        expectReachable(form.get(), QStringLiteral("smallest window"));
         TearDown();
         SetUp();
     }

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -20,11 +21,13 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <QWidgetAction>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace RealInput {
 
@@ -574,6 +577,15 @@ QStringList unreachableControls(const QWidget *top)
     // The menus the window offers, each as it shows when opened.
     for (QMenu *menu : top->findChildren<QMenu *>())
         faults << menuFaults(menu);
+    // A main window's own menu, which Qt opens for a right click on its tool bars' row, and the
+    // tool bars' handles: either would let a user hide or tear off a bar by accident.
+    if (auto *main = qobject_cast<const QMainWindow *>(top)) {
+        if (std::unique_ptr<QMenu> own{const_cast<QMainWindow *>(main)->createPopupMenu()})
+            faults << menuFaults(own.get());
+        for (const QToolBar *bar : main->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && (bar->isMovable() || bar->isFloating()))
+                faults << describe(bar) + QStringLiteral(": can be dragged off by its handle");
+    }
     return faults;
 }
 

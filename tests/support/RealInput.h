@@ -76,7 +76,8 @@ QString describe(const QWidget *w);
 // Every shown control of `top` a user could not reach: outside the window or clipped by a parent,
 // of no size, covered at its centre by another widget, a button or menu entry with neither caption
 // nor picture, or one whose caption is its object name, and a column title covered by a control
-// standing on its list's header. One line per fault.
+// standing on its list's header; a main window's own menu of its tool bars with such an entry, and
+// a tool bar that can be dragged off its place. One line per fault.
 QStringList unreachableControls(const QWidget *top);
 
 } // namespace RealInput

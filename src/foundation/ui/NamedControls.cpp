@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QSet>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -40,13 +41,29 @@ template <typename Apply> bool forEachNamed(QObject *root, const QString &n, App
     return found;
 }
 
+// A tool bar shows and hides its widgets by their actions: a widget hidden only itself would come
+// back with the bar's next layout.
+void setShown(QWidget *w, bool visible)
+{
+    if (auto *bar = qobject_cast<QToolBar *>(w->parentWidget()))
+        for (QAction *a : bar->actions())
+            if (bar->widgetForAction(a) == w)
+                a->setVisible(visible);
+    w->setVisible(visible);
+}
+
+void setShown(QAction *a, bool visible)
+{
+    a->setVisible(visible);
+}
+
 } // namespace
 
 namespace NamedControls {
 
 bool setVisible(QObject *root, const QString &name, bool visible)
 {
-    return forEachNamed(root, name, [visible](auto *o) { o->setVisible(visible); });
+    return forEachNamed(root, name, [visible](auto *o) { setShown(o, visible); });
 }
 
 void setVisible(QObject *root, const std::vector<std::pair<QString, bool>> &rules)
@@ -63,7 +80,7 @@ void setVisible(QObject *root, const std::vector<std::pair<QString, bool>> &rule
     for (const auto &[name, visible] : rules) {
         bool found = false;
         for (QObject *o : std::as_const(named[name]))
-            found = applyToControl(o, [v = visible](auto *c) { c->setVisible(v); }) || found;
+            found = applyToControl(o, [v = visible](auto *c) { setShown(c, v); }) || found;
         if (!found)
             noteMissing(root->objectName(), name);
     }

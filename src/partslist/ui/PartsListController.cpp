@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -494,6 +495,9 @@ void PartsListController::PreparePartsListWindow()
             growInSplitter(*panel, m_options.integer(u"PanelPartsListHeight"));
     } else if (st.isPartsListVisible) {
         setToolWidgetVisible(&m_controls.ToolBarMain, ShowPartslist, true);
+        // The button shows now, not folded away by the bar's last layout without it.
+        QCoreApplication::sendPostedEvents(&m_controls.ToolBarMain, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(&m_window, QEvent::LayoutRequest);
         // Stays on top exactly when the main window does.
         const Qt::WindowFlags flags =
             kListWindowFlags | (m_window.windowFlags() & Qt::WindowStaysOnTopHint);

@@ -11,6 +11,7 @@
 #include "productinfo/BasketPage.h"
 #include "productinfo/FormPostPage.h"
 #include "productinfo/LinkBuilder.h"
+#include "productinfo/ui/panel/TopBarLabels.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -29,6 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -262,10 +264,46 @@ void ProductInfoPanel::build(QWidget *host)
     top->addWidget(vistrel);
     connect(vistrel, &QToolButton::clicked, this, &ProductInfoPanel::BtnVistrelClick);
 
-    c.LabelTypeCode = addLabel(single, col, "LabelTypeCode");
+    // Additional information 1 to 4 stand right-justified beside the photo, each at the end of a
+    // row of the product's texts, the fourth in the row of the picture links; 5 to 9 and the
+    // message go to the window's top bar.
+    const auto addInfo = [&](int n, QBoxLayout *row) {
+        const QByteArray name = "Label_Add_Info" + QByteArray::number(n);
+        QLabel *label = c.Label_Add_Info[size_t(n - 1)] =
+            addLabel(single, nullptr, name.constData(), false);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        row->addWidget(label, 0, Qt::AlignRight | Qt::AlignTop);
+    };
+    addInfo(1, top);
+    auto *typeRow = new QHBoxLayout;
+    col->addLayout(typeRow);
+    c.LabelTypeCode = addLabel(single, typeRow, "LabelTypeCode");
     c.LabelTypeCode->setFont(bold);
-    c.LabelDESCRIPTION = addLabel(single, col, "LabelDESCRIPTION", true, new TWrappedLabel(single));
-    c.Label_Add_Message = addLink(single, col, "Label_Add_Message"); // opens on a click
+    typeRow->setStretchFactor(c.LabelTypeCode, 1);
+    addInfo(2, typeRow);
+    auto *descriptionRow = new QHBoxLayout;
+    col->addLayout(descriptionRow);
+    c.LabelDESCRIPTION =
+        addLabel(single, descriptionRow, "LabelDESCRIPTION", true, new TWrappedLabel(single));
+    descriptionRow->setStretchFactor(c.LabelDESCRIPTION, 1);
+    addInfo(3, descriptionRow);
+    auto *topBar = new TopBarLabels(m_panel);
+    m_topBar = topBar;
+    topBar->hide(); // until the window places it
+    c.Label_Add_Message = addLink(topBar, nullptr, "Label_Add_Message"); // opens on a click
+    topBar->place(c.Label_Add_Message, 0, 0);
+    for (const auto &[n, row, column] :
+         {std::tuple(5, 1, 0), std::tuple(6, 0, 1), std::tuple(7, 1, 1), std::tuple(8, 0, 2),
+          std::tuple(9, 1, 2)}) {
+        const QByteArray name = "Label_Add_Info" + QByteArray::number(n);
+        QLabel *label = c.Label_Add_Info[size_t(n - 1)] =
+            addLabel(topBar, nullptr, name.constData(), false);
+        topBar->place(label, row, column);
+    }
+    for (int n = 1; n <= 9; ++n)
+        addLabel(single, nullptr,
+                 QByteArray("Label_Add_Info" + QByteArray::number(n) + "_Helper").constData(),
+                 false);
     c.PanelOutdatedProducts = addLabel(single, col, "PanelOutdatedProducts", false);
     c.PanelOutdatedProducts->setAutoFillBackground(true);
     auto *xPanel = new QWidget(single);
@@ -278,12 +316,6 @@ void ProductInfoPanel::build(QWidget *host)
     col->addWidget(xPanel);
     xPanel->hide();
     m_strokeRow = xPanel;
-    for (int i = 1; i <= 9; ++i) {
-        const QByteArray name = "Label_Add_Info" + QByteArray::number(i);
-        c.Label_Add_Info[size_t(i - 1)] = addLabel(single, col, name.constData(), false);
-        const QByteArray helper = name + "_Helper";
-        addLabel(single, nullptr, helper.constData(), false);
-    }
     auto *links = new QHBoxLayout;
     links->setSpacing(14);
     col->addLayout(links);
@@ -293,6 +325,7 @@ void ProductInfoPanel::build(QWidget *host)
     c.LabelAdd2OnlineBasket = addLink(single, links, "LabelAdd2OnlineBasket");
     c.LabelSearchSP = addLink(single, links, "LabelSearchSP");
     links->addStretch(1);
+    addInfo(4, links);
 
     // The labels that carry the links of buttons and menus and show nothing.
     const auto hidden = [this](const char *name) { return addLink(m_panel, nullptr, name); };
@@ -412,17 +445,21 @@ void ProductInfoPanel::build(QWidget *host)
 bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_panel &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
-        // The wrapped button rows decide the height; the window's top area follows.
-        const int needed = m_panel->layout()->heightForWidth(m_panel->width());
-        if (needed > 0 && needed != m_panel->minimumHeight()) {
-            m_panel->setMinimumHeight(needed);
-            // Told once the layouts above have taken the new minimum in.
-            QMetaObject::invokeMethod(
-                this, [this] { Q_EMIT heightChanged(); }, Qt::QueuedConnection);
-        }
-    }
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        fitHeight(Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
+}
+
+void ProductInfoPanel::fitHeight(Qt::ConnectionType tell)
+{
+    // The wrapped button rows decide the height; the window's top area follows.
+    const int needed = m_panel->layout()->heightForWidth(m_panel->width());
+    if (needed > 0 && needed != m_panel->minimumHeight()) {
+        m_panel->setMinimumHeight(needed);
+        // Queued: told once the layouts above have taken the new minimum in.
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT heightChanged(); }, tell);
+    }
 }
 
 void ProductInfoPanel::retranslate()

@@ -168,6 +168,12 @@ public:
     QWidget *widget() const { return m_panel; }
     // The online-basket button of the shown product.
     QToolButton *basketButton() const { return m_controls.BtnAdd2Basket; }
+    // Takes the height the wrapped button rows need at the panel's width now, and tells it
+    // (queued: once the layouts above have the new minimum).
+    void fitHeight(Qt::ConnectionType tell);
+    // The message and additional information 5 to 9, which the window shows in its top bar
+    // (hidden until placed there).
+    QWidget &topBarLabels() const { return *m_topBar; }
     // The groups of the product's buttons, which take the tool bars' captions switch.
     const QList<QWidget *> &buttonGroups() const { return m_buttonGroups; }
     QStringList selectedPartNumbers() const { return m_selection.selectedPartNumbers(); }
@@ -303,6 +309,7 @@ private:
     // The chosen customer key's index; -1 when none (or no key box).
     int chosenCustomerKey() const;
     QWidget *m_strokeRow = nullptr;
+    QWidget *m_topBar = nullptr;
     // What the order-id and delivery-date buttons show: the order id (or app-store product) with
     // its image (-1: none, 0: app store, 1: order id), and the delivery date or its offer.
     QString m_orderIdCaption;
