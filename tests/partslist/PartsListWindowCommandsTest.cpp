@@ -1049,6 +1049,27 @@ protected:
     }
 };
 
+// From 100 rows the full copy offers no quick data: the box is hidden and unchecked, though the
+// stored choice had it.
+TEST_F(ComposedPartsListStoredChoices, QuickDataIsUncheckedWhereALongListHidesIt)
+{
+    addProducts(100);
+    form->show();
+    bool shown = false;
+    scriptedPrompts(main->prompts()).dialogs.push_back([&](QDialog &d) {
+        shown = true;
+        const Ui::ExportForm &u = static_cast<TExportForm &>(d).ui();
+        EXPECT_FALSE(u.CB_QuickData->isVisibleTo(&d));
+        EXPECT_FALSE(u.CB_QuickData->isChecked());
+        return int(mrCancel);
+    });
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
+    RealInput::key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(ComposedPartsListStoredChoices, OptionsDialogAskedForAtOnce)
 {
     expectTheOptionsDialogAsStored();
