@@ -88,6 +88,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -1026,19 +1027,17 @@ protected:
     {
         stored.WriteBool(QStringLiteral("QuickData"), true);
     }
-    // Ctrl+C on a row of the list opens the dialog, as the user opens it.
-    void expectTheOptionsDialogAsStored()
+    // Ctrl+C on a row of a list of `rows` opens the dialog, as the user opens it; `check` looks
+    // at it as shown, and it is cancelled.
+    void openOptionsDialog(int rows,
+                           const std::function<void(QDialog &, const Ui::ExportForm &)> &check)
     {
-        addProducts(1);
+        addProducts(rows);
         form->show();
         bool shown = false;
         scriptedPrompts(main->prompts()).dialogs.push_back([&](QDialog &d) {
             shown = true;
-            const Ui::ExportForm &u = static_cast<TExportForm &>(d).ui();
-            EXPECT_TRUE(u.CB_QuickData->isChecked());
-            EXPECT_EQ(u.LabelAddLangauge->text(), u'*' + texts().line(205));
-            EXPECT_NE(u.LabelAddLangauge->text(), u"*Additional language links");
-            EXPECT_TRUE(u.CBExport->count() > 0 && u.CBExport->item(0)->text() == texts().line(15));
+            check(d, static_cast<TExportForm &>(d).ui());
             return int(mrCancel);
         });
         form->activateWindow();
@@ -1047,27 +1046,25 @@ protected:
         RealInput::key(Qt::Key_C, Qt::ControlModifier);
         EXPECT_TRUE(shown);
     }
+    void expectTheOptionsDialogAsStored()
+    {
+        openOptionsDialog(1, [this](QDialog &, const Ui::ExportForm &u) {
+            EXPECT_TRUE(u.CB_QuickData->isChecked());
+            EXPECT_EQ(u.LabelAddLangauge->text(), u'*' + texts().line(205));
+            EXPECT_NE(u.LabelAddLangauge->text(), u"*Additional language links");
+            EXPECT_TRUE(u.CBExport->count() > 0 && u.CBExport->item(0)->text() == texts().line(15));
+        });
+    }
 };
 
 // From 100 rows the full copy offers no quick data: the box is hidden and unchecked, though the
 // stored choice had it.
 TEST_F(ComposedPartsListStoredChoices, QuickDataIsUncheckedWhereALongListHidesIt)
 {
-    addProducts(100);
-    form->show();
-    bool shown = false;
-    scriptedPrompts(main->prompts()).dialogs.push_back([&](QDialog &d) {
-        shown = true;
-        const Ui::ExportForm &u = static_cast<TExportForm &>(d).ui();
+    openOptionsDialog(100, [](QDialog &d, const Ui::ExportForm &u) {
         EXPECT_FALSE(u.CB_QuickData->isVisibleTo(&d));
         EXPECT_FALSE(u.CB_QuickData->isChecked());
-        return int(mrCancel);
     });
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
-    RealInput::key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(shown);
 }
 
 TEST_F(ComposedPartsListStoredChoices, OptionsDialogAskedForAtOnce)
