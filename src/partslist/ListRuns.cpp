@@ -73,20 +73,27 @@ void ListRuns::nextDeliveryDate()
         const int index = m_model ? m_model->indexOfRow(m_rowIds[i]) : -1;
         if (!m_model)
             return end(true);
-        if (index < 0) { // deleted meanwhile
-            Q_EMIT progress(int(m_next), int(m_rowIds.size()));
+        // The counter names the row being asked, so the last one shows N/N while it waits.
+        Q_EMIT progress(int(m_next), int(m_rowIds.size()));
+        if (index < 0) // deleted meanwhile
             continue;
-        }
         const PartsListRow &row = *m_model->row(index);
         DeliveryDateQuery q{row[Quantity], row[PartNo], row[ID1], row[ID2],
                             !m_countryVisible && i > 10};
         const quint64 id = m_rowIds[i];
-        m_deliverySource(q, [this, g = m_generation, id](const QString &answer) {
-            if (g != m_generation || !m_running)
-                return; // cancelled, or an answer of an earlier run
+        m_deliverySource(q, [this, alive = QPointer(this), g = m_generation, model = m_model,
+                             id](const QString &answer) {
+            if (!alive)
+                return;
+            if (g != m_generation || !m_running) {
+                // A cancel stops the run before the next row; the row already asked still gets
+                // its date, as the user saw it being asked.
+                if (g == m_cancelledAsking && model)
+                    model->setCell(id, DelTime, answer);
+                return;
+            }
             if (m_model)
                 m_model->setCell(id, DelTime, answer);
-            Q_EMIT progress(int(m_next), int(m_rowIds.size()));
             // Asked one after the other; the next question leaves from the event loop, so
             // that a source answering at once does not pile up the stack.
             later(0, &ListRuns::nextDeliveryDate);
@@ -265,8 +272,11 @@ void ListRuns::later(int ms, void (ListRuns::*step)())
 
 void ListRuns::cancel()
 {
-    if (m_running)
-        end(true);
+    if (!m_running)
+        return;
+    if (m_deliverySource)
+        m_cancelledAsking = m_generation;
+    end(true);
 }
 
 void ListRuns::end(bool cancelled, const QString &error)

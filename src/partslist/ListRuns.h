@@ -80,7 +80,8 @@ public:
     // files go (it must exist).
     bool startDownload(PartsListModel &model, DownloadKinds kinds, const QString &folder,
                        const DownloadEnvironment &env);
-    // Ends the run at once: nothing more is written, answers still on their way are dropped.
+    // Ends the run at once: no further row is asked or file fetched. A delivery date already
+    // asked for is still written into its row when it comes; a download on its way is dropped.
     void cancel();
 
     // The file names of a row's downloads (without folder), or nothing when the row's values
@@ -111,7 +112,8 @@ private:
     void end(bool cancelled, const QString &error = {});
 
     bool m_running = false;
-    quint64 m_generation = 0; // answers of an earlier run are recognised and dropped
+    quint64 m_generation = 0;      // answers of an earlier run are recognised and dropped
+    quint64 m_cancelledAsking = 0; // the cancelled delivery run whose last answer still lands
     QPointer<PartsListModel> m_model;
     std::vector<quint64> m_rowIds;
     std::size_t m_next = 0;

@@ -212,12 +212,12 @@ PartsListRow platformRowNotFound(const PlatformLine &line)
 }
 
 std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
-                                       const ProductLookup &catalogue,
+                                       const PlatformSearch &search, const ProductLookup &catalogue,
                                        const QString &deliveryDateCaption)
 {
     std::vector<PartsListRow> rows;
     for (const PlatformLine &line : lines) {
-        const std::optional<TListData> p = catalogue.GetDataForPartNo(line.partNo);
+        const std::optional<TListData> p = search(line.partNo);
         PartsListRow row = p ? PartsListRow() : platformRowNotFound(line);
         if (p) {
             const bool stroke = p->BTN_ == u"X" || p->BTN_ == u"L" || p->BTN_ == u"R";
@@ -227,7 +227,9 @@ std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
             row[Designation] = p->DESCRIPTION_;
             row[ID1] = line.id1;
             if (!stroke) {
-                row[ID2] = line.id2;
+                // Only a product with the second ID-code field keeps a second code.
+                if (catalogue.contains(ProductLookup::List::ZweiZeiligerIDCode, p->PARTNO_))
+                    row[ID2] = line.id2;
             } else {
                 // Only a number is a stroke ("." as the decimal separator).
                 const QString x = ::Stroke::GetXLengthFromType(line.id1);

@@ -69,11 +69,16 @@ struct PlatformLine {
 std::vector<PlatformLine> platformImport(const QString &clipboardText);
 // The grey row of a pasted part number the catalogue does not know.
 PartsListRow platformRowNotFound(const PlatformLine &line);
-// One row per pasted line: from the catalogue product when the part number is known, else grey;
-// a stroke product takes the stroke its pasted type code carries. deliveryDateCaption: the main
-// window's. The list numbers them when they are added.
+// The product the main window's search finds for a pasted part number (its passes: part number,
+// its beginning, type code and the rest), or nothing.
+using PlatformSearch = std::function<std::optional<TListData>(const QString &partNo)>;
+
+// One row per pasted line: from the product the search finds, else grey; a stroke product takes
+// the stroke its pasted type code carries, and ID code 2 is kept only for products that show the
+// second ID-code field. deliveryDateCaption: the main window's. The list numbers them when they
+// are added.
 std::vector<PartsListRow> platformRows(const std::vector<PlatformLine> &lines,
-                                       const ProductLookup &catalogue,
+                                       const PlatformSearch &search, const ProductLookup &catalogue,
                                        const QString &deliveryDateCaption);
 
 // A file name made from list values (part numbers, customer part numbers): characters that file

@@ -288,13 +288,16 @@ TEST_F(ExportWindow, BasketLinksOfTheSheetTakeTheMainWindowsChannel)
         << targets.join(u' ').toStdString();
 }
 
+// The counter names the row being asked; a cancel while the second row is asked ends the run at
+// once, still fills that row and leaves the rest empty. The button and the cancel button are
+// clicked where they are drawn.
 TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
     askTheStandIn(standIn);
     std::vector<PartsListRow> rows;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 13; ++i) {
         PartsListRow r;
         r[Quantity] = QStringLiteral("1");
         r[PartNo] = QString::number(2000000 + i);
@@ -304,36 +307,45 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
     lists().addRows(1, rows);
     lists().setActiveTab(0);
 
-    auto *panel =
-        windows().PartListForm->findChild<QWidget *>(QStringLiteral("PanelQuickAddInProgress"));
+    TPartListForm *form = windows().PartListForm;
+    auto *panel = form->findChild<QWidget *>(QStringLiteral("PanelQuickAddInProgress"));
     ASSERT_TRUE(panel);
-    QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
-    standIn.setObserver([&](const RecordedRequest &) {
-        if (standIn.requests().size() == 50)
-            windows()
-                .PartListForm->findChild<QPushButton *>(QStringLiteral("ButtonCancel"))
-                ->click();
-    });
+    auto *counter =
+        form->findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"));
+    ASSERT_TRUE(counter);
     QAction *run = command("ButtonDeliveryDatePartsList");
     ASSERT_TRUE(run);
-    run->trigger();
-    EXPECT_TRUE(panel->isVisibleTo(windows().PartListForm));
+    QToolButton *button = nullptr;
+    for (auto *bar : form->findChildren<QToolBar *>())
+        if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(run)))
+            button = b;
+    ASSERT_TRUE(button);
+    QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
+    const QByteArray dates = "/cat/xqarto/xqarto.asp";
+    standIn.hold(dates);
+    ASSERT_TRUE(RealInput::click(button));
+    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
+    EXPECT_TRUE(panel->isVisibleTo(form));
     EXPECT_FALSE(run->isEnabled());
     EXPECT_FALSE(command("ExcelRun")->isEnabled());
-    ASSERT_TRUE(finished.wait(kPatienceMs));
+    EXPECT_EQ(counter->text(), u"1/13");
+    standIn.answerHeld();
+    standIn.hold(dates);
+    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 2; }));
+    EXPECT_EQ(counter->text(), u"2/13");
+
+    ASSERT_TRUE(RealInput::click(form->findChild<QPushButton *>(QStringLiteral("ButtonCancel"))));
+    ASSERT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished.first().at(0).toBool());
-    EXPECT_FALSE(panel->isVisibleTo(windows().PartListForm));
+    EXPECT_FALSE(panel->isVisibleTo(form));
     EXPECT_TRUE(run->isEnabled());
-    QTest::qWait(100);
-    const auto after = lists().model(1)->rows();
+    standIn.answerHeld();
     const QString date = QLocale().toString(QDate(2021, 7, 23), QLocale::ShortFormat);
-    for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(after[std::size_t(i)][DelTime], i < 49 ? date : QString()) << i;
-    EXPECT_EQ(windows()
-                  .PartListForm
-                  ->findChild<QLabel *>(QStringLiteral("QuickAddinProgressNoOfItemsProcessed"))
-                  ->text(),
-              QStringLiteral("49/100"));
+    ASSERT_TRUE(waitUntil([&] { return lists().model(1)->rows()[1][DelTime] == date; }));
+    const auto after = lists().model(1)->rows();
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(after[std::size_t(i)][DelTime], i < 2 ? date : QString()) << i;
+    EXPECT_EQ(standIn.requests().size(), 2);
 }
 
 // The run widens the dates column of the list on screen for a date at the window's zoom.
@@ -461,6 +473,57 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     answerInstructions(prompts(), false);
     command("Import_From_xQarto")->trigger();
     EXPECT_EQ(lists().model(1)->rowCount(), 3);
+}
+
+// A pasted number is found as the search finds it typed: by the beginning of a part number or by
+// a type code too, not only as a whole part number. ID code 2 is kept only for a product that
+// shows the second ID-code field. The instructions sit half their width right of the list
+// window's left edge and 80 pixels below its top; their OK and the import button are clicked.
+TEST_F(ExportWindow, PlatformImportFindsWhatTheSearchFinds)
+{
+    lists().setActiveTab(0);
+    TPartListForm *form = windows().PartListForm;
+    const QString prefix = product.PARTNO_.left(product.PARTNO_.size() - 1);
+    exports().platform().clipboardText = [&]() -> QString {
+        return u"PartNo\tQty\tx\ty\tID1\tID2\r\n" + prefix + u"\t1\t\t\tP1\tP2\r\n" +
+               product.TYPE_ + u"\t2\t\t\tT1\tT2\r\nUNKNOWN-1\t3\t\t\tU1\tU2\r\n";
+    };
+    QRect placed, listWindow;
+    prompts().dialogs.push_back([&](QDialog &dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        placed = dialog.frameGeometry();
+        listWindow = form->frameGeometry();
+        EXPECT_TRUE(RealInput::click(dialog.findChild<QPushButton *>(QStringLiteral("ButtonOK"))));
+        return dialog.result();
+    });
+    QAction *importCommand = command("Import_From_xQarto");
+    importCommand->setVisible(true); // offered with the platform's local program
+    QApplication::processEvents();
+    QToolButton *button = nullptr;
+    for (auto *b : form->findChildren<QToolButton *>())
+        if (b->defaultAction() == importCommand)
+            button = b;
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(RealInput::scrollIntoView(button));
+    ASSERT_TRUE(RealInput::click(button));
+    EXPECT_EQ(placed.topLeft(),
+              QPoint(listWindow.left() + placed.width() / 2, listWindow.top() + 80));
+
+    const auto rows = lists().model(1)->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0][PartNo].startsWith(prefix)) << rows[0][PartNo].toStdString();
+    EXPECT_NE(rows[0].links.ItemColor, 0xC0C0C0u);
+    EXPECT_EQ(rows[1][Type], product.TYPE_);
+    EXPECT_NE(rows[1].links.ItemColor, 0xC0C0C0u);
+    for (std::size_t r : {0u, 1u}) {
+        const bool secondField = exports().run().lookup().contains(
+            ProductLookup::List::ZweiZeiligerIDCode, rows[r][PartNo]);
+        const QString pasted = r == 0 ? QStringLiteral("P2") : QStringLiteral("T2");
+        EXPECT_EQ(rows[r][ID2], secondField ? pasted : QString()) << r;
+    }
+    EXPECT_EQ(rows[2].links.ItemColor, 0xC0C0C0u);
+    EXPECT_EQ(rows[2][ID2], u"U2");
 }
 
 TEST_F(ExportWindow, MassDownloadTakesPicturesFromThePackAndShowsTheFolder)

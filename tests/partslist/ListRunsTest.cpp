@@ -4,6 +4,7 @@
 #include "catalogue/ProductLookup.h"
 #include "foundation/WebClient.h"
 #include "support/PackFixtures.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -70,6 +72,10 @@ TEST_F(DeliveryRun, FillsEveryRowOfAHundredAgainstTheService)
 {
     QSignalSpy progress(&runs, &ListRuns::progress);
     QSignalSpy finished(&runs, &ListRuns::finished);
+    // While row k (from 1) is asked, the counter names it.
+    QList<int> shownWhileAsked;
+    standIn.setObserver(
+        [&](const RecordedRequest &) { shownWhileAsked.append(progress.last().at(0).toInt()); });
     model.replaceRows([&] {
         auto rows = model.rows();
         rows[0][DelTime] = QStringLiteral("stale");
@@ -85,15 +91,19 @@ TEST_F(DeliveryRun, FillsEveryRowOfAHundredAgainstTheService)
         ASSERT_EQ(model.rows()[std::size_t(i)][DelTime], dateOf(i)) << i;
     EXPECT_EQ(progress.first(), (QList<QVariant>{0, 100}));
     EXPECT_EQ(progress.last(), (QList<QVariant>{100, 100}));
+    QList<int> rowNumbers(100);
+    std::iota(rowNumbers.begin(), rowNumbers.end(), 1);
+    EXPECT_EQ(shownWhileAsked, rowNumbers);
     EXPECT_EQ(standIn.requests().size(), 100);
     EXPECT_EQ(standIn.requests()[5].query(QStringLiteral("PartNoList")), QStringLiteral("1000006"));
     EXPECT_FALSE(runs.isRunning());
 }
 
-TEST_F(DeliveryRun, CancelHalfwayLeavesTheRestUntouched)
+// A cancel while the 50th row is asked ends the run at once, and no later row is asked; the 50th
+// row still gets the date that was on its way.
+TEST_F(DeliveryRun, CancelHalfwayFillsTheRowAskedAndLeavesTheRest)
 {
     QSignalSpy finished(&runs, &ListRuns::finished);
-    // The cancel arrives while the 50th question is on its way.
     standIn.setObserver([&](const RecordedRequest &) {
         if (standIn.requests().size() == 50)
             runs.cancel();
@@ -101,14 +111,11 @@ TEST_F(DeliveryRun, CancelHalfwayLeavesTheRestUntouched)
     ASSERT_TRUE(runs.startDeliveryDates(model, catalogueDeliveryDates(*service, {}), false));
     ASSERT_TRUE(waitFinished(finished));
     EXPECT_TRUE(finished.first().at(0).toBool());
-    QTest::qWait(200); // an answer still on its way must not land
-    for (int i = 0; i < 100; ++i) {
-        if (i < 49)
-            EXPECT_EQ(model.rows()[std::size_t(i)][DelTime], dateOf(i)) << i;
-        else
-            EXPECT_TRUE(model.rows()[std::size_t(i)][DelTime].isEmpty()) << i;
-    }
-    EXPECT_LE(standIn.requests().size(), 50);
+    EXPECT_FALSE(runs.isRunning());
+    ASSERT_TRUE(waitUntil([&] { return !model.rows()[49][DelTime].isEmpty(); }));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(model.rows()[std::size_t(i)][DelTime], i < 50 ? dateOf(i) : QString()) << i;
+    EXPECT_EQ(standIn.requests().size(), 50);
     // The next run may start at once.
     EXPECT_TRUE(runs.startDeliveryDates(model, catalogueDeliveryDates(*service, {}), false));
     runs.cancel();

@@ -239,14 +239,22 @@ TEST(PartsListFiles, PlatformRowsFromTheCatalogue)
             t.AdditionalInformation[8] = QStringLiteral("ninth");
             return t;
         }
+        // Only product 1 shows the second ID-code field.
+        bool contains(List list, const QString &partNo) const override
+        {
+            return list == List::ZweiZeiligerIDCode && partNo == u"1";
+        }
     } catalogue;
+    const auto search = [&catalogue](const QString &partNo) {
+        return catalogue.GetDataForPartNo(partNo);
+    };
     const auto rows = PartsListFiles::platformRows(
         {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("B")},
          {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("DSNU-32-80-PPV"),
           QStringLiteral("B")},
-         {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("DSNU-AB"), {}},
+         {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("DSNU-AB"), QStringLiteral("C")},
          {QStringLiteral("9"), QStringLiteral("4"), QStringLiteral("Q"), QStringLiteral("R")}},
-        catalogue, QStringLiteral("Shipping date"));
+        search, catalogue, QStringLiteral("Shipping date"));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0][Type], QStringLiteral("T1"));
     EXPECT_EQ(rows[0][Designation], QStringLiteral("D1"));
@@ -260,6 +268,8 @@ TEST(PartsListFiles, PlatformRowsFromTheCatalogue)
     EXPECT_EQ(rows[1][Stroke], QStringLiteral("80"));
     EXPECT_EQ(rows[1].links.ItemColor, 0xF0F7FFu);
     EXPECT_EQ(rows[2].links.ItemColor, 0xFCF8F2u);
+    EXPECT_TRUE(rows[2][ID2].isEmpty());          // no second ID-code field for it
+    EXPECT_EQ(rows[3][ID2], QStringLiteral("R")); // a grey row keeps what was pasted
     EXPECT_EQ(rows[3].links.ItemColor, 0xC0C0C0u);
     EXPECT_EQ(rows[3][Type], QStringLiteral("Q"));
 }

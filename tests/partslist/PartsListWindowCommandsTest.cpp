@@ -88,6 +88,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -181,6 +182,22 @@ protected:
     waitUntil([&] { return chosen; });
     RealInput::release(button, pos);
     return result;
+}
+
+// The compare button's "Copy link", chosen from the menu at the button's arrow.
+::testing::AssertionResult copyCompareLink(TPartListForm &form)
+{
+    QAction *compare = form.findChild<QAction *>(QStringLiteral("Compare"));
+    if (!compare || !compare->isVisible())
+        return ::testing::AssertionFailure() << "the compare button is not offered";
+    auto *button = qobject_cast<QToolButton *>(form.ToolBar1->widgetForAction(compare));
+    if (!button)
+        return ::testing::AssertionFailure() << "the compare command has no button";
+    const QPoint arrow = button->popupMode() == QToolButton::MenuButtonPopup
+                             ? QPoint(button->width() - 4, button->height() / 2)
+                             : QPoint();
+    return chooseFromButtonMenu(
+        button, arrow, form.findChild<QAction *>(QStringLiteral("CopyProductCompareLink")));
 }
 
 TEST_F(ComposedPartsList, CaptionNamesTheActiveListFromTheStart)
@@ -294,8 +311,8 @@ TEST_F(ComposedPartsList, DoubleClickBesideTheRowsEditsTheSelectedRow)
     EXPECT_TRUE(shown.isEmpty());
 }
 
-// The lists' in-place cell editor: a middle click opens it over the cell, Ctrl alone over the cell
-// of the last click, the context menu's edit entry over the cell where the menu was asked for.
+// The lists' in-place cell editor: a middle click opens it over the cell, a Ctrl press over the
+// cell of the last click, the context menu's edit entry over the cell where the menu was asked for.
 // Return writes the cell (the quantity checked), Esc and scrolling drop the text.
 TEST_F(ComposedPartsList, CellEditorOpensByMiddleClickCtrlAndTheMenu)
 {
@@ -316,20 +333,21 @@ TEST_F(ComposedPartsList, CellEditorOpensByMiddleClickCtrlAndTheMenu)
     EXPECT_FALSE(list.IsEditorVisible());
     EXPECT_EQ(rows[1][Type], u"typed");
 
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell(0, Quantity));
-    QTest::keyClick(&list, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(RealInput::click(list.viewport(), cell(0, Quantity)));
+    RealInput::key(Qt::Key_Control);
     ASSERT_TRUE(list.IsEditorVisible());
-    list.editor()->setText(QStringLiteral("0"));
-    QTest::keyClick(list.editor(), Qt::Key_Return);
+    RealInput::key(Qt::Key_Backspace);
+    RealInput::type(QStringLiteral("0"));
+    RealInput::key(Qt::Key_Return);
     EXPECT_EQ(rows[0][Quantity], u"1");
-    // Ctrl held for the list's short cut opens no editor: Ctrl+A with no row selected selects
-    // every row.
+    // Ctrl that starts a short cut closes the editor it opened without writing, and the key
+    // reaches the list: Ctrl+A with no row selected selects every row.
     list.clearSelection();
-    QTest::keyPress(&list, Qt::Key_Control, Qt::ControlModifier);
-    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyRelease(&list, Qt::Key_Control);
+    RealInput::key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_FALSE(list.IsEditorVisible());
     EXPECT_EQ(selected().size(), 30);
+    EXPECT_EQ(rows[0][Quantity], u"1");
 
     const QString remark = rows[2][Remarks];
     Q_EMIT list.customContextMenuRequested(cell(2, Remarks));
@@ -1009,19 +1027,17 @@ protected:
     {
         stored.WriteBool(QStringLiteral("QuickData"), true);
     }
-    // Ctrl+C on a row of the list opens the dialog, as the user opens it.
-    void expectTheOptionsDialogAsStored()
+    // Ctrl+C on a row of a list of `rows` opens the dialog, as the user opens it; `check` looks
+    // at it as shown, and it is cancelled.
+    void openOptionsDialog(int rows,
+                           const std::function<void(QDialog &, const Ui::ExportForm &)> &check)
     {
-        addProducts(1);
+        addProducts(rows);
         form->show();
         bool shown = false;
         scriptedPrompts(main->prompts()).dialogs.push_back([&](QDialog &d) {
             shown = true;
-            const Ui::ExportForm &u = static_cast<TExportForm &>(d).ui();
-            EXPECT_TRUE(u.CB_QuickData->isChecked());
-            EXPECT_EQ(u.LabelAddLangauge->text(), u'*' + texts().line(205));
-            EXPECT_NE(u.LabelAddLangauge->text(), u"*Additional language links");
-            EXPECT_TRUE(u.CBExport->count() > 0 && u.CBExport->item(0)->text() == texts().line(15));
+            check(d, static_cast<TExportForm &>(d).ui());
             return int(mrCancel);
         });
         form->activateWindow();
@@ -1030,7 +1046,26 @@ protected:
         RealInput::key(Qt::Key_C, Qt::ControlModifier);
         EXPECT_TRUE(shown);
     }
+    void expectTheOptionsDialogAsStored()
+    {
+        openOptionsDialog(1, [this](QDialog &, const Ui::ExportForm &u) {
+            EXPECT_TRUE(u.CB_QuickData->isChecked());
+            EXPECT_EQ(u.LabelAddLangauge->text(), u'*' + texts().line(205));
+            EXPECT_NE(u.LabelAddLangauge->text(), u"*Additional language links");
+            EXPECT_TRUE(u.CBExport->count() > 0 && u.CBExport->item(0)->text() == texts().line(15));
+        });
+    }
 };
+
+// From 100 rows the full copy offers no quick data: the box is hidden and unchecked, though the
+// stored choice had it.
+TEST_F(ComposedPartsListStoredChoices, QuickDataIsUncheckedWhereALongListHidesIt)
+{
+    openOptionsDialog(100, [](QDialog &d, const Ui::ExportForm &u) {
+        EXPECT_FALSE(u.CB_QuickData->isVisibleTo(&d));
+        EXPECT_FALSE(u.CB_QuickData->isChecked());
+    });
+}
 
 TEST_F(ComposedPartsListStoredChoices, OptionsDialogAskedForAtOnce)
 {
@@ -1278,6 +1313,37 @@ TEST_F(ComposedPartsList, CompareFollowsTheSelectionAndItsMenusCopyTheLinks)
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
+// Ctrl+click, the multiple selection the compare hint asks for: Ctrl opens the cell editor at the
+// last click, the click closes it unwritten and adds the row. The tool bar's delete button then
+// deletes both rows and no cell of the others changes; the compare menu's link carries both
+// products. Clicked where they are drawn, Ctrl pressed and released as a user's hand does.
+TEST_F(ComposedPartsList, CtrlClickedRowsAreWhatTheToolBarCommandsTake)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    addProducts(5);
+    const auto &rows = store->activeModel()->rows();
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(3, Type)));
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(1, Type), Qt::ControlModifier));
+    EXPECT_EQ(selected(), (QList<int>{1, 3}));
+    EXPECT_FALSE(form->activeList()->IsEditorVisible());
+
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(copyCompareLink(*form));
+    const QString link = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(link.contains(rows[1][PartNo]) && link.contains(rows[3][PartNo]))
+        << link.toStdString();
+    EXPECT_EQ(selected(), (QList<int>{1, 3}));
+
+    const std::vector<PartsListRow> kept = {rows[0], rows[2], rows[4]};
+    ASSERT_TRUE(RealInput::click(commands->Cut));
+    ASSERT_EQ(rows.size(), kept.size());
+    for (std::size_t r = 0; r < kept.size(); ++r)
+        for (int c = Quantity; c <= LineNo; ++c)
+            EXPECT_EQ(rows[r][c], kept[r][c]) << "row " << r << " column " << c;
+    EXPECT_FALSE(form->activeList()->IsEditorVisible());
+}
+
 // Copying the comparison's link with no selected row a comparison can take (quick add's grey rows:
 // no numeric part number, no type) tells the user to select some and leaves the clipboard alone.
 // The tool button's menu, opened at its arrow as a user opens it.
@@ -1295,18 +1361,10 @@ TEST_F(ComposedPartsList, CopyingTheCompareLinkWithoutUsableRowsSaysWhatToSelect
     ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, 1)));
     ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(1, 1), Qt::ControlModifier));
     ASSERT_EQ(selected().size(), 2);
-    QAction *compare = form->findChild<QAction *>(QStringLiteral("Compare"));
-    ASSERT_TRUE(compare && compare->isVisible());
-    auto *button = qobject_cast<QToolButton *>(form->ToolBar1->widgetForAction(compare));
-    ASSERT_NE(button, nullptr);
-    const QPoint arrow = button->popupMode() == QToolButton::MenuButtonPopup
-                             ? QPoint(button->width() - 4, button->height() / 2)
-                             : QPoint();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
     prompts.clear();
-    ASSERT_TRUE(chooseFromButtonMenu(
-        button, arrow, form->findChild<QAction *>(QStringLiteral("CopyProductCompareLink"))));
+    ASSERT_TRUE(copyCompareLink(*form));
     EXPECT_EQ(prompts.messages(),
               QStringList{QStringLiteral("Please select multiple lines with CTRL click or SHIFT "
                                          "click.")});
@@ -2072,6 +2130,48 @@ TEST_F(ComposedPartsList, QuickAddAndRowEditorOpenWhereAndAsLargeAsTheyShould)
     }
     EXPECT_EQ(sizes, (std::vector<QSize>{QSize(532, 211), QSize(532, 211)}));
     EXPECT_FALSE(editor.isVisible());
+}
+
+// The row editor and the delete-all dialog open the first time at the centre of the main window,
+// wherever that stands on the screen, and later where the user left them.
+TEST_F(ComposedPartsList, RowEditorAndDeleteAllOpenOverTheMainWindowThenWhereLeft)
+{
+    form->findChild<QAction *>(QStringLiteral("MNU_None"))->trigger(); // a window of its own
+    main->setGeometry(920, 20, 1000, 1150);
+    form->setGeometry(0, 20, 900, 600);
+    addProducts(3);
+    QApplication::processEvents();
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    const QPoint left(60, 70);
+    const struct {
+        const char *name;
+        std::function<::testing::AssertionResult()> open;
+    } dialogs[] = {
+        {"row editor",
+         [&] { return RealInput::doubleClickItem(&view(), view().model()->index(1, Remarks)); }},
+        {"delete-all", [&] { return RealInput::click(commands->DelAll); }},
+    };
+    for (const auto &d : dialogs) {
+        std::vector<QRect> placed;
+        for (int opening = 0; opening < 2; ++opening) {
+            prompts.dialogs.push_back([&placed, left](QDialog &shown) {
+                shown.show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+                placed.push_back(shown.frameGeometry());
+                shown.move(left); // the user drags it aside
+                QApplication::processEvents();
+                shown.hide();
+                return int(QDialog::Rejected);
+            });
+            ASSERT_TRUE(d.open()) << d.name;
+        }
+        ASSERT_EQ(placed.size(), 2u) << d.name;
+        // Within the rounding of two centres (the screen's centre is hundreds of pixels away).
+        EXPECT_LE((placed[0].center() - main->frameGeometry().center()).manhattanLength(), 6)
+            << d.name << " at " << placed[0].x() << "," << placed[0].y();
+        EXPECT_EQ(placed[1].topLeft(), left) << d.name;
+    }
+    EXPECT_EQ(store->activeModel()->rowCount(), 3); // both closed without a change
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace RealInput {
 
@@ -153,8 +154,22 @@ QString whyNotReachable(const QWidget *control, QPoint pos)
     if (auto r = reachableOrFail(control, pos); !r)
         return r;
     QWidget *top = prepareWindow(control);
+    // A user holds Ctrl or Shift down before the click and lets go after it; the widget with the
+    // focus sees both keys, as it does on the desktop.
+    const std::pair<Qt::KeyboardModifier, Qt::Key> held[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}};
+    for (const auto &[modifier, key] : held)
+        if (modifiers & modifier) {
+            QTest::keyPress(handleOf(top), key);
+            QApplication::processEvents();
+        }
     QTest::mouseClick(handleOf(top), button, modifiers, control->mapTo(top, pointIn(control, pos)));
     QApplication::processEvents();
+    for (const auto &[modifier, key] : held)
+        if (modifiers & modifier) {
+            QTest::keyRelease(handleOf(top), key);
+            QApplication::processEvents();
+        }
     return ::testing::AssertionSuccess();
 }
 

@@ -29,7 +29,8 @@ namespace RealInput {
 QString whyNotReachable(const QWidget *control, QPoint pos = {});
 
 // A press and release of `button` at `pos` of `control` (its centre when null), sent to its
-// top-level window; fails, naming the reason, where the user could not reach that point.
+// top-level window; fails, naming the reason, where the user could not reach that point. Shift
+// and Ctrl in `modifiers` are pressed before the click and released after it, as keys.
 ::testing::AssertionResult click(QWidget *control, QPoint pos = {},
                                  Qt::MouseButton button = Qt::LeftButton,
                                  Qt::KeyboardModifiers modifiers = {});

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kLargePaste = 1000; // the user is told before a paste this long runs
@@ -538,6 +540,9 @@ void PartsListCommands::DelAllClick()
         b->setText(store.name(n - 1) + u'[' + QString::number(store.model(n)->rowCount()) + u']');
         b->setChecked(n - 1 == store.activeTab());
     }
+    // The first showing is centred on the main window; later ones open where the user left it.
+    if (std::exchange(m_firstDeleteAll, false))
+        m_host.centreOnMainWindow(m_deleteAll);
     if (m_prompts.exec(m_deleteAll) != QDialog::Accepted)
         return;
     std::array<bool, PartsListStore::kListCount> which{};
@@ -796,6 +801,12 @@ void PartsListCommands::ListViewDblClick(int listNo, const QPoint &)
     const int row = editedRow();
     if (row < 0)
         return;
+    // Centred on the main window the first time, later where it was last; a docked list too
+    // low for it makes room and puts it over the list.
+    if (std::exchange(m_firstEditor, false)) {
+        m_editor.resize(TPartsListEditForm::kClientSize);
+        m_host.centreOnMainWindow(m_editor);
+    }
     m_host.makeRoomForEditor(m_editor);
     loadEditor(row);
     m_editor.resize(TPartsListEditForm::kClientSize);

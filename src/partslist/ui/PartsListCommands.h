@@ -199,4 +199,6 @@ private:
     bool m_moving = false;
     QList<int> m_selectionBeforeEmptyPress;
     bool m_firstQuickAdd = true;
+    bool m_firstEditor = true;
+    bool m_firstDeleteAll = true;
 };

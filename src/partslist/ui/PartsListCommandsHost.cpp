@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QSplitter>
 
@@ -148,6 +149,10 @@ void PartsListCommandsHost::makeRoomForEditor(QWidget &editor)
 
 void PartsListCommandsHost::centreOnMainWindow(QWidget &dialog)
 {
+    // At the size it will show with: a layout not yet run may still enlarge it.
+    dialog.ensurePolished();
+    if (QLayout *layout = dialog.layout())
+        layout->activate();
     const QRect main = m_window.frameGeometry();
     dialog.move(main.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }

@@ -357,6 +357,26 @@ void CatalogueView::applyWrites(const MatchResult &r)
         input.Edit_X()->setText(*r.Edit_X);
 }
 
+MatchRequest CatalogueView::matchRequest(const QString &text, bool FromClipboard,
+                                         bool KeepInput) const
+{
+    MatchRequest rq;
+    rq.text = text;
+    rq.FromClipboard = FromClipboard;
+    rq.KeepInput = KeepInput;
+    rq.ShowFastType = m_start.ShowFastType;
+    rq.fastTypeKeys = m_fastTypeKeys;
+    rq.matchCodeOption = m_services.options && m_services.options->flag(u"Matchcode");
+    return rq;
+}
+
+int CatalogueView::FindItemForTypedText(const QString &text) const
+{
+    if (!m_list || text.isEmpty())
+        return -1;
+    return Matcher::find(*m_list, matchRequest(text, false, false)).row;
+}
+
 bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool FromClipboard,
                                                   bool KeepInput)
 {
@@ -372,14 +392,7 @@ bool CatalogueView::FindAndFocusItemInProductList(const QString &text, bool From
         }
         view->selectionModel()->clear();
     }
-    MatchRequest rq;
-    rq.text = text;
-    rq.FromClipboard = FromClipboard;
-    rq.KeepInput = KeepInput;
-    rq.ShowFastType = m_start.ShowFastType;
-    rq.fastTypeKeys = m_fastTypeKeys;
-    rq.matchCodeOption = m_services.options && m_services.options->flag(u"Matchcode");
-    const MatchResult r = Matcher::find(*m_list, rq);
+    const MatchResult r = Matcher::find(*m_list, matchRequest(text, FromClipboard, KeepInput));
     if (!r.found()) {
         if (FromClipboard && KeepInput)
             view->selectionModel()->clear();

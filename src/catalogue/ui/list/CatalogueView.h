@@ -98,6 +98,9 @@ public:
     // first; a hit gets its field writes and is selected, focused and centred. The caller shows
     // the product.
     bool FindAndFocusItemInProductList(const QString &text, bool FromClipboard, bool KeepInput);
+    // The row that search finds for a typed text, with no effect on the list or the fields;
+    // -1 when none.
+    int FindItemForTypedText(const QString &text) const;
     // The search input's tries; nothing is found before the catalogue is loaded.
     int findAndFocus(const QString &text, bool fromClipboard, bool keepInput) override;
     int findCustomerKey(const QString &text) override;
@@ -196,6 +199,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    MatchRequest matchRequest(const QString &text, bool FromClipboard, bool KeepInput) const;
     ProductListOptions buildOptions() const;
     // The rows of a catalogue in catalogue order, with the search index ready.
     static std::shared_ptr<ProductList> sortedRows(std::shared_ptr<Catalogue> catalogue,

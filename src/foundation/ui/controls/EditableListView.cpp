@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include <utility>
-
 TListView::TListView(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -25,8 +23,10 @@ void TListView::EditCaptionAt(const QPoint &pos)
     m_editorIndex = cell;
     m_editor->setText(cell.data(Qt::EditRole).toString());
     m_editor->setGeometry(visualRect(cell));
+    m_editor->setModified(false);
     m_editor->show();
     m_editorVisible = true;
+    m_openedByCtrl = false;
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -57,18 +57,25 @@ void TListView::hideEditor()
 {
     m_editorIndex = QPersistentModelIndex();
     m_editorVisible = false;
+    m_openedByCtrl = false;
     if (m_editor->isVisible()) {
-        const bool hadFocus = m_editor->hasFocus();
-        m_editor->hide();
-        if (hadFocus)
+        // The list takes the focus before the editor hides: hiding the focused editor would
+        // pass the focus on as a Tab does, which moves the list's current cell and selection.
+        if (m_editor->hasFocus())
             setFocus(Qt::OtherFocusReason);
+        m_editor->hide();
     }
 }
 
 void TListView::mousePressEvent(QMouseEvent *event)
 {
+    // An editor nobody typed into closes unwritten, before the press moves the focus: Ctrl opens
+    // one at every Ctrl+click, and that selection must not write the cell (nor correct its
+    // quantity). Typed text is written when the press takes the focus from the editor.
+    if (m_editorVisible && !m_editor->isModified())
+        hideEditor();
     QTableView::mousePressEvent(event);
-    hideEditor(); // a pending edit was written when the press took the focus from the editor
+    hideEditor();
     m_cursorPos = event->position().toPoint();
     if (event->button() == Qt::MiddleButton)
         EditCaptionAt(m_cursorPos);
@@ -81,29 +88,14 @@ void TListView::mouseReleaseEvent(QMouseEvent *event)
         m_cursorPos = event->position().toPoint();
 }
 
-bool TListView::event(QEvent *event)
-{
-    // Every key press is offered as a short cut first, also one that a filter of the list takes
-    // before it reaches keyPressEvent.
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control)
-        m_ctrlAlone = false;
-    return QTableView::event(event);
-}
-
 void TListView::keyPressEvent(QKeyEvent *event)
 {
     QTableView::keyPressEvent(event);
-    m_ctrlAlone = event->key() == Qt::Key_Control;
-}
-
-void TListView::keyReleaseEvent(QKeyEvent *event)
-{
-    QTableView::keyReleaseEvent(event);
-    if (event->key() != Qt::Key_Control || !std::exchange(m_ctrlAlone, false))
-        return;
-    if (m_cursorPos != QPoint(-1, -1))
+    if (event->key() == Qt::Key_Control && !event->isAutoRepeat() &&
+        m_cursorPos != QPoint(-1, -1)) {
         EditCaptionAt(m_cursorPos);
+        m_openedByCtrl = m_editorVisible;
+    }
 }
 
 void TListView::scrollContentsBy(int dx, int dy)
@@ -123,6 +115,17 @@ void TListView::wheelEvent(QWheelEvent *event)
 bool TListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor) {
+        if (event->type() == QEvent::ShortcutOverride && m_openedByCtrl &&
+            !m_editor->isModified() && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control) {
+            // Ctrl was the start of a short cut (Ctrl+C, Ctrl+X): the editor it opened closes
+            // unwritten and the key goes on to the list and its menus, as if it had never opened.
+            hideEditor();
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control)
+            m_openedByCtrl = false; // from now on keys are meant for the editor
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

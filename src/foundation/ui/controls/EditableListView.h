@@ -9,10 +9,11 @@
 class QLineEdit;
 
 // A report-style list (rows of cells, column 0 the caption) with an editor that opens over any
-// cell: a middle click opens it at the click, Ctrl pressed and released alone opens it at the last
-// click, EditCaptionAt from code. Ctrl held for a short cut (Ctrl+C, Ctrl+A) opens nothing, so
-// that the list's own short cuts stay in reach. Return or leaving the editor writes the text into
-// the cell through the model; Esc, scrolling and the next click close it without writing.
+// cell: a middle click opens it at the click, a Ctrl press at the last click, EditCaptionAt from
+// code. An editor opened by Ctrl closes unwritten when Ctrl turns out to start a short cut
+// (Ctrl+C, Ctrl+A) or a Ctrl+click, so the list's short cuts and its multiple selection stay in
+// reach. Return or leaving the editor writes typed text into the cell through the model; Esc,
+// scrolling and a click into the list close an untouched editor without writing.
 class TListView : public QTableView {
     Q_OBJECT
 public:
@@ -34,9 +35,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,5 +48,5 @@ private:
     QPersistentModelIndex m_editorIndex;
     QPoint m_cursorPos{-1, -1};
     bool m_editorVisible = false;
-    bool m_ctrlAlone = false; // Ctrl is down and no other key came with it
+    bool m_openedByCtrl = false; // the open editor came from a Ctrl press
 };

@@ -15,7 +15,7 @@
 
 ExportRun::ExportRun(QObject &owner, PartsListState &state, CatalogueView &catalogue,
                      UserPrompts &prompts)
-    : QObject(&owner), m_state(state), m_prompts(prompts),
+    : QObject(&owner), m_state(state), m_catalogue(catalogue), m_prompts(prompts),
       m_lookup(std::make_shared<ProductLookup>())
 {
     connect(&catalogue, &CatalogueView::catalogueLoaded, this, [this, &catalogue] {

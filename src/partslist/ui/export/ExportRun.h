@@ -43,6 +43,8 @@ public:
     QString activeListName() const;
     std::vector<PartsListRow> selectedRows() const;
     const ProductLookup &lookup() const { return *m_lookup; }
+    // The main window's product search.
+    const CatalogueView &catalogue() const { return m_catalogue; }
     // The look-up as it stands, kept alive for a step that ends later.
     std::shared_ptr<const ProductLookup> lookupHandle() const { return m_lookup; }
     PartsListState &state() { return m_state; }
@@ -74,6 +76,7 @@ public:
 
 private:
     PartsListState &m_state;
+    CatalogueView &m_catalogue;
     UserPrompts &m_prompts;
     std::shared_ptr<const ProductLookup> m_lookup;
     ListRuns m_runs;

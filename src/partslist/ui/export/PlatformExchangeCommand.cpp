@@ -1,5 +1,7 @@
 #include "partslist/ui/export/PlatformExchangeCommand.h"
 
+#include "catalogue/ProductList.h"
+#include "catalogue/ui/list/CatalogueView.h"
 #include "foundation/ClipboardAccess.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/WaitCursor.h"
@@ -13,8 +15,32 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+
+namespace {
+
+// Runs a step each time the watched widget is shown, after its layout has sized it.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget *watched, std::function<void()> step)
+        : QObject(watched), m_step(std::move(step))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_step();
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
 
 PlatformExchangeCommand::PlatformExchangeCommand(ExportRun &run,
                                                  const PartsListWindowSource &windows,
@@ -38,9 +64,16 @@ bool PlatformExchangeCommand::showInstructions(bool import)
         return false;
     dialog->prepare(import);
     if (const TPartListForm *form = m_run.form()) {
+        // Placed by the width it shows with, which its laid-out steps decide only at the
+        // showing.
         const QRect list = form->frameGeometry();
+        const auto place = [dialog, list] {
+            dialog->move(list.left() + dialog->frameGeometry().width() / 2, list.top() + 80);
+        };
         dialog->adjustSize();
-        dialog->move(list.left() + dialog->width() / 2, list.top() + 80);
+        place();
+        auto *placer = new ShowWatcher(dialog, place);
+        QObject::connect(dialog, &QDialog::finished, placer, &QObject::deleteLater);
     }
     m_run.prompts().exec(*dialog);
     return dialog->OK_Pressed;
@@ -65,7 +98,21 @@ void PlatformExchangeCommand::Import_From_xQartoClick()
     if (lines.empty())
         return;
     WaitCursor wait;
+    // Each pasted number finds what the search finds for it typed: a whole part number as the
+    // look-ups see it (an expanded row's accessories included), else the beginning of a part
+    // number, a type code and the search's further passes.
+    const CatalogueView &catalogue = m_run.catalogue();
+    const std::shared_ptr<const ProductList> products = catalogue.productList();
+    const ProductLookup &lookup = m_run.lookup();
+    const auto search = [&](const QString &partNo) -> std::optional<TListData> {
+        if (std::optional<TListData> exact = lookup.GetDataForPartNo(partNo))
+            return exact;
+        const int row = products ? catalogue.FindItemForTypedText(partNo) : -1;
+        if (row < 0)
+            return std::nullopt;
+        return products->row(row);
+    };
     PartsListStore &lists = m_run.state().lists;
-    lists.addRows(lists.activeTab() + 1,
-                  PartsListFiles::platformRows(lines, m_run.lookup(), m_panel.deliveryDateShown()));
+    lists.addRows(lists.activeTab() + 1, PartsListFiles::platformRows(lines, search, m_run.lookup(),
+                                                                      m_panel.deliveryDateShown()));
 }
