@@ -1,8 +1,11 @@
 #include "platform/WindowActivation.h"
 
+#include "platform/WindowAttention.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -73,6 +76,45 @@ TEST(WindowActivation, AsksTheWindowManagerForTheWindowWithThatTitle)
     }
     EXPECT_TRUE(asked);
     xcb_delete_property(wm, root, atom(wm, "_NET_CLIENT_LIST"));
+    xcb_destroy_window(wm, w);
+    xcb_disconnect(wm);
+}
+
+// Plays the window manager: the root window watched for the requests to add and to remove the
+// attention state of a window.
+TEST(WindowAttention, AsksTheWindowManagerToMarkTheWindowAndToTakeItBack)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    int screenNo = 0;
+    xcb_connection_t *wm = xcb_connect(nullptr, &screenNo);
+    ASSERT_FALSE(xcb_connection_has_error(wm));
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(wm)).data;
+    const xcb_window_t w = xcb_generate_id(wm);
+    xcb_create_window(wm, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+    xcb_change_window_attributes(wm, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(wm);
+
+    const auto attention = WindowAttention::createOnFirstUse();
+    ASSERT_TRUE(attention->isSupported());
+    attention->request(w);
+    attention->stop(w);
+
+    const xcb_atom_t state = atom(wm, "_NET_WM_STATE");
+    const xcb_atom_t demands = atom(wm, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    std::free(xcb_get_input_focus_reply(wm, xcb_get_input_focus(wm), nullptr));
+    std::vector<uint32_t> actions; // 1 adds the state, 0 removes it
+    while (xcb_generic_event_t *ev = xcb_poll_for_event(wm)) {
+        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto *m = reinterpret_cast<xcb_client_message_event_t *>(ev);
+            if (m->window == w && m->type == state && m->data.data32[1] == demands)
+                actions.push_back(m->data.data32[0]);
+        }
+        std::free(ev);
+    }
+    EXPECT_EQ(actions, (std::vector<uint32_t>{1, 0}));
     xcb_destroy_window(wm, w);
     xcb_disconnect(wm);
 }
