@@ -18,6 +18,7 @@ class InterfaceLanguage;
 class SettingsStore;
 class WebClient;
 class WindowActivation;
+class WindowAttention;
 struct PartsListState;
 
 // Run-time state of the whole program, owned once by the main window. Each layer declares the
@@ -41,6 +42,9 @@ struct AppContext : InputState, ProductInfoFlags {
     std::unique_ptr<PartsListState> PartsList; // the ten parts lists and their window state
     // Other programs' windows brought to the front (a reader that shows a document).
     std::unique_ptr<WindowActivation> windowActivation;
+    // The taskbar hint after a clipboard hit: sent to the X server ourselves, so that it can be
+    // taken back; on other desktops the toolkit's alert serves.
+    std::unique_ptr<WindowAttention> windowAttention;
 
     QString ExeDir;         // program folder, trailing "/"
     QString FolderLocation; // data folder of the customer add-on files

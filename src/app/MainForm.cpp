@@ -490,7 +490,7 @@ void TMainForm::buildControllers()
             });
     auto *clipboard = m_clipboard =
         new ClipboardMonitorController(*this, *ui->ToolBarMain, searchBar, *listPanel.ProductList(),
-                                       c, store, *searchKeys, *search, *search);
+                                       c, store, *searchKeys, *search, *search, *c.windowAttention);
     m_productInfo->connectClipboardActions(*clipboard);
     // Detail panel: the other groups' controls its state writes, handed over typed.
     PanelStateTargets &panelTargets = productInfo->stateTargets();
@@ -784,6 +784,11 @@ void TMainForm::FirstActivation()
     addOnFiles->apply(m_preparation->addOnData(addOn), addOn.folder);
     c.options->setLimitedList(addOnFiles->data()->partNumbers.has_value());
     c.ShowFastType = addOnFiles->data()->searchKeys && addOnFiles->data()->searchKeys->ShowFastType;
+    // The customer's name for its keys captions the quick-add option and a list column; the
+    // texts are written again below, once the lists exist.
+    c.AdditionalSearchDescription =
+        addOnFiles->data()->searchKeys ? addOnFiles->data()->searchKeys->AdditionalSearchDescription
+                                       : QString();
     catalogueView->FirstActivation({c.Ulvex_Visible, c.ProductRangeUSDefault, c.ShowFastType},
                                    m_preparation->rows());
     m_preparation.reset();

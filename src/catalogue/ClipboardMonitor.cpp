@@ -108,6 +108,12 @@ bool ClipboardMonitor::tryCustomerKeys(const QString &c)
     return false;
 }
 
+bool ClipboardMonitor::reacts(const ClipboardSnapshot &clip, bool windowEnabled) const
+{
+    return !clip.own && windowEnabled && m_monitoring && !m_state.DontReactOnClipboardOnce &&
+           !m_state.DontReactOnClipboard;
+}
+
 void ClipboardMonitor::onClipboardChanged(const ClipboardSnapshot &clip, bool windowEnabled,
                                           Done done)
 {
@@ -118,8 +124,7 @@ void ClipboardMonitor::onClipboardChanged(const ClipboardSnapshot &clip, bool wi
         done(r);
         return;
     }
-    if (!windowEnabled || !m_monitoring || m_state.DontReactOnClipboardOnce ||
-        m_state.DontReactOnClipboard) {
+    if (!reacts(clip, windowEnabled)) {
         m_state.DontReactOnClipboardOnce = false;
         done(r);
         return;

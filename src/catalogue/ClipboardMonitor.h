@@ -92,6 +92,9 @@ public:
     // done gets the result once the tries have ended: at once when the tries inside the program
     // decide, later when a service is asked, never when a newer input superseded that look-up.
     using Done = std::function<void(const Result &)>;
+    // Whether the change passes the guards (not our own copy, the window enabled, monitoring on,
+    // no change to ignore): only such a change is searched, and it ends the flash of a hit.
+    bool reacts(const ClipboardSnapshot &clip, bool windowEnabled) const;
     void onClipboardChanged(const ClipboardSnapshot &clip, bool windowEnabled, Done done);
 
     // The text the tries search: ASCII only, no white space, no parentheses, no leading zeros.

@@ -154,21 +154,8 @@ std::unique_ptr<WindowActivation> WindowActivation::createOnFirstUse()
 
 std::unique_ptr<WindowActivation> WindowActivation::create()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    const XcbProperty::Display d = XcbProperty::connect();
+    if (!d.c)
         return std::make_unique<NoWindowActivation>();
-    int screenNo = 0;
-    xcb_connection_t *c = xcb_connect(nullptr, &screenNo);
-    if (!c || xcb_connection_has_error(c)) {
-        if (c)
-            xcb_disconnect(c);
-        return std::make_unique<NoWindowActivation>();
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNo && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        xcb_disconnect(c);
-        return std::make_unique<NoWindowActivation>();
-    }
-    return std::make_unique<X11WindowActivation>(c, it.data->root);
+    return std::make_unique<X11WindowActivation>(d.c, d.root);
 }

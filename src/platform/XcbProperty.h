@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,33 @@ inline QByteArray read(xcb_connection_t *c, xcb_window_t w, xcb_atom_t prop, xcb
                          xcb_get_property_value_length(reply));
     std::free(reply);
     return out;
+}
+
+// A connection of our own to the display named by DISPLAY, and its screen's root window; no
+// connection when there is no display or it cannot be reached.
+struct Display {
+    xcb_connection_t *c = nullptr;
+    xcb_window_t root = 0;
+};
+inline Display connect()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return {};
+    int screenNo = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screenNo);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return {};
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNo && it.rem; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem) {
+        xcb_disconnect(c);
+        return {};
+    }
+    return {c, it.data->root};
 }
 
 } // namespace XcbProperty

@@ -188,29 +188,28 @@ std::optional<PictureResult> PictureLoader::loadLocal(const PictureRequest &requ
             if (r.action == PictureResult::Action::Show)
                 return r;
         }
-        // With a pack the web is never asked: a missing member leaves the control as it was
-        // (the high-resolution pictures simply have none).
-        PictureResult keep;
-        keep.action = (request.kind == PictureKind::Photo) ? PictureResult::Action::Keep
-                                                           : PictureResult::Action::Clear;
-        keep.packError = bytes ? PackError::None : bytes.error;
-        return keep;
+        // With a pack the web is never asked. A product the pack has no picture for shows
+        // none: the photo of the product before would stand beside this one's data.
+        PictureResult none;
+        none.action = PictureResult::Action::Clear;
+        none.packError = bytes ? PackError::None : bytes.error;
+        return none;
     }
     return std::nullopt;
 }
 
-PictureResult PictureLoader::fromResponse(PictureKind kind, int status, const QString &error,
-                                          const QByteArray &body, QSize minSize) const
+PictureResult PictureLoader::fromResponse(int status, const QString &error, const QByteArray &body,
+                                          QSize minSize) const
 {
     if (status == 200 && error.isEmpty()) {
         PictureResult r = fromBytes(body, PictureResult::Source::Web, minSize);
         if (r.action == PictureResult::Action::Show)
             return r;
     }
-    // A failed fetch leaves the photo as it was; the other controls were emptied before.
+    // A failed fetch shows no picture, as a missing pack member does: the photo of the product
+    // before would stand beside this one's data.
     PictureResult r;
-    r.action =
-        kind == PictureKind::Photo ? PictureResult::Action::Keep : PictureResult::Action::Clear;
+    r.action = PictureResult::Action::Clear;
     return r;
 }
 
@@ -224,7 +223,7 @@ void PictureLoader::load(const PictureRequest &request, QObject *receiver,
     const PictureKind kind = request.kind;
     const QUrl url = webAddress(kind, idOf(kind, request.row));
     if (!m_web || url.isEmpty()) {
-        done(fromResponse(kind, 0, QStringLiteral("no address"), {}, {}));
+        done(fromResponse(0, QStringLiteral("no address"), {}, {}));
         return;
     }
     QPointer<QObject> guard(receiver);
@@ -234,7 +233,7 @@ void PictureLoader::load(const PictureRequest &request, QObject *receiver,
          done = std::move(done)](const WebResponse &response) {
             if (hadReceiver && !guard)
                 return;
-            done(fromResponse(kind, response.status, response.error, response.body, minSize));
+            done(fromResponse(response.status, response.error, response.body, minSize));
         });
 }
 
@@ -244,10 +243,9 @@ PictureResult PictureLoader::loadBlocking(const PictureRequest &request)
         return *local;
     const QUrl url = webAddress(request.kind, idOf(request.kind, request.row));
     if (!m_web || url.isEmpty())
-        return fromResponse(request.kind, 0, QStringLiteral("no address"), {}, {});
+        return fromResponse(0, QStringLiteral("no address"), {}, {});
     const WebResponse response = m_web->get(url);
-    return fromResponse(request.kind, response.status, response.error, response.body,
-                        request.minSize);
+    return fromResponse(response.status, response.error, response.body, request.minSize);
 }
 
 QImage PictureLoader::thumbnail(const TListData &row, QSize minSize) const

@@ -105,8 +105,8 @@ private:
     PictureResult fromBytes(const QByteArray &bytes, PictureResult::Source source,
                             QSize minSize) const;
     std::optional<PictureResult> customerPicture(const PictureRequest &request) const;
-    PictureResult fromResponse(PictureKind kind, int status, const QString &error,
-                               const QByteArray &body, QSize minSize) const;
+    PictureResult fromResponse(int status, const QString &error, const QByteArray &body,
+                               QSize minSize) const;
 
     WebClient *m_web = nullptr;
     PictureSettings m_settings;

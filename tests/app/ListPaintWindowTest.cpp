@@ -865,6 +865,51 @@ TEST_F(ListPaintWindow, EnlargedPhotoOpensAndCopiesWithTheProductFoundWhileClose
     form.close();
 }
 
+// A code copied in another program shows the photo its product has, the one typing the same
+// code shows, and never the photo of the product shown before: a product with a photo in the pack,
+// and one without (by its part number and by a stroke template's code), each after products with
+// photos of their own.
+TEST_F(ListPaintWindow, ACopiedCodeShowsItsOwnPhotoNeverThePreviousOne)
+{
+    TMainForm form;
+    startWithPicturePack(form);
+    auto *photo = form.findChild<QLabel *>(QStringLiteral("Image_SI0"));
+    ASSERT_NE(photo, nullptr);
+    QLineEdit *edit1 = form.searchBar().EditID1();
+    const auto shown = [photo] {
+        return PicturePanels::pictureOf(photo).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto typed = [&](const char *code) {
+        EXPECT_TRUE(RealInput::typeInto(edit1, QString::fromLatin1(code))) << code;
+        return shown();
+    };
+    const struct {
+        const char *before;
+        const char *copied;
+        const char *partNo;
+        bool hasPhoto;
+    } cases[] = {{"5230147", "935359", "935359", true},
+                 {"935359", "326228", "326228", false},
+                 {"5230147", "326228", "326228", false},
+                 {"935359", "DSBG-32-150-R3", "326228", false}};
+    for (const auto &c : cases) {
+        const QImage own = typed(c.partNo);
+        ASSERT_EQ(own.isNull(), !c.hasPhoto) << c.partNo;
+        const QImage before = typed(c.before);
+        ASSERT_FALSE(before.isNull()) << c.before;
+        ASSERT_NE(before, own) << c.before;
+        RealInput::copyInAnotherProgram(QString::fromLatin1(c.copied));
+        ASSERT_TRUE(waitUntil([&] {
+            return form.findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text() ==
+                   QLatin1String(c.partNo);
+        })) << c.copied;
+        EXPECT_TRUE(waitUntil([&] { return shown() == own; }))
+            << c.copied << " after " << c.before << ": not the photo the typed code shows";
+        EXPECT_NE(shown(), before) << c.copied << " after " << c.before;
+    }
+    form.close();
+}
+
 // A code far from the product shown before, copied in another program or typed: its row becomes
 // the current one and the only selected one, and is brought to the middle of the list.
 TEST_F(ListPaintWindow, ACodeFarAwayIsCurrentSelectedAndCentred)

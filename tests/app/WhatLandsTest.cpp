@@ -5,10 +5,12 @@
 #include "app/CompositionAdapters.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/BrowseController.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListModel.h"
+#include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "foundation/CredentialStore.h"
 #include "foundation/FileUtils.h"
@@ -33,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
@@ -40,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -976,6 +980,63 @@ TEST_F(WhatLands, StrokeOfTheLastSessionShowsInTheTypeCodeAndTheCopy)
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(u"DSBG-32-12.5-R3")) << qPrintable(copied);
     EXPECT_FALSE(copied.contains(u"DSBG-32-    -R3")) << qPrintable(copied);
+}
+
+// A key added in the "+" dialog lands in the key file the start read, also when its name differs
+// from the usual one in letter case; a key file gone since the start is told, not dropped unsaid.
+TEST_F(WhatLands, AddedKeyLandsInTheKeyFileReadOrIsToldWhyNot)
+{
+    const struct {
+        const char *fileName;
+        bool removedAfterStart;
+    } cases[] = {{"AdditionalSearchKey.txt", false},
+                 {"ADDITIONALSEARCHKEY.TXT", false},
+                 {"AdditionalSearchkey.txt", true}};
+    for (const auto &c : cases) {
+        const QString folder = folderWith();
+        const QString keyFile = folder + QLatin1String(c.fileName);
+        if (keyFile != folder + QStringLiteral("AdditionalSearchkey.txt"))
+            ASSERT_TRUE(QFile::rename(folder + QStringLiteral("AdditionalSearchkey.txt"), keyFile));
+        start(folder);
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.removedAfterStart)
+            ASSERT_TRUE(QFile::remove(keyFile));
+        ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147"))); // a product without a key
+        ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+        prompts.clear();
+        bool added = false;
+        prompts.dialogs.push_back([&added](QDialog &d) {
+            auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+            d.show();
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_TRUE(RealInput::typeInto(f.EditCustPartNo, QStringLiteral("new-1")));
+            added = RealInput::click(f.ButtonAdd);
+            waitUntil([&d] { return !d.isVisible(); });
+            return d.result();
+        });
+        ASSERT_TRUE(press("BtnAddToAddSearchKey"));
+        ASSERT_TRUE(added) << c.fileName;
+        const QStringList told = prompts.messages();
+        if (c.removedAfterStart) {
+            ASSERT_EQ(told.size(), 1) << qPrintable(told.join(u'\n'));
+            EXPECT_TRUE(told[0].contains(keyFile)) << qPrintable(told[0]);
+            EXPECT_FALSE(QFile::exists(keyFile));
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(u'\n'));
+            AddOn::LoadOptions o;
+            o.folder = folder;
+            const AddOn::Data back = AddOn::load(o);
+            ASSERT_TRUE(back.searchKeys) << c.fileName;
+            EXPECT_EQ(back.searchKeys->fileName, QLatin1String(c.fileName));
+            const auto &keys = back.searchKeys->keys;
+            EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const AddOn::TAddSearchKey &k) {
+                return k.CustPartNo == u"NEW-1" && k.PartNo == u"5230147";
+            })) << c.fileName;
+        }
+        stop();
+        QFile::remove(keyFile);
+    }
 }
 
 } // namespace

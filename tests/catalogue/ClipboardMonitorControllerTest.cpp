@@ -5,6 +5,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/search/SearchInputController.h"
+#include "platform/WindowAttention.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
@@ -15,6 +16,7 @@
 #include "ui_MainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -23,7 +25,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +175,73 @@ TEST_F(ClipboardWindow, TogglesSwitchMonitoringAndReturnActions)
     store.WriteBool(QStringLiteral("ClipboardMonitoring"), false);
     form = std::make_unique<TMainForm>();
     EXPECT_FALSE(form->clipboardMonitor()->monitor().monitoring());
+}
+
+namespace {
+// The desktop's attention hint, as the window manager would receive it.
+class AttentionSeen : public WindowAttention {
+public:
+    std::vector<bool> calls; // true: asked for, false: taken back
+    bool isSupported() const override { return true; }
+    void request(std::uintptr_t) override { calls.push_back(true); }
+    void stop(std::uintptr_t) override { calls.push_back(false); }
+};
+class NoCustomerKeys : public CustomerKeySource {
+public:
+    bool shown() const override { return false; }
+    std::vector<CustomerSearchKey> keys() const override { return {}; }
+    void select(int) override {}
+};
+// Finds one part number and nothing else.
+class FindsOnePartNo : public LocalSearch {
+public:
+    bool findAndFocus(const QString &text, bool, bool) override { return text == u"5230147"; }
+    void findIdCode(const QString &, std::function<void(bool)> done) override { done(false); }
+    void hideOrderIdButton() override {}
+};
+class Offline : public OnlineLookups {
+public:
+    void searchProductKey(const QString &, std::function<void()>) override {}
+    void partNoFromOrderId(const QString &, std::function<void(const QString &)> done) override
+    {
+        done({});
+    }
+    void searchOrderId(const QString &, const QString &) override {}
+};
+} // namespace
+
+// A hit asks the desktop to mark the window as long as ten flashes of half a second take; the
+// next copy looked at takes the mark back at once, hit or not; switched off, a hit asks nothing.
+TEST(ClipboardFlash, AHitMarksTheWindowUntilTheFlashesEndOrTheNextCopy)
+{
+    QWidget window;
+    QToolBar bar(&window);
+    QWidget inputs(&window);
+    QTreeView list(&window);
+    InputState state;
+    NoCustomerKeys keys;
+    FindsOnePartNo search;
+    Offline online;
+    AttentionSeen attention;
+    ClipboardMonitorController monitor(window, bar, inputs, list, state, nullptr, keys, search,
+                                       online, attention);
+    window.show();
+    const auto copy = [](const char *text) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        QApplication::processEvents();
+    };
+    copy("5230147");
+    EXPECT_EQ(attention.calls, (std::vector<bool>{true}));
+    copy("nothing to find");
+    EXPECT_EQ(attention.calls, (std::vector<bool>{true, false}));
+    copy("5230147");
+    ASSERT_EQ(attention.calls, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(waitUntil([&] { return attention.calls.size() == 4; }));
+    EXPECT_EQ(attention.calls.back(), false);
+    copy("nothing to find"); // nothing left to take back
+    EXPECT_EQ(attention.calls.size(), 4u);
+
+    monitor.MNU_WindowFlash->setChecked(false);
+    copy("5230147");
+    EXPECT_EQ(attention.calls.size(), 4u);
 }

@@ -922,6 +922,29 @@ TEST_F(CustomerKeysPartsList, QuickAddOffersTheCustomerLayout)
     EXPECT_EQ(quickAdd->PanelQC->palette().color(QPalette::Window), QColor(Qt::yellow));
 }
 
+// The customer layout's option carries the customer's own name for its keys, where the user can
+// tick it, in the window the user opens.
+TEST_F(CustomerKeysPartsList, QuickAddCustomerOptionCarriesTheKeyFilesName)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QString caption;
+    QString unreachable = QStringLiteral("not opened");
+    scriptedPrompts(main->prompts()).dialogs.push_back([&](QDialog &d) {
+        auto &q = static_cast<TQuickAddForm &>(d);
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        q.RB_CustPartNo->setChecked(true);
+        caption = q.QC_CustPartNo->text();
+        unreachable = RealInput::whyNotReachable(q.QC_CustPartNo);
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(RealInput::click(commands->QuickAddButton));
+    EXPECT_EQ(caption, u"ACME No.");
+    EXPECT_TRUE(unreachable.isEmpty()) << qPrintable(unreachable);
+}
+
 TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly)
 {
     TQuickAddForm *quickAdd = windows().QuickAddForm;

@@ -1,5 +1,6 @@
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 
+#include "platform/WindowAttention.h"
 #include "shell/SettingsStore.h"
 
 #include <QActionGroup>
@@ -15,6 +16,8 @@ Q_LOGGING_CATEGORY(lcClipboard, "orvanta.clipboard", QtWarningMsg)
 
 namespace {
 const char controllerName[] = "ClipboardMonitorController";
+// Ten flashes of half a second each.
+constexpr int kFlashMs = 10 * 500;
 
 using A = ClipboardAction;
 
@@ -104,17 +107,19 @@ QAction *checkable(QMenu *menu, const QString &name, const QString &caption, boo
 }
 } // namespace
 
-ClipboardMonitorController::ClipboardMonitorController(QWidget &window, QToolBar &toolBar,
-                                                       QWidget &inputFields, QTreeView &productList,
-                                                       InputState &state,
-                                                       const SettingsStore *store,
-                                                       CustomerKeySource &keys, LocalSearch &search,
-                                                       OnlineLookups &online)
+ClipboardMonitorController::ClipboardMonitorController(
+    QWidget &window, QToolBar &toolBar, QWidget &inputFields, QTreeView &productList,
+    InputState &state, const SettingsStore *store, CustomerKeySource &keys, LocalSearch &search,
+    OnlineLookups &online, WindowAttention &attention)
     : QObject(&window), m_window(window), m_toolBar(toolBar), m_inputFields(inputFields),
       m_productList(productList),
-      m_monitor(std::make_unique<ClipboardMonitor>(state, keys, search, online))
+      m_monitor(std::make_unique<ClipboardMonitor>(state, keys, search, online)),
+      m_attention(attention)
 {
     setObjectName(QString::fromLatin1(controllerName));
+    m_flashing.setSingleShot(true);
+    m_flashing.setInterval(kFlashMs);
+    connect(&m_flashing, &QTimer::timeout, this, &ClipboardMonitorController::StopFlashApplication);
     buildMenu();
     // Read at once, so a monitor the user switched off never reacts, not even during the start.
     if (store)
@@ -306,6 +311,8 @@ void ClipboardMonitorController::WMClipboardUpdate()
     const bool enabled = m_window.isEnabled() && !QApplication::activeModalWidget();
     if (clip.own)
         qCDebug(lcClipboard) << "own copy not searched";
+    if (m_monitor->reacts(clip, enabled))
+        StopFlashApplication();
     try {
         m_monitor->onClipboardChanged(clip, enabled, [this](const ClipboardMonitor::Result &r) {
             try {
@@ -331,10 +338,31 @@ void ClipboardMonitorController::searched(const ClipboardMonitor::Result &r)
     if (!r.hit)
         return;
     if (MNU_WindowFlash->isChecked())
-        QApplication::alert(&m_window, 0);
+        FlashApplication();
     showSingleProductView();
     if (r.runActions)
         runActions();
+}
+
+void ClipboardMonitorController::FlashApplication()
+{
+    // Where the desktop takes no request of ours, the toolkit's alert ends by itself.
+    if (!m_attention.isSupported()) {
+        QApplication::alert(&m_window, kFlashMs);
+        return;
+    }
+    m_attention.request(m_window.winId());
+    m_flashed = true;
+    m_flashing.start();
+}
+
+void ClipboardMonitorController::StopFlashApplication()
+{
+    if (!m_flashed)
+        return;
+    m_flashed = false;
+    m_flashing.stop();
+    m_attention.stop(m_window.winId());
 }
 
 void ClipboardMonitorController::runActions()

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -16,6 +17,7 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 class SettingsStore;
+class WindowAttention;
 struct InputState;
 
 // Feeds the main window's clipboard changes to the ClipboardMonitor and carries out what it
@@ -30,10 +32,12 @@ public:
     // Built after the window's SearchInputController. store: the monitor's options, read at once.
     // toolBar takes the monitor's and the Return toggle's buttons; a hit brings back the tool
     // bar and the input fields and leaves the focused row of productList alone selected.
+    // attention: the desktop's attention hint on the window after a hit.
     ClipboardMonitorController(QWidget &window, QToolBar &toolBar, QWidget &inputFields,
                                QTreeView &productList, InputState &state,
                                const SettingsStore *store, CustomerKeySource &keys,
-                               LocalSearch &search, OnlineLookups &online);
+                               LocalSearch &search, OnlineLookups &online,
+                               WindowAttention &attention);
     ~ClipboardMonitorController() override;
 
     ClipboardMonitor &monitor() { return *m_monitor; }
@@ -81,12 +85,19 @@ private:
     void searched(const ClipboardMonitor::Result &r);
     // Back to the single-product view after a hit (product list selection, panels).
     void showSingleProductView();
+    // The window's taskbar entry asks for attention after a hit, for as long as ten flashes of
+    // half a second take, or until the next change of the clipboard is looked at.
+    void FlashApplication();
+    void StopFlashApplication();
 
     QWidget &m_window;
     QToolBar &m_toolBar;
     QWidget &m_inputFields;
     QTreeView &m_productList;
     std::unique_ptr<ClipboardMonitor> m_monitor;
+    WindowAttention &m_attention;
+    QTimer m_flashing;
+    bool m_flashed = false; // asked for attention and not taken back yet
     std::array<QAction *, ClipboardActionCount> m_actions{};
     std::array<std::function<void()>, ClipboardActionCount> m_handlers;
     QAction *m_copyBackGroup = nullptr;

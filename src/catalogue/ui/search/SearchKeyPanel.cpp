@@ -316,9 +316,12 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
 
     if (m_prompts.exec(f) != QDialog::Accepted)
         return;
-    // The dialog writes this one name, whichever "AdditionalSearchkey*.txt" the start read.
-    const QString keyFile = m_folder + QStringLiteral("AdditionalSearchkey.txt");
-    if (!f.EditCustPartNo->text().isEmpty() && FileUtils::isRegularFile(keyFile)) {
+    // The key goes into the file the start read: the folder is listed without regard to letter
+    // case, so its name may differ in case from the one the dialog would guess. A file gone since
+    // is told with the other write failures.
+    const QString keyFile =
+        m_data->searchKeys ? m_folder + m_data->searchKeys->fileName : QString();
+    if (!f.EditCustPartNo->text().isEmpty() && !keyFile.isEmpty()) {
         AddOn::TAddSearchKey out;
         out.CustPartNo = f.EditCustPartNo->text();
         out.PartNo = f.EditKavroPartNo->text();
