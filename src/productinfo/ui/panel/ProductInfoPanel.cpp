@@ -412,17 +412,29 @@ void ProductInfoPanel::build(QWidget *host)
 bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_panel &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
-        // The wrapped button rows decide the height; the window's top area follows.
-        const int needed = m_panel->layout()->heightForWidth(m_panel->width());
-        if (needed > 0 && needed != m_panel->minimumHeight()) {
-            m_panel->setMinimumHeight(needed);
-            // Told once the layouts above have taken the new minimum in.
-            QMetaObject::invokeMethod(
-                this, [this] { Q_EMIT heightChanged(); }, Qt::QueuedConnection);
-        }
-    }
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        fitHeight();
     return QObject::eventFilter(watched, event);
+}
+
+void ProductInfoPanel::fitHeight()
+{
+    // The wrapped button rows decide the height; the window's top area follows.
+    const int needed = m_panel->layout()->heightForWidth(m_panel->width());
+    if (needed > 0 && needed != m_panel->minimumHeight()) {
+        m_panel->setMinimumHeight(needed);
+        // Told once the layouts above have taken the new minimum in.
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT heightChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void ProductInfoPanel::settleHeight()
+{
+    for (QLayout *inner : m_panel->findChildren<QLayout *>())
+        inner->invalidate();
+    m_panel->layout()->invalidate();
+    fitHeight();
 }
 
 void ProductInfoPanel::retranslate()
