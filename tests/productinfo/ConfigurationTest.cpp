@@ -20,6 +20,8 @@
 #include <QSplitter>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString cadAnswer(const QString &inner)
@@ -314,14 +316,20 @@ TEST_F(MainWindowConfiguration, HeldCheckNeverLandsOnTheNextProduct)
 {
     const TListData row = showConfigurable(0);
     standIn.hold("/cat/xqarto/");
+    // The checks sent; the panel's own requests (its quick data sheet) do not count.
+    const auto checks = [this] {
+        return std::count_if(
+            standIn.requests().begin(), standIn.requests().end(),
+            [](const RecordedRequest &r) { return r.target.contains("xR=Qarto3WebCadenasV2"); });
+    };
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"));
     button->click();
-    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return checks() == 1; }));
     button->click(); // ignored while the first waits
     auto *quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"));
     QTest::keyClicks(quantity, QStringLiteral("3"));
     QTest::qWait(100);
-    EXPECT_EQ(standIn.requests().size(), 1);
+    EXPECT_EQ(checks(), 1);
     EXPECT_TRUE(check->isWaiting());
     main->catalogueView->ShowProductInformation(false);
     EXPECT_FALSE(check->isWaiting());
