@@ -37,9 +37,10 @@ private:
 class DetailAreaSurroundings final : public PictureSurroundings {
 public:
     struct DetailArea {
-        const QWidget &area;     // the top area with the detail panel (PanelSubTop)
-        const QWidget &secondId; // the second input field, which the expanded area shows
-        const bool &expanded;    // whether the top area shows the second input field
+        const QWidget &area;                // the top area with the detail panel (PanelSubTop)
+        const QWidget &secondId;            // the second input field, which the expanded area shows
+        const bool &expanded;               // whether the top area shows the second input field
+        const ProductInfoController &panel; // what the area needs at least
     };
     DetailAreaSurroundings(const SearchKeyPanel &searchKeys, DetailArea detailArea,
                            TopFeaturesController &features, ShellController &shell);

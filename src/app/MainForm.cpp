@@ -578,7 +578,7 @@ void TMainForm::buildControllers()
     m_pictureSurroundings = std::make_unique<DetailAreaSurroundings>(
         *searchKeys,
         DetailAreaSurroundings::DetailArea{*ui->PanelSubTop, *searchBar.EditID2(),
-                                           c.TopPanelExpanded},
+                                           c.TopPanelExpanded, *m_productInfo},
         *features, *m_shell);
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,

@@ -3,17 +3,21 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "partslist/ui/window/PartListForm.h"
+#include "productinfo/ExportOptions.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -87,4 +91,41 @@ TEST(CaptionsReadable, AtTheSmallestStoredSize)
     windows().PartListForm = nullptr;
     windows().MainForm = nullptr;
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+// The signs and language names the captions carry need fonts beyond the default Latin one
+// (scripts/install-deps installs them): without them they draw as empty boxes.
+TEST(CaptionsReadable, SignsAndLanguageNamesHaveGlyphs)
+{
+    QStringList texts = {
+        QString::fromUcs4(U"Shipping date  \U0001F4B2DE 100300  "), // delivery date with a customer
+        QString::fromUcs4(U"CAD:  DSNU-32 \U0001F504\uFE0F DSNU-50"), // CAD comparison entries
+        QStringLiteral("\u2398 Copy"),                                // copy button
+        QStringLiteral("\u2716 1234 - A\n\u2714 5678 - B"),           // configuration check
+    };
+    for (int i = 0; i < ExportOptions::LanguageCount; ++i)
+        texts << ExportOptions::languageEntry(i).trimmed();
+    QStringList missing;
+    for (const QString &text : texts) {
+        for (const char32_t c : text.toUcs4()) {
+            if (QChar::isSpace(c) || c == 0xFE0F) // the emoji selector draws nothing of its own
+                continue;
+            // One sign at a time, so a missing one is named; the layout falls back to any
+            // installed font as a caption does.
+            QTextLayout layout(QString::fromUcs4(&c, 1), QApplication::font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            bool drawn = false;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                for (const quint32 glyph : run.glyphIndexes())
+                    drawn = drawn || glyph != 0;
+            if (!drawn)
+                missing
+                    << QStringLiteral("U+%1 in \"%2\"")
+                           .arg(QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0'),
+                                text);
+        }
+    }
+    EXPECT_EQ(missing.join(u'\n').toStdString(), "");
 }

@@ -88,6 +88,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -1006,9 +1007,10 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
             for (QPushButton *b : s.buttons)
                 EXPECT_TRUE(b->isVisible()) << s.showing << ": " << qPrintable(b->objectName());
             // Some boxes go without a caption beside their legend: reachable is what counts.
+            // The options scroll inside the dialog: the user scrolls to each.
             for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
                 if (b->isVisible())
-                    EXPECT_EQ(RealInput::whyNotReachable(b).toStdString(), "")
+                    EXPECT_TRUE(RealInput::scrollIntoView(b))
                         << s.showing << ": " << qPrintable(b->objectName());
             RealInput::key(Qt::Key_Escape);
             if (dialog.isVisible())
@@ -1022,6 +1024,73 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
         RealInput::key(s.key, Qt::ControlModifier);
         poll.stop();
         EXPECT_TRUE(shown) << s.showing;
+    }
+}
+
+// The options dialog keeps its fixed size, so that it fits beside the main window on a small
+// screen, whatever room our fonts need: the options scroll inside it, every control can be reached,
+// and the box that ticks every link kind stands in the links group's caption line.
+TEST_F(ComposedPartsList, OptionsDialogKeepsItsSizeAndEveryControlInReach)
+{
+    addProducts(1);
+    form->show();
+    TExportForm &dialog = *LaterWindows().optionsDialog();
+    Ui::ExportForm &u = dialog.ui();
+    auto *excel = form->findChild<QAction *>(QStringLiteral("ExcelRun"));
+    ASSERT_TRUE(excel);
+    const struct {
+        const char *route;
+        QWidget *button;
+    } routes[] = {
+        {"Excel", form->ToolBar1->widgetForAction(excel)},
+        {"Copy", commands->Copy_Image},
+    };
+    // The boxes the dialog shows without a caption, beside their legend or in a caption line, and
+    // the move buttons, which draw their arrows.
+    const QStringList captionless = {
+        "ButtonUp",           "ButtonDown",         "CB_AsLinks",
+        "CB_AllLinks",        "CB_ColourCodes",     "CBAddLinkLanguage1",
+        "CBAddLinkLanguage2", "CBAddLinkLanguage3", "CBAddLinkLanguage4"};
+    for (const auto &r : routes) {
+        ASSERT_TRUE(r.button) << r.route;
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
+                return;
+            poll.stop();
+            shown = true;
+            EXPECT_EQ(dialog.size(), QSize(357, 597)) << r.route;
+            QStringList faults;
+            for (const QString &fault : RealInput::unreachableControls(&dialog)) {
+                const bool meant = fault.endsWith(u"has neither caption nor picture") &&
+                                   std::any_of(captionless.begin(), captionless.end(),
+                                               [&](const QString &n) { return fault.contains(n); });
+                if (!meant)
+                    faults << fault;
+            }
+            EXPECT_EQ(faults.join(u'\n').toStdString(), "") << r.route;
+            EXPECT_EQ(RealInput::whyNotReachable(u.ButtonOK).toStdString(), "") << r.route;
+
+            const QRect box(u.CB_AllLinks->mapTo(u.GBLinks, QPoint()), u.CB_AllLinks->size());
+            EXPECT_LT(box.center().y(), u.CBExportLinks->geometry().top()) << r.route;
+            EXPECT_TRUE(RealInput::scrollIntoView(u.CB_AllLinks)) << r.route;
+            for (const Qt::CheckState state : {Qt::Checked, Qt::Unchecked}) {
+                EXPECT_TRUE(RealInput::click(u.CB_AllLinks)) << r.route;
+                for (int k = 0; k < u.CBExportLinks->count(); ++k)
+                    EXPECT_EQ(u.CBExportLinks->item(k)->checkState(), state) << r.route << k;
+            }
+            RealInput::key(Qt::Key_Escape);
+            if (dialog.isVisible())
+                dialog.reject(); // Esc failed too; the test has said so above
+        });
+        poll.start(10);
+        scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &d) { return d.exec(); });
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(RealInput::click(r.button)) << r.route;
+        poll.stop();
+        EXPECT_TRUE(shown) << r.route;
     }
 }
 

@@ -1,13 +1,26 @@
 #include "DetailMainWindow.h"
+#include "catalogue/ProductList.h"
 #include "productinfo/CadParameters.h"
 #include "productinfo/ui/configuration/ConfigurationController.h"
+#include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "support/CatalogueFixture.h"
+#include "support/PackFixtures.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,8 +103,27 @@ protected:
     void runCheck()
     {
         QSignalSpy done(check, &ConfigurationController::checked);
-        main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"))->click();
+        auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"));
+        // Once the panel has settled around the shown product.
+        waitUntil([&] { return RealInput::whyNotReachable(button).isEmpty(); });
+        ASSERT_TRUE(RealInput::click(button));
         ASSERT_TRUE(done.wait(kPatienceMs));
+    }
+    QStringList quickDataSheet()
+    {
+        QStringList rows;
+        auto *sheet = main->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
+        if (sheet && sheet->isVisible())
+            for (int i = 0; i < sheet->topLevelItemCount(); ++i)
+                rows << sheet->topLevelItem(i)->text(0) + u'=' + sheet->topLevelItem(i)->text(1);
+        return rows;
+    }
+    QColor shownPhoto()
+    {
+        const QImage photo =
+            PicturePanels::pictureOf(main->findChild<QLabel *>(QStringLiteral("Image_SI0")));
+        return photo.isNull() ? QColor()
+                              : photo.pixelColor(photo.width() * 3 / 4, photo.height() * 3 / 4);
     }
 };
 
@@ -117,6 +149,115 @@ TEST_F(MainWindowConfiguration, ServiceNamesAnotherProductOfTheList)
         << qPrintable(boxes()[0]);
     EXPECT_TRUE(boxes()[0].contains(u"\u2714 " + other.PARTNO_ + u" - QLVX-NORM"))
         << qPrintable(boxes()[0]);
+}
+
+// The product the service names is shown anew, as a typed search shows it: its quick data sheet and
+// its high-resolution photo replace those of the product checked.
+// The pictures of a configurable product: its photo in grey, its high-resolution photo in a colour
+// of its own.
+QColor colourOf(const QString &partNo)
+{
+    return QColor::fromHsv(int(qHash(partNo) % 6) * 60, 255, 255);
+}
+
+bool looksLike(QColor shown, QColor expected)
+{
+    const int apart = std::abs(shown.hsvHue() - expected.hsvHue());
+    return shown.hsvSaturation() > 150 && std::min(apart, 360 - apart) < 20;
+}
+
+class MainWindowConfigurationPictures : public MainWindowConfiguration {
+protected:
+    bool picturesFromTheStandIn() const override { return true; }
+    // The product the service names is shown anew, as a typed search shows it: its quick data
+    // sheet and its high-resolution photo replace those of the product checked.
+    void jumpShowsTheNamedProductAnew()
+    {
+        const TListData other = showConfigurable(1);
+        const TListData row = showConfigurable(0);
+        ASSERT_FALSE(row.PIC_.isEmpty());
+        ASSERT_FALSE(other.PIC_.isEmpty());
+        ASSERT_FALSE(looksLike(colourOf(row.PARTNO_), colourOf(other.PARTNO_)));
+        WebStandIn::Data &data = standIn.data();
+        data.topFeatures.insert(
+            row.PARTNO_,
+            {{"Size", "32"}, {"Port", "G1/8"}, {"Stroke", "25 mm"}, {"Pressure", "1 - 10 bar"}});
+        data.topFeatures.insert(other.PARTNO_, {{"Size", "50"}, {"Port", "G1/4"}});
+        for (const TListData &t : {row, other}) {
+            data.pictures.insert(u"SI1/" + t.SIG_ + u".png",
+                                 PackFixtures::pngBytes(40, 30, Qt::gray));
+            data.pictures.insert(u"PIC/" + t.PIC_ + u".jpg",
+                                 PackFixtures::jpegBytes(40, 30, colourOf(t.PARTNO_)));
+        }
+        data.cad.insert(row.PARTNO_, {"{NB=5}", "X", other.PARTNO_, "QLVX-NORM", ""});
+
+        // The user has dragged the detail area larger, which leaves room for the quick data
+        // sheet, and types the part number.
+        auto *splitter = main->findChild<QSplitter *>(QStringLiteral("SplitterTop"));
+        ASSERT_TRUE(splitter);
+        QList<int> sizes = splitter->sizes();
+        ASSERT_GE(sizes.size(), 2);
+        sizes[1] -= 150;
+        sizes[0] += 150;
+        splitter->setSizes(sizes);
+        ASSERT_TRUE(RealInput::typeInto(id1, row.PARTNO_));
+        ASSERT_TRUE(waitUntil([&] { return shown().PARTNO_ == row.PARTNO_; }));
+        ASSERT_TRUE(waitUntil([&] { return quickDataSheet().size() == 4; }))
+            << qPrintable(quickDataSheet().join(u", "));
+        ASSERT_TRUE(waitUntil([&] { return looksLike(shownPhoto(), colourOf(row.PARTNO_)); }));
+        const QString typed = id1->text();
+
+        runCheck();
+        EXPECT_EQ(standIn.requests().back().query(QStringLiteral("IDCODE1")), typed.trimmed());
+        ASSERT_EQ(shown().PARTNO_, other.PARTNO_);
+        EXPECT_TRUE(waitUntil([&] {
+            return quickDataSheet() ==
+                   QStringList{QStringLiteral("Size=50"), QStringLiteral("Port=G1/4")};
+        })) << qPrintable(quickDataSheet().join(u", "));
+        EXPECT_TRUE(waitUntil([&] { return looksLike(shownPhoto(), colourOf(other.PARTNO_)); }))
+            << qPrintable(shownPhoto().name());
+        EXPECT_EQ(id1->text(), QStringLiteral("QLVX-NORM"));
+        EXPECT_EQ(check->state(), TConfigurationState::csOK);
+    }
+};
+
+TEST_F(MainWindowConfigurationPictures, NamedProductIsShownAnewWithItsSheetAndPhoto)
+{
+    jumpShowsTheNamedProductAnew();
+}
+
+// The same with the picture pack, whose pictures arrive at once.
+class MainWindowConfigurationWithPack : public MainWindowConfigurationPictures {
+protected:
+    QTemporaryDir exe;
+    QTemporaryDir perUser;
+    void beforeActivation() override
+    {
+        ProductList all;
+        all.build(CatalogueFixture::release(), {});
+        PackWriter pack;
+        pack.setExtensions(".png;.jpg");
+        QSet<QString> added;
+        for (int r : all.order()) {
+            const TListData &t = all.row(r);
+            if (t.BTN_ != u"F" || t.PIC_.isEmpty() || added.contains(t.PIC_) ||
+                added.contains(t.SIG_))
+                continue;
+            added << t.PIC_ << t.SIG_;
+            pack.addMember("SI1/" + t.SIG_.toLatin1() + ".png",
+                           PackFixtures::pngBytes(40, 30, Qt::gray));
+            pack.addMember("pic/" + t.PIC_.toLatin1() + ".jpg",
+                           PackFixtures::jpegBytes(40, 30, colourOf(t.PARTNO_)));
+        }
+        ASSERT_TRUE(pack.write(exe.filePath(QStringLiteral("202107.PIC"))));
+        main->context().ExeDir = exe.path() + u'/';
+        main->context().APP_Pfad = perUser.path() + u'/';
+    }
+};
+
+TEST_F(MainWindowConfigurationWithPack, NamedProductIsShownAnewWithItsSheetAndPhoto)
+{
+    jumpShowsTheNamedProductAnew();
 }
 
 // A customer key file is loaded: the product the service names is still shown with the service's
@@ -175,14 +316,20 @@ TEST_F(MainWindowConfiguration, HeldCheckNeverLandsOnTheNextProduct)
 {
     const TListData row = showConfigurable(0);
     standIn.hold("/cat/xqarto/");
+    // The checks sent; the panel's own requests (its quick data sheet) do not count.
+    const auto checks = [this] {
+        return std::count_if(
+            standIn.requests().begin(), standIn.requests().end(),
+            [](const RecordedRequest &r) { return r.target.contains("xR=Qarto3WebCadenasV2"); });
+    };
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"));
     button->click();
-    ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return checks() == 1; }));
     button->click(); // ignored while the first waits
     auto *quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"));
     QTest::keyClicks(quantity, QStringLiteral("3"));
     QTest::qWait(100);
-    EXPECT_EQ(standIn.requests().size(), 1);
+    EXPECT_EQ(checks(), 1);
     EXPECT_TRUE(check->isWaiting());
     main->catalogueView->ShowProductInformation(false);
     EXPECT_FALSE(check->isWaiting());

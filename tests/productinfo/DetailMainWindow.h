@@ -37,6 +37,11 @@ protected:
         // The products these tests pick belong to the US range, whatever the machine's locale.
         SettingsStore(SettingsStore::defaultPath()).WriteInteger(QStringLiteral("ProductRange"), 1);
         ASSERT_TRUE(standIn.start());
+        // The language's base address, which the pictures take, is read at the start.
+        if (picturesFromTheStandIn())
+            SettingsStore(SettingsStore::defaultPath())
+                .WriteString(QString::fromLatin1(WebServiceSettings::kServiceBaseAddress),
+                             standIn.baseAddress());
         main = programFolder.isEmpty() ? std::make_unique<TMainForm>()
                                        : std::make_unique<TMainForm>(programFolder);
         ASSERT_TRUE(main->startupError().isEmpty());
@@ -53,6 +58,8 @@ protected:
     }
     // Runs before the first activation (which looks for the packs and loads the catalogue).
     virtual void beforeActivation() {}
+    // Whether the pictures, too, come from the stand-in (else from the maker's site, unreached).
+    virtual bool picturesFromTheStandIn() const { return false; }
     // From beforeActivation(): folder becomes the customer's add-on folder, holding one file.
     void useAddOnFile(const QTemporaryDir &folder, const char *name, const QByteArray &content)
     {

@@ -100,7 +100,7 @@ TEST_F(MainWindowEngineering, InstalledLocalToolsStartByTheirPathOthersOpenTheir
     EXPECT_TRUE(boxes().isEmpty());
 }
 
-TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnvironment)
+TEST_F(MainWindowEngineering, EplanLoginIsAskedAsStoredAndReachesTheClientInItsArguments)
 {
     const std::vector<TListData> rows = selectCatalogueProducts(2);
     QStringList asked;
@@ -130,6 +130,7 @@ TEST_F(MainWindowEngineering, EplanPasswordReachesTheClientOnlyThroughItsEnviron
     tools.eplanClient = client;
     controller().setTools(tools);
     controller().BtnEplanBasketClick();
+    // The client takes the login only in its arguments, as entered; its environment carries none.
     QByteArray expected = "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-s3cret -x\n"
                           "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-";
     for (const TListData &r : rows)

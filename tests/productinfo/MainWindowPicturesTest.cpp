@@ -1,13 +1,19 @@
+#include "DetailMainWindow.h"
 #include "app/AppContext.h"
 #include "app/MainForm.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "foundation/WebClient.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "support/CatalogueFixture.h"
+#include "support/OpenRecorder.h"
 #include "support/PackFixtures.h"
+#include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -119,6 +125,66 @@ TEST_F(MainWindowPictures, WithoutAPackThePicturesComeFromTheWeb)
     EXPECT_EQ(picture(*form, "Image_SI0").pixelColor(5, 5), QColor(Qt::red));
     EXPECT_TRUE(downloadOffered(*form));
     form->context().webClient = nullptr;
+}
+
+// The symbol and its "Symbol" label both enlarge the symbol; the photo enlarges the photo, and its
+// "Photo" label opens the photo's page.
+class MainWindowPictureClicks : public DetailMainWindow {
+protected:
+    void TearDown() override
+    {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        DetailMainWindow::TearDown();
+    }
+    bool picturesFromTheStandIn() const override { return true; }
+    std::shared_ptr<OpenRecorder> recorder = std::make_shared<OpenRecorder>();
+};
+
+TEST_F(MainWindowPictureClicks, SymbolLabelEnlargesTheSymbolAndPhotoLabelOpensThePhotosPage)
+{
+    showAllProducts();
+    const ProductList &products = list();
+    const int r = products.indexOfPartNo(u"935359");
+    ASSERT_GE(r, 0);
+    const TListData row = products.row(r);
+    ASSERT_FALSE(row.SYM_.isEmpty());
+    ASSERT_FALSE(row.SIG_.isEmpty());
+    auto &pictures = standIn.data().pictures;
+    pictures.insert(u"SI1/" + row.SIG_ + u".png", PackFixtures::pngBytes(40, 30, Qt::red));
+    pictures.insert(u"SYM/" + row.SYM_ + u".png", PackFixtures::pngBytes(40, 30, Qt::green));
+    pictures.insert(u"SY1/" + row.SYM_ + u".png", PackFixtures::pngBytes(40, 30, Qt::blue));
+    Launcher::instance().setStarter(recorder);
+    ASSERT_TRUE(RealInput::typeInto(main->findChild<QWidget *>(QStringLiteral("EditID1")),
+                                    QStringLiteral("935359")));
+    ASSERT_TRUE(waitUntil([&] { return shown().PARTNO_ == row.PARTNO_; }));
+    const auto shownPicture = [this](const char *name) {
+        return PicturePanels::pictureOf(main->findChild<QLabel *>(QString::fromLatin1(name)));
+    };
+    ASSERT_TRUE(waitUntil([&] { return !shownPicture("Image_SYM").isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return !shownPicture("Image_SI0").isNull(); }));
+
+    auto *symbolPanel = main->findChild<QWidget *>(QStringLiteral("PanelSymHiRes"));
+    auto *photoPanel = main->findChild<QWidget *>(QStringLiteral("PanelPhotoHiRes"));
+    for (const char *route : {"LabelSymbol", "Image_SYM"}) {
+        ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(QString::fromLatin1(route))))
+            << route;
+        ASSERT_TRUE(waitUntil([&] { return symbolPanel->isVisible(); })) << route;
+        EXPECT_EQ(shownPicture("ImageSymHiRes").pixelColor(35, 25), QColor(Qt::blue)) << route;
+        EXPECT_TRUE(recorder->opened.empty()) << route;
+        ASSERT_TRUE(RealInput::click(symbolPanel)); // closes it again
+        EXPECT_FALSE(symbolPanel->isVisible()) << route;
+    }
+
+    auto *photoLabel = main->findChild<TLnkLabel *>(QStringLiteral("LabelPhoto"));
+    ASSERT_TRUE(RealInput::click(photoLabel));
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened.front(), QUrl(photoLabel->Link()));
+    EXPECT_TRUE(photoLabel->Link().endsWith(u"part=935359&type=photo"))
+        << qPrintable(photoLabel->Link());
+    EXPECT_FALSE(photoPanel->isVisible());
+    ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(QStringLiteral("Image_SI0"))));
+    EXPECT_TRUE(waitUntil([&] { return photoPanel->isVisible(); }));
+    EXPECT_EQ(recorder->opened.size(), 1u);
 }
 
 } // namespace

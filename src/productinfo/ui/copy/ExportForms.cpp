@@ -4,12 +4,14 @@
 #include "ui_ExportFormMulit.h"
 
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
-// Both dialogs: the fixed look of the option dialogs, never smaller than their contents.
-void fixLook(QDialog &d, QSize size)
+// Both dialogs: the look of the option dialogs.
+void fixLook(QDialog &d)
 {
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
@@ -18,7 +20,6 @@ void fixLook(QDialog &d, QSize size)
     p.setColor(QPalette::WindowText, QColor(0x37, 0x37, 0x37));
     p.setColor(QPalette::Text, QColor(0x37, 0x37, 0x37));
     d.setPalette(p);
-    d.setFixedSize(size.expandedTo(d.sizeHint()));
 }
 
 bool isClick(QEvent *event)
@@ -64,7 +65,8 @@ void TExportFormMulit::makeControls()
           static_cast<QWidget *>(m_ui->LabelRed), static_cast<QWidget *>(m_ui->LabelStar)})
         w->installEventFilter(this);
     setOptions(m_stored);
-    fixLook(*this, QSize(420, 420));
+    fixLook(*this);
+    setFixedSize(QSize(420, 420).expandedTo(sizeHint())); // never smaller than its contents
 }
 
 void TExportFormMulit::setVisible(bool visible)
@@ -267,7 +269,65 @@ TExportForm::TExportForm(QWidget *parent)
     u.layoutButtons->addSpacerItem(m_buttonsRight);
 
     rebuildLists();
-    fixLook(*this, QSize(357, 597));
+    fixLook(*this);
+    scrollOptions();
+    u.layoutLinks->removeWidget(u.CB_AllLinks);
+    u.layoutLinks->removeWidget(u.CBExportLinks);
+    u.layoutLinks->addWidget(u.CBExportLinks, 0, 0, 7, 1);
+    u.GBLinks->installEventFilter(this);
+    placeAllLinksBox();
+}
+
+void TExportForm::scrollOptions()
+{
+    // The client area is fixed at 357 x 597, as the dialog was drawn for, so that it fits beside
+    // the main window on a small screen. Our fonts and boxes need more room than that: the options
+    // scroll inside it, and the buttons stay in sight at its foot.
+    Ui::ExportForm &u = *m_ui;
+    QBoxLayout *options = u.layoutExportForm;
+    options->removeItem(u.layoutButtons);
+    u.layoutButtons->setParent(nullptr);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("ExportFormOptions"));
+    content->setLayout(options); // takes the options' controls along
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ExportFormScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // The language lists show their entries in their opened list; closed they may be narrower.
+    for (QComboBox *combo :
+         {u.AddLinkLanguage1, u.AddLinkLanguage2, u.AddLinkLanguage3, u.AddLinkLanguage4}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    }
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 8);
+    u.layoutButtons->setContentsMargins(8, 0, 8, 0);
+    frame->setSpacing(4);
+    frame->addWidget(scroll, 1);
+    frame->addLayout(u.layoutButtons);
+    setFixedSize(357, 597);
+}
+
+void TExportForm::placeAllLinksBox()
+{
+    // The box stands in the group's caption line, in the room the caption's leading blanks leave
+    // before the word.
+    QGroupBox *group = m_ui->GBLinks;
+    QCheckBox *box = m_ui->CB_AllLinks;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(group);
+    opt.text = group->title();
+    opt.textAlignment = group->alignment();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+    const QSize size = box->sizeHint();
+    box->setGeometry(label.left(), std::max(0, label.center().y() - size.height() / 2 + 1),
+                     size.width(), size.height());
+    box->raise();
 }
 
 TExportForm::~TExportForm() = default;
@@ -389,6 +449,12 @@ void TExportForm::showEvent(QShowEvent *event)
 
 bool TExportForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->GBLinks) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+            event->type() == QEvent::StyleChange || event->type() == QEvent::Show)
+            placeAllLinksBox();
+        return false;
+    }
     if (isClick(event)) {
         if (watched == m_ui->ImageAsLink)
             m_ui->CB_AsLinks->toggle();

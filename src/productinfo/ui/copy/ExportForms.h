@@ -109,6 +109,8 @@ protected:
 private:
     void CheckForSelection();
     void move(int delta);
+    void scrollOptions();
+    void placeAllLinksBox();
     std::vector<std::pair<QCheckBox *, bool ExportOptions::*>> boxes() const;
 
     std::unique_ptr<Ui::ExportForm> m_ui;

@@ -118,10 +118,13 @@ void PicturePanels::attachPhoto(QLabel *Image_SI0)
     Image_SI0->installEventFilter(this);
 }
 
-void PicturePanels::attachSymbol(QLabel *Image_SYM)
+void PicturePanels::attachSymbol(QLabel *Image_SYM, QLabel *LabelSymbol)
 {
     m_symbol = Image_SYM;
     Image_SYM->installEventFilter(this);
+    m_symbolLabel = LabelSymbol;
+    if (LabelSymbol)
+        LabelSymbol->installEventFilter(this); // ahead of the label's own opening of its link
 }
 
 bool PicturePanels::eventFilter(QObject *watched, QEvent *event)
@@ -130,7 +133,7 @@ bool PicturePanels::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_photo)
             Image_SI0Click();
-        else if (watched == m_symbol)
+        else if (watched == m_symbol || watched == m_symbolLabel)
             ImageSymClick();
         else if (watched == PanelPhotoHiRes || watched == ImagePICHiRes)
             PanelPhotoHiResClick();

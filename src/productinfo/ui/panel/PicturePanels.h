@@ -54,7 +54,9 @@ public:
     void attachPhoto(QLabel *Image_SI0);
     // The detail area, a descendant of the host: the enlarged symbol opens left of it.
     void attachDetailArea(QWidget *PanelTopRight) { m_detailArea = PanelTopRight; }
-    void attachSymbol(QLabel *Image_SYM);
+    // The symbol, and the symbol's link label: a click on either enlarges the symbol (the label
+    // keeps its address for the copies, but its click does not open it).
+    void attachSymbol(QLabel *Image_SYM, QLabel *LabelSymbol = nullptr);
 
     // The window's clipboard writer: every copy goes through it, marked as our own.
     ClipboardWriter *clipboard = nullptr;
@@ -146,6 +148,7 @@ private:
     QPointer<QLabel> m_photo;
     QPointer<QWidget> m_detailArea;
     QPointer<QLabel> m_symbol;
+    QPointer<QLabel> m_symbolLabel;
     TListData m_row;
     PictureAddresses m_addresses;
     std::array<quint64, SlotCount> m_ticket{};

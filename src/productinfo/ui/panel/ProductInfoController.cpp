@@ -10,6 +10,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/ProductInfoFlags.h"
 #include "productinfo/ui/copy/CopyController.h"
@@ -291,7 +292,7 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
         m_copies->attachPictures(*pictures);
     pictures->attachPhoto(&m_places.ImagePIC);
     pictures->attachDetailArea(&m_places.PanelDetail);
-    pictures->attachSymbol(m_symbol);
+    pictures->attachSymbol(m_symbol, m_panel->controls().LabelSymbol);
     m_getPack->setVisible(!pictures->localPackAvailable());
     connect(m_getPack, &QToolButton::clicked, pictures,
             [pictures] { pictures->ButtonGetLocalPICClick(); });
@@ -320,14 +321,22 @@ void ProductInfoController::ShowProductInformation(bool keepCustNo)
     m_panel->ShowProductInformation(keepCustNo);
 }
 
+int ProductInfoController::topAreaMinimum() const
+{
+    const int min =
+        132 + (m_flags.TopPanelExpanded ? m_panel->surroundings().EditID2.sizeHint().height() : 0);
+    // Never less than the detail panel needs for its texts and wrapped buttons, as they stand now
+    // (the area's layout may not yet have heard of a change inside the panel).
+    m_panel->settleHeight();
+    for (QLayout *inner : m_places.PanelSubTop.findChildren<QLayout *>())
+        inner->invalidate();
+    return qMax(min, m_places.PanelSubTop.layout()->minimumSize().height());
+}
+
 void ProductInfoController::UpdateTopSplitterMinSize()
 {
     const ProductInfoPlaces &p = m_places;
-    const int min =
-        132 + (m_flags.TopPanelExpanded ? m_panel->surroundings().EditID2.sizeHint().height() : 0);
-    // Never less than the detail panel needs for its texts and wrapped buttons.
-    const int panel = p.PanelSubTop.layout()->minimumSize().height();
-    const int needed = qMax(min, panel);
+    const int needed = topAreaMinimum();
     // The input area may be dragged up to 320 pixels high, no further, unless its buttons need
     // more in a narrow window: cut off, they could not be pressed.
     p.PanelSubTop.setMaximumHeight(qMax(kTopAreaDragLimit, needed));

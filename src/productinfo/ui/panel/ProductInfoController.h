@@ -95,6 +95,9 @@ public:
     void ShowProductInformation(bool keepCustNo);
     // The top area is never lower than the input rows and the detail panel need.
     void UpdateTopSplitterMinSize();
+    // What the top area needs at least, as its layouts stand now: the splitter's own minimum, or
+    // more for the detail panel's texts, wrapped buttons and quick data sheet.
+    int topAreaMinimum() const;
     // The portal generation of the panel's language block, as of today.
     void SetIsZep();
     void PanelPhotoHiResClick();

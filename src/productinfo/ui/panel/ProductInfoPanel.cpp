@@ -462,6 +462,14 @@ void ProductInfoPanel::fitHeight(Qt::ConnectionType tell)
     }
 }
 
+void ProductInfoPanel::settleHeight()
+{
+    for (QLayout *inner : m_panel->findChildren<QLayout *>())
+        inner->invalidate();
+    m_panel->layout()->invalidate();
+    fitHeight(Qt::QueuedConnection);
+}
+
 void ProductInfoPanel::retranslate()
 {
     const DetailControls &c = m_controls;

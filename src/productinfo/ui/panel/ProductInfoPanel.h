@@ -286,6 +286,10 @@ public:
     // The customer number chosen while the customer keys are shown; nothing while they are not.
     std::optional<QString> shownCustomerNumber() const;
 
+    // Takes the height the panel's contents need now, without waiting for the layouts to hear of
+    // a change (a quick data sheet just emptied).
+    void settleHeight();
+
 Q_SIGNALS:
     // The delivery-date caption was written anew (customer number, language, shown product);
     // the parts-list window's button takes the same text.

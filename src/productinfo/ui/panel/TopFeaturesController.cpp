@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -106,6 +107,10 @@ void TopFeaturesController::fill(const TopFeaturePlaces &places)
                 tree->addTopLevelItem(new QTreeWidgetItem(QStringList{name, value}));
         fitHeight(*tree);
         tree->setVisible(tree->topLevelItemCount() > 0);
+        // The panel learns of the sheet's new height now, not only at the next turn of the event
+        // loop: whether the area has room for a sheet is asked as the next product comes.
+        if (QLayout *layout = m_sheetHost.layout())
+            layout->activate();
     }
     // The label pairs under the enlarged photo, once the pictures are built.
     const std::size_t pairs = m_pictures ? m_pictures->Labels.size() / 2 : 0;
