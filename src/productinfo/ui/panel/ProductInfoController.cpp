@@ -327,7 +327,6 @@ int ProductInfoController::topAreaMinimum() const
         132 + (m_flags.TopPanelExpanded ? m_panel->surroundings().EditID2.sizeHint().height() : 0);
     // Never less than the detail panel needs for its texts and wrapped buttons, as they stand now
     // (the area's layout may not yet have heard of a change inside the panel).
-    m_panel->settleHeight();
     for (QLayout *inner : m_places.PanelSubTop.findChildren<QLayout *>())
         inner->invalidate();
     return qMax(min, m_places.PanelSubTop.layout()->minimumSize().height());
