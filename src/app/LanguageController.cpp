@@ -272,6 +272,8 @@ void LanguageController::GetPartListWindowTranslation()
     if (c.PartsList && c.productList)
         c.PartsList->lists.redesignate(*c.productList);
     ApplyPartsListWindowTexts();
+    if (TPartListForm *lists = windows().PartListForm)
+        lists->fitLoadAndSave(m_form.fontMetrics());
     NamedControls::setVisible(windows().PartListForm, "PartListCopyForSAPStar",
                               m_form.context().Ulvex_Visible);
     m_exports.applyVisibility(m_form.context().Ulvex_Visible,

@@ -1342,6 +1342,29 @@ TEST_F(ComposedPartsList, ListCommandsFollowTheMainWindowAndTheLanguage)
     EXPECT_EQ(deleteAll->CheckBoxResetSelectedNames->text(), texts().line(220));
 }
 
+// Load and Save are as wide as their captions need in every language, Save right beside Load.
+TEST_F(ComposedPartsList, LoadAndSaveShowTheirWholeCaptionInEveryLanguage)
+{
+    for (const QString &language : {QStringLiteral("FR – Français"), QStringLiteral("DE – Deutsch"),
+                                    QStringLiteral("EN – English")}) {
+        SCOPED_TRACE(language.toStdString());
+        const int index = main->LanguageCB->findText(language, Qt::MatchStartsWith);
+        ASSERT_GE(index, 0);
+        main->LanguageCB->setCurrentIndex(index);
+        main->language()->LanguageCB_Change();
+        QApplication::processEvents();
+        const QFontMetrics metrics = main->fontMetrics();
+        for (QToolButton *b : {form->ButtonLoadPL, form->ButtonSavePL}) {
+            EXPECT_EQ(b->width(), metrics.horizontalAdvance(b->text()) + 30)
+                << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_EQ(RealInput::whyNotReachable(b), QString());
+        }
+        EXPECT_EQ(form->ButtonSavePL->x(), form->ButtonLoadPL->x() + form->ButtonLoadPL->width() +
+                                               form->PanelBottom->layout()->spacing());
+    }
+}
+
 TEST_F(ComposedPartsList, MainWindowMenusSwitchAndEmptyLists)
 {
     addProducts(2);

@@ -588,6 +588,12 @@ bool TPartListForm::saveFile(const QString &path, QString *error)
     return true;
 }
 
+void TPartListForm::fitLoadAndSave(const QFontMetrics &metrics)
+{
+    for (QToolButton *b : {ButtonLoadPL, ButtonSavePL})
+        b->setFixedWidth(metrics.horizontalAdvance(b->text()) + 30);
+}
+
 void TPartListForm::ButtonLoadPLClick()
 {
     const QString path = m_prompts->openFile({}, startFolder, kFilter);

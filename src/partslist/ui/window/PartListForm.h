@@ -5,6 +5,7 @@
 #include "partslist/PartsListDocking.h"
 #include "partslist/PartsListRow.h"
 
+#include <QFontMetrics>
 #include <QTimer>
 #include <QWidget>
 
@@ -92,6 +93,9 @@ public:
     bool saveFile(const QString &path, QString *error);
     void ButtonLoadPLClick();
     void ButtonSavePLClick();
+    // Load and Save take their captions' width (measured as the main window draws text) and 30
+    // pixels more, so that a longer word of another language is never cut.
+    void fitLoadAndSave(const QFontMetrics &metrics);
     // Reads every dropped file whose extension is exactly ".OV+"; stops at the first failure.
     void readDroppedFiles(const QStringList &paths);
     void CopySelectedItemsToList(int fromList, int toList);
