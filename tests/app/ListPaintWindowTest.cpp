@@ -20,16 +20,20 @@
 #include "support/RealInput.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -115,7 +119,9 @@ std::vector<int> visibleModelRows(const QTreeView *list)
 {
     std::vector<int> rows;
     const QAbstractItemModel *model = list->model();
-    for (QModelIndex i = list->indexAt(QPoint(1, 1)); i.isValid() && !i.parent().isValid();
+    // In the type column, which a mirrored list shows at its right.
+    const QPoint first(list->header()->sectionViewportPosition(1) + 2, 1);
+    for (QModelIndex i = list->indexAt(first); i.isValid() && !i.parent().isValid();
          i = model->index(i.row() + 1, 1)) {
         const QRect r = list->visualRect(i);
         if (r.bottom() >= list->viewport()->height())
@@ -500,6 +506,128 @@ TEST_F(ListPaintWindow, AHitReleasesTheSearchKeyFilterAndClosesTheTypeFilter)
     EXPECT_FALSE(browse->filters().typeOn);
     EXPECT_EQ(list->model()->rowCount(), rows.size());
     form.close();
+}
+
+// In a right-to-left language the list is mirrored, whether the program starts in it or the user
+// picks it in the language box: a type code that fits its column is drawn whole from the cell's
+// right edge, a cut one keeps its beginning at the right and stays inside its cell, the core
+// range's star stands under its button at the cell's left end and the small photo at the cell's
+// right.
+TEST_F(ListPaintWindow, ARightToLeftListShowsWholeTypeCodesAndMirroredMarksAndPhotos)
+{
+    for (const bool pickedInTheBox : {false, true}) {
+        SCOPED_TRACE(pickedInTheBox ? "picked in the language box" : "started in Arabic");
+        {
+            SettingsStore store(SettingsStore::defaultPath());
+            store.WriteBool(QStringLiteral("OverwriteLanguage2018_03"), true);
+            store.WriteInteger(QStringLiteral("OverwriteLanguageIndex"), pickedInTheBox ? 10 : 0);
+            store.save();
+        }
+        TMainForm form;
+        startWithPicturePack(form);
+        if (pickedInTheBox) {
+            ASSERT_EQ(form.layoutDirection(), Qt::LeftToRight);
+            ASSERT_TRUE(RealInput::click(form.LanguageCB));
+            QWidget *popup = nullptr;
+            waitUntil([&] { return (popup = RealInput::openPopup()) != nullptr; });
+            ASSERT_TRUE(popup);
+            auto *entries = popup->findChild<QAbstractItemView *>();
+            ASSERT_TRUE(entries);
+            ASSERT_TRUE(RealInput::clickItem(entries, entries->model()->index(0, 0)));
+        }
+        ASSERT_EQ(form.layoutDirection(), Qt::RightToLeft);
+        ASSERT_TRUE(chooseAllProducts(form)); // the rows looked at lie in other categories
+        QTreeView *list = form.productListPanel().ProductList();
+        ProductListModel *model = form.catalogueView->model();
+        const ProductList &rows = *form.catalogueView->productList();
+        list->selectionModel()->clearSelection();
+        const QFontMetrics fm(list->font());
+        const int margin =
+            list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        // Ink: pixels unlike the cell's own background at its top corner on the far side.
+        const auto inkIn = [](const QImage &page, const QRect &cell, int backX) {
+            const QRgb back = page.pixel(backX, cell.top());
+            return pixelsWhere(page, cell,
+                               [back](const QColor &c) { return c.rgb() != QColor(back).rgb(); });
+        };
+
+        // Wide enough for the codes at the list's start, then narrowed so that longer ones are cut.
+        for (const int width : {175, 90}) {
+            SCOPED_TRACE(width);
+            list->setColumnWidth(1, width);
+            list->scrollTo(model->indexOfRow(0), QAbstractItemView::PositionAtTop);
+            QApplication::processEvents();
+            const QImage page = list->viewport()->grab().toImage();
+            int whole = 0, cut = 0;
+            for (const int r : visibleModelRows(list)) {
+                const QModelIndex type = model->index(r, 1);
+                const TListData &row = *model->rowData(type);
+                if (row.SEG_ == u"A")
+                    continue; // the star shares the cell
+                const QRect cell = list->visualRect(type);
+                ASSERT_GE(cell.left(), 0) << "the type column is shown whole";
+                const std::vector<int> ink = inkIn(page, cell, cell.left());
+                ASSERT_FALSE(ink.empty()) << qPrintable(row.TYPE_);
+                const auto [first, last] = std::minmax_element(ink.begin(), ink.end());
+                const int advance = fm.horizontalAdvance(row.TYPE_);
+                // The code starts at the right edge, less the text margin.
+                EXPECT_GE(*last, cell.right() - margin - 3) << qPrintable(row.TYPE_);
+                EXPECT_LE(*last, cell.right() - margin + 1) << qPrintable(row.TYPE_);
+                if (advance <= cell.width() - 2 * margin) {
+                    ++whole;
+                    EXPECT_GE(*last - *first + 1, advance - 4)
+                        << "drawn whole: " << qPrintable(row.TYPE_);
+                } else {
+                    ++cut;
+                    EXPECT_GE(*first, cell.left() + margin - 1)
+                        << "inside its cell: " << qPrintable(row.TYPE_);
+                }
+            }
+            EXPECT_GT(width == 175 ? whole : cut, 0);
+        }
+
+        // The core range's star, under the core-range button at the cell's left end.
+        BrowseController *browse = form.browse;
+        int core = -1;
+        for (qsizetype r = 0; r < rows.size() && core < 0; ++r)
+            if (rows.row(r).SEG_ == u"A" && model->indexOfRow(int(r)).isValid())
+                core = int(r);
+        ASSERT_GE(core, 0);
+        list->scrollTo(model->indexOfRow(core), QAbstractItemView::PositionAtCenter);
+        QApplication::processEvents();
+        QImage page = list->viewport()->grab().toImage();
+        const QRect coreCell = list->visualRect(model->indexOfRow(core, 1));
+        const auto starBlue = [](const QColor &c) {
+            return c.red() < 80 && c.green() > 100 && c.green() < 180 && c.blue() > 170;
+        };
+        const std::vector<int> star = pixelsWhere(page, coreCell, starBlue);
+        ASSERT_FALSE(star.empty()) << "the star is drawn";
+        const QWidget *button = browse->BtnFilterCoreRange;
+        const int buttonLeft =
+            list->viewport()->mapFromGlobal(button->mapToGlobal(QPoint(0, 0))).x();
+        EXPECT_GE(*std::min_element(star.begin(), star.end()), buttonLeft);
+        EXPECT_LT(*std::max_element(star.begin(), star.end()), buttonLeft + button->width());
+        EXPECT_LT(*std::max_element(star.begin(), star.end()), coreCell.left() + button->width());
+
+        // The small photo, square at the cell's right.
+        const int pictured = rowOfPartNo(rows, u"935359");
+        ASSERT_GE(pictured, 0);
+        list->scrollTo(model->indexOfRow(pictured), QAbstractItemView::PositionAtCenter);
+        (void)list->viewport()->grab(); // the paint reads the photo (a slow pack's after it)
+        const QRect photoCell =
+            list->visualRect(model->indexOfRow(pictured, ProductListDelegate::kThumbnailColumn));
+        std::vector<int> photo;
+        waitUntil([&] {
+            page = list->viewport()->grab().toImage();
+            photo = inkIn(page, photoCell, photoCell.left());
+            return !photo.empty();
+        });
+        ASSERT_FALSE(photo.empty()) << "the photo is drawn";
+        EXPECT_EQ(*std::max_element(photo.begin(), photo.end()), photoCell.right());
+        EXPECT_GT(*std::min_element(photo.begin(), photo.end()),
+                  photoCell.right() - photoCell.height());
+        form.close();
+    }
 }
 
 // With the release's picture pack beside the program the thumbnail column shows each row's small

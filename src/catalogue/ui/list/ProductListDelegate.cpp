@@ -11,6 +11,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -104,7 +105,7 @@ int ProductListDelegate::fontId(const QFont &font) const
 }
 
 bool ProductListDelegate::layOutGlyphs(FontGlyphs &f, const QString &text, int width,
-                                       Laid &laid) const
+                                       bool rightToLeft, Laid &laid) const
 {
     if (!f.raw.isValid() || f.ellipsis == 0)
         return false;
@@ -140,8 +141,17 @@ bool ProductListDelegate::layOutGlyphs(FontGlyphs &f, const QString &text, int w
             glyphs.pop_back();
             positions.pop_back();
         }
-        glyphs.push_back(f.ellipsis);
-        positions.push_back(QPointF(end, 0));
+        if (rightToLeft) {
+            // A right-to-left line ends at its left: the ellipsis goes there, the kept beginning
+            // follows it.
+            for (QPointF &p : positions)
+                p.rx() += f.ellipsisAdvance;
+            glyphs.prepend(f.ellipsis);
+            positions.prepend(QPointF(0, 0));
+        } else {
+            glyphs.push_back(f.ellipsis);
+            positions.push_back(QPointF(end, 0));
+        }
         x = end + f.ellipsisAdvance;
     }
     laid.run.setRawFont(f.raw);
@@ -155,18 +165,25 @@ bool ProductListDelegate::layOutGlyphs(FontGlyphs &f, const QString &text, int w
 }
 
 const ProductListDelegate::Laid &ProductListDelegate::laidOut(const QString &text,
-                                                              const QFont &font, int width) const
+                                                              const QFont &font, int width,
+                                                              bool rightToLeft) const
 {
     const int id = fontId(font);
-    TextKey key{text, id, width};
+    TextKey key{text, id, width, rightToLeft};
     if (const Laid *cached = m_texts.object(key))
         return *cached;
     auto *laid = new Laid;
-    if (!layOutGlyphs(*m_fonts[std::size_t(id)], text, width, *laid)) {
+    if (!layOutGlyphs(*m_fonts[std::size_t(id)], text, width, rightToLeft, *laid)) {
         const QString shown =
             width < 0 ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
         laid->text = QStaticText(shown);
         laid->text.setTextFormat(Qt::PlainText);
+        if (rightToLeft) {
+            // Laid out as a right-to-left line, the ellipsis of any script lands on the left.
+            QTextOption direction;
+            direction.setTextDirection(Qt::RightToLeft);
+            laid->text.setTextOption(direction);
+        }
         laid->text.prepare(QTransform(), font);
         laid->width = laid->text.size().width();
         laid->height = laid->text.size().height();
@@ -207,7 +224,7 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->fillRect(cell, back.value<QColor>());
 
     if (column == kThumbnailColumn) {
-        paintThumbnail(painter, cell, *row);
+        paintThumbnail(painter, cell, option.direction, *row);
         return;
     }
 
@@ -216,7 +233,7 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         font = f.value<QFont>().resolve(option.font);
     // The marks go under the type code: drawn first, they leave it whole and readable.
     if (column == kMarkColumn)
-        paintMarks(painter, cell, *row, font);
+        paintMarks(painter, cell, option.direction, *row, font);
 
     const QString text = shownOnOneLine(m_model->data(index, Qt::DisplayRole).toString());
     if (!text.isEmpty()) {
@@ -228,10 +245,13 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         Qt::Alignment align = option.displayAlignment;
         if (const QVariant a = m_model->data(index, Qt::TextAlignmentRole); a.isValid())
             align = a.value<Qt::Alignment>();
+        // A right-to-left list is mirrored: its texts start at the cell's right edge.
+        align = QStyle::visualAlignment(option.direction, align);
+        const bool rightToLeft = option.direction == Qt::RightToLeft;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect room = cell.adjusted(margin, 0, -margin, 0);
         if (room.width() > 0) {
-            const Laid &laid = laidOut(text, font, room.width());
+            const Laid &laid = laidOut(text, font, room.width(), rightToLeft);
             qreal x = room.left();
             if (align & Qt::AlignRight)
                 x = room.left() + room.width() - laid.width;
@@ -254,7 +274,8 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
 }
 
-void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const TListData &row,
+void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell,
+                                     Qt::LayoutDirection direction, const TListData &row,
                                      const QFont &font) const
 {
     const int right = cell.left() + cell.width();
@@ -265,8 +286,13 @@ void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const
         std::find(row.Filter_.begin(), row.Filter_.end(), true) != row.Filter_.end();
     if (!star && !anyFilter)
         return;
-    // The marks stand under their buttons, counted from the column's right edge, on the line of
-    // the type code beside them.
+    // The marks stand under their buttons, counted from the column's right edge (its left edge in
+    // a mirrored list, where the buttons stand too), on the line of the type code beside them.
+    const auto drawMark = [&](const Laid &mark, int x) {
+        const QRect at(x, cell.top(), int(std::ceil(mark.width)), cell.height());
+        const QRect shown = QStyle::visualRect(direction, cell, at);
+        draw(painter, QPointF(shown.left(), textTop(cell, mark.height)), mark);
+    };
     int used = m_coreRange->isHidden() ? 0 : m_coreRange->width();
     painter->save();
     painter->setClipRect(cell);
@@ -274,7 +300,7 @@ void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const
     if (star) {
         painter->setPen(QColor::fromRgb(kStarColour));
         const Laid &mark = laidOut(QStringLiteral("\u2605"), font, -1);
-        draw(painter, QPointF(right - used + 2, textTop(cell, mark.height)), mark);
+        drawMark(mark, right - used + 2);
     }
     for (std::size_t n = 0; n < m_filters.size(); ++n) {
         const QAbstractButton *button = m_filters[n];
@@ -285,22 +311,25 @@ void ProductListDelegate::paintMarks(QPainter *painter, const QRect &cell, const
             continue;
         painter->setPen(button->palette().color(QPalette::ButtonText));
         const Laid &mark = laidOut(shownOnOneLine(button->text()), font, -1);
-        draw(painter, QPointF(right - used + 2, textTop(cell, mark.height)), mark);
+        drawMark(mark, right - used + 2);
     }
     painter->restore();
 }
 
 void ProductListDelegate::paintThumbnail(QPainter *painter, const QRect &cell,
-                                         const TListData &row) const
+                                         Qt::LayoutDirection direction, const TListData &row) const
 {
     // The small photo has an id of its own; the large photo's (PIC_) may differ from it.
     if (!m_thumbnails || row.SIG_.trimmed().isEmpty() || row.IsAccCategory)
         return;
     const int side = cell.height();
+    // At the cell's start: its left, its right in a mirrored list.
+    const QRect square =
+        QStyle::visualRect(direction, cell, QRect(cell.topLeft(), QSize(side, side)));
     ThumbKey key{row.SIG_.trimmed(), side};
     if (const QPixmap *thumb = m_thumbCache.object(key)) {
         if (!thumb->isNull())
-            painter->drawPixmap(QRect(cell.topLeft(), QSize(side, side)), *thumb);
+            painter->drawPixmap(square, *thumb);
         return;
     }
     if (!m_paintLoads.isValid()) {
@@ -309,7 +338,7 @@ void ProductListDelegate::paintThumbnail(QPainter *painter, const QRect &cell,
     }
     if (m_paintLoads.nsecsElapsed() < kInPaintNs) {
         if (const QPixmap *thumb = loadThumbnail(key, row); thumb && !thumb->isNull())
-            painter->drawPixmap(QRect(cell.topLeft(), QSize(side, side)), *thumb);
+            painter->drawPixmap(square, *thumb);
         return;
     }
     const bool queued = std::any_of(m_pending.begin(), m_pending.end(),

@@ -66,10 +66,11 @@ private:
         QString text;
         int font;
         int width;
+        bool rightToLeft;
         friend bool operator==(const TextKey &, const TextKey &) = default;
         friend size_t qHash(const TextKey &k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.text, k.font, k.width);
+            return qHashMulti(seed, k.text, k.font, k.width, k.rightToLeft);
         }
     };
     // A font's glyphs and advances for the Latin texts of the catalogue, looked up once per
@@ -95,15 +96,19 @@ private:
         qreal height = 0;
         bool glyphs = false;
     };
-    // The text laid out for the font, elided to width (width -1: not elided).
-    const Laid &laidOut(const QString &text, const QFont &font, int width) const;
-    bool layOutGlyphs(FontGlyphs &f, const QString &text, int width, Laid &laid) const;
+    // The text laid out for the font, elided to width (width -1: not elided). A cut text keeps its
+    // beginning; its ellipsis stands where a line of the list's direction ends.
+    const Laid &laidOut(const QString &text, const QFont &font, int width,
+                        bool rightToLeft = false) const;
+    bool layOutGlyphs(FontGlyphs &f, const QString &text, int width, bool rightToLeft,
+                      Laid &laid) const;
     static void draw(QPainter *painter, QPointF topLeft, const Laid &laid);
     int fontId(const QFont &font) const;
     // The star and the product-filter marks of the type column, under their buttons.
-    void paintMarks(QPainter *painter, const QRect &cell, const TListData &row,
-                    const QFont &font) const;
-    void paintThumbnail(QPainter *painter, const QRect &cell, const TListData &row) const;
+    void paintMarks(QPainter *painter, const QRect &cell, Qt::LayoutDirection direction,
+                    const TListData &row, const QFont &font) const;
+    void paintThumbnail(QPainter *painter, const QRect &cell, Qt::LayoutDirection direction,
+                        const TListData &row) const;
     using ThumbKey = std::pair<QString, int>; // small-photo id, side
     const QPixmap *loadThumbnail(const ThumbKey &key, const TListData &row) const;
 
