@@ -544,10 +544,10 @@ bool ShellController::dealerEdition() const
     return m_parts.dealerPicture && !m_parts.dealerPicture->isHidden();
 }
 
-void ShellController::message(const QString &text)
+void ShellController::message(const QString &text, Qt::WindowModality modality)
 {
     m_form.prompts().notice(QMessageBox::Information, QStringLiteral("Orvanta Pro"), text,
-                            QStringLiteral("VersionCheckMessage"));
+                            QStringLiteral("VersionCheckMessage"), QMessageBox::Ok, modality);
 }
 
 void ShellController::restart(const QString &program)

@@ -88,7 +88,7 @@ public:
     QString latestVersionText() const override;
     bool dealerEdition() const override;
     // Not modal: the automatic check's message must not stop the start or a key in progress.
-    void message(const QString &text) override;
+    void message(const QString &text, Qt::WindowModality modality) override;
     // The new program starts only after the normal close has saved everything.
     void restart(const QString &program) override;
 

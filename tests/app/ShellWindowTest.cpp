@@ -37,6 +37,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -304,6 +306,7 @@ TEST_F(ShellWindow, APortalVersionThatSortsAfterTheRunningOneAsTextOpensTheDialo
     TNewVersiondialog *dialog = windows().NewVersiondialog;
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal); // never holds up the start
     EXPECT_EQ(dialog->LabelVNeu->text(), u"Orvanta Pro V. 2021.1");
     EXPECT_EQ(dialog->LabelVAlt->text(), u"Orvanta Pro V. 2021.07");
     dialog->hide();
@@ -352,6 +355,101 @@ TEST_F(ShellWindow, AnAnswerLongerThanAnyVersionIsAFailedCheck)
     EXPECT_EQ(prompts.noticeTexts(QStringLiteral("VersionCheckMessage")),
               QStringList{QStringLiteral("Sorry, unable to check for new version online.")});
     EXPECT_FALSE(dialog->isVisible());
+    form->close();
+}
+
+// The settings dialog's check answers over the open dialog, in the desktop's own boxes owned by
+// the main window as in the program: the message takes a click and the new-version dialog Esc
+// while the settings dialog stays open, and Return pressed again while the portal has not answered
+// (and once more on the answer) asks nothing more.
+TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredWhileTheDialogIsOpen)
+{
+    TMainForm::usePrompts({});
+    struct Restore {
+        ~Restore()
+        {
+            TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
+        }
+    } restore;
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.data().portalVersion = QStringLiteral("2021.07");
+    SettingsStore(SettingsStore::defaultPath())
+        .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+    auto form = start();
+    ASSERT_TRUE(form);
+    form->resize(1500, 900); // the settings button shows in a wide window's tool bar
+    QToolButton *open = form->settingsController()->BtnSettings;
+    ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
+    TSettings *settings = windows().Settings;
+    QPushButton *check = settings->ui->ButtonCheckforNewVersion;
+    TNewVersiondialog *newVersion = windows().NewVersiondialog;
+    const auto shownMessage = []() -> QMessageBox * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == u"VersionCheckMessage")
+                return qobject_cast<QMessageBox *>(w);
+        return nullptr;
+    };
+    const auto active = [](QWidget *w) {
+        return waitUntil([w] { return w && QApplication::activeWindow() == w; });
+    };
+    // Without a window manager nothing is active once a box has closed: the user's click on the
+    // dialog's title bar.
+    const auto backTo = [&](QWidget *w) {
+        w->activateWindow();
+        return active(w);
+    };
+
+    bool scenarioRan = false;
+    QTimer::singleShot(0, settings, [&] {
+        struct Close {
+            TSettings *s;
+            ~Close() { s->close(); }
+        } closeAtEnd{settings};
+        ASSERT_TRUE(active(settings));
+        // By a click: the message's OK closes it, the dialog stays.
+        ASSERT_TRUE(RealInput::click(check));
+        ASSERT_TRUE(waitUntil([&] { return shownMessage() != nullptr; }));
+        QPointer<QMessageBox> box = shownMessage();
+        EXPECT_TRUE(box->text().contains(u"2021.07")) << qPrintable(box->text());
+        ASSERT_TRUE(RealInput::click(box->button(QMessageBox::Ok)));
+        EXPECT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
+        EXPECT_TRUE(settings->isVisible());
+        ASSERT_TRUE(backTo(settings));
+        EXPECT_EQ(portalRequests(standIn).size(), 1);
+
+        // By Return on the button, twice while the portal holds the answer, and once more on it.
+        standIn.hold("/swd/");
+        check->setFocus();
+        RealInput::key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return portalRequests(standIn).size() == 2; }));
+        RealInput::key(Qt::Key_Return);
+        QTest::qWait(100); // a second question would be on its way by now
+        standIn.answerHeld();
+        ASSERT_TRUE(waitUntil([&] { return shownMessage() != nullptr; }));
+        box = shownMessage();
+        ASSERT_TRUE(active(box));
+        RealInput::key(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
+        EXPECT_EQ(shownMessage(), nullptr);
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(portalRequests(standIn).size(), 2);
+
+        // A newer version: Esc closes its dialog, the settings dialog stays.
+        standIn.data().portalVersion = QStringLiteral("2099.1");
+        ASSERT_TRUE(backTo(settings));
+        ASSERT_TRUE(RealInput::click(check));
+        ASSERT_TRUE(waitUntil([&] { return newVersion->isVisible(); }));
+        ASSERT_TRUE(active(newVersion));
+        RealInput::key(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !newVersion->isVisible(); }));
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(portalRequests(standIn).size(), 3);
+        scenarioRan = true;
+    });
+    ASSERT_TRUE(RealInput::click(open));
+    EXPECT_TRUE(scenarioRan);
+    EXPECT_FALSE(settings->isVisible());
     form->close();
 }
 

@@ -82,7 +82,7 @@ struct VersionFixture : VersionCheckHost {
         return QStringLiteral("You have the latest version:");
     }
     bool dealerEdition() const override { return false; }
-    void message(const QString &m) override { messages.append(m); }
+    void message(const QString &m, Qt::WindowModality) override { messages.append(m); }
     void restart(const QString &program) override
     {
         ++restarts;

@@ -84,7 +84,13 @@ void DesktopPrompts::showNextNotice()
         return;
     const PendingNotice n = std::move(m_notices.front());
     m_notices.pop_front();
-    auto *box = new QMessageBox(n.icon, n.title, n.text, n.buttons, m_parent ? m_parent : owner());
+    // A box that holds the whole program stands over the modal window open, if any, so that the
+    // user comes back to that window when it closes.
+    QWidget *parent =
+        n.modality == Qt::ApplicationModal ? QApplication::activeModalWidget() : nullptr;
+    if (!parent)
+        parent = m_parent ? m_parent : owner();
+    auto *box = new QMessageBox(n.icon, n.title, n.text, n.buttons, parent);
     box->setObjectName(n.objectName);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

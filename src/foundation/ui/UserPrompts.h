@@ -60,7 +60,8 @@ public:
 };
 
 // The desktop's boxes, over the active window (or `parent` when none is active); notices belong
-// to `parent` (the main window) where there is one.
+// to `parent` (the main window) where there is one, application-modal ones to the modal window
+// open.
 class DesktopPrompts final : public UserPrompts {
 public:
     explicit DesktopPrompts(QWidget *parent = nullptr) : m_parent(parent) {}

@@ -6,8 +6,8 @@
 #include "shell/SettingsStore.h"
 #include "shell/VersionCheck.h"
 
+#include <QApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -44,7 +44,7 @@ bool VersionCheckController::startAutomaticCheck(const QDate &today)
     m_parts.store->WriteDate(setting, SettingsDates::fromDate(today));
     QTimer::singleShot(0, this, [this] { m_pendingSave.reset(); });
     if (!m_host.online()) {
-        m_host.message(QString::fromLatin1(VersionCheck::OfflineMessage));
+        m_host.message(QString::fromLatin1(VersionCheck::OfflineMessage), answerModality(false));
         m_newVersion = QStringLiteral("-1");
         return true;
     }
@@ -55,8 +55,10 @@ bool VersionCheckController::startAutomaticCheck(const QDate &today)
 
 void VersionCheckController::ButtonCheckforNewVersionClick()
 {
+    if (m_manual && m_query->isRunning())
+        return; // asked already: one answer comes
     if (!m_host.online()) {
-        m_host.message(QString::fromLatin1(VersionCheck::OfflineMessage));
+        m_host.message(QString::fromLatin1(VersionCheck::OfflineMessage), answerModality(true));
         onAnswer(QString(), true);
         return;
     }
@@ -72,9 +74,9 @@ void VersionCheckController::setWaiting(bool on)
         return;
     m_waiting = on;
     if (on)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     else
-        QGuiApplication::restoreOverrideCursor();
+        QApplication::restoreOverrideCursor();
 }
 
 void VersionCheckController::onAnswer(const QString &version, bool manual)
@@ -85,17 +87,23 @@ void VersionCheckController::onAnswer(const QString &version, bool manual)
         const auto outcome =
             VersionCheck::manualOutcome(version, m_parts.MyVersion, m_host.latestVersionText());
         if (outcome.kind == VersionCheck::ManualOutcome::NewVersion)
-            prepareAndShow();
+            prepareAndShow(answerModality(true));
         else
-            m_host.message(outcome.message);
+            m_host.message(outcome.message, answerModality(true));
     } else if (VersionCheck::offersNewer(m_parts.MyVersion, version)) {
-        prepareAndShow();
+        prepareAndShow(answerModality(false));
     }
     m_manual = false;
     Q_EMIT checkFinished();
 }
 
-void VersionCheckController::prepareAndShow()
+Qt::WindowModality VersionCheckController::answerModality(bool manual)
+{
+    // The automatic check never holds the program up.
+    return manual && QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal;
+}
+
+void VersionCheckController::prepareAndShow(Qt::WindowModality modality)
 {
     TNewVersiondialog *d = m_parts.dialog;
     const auto setup = VersionCheck::dialogSetup(
@@ -108,8 +116,14 @@ void VersionCheckController::prepareAndShow()
     d->LabelVAlt->setText(setup.installedText);
     d->LabelVNeu->setText(setup.newText);
     d->showInstructions(!setup.autoUpdate);
+    if (d->windowModality() != modality) {
+        d->hide(); // modality changes only while hidden
+        d->setWindowModality(modality);
+    }
     d->show();
     d->raise();
+    if (modality != Qt::NonModal)
+        d->activateWindow(); // its keys, not the settings dialog's
 }
 
 void VersionCheckController::BtnAutoUpdateClick()
@@ -138,7 +152,7 @@ void VersionCheckController::BtnAutoUpdateClick()
                     return;
                 }
                 if (!message.isEmpty())
-                    m_host.message(message);
+                    m_host.message(message, m_parts.dialog->windowModality());
                 // The manual way stays open.
                 m_parts.dialog->BtnAutoUpdate->hide();
                 m_parts.dialog->showInstructions(true);

@@ -22,7 +22,8 @@ public:
     // Language line 41.
     virtual QString latestVersionText() const = 0;
     virtual bool dealerEdition() const = 0;
-    virtual void message(const QString &text) = 0;
+    // `modality` Qt::ApplicationModal: the box must be usable over a modal window that is open.
+    virtual void message(const QString &text, Qt::WindowModality modality) = 0;
     // After a successful update: close normally (saving everything), then start `program`.
     virtual void restart(const QString &program) = 0;
 };
@@ -61,7 +62,10 @@ Q_SIGNALS:
 
 private:
     void onAnswer(const QString &version, bool manual);
-    void prepareAndShow();
+    void prepareAndShow(Qt::WindowModality modality);
+    // How the manual check answers: over a modal window still open (the settings dialog) its
+    // boxes must be modal themselves, or that window blocks them.
+    static Qt::WindowModality answerModality(bool manual);
     void setWaiting(bool on); // the hourglass of the manual check
 
     Parts m_parts;
