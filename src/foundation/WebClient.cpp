@@ -60,13 +60,47 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
                 else
                     res->body += piece;
             });
+    const QString peer =
+        request.url.host() + u':' +
+        QString::number(request.url.port(request.url.scheme() == u"https" ? 443 : 80));
     connect(exchange, &HttpConnection::finished, this,
-            [exchange, res, done = std::move(done)](const QString &error) {
+            [this, exchange, peer, res, done = std::move(done)](const QString &error) {
                 exchange->deleteLater();
+                release(exchange, peer);
                 // A broken-off answer is no answer: nothing of it is handed on.
                 done(error.isEmpty() ? *res : WebResponse{0, {}, error, {}});
             });
-    exchange->start();
+    admit(exchange, peer);
+}
+
+void WebClient::admit(HttpConnection *exchange, const QString &peer)
+{
+    if (m_running.value(peer) < kPerPeer) {
+        ++m_running[peer];
+        exchange->setProperty("orvantaRunning", true);
+        exchange->start();
+    } else {
+        m_queued[peer].append(exchange);
+    }
+}
+
+void WebClient::release(HttpConnection *exchange, const QString &peer)
+{
+    if (!exchange->property("orvantaRunning").toBool()) {
+        // Abandoned while it waited its turn.
+        m_queued[peer].removeAll(exchange);
+        return;
+    }
+    exchange->setProperty("orvantaRunning", false);
+    --m_running[peer];
+    QList<QPointer<HttpConnection>> &queue = m_queued[peer];
+    while (!queue.isEmpty()) {
+        QPointer<HttpConnection> next = queue.takeFirst();
+        if (next) {
+            admit(next, peer);
+            break;
+        }
+    }
 }
 
 namespace {

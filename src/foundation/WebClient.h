@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -61,6 +62,8 @@ struct WebResponse {
 // default, keeps TLS verification on and follows redirects, never from https to http.
 // Synchronous calls keep the window painting but accept no user input while they wait; one made
 // while another waits is served in a nested wait.
+class HttpConnection;
+
 class WebClient : public QObject {
     Q_OBJECT
 public:
@@ -90,9 +93,17 @@ public:
     bool isBusy() const { return m_waiting > 0; }
 
 private:
+    // At most kPerPeer exchanges with one host and port at a time; the rest wait their turn, as
+    // a browser does. A silent service then holds a few sockets, not one for every key typed.
+    static constexpr int kPerPeer = 6;
+    void admit(HttpConnection *exchange, const QString &peer);
+    void release(HttpConnection *exchange, const QString &peer);
+
     QByteArray m_userAgent;
     int m_timeoutMs = 15000;
-    int m_waiting = 0; // synchronous requests waiting, nested ones included
+    int m_waiting = 0;             // synchronous requests waiting, nested ones included
+    QHash<QString, int> m_running; // per host:port
+    QHash<QString, QList<QPointer<HttpConnection>>> m_queued; // per host:port, oldest first
 };
 
 namespace Download {

@@ -521,3 +521,37 @@ TEST(WebClientTest, OnlyWebAddressesAreFetched)
     EXPECT_FALSE(client.get(QUrl(QStringLiteral("file:///etc/passwd"))).error.isEmpty());
 }
 } // namespace
+
+// A service that takes connections and never answers holds at most six of them from one client;
+// the other requests wait their turn and go as soon as one of the six ends.
+TEST(WebClientTest, ASilentServiceHoldsSixConnectionsAndTheRestWait)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    std::vector<QTcpSocket *> taken;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket *s = silent.nextPendingConnection())
+            taken.push_back(s);
+    });
+    WebClient client;
+    client.setTimeoutMs(kPatienceMs);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/lookup").arg(silent.serverPort()));
+    std::vector<std::unique_ptr<QObject>> owners;
+    int answered = 0;
+    for (int i = 0; i < 8; ++i) {
+        owners.push_back(std::make_unique<QObject>());
+        WebRequest request{"GET", url, {}, {}};
+        request.owner = owners.back().get();
+        client.sendAsync(request, [&answered](const WebResponse &) { ++answered; });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken.size() == 6; }, kPatienceMs));
+    QTest::qWait(200); // the two waiting requests stay waiting
+    EXPECT_EQ(taken.size(), 6u);
+    owners[0].reset(); // a newer input supersedes the oldest look-up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken.size() == 7; }, kPatienceMs));
+    owners[7].reset(); // one still waiting is dropped without ever connecting
+    owners[1].reset();
+    QTest::qWait(200);
+    EXPECT_EQ(taken.size(), 7u);
+    EXPECT_EQ(answered, 3);
+}
