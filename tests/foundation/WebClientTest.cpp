@@ -434,7 +434,13 @@ TEST(WebClientTest, AnEndlessAnswerIsBrokenOffAtTheBoundEveryTime)
     const auto expectWithin = [](const ChunkedFlood &flood, qint64 bound, long rssBeforeKb) {
         EXPECT_LE(flood.lastSent(), bound + kSlack) << flood.lastSent() / MiB << " MiB taken";
         const qint64 grown = qint64(ProcessMemory::statusKb("VmHWM:") - rssBeforeKb) * 1024;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps freed blocks in its quarantine and shadows every byte, so
+        // there the process's memory says nothing about the bound; what the peer sent still does.
         EXPECT_LE(grown, bound + kSlack) << grown / MiB << " MiB grown";
+#else
+        (void)grown;
+#endif
     };
     const QString tooLarge8 = WebRequest::tooLargeError(WebRequest::kDefaultMaxBytes);
     for (const QByteArray method : {QByteArray("GET"), QByteArray("POST")}) {
