@@ -12,6 +12,7 @@
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
@@ -227,8 +228,7 @@ TEST(ClipboardFlash, AHitMarksTheWindowUntilTheFlashesEndOrTheNextCopy)
                                        online, attention);
     window.show();
     const auto copy = [](const char *text) {
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
-        QApplication::processEvents();
+        RealInput::copyInAnotherProgram(QString::fromLatin1(text));
     };
     copy("5230147");
     EXPECT_EQ(attention.calls, (std::vector<bool>{true}));
