@@ -11,6 +11,7 @@
 #include "shell/WebServiceSettings.h"
 #include "support/CatalogueFixture.h"
 #include "support/MainWindowStart.h"
+#include "support/RealInput.h"
 #include "support/WebStandIn.h"
 
 #include <QAbstractItemView>
@@ -93,6 +94,17 @@ protected:
                 list().row(r).BTN_ == QLatin1String(kind))
                 return r;
         return -1;
+    }
+    // The user clicks the first of rows and Ctrl+clicks the others, on their type codes.
+    void clickThenCtrlClick(const std::vector<TListData> &rows)
+    {
+        auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+        for (const TListData &r : rows)
+            ASSERT_TRUE(
+                RealInput::clickItem(view,
+                                     main->catalogueView->model()->indexOfRow(
+                                         int(list().indexOfPartNo(r.PARTNO_.toString())), 1),
+                                     &r == &rows.front() ? Qt::NoModifier : Qt::ControlModifier));
     }
     // Selects the first visible catalogue products (kind "") and focuses the first.
     std::vector<TListData> selectCatalogueProducts(int n)

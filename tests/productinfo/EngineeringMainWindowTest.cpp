@@ -560,15 +560,10 @@ protected:
 // with the selected part numbers. The staff's SAP button says when the shortcut is missing.
 TEST_F(MainWindowEplanClientInstalled, CadButtonsMenuSendsTheSelectionToTheEplanBasket)
 {
-    // The user clicks one product and Ctrl+clicks the next, on their type codes.
     const std::vector<TListData> rows = selectCatalogueProducts(2);
-    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
-    for (const TListData &r : rows)
-        ASSERT_TRUE(
-            RealInput::clickItem(view,
-                                 main->catalogueView->model()->indexOfRow(
-                                     int(list().indexOfPartNo(r.PARTNO_.toString())), 1),
-                                 &r == &rows.front() ? Qt::NoModifier : Qt::ControlModifier));
+    clickThenCtrlClick(rows);
+    if (HasFatalFailure())
+        return;
     auto *button = main->findChild<QToolButton *>(QStringLiteral("BtnCADMulti"));
     auto *menu = main->findChild<QMenu *>(QStringLiteral("PopupMenuCADMulti"));
     ASSERT_TRUE(button && menu);

@@ -246,14 +246,9 @@ TEST_F(MainWindowBothSchemlinEditions, MultiSelectionButtonOffersItsOwnEditionMe
 
     main->resize(1300, 800);
     const std::vector<TListData> rows = selectCatalogueProducts(2);
-    // The user clicks one product and Ctrl+clicks the next, on their type codes.
-    auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
-    for (const TListData &r : rows)
-        ASSERT_TRUE(
-            RealInput::clickItem(view,
-                                 main->catalogueView->model()->indexOfRow(
-                                     int(list().indexOfPartNo(r.PARTNO_.toString())), 1),
-                                 &r == &rows.front() ? Qt::NoModifier : Qt::ControlModifier));
+    clickThenCtrlClick(rows);
+    if (HasFatalFailure())
+        return;
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("ButtonAdd2SchemlinMulti"));
     ASSERT_TRUE(button && button->isEnabled());
     ASSERT_TRUE(RealInput::click(button));
