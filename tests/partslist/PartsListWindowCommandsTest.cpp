@@ -2248,7 +2248,7 @@ TEST_F(ComposedPartsList, QuickAddAndRowEditorOpenWhereAndAsLargeAsTheyShould)
 }
 
 // The row editor and the delete-all dialog open the first time at the centre of the main window,
-// wherever that stands on the screen, and later where the user left them.
+// wherever that stands on the screen, and later where the user left them, at their own size.
 TEST_F(ComposedPartsList, RowEditorAndDeleteAllOpenOverTheMainWindowThenWhereLeft)
 {
     form->findChild<QAction *>(QStringLiteral("MNU_None"))->trigger(); // a window of its own
@@ -2261,17 +2261,20 @@ TEST_F(ComposedPartsList, RowEditorAndDeleteAllOpenOverTheMainWindowThenWhereLef
     const struct {
         const char *name;
         std::function<::testing::AssertionResult()> open;
+        QSize size;
     } dialogs[] = {
         {"row editor",
-         [&] { return RealInput::doubleClickItem(&view(), view().model()->index(1, Remarks)); }},
-        {"delete-all", [&] { return RealInput::click(commands->DelAll); }},
+         [&] { return RealInput::doubleClickItem(&view(), view().model()->index(1, Remarks)); },
+         QSize(532, 211)},
+        {"delete-all", [&] { return RealInput::click(commands->DelAll); }, QSize(693, 243)},
     };
     for (const auto &d : dialogs) {
         std::vector<QRect> placed;
         for (int opening = 0; opening < 2; ++opening) {
-            prompts.dialogs.push_back([&placed, left](QDialog &shown) {
+            prompts.dialogs.push_back([&placed, left, &d](QDialog &shown) {
                 shown.show();
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+                EXPECT_EQ(shown.size(), d.size) << d.name;
                 placed.push_back(shown.frameGeometry());
                 shown.move(left); // the user drags it aside
                 QApplication::processEvents();

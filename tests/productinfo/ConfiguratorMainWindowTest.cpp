@@ -366,6 +366,17 @@ TEST_F(RowEditorConfigurator, ConfigureAgainTakesTheResultIntoTheEditorUntilOk)
 
 namespace {
 
+// The configurator window is modal, so the click that opens it returns only once it closes: a page
+// that never loads or never posts would hold the test for good. Past the patience the window is
+// closed and `gaveUp` says why the test fails.
+void closeAfterPatience(TVKOrgBrowser_MainFForm &w, bool &gaveUp)
+{
+    QTimer::singleShot(2 * kPatienceMs, &w, [&w, &gaveUp] {
+        gaveUp = true;
+        w.close();
+    });
+}
+
 // The same round trip in the embedded browser: the engine loads the stand-in's configurator page
 // from the form post and the page posts its result to our listener. Needs a real X server (the
 // engine does not draw offscreen); ctest runs it under Xvfb.
@@ -381,11 +392,16 @@ TEST_F(MainWindowConfigurator, RoundTripInTheEmbeddedBrowser)
     standIn.data().configurations.insert(row.PARTNO_,
                                          {QStringLiteral("KMQ-88"), QStringLiteral("EF")});
     QPointer<TVKOrgBrowser_MainFForm> window;
-    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) { window = &w; };
+    bool gaveUp = false;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        window = &w;
+        closeAfterPatience(w, gaveUp);
+    };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
     main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
     const bool done = finished.wait(60000);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
+    ASSERT_FALSE(gaveUp) << "the page never posted its result";
     ASSERT_TRUE(done);
     EXPECT_TRUE(browser->opened.empty()) << "nothing went to the user's browser";
     const QList<RecordedRequest> start = requestsTo("/cfp/KavroCSL/KavroCSL");
@@ -412,7 +428,9 @@ TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
     standIn.data().materials.insert(QStringLiteral("KMQ3\tGH"), {shown().PARTNO_, {}, {}, {}});
     QString title;
     QUrl shownUrl;
+    bool gaveUp = false;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        closeAfterPatience(w, gaveUp);
         QObject::connect(w.webBrowser(), &EmbeddedBrowser::loadFinished, &w, [&, window = &w] {
             title = window->webBrowser()->title();
             shownUrl = window->webBrowser()->url();
@@ -428,6 +446,7 @@ TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
     main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
     const bool done = finished.wait(60000);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
+    ASSERT_FALSE(gaveUp) << "the page never loaded";
     ASSERT_TRUE(done);
     EXPECT_EQ(title, u"Configurator");
     EXPECT_EQ(shownUrl.path(), u"/cfp/KavroCSL/KavroCSL");

@@ -330,9 +330,14 @@ TPartsListFormDeleteAllItems::TPartsListFormDeleteAllItems(QWidget *parent)
 {
     setObjectName(QStringLiteral("PartsListFormDeleteAllItems"));
     resize(693, 243);
+    // Ten lists, two options and the buttons fit the dialog's 243 pixels only with tight rows.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(9, 6, 9, 6);
+    layout->setSpacing(2);
     GroupBoxDeleteAll = named<QGroupBox>(this, "GroupBoxDeleteAll");
     auto *grid = new QGridLayout(GroupBoxDeleteAll);
+    grid->setContentsMargins(9, 4, 9, 4);
+    grid->setVerticalSpacing(0);
     for (int n = 1; n <= 10; ++n) {
         auto *b = new QCheckBox(GroupBoxDeleteAll);
         b->setObjectName(QStringLiteral("CBPartslist%1").arg(n));
