@@ -126,7 +126,11 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::English, QLocale::Jamaica, "ENJ"},
         {QLocale::English, QLocale::Zimbabwe, "ENW"},
         {QLocale::English, QLocale::SouthAfrica, "ENS"},
-        {QLocale::English, QLocale::AnyTerritory, "ENU"},
+        {QLocale::English, QLocale::HongKong, "ENH"},
+        {QLocale::English, QLocale::UnitedStates, "ENU"},
+        // Another English, such as en_DK: Windows names each by a letter of its own, none of
+        // them the United States' "ENU" (which would also choose the US product range).
+        {QLocale::English, QLocale::AnyTerritory, "ENX"},
         {QLocale::German, QLocale::Austria, "DEA"},
         {QLocale::German, QLocale::Switzerland, "DES"},
         {QLocale::German, QLocale::Luxembourg, "DEL"},
@@ -151,6 +155,7 @@ QString WindowsLanguageAbbreviation(const QLocale &locale)
         {QLocale::Swedish, QLocale::AnyTerritory, "SVE"},
         {QLocale::Danish, QLocale::AnyTerritory, "DAN"},
         {QLocale::NorwegianBokmal, QLocale::AnyTerritory, "NOR"},
+        {QLocale::NorwegianNynorsk, QLocale::AnyTerritory, "NON"},
         {QLocale::Finnish, QLocale::AnyTerritory, "FIN"},
         {QLocale::Polish, QLocale::AnyTerritory, "PLK"},
         {QLocale::Czech, QLocale::AnyTerritory, "CSY"},

@@ -35,7 +35,8 @@ TEST(LanguageChoice, LocaleReachesItsBlockThroughTheAbbreviation)
         {"ms_BN", "MSB", 13},      {"es_PE", "ESR", 24},      {"fr_LU", "FRL", 29},
         {"sr_Latn_BA", "SRS", 56}, {"sr_Cyrl_ME", "SRQ", 42}, {"zh_SG", "ZHI", 64},
         {"zh_TW", "CHT", 62},      {"fa_IR", "FAR", 26},      {"de_AT", "DEA", 5},
-        {"C", "IVL", 10},
+        {"en_HK", "ENH", 10},      {"en_DK", "ENX", 10},      {"nn_NO", "NON", 45},
+        {"nb_NO", "NOR", 45},      {"C", "IVL", 10},
     };
     for (const auto &c : cases) {
         const QString abbrev =
