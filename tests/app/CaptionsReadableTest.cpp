@@ -4,6 +4,7 @@
 #include "app/ProgramWindows.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ExportOptions.h"
+#include "shell/LanguageTable.h"
 #include "shell/SettingsStore.h"
 #include "ui_MainForm.h"
 
@@ -105,6 +106,7 @@ TEST(CaptionsReadable, SignsAndLanguageNamesHaveGlyphs)
     };
     for (int i = 0; i < ExportOptions::LanguageCount; ++i)
         texts << ExportOptions::languageEntry(i).trimmed();
+    texts << LanguageTable::embedded()->names(); // the language box, Thai and Persian included
     QStringList missing;
     for (const QString &text : texts) {
         for (const char32_t c : text.toUcs4()) {

@@ -6,6 +6,7 @@
 #include "productinfo/ui/panel/DeliveryDateController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -199,6 +200,13 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
     ASSERT_EQ(controller->CBCustNo()->count(), 2);
     EXPECT_GE(controller->CBCustNo()->width(),
               QFontMetrics(main->font()).horizontalAdvance(longest) + 24);
+    // A number the staff member types and confirms is used, never added to the folder's list.
+    ASSERT_TRUE(RealInput::click(controller->CBCustNo()->lineEdit()));
+    RealInput::key(Qt::Key_A, Qt::ControlModifier);
+    RealInput::type(QStringLiteral("DE 999"));
+    RealInput::key(Qt::Key_Return);
+    EXPECT_TRUE(deliveryButton(*main)->text().contains(QStringLiteral("DE 999")));
+    EXPECT_EQ(controller->CBCustNo()->count(), 2);
     controller->CBCustNo()->setEditText(QStringLiteral("DE 123456"));
     EXPECT_TRUE(deliveryButton(*main)->text().contains(QStringLiteral("DE 123456")));
 

@@ -38,6 +38,8 @@ DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoP
     m_custNo = new QComboBox(&window);
     m_custNo->setObjectName(QStringLiteral("CBCustNo"));
     m_custNo->setEditable(true);
+    // The list is the data folder's customers; a number typed for one request is not one of them.
+    m_custNo->setInsertPolicy(QComboBox::NoInsert);
     m_custNo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The main window places it in the bottom bar, after the quick-start buttons.
     m_custNo->hide();
