@@ -173,9 +173,11 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
     windows().QuickAddForm->RBSemicolon->setChecked(true);
     windows().QuickAddForm->RB2->setChecked(true);
     main->SaveFormStatus();
+    ASSERT_EQ(main->context().ApplicationINI->saveError(), QString());
     const SettingsStore saved(SettingsStore::defaultPath());
     EXPECT_FALSE(saved.ReadBool(QStringLiteral("FieldSeparatorTAB"), true));
     EXPECT_FALSE(saved.ReadBool(QStringLiteral("QuickAddRB1"), true));
+    EXPECT_FALSE(windows().QuickAddForm->RB1->isChecked()) << "the choice itself was undone";
 }
 
 TEST_F(PartsListMainWindow, QuickAddOfKnownUnknownAndOnlineCodes)

@@ -68,9 +68,15 @@ QWidget *prepareWindow(QWidget *control)
 {
     QWidget *top = control->window();
     if (!top->isActiveWindow() && !(top->windowFlags() & Qt::Popup)) {
-        // A window manager activates the window a user clicks into.
+        // A window manager activates the window a user clicks into. The activation arrives as
+        // an event of its own, later on a loaded machine (after a menu closed, say); where no
+        // modal window stands in the way, the click waits for it, as the hand waits for the
+        // window to come forward.
         top->activateWindow();
         QApplication::processEvents();
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == top)
+            QTest::qWaitFor([top] { return top->isActiveWindow(); }, 5000);
     }
     if (!(top->windowFlags() & Qt::Popup))
         g_lastWindow = top;
