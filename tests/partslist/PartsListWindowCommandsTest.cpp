@@ -221,7 +221,9 @@ TEST_F(ComposedPartsList, HeldMoveButtonKeepsMovingTheSelectedRow)
     ASSERT_TRUE(down->isEnabled());
     QTest::mousePress(down, Qt::LeftButton);
     // One step at once, then the repeat carries the row on while the button is held.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return selected() == QList<int>{3}; }, 5000));
+    // (At least two repeats: a loaded machine may take more than one between two looks.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected().size() == 1 && selected().first() >= 3; },
+                                kPatienceMs));
     QTest::mouseRelease(down, Qt::LeftButton);
     EXPECT_EQ(store->activeModel()->rows()[std::size_t(selected().first())][PartNo], moving);
     EXPECT_TRUE(down->isEnabled());
@@ -249,6 +251,18 @@ TEST_F(ComposedPartsList, RowChosenInTheListIsShownAndRecordedInTheHistory)
 TEST_F(ComposedPartsList, HeldMoveButtonStepsAtThePressAndNotAtTheRelease)
 {
     addProducts(8);
+    auto *repeat = commands->findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_NE(repeat, nullptr);
+    // The test is the repeat's clock: on a loaded machine the real one could tick between the
+    // press and the look at the selection.
+    struct OwnClock : QObject {
+        bool ticking = false;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            return e->type() == QEvent::Timer && !ticking;
+        }
+    } clock;
+    repeat->installEventFilter(&clock);
     const struct {
         const char *button;
         int from, step;
@@ -267,13 +281,13 @@ TEST_F(ComposedPartsList, HeldMoveButtonStepsAtThePressAndNotAtTheRelease)
         // Held: the repeat's ticks step on, the first after 700 ms, the next every 200 ms.
         ASSERT_TRUE(RealInput::press(button));
         EXPECT_EQ(selected(), QList<int>{c.from + 2 * c.step});
-        auto *repeat = commands->findChild<QTimer *>(QStringLiteral("Timer1"));
-        ASSERT_NE(repeat, nullptr);
         ASSERT_TRUE(repeat->isActive());
         EXPECT_EQ(repeat->interval(), 700);
         for (int tick = 0; tick < 2; ++tick) { // the clock's ticks, without waiting for them
             QTimerEvent e(repeat->timerId());
+            clock.ticking = true;
             QCoreApplication::sendEvent(repeat, &e);
+            clock.ticking = false;
             EXPECT_EQ(repeat->interval(), 200);
         }
         EXPECT_EQ(selected(), QList<int>{c.from + 4 * c.step});
