@@ -68,13 +68,21 @@ WebResponse downloadWhole(WebClient &client, const QUrl &url, const QString &fil
 {
     std::optional<WebResponse> r;
     QEventLoop loop;
-    QTimer::singleShot(kPatienceMs, &loop, &QEventLoop::quit);
+    // The patience runs out only when nothing arrives for that long: a large download on a
+    // loaded machine (or under the sanitizers) may take longer as a whole, yet still moves.
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
+    patience.start(kPatienceMs);
     WebDownload *download = client.downloadToFile(url, file, options, [&](const WebResponse &res) {
         r = res;
         loop.quit();
     });
-    if (!r)
+    if (!r) {
+        QObject::connect(download, &WebDownload::progress, &patience,
+                         [&patience] { patience.start(kPatienceMs); });
         loop.exec();
+    }
     if (!r)
         download->cancel(); // out of patience; it reports at once
     return r.value_or(WebResponse{});
