@@ -96,6 +96,29 @@ protected:
         QApplication::sendEvent(form.windowHandle(), &e);
     }
 
+    // The program's own desktop boxes instead of scripted answers, for as long as it lives.
+    struct DesktopBoxes {
+        DesktopBoxes() { TMainForm::usePrompts({}); }
+        ~DesktopBoxes()
+        {
+            TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
+        }
+    };
+    // Started with the portal stand-in answering `version`, wide enough for the tool bar to show
+    // the settings button.
+    std::unique_ptr<TMainForm> startWithSettingsButton(WebStandIn &standIn, const QString &version)
+    {
+        standIn.data().portalVersion = version;
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        auto form = start();
+        if (!form)
+            return nullptr;
+        form->resize(1500, 900);
+        QToolButton *open = form->settingsController()->BtnSettings;
+        return waitUntil([open] { return open->isVisible(); }) ? std::move(form) : nullptr;
+    }
+
     static QList<RecordedRequest> portalRequests(const WebStandIn &standIn)
     {
         QList<RecordedRequest> out;
@@ -384,23 +407,12 @@ TEST_F(ShellWindow, AnAnswerLongerThanAnyVersionIsAFailedCheck)
 // (and once more on the answer) asks nothing more.
 TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredWhileTheDialogIsOpen)
 {
-    TMainForm::usePrompts({});
-    struct Restore {
-        ~Restore()
-        {
-            TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
-        }
-    } restore;
+    const DesktopBoxes boxes;
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    standIn.data().portalVersion = QStringLiteral("2021.07");
-    SettingsStore(SettingsStore::defaultPath())
-        .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
-    auto form = start();
+    auto form = startWithSettingsButton(standIn, QStringLiteral("2021.07"));
     ASSERT_TRUE(form);
-    form->resize(1500, 900); // the settings button shows in a wide window's tool bar
     QToolButton *open = form->settingsController()->BtnSettings;
-    ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
     TSettings *settings = windows().Settings;
     QPushButton *check = settings->ui->ButtonCheckforNewVersion;
     TNewVersiondialog *newVersion = windows().NewVersiondialog;
@@ -478,23 +490,12 @@ TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredWhileTheDialogIsOpen)
 // too, and each press gives one answer.
 TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredOverANoticeAlreadyOpen)
 {
-    TMainForm::usePrompts({});
-    struct Restore {
-        ~Restore()
-        {
-            TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
-        }
-    } restore;
+    const DesktopBoxes boxes;
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    standIn.data().portalVersion = QStringLiteral("2021.07");
-    SettingsStore(SettingsStore::defaultPath())
-        .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
-    auto form = start();
+    auto form = startWithSettingsButton(standIn, QStringLiteral("2021.07"));
     ASSERT_TRUE(form);
-    form->resize(1500, 900); // the settings button shows in a wide window's tool bar
     QToolButton *open = form->settingsController()->BtnSettings;
-    ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
     const auto shownMessages = [] {
         QList<QMessageBox *> out;
         for (QWidget *w : QApplication::topLevelWidgets())
