@@ -273,6 +273,12 @@ void TMainForm::FormCreate()
         connect(link, &TLnkLabel::openFailed, this, [this](const QString &message) {
             m_prompts->warning(QStringLiteral("Error"), message);
         });
+    // The program folder opens in the file manager, not as a document.
+    w.NewVersiondialog->Label_my_File_Location->setOpener([this](TLnkLabel *label) {
+        if (const LaunchResult r = Launcher::instance().openFolder(label->Link());
+            !r.ok() && !r.message.isEmpty())
+            m_prompts->warning(QStringLiteral("Error"), r.message);
+    });
     w.ExportFormMulit = new TExportFormMulit(this);
     w.DrillTempForm = new TDrillTempForm(this);
     w.Add2AdditionalSearchKeyForm = new TAdd2AdditionalSearchKeyForm(this);
@@ -1080,17 +1086,31 @@ void TMainForm::FormClose()
         SaveFormStatus();
         m_safety->finishClose(m_userClose);
     }
+    // A close from outside (a logout) can come while a modal window waits for its answer: its
+    // loop ends unanswered, and the dialogs go once the calls waiting on them have returned.
+    endModalWindows();
     ProgramWindows &w = windows();
-    delete w.DrillTempForm;
-    w.DrillTempForm = nullptr;
-    delete w.Settings;
-    w.Settings = nullptr;
-    delete w.ExportFormMulit;
-    w.ExportFormMulit = nullptr;
-    delete w.NewVersiondialog;
-    w.NewVersiondialog = nullptr;
-    delete w.Add2AdditionalSearchKeyForm;
-    w.Add2AdditionalSearchKeyForm = nullptr;
+    const auto drop = [](auto *&dialog) {
+        if (dialog) {
+            dialog->hide();
+            dialog->deleteLater();
+        }
+        dialog = nullptr;
+    };
+    drop(w.DrillTempForm);
+    drop(w.Settings);
+    drop(w.ExportFormMulit);
+    drop(w.NewVersiondialog);
+    drop(w.Add2AdditionalSearchKeyForm);
+}
+
+void TMainForm::endModalWindows()
+{
+    // Hiding a dialog ends its exec(); every window is looked at once, so this ends.
+    const QWidgetList open = QApplication::topLevelWidgets();
+    for (QWidget *w : open)
+        if (w->isVisible() && w->isModal() && w != this)
+            w->hide();
 }
 
 void TMainForm::FormDestroy()

@@ -99,6 +99,8 @@ public:
     // Empty when the creation ran to its end; otherwise the message of the step that failed.
     QString startupError() const { return m_startupError; }
     bool firstActivationDone() const { return m_firstActivationDone; }
+    // The window has closed: its settings are saved, nothing applies to it any more.
+    bool closed() const { return m_closed; }
     // A window made after the start settled gets what the first activation gave the others.
     void dueWindowsMade();
     // What follows the first activation once the keys typed at start are shown: a first start's
@@ -166,6 +168,7 @@ private:
     // that were skipped; empty when nothing.
     QString startFilesNotice() const;
     void FormClose();
+    void endModalWindows();
     void FormDestroy();
     bool handleDialogKey(int key, Qt::KeyboardModifiers modifiers);
     void RestoreGeometry();

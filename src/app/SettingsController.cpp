@@ -99,6 +99,9 @@ void SettingsController::SettingsClick()
     dlg->showValues(m_options, m_credentials);
     dlg->setLayoutDirection(m_form.layoutDirection());
     dlg->exec();
+    // A close from outside ended the dialog: the settings are saved already.
+    if (m_form.closed())
+        return;
     // However the dialog was closed, what was changed applies. Logins are stored at once, so
     // the next opening can tell whether the secret service took them.
     const auto loginBefore = std::make_pair(m_credentials.olsUser, m_credentials.olsPassword);

@@ -2,6 +2,10 @@
 
 #include "SettingsStore.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace FunctionKeys {
 
 namespace {
@@ -201,6 +205,14 @@ QString Assignments::keyCaption(int key, const QList<MenuGroup> &menu, const QSt
     return line200 + QStringLiteral(" F") + QString::number(key);
 }
 
+bool opensNoWindow(int code)
+{
+    // Adding to the active parts list, and the copies of the shown product.
+    static constexpr std::array quiet{1, 81, 82, 83, 84, 85, 86, 87, 88, 94, 97, 98};
+    return std::find(quiet.begin(), quiet.end(), code) != quiet.end() ||
+           (code >= FirstLanguageCode && code <= LastLanguageCode);
+}
+
 } // namespace FunctionKeys
 
 ActionRegistry::ActionRegistry(std::function<bool()> blocked) : m_blocked(std::move(blocked)) {}
@@ -226,18 +238,19 @@ ActionRegistry::Result ActionRegistry::run(int code)
     const auto it = m_handlers.constFind(code);
     if (it == m_handlers.constEnd())
         return Result::NoHandler;
-    if (m_blocked()) {
+    const bool atOnce = FunctionKeys::opensNoWindow(code);
+    if (!atOnce && m_blocked()) {
         if (!m_waiting.contains(code))
             m_waiting.append(code);
         return Result::Waiting;
     }
-    if (m_running)
+    if (m_running && !atOnce)
         return Result::Busy;
-    m_running = true;
-    struct Reset {
+    struct Restore {
         bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_running};
+        bool before;
+        ~Restore() { flag = before; }
+    } restore{m_running, std::exchange(m_running, true)};
     // A copy: the handler may register further handlers while it runs.
     const Handler handler = *it;
     handler(code);

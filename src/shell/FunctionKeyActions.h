@@ -55,6 +55,10 @@ struct MenuGroup {
 QList<MenuGroup> buildKeyMenu(const MenuContext &context, const CaptionResolver &resolve);
 // Whether the menus built for this context offer the code.
 bool isOffered(int code, const MenuContext &context);
+// Whether the action opens no window of its own and leaves the open dialogs alone (the copies of
+// the shown product, adding it to the parts list, the interface language), so that it may run
+// while a modal window is open, whichever window has the focus.
+bool opensNoWindow(int code);
 
 // The code chosen for each key, "F1L" .. "F12L" in the settings.
 class Assignments {
@@ -82,9 +86,10 @@ private:
 } // namespace FunctionKeys
 
 // The handlers of the action codes. Each code has at most one handler; a code without one does
-// nothing. An action that opens a dialog or waits must not be re-entered by a held key, so runs
-// do not nest. A key pressed while a modal window is open waits and runs once that window has
-// closed (runWaiting); a held key waits only once.
+// nothing. An action that opens a dialog or waits must not be re-entered by a held key, so such
+// runs do not nest: pressed while a modal window is open, the key waits and runs once that window
+// has closed (runWaiting); a held key waits only once. An action that opens no window runs at
+// once, also over a modal window or inside another action's dialog.
 class ActionRegistry {
 public:
     using Handler = std::function<void(int code)>;

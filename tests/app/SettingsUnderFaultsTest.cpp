@@ -4,6 +4,8 @@
 // close by SIGTERM.
 #include "app/AppContext.h"
 #include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "app/SettingsController.h"
 #include "app/SettingsSafety.h"
 #include "foundation/CredentialStore.h"
 #include "foundation/FileUtils.h"
@@ -13,18 +15,23 @@
 #include "partslist/PartsListStore.h"
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
+#include "shell/ui/ShellWindows.h"
 #include "support/MainWindowStart.h"
+#include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -558,6 +565,40 @@ TEST_F(SettingsUnderFaults, TerminationSignalSavesWithoutADialog)
     const auto after = storedLists();
     EXPECT_EQ(after->model(5)->rowCount(), 2600);
     EXPECT_EQ(partNos(*after, 1), (QStringList{"10000", "10001", "60000"}));
+}
+
+// A logout while the settings dialog, or a box over it, waits for the user: the settings are
+// saved and the window closes cleanly, the dialog's loops ended unanswered.
+TEST_F(SettingsUnderFaults, TerminationSignalWithAModalWindowOpenSavesAndCloses)
+{
+    for (const bool boxOverDialog : {false, true}) {
+        SCOPED_TRACE(boxOverDialog ? "a box over the settings dialog" : "the settings dialog");
+        writeLists();
+        auto form = start();
+        listsOf(*form).addRows(1, rowsOf(QStringLiteral("6000"), 1));
+        form->closeOnTerminationSignals();
+        form->resize(1500, 900); // the settings button shows in a wide window's tool bar
+        QToolButton *open = form->settingsController()->BtnSettings;
+        ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
+        QPointer<TSettings> settings = windows().Settings;
+        bool signalled = false;
+        QTimer::singleShot(0, settings, [&] {
+            if (!boxOverDialog) {
+                signalled = ::raise(SIGTERM) == 0;
+                return;
+            }
+            QTimer::singleShot(0, [&] { signalled = ::raise(SIGTERM) == 0; });
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), QStringLiteral("x"),
+                            QMessageBox::Ok, settings);
+            box.exec();
+        });
+        ASSERT_TRUE(RealInput::click(open)); // back once the dialog's loop has ended
+        EXPECT_TRUE(signalled);
+        ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); }));
+        EXPECT_TRUE(waitUntil([&] { return !settings || !settings->isVisible(); }));
+        form.reset();
+        EXPECT_EQ(partNos(*storedLists(), 1), (QStringList{"10000", "10001", "60000"}));
+    }
 }
 
 // When the save fails at such a close, nobody is there to answer: the parts lists go to files in

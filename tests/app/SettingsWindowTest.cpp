@@ -110,6 +110,14 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
         });
         form.settingsController()->BtnSettings->click();
         ASSERT_TRUE(sawDialog);
+        // Opened again before the restart, the dialog still asks for it.
+        bool hintStays = false;
+        QTimer::singleShot(0, dlg, [&] {
+            hintStays = dlg->isVisible() && dlg->ui->LabelHint->isVisible();
+            dlg->close();
+        });
+        form.settingsController()->BtnSettings->click();
+        EXPECT_TRUE(hintStays);
 
         EXPECT_EQ(form.productInfo->browser, Browser::Firefox);
         EXPECT_EQ(form.LanguageCB->currentIndex(), 4);

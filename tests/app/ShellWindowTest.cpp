@@ -22,6 +22,7 @@
 #include "shell/ui/VersionCheckController.h"
 #include "shell/ui/WindowLayoutController.h"
 #include "support/ClipboardFake.h"
+#include "support/OpenRecorder.h"
 #include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
@@ -33,12 +34,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -91,6 +94,29 @@ protected:
     {
         QKeyEvent e(type, k, Qt::NoModifier);
         QApplication::sendEvent(form.windowHandle(), &e);
+    }
+
+    // The program's own desktop boxes instead of scripted answers, for as long as it lives.
+    struct DesktopBoxes {
+        DesktopBoxes() { TMainForm::usePrompts({}); }
+        ~DesktopBoxes()
+        {
+            TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
+        }
+    };
+    // Started with the portal stand-in answering `version`, wide enough for the tool bar to show
+    // the settings button.
+    std::unique_ptr<TMainForm> startWithSettingsButton(WebStandIn &standIn, const QString &version)
+    {
+        standIn.data().portalVersion = version;
+        SettingsStore(SettingsStore::defaultPath())
+            .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        auto form = start();
+        if (!form)
+            return nullptr;
+        form->resize(1500, 900);
+        QToolButton *open = form->settingsController()->BtnSettings;
+        return waitUntil([open] { return open->isVisible(); }) ? std::move(form) : nullptr;
     }
 
     static QList<RecordedRequest> portalRequests(const WebStandIn &standIn)
@@ -285,6 +311,23 @@ TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
     EXPECT_EQ(SettingsStore(SettingsStore::defaultPath())
                   .ReadDate(QStringLiteral("LastUpdateChecked"), 0),
               SettingsDates::fromDate(QDate::currentDate()));
+
+    // The manual way's program folder opens in the file manager.
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    struct RestoreStarter {
+        ~RestoreStarter()
+        {
+            Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        }
+    } restoreStarter;
+    dialog->showInstructions(true); // as a read-only program folder shows them
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->Label_my_File_Location->isVisible(); }));
+    ASSERT_TRUE(RealInput::click(dialog->Label_my_File_Location));
+    EXPECT_EQ(recorder->opened, std::vector<QUrl>{QUrl::fromLocalFile(
+                                    QFileInfo(form->context().ExeDir).absoluteFilePath())});
+    EXPECT_TRUE(scriptedPrompts(form->prompts()).messages().isEmpty())
+        << qPrintable(scriptedPrompts(form->prompts()).messages().join(u'\n'));
     dialog->hide();
 }
 
@@ -364,23 +407,12 @@ TEST_F(ShellWindow, AnAnswerLongerThanAnyVersionIsAFailedCheck)
 // (and once more on the answer) asks nothing more.
 TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredWhileTheDialogIsOpen)
 {
-    TMainForm::usePrompts({});
-    struct Restore {
-        ~Restore()
-        {
-            TMainForm::usePrompts([] { return std::make_unique<ScriptedPrompts>(); });
-        }
-    } restore;
+    const DesktopBoxes boxes;
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    standIn.data().portalVersion = QStringLiteral("2021.07");
-    SettingsStore(SettingsStore::defaultPath())
-        .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
-    auto form = start();
+    auto form = startWithSettingsButton(standIn, QStringLiteral("2021.07"));
     ASSERT_TRUE(form);
-    form->resize(1500, 900); // the settings button shows in a wide window's tool bar
     QToolButton *open = form->settingsController()->BtnSettings;
-    ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
     TSettings *settings = windows().Settings;
     QPushButton *check = settings->ui->ButtonCheckforNewVersion;
     TNewVersiondialog *newVersion = windows().NewVersiondialog;
@@ -453,6 +485,83 @@ TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredWhileTheDialogIsOpen)
     form->close();
 }
 
+// A notice still open when the settings dialog opens (here the tool-bar menu's check answer) lies
+// under the dialog; the dialog's own check answers over the dialog at once all the same, offline
+// too, and each press gives one answer.
+TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredOverANoticeAlreadyOpen)
+{
+    const DesktopBoxes boxes;
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    auto form = startWithSettingsButton(standIn, QStringLiteral("2021.07"));
+    ASSERT_TRUE(form);
+    QToolButton *open = form->settingsController()->BtnSettings;
+    const auto shownMessages = [] {
+        QList<QMessageBox *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == u"VersionCheckMessage")
+                out << qobject_cast<QMessageBox *>(w);
+        return out;
+    };
+    const auto modalMessage = [&]() -> QMessageBox * {
+        for (QMessageBox *box : shownMessages())
+            if (box->windowModality() == Qt::ApplicationModal)
+                return box;
+        return nullptr;
+    };
+    auto *menuCheck = form->findChild<QAction *>(QStringLiteral("MNU_CheckForNewVersion"));
+    ASSERT_TRUE(menuCheck);
+    menuCheck->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shownMessages().size() == 1; }));
+    QPointer<QMessageBox> earlier = shownMessages().first();
+
+    TSettings *settings = windows().Settings;
+    QPushButton *check = settings->ui->ButtonCheckforNewVersion;
+    QStringList answers;
+    const auto answer = [&] {
+        if (!waitUntil([&] { return modalMessage() != nullptr; }))
+            return false;
+        QPointer<QMessageBox> box = modalMessage();
+        answers << box->text();
+        if (!RealInput::click(box->button(QMessageBox::Ok)))
+            return false;
+        return waitUntil([&] { return !box || !box->isVisible(); });
+    };
+    bool scenarioRan = false;
+    QTimer::singleShot(0, settings, [&] {
+        struct Close {
+            TSettings *s;
+            ~Close() { s->close(); }
+        } closeAtEnd{settings};
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == settings; }));
+        for (int press = 0; press < 2; ++press) {
+            ASSERT_TRUE(RealInput::click(check));
+            ASSERT_TRUE(answer());
+            EXPECT_EQ(shownMessages(), QList<QMessageBox *>{earlier.data()});
+            settings->activateWindow(); // the user's click on its title bar
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == settings; }));
+        }
+        form->context().IsInternetAvailable = false;
+        ASSERT_TRUE(RealInput::click(check));
+        ASSERT_TRUE(answer());
+        ASSERT_TRUE(answer());
+        QTest::qWait(50);
+        EXPECT_EQ(shownMessages(), QList<QMessageBox *>{earlier.data()});
+        scenarioRan = true;
+    });
+    ASSERT_TRUE(RealInput::click(open));
+    EXPECT_TRUE(scenarioRan);
+    const QString latest = form->context().Language->texts().Latest_Version_String() +
+                           QStringLiteral(" Orvanta Pro V. 2021.07");
+    EXPECT_EQ(answers,
+              (QStringList{latest, latest, QString::fromLatin1(VersionCheck::OfflineMessage),
+                           QStringLiteral("Sorry, unable to check for new version online.")}));
+    EXPECT_EQ(portalRequests(standIn).size(), 3);
+    ASSERT_TRUE(earlier);
+    earlier->close();
+    form->close();
+}
+
 TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAsking)
 {
     WebStandIn standIn;
@@ -496,34 +605,69 @@ TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)
                     .isEmpty());
 }
 
-TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAndWaitsForAModalWindow)
+// A function key acts whichever window of the program has the focus: adding the shown product to
+// the parts list runs at once, also in a modal window, and again for each repeat of a held key.
+TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAlsoInAModalWindow)
 {
     auto form = start();
     ASSERT_TRUE(form);
     FunctionKeyController *keys = form->shell()->functionKeys();
-    keys->entry(2, 1)->trigger();
-    ASSERT_FALSE(search(*form, 50).isEmpty());
-    const QString before = form->ShowPartslist->text();
-    key(*form, QEvent::KeyRelease, Qt::Key_F2);
-    const QString after = form->ShowPartslist->text();
-    EXPECT_NE(after, before);
+    QAction *addToList = keys->entry(2, 1);
+    ASSERT_TRUE(addToList);
+    form->resize(1500, 900); // the keys' button shows in a wide window's tool bar
+    ASSERT_TRUE(waitUntil([&] { return form->shell()->ToolButton7->isVisible(); }));
+    // The user picks the entry for F2 from the tool button's menu: F2, its group, the entry.
+    bool picked = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        const auto closeAll = qScopeGuard([] {
+            while (QWidget *popup = RealInput::openPopup())
+                popup->close();
+        });
+        auto *keysMenu = qobject_cast<QMenu *>(RealInput::openPopup());
+        ASSERT_TRUE(keysMenu);
+        QMenu *f2 = keys->keyMenu(2);
+        ASSERT_TRUE(RealInput::clickMenuEntry(keysMenu, f2->menuAction()));
+        ASSERT_TRUE(waitUntil([f2] { return f2->isVisible(); }));
+        QMenu *group = nullptr;
+        for (QAction *a : f2->actions())
+            if (a->menu() && a->menu()->actions().contains(addToList))
+                group = a->menu();
+        ASSERT_TRUE(group);
+        ASSERT_TRUE(RealInput::clickMenuEntry(f2, group->menuAction()));
+        ASSERT_TRUE(waitUntil([group] { return group->isVisible(); }));
+        ASSERT_TRUE(RealInput::clickMenuEntry(group, addToList));
+        picked = true;
+    });
+    ASSERT_TRUE(RealInput::click(form->shell()->ToolButton7));
+    ASSERT_TRUE(picked);
+    EXPECT_TRUE(addToList->isChecked());
+    EXPECT_TRUE(keys->keyMenu(2)->title().contains(u" > "))
+        << qPrintable(keys->keyMenu(2)->title());
 
-    // While a modal window is open the key waits, once however often it comes, and runs when
-    // the window has closed.
+    ASSERT_FALSE(search(*form, 50).isEmpty());
+    QString count = form->ShowPartslist->text();
+    const auto added = [&] {
+        const bool changed = waitUntil([&] { return form->ShowPartslist->text() != count; });
+        count = form->ShowPartslist->text();
+        return changed;
+    };
+    RealInput::key(Qt::Key_F2);
+    EXPECT_TRUE(added());
+
     QDialog modal(form.get());
     modal.setModal(true);
     modal.show();
-    key(*form, QEvent::KeyRelease, Qt::Key_F2);
-    key(*form, QEvent::KeyPress, Qt::Key_F2);
+    modal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
+    RealInput::key(Qt::Key_F2);
+    EXPECT_TRUE(added());
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(form->windowHandle(), &repeat);
-    QApplication::processEvents();
-    EXPECT_EQ(form->ShowPartslist->text(), after);
+    QApplication::sendEvent(modal.windowHandle(), &repeat);
+    EXPECT_TRUE(added());
+    // Nothing waited for the window to close.
     modal.hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShowPartslist->text() != after; }, 5000));
-    const QString afterWaiting = form->ShowPartslist->text();
     QTest::qWait(50);
-    EXPECT_EQ(form->ShowPartslist->text(), afterWaiting);
+    EXPECT_EQ(form->ShowPartslist->text(), count);
 }
 
 // The search button beside the first input field shows the chosen browser's picture.

@@ -115,14 +115,16 @@ TEST(ActionRegistry, OneHandlerPerCodeNoNestingAndTheModalGate)
     bool modal = false;
     ActionRegistry registry([&modal] { return modal; });
     QList<int> ran;
-    int nestedResult = -1;
+    QList<int> nestedResults;
     EXPECT_TRUE(registry.registerHandler(81, [&](int code) { ran.append(code); }));
     EXPECT_FALSE(registry.registerHandler(81, [&](int) { ran.append(-1); })); // first one stays
-    // A handler that waits (here: presses the key again from inside) is not re-entered.
+    // A handler that waits (here: presses keys again from inside) is not re-entered; a copy
+    // pressed meanwhile runs, and does not lift the guard.
     EXPECT_TRUE(registry.registerHandler(51, [&](int code) {
         ran.append(code);
-        nestedResult = int(registry.run(51));
+        nestedResults << int(registry.run(81)) << int(registry.run(51));
     }));
+    EXPECT_TRUE(registry.registerHandler(11, [&](int code) { ran.append(code); }));
     EXPECT_TRUE(registry.registerRange(FirstLanguageCode, LastLanguageCode,
                                        [&](int code) { ran.append(code); }));
 
@@ -130,20 +132,25 @@ TEST(ActionRegistry, OneHandlerPerCodeNoNestingAndTheModalGate)
     EXPECT_EQ(registry.run(12), ActionRegistry::Result::NoHandler);
     EXPECT_EQ(registry.run(NoAction), ActionRegistry::Result::NoHandler);
     EXPECT_EQ(registry.run(51), ActionRegistry::Result::Ran);
-    EXPECT_EQ(nestedResult, int(ActionRegistry::Result::Busy));
+    EXPECT_EQ(nestedResults,
+              (QList<int>{int(ActionRegistry::Result::Ran), int(ActionRegistry::Result::Busy)}));
     EXPECT_EQ(registry.run(165), ActionRegistry::Result::Ran);
-    // Under a modal window keys wait, each code once, and run in order when it has closed.
+    EXPECT_EQ(ran, (QList<int>{81, 51, 81, 165}));
+    ran.clear();
+    // Under a modal window the copies and the language run at once; keys whose actions open
+    // windows wait, each code once, and run in order when it has closed.
     modal = true;
-    EXPECT_EQ(registry.run(81), ActionRegistry::Result::Waiting);
-    EXPECT_EQ(registry.run(165), ActionRegistry::Result::Waiting);
-    EXPECT_EQ(registry.run(81), ActionRegistry::Result::Waiting);
+    EXPECT_EQ(registry.run(11), ActionRegistry::Result::Waiting);
+    EXPECT_EQ(registry.run(81), ActionRegistry::Result::Ran);
+    EXPECT_EQ(registry.run(165), ActionRegistry::Result::Ran);
+    EXPECT_EQ(registry.run(51), ActionRegistry::Result::Waiting);
+    EXPECT_EQ(registry.run(11), ActionRegistry::Result::Waiting);
     registry.runWaiting();
-    EXPECT_EQ(ran, (QList<int>{81, 51, 165}));
+    EXPECT_EQ(ran, (QList<int>{81, 165}));
     modal = false;
     registry.runWaiting();
     EXPECT_FALSE(registry.hasWaiting());
-    EXPECT_EQ(registry.run(81), ActionRegistry::Result::Ran); // a quick copy repeats freely
-    EXPECT_EQ(ran, (QList<int>{81, 51, 165, 81, 165, 81}));
+    EXPECT_EQ(ran, (QList<int>{81, 165, 11, 51, 81}));
 }
 
 using ReturnActions::Item;

@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QWidget *DesktopPrompts::owner() const
 {
     if (QWidget *active = QApplication::activeWindow())
@@ -73,17 +75,29 @@ void DesktopPrompts::notice(QMessageBox::Icon icon, const QString &title, const 
                             const QString &objectName, QMessageBox::StandardButtons buttons,
                             Qt::WindowModality modality)
 {
-    m_notices.push_back({icon, title, text, objectName, buttons, modality});
-    if (!m_noticeBox)
-        showNextNotice();
+    // A box that holds the whole program answers what the user just did in a modal window: it
+    // shows at once, over that window, and does not wait behind notices that window covers.
+    Lane &lane = modality == Qt::ApplicationModal ? m_modalLane : m_lane;
+    PendingNotice n{icon, title, text, objectName, buttons, modality};
+    // The same notice again adds no box: the one open comes to the front.
+    if (lane.box && lane.shown == n) {
+        lane.box->raise();
+        lane.box->activateWindow();
+        return;
+    }
+    if (std::find(lane.waiting.begin(), lane.waiting.end(), n) != lane.waiting.end())
+        return;
+    lane.waiting.push_back(std::move(n));
+    if (!lane.box)
+        showNext(lane);
 }
 
-void DesktopPrompts::showNextNotice()
+void DesktopPrompts::showNext(Lane &lane)
 {
-    if (m_noticeBox || m_notices.empty())
+    if (lane.box || lane.waiting.empty())
         return;
-    const PendingNotice n = std::move(m_notices.front());
-    m_notices.pop_front();
+    const PendingNotice n = std::move(lane.waiting.front());
+    lane.waiting.pop_front();
     // A box that holds the whole program stands over the modal window open, if any, so that the
     // user comes back to that window when it closes.
     QWidget *parent =
@@ -95,15 +109,16 @@ void DesktopPrompts::showNextNotice()
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(n.modality);
-    m_noticeBox = box;
+    lane.box = box;
+    lane.shown = n;
     // finished: closed by a button, by Esc or by the title bar; destroyed: gone with its owner.
     // The next box opens once this one's closing is over.
-    auto next = [this, box] {
-        if (m_noticeBox != box)
+    auto next = [this, box, &lane] {
+        if (lane.box != box)
             return;
-        m_noticeBox = nullptr;
+        lane.box = nullptr;
         QMetaObject::invokeMethod(
-            m_noticeContext.get(), [this] { showNextNotice(); }, Qt::QueuedConnection);
+            m_noticeContext.get(), [this, &lane] { showNext(lane); }, Qt::QueuedConnection);
     };
     QObject::connect(box, &QDialog::finished, m_noticeContext.get(), next);
     QObject::connect(box, &QObject::destroyed, m_noticeContext.get(), next);

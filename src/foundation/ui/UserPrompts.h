@@ -87,14 +87,21 @@ private:
         QString title, text, objectName;
         QMessageBox::StandardButtons buttons;
         Qt::WindowModality modality;
+        bool operator==(const PendingNotice &) const = default;
+    };
+    // Notices show one after the other, each when the one before is closed: boxes opened at
+    // once would stand on one spot, one over another, and hide all but the last. The boxes that
+    // hold the whole program have a lane of their own, since a modal window covers the others.
+    struct Lane {
+        std::deque<PendingNotice> waiting;
+        QMessageBox *box = nullptr; // the box shown, until it is closed
+        PendingNotice shown{};
     };
     QWidget *owner() const;
-    void showNextNotice();
+    void showNext(Lane &lane);
     QWidget *m_parent;
-    // Notices show one after the other, each when the one before is closed: boxes opened at
-    // once would stand on one spot, one over another, and hide all but the last.
-    std::deque<PendingNotice> m_notices;
-    const QObject *m_noticeBox = nullptr; // the box shown, until it is closed
+    Lane m_lane;
+    Lane m_modalLane;
     // Context of the boxes' connections: they go with these prompts.
     std::unique_ptr<QObject> m_noticeContext = std::make_unique<QObject>();
 };

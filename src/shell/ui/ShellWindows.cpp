@@ -225,7 +225,7 @@ void TSettings::showValues(const Options &o, const StoredCredentials &c)
     }
     ui->SpinEditMaxHistoryItems->setValue(o.integer(u"MaxHistoryItems"));
     ui->CBBrowser->setCurrentIndex(o.integer(u"Browser"));
-    ui->LabelHint->hide();
+    // The restart hint, once shown, stays until the restart it asks for.
 }
 
 QList<QRadioButton *> TSettings::placementButtons() const
