@@ -14,6 +14,7 @@
 #include "support/CatalogueFixture.h"
 #include "support/MainWindowStart.h"
 #include "support/MatchWalk.h"
+#include "support/RealInput.h"
 #include "ui_MainForm.h"
 
 #include <QAbstractButton>
@@ -293,15 +294,17 @@ TEST_F(MainWindowCatalogue, TypingSelectsFocusesAndCentresTheRow)
 TEST_F(MainWindowCatalogue, ClickingARowPutsItsTypeCodeIntoTheFirstField)
 {
     QTreeView *pl = productListView();
-    pl->selectionModel()->clear();
     const QModelIndex idx = pl->model()->index(3, 1);
-    pl->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
-                                                   QItemSelectionModel::Rows);
-    view->ProductListClick();
-    EXPECT_EQ(edit("EditID1")->text(), view->productList()->row(view->currentRow()).TYPE_);
+    ASSERT_NE(pl->currentIndex().row(), idx.row());
+    ASSERT_TRUE(RealInput::clickItem(pl, idx));
+    ASSERT_EQ(pl->currentIndex().row(), idx.row());
+    EXPECT_EQ(pl->selectionModel()->selectedRows().size(), 1);
+    const QString typeCode = view->productList()->row(view->currentRow()).TYPE_.toString();
+    ASSERT_FALSE(typeCode.isEmpty());
+    EXPECT_EQ(edit("EditID1")->text(), typeCode);
 
     // Typing in the list with one row selected starts a new search in the first field.
-    QTest::keyClick(pl, Qt::Key_7);
+    RealInput::key(Qt::Key_7);
     EXPECT_EQ(edit("EditID1")->text(), u"7");
     EXPECT_EQ(edit("EditID1")->cursorPosition(), 1);
 }

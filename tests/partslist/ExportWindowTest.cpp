@@ -72,6 +72,27 @@ public:
     }
 };
 
+// The text of a label each time a panel comes up.
+class TextAtShow : public QObject {
+public:
+    TextAtShow(QWidget *panel, const QLabel *label) : m_label(label)
+    {
+        panel->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            seen << m_label->text();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QLabel *m_label;
+};
+
 class ExportWindow : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -137,6 +158,16 @@ protected:
         return windows().PartListForm->findChild<QAction *>(QString::fromLatin1(name));
     }
     PartsListStore &lists() { return main->context().PartsList->lists; }
+    // The user runs the list window's command by its button or the button menu that holds it.
+    ::testing::AssertionResult run(const char *name)
+    {
+        TPartListForm *form = windows().PartListForm;
+        if (!form->isVisible())
+            form->show();
+        if (!QTest::qWaitForWindowExposed(form->window()))
+            return ::testing::AssertionFailure() << "the list window did not show";
+        return RealInput::chooseCommand(form, command(name));
+    }
 
     // The catalogue web service goes to the stand-in.
     void askTheStandIn(const WebStandIn &standIn)
@@ -169,14 +200,17 @@ protected:
     {
         TExportForm &dialog = optionsDialog();
         bool shown = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            shown = dialog.isVisible();
-            answer(dialog);
+        // Shown for real: the answer acts on it as the user would, once it is up.
+        prompts().dialogs.push_back([&](QDialog &d) {
+            QTimer::singleShot(0, &dialog, [&] {
+                shown = dialog.isVisible();
+                answer(dialog);
+            });
+            return d.exec();
         });
-        // Shown for real: the answer acts on it as the user would.
-        prompts().dialogs.push_back([](QDialog &d) { return d.exec(); });
-        command("ExcelRun")->trigger();
-        return shown;
+        const ::testing::AssertionResult ran = run("ExcelRun");
+        EXPECT_TRUE(ran);
+        return ran && shown;
     }
 };
 
@@ -219,9 +253,7 @@ TEST_F(ExportWindow, HostileValuesGoToTheSpreadsheetAsPlainText)
         answerSpreadsheetOptions(prompts(), o);
     }
     prompts().clear();
-    QAction *excel = command("ExcelRun");
-    ASSERT_TRUE(excel);
-    excel->trigger();
+    ASSERT_TRUE(run("ExcelRun"));
     ASSERT_TRUE(lastMessage().isEmpty()) << lastMessage().toStdString();
     ASSERT_EQ(recorder->opened.size(), 1);
     const QString file = recorder->opened[0].toLocalFile();
@@ -275,7 +307,7 @@ TEST_F(ExportWindow, BasketLinksOfTheSheetTakeTheMainWindowsChannel)
         o.links[9] = true; // online basket
         answerSpreadsheetOptions(prompts(), o);
     }
-    command("ExcelRun")->trigger();
+    ASSERT_TRUE(run("ExcelRun"));
     ASSERT_EQ(recorder->opened.size(), 1);
     XlsxReadBack book;
     ASSERT_TRUE(book.open(recorder->opened[0].toLocalFile()));
@@ -323,7 +355,10 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
     QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
     const QByteArray dates = "/cat/xqarto/xqarto.asp";
     standIn.hold(dates);
+    TextAtShow shownFirst(panel, counter);
     ASSERT_TRUE(RealInput::click(button));
+    // The panel comes up with nothing done yet.
+    EXPECT_EQ(shownFirst.seen, QStringList{QStringLiteral("0/13")});
     ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(panel->isVisibleTo(form));
     EXPECT_FALSE(run->isEnabled());
@@ -416,7 +451,7 @@ TEST_F(ExportWindow, DeliveryDateRunTakesThePricePathOnlyWithAnOrderSystemAddres
             QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), c.address);
         const auto asked = standIn.requests().size();
         QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
-        command("ButtonDeliveryDatePartsList")->trigger();
+        ASSERT_TRUE(run("ButtonDeliveryDatePartsList"));
         ASSERT_TRUE(finished.wait(kPatienceMs));
         const auto after = lists().model(1)->rows();
         for (std::size_t i = 0; i < 3; ++i)
@@ -449,7 +484,8 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
     auto recorder = std::make_unique<Recorder>();
     recorder->text = &copied;
     exports().platform().setClipboardAccess(std::move(recorder));
-    command("Export_To_xQarto")->trigger();
+    exports().applyVisibility(false, true); // the local order platform's buttons
+    ASSERT_TRUE(run("Export_To_xQarto"));
     EXPECT_EQ(copied, product.PARTNO_ + u"\t3\t\t\tA B\t\r\n");
     EXPECT_EQ(prompts().count(ScriptedPrompts::Kind::Dialog), 1);
     answerInstructions(prompts(), true);
@@ -458,7 +494,7 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
         return u"PartNo\tQty\tx\ty\tID1\tID2\r\n" + product.PARTNO_ +
                u"\tseven\t\t\tC1\tC2\r\nUNKNOWN-1\t2\t\t\tU1\tU2\r\n";
     };
-    command("Import_From_xQarto")->trigger();
+    ASSERT_TRUE(run("Import_From_xQarto"));
     const auto rows = lists().model(1)->rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][PartNo], product.PARTNO_);
@@ -471,7 +507,7 @@ TEST_F(ExportWindow, PlatformBasketRoundTripThroughTheClipboard)
 
     // Cancelled instructions import nothing.
     answerInstructions(prompts(), false);
-    command("Import_From_xQarto")->trigger();
+    ASSERT_TRUE(run("Import_From_xQarto"));
     EXPECT_EQ(lists().model(1)->rowCount(), 3);
 }
 
@@ -788,9 +824,8 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
     QString answer = dir.filePath(QStringLiteral("order.xls"));
     prompts().clear();
     prompts().files.push_back(answer);
-    QAction *sap = command("SAPXLS_Export");
-    ASSERT_TRUE(sap);
-    sap->trigger();
+    exports().applyVisibility(true, false); // a staff member's buttons
+    ASSERT_TRUE(run("SAPXLS_Export"));
     ASSERT_EQ(prompts().count(ScriptedPrompts::Kind::SaveFile), 1);
     EXPECT_TRUE(prompts().asked.back().filter.contains(u"*.xls"));
     EXPECT_TRUE(lastMessage().isEmpty()) << lastMessage().toStdString();
@@ -806,7 +841,7 @@ TEST_F(ExportWindow, OrderingSystemFileIsWrittenWhereTheUserSays)
 
     answer = dir.filePath(QStringLiteral("missing/folder/order.xls"));
     prompts().files.push_back(answer);
-    sap->trigger();
+    ASSERT_TRUE(run("SAPXLS_Export"));
     EXPECT_TRUE(lastMessage().contains(answer)) << lastMessage().toStdString();
 }
 
@@ -861,7 +896,8 @@ TEST_F(ExportWindow, OrderingSystemFileAsksBeforeReplacingTheFileItWrites)
             desktop.saveFile({}, {}, QStringLiteral("Kavro SAP Import File (*.xls)"));
         poll.stop();
         prompts().files.push_back(chosen);
-        command("SAPXLS_Export")->trigger();
+        exports().applyVisibility(true, false); // a staff member's buttons
+        ASSERT_TRUE(run("SAPXLS_Export"));
         EXPECT_TRUE(typed);
         QFile kept(existing);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

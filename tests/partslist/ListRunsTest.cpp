@@ -315,7 +315,6 @@ TEST_F(MassDownload, CancelStopsAtOnceAndAnUnwritableFolderEndsTheRun)
     ASSERT_TRUE(runs.startDownload(model, DownloadKinds::fromTag(4), folder.path(), env));
     ASSERT_TRUE(waitFinished(finished));
     EXPECT_TRUE(finished.first().at(0).toBool());
-    QTest::qWait(100);
     EXPECT_EQ(files().size(), 2);
     EXPECT_EQ(standIn.requests().size(), 3);
 
@@ -328,6 +327,11 @@ TEST_F(MassDownload, CancelStopsAtOnceAndAnUnwritableFolderEndsTheRun)
     ASSERT_TRUE(waitFinished(finished));
     EXPECT_FALSE(finished.first().at(0).toBool());
     EXPECT_TRUE(finished.first().at(1).toString().contains(u"1000001.jpg"));
+    // The second run's one request came after the answer the cancelled run was waiting for: that
+    // answer wrote nothing, and the cancelled run asked nothing more.
+    EXPECT_EQ(files().size(), 2);
+    ASSERT_EQ(standIn.requests().size(), 4);
+    EXPECT_EQ(standIn.requests()[3].target, standIn.requests()[0].target);
 }
 
 TEST(CompareLinks, SelectionGivesTheLinks)

@@ -150,11 +150,21 @@ TEST_F(PartsListMainWindow, MixedRowsSortMergeMultiplyAndRound)
     EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "7");
 
     // Multiply the selected row by 10, then round every row up to its packing unit.
+    // Both from the list's menu, opened on the row.
     view().selectRow(rowA);
-    windows().PartListForm->findChild<QAction *>("x101")->trigger();
+    const auto fromRowMenu = [this, rowA](const QList<const char *> &names) {
+        QList<QAction *> path;
+        for (const char *name : names)
+            path << windows().PartListForm->findChild<QAction *>(QString::fromLatin1(name));
+        const QModelIndex cell = view().model()->index(rowA, PartNo);
+        view().scrollTo(cell);
+        return RealInput::chooseInMenu(view().viewport(), path, view().visualRect(cell).center(),
+                                       Qt::RightButton);
+    };
+    ASSERT_TRUE(fromRowMenu({"CurrentSelectionQuantity", "x101"}));
     EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "70");
     model().setCells(rowA, {{PU, QStringLiteral("25")}});
-    windows().PartListForm->findChild<QAction *>("AdjusttoPackagingUnits")->trigger();
+    ASSERT_TRUE(fromRowMenu({"AdjusttoPackagingUnits"}));
     EXPECT_EQ(model().rows()[std::size_t(rowA)][Quantity], "75");
 
     // A double-click opens the row editor; a list docked inside the main window is first made
@@ -286,7 +296,7 @@ TEST_F(PartsListMainWindow, CopiesPasteAsTextAndHtml)
     r[Remarks] = QStringLiteral("a < b & c\td");
     store->addRows(store->activeTab() + 1, {r});
 
-    commands->PartListCopyForSAP->trigger();
+    ASSERT_TRUE(RealInput::chooseCommand(windows().PartListForm, commands->PartListCopyForSAP));
     const QMimeData *m = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(m->text(), r[PartNo] + "\t2\r\n");
     EXPECT_FALSE(m->hasFormat(ClipboardFormats::OwnMimeType)); // our monitor reads it too

@@ -743,12 +743,21 @@ protected:
         ComposedPartsList::TearDown();
         PackRegistry::FreeArchiveRegistry();
     }
+    // The user chooses the data sheets in the download button's menu and the target folder.
+    ::testing::AssertionResult startDataSheetDownload()
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return ::testing::AssertionFailure() << "the list window did not show";
+        scriptedPrompts(main->prompts()).folders.push_back(target.path());
+        return RealInput::chooseCommand(
+            form, form->findChild<QAction *>(QStringLiteral("MassDownloadDataSheet")));
+    }
     // Runs the data-sheet download of the active list to its end.
     void downloadDataSheets()
     {
         QSignalSpy finished(&main->partsListExports().run().runs(), &ListRuns::finished);
-        scriptedPrompts(main->prompts()).folders.push_back(target.path());
-        form->findChild<QAction *>(QStringLiteral("MassDownloadDataSheet"))->trigger();
+        ASSERT_TRUE(startDataSheetDownload());
         ASSERT_TRUE(finished.count() > 0 || finished.wait(kPatienceMs));
     }
     QByteArray file(const QString &name) const
@@ -793,14 +802,12 @@ TEST_F(ComposedPartsListDownload, DataSheetsOfConfiguredRowsAreCheckedFirst)
     CatalogueServiceConfig held = answering;
     held.Protocol = silent.baseAddress();
     service.setConfig(held);
-    QAction *download = form->findChild<QAction *>(QStringLiteral("MassDownloadDataSheet"));
-    scriptedPrompts(main->prompts()).folders.push_back(target.path());
-    download->trigger();
+    ASSERT_TRUE(startDataSheetDownload());
     ASSERT_TRUE(waitUntil([&] { return silent.requests().size() == 4; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(silent.requests().size(), 4);
     EXPECT_TRUE(form->PanelQuickAddInProgress->isVisibleTo(form));
-    form->PanelQuickAddInProgress->ButtonCancel->click();
+    ASSERT_TRUE(RealInput::click(form->PanelQuickAddInProgress->ButtonCancel));
     EXPECT_FALSE(main->partsListExports().run().runs().isRunning());
     EXPECT_TRUE(files().isEmpty());
     EXPECT_TRUE(folders->opened.empty());
@@ -1397,10 +1404,21 @@ TEST_F(ComposedPartsList, MainWindowMenusSwitchAndEmptyLists)
     mainAction(QStringLiteral("PL1"))->trigger();
     EXPECT_EQ(store->activeTab(), 0);
     EXPECT_EQ(form->SmartTabs->ActiveTab(), 0);
-    mainAction(QStringLiteral("DelAllPL3"))->trigger();
+    // The product list's menu empties lists.
+    auto *products = main->findChild<QTreeView *>(QStringLiteral("ProductList"));
+    ASSERT_NE(products, nullptr);
+    const auto onAProduct = [products](const QList<QAction *> &path) {
+        const QModelIndex row = products->model()->index(0, 1);
+        products->scrollTo(row);
+        return RealInput::chooseInMenu(products->viewport(), path,
+                                       products->visualRect(row).center(), Qt::RightButton);
+    };
+    ASSERT_TRUE(onAProduct({mainAction(QStringLiteral("DeleteAllEntriesInPartsList")),
+                            mainAction(QStringLiteral("DelAllPL3"))}));
     EXPECT_EQ(store->model(3)->rowCount(), 0);
     EXPECT_EQ(store->model(1)->rowCount(), 2);
-    mainAction(QStringLiteral("DelAllItemsPartsList"))->trigger(); // the active list
+    // the active list
+    ASSERT_TRUE(onAProduct({mainAction(QStringLiteral("DelAllItemsPartsList"))}));
     EXPECT_EQ(store->model(1)->rowCount(), 0);
     EXPECT_EQ(form->windowTitle(), texts().line(53) + u" - " + store->name(0) + u"[0]");
 }
@@ -1596,6 +1614,8 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     };
     QAction *basket = form->findChild<QAction *>(QStringLiteral("ImageBasket"));
     ASSERT_NE(basket, nullptr);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
 
     addProducts(101);
     ASSERT_EQ(store->activeModel()->rowCount(), 101);
@@ -1605,7 +1625,7 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     store->activeModel()->setRow(0, first);
 
     // The online shop: no limit, no question, quantities as they stand.
-    basket->trigger();
+    ASSERT_TRUE(RealInput::chooseCommand(form, basket));
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(page().contains("<input name=\"q_1\" value=\"7\" type=\"hidden\">"));
     EXPECT_TRUE(page().contains("m_101"));
@@ -1613,7 +1633,7 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
 
     main->productInfo->options.staff = true;
     main->productInfo->options.olsChannel = false;
-    basket->trigger();
+    ASSERT_TRUE(RealInput::chooseCommand(form, basket));
     EXPECT_EQ(titles(), QStringList{QStringLiteral("More than 100 items in parts list")});
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(recorder->opened.size(), 1u);
@@ -1621,7 +1641,7 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
     store->activeModel()->removeRowsAt({100});
     answer = std::nullopt; // closed without OK
     prompts.dialogs.push_back(rounding);
-    basket->trigger();
+    ASSERT_TRUE(RealInput::chooseCommand(form, basket));
     ASSERT_EQ(asked.size(), 1u);
     const QString hint = main->findChild<QWidget *>(QStringLiteral("BtnAdd2Basket"))->toolTip();
     EXPECT_EQ(asked[0].windowTitle, hint);
@@ -1631,7 +1651,7 @@ TEST_F(ComposedPartsList, BasketOfTheListFollowsTheShopChannel)
 
     answer = true;
     prompts.dialogs.push_back(rounding);
-    basket->trigger();
+    ASSERT_TRUE(RealInput::chooseCommand(form, basket));
     const QByteArray rounded = page();
     EXPECT_TRUE(rounded.contains("<input name=\"q_1\" value=\"10\" type=\"hidden\">"));
     EXPECT_TRUE(rounded.contains("m_100") && !rounded.contains("m_101"));
@@ -1674,25 +1694,34 @@ protected:
 // no part number has (a customer's row) stops the run with a message, and the tool is not started.
 TEST_F(ComposedPartsListCadBasket, PartNumbersOutsideTheirCharactersStopTheJob)
 {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     addProducts(2);
-    auto *run = form->findChild<QAction *>(QStringLiteral("MNUCAD"));
-    ASSERT_NE(run, nullptr);
-    run->trigger();
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("BtnCADBasket"));
+    ASSERT_NE(button, nullptr);
+    const auto run = [button] { return RealInput::click(button); };
+    ASSERT_TRUE(run());
     EXPECT_TRUE(fakeToolRecord(basket).startsWith("args:-job=")) << fakeToolRecord(basket).data();
     EXPECT_TRUE(scriptedPrompts(main->prompts()).messages().isEmpty())
         << qPrintable(scriptedPrompts(main->prompts()).messages().join(u'|'));
 
     QFile::remove(basket + QStringLiteral(".record"));
-    PartsListRow odd = store->activeModel()->rows()[1];
+    const PartsListRow good = store->activeModel()->rows()[1];
+    PartsListRow odd = good;
     odd[PartNo] = QStringLiteral("1000001 TB:=X");
     store->activeModel()->setRow(1, odd);
-    run->trigger();
+    ASSERT_TRUE(run());
     EXPECT_EQ(scriptedPrompts(main->prompts()).messages(),
               QStringList{QStringLiteral("CADBasket.exe was not started: the part number "
                                          "\"1000001 TB:=X\" holds characters a part number "
                                          "cannot have.")});
-    QTest::qWait(300);
-    EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
+    // The mended row runs the tool once more: the refused run started nothing before it.
+    store->activeModel()->setRow(1, good);
+    ASSERT_TRUE(run());
+    const QByteArray job = fakeToolRecord(basket);
+    EXPECT_TRUE(job.contains(QByteArray("PN:=" + good[PartNo].toUtf8() + "\r\n"))) << job.data();
+    EXPECT_FALSE(job.contains("TB:=X")) << job.data();
+    EXPECT_EQ(fakeToolRuns(basket), 2);
 }
 
 // Quick add's grey rows carry no part number: the job leaves them out and goes to the tool. What
@@ -1781,14 +1810,19 @@ TEST_F(ComposedPartsListCadBasket, RowsWithoutPartNumberAreLeftOutAndRefusalsSay
         odd[ID1] = QStringLiteral("CFG-1");
         store->activeModel()->setRow(2, odd);
         prompts.clear();
+        const int runs = fakeToolRuns(basket);
         ASSERT_TRUE(start());
         ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_TRUE(prompts.messages()[0].startsWith(u"The CAD parameters of " + configurable +
                                                      u" could not be read: "))
             << qPrintable(prompts.messages()[0]);
-        QTest::qWait(300);
-        EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
+        // Without that row the tool runs once: the stopped job had started nothing.
+        store->activeModel()->removeRowsAt({2});
+        ASSERT_TRUE(start());
+        const QByteArray plain = fakeToolRecord(basket);
+        EXPECT_FALSE(plain.contains(configurable.toUtf8())) << plain.data();
+        EXPECT_EQ(fakeToolRuns(basket), runs + 1);
     }
 }
 
@@ -1837,11 +1871,9 @@ TEST_F(ComposedPartsListCadBasket, CadParametersAreAskedWithProgressAndCancel)
     ASSERT_TRUE(RealInput::click(panel->ButtonCancel));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(button->isEnabled());
-    silent.answerHeld(); // answers after the cancel change nothing
-    QTest::qWait(300);
+    silent.answerHeld(); // answers after the cancel change nothing (checked after the next run)
     EXPECT_FALSE(QFileInfo::exists(basket + QStringLiteral(".record")));
     EXPECT_EQ(temp.entryList({QStringLiteral("*.tmp")}, QDir::Files), jobsBefore);
-    EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'|'));
 
     WebStandIn answering;
     for (const PartsListRow &row : rows)
@@ -1854,6 +1886,8 @@ TEST_F(ComposedPartsListCadBasket, CadParametersAreAskedWithProgressAndCancel)
     for (const PartsListRow &row : rows)
         EXPECT_TRUE(job.contains(QByteArray("CA:=PARAMS-" + row[ID1].toUtf8() + "\r\n")))
             << job.data();
+    // The tool ran for this job alone, and no message came of the cancelled one.
+    EXPECT_EQ(fakeToolRuns(basket), 1);
     EXPECT_TRUE(prompts.messages().isEmpty()) << qPrintable(prompts.messages().join(u'|'));
     EXPECT_FALSE(panel->isVisible());
 }
@@ -1886,24 +1920,27 @@ protected:
 
 TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
 {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     addProducts(2);
     const std::vector<PartsListRow> rows = store->activeModel()->rows();
     auto *editions = form->findChild<QMenu *>(QStringLiteral("PopupMenuSchemlin"));
     ASSERT_NE(editions, nullptr);
     ASSERT_TRUE(action("Add2Schemlin")->isVisible());
-    action("Add2Schemlin")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editions->isVisible(); }, 5000));
-    editions->close();
-    EXPECT_FALSE(QFileInfo::exists(starter + QStringLiteral(".record")));
-    action("Schemlin5Professional1")->trigger();
+    // The button offers the editions; the edition clicked gets the list.
+    QWidget *button = form->ToolBar1->widgetForAction(action("Add2Schemlin"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(RealInput::chooseInMenu(button, {action("Schemlin5Professional1")}));
     const QByteArray list = fakeToolRecord(professional);
     for (const PartsListRow &r : rows)
         EXPECT_TRUE(list.contains(QByteArray("part-no=\"" + r[PartNo].toUtf8() + '"')))
             << list.toStdString();
+    EXPECT_EQ(fakeToolRuns(professional), 1);
+    EXPECT_EQ(fakeToolRuns(starter), 0);
     // The choice is the main window's too: its button and the list's menu entry take it.
     auto *schemlin = main->findChild<SchemlinController *>();
     EXPECT_EQ(schemlin->startFile(), professional);
-    action("Schemlin5Starter1")->trigger();
+    ASSERT_TRUE(RealInput::chooseInMenu(button, {action("Schemlin5Starter1")}));
     EXPECT_TRUE(fakeToolRecord(starter).contains("creator=\"OrvantaPro\""));
     EXPECT_EQ(schemlin->startFile(), starter);
 
@@ -1923,11 +1960,12 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     main->partsListExports().applyVisibility(false, false);
     for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
         EXPECT_TRUE(action(name)->isVisible()) << name;
+    // Fired in code: without the CAD tools the button whose menu holds these entries is hidden.
     action("MenuItemEPLANBasketPL")->trigger();
-    EXPECT_EQ(fakeToolRecord(client), "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-pw\n"
-                                      "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-" +
-                                          rows[0][PartNo].toUtf8() + ';' +
-                                          rows[1][PartNo].toUtf8() + ";\n");
+    const QByteArray basketArgs = "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-pw\n"
+                                  "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-" +
+                                  rows[0][PartNo].toUtf8() + ';' + rows[1][PartNo].toUtf8() + ";\n";
+    EXPECT_EQ(fakeToolRecord(client), basketArgs);
 
     // A part number with characters no part number has (a customer's row) would add switches
     // to the client's one argument: the run is refused and the user told.
@@ -1943,8 +1981,13 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
               QStringList{QStringLiteral("EplanDataPortalExtern.exe was not started: the part "
                                          "number \"1 /Methode -GetDXF\" holds characters a part "
                                          "number cannot have.")});
-    QTest::qWait(300);
-    EXPECT_FALSE(QFileInfo::exists(client + QStringLiteral(".record")));
+    // The mended row starts the client once more: the refused run had started nothing.
+    store->activeModel()->setRow(1, rows[1]);
+    scriptedPrompts(main->prompts())
+        .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
+    action("MenuItemEPLANBasketPL")->trigger();
+    EXPECT_EQ(fakeToolRecord(client), basketArgs);
+    EXPECT_EQ(fakeToolRuns(client), 2);
 }
 
 // Fills the active list with rows whose only cell is the part number given.

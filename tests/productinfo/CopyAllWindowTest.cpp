@@ -88,6 +88,16 @@ protected:
     }
 
     void select(const std::vector<int> &rows) { selectProductRows(*form, rows); }
+    QToolButton *copyButton() const
+    {
+        return form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"));
+    }
+    // The user opens the menu on the arrow of the button named and clicks the entry named.
+    ::testing::AssertionResult chooseOnArrow(const char *button, const char *entry)
+    {
+        return RealInput::chooseInMenu(form->findChild<QToolButton *>(QString::fromLatin1(button)),
+                                       {form->findChild<QAction *>(QString::fromLatin1(entry))});
+    }
     // Several rows as a user selects them: the last one is added by a Ctrl+click on the list,
     // which brings up the multi-selection view and its bar.
     ::testing::AssertionResult selectByHand(const std::vector<int> &rows)
@@ -127,7 +137,7 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
         d.ui().CB_DataSheet->setChecked(true);
         return int(mrOk);
     });
-    form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(RealInput::click(copyButton()));
 
     ASSERT_TRUE(clip().hasHtml()) << qPrintable(copyAll->lastCopy().text);
     EXPECT_TRUE(snapshotOf(&clip()).own);
@@ -143,18 +153,18 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
     // Closing the dialog by Esc still leaves the sheet on the clipboard.
     QGuiApplication::clipboard()->clear();
     answerCopyDialog(form->prompts(), [](TExportFormMulit &) { return int(mrCancel); });
-    form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(RealInput::click(copyButton()));
     EXPECT_TRUE(clip().hasHtml());
     EXPECT_TRUE(clip().text().contains(product.PARTNO_ + u'\n'));
 
     // With a code in the input field only that code is copied.
     form->searchBar().EditID1()->setText(QStringLiteral("VUVG-CODE"));
-    copyAll->CopyAllToClipboard(CopyAllController::Mode::ccFullInfo, true);
+    ASSERT_TRUE(RealInput::click(copyButton()));
     EXPECT_EQ(clip().text(), u"VUVG-CODE\r\n");
     EXPECT_FALSE(clip().hasHtml());
 
     // "Outlook": the sheet stays on the clipboard and a mail opens with the product's subject.
-    copyAll->OutlookCopyAllClick();
+    ASSERT_TRUE(chooseOnArrow("BtnCopyAll", "OutlookCopyAll"));
     EXPECT_TRUE(clip().hasHtml());
     ASSERT_FALSE(starter->opened.empty());
     const QUrl mail = starter->opened.back();
@@ -167,12 +177,7 @@ TEST_F(CopyAllWindow, ProductSheetOfTheShownProduct)
 TEST_F(CopyAllWindow, LinkMenuOutlookItemOpensAMail)
 {
     select(productRows(1));
-    CopyController *copies = form->copyController();
-    ASSERT_NE(copies, nullptr);
-    QMenu *menu = copies->buildLinkMenu(LinkKind::UserManual, form.get());
-    QAction *outlook = menu->findChild<QAction *>(QStringLiteral("OutlookUserManual"));
-    ASSERT_NE(outlook, nullptr);
-    outlook->trigger();
+    ASSERT_TRUE(chooseOnArrow("BtnUserManual", "OutlookUserManual"));
     ASSERT_FALSE(starter->opened.empty());
     const QUrlQuery mail(starter->opened.back());
     EXPECT_EQ(starter->opened.back().scheme(), u"mailto");
@@ -192,9 +197,7 @@ TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)
     select(rows);
 
     // The table line of the copy button's menu: no dialog, the stored options.
-    QAction *tableLine = form->findChild<QAction *>(QStringLiteral("CopyTableLine"));
-    ASSERT_NE(tableLine, nullptr);
-    tableLine->trigger();
+    ASSERT_TRUE(chooseOnArrow("BtnCopyAll", "CopyTableLine"));
     ASSERT_TRUE(clip().hasHtml());
     EXPECT_TRUE(snapshotOf(&clip()).own);
     const QStringList lines = clip().text().split(u'\n', Qt::SkipEmptyParts);
@@ -217,7 +220,7 @@ TEST_F(CopyAllWindow, TableCopyOfFiveSelectedProducts)
         d.ui().CBWithLineNumbers->setChecked(true);
         return int(mrWord);
     });
-    form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(RealInput::click(copyButton()));
     ASSERT_FALSE(starter->opened.empty());
     const QString page = starter->opened.back().toLocalFile();
     QFile f(page);
@@ -241,9 +244,7 @@ TEST_F(CopyAllWindow, CopyOptionsClickedInTheDialogComeBackAfterARestart)
             return d.exec();
         };
     };
-    const auto copyByButton = [this] {
-        ASSERT_TRUE(RealInput::click(form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))));
-    };
+    const auto copyByButton = [this] { ASSERT_TRUE(RealInput::click(copyButton())); };
     const auto lineNumbered = [] { return clip().text().split(u'\n').value(1).startsWith(u"1\t"); };
 
     select(rows);
@@ -284,9 +285,7 @@ TEST_F(CopyAllWindow, LongTableToOutlookSaysTheMailHoldsOnlyTheFirstRows)
     const std::vector<int> rows = productRows(400);
     ASSERT_EQ(rows.size(), 400u);
     select(rows);
-    QAction *outlook = form->findChild<QAction *>(QStringLiteral("CopyOutlookTableLine"));
-    ASSERT_NE(outlook, nullptr);
-    outlook->trigger();
+    ASSERT_TRUE(chooseOnArrow("BtnCopyAll", "CopyOutlookTableLine"));
     const QStringList copied = clip().text().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(copied.size(), qsizetype(rows.size()) + 1); // the heading and every row
     ASSERT_FALSE(starter->opened.empty());
@@ -490,7 +489,7 @@ TEST_F(CopyAllWindow, FeaturesOfTheRowsArriveAsynchronously)
         d.ui().CB_QuickData->setChecked(true);
         return int(mrOk);
     });
-    form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(RealInput::click(copyButton()));
     // Nothing is copied while the answers are out; the requests run a few at a time.
     EXPECT_FALSE(clip().hasHtml());
     EXPECT_EQ(features.pending.size(), 4u);
@@ -538,7 +537,7 @@ TEST_F(CopyAllWindow, OverlappingCopiesEachKeepTheirOwnFeatures)
             d.ui().CB_QuickData->setChecked(true);
             return int(mrOk);
         });
-        form->findChild<QToolButton *>(QStringLiteral("BtnCopyAll"))->click();
+        ASSERT_TRUE(RealInput::click(copyButton()));
         select(std::vector<int>(rows.begin() + 1, rows.end()));
         copyAll->CopyAllToClipboard(CopyAllController::Mode::ccTableLine, true);
         EXPECT_FALSE(clip().hasHtml());

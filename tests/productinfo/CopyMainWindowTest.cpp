@@ -12,6 +12,7 @@
 #include "shell/Options.h"
 #include "support/CopyDialogAnswers.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
@@ -92,6 +93,21 @@ protected:
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
+    // The user opens the menu of the control named (a label by a click, a button on its arrow)
+    // and clicks the entries named in turn, a sub-menu's before its own.
+    ::testing::AssertionResult choose(const char *control,
+                                      std::initializer_list<const char *> entries)
+    {
+        QList<QAction *> path;
+        for (const char *name : entries)
+            path << main->findChild<QAction *>(QString::fromLatin1(name));
+        return RealInput::chooseInMenu(main->findChild<QWidget *>(QString::fromLatin1(control)),
+                                       path);
+    }
+    ::testing::AssertionResult clickCopyButton()
+    {
+        return RealInput::click(main->findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll")));
+    }
     QString link(const char *label) const
     {
         return main->productInfo->linkLabel(QString::fromLatin1(label))->Link();
@@ -120,22 +136,51 @@ TEST_F(CopyMainWindow, TheMonitorPassesOverOwnCopiesAndSearchesPlainOnes)
     ASSERT_TRUE(monitor->ClipboardMonitoringOnOff->isChecked());
     QSignalSpy searched(monitor, &ClipboardMonitorController::clipboardSearched);
 
-    action("CopyPartNoToClipboard")->trigger();
+    ASSERT_TRUE(choose("LabelPartNo", {"CopyPartNoToClipboard"}));
     EXPECT_EQ(clip().text(), u"935359\r\n");
-    action("CopyTypeAndPartNoAndRestToClipboard")->trigger();
+    ASSERT_TRUE(choose("LabelTypeCode", {"CopyTypeAndPartNoAndRestToClipboard"}));
+    EXPECT_TRUE(clip().text().contains(u"935359")) << qPrintable(clip().text());
     EXPECT_EQ(searched.size(), 0);
 
     // An address copied alone is searched like any other program's copy.
-    action("CopyLinkDataSheet")->trigger();
+    ASSERT_TRUE(choose("BtnDataSheet", {"CopyLinkDataSheet"}));
     EXPECT_EQ(clip().text(), link("LnkLabelDatasheet") + u"\r\n");
-    ASSERT_EQ(searched.size(), 1);
+    ASSERT_TRUE(waitUntil([&searched] { return searched.size() == 1; }));
     EXPECT_FALSE(searched[0][1].toBool());
 
     // So is the type code of an alternative.
-    action("MenuItemCopyAddInfo4")->trigger();
+    ASSERT_TRUE(choose("Label_Add_Info4", {"MenuItemCopyAddInfo4"}));
     EXPECT_EQ(clip().text(), u"DSNU-10\r\n");
-    ASSERT_EQ(searched.size(), 2);
+    ASSERT_TRUE(waitUntil([&searched] { return searched.size() == 2; }));
     EXPECT_EQ(searched[1][0].toString(), u"DSNU-10");
+}
+
+// The three captions of the panel's head open their copy menus on a click; an entry copies from
+// the product shown.
+TEST_F(CopyMainWindow, TheHeadCaptionsCopyThroughTheirMenus)
+{
+    ASSERT_TRUE(showProduct(QStringLiteral("935359")));
+    const TListData product = shown();
+    const QString partNo = product.PARTNO_.toString(), code = product.TYPE_.toString(),
+                  description = product.DESCRIPTION_.toString();
+    ASSERT_FALSE(code.isEmpty());
+    ASSERT_FALSE(description.isEmpty());
+    const struct {
+        const char *label;
+        const char *entry;
+        QString copied;
+    } cases[] = {
+        {"LabelPartNo", "CopyPartNoandTypeToClipboard", partNo + u'\t' + code},
+        {"LabelTypeCode", "CopyTypeCodeToClipboard", code},
+        {"LabelDESCRIPTION", "CopyDescrAndTypeAndPartNoToClipboard",
+         description + u'\t' + code + u'\t' + partNo},
+    };
+    for (const auto &c : cases) {
+        QGuiApplication::clipboard()->clear();
+        ASSERT_TRUE(choose(c.label, {c.entry})) << c.label;
+        EXPECT_EQ(clip().text(), c.copied + u"\r\n") << c.label;
+        EXPECT_TRUE(snapshotOf(&clip()).own) << c.label;
+    }
 }
 
 TEST_F(CopyMainWindow, CtrlCInTheProductListCopiesTheSelectedProducts)
@@ -171,7 +216,7 @@ TEST_F(CopyMainWindow, SheetCarriesTheStarAndTheDataSheetOfAConfirmedConfigurati
         firstRow([](const TListData &d) { return d.SEG_ == u"A" && d.BTN_.isEmpty(); });
     ASSERT_GE(star, 0);
     ASSERT_TRUE(showProduct(list().row(star).PARTNO_));
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(clickCopyButton());
     EXPECT_TRUE(copyAll->lastCopy().html.contains(u"icon_seg_s_blue.png"))
         << qPrintable(copyAll->lastCopy().html);
 
@@ -184,24 +229,24 @@ TEST_F(CopyMainWindow, SheetCarriesTheStarAndTheDataSheetOfAConfirmedConfigurati
     ASSERT_GE(npc, 0);
     ASSERT_TRUE(showProduct(list().row(npc).PARTNO_));
     main->searchBar().EditID1()->setText(QStringLiteral("CFG-1"));
-    action("CopyLinkDataSheet")->trigger();
+    ASSERT_TRUE(choose("BtnDataSheet", {"CopyLinkDataSheet"}));
     EXPECT_FALSE(clip().text().contains(u"product=CFG-1")) << qPrintable(clip().text());
     main->configurationController()->SetConfigurationStatus(TConfigurationState::csOK);
-    action("CopyLinkDataSheet")->trigger();
+    ASSERT_TRUE(choose("BtnDataSheet", {"CopyLinkDataSheet"}));
     EXPECT_TRUE(clip().text().contains(u"datasheet.do?product=CFG-1")) << qPrintable(clip().text());
-    action("CopyP2")->trigger(); // the sheet into a mail
+    ASSERT_TRUE(choose("LabelPartNo", {"CopyP2"})); // the sheet into a mail
     EXPECT_TRUE(copyAll->lastCopy().html.contains(u"datasheet.do?product=CFG-1"));
 }
 
 TEST_F(CopyMainWindow, TicketSystemMailSubjectNamesTheAdditionalInformation)
 {
     ASSERT_TRUE(showProduct(QStringLiteral("935359")));
-    action("OutlookUserManual")->trigger();
+    ASSERT_TRUE(choose("BtnUserManual", {"OutlookUserManual"}));
     EXPECT_TRUE(mailSubject().contains(u"935359")) << qPrintable(mailSubject());
     EXPECT_FALSE(mailSubject().contains(u"Stock"));
 
     main->context().options->setFlag(u"OTRS", true);
-    action("OutlookUserManual")->trigger();
+    ASSERT_TRUE(choose("BtnUserManual", {"OutlookUserManual"}));
     EXPECT_TRUE(mailSubject().contains(u"935359 Stock 12 pcs")) << qPrintable(mailSubject());
 }
 
@@ -209,7 +254,7 @@ TEST_F(CopyMainWindow, OneProductCopiesItsSheetAlsoWhenTheDialogIsClosed)
 {
     ASSERT_TRUE(showProduct(QStringLiteral("935359")));
     answerCopyDialog(main->prompts(), [](TExportFormMulit &) { return int(mrCancel); });
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnCopyAll"))->click();
+    ASSERT_TRUE(clickCopyButton());
     ASSERT_TRUE(clip().hasHtml());
     EXPECT_TRUE(clip().text().contains(u"935359\n"));
 }
@@ -222,14 +267,12 @@ TEST_F(CopyMainWindow, LinkMenusOfferTheirLinkAsQRCode)
                              "QRDocumentationMain", "QRCADMain", "QRCompareMultiMain"})
         EXPECT_NE(main->findChild<QMenu *>(QString::fromLatin1(name)), nullptr) << name;
 
-    auto *menu = main->findChild<QMenu *>(QStringLiteral("QRCodeDataSheetMain"));
-    menu->popup(main->mapToGlobal(QPoint(10, 10)));
+    // The code shows in the sub-menu the user opens, and its entry copies that code.
+    ASSERT_TRUE(choose("BtnDataSheet", {"QRCodeDataSheetMainItem", "QRCopyDataSheet"}));
     auto *picture = main->findChild<QLabel *>(QStringLiteral("QRCodeDataSheetPicture"));
     ASSERT_NE(picture, nullptr);
     const QString dataSheet = link("LnkLabelDatasheet");
     EXPECT_EQ(decodeQr(picture->pixmap().toImage()), dataSheet);
-    menu->hide();
-    action("QRCopyDataSheet")->trigger();
     ASSERT_TRUE(clip().hasImage());
     EXPECT_EQ(decodeQr(qvariant_cast<QImage>(clip().imageData())), dataSheet);
 }
@@ -266,7 +309,7 @@ TEST_F(CopyMainWindow, WindowTitleShowsTheAlternativesAndOutlivesAFailedSearch)
 TEST_F(CopyMainWindow, CompareCaptionListsThePartNumbersAsTheAddressDoes)
 {
     const std::vector<TListData> rows = selectCatalogueProducts(2);
-    action("MenuItemProductCompare")->trigger();
+    ASSERT_TRUE(choose("BtnCompareMulti", {"MenuItemProductCompare"}));
     const QString hint = main->findChild<QAbstractButton *>(QStringLiteral("BtnCompareMulti"))
                              ->toolTip()
                              .remove(u'&');
@@ -283,7 +326,7 @@ TEST_F(CopyMainWindow, CopyOfTheAlternativesTakesTheirRowsAlong)
     answerCopyDialog(
         main->prompts(), [](TExportFormMulit &) { return int(mrOk); }, 2);
     main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"))->setFocus();
-    action("CopyA4")->trigger();
+    ASSERT_TRUE(choose("Label_Add_Info4", {"CopyA4"}));
     // The second alternative is not in this range's list: nothing more is selected for it.
     ASSERT_LT(list().indexOfPartNo(u"1296324"), 0);
     EXPECT_EQ(main->catalogueView->selectedRows().size(), 2u);
@@ -298,10 +341,16 @@ TEST_F(CopyMainWindow, CopyOfTheAlternativesTakesTheirRowsAlong)
     QAction *copySub = action("CopySub");
     EXPECT_TRUE(copySub->isVisible());
     EXPECT_TRUE(copySub->text().endsWith(u"...")) << qPrintable(copySub->text());
-    copySub->trigger();
+    ASSERT_TRUE(choose("Label_Add_Info4", {"CopySub"}));
     EXPECT_TRUE(clip().text().contains(u"733554\t")) << qPrintable(clip().text());
+}
 
-    // With the first input field focused its selected text is copied instead.
+// With the first input field focused, the column's copy takes the field's selected text instead.
+// Fired in code: the test platform leaves no window active once a menu has closed, so a field
+// cannot keep the focus across a menu there as it does on a desktop.
+TEST_F(CopyMainWindow, WithTheFirstFieldFocusedTheColumnsCopyTakesItsSelection)
+{
+    ASSERT_TRUE(showProduct(QStringLiteral("935359")));
     main->searchBar().EditID1()->setText(QStringLiteral("ABC-12"));
     main->searchBar().EditID1()->setFocus();
     main->searchBar().EditID1()->setSelection(0, 3);

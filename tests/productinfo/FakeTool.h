@@ -10,7 +10,8 @@
 #include <QTest>
 
 // A fake outside tool at `path`: a shell script that runs `body` (shell lines that print what it
-// records) and leaves their output in "<path>.record" once complete.
+// records) and leaves their output in "<path>.record" once complete. Each start adds a line to
+// "<path>.runs" first.
 inline void writeFakeTool(const QString &path, const QByteArray &body)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -18,6 +19,7 @@ inline void writeFakeTool(const QString &path, const QByteArray &body)
     f.open(QIODevice::WriteOnly);
     f.write("#!/bin/sh\n"
             "r=\"$0.record\"\n"
+            "echo run >> \"$0.runs\"\n"
             "{ printf 'args:%s\\n' \"$@\"\n" +
             body + "} > \"$r.part\"\nmv \"$r.part\" \"$r\"\n");
     f.close();
@@ -31,6 +33,13 @@ inline QByteArray fakeToolRecord(const QString &tool)
     waitUntil([&] { return QFileInfo::exists(path); });
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// How often the fake tool was started so far.
+inline int fakeToolRuns(const QString &tool)
+{
+    QFile f(tool + QStringLiteral(".runs"));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
 }
 
 // The professional edition of the circuit-diagram program as a fake tool at `path` that keeps a

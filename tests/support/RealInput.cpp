@@ -1,5 +1,7 @@
 #include "RealInput.h"
 
+#include "Patience.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -21,7 +23,9 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 #include <QWindow>
 
@@ -348,6 +352,108 @@ QPoint scrollBarPoint(const QScrollBar *bar, bool more, bool page)
     if (at.isEmpty())
         return ::testing::AssertionFailure() << "the entry has no place in the menu";
     return click(menu, at.center());
+}
+
+namespace {
+
+void closePopups()
+{
+    while (QWidget *popup = openPopup())
+        popup->close();
+}
+
+} // namespace
+
+::testing::AssertionResult chooseInMenu(QWidget *control, const QList<QAction *> &path, QPoint pos,
+                                        Qt::MouseButton button)
+{
+    if (path.isEmpty() || path.contains(nullptr))
+        return ::testing::AssertionFailure() << "no entry to choose";
+    qsizetype step = 0;
+    bool finished = false;
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    const auto finish = [&](::testing::AssertionResult r) {
+        result = std::move(r);
+        finished = true;
+        if (!result)
+            closePopups();
+    };
+    // Polled rather than awaited: a menu with a loop of its own holds up the click until it closes.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(openPopup());
+        if (finished || !menu)
+            return;
+        QAction *entry = path[step];
+        if (!menu->actions().contains(entry)) {
+            // A sub-menu just chosen may still be opening over its parent.
+            if (step > 0 && menu->actions().contains(path[step - 1]))
+                return;
+            finish(::testing::AssertionFailure()
+                   << qPrintable(describe(menu)) << " opened, without "
+                   << qPrintable(entry->objectName()));
+            return;
+        }
+        ::testing::AssertionResult clicked = clickMenuEntry(menu, entry);
+        if (!clicked || ++step == path.size())
+            finish(std::move(clicked));
+    });
+    poll.start();
+    const auto *split = qobject_cast<QToolButton *>(control);
+    if (pos.isNull() && split && split->popupMode() == QToolButton::MenuButtonPopup)
+        pos = QPoint(split->width() - 4, split->height() / 2);
+    if (::testing::AssertionResult clicked = click(control, pos, button); !clicked)
+        return clicked;
+    if (!waitUntil([&finished] { return finished; })) {
+        closePopups();
+        return ::testing::AssertionFailure()
+               << "no menu opened on " << qPrintable(describe(control));
+    }
+    return result;
+}
+
+namespace {
+
+// The entries that lead from `menu` to `command`, sub-menus first; empty where it holds none.
+QList<QAction *> pathTo(const QMenu *menu, const QAction *command)
+{
+    for (QAction *a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        if (a == command)
+            return {a};
+        if (a->menu())
+            if (QList<QAction *> rest = pathTo(a->menu(), command); !rest.isEmpty())
+                return QList<QAction *>{a} + rest;
+    }
+    return {};
+}
+
+} // namespace
+
+::testing::AssertionResult chooseCommand(QWidget *top, QAction *command)
+{
+    if (!top || !command)
+        return ::testing::AssertionFailure() << "no command to choose";
+    const QList<QToolButton *> buttons = top->findChildren<QToolButton *>();
+    QStringList hidden; // the buttons that offer it but are not shown, and why
+    for (QToolButton *b : buttons)
+        if (b->defaultAction() == command) {
+            if (b->isVisible())
+                return click(b);
+            hidden << describe(b) + u": " + whyNotReachable(b);
+        }
+    for (QToolButton *b : buttons)
+        if (b->menu())
+            if (const QList<QAction *> path = pathTo(b->menu(), command); !path.isEmpty()) {
+                if (b->isVisible())
+                    return chooseInMenu(b, path);
+                hidden << describe(b) + u": " + whyNotReachable(b);
+            }
+    return ::testing::AssertionFailure()
+           << qPrintable(command->objectName()) << " is offered by no shown button of "
+           << qPrintable(describe(top)) << " " << qPrintable(hidden.join(u"; "));
 }
 
 QWidget *openPopup()

@@ -9,6 +9,7 @@
 // widget named, whatever covers it; `click()` and `setText()` skip the screen altogether. Use
 // them only to set a scene, never for the step a test is about.
 
+#include <QList>
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
@@ -54,6 +55,19 @@ QString whyNotReachable(const QWidget *control, QPoint pos = {});
 
 // A click on an entry of a menu that is open on screen (popped up by a click or a key).
 ::testing::AssertionResult clickMenuEntry(QMenu *menu, QAction *entry);
+
+// Clicks `control` at `pos` with `button` (where null: a split button's arrow, any other control's
+// centre), then in the menu that opens the
+// entries of `path` in turn: the sub-menus' own entries first, the entry chosen last. The menu may
+// open at once or later (a label's waits for the double-click time), with a loop of its own or
+// without. Fails, closing what opened, where no menu opens or an entry is not shown in it.
+::testing::AssertionResult chooseInMenu(QWidget *control, const QList<QAction *> &path,
+                                        QPoint pos = {}, Qt::MouseButton button = Qt::LeftButton);
+
+// Runs `command` of `top` as a user reaches it: a click on the tool button that shows it, or on the
+// button whose menu (or a sub-menu of it) holds it, then on its entry. Fails where no shown button
+// of `top` offers it.
+::testing::AssertionResult chooseCommand(QWidget *top, QAction *command);
 
 // The menu or other popup open on screen, if any.
 QWidget *openPopup();
