@@ -2182,12 +2182,13 @@ TEST_F(ComposedPartsList, BarsHoldTheirCommandsInOrderAndDrawEveryButton)
     // The shown buttons of a bar from left to right, by their names or their commands' names.
     const auto shownInOrder = [](QWidget *bar) {
         std::vector<std::pair<int, QString>> at;
-        for (auto *b : bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+        // The move buttons stand in the line number's corner of the bottom bar.
+        for (auto *b : bar->findChildren<QAbstractButton *>()) {
             QString name = b->objectName();
             if (const auto *t = qobject_cast<QToolButton *>(b); t && t->defaultAction())
                 name = t->defaultAction()->objectName();
             if (b->isVisible() && !name.startsWith(u"qt_"))
-                at.emplace_back(b->x(), name);
+                at.emplace_back(b->mapTo(bar, QPoint()).x(), name);
         }
         std::sort(at.begin(), at.end());
         QStringList names;
