@@ -29,6 +29,12 @@ std::optional<TListData> CatalogueProductLookup::GetDataForPartNo(const QString 
     return row ? std::optional<TListData>(*row) : std::nullopt;
 }
 
+std::optional<TListData> CatalogueProductLookup::FindItemInProductList(const QString &text) const
+{
+    const int row = m_list ? m_list->FindItemInProductList(text) : -1;
+    return row < 0 ? std::nullopt : std::optional<TListData>(m_list->row(row));
+}
+
 bool CatalogueProductLookup::contains(List list, const QString &partNo) const
 {
     if (!m_catalogue)

@@ -16,6 +16,7 @@ public:
                            std::shared_ptr<const AddOn::Data> addOn = nullptr);
 
     std::optional<TListData> GetDataForPartNo(const QString &partNo) const override;
+    std::optional<TListData> FindItemInProductList(const QString &text) const override;
     bool contains(List list, const QString &partNo) const override;
     QString IsDIZPart(const QString &partNo, int firstNode) const override;
     QString GetPartNoDisplayText(const TListData &row) const override;

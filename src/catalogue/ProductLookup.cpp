@@ -5,6 +5,11 @@ std::optional<TListData> ProductLookup::GetDataForPartNo(const QString &) const
     return std::nullopt;
 }
 
+std::optional<TListData> ProductLookup::FindItemInProductList(const QString &text) const
+{
+    return GetDataForPartNo(text);
+}
+
 bool ProductLookup::contains(List, const QString &) const
 {
     return false;

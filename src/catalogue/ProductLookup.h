@@ -24,6 +24,10 @@ public:
     virtual ~ProductLookup() = default;
 
     virtual std::optional<TListData> GetDataForPartNo(const QString &partNo) const;
+    // The product a text names: a whole number is a part number, any other text (in upper case)
+    // a type code; accessories are skipped and the first row in list order wins. Without a list
+    // of types this is the part-number look-up.
+    virtual std::optional<TListData> FindItemInProductList(const QString &text) const;
     virtual bool contains(List list, const QString &partNo) const;
     // n = 0: the additional message; 1 to 9: additional-information column n.
     virtual QString GetAddInfoForPartNo(const QString &partNo, int n) const;

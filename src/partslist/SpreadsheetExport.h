@@ -78,7 +78,8 @@ struct SpreadsheetPictureAnswer {
 class SpreadsheetSources {
 public:
     virtual ~SpreadsheetSources() = default;
-    // The catalogue product of a part number, or nothing for a row without known product.
+    // The catalogue product a row's "PartNo" cell names (a part number, or a type code in any
+    // letter case), or nothing for a row without known product.
     virtual std::optional<TListData> product(const QString &partNo) const = 0;
     // A picture of a row; product is null for a row without known product.
     virtual SpreadsheetPictureAnswer picture(SpreadsheetPicture kind, const PartsListRow &row,

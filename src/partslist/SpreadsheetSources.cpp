@@ -253,7 +253,8 @@ CatalogueSpreadsheetSources::~CatalogueSpreadsheetSources() = default;
 
 std::optional<TListData> CatalogueSpreadsheetSources::product(const QString &partNo) const
 {
-    return m_env.lookup->GetDataForPartNo(partNo);
+    // As the user wrote it: a part number, or a type code in any letter case.
+    return m_env.lookup->FindItemInProductList(partNo);
 }
 
 SpreadsheetPictureAnswer CatalogueSpreadsheetSources::picture(SpreadsheetPicture kind,

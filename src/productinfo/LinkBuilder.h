@@ -23,9 +23,15 @@ struct ProductKeyLinks {
 // order ids, ID codes, strokes, dealer values) is percent-encoded wherever it goes into an address.
 namespace LinkBuilder {
 
+// The maker's public file server: documents, data sheets, DXF drawings and the picture pack.
+inline QString defaultFileServer()
+{
+    return QStringLiteral("https://files.kavro.com");
+}
+
 // Hosts of the build that are not the maker's main site (which comes with `Protocol`).
 struct Hosts {
-    QString fileServer = QStringLiteral("https://files.kavro.com");
+    QString fileServer = defaultFileServer();
     QString eplanPortal = QStringLiteral("https://dataportal.example.net");
     QString internalCad = QStringLiteral("https://cad.intra.kavro.com");
     QString orderPlatform = QStringLiteral("https://qdr.kavro.com");

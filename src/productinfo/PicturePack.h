@@ -27,12 +27,6 @@ struct LocalPack {
     QString unreadable;
 };
 
-// The maker's public file server (a setting of the build).
-inline QString defaultFileServer()
-{
-    return QStringLiteral("https://files.example.com");
-}
-
 // "<fileServer>/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/<release>.PIC"
 QUrl downloadAddress(const QString &fileServer, const QString &release);
 

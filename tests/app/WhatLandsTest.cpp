@@ -33,10 +33,12 @@
 #include "support/WebStandIn.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -52,6 +54,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -526,6 +529,67 @@ TEST_F(WhatLands, EnlargedDetailAreaAsksTheQuickDataOfTheShownProduct)
                 return true;
         return false;
     })) << "no top features asked";
+}
+
+// With the detail area dragged larger, a language switch shows the product anew with its quick
+// data sheet in the new language.
+TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
+{
+    start(folderWith());
+    ASSERT_FALSE(HasFatalFailure());
+    standIn.data().topFeatures.insert(QStringLiteral("5230147"),
+                                      {{QStringLiteral("Size"), QStringLiteral("32")},
+                                       {QStringLiteral("Port"), QStringLiteral("G1/8")}});
+    auto *splitter = child<QSplitter>("SplitterTop");
+    QWidget *handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    ASSERT_TRUE(RealInput::press(handle, grip));
+    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 80)));
+    ASSERT_TRUE(RealInput::release(handle, grip));
+    const auto featureRequests = [this] {
+        QList<QByteArray> asked;
+        for (const RecordedRequest &r : standIn.requests())
+            if (r.target.contains("Qarto3DatTopFeatures"))
+                asked << r.target;
+        return asked;
+    };
+    const auto sheetRows = [this] {
+        auto *rows = form->findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
+        return rows && rows->isVisible() ? rows->topLevelItemCount() : 0;
+    };
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
+    ASSERT_TRUE(waitUntil([&] { return sheetRows() == 2; })) << "no sheet before the switch";
+    const QList<QByteArray> english = featureRequests();
+    ASSERT_FALSE(english.isEmpty());
+
+    standIn.clearRequests();
+    ASSERT_TRUE(RealInput::click(form->LanguageCB));
+    QWidget *popup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (popup = RealInput::openPopup()) != nullptr; }));
+    auto *entries = popup->findChild<QAbstractItemView *>();
+    ASSERT_TRUE(entries);
+    const int german = form->LanguageCB->findText(QStringLiteral("DE"), Qt::MatchStartsWith);
+    ASSERT_GE(german, 0);
+    ASSERT_TRUE(RealInput::clickItem(entries, entries->model()->index(german, 0)));
+    ASSERT_EQ(form->LanguageCB->currentIndex(), german);
+
+    EXPECT_TRUE(waitUntil([&] { return !featureRequests().isEmpty(); }))
+        << "no top features asked after the switch";
+    const QList<QByteArray> afterSwitch = featureRequests();
+    if (!afterSwitch.isEmpty())
+        EXPECT_NE(afterSwitch.last(), english.last()) << afterSwitch.last().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return sheetRows() == 2; })) << "the sheet is gone";
+
+    // Back to English by keys in the language box.
+    standIn.clearRequests();
+    form->LanguageCB->setFocus(); // where the click above left it; the keys are the route
+    RealInput::type(QStringLiteral("EN"));
+    RealInput::key(Qt::Key_Return);
+    ASSERT_TRUE(form->LanguageCB->currentText().startsWith(u"EN"))
+        << form->LanguageCB->currentText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !featureRequests().isEmpty(); }))
+        << "no top features asked after the second switch";
+    EXPECT_TRUE(waitUntil([&] { return sheetRows() == 2; })) << "the sheet is gone";
 }
 
 // The parts-list window's shipping-date button tells, as its hint, for which country or customer

@@ -251,6 +251,23 @@ TEST_F(WindowReachability, EveryShownControlOfTheFloatingPartsListWindow)
     ASSERT_TRUE(listWindow->isWindow());
     ASSERT_TRUE(RealInput::click(form->findChild<QWidget *>(QStringLiteral("BtnAddToPartsList"))));
     expectReachable(listWindow, QStringLiteral("floating parts list with a row"));
+    // The move buttons stand directly beside the line number at the bar's left end, before
+    // the bar's other buttons.
+    const auto *bottom = listWindow->findChild<QWidget *>(QStringLiteral("PanelBottom"));
+    const auto *lineNo = listWindow->findChild<QWidget *>(QStringLiteral("LblLineNo"));
+    ASSERT_TRUE(bottom && lineNo);
+    EXPECT_EQ(QRect(lineNo->mapTo(bottom, QPoint()), lineNo->size()), QRect(0, 0, 40, 27));
+    const char *const moves[] = {"SortFirst", "BtnSortUp", "BtnSortDown", "SortLast"};
+    for (int k = 0; k < 4; ++k) {
+        const auto *b = listWindow->findChild<QWidget *>(QString::fromLatin1(moves[k]));
+        ASSERT_TRUE(b) << moves[k];
+        EXPECT_TRUE(b->isVisible()) << moves[k];
+        EXPECT_EQ(QRect(b->mapTo(bottom, QPoint()), b->size()), QRect(38 + 33 * k, 0, 34, 27))
+            << moves[k];
+    }
+    const auto *autoFit = listWindow->findChild<QWidget *>(QStringLiteral("ButtonAutoFit"));
+    ASSERT_TRUE(autoFit);
+    EXPECT_GE(autoFit->mapTo(bottom, QPoint()).x(), 137 + 34);
 }
 
 TEST_F(WindowReachability, EveryShownControlWithTheDemoAddOnFolder)

@@ -168,6 +168,15 @@ protected:
             return ::testing::AssertionFailure() << "the list window did not show";
         return RealInput::chooseCommand(form, command(name));
     }
+    // The button that draws a command of the list window's tool bars.
+    QToolButton *toolButton(const char *name)
+    {
+        QToolButton *button = nullptr;
+        for (auto *bar : windows().PartListForm->findChildren<QToolBar *>())
+            if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(command(name))))
+                button = b;
+        return button;
+    }
 
     // The catalogue web service goes to the stand-in.
     void askTheStandIn(const WebStandIn &standIn)
@@ -290,6 +299,70 @@ TEST_F(ExportWindow, HostileValuesGoToTheSpreadsheetAsPlainText)
     EXPECT_EQ(pictures, 3);
 }
 
+// A row whose "Part no." holds a type code, in any letter case, is that catalogue product: its
+// pictures, QR code and links land in its row of the sheet. A row that names nothing gets none.
+TEST_F(ExportWindow, ARowNamingItsProductByTypeCodeGetsItsPicturesQrCodeAndLinks)
+{
+    ProductList list;
+    list.build(CatalogueFixture::release(), {});
+    ASSERT_EQ(list.FindItemInProductList(product.TYPE_.toUpper()),
+              list.indexOfPartNo(product.PARTNO_.toString()))
+        << "the fixture's type code names its product first";
+    PartsListRow byType;
+    byType[Quantity] = QStringLiteral("1");
+    byType[PartNo] = product.TYPE_.toLower();
+    byType[ID1] = QStringLiteral("DSBC-32");
+    PartsListRow unknown;
+    unknown[Quantity] = QStringLiteral("1");
+    unknown[PartNo] = QStringLiteral("no-such-type");
+    lists().addRows(1, {byType, unknown});
+    lists().setActiveTab(0);
+    ExportOptions &o = optionsDialog().options();
+    o.CB_Photo = o.CB_Drawing = o.CB_Symbol = true;
+    o.CB_AsLinks = false;
+    o.CBQRCodeTypeWanted = o.CBQRCodeLinksWanted = false;
+    o.CBQRCodePartNoWanted = true;
+    o.CBTypeLink = false;
+    o.links = {};
+    o.links[2] = true; // data sheet
+    prompts().clear();
+
+    QToolButton *excel = toolButton("ExcelRun");
+    ASSERT_TRUE(excel);
+    TExportForm &dialog = optionsDialog();
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.isVisible();
+        EXPECT_TRUE(RealInput::click(dialog.ui().ButtonOK));
+    });
+    prompts().dialogs.push_back([](QDialog &d) { return d.exec(); });
+    ASSERT_TRUE(RealInput::click(excel));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(lastMessage().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(recorder->opened.size(), 1);
+    XlsxReadBack book;
+    ASSERT_TRUE(book.open(recorder->opened[0].toLocalFile()));
+
+    int pictures = 0;
+    QString qr;
+    for (const auto &p : book.pictures()) {
+        EXPECT_EQ(p.row, 1) << "nothing for the row without a product";
+        ++pictures;
+        if (const QString text = decodeQr(p.bytes); !text.isEmpty())
+            qr = text;
+    }
+    EXPECT_EQ(pictures, 4) << "photo, drawing, symbol and the part number's QR code";
+    EXPECT_EQ(qr, byType[PartNo]);
+    QStringList linked;
+    for (const auto &l : book.links()) {
+        linked << l.ref;
+        if (l.ref.endsWith(u'2'))
+            EXPECT_TRUE(l.target.contains(product.PARTNO_)) << l.target.toStdString();
+    }
+    EXPECT_EQ(linked.size(), 1) << linked.join(u' ').toStdString();
+    EXPECT_TRUE(linked.value(0).endsWith(u'2')) << "the data sheet of the product's row";
+}
+
 // The sheet's basket links go where the main window's go: to the in-house order platform that a
 // staff member chose.
 TEST_F(ExportWindow, BasketLinksOfTheSheetTakeTheMainWindowsChannel)
@@ -347,10 +420,7 @@ TEST_F(ExportWindow, DeliveryDateRunShowsProgressAndCancels)
     ASSERT_TRUE(counter);
     QAction *run = command("ButtonDeliveryDatePartsList");
     ASSERT_TRUE(run);
-    QToolButton *button = nullptr;
-    for (auto *bar : form->findChildren<QToolBar *>())
-        if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(run)))
-            button = b;
+    QToolButton *button = toolButton("ButtonDeliveryDatePartsList");
     ASSERT_TRUE(button);
     QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
     const QByteArray dates = "/cat/xqarto/xqarto.asp";
@@ -401,11 +471,7 @@ TEST_F(ExportWindow, DeliveryDateRunWidensTheDatesColumnOnScreen)
     QTableView *view = windows().PartListForm->activeList();
     ASSERT_TRUE(view);
     view->setColumnWidth(DelTime, 20);
-    QToolButton *button = nullptr;
-    for (auto *bar : windows().PartListForm->findChildren<QToolBar *>())
-        if (auto *b = qobject_cast<QToolButton *>(
-                bar->widgetForAction(command("ButtonDeliveryDatePartsList"))))
-            button = b;
+    QToolButton *button = toolButton("ButtonDeliveryDatePartsList");
     ASSERT_TRUE(button);
     QSignalSpy finished(&exports().run().runs(), &ListRuns::finished);
     ASSERT_TRUE(RealInput::click(button));

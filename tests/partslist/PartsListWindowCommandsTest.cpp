@@ -68,6 +68,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -79,6 +80,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -1092,6 +1094,23 @@ TEST_F(ComposedPartsList, OptionsDialogKeepsItsSizeAndEveryControlInReach)
             }
             EXPECT_EQ(faults.join(u'\n').toStdString(), "") << r.route;
             EXPECT_EQ(RealInput::whyNotReachable(u.ButtonOK).toStdString(), "") << r.route;
+            // Every link kind shows its whole caption, the "*" of the further languages
+            // included, without scrolling sideways.
+            QListWidget *links = u.CBExportLinks;
+            EXPECT_FALSE(links->horizontalScrollBar()->isVisible()) << r.route;
+            EXPECT_LE(links->viewport()->mapTo(&dialog, QPoint(links->viewport()->width(), 0)).x(),
+                      dialog.width())
+                << r.route;
+            QStyleOptionViewItem look;
+            look.initFrom(links);
+            for (int k = 0; k < links->count(); ++k) {
+                const QModelIndex entry = links->model()->index(k, 0);
+                const int needed = links->itemDelegate()->sizeHint(look, entry).width();
+                const QRect drawn = links->visualItemRect(links->item(k));
+                EXPECT_GE(drawn.width(), needed) << r.route << " " << k;
+                EXPECT_LE(drawn.left() + needed, links->viewport()->width())
+                    << r.route << " " << links->item(k)->text().toStdString();
+            }
 
             const QRect box(u.CB_AllLinks->mapTo(u.GBLinks, QPoint()), u.CB_AllLinks->size());
             EXPECT_LT(box.center().y(), u.CBExportLinks->geometry().top()) << r.route;
@@ -2206,12 +2225,13 @@ TEST_F(ComposedPartsList, BarsHoldTheirCommandsInOrderAndDrawEveryButton)
     // The shown buttons of a bar from left to right, by their names or their commands' names.
     const auto shownInOrder = [](QWidget *bar) {
         std::vector<std::pair<int, QString>> at;
-        for (auto *b : bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+        // The move buttons stand in the line number's corner of the bottom bar.
+        for (auto *b : bar->findChildren<QAbstractButton *>()) {
             QString name = b->objectName();
             if (const auto *t = qobject_cast<QToolButton *>(b); t && t->defaultAction())
                 name = t->defaultAction()->objectName();
             if (b->isVisible() && !name.startsWith(u"qt_"))
-                at.emplace_back(b->x(), name);
+                at.emplace_back(b->mapTo(bar, QPoint()).x(), name);
         }
         std::sort(at.begin(), at.end());
         QStringList names;

@@ -187,4 +187,44 @@ TEST_F(MainWindowCadPreview, OpensDockedBesideTheMainWindowAndFollowsIt)
     EXPECT_EQ(caption(), hiddenCaption);
 }
 
+// Undocked and left half beyond the right edge of the screen, the preview comes back wholly
+// inside the work area when it is opened again, so its dock button can be reached.
+TEST_F(MainWindowCadPreview, AReopenedPreviewHalfOffScreenComesBackInsideWithItsDockButton)
+{
+    if (QGuiApplication::platformName() != u"xcb" || !EmbeddedBrowser::isAvailable())
+        GTEST_SKIP() << "needs the embedded browser on X11";
+    showProduct();
+    main->move(10, 40);
+    main->resize(760, 600);
+    ASSERT_TRUE(RealInput::click(toggle));
+    TFormCADPreview *form = preview->form();
+    ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+    ASSERT_TRUE(RealInput::click(form->BtnAlign3DWindow));
+    ASSERT_FALSE(form->BtnAlign3DWindow->isChecked());
+    ASSERT_TRUE(RealInput::click(toggle));
+    ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); }));
+
+    const QRect work = form->screen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"beyond the right edge", QPoint(work.right() - form->width() / 2, work.top() + 100)},
+        {"beyond the bottom edge", QPoint(work.left() + 50, work.bottom() - 40)},
+        {"beyond the top left corner", QPoint(work.left() - 60, work.top() - 30)},
+    };
+    for (const Case &c : cases) {
+        form->move(c.at);
+        ASSERT_TRUE(RealInput::click(toggle)) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return form->isVisible(); })) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return work.contains(form->frameGeometry()); }))
+            << c.name << ": " << form->frameGeometry().x() << "," << form->frameGeometry().y();
+        const QWidget *dock = form->BtnAlign3DWindow;
+        EXPECT_TRUE(work.contains(QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()))) << c.name;
+        ASSERT_TRUE(RealInput::click(toggle)) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); })) << c.name;
+    }
+}
+
 } // namespace

@@ -39,7 +39,7 @@ protected:
         settings.FolderLocation = customer;
         settings.ExeDir = dir.path() + '/';
         settings.Protocol = kProtocol;
-        settings.FileServer = QStringLiteral("https://files.example.com");
+        settings.FileServer = QStringLiteral("https://files.kavro.com");
         web.answers[kProtocol + "cat/xqarto/data/SI1/100002.png"] = {200, pngBytes(33, 22), {}, {}};
         web.answers[kProtocol + "cat/xqarto/data/PIC/100002.jpg"] = {
             200, jpegBytes(80, 60), {}, {}};
@@ -313,7 +313,7 @@ TEST_F(PictureLoaderTest, AddressesFollowTheIdsAndAreEncoded)
     EXPECT_EQ(a.Image_SI0_URL, QString(kProtocol + "cat/xqarto/data/SI1/S%201.png"));
     EXPECT_EQ(a.ImageSym_URL, QString(kProtocol + "cat/xqarto/data/SY1/77.png"));
     EXPECT_EQ(a.ImageSymDXF_URL,
-              "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/77.dxf");
+              "https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/77.dxf");
     EXPECT_EQ(a.ImagePICHiRes_URL, QString(kProtocol + "cat/xqarto/data/PIC/P%232.jpg"));
 
     const PictureAddresses none = loader.addresses(product("", "", ""));

@@ -70,9 +70,9 @@ TEST(PicturePackDownload, DownloadAsksTheFileServerWithoutBlocking)
     QTemporaryDir dir;
     PictureFakeWeb web;
     web.deferred = true;
-    const QUrl url = PicturePack::downloadAddress("https://files.example.com", "202107");
+    const QUrl url = PicturePack::downloadAddress("https://files.kavro.com", "202107");
     EXPECT_EQ(url.toString(),
-              "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC");
+              "https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC");
     web.answers[url.toString()] = {200, packBytes(picturePack("4", "5", "6")), {}, {}};
     std::optional<InstallError> outcome;
     PicturePack::download(web, url, dir.filePath("a/202107.PIC"),

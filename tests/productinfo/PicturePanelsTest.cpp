@@ -57,7 +57,7 @@ protected:
         photo->resize(60, 60);
         symbol = new QLabel(&host);
         settings.Protocol = kProtocol;
-        settings.FileServer = QStringLiteral("https://files.example.com");
+        settings.FileServer = QStringLiteral("https://files.kavro.com");
         settings.APP_Pfad = dir.path() + '/';
         loader.setSettings(settings);
         panels = new PicturePanels(&host, &loader, surroundings, prompts);
@@ -96,7 +96,7 @@ TEST_F(PicturePanelsTest, PackedPicturesShowAtOnceWithoutARequest)
     EXPECT_EQ(photo->pixmap().size(), QSize(60, 45)); // fitted into its label, in proportion
     EXPECT_TRUE(web.requests.isEmpty());
     EXPECT_EQ(panels->addresses().ImageSymDXF_URL,
-              "https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/201.dxf");
+              "https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Pictures/DXF/201.dxf");
 }
 
 TEST_F(PicturePanelsTest, TheLatestProductWinsWhenWebAnswersArriveOutOfOrder)
@@ -199,8 +199,8 @@ TEST_F(PicturePanelsTest, PackDownloadRestartsOnlyAfterSuccess)
     EXPECT_EQ(surroundings.restarts, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("202107.PIC")));
 
-    web.answers["https://files.example.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC"] =
-        {200, picturePack("1", "2", "3").build().front(), {}, {}};
+    web.answers["https://files.kavro.com/Public/PNEUMATIC/SOFTWARE_SERVICE/Orvanta/202107.PIC"] = {
+        200, picturePack("1", "2", "3").build().front(), {}, {}};
     panels->ButtonGetLocalPICClick();
     ASSERT_EQ(messages().size(), 2);
     EXPECT_EQ(messages()[1], qMakePair(true, QStringLiteral("Download successful")));

@@ -110,13 +110,18 @@ const QStringList kToolBarOrder = {QStringLiteral("Cut"),
                                    QStringLiteral("ButtonDeliveryDatePartsList"),
                                    QStringLiteral("QuickAddButton")};
 const QStringList kBottomBarOrder = {
-    QStringLiteral("LblLineNo"),        QStringLiteral("SortFirst"),
-    QStringLiteral("BtnSortUp"),        QStringLiteral("BtnSortDown"),
-    QStringLiteral("SortLast"),         QStringLiteral("ToolButton4"),
+    QStringLiteral("PanelLineNo"),      QStringLiteral("ToolButton4"),
     QStringLiteral("Export_To_xQarto"), QStringLiteral("Import_From_xQarto"),
     QStringLiteral("SAPXLS_Export"),    QStringLiteral("ButtonAutoFit"),
     QStringLiteral("ButtonLoadPL"),     QStringLiteral("ButtonSavePL"),
     QStringLiteral("ButtonPLAlignment")};
+
+// The move buttons stand beside the line number, at fixed places in its corner.
+const QStringList kMoveButtons = {QStringLiteral("SortFirst"), QStringLiteral("BtnSortUp"),
+                                  QStringLiteral("BtnSortDown"), QStringLiteral("SortLast")};
+constexpr int kFirstMoveButtonX = 38;
+constexpr int kMoveButtonPitch = 33;
+constexpr int kMoveButtonWidth = 34;
 
 // Names the command a bottom-bar control stands for.
 constexpr char kCommandName[] = "commandName";
@@ -156,6 +161,14 @@ void TPartListForm::addToToolBar(QWidget *control)
 
 void TPartListForm::addToBottomBar(QWidget *control)
 {
+    if (const qsizetype k = kMoveButtons.indexOf(control->objectName()); k >= 0) {
+        // Over the line number's right edge by a pixel or two, as the bar was drawn.
+        control->setParent(PanelLineNo);
+        control->setGeometry(kFirstMoveButtonX + kMoveButtonPitch * int(k), 0, kMoveButtonWidth,
+                             PanelLineNo->height());
+        control->show();
+        return;
+    }
     auto *bottom = static_cast<QHBoxLayout *>(PanelBottom->layout());
     const qsizetype rank = rankIn(kBottomBarOrder, control);
     int at = bottom->count();
@@ -248,11 +261,16 @@ TPartListForm::TPartListForm(QWidget *parent)
     PanelBottom->setFixedHeight(27);
     auto *bottom = new QHBoxLayout(PanelBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
-    LblLineNo = new QLabel(QStringLiteral("0"), PanelBottom);
+    // The line number with the four move buttons beside it, at the bar's left end.
+    PanelLineNo = new QWidget(PanelBottom);
+    PanelLineNo->setObjectName(QStringLiteral("PanelLineNo"));
+    PanelLineNo->setFixedSize(
+        kFirstMoveButtonX + kMoveButtonPitch * int(kMoveButtons.size() - 1) + kMoveButtonWidth, 27);
+    LblLineNo = new QLabel(QStringLiteral("0"), PanelLineNo);
     LblLineNo->setObjectName(QStringLiteral("LblLineNo"));
-    LblLineNo->setFixedWidth(40);
+    LblLineNo->setGeometry(0, 0, 40, 27);
     LblLineNo->setAlignment(Qt::AlignCenter);
-    bottom->addWidget(LblLineNo);
+    bottom->addWidget(PanelLineNo);
     bottom->addStretch(1);
     auto button = [this, bottom](const char *name, const QString &text, int w) {
         auto *b = new QToolButton(PanelBottom);

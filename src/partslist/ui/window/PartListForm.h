@@ -45,6 +45,7 @@ public:
     QStackedWidget *Lists = nullptr;
     QWidget *PanelBottom = nullptr;
     RunProgressPanel *PanelQuickAddInProgress = nullptr; // progress of the long runs
+    QWidget *PanelLineNo = nullptr;                      // LblLineNo and the move buttons
     QLabel *LblLineNo = nullptr;
     QToolButton *ButtonLoadPL = nullptr;
     QToolButton *ButtonSavePL = nullptr;

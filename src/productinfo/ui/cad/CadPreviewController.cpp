@@ -5,6 +5,7 @@
 #include "productinfo/VKOrgBrowserUtils.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "shell/MainLayout.h"
 #include "shell/Options.h"
 
 #include <QAbstractButton>
@@ -124,12 +125,10 @@ void CadPreviewController::ButtonCADPreviewClick()
     if (f->isMinimized())
         f->showNormal();
     f->show();
-    // Back inside the work area of its screen when it lies outside.
-    if (const QScreen *s = f->screen()) {
-        const QRect area = s->availableGeometry();
-        if (!area.intersects(f->frameGeometry()))
-            f->move(area.topLeft());
-    }
+    // Back inside the work area of its screen when any part lies outside: a window half off
+    // screen would hide its dock button at the right edge.
+    if (const QScreen *s = f->screen())
+        f->move(MainLayout::KeepFormOnScreen(f->frameGeometry(), s->availableGeometry()));
     updateCaption();
     AlignCADPreviewWindow();
     ButtonUpdatePreviewClick();

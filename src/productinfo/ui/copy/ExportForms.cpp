@@ -272,8 +272,7 @@ TExportForm::TExportForm(QWidget *parent)
     fixLook(*this);
     scrollOptions();
     u.layoutLinks->removeWidget(u.CB_AllLinks);
-    u.layoutLinks->removeWidget(u.CBExportLinks);
-    u.layoutLinks->addWidget(u.CBExportLinks, 0, 0, 7, 1);
+    fitLinkList();
     u.GBLinks->installEventFilter(this);
     placeAllLinksBox();
 }
@@ -308,6 +307,18 @@ void TExportForm::scrollOptions()
     frame->addWidget(scroll, 1);
     frame->addLayout(u.layoutButtons);
     setFixedSize(357, 597);
+}
+
+void TExportForm::fitLinkList()
+{
+    // The link list takes the group's whole width, with the QR and language rows under it, so
+    // that every caption shows whole with its "*" in the dialog's fixed width; it is as tall as
+    // its twelve entries.
+    QListWidget *links = m_ui->CBExportLinks;
+    int height = 2 * links->frameWidth();
+    for (int k = 0; k < links->count(); ++k)
+        height += links->sizeHintForRow(k);
+    links->setFixedHeight(height);
 }
 
 void TExportForm::placeAllLinksBox()

@@ -110,6 +110,7 @@ private:
     void CheckForSelection();
     void move(int delta);
     void scrollOptions();
+    void fitLinkList();
     void placeAllLinksBox();
     std::vector<std::pair<QCheckBox *, bool ExportOptions::*>> boxes() const;
 

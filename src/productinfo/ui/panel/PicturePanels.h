@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ListData.h"
+#include "productinfo/LinkBuilder.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/PicturePack.h"
 #include "productinfo/PictureSurroundings.h"
@@ -48,7 +49,7 @@ public:
     static PicturePanels *install(QWidget *window, QWidget *host, WebClient *web,
                                   const PictureSettings &base, PictureSurroundings &surroundings,
                                   UserPrompts &prompts,
-                                  const QString &fileServer = PicturePack::defaultFileServer(),
+                                  const QString &fileServer = LinkBuilder::defaultFileServer(),
                                   const QString &release = QStringLiteral("202107"));
 
     void attachPhoto(QLabel *Image_SI0);

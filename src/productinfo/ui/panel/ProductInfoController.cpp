@@ -285,8 +285,10 @@ void ProductInfoController::setupPictures(WebClient *web, PictureSettings folder
     if (m_pictures)
         return;
     folders.Protocol = m_language ? m_language->state().Protocol : m_panel->language.Protocol;
-    PicturePanels *pictures = PicturePanels::install(&m_window, m_window.centralWidget(), web,
-                                                     folders, surroundings, m_prompts);
+    // The DXF copies and the pack download use the file server of the panel's links.
+    PicturePanels *pictures =
+        PicturePanels::install(&m_window, m_window.centralWidget(), web, folders, surroundings,
+                               m_prompts, m_panel->options.hosts.fileServer);
     m_pictures = pictures;
     if (m_copies)
         m_copies->attachPictures(*pictures);
