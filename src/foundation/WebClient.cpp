@@ -55,18 +55,25 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
             });
     connect(exchange, &HttpConnection::bodyReceived, exchange,
             [exchange, res, limit](const QByteArray &piece) {
-                if (res->body.size() + piece.size() > limit)
-                    exchange->abort(WebRequest::tooLargeError(limit));
-                else
-                    res->body += piece;
+                const qint64 size = res->body.size() + piece.size();
+                if (size > limit)
+                    return exchange->abort(WebRequest::tooLargeError(limit));
+                // Grown by doubling, the buffer of a large bound would reach twice the bound,
+                // and hold the old block beside the new one as it moves. It is taken whole at
+                // once instead: the system backs its pages only as they are written.
+                if (size > res->body.capacity() && limit > WebRequest::kDefaultMaxBytes)
+                    res->body.reserve(limit);
+                res->body += piece;
             });
     const QString peer =
         request.url.host() + u':' +
         QString::number(request.url.port(request.url.scheme() == u"https" ? 443 : 80));
     connect(exchange, &HttpConnection::finished, this,
-            [this, exchange, peer, res, done = std::move(done)](const QString &error) {
+            [this, exchange, peer, res, limit, done = std::move(done)](const QString &error) {
                 exchange->deleteLater();
                 release(exchange, peer);
+                if (limit > WebRequest::kDefaultMaxBytes)
+                    res->body.squeeze(); // gives back what the bound kept unused
                 // A broken-off answer is no answer: nothing of it is handed on.
                 done(error.isEmpty() ? *res : WebResponse{0, {}, error, {}});
             });

@@ -30,20 +30,22 @@ FeatureList TopFeatures::shown(const TopFeaturePlaces &places)
 }
 
 void CatalogueTopFeatures::LoadFeatureValue(const QString &partNo,
-                                            std::function<void(const TopFeaturePlaces &)> done)
+                                            std::function<void(const TopFeaturePlaces &)> done,
+                                            QObject *owner)
 {
     if (partNo.isEmpty()) {
         done({});
         return;
     }
-    m_service.client().sendAsync({"GET", m_service.topFeaturesUrl(partNo), {}, {}},
-                                 [done = std::move(done)](const WebResponse &response) {
-                                     if (!response.error.isEmpty() || response.status != 200) {
-                                         done({});
-                                         return;
-                                     }
-                                     done(TopFeatures::parse(QString::fromUtf8(response.body)));
-                                 });
+    WebRequest request{"GET", m_service.topFeaturesUrl(partNo), {}, {}};
+    request.owner = owner;
+    m_service.client().sendAsync(request, [done = std::move(done)](const WebResponse &response) {
+        if (!response.error.isEmpty() || response.status != 200) {
+            done({});
+            return;
+        }
+        done(TopFeatures::parse(QString::fromUtf8(response.body)));
+    });
 }
 
 void CatalogueTopFeatures::requestTopFeatures(const QString &partNo,

@@ -26,8 +26,10 @@ class CatalogueTopFeatures : public TopFeatureSource {
 public:
     explicit CatalogueTopFeatures(CatalogueService &service) : m_service(service) {}
 
-    void LoadFeatureValue(const QString &partNo,
-                          std::function<void(const TopFeaturePlaces &)> done);
+    // The request is abandoned (its connection closed, done given five empty places) when owner
+    // goes; without an owner it runs to its answer or its time-out.
+    void LoadFeatureValue(const QString &partNo, std::function<void(const TopFeaturePlaces &)> done,
+                          QObject *owner = nullptr);
     void requestTopFeatures(const QString &partNo,
                             std::function<void(const FeatureList &)> done) override;
 

@@ -240,6 +240,11 @@ bool isLocalHost(const QString &host)
            address == QHostAddress::AnyIPv6;
 }
 
+bool isLocalAddress(const QUrl &url)
+{
+    return url.toString().contains(u"localhost") || isLocalHost(url.host());
+}
+
 bool isMakerAddress(const QStringList &makerHosts, const QUrl &url)
 {
     if (url.scheme() != u"https" && url.scheme() != u"http")
@@ -275,7 +280,7 @@ Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool 
         return Navigation::CloseNoResult;
     // Any other local address is not our result: a page must not reach this computer's services,
     // neither inside nor through the user's browser.
-    if (text.contains(u"localhost") || isLocalHost(url.host()))
+    if (isLocalAddress(url))
         return isMakerAddress(rules.makerHosts, url) ? Navigation::Load : Navigation::Cancel;
     if (isMakerAddress(rules.makerHosts, url))
         return Navigation::Load;

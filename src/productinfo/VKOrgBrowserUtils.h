@@ -85,6 +85,9 @@ Navigation decideNavigation(const NavigationRules &rules, const QUrl &url, bool 
 // True for a loopback, unspecified or link-local address of either family (also an IPv4 one
 // written as IPv6).
 bool isLocalHost(const QString &host);
+// An address on this computer as written: "localhost" anywhere in it, or a local host address.
+// A name that only resolves to one is not seen here.
+bool isLocalAddress(const QUrl &url);
 // True when url is an http or https address on one of the maker's hosts.
 bool isMakerAddress(const QStringList &makerHosts, const QUrl &url);
 // The maker's hosts: that of the service base address and the web-site hosts of the settings.

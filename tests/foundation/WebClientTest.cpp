@@ -466,6 +466,22 @@ TEST(WebClientTest, AnEndlessAnswerIsBrokenOffAtTheBoundEveryTime)
         }
     }
 
+    // A larger bound held in memory, as a fetched document's.
+    {
+        ChunkedFlood flood(-1, kTries);
+        WebRequest request{"GET", flood.url(), {}, {}};
+        request.maxBytes = 64 * MiB;
+        for (int i = 0; i < kTries; ++i) {
+            SCOPED_TRACE(QStringLiteral("64 MiB in memory, try %1").arg(i).toStdString());
+            const long before = ProcessMemory::statusKb("VmRSS:");
+            ProcessMemory::resetPeak();
+            const WebResponse r = client.send(request);
+            EXPECT_EQ(r.error, WebRequest::tooLargeError(request.maxBytes));
+            ASSERT_TRUE(waitUntil([&] { return flood.served() == i + 1; }));
+            expectWithin(flood, request.maxBytes, before);
+        }
+    }
+
     QTemporaryDir dir;
     FileDownloadOptions options;
     options.maxBytes = 64 * MiB;

@@ -25,6 +25,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QHostAddress>
 #include <QImage>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -631,6 +633,93 @@ TEST_F(EmbeddedConfigurator, NewWindowsOpenOutsideOnePerClickAndPdfsAreCheckedFi
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     EXPECT_EQ(requestsTo("/cfp/doc/sheet.pdf").size(), 1);
     EXPECT_EQ(requestsTo("/cfp/doc/fake.pdf").size(), 2);
+}
+
+// A document that passes its bound is broken off and reported as not opened; the page does not
+// fetch it again inside, where nothing would bound it.
+TEST_F(EmbeddedConfigurator, ADocumentPastItsBoundIsNotFetchedAgainInside)
+{
+    const QByteArray path = "/cfp/doc/endless.pdf";
+    standIn.setRoute(path, [](const RecordedRequest &) {
+        StandInAnswer a;
+        a.contentType = "application/pdf";
+        a.withLength = false; // ends when the connection closes, as an endless answer would
+        a.body = "%PDF-1.4\n" + QByteArray(VKOrgBrowser::kMaxPdfBytes, ' ');
+        return a;
+    });
+    standIn.data().configuratorOpens = {standIn.baseAddress() + QString::fromLatin1(path.mid(1))};
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    std::unique_ptr<PageHand> hand;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        hand = std::make_unique<PageHand>(
+            w, 1, [](int) {}, [&](int) { return !prompts.messages().isEmpty(); });
+    };
+    ASSERT_TRUE(configure());
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->failure.isEmpty()) << hand->failure.toStdString();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("The document could not be opened.")});
+    EXPECT_EQ(requestsTo(path).size(), 1);
+    EXPECT_TRUE(browser->opened.empty());
+}
+
+// A name of this computer's from /etc/hosts that stands for a loopback address and does not say
+// "localhost"; empty where there is none.
+QString nameOfLoopback()
+{
+    QFile hosts(QStringLiteral("/etc/hosts"));
+    if (!hosts.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!hosts.atEnd()) {
+        const QStringList fields =
+            QString::fromLatin1(hosts.readLine())
+                .section(u'#', 0, 0)
+                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (fields.size() < 2 || !QHostAddress(fields[0]).isLoopback())
+            continue;
+        for (const QString &name : fields.mid(1))
+            if (!name.contains(u"localhost") && !name.contains(u'.'))
+                return name;
+    }
+    return {};
+}
+
+// Windows that the user's clicks open must not reach this computer's services through the user's
+// browser: loopback, unspecified and link-local addresses of both families, and names that stand
+// for one, are dropped; the address after them still opens.
+TEST_F(EmbeddedConfigurator, NewWindowsToThisComputerOpenNothing)
+{
+    QStringList local = {
+        QStringLiteral("http://[::1]:631/doc.pdf"),
+        QStringLiteral("http://127.0.0.2:9/doc.pdf"),
+        QStringLiteral("http://169.254.169.254/latest/"),
+        QStringLiteral("http://[::1]:631/"),
+        QStringLiteral("http://[fe80::1]/x.pdf"),
+        QStringLiteral("http://0.0.0.0:631/"),
+        QStringLiteral("http://[::ffff:127.0.0.1]:631/"),
+        QStringLiteral("http://localhost:631/"),
+    };
+    if (const QString name = nameOfLoopback(); !name.isEmpty())
+        local << u"http://" + name + u":631/";
+    standIn.data().configuratorOpens = local;
+    standIn.data().configuratorOpens << help.toString();
+    QStringList asked;
+    std::unique_ptr<PageHand> hand;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        QObject::connect(w.webBrowser(), &EmbeddedBrowser::newWindowRequested, &w,
+                         [&](const QUrl &url) { asked << url.toString(); });
+        hand = std::make_unique<PageHand>(
+            w, int(local.size()) + 1, [](int) {},
+            [&](int click) {
+                return click <= local.size() ? asked.size() >= click : !browser->opened.empty();
+            });
+    };
+    ASSERT_TRUE(configure());
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->failure.isEmpty()) << hand->failure.toStdString();
+    EXPECT_EQ(asked.size(), local.size() + 1) << "each click asked for its window";
+    for (const QUrl &opened : browser->opened)
+        EXPECT_EQ(opened, help) << "opened outside: " << opened.toString().toStdString();
+    EXPECT_EQ(browser->opened.size(), 1u);
 }
 
 // A page whose script asks for sixteen new windows without the user's click opens none: not in

@@ -1,6 +1,7 @@
 #include "productinfo/TopFeatures.h"
 
 #include "DetailMainWindow.h"
+#include "app/CompositionAdapters.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/ui/list/ProductListLayout.h"
 #include "catalogue/ui/list/ProductListModel.h"
@@ -22,10 +23,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,6 +143,10 @@ TEST(TopFeaturesController, ResponsiveWhileWaitingAndLateAnswersDropped)
     features.productChanged(); // another product is shown
     features.PrepareQuickDataSheet(QStringLiteral("B2"));
     ASSERT_EQ(web.pending.size(), 2);
+    // B2 shown again while its sheet is still asked: not asked twice.
+    features.productChanged();
+    features.PrepareQuickDataSheet(QStringLiteral("B2"));
+    ASSERT_EQ(web.pending.size(), 2);
     web.answer(0, answer({{"Of A", "1"}}));
     auto *rows = window.findChild<QTreeWidget *>(QStringLiteral("QuickDatasheetRows"));
     ASSERT_NE(rows, nullptr);
@@ -241,6 +249,61 @@ TEST_F(MainWindowTopFeatures, CopyOfManyRowsAsksTheServiceForEachRow)
     const QString text = QGuiApplication::clipboard()->mimeData()->text();
     for (int r : rows)
         EXPECT_TRUE(text.contains(u"W" + list().row(r).PARTNO_)) << qPrintable(text);
+}
+
+// Against a sheet service that never answers, the user types one product after another and then
+// an ID code: the sheets of the products passed are given up, their connections closed, so that
+// the ID code's look-up gets one at once.
+TEST_F(MainWindowTopFeatures, AnIdCodeShowsWhileTheSheetsOfEarlierProductsHang)
+{
+    CatalogueService &service = main->searchInput()->service();
+    const QByteArray sheetPath = service.topFeaturesUrl(QStringLiteral("1")).path().toUtf8();
+    standIn.hold(sheetPath);
+    // Hanging means hanging for the whole test, not only until the client's own time-out.
+    service.client().setTimeoutMs(10 * kPatienceMs);
+    const auto sheetsAsked = [&](const QString &partNo) {
+        return std::count_if(
+            standIn.requests().begin(), standIn.requests().end(), [&](const RecordedRequest &r) {
+                return r.path() == sheetPath && r.query(QStringLiteral("parts")) == partNo;
+            });
+    };
+    const auto sheetsOpen = [&] {
+        QStringList open;
+        for (const RecordedRequest &r : standIn.heldOpen())
+            open << r.query(QStringLiteral("parts"));
+        return open;
+    };
+    showAllProducts();
+    // The detail area dragged larger: each product shown asks for its sheet.
+    QWidget *handle = main->findChild<QSplitter *>(QStringLiteral("SplitterTop"))->handle(1);
+    const QPoint grip = handle->rect().center();
+    ASSERT_TRUE(RealInput::press(handle, grip));
+    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 60)));
+    ASSERT_TRUE(RealInput::release(handle, grip));
+    ASSERT_TRUE(main->pictureSurroundings()->detailAreaEnlarged());
+    QStringList partNos;
+    for (int r : list().order())
+        if (partNos.size() < 9 && list().isVisible(r) && !list().row(r).IsAccCategory)
+            partNos << list().row(r).PARTNO_.toString();
+    ASSERT_EQ(partNos.size(), 9);
+    const QString last = partNos.takeLast();
+    QLineEdit *edit = main->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_TRUE(RealInput::typeInto(edit, partNos.front()));
+    for (const QString &partNo : partNos) {
+        RealInput::key(Qt::Key_Escape); // selects the field's text, which the next key replaces
+        RealInput::type(partNo);
+        ASSERT_EQ(shown().PARTNO_.toString(), partNo);
+        EXPECT_TRUE(waitUntil([&] { return sheetsAsked(partNo) > 0; })) << qPrintable(partNo);
+    }
+    RealInput::key(Qt::Key_Escape);
+    RealInput::type(WebStandIn::releaseIdCode(CatalogueFixture::release()->PARTNO_.IndexOf(last)));
+    const auto shownPartNo = [&] {
+        const int row = main->catalogueView->currentRow();
+        return row < 0 ? QString() : list().row(row).PARTNO_.toString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return shownPartNo() == last; })) << qPrintable(shownPartNo());
+    EXPECT_TRUE(waitUntil([&] { return sheetsOpen().size() <= 1; }))
+        << qPrintable(sheetsOpen().join(u", "));
 }
 
 } // namespace

@@ -325,6 +325,15 @@ void WebStandIn::answerHeld()
             reply(socket, r);
 }
 
+QList<RecordedRequest> WebStandIn::heldOpen() const
+{
+    QList<RecordedRequest> open;
+    for (const auto &[socket, r] : m_waiting)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            open << r;
+    return open;
+}
+
 StandInAnswer WebStandIn::configuratorPage(const RecordedRequest &r) const
 {
     // The form post as the configurator reads it: Windows-1252 bytes, form-encoded.

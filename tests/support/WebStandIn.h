@@ -145,6 +145,8 @@ public:
     void hold(const QByteArray &pathPrefix) { m_held.append(pathPrefix.toLower()); }
     // Stops holding and answers the held requests now, in the order they came.
     void answerHeld();
+    // The held requests whose connection the client still keeps open, in the order they came.
+    QList<RecordedRequest> heldOpen() const;
 
     // Called with each request as it is recorded, before it is answered.
     void setObserver(std::function<void(const RecordedRequest &)> observer)

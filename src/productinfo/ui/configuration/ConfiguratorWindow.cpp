@@ -8,6 +8,8 @@
 #include "shell/LoopbackListener.h"
 
 #include <QApplication>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,7 +140,25 @@ void TVKOrgBrowser_MainFForm::openExternally()
 
 void TVKOrgBrowser_MainFForm::openOutside(const QUrl &url)
 {
-    VKOrgBrowser::openOutside(*m_site.launcher, url, m_site.browser);
+    // Whichever way the page asks (a jump of the page, a window its click opens), it must not
+    // reach this computer's services through the user's browser: not by a local address, nor
+    // by a name that stands for one.
+    if (VKOrgBrowser::isMakerAddress(m_site.makerHosts, url))
+        return VKOrgBrowser::openOutside(*m_site.launcher, url, m_site.browser);
+    if (VKOrgBrowser::isLocalAddress(url))
+        return;
+    if (!QHostAddress(url.host()).isNull())
+        return VKOrgBrowser::openOutside(*m_site.launcher, url, m_site.browser);
+    // Resolved without holding the window; a name that does not resolve here is left to the
+    // user's browser, which may reach it through a proxy.
+    QHostInfo::lookupHost(url.host(), this, [this, url](const QHostInfo &info) {
+        if (FModalResult != 0)
+            return;
+        for (const QHostAddress &address : info.addresses())
+            if (VKOrgBrowser::isLocalHost(address.toString()))
+                return;
+        VKOrgBrowser::openOutside(*m_site.launcher, url, m_site.browser);
+    });
 }
 
 void TVKOrgBrowser_MainFForm::WebBrowserNewWindow(const QUrl &url)
@@ -165,6 +185,11 @@ void TVKOrgBrowser_MainFForm::showFetchedPdf(const QUrl &url, const WebResponse 
 {
     if (FModalResult != 0)
         return;
+    // No answer, or one broken off at the bound: the page must not fetch it again inside, where
+    // nothing bounds it.
+    if (!response.error.isEmpty())
+        return m_prompts.message(QMessageBox::Critical, QString(),
+                                 QStringLiteral("The document could not be opened."));
     const std::optional<QByteArray> pdf = VKOrgBrowser::checkedPdf(response.status, response.body);
     if (!pdf) {
         // Not a document after all: the maker's page may show it inside.

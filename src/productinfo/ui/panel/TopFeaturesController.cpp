@@ -16,6 +16,12 @@ TopFeaturesController::TopFeaturesController(QWidget &window, QWidget &sheetHost
 {
 }
 
+// The request ends before the members its answer would touch.
+TopFeaturesController::~TopFeaturesController()
+{
+    cancelPending();
+}
+
 void TopFeaturesController::attachPictures(PicturePanels *panels)
 {
     m_pictures = panels;
@@ -82,20 +88,47 @@ bool TopFeaturesController::eventFilter(QObject *watched, QEvent *event)
 
 void TopFeaturesController::productChanged()
 {
-    ++m_generation;
     fill({});
+    // Its request goes on: the next product shown is often the same one, whose sheet is then
+    // not asked twice. Another product's sheet ends it; at most this one is left waiting.
+    m_pending.wanted = false;
+}
+
+void TopFeaturesController::cancelPending()
+{
+    m_pending.partNo.clear();
+    m_pending.wanted = false;
+    m_pending.owner.reset(); // closes its connection
 }
 
 void TopFeaturesController::PrepareQuickDataSheet(const QString &partNo)
 {
-    const quint64 generation = ++m_generation;
+    // The same part's sheet already asked: its answer fills this showing too.
+    if (m_pending.owner && m_pending.partNo == partNo) {
+        m_pending.wanted = true;
+        return;
+    }
+    cancelPending();
+    if (partNo.isEmpty()) {
+        fill({});
+        Q_EMIT quickDataSheetFilled(partNo);
+        return;
+    }
+    const quint64 ticket = ++m_tickets;
+    m_pending = {partNo, std::make_unique<QObject>(), true, ticket};
     m_source.LoadFeatureValue(
-        partNo, [this, generation, partNo, alive = QPointer(this)](const TopFeaturePlaces &places) {
-            if (!alive || generation != m_generation)
+        partNo,
+        [this, partNo, ticket, alive = QPointer(this)](const TopFeaturePlaces &places) {
+            if (!alive || !m_pending.owner || ticket != m_pending.ticket)
+                return;
+            const bool wanted = m_pending.wanted;
+            cancelPending(); // the exchange has ended: nothing left to close
+            if (!wanted)
                 return;
             fill(places);
             Q_EMIT quickDataSheetFilled(partNo);
-        });
+        },
+        m_pending.owner.get());
 }
 
 void TopFeaturesController::fill(const TopFeaturePlaces &places)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class CatalogueService;
 class PicturePanels;
 class QAbstractButton;
@@ -23,6 +25,7 @@ public:
     // clicks dataSheet.
     TopFeaturesController(QWidget &window, QWidget &sheetHost, QAbstractButton &dataSheet,
                           CatalogueService &service);
+    ~TopFeaturesController() override;
     TopFeatureSource &source() { return m_source; }
 
     void PrepareQuickDataSheet(const QString &partNo);
@@ -49,6 +52,17 @@ private:
     QPointer<QTreeWidget> m_tree;
     CatalogueTopFeatures m_source;
     QPointer<PicturePanels> m_pictures;
-    quint64 m_generation = 0;
+    // The one request for a sheet: dropping its owner closes the connection. The sheets of
+    // products passed while typing must not hold the few connections per host that the
+    // look-up of the user's newest input needs.
+    struct Pending {
+        QString partNo;
+        std::unique_ptr<QObject> owner;
+        bool wanted = false; // by the product shown now
+        quint64 ticket = 0;  // tells its answer from that of a request dropped before
+    };
+    void cancelPending();
+    Pending m_pending;
+    quint64 m_tickets = 0;
     int m_measuredWidth = -1;
 };
