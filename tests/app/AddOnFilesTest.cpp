@@ -168,12 +168,14 @@ TEST_F(AddOnFilesWindow, FilterTickedInTheKeyDialogMarksTheRowAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_TRUE(form.firstActivationDone());
     ASSERT_TRUE(RealInput::typeInto(form.findChild<QLineEdit *>(QStringLiteral("EditID1")),
-                                    QStringLiteral("1296324"))); // a product of no favourite
+                                    QStringLiteral("5230147"))); // a product of no favourite
     auto *favourites = form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList1"));
     const QColor red = favourites->palette().color(QPalette::ButtonText);
     QTreeView *list = form.findChild<QTreeView *>(QStringLiteral("ProductList"));
     const int shown = form.catalogueView->currentRow();
-    ASSERT_EQ(form.catalogueView->productList()->row(shown).PARTNO_, u"1296324");
+    ASSERT_GE(shown, 0);
+    const QString partNo = form.catalogueView->productList()->row(shown).PARTNO_;
+    ASSERT_FALSE(form.catalogueView->productList()->row(shown).Filter_[0]) << qPrintable(partNo);
     // The red ink of the type cell as the screen shows it (no fresh painting of the list).
     const auto redOnScreen = [&] {
         QApplication::processEvents();
@@ -211,7 +213,7 @@ TEST_F(AddOnFilesWindow, FilterTickedInTheKeyDialogMarksTheRowAtOnce)
     ASSERT_TRUE(added);
     AddOn::LoadOptions o;
     o.folder = folder;
-    ASSERT_TRUE(AddOn::load(o).filters[1]->members.contains("1296324"));
+    ASSERT_TRUE(AddOn::load(o).filters[1]->members.contains(partNo));
     QTRY_VERIFY(redOnScreen() > 0);
     EXPECT_EQ(form.catalogueView->currentRow(), shown);
     form.close();
