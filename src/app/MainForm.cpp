@@ -1036,7 +1036,9 @@ bool TMainForm::handleDialogKey(int key, Qt::KeyboardModifiers modifiers)
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!m_ctx->IsOrderIDInput)
+        // The customer-number box takes Return for itself: it shows the chosen key's product.
+        if (!m_ctx->IsOrderIDInput &&
+            !(m_searchKeys && m_searchKeys->ownsReturnKey(QApplication::focusWidget())))
             RunActionOnReturn();
         return false;
     case Qt::Key_Escape:

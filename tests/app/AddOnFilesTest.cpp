@@ -6,8 +6,10 @@
 #include "catalogue/ui/EncipherCommands.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ProductListModel.h"
+#include "catalogue/ui/list/ProductListPanel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchKeyPanel.h"
+#include "foundation/Launcher.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "partslist/PartsListState.h"
@@ -16,6 +18,8 @@
 #include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
+#include "support/OpenRecorder.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
@@ -28,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +41,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,7 +97,9 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
     EXPECT_FALSE(view->isColumnHidden(5));
     EXPECT_FALSE(view->isColumnHidden(11)); // file 7
     EXPECT_TRUE(view->isColumnHidden(12));  // no file 8
-    EXPECT_EQ(view->columnWidth(5), 50);
+    // Stock has a filter switch on its title: its column opens wider for both.
+    EXPECT_GT(view->columnWidth(5), 50);
+    EXPECT_EQ(view->columnWidth(6), 50);
 
     QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
     ASSERT_NE(edit, nullptr);
@@ -144,6 +152,115 @@ TEST_F(AddOnFilesWindow, DemoFolderShowsColumnsAndFindsCustomerPartNumbers)
         added = added || (list.row(r).PARTNO_ == u"900001" && list.row(r).BTN_ == u"A");
     EXPECT_TRUE(added);
     form.close();
+}
+
+// A product made a member of a filter in the "+" dialog (its filter's label clicked, then Add)
+// shows the filter's mark on its row at once, on screen, without another row being chosen.
+TEST_F(AddOnFilesWindow, FilterTickedInTheKeyDialogMarksTheRowAtOnce)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    TMainForm form;
+    form.context().FolderLocation = folder;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.firstActivationDone());
+    ASSERT_TRUE(RealInput::typeInto(form.findChild<QLineEdit *>(QStringLiteral("EditID1")),
+                                    QStringLiteral("5230147"))); // a product of no favourite
+    auto *favourites = form.findChild<QToolButton *>(QStringLiteral("BtnFilterProductList1"));
+    const QColor red = favourites->palette().color(QPalette::ButtonText);
+    QTreeView *list = form.findChild<QTreeView *>(QStringLiteral("ProductList"));
+    const int shown = form.catalogueView->currentRow();
+    ASSERT_GE(shown, 0);
+    const QString partNo = form.catalogueView->productList()->row(shown).PARTNO_;
+    ASSERT_FALSE(form.catalogueView->productList()->row(shown).Filter_[0]) << qPrintable(partNo);
+    // The red ink of the type cell as the screen shows it (no fresh painting of the list).
+    const auto redOnScreen = [&] {
+        QApplication::processEvents();
+        const QRect cell = list->visualRect(form.catalogueView->model()->indexOfRow(shown, 1));
+        const QPoint at = list->viewport()->mapToGlobal(cell.topLeft());
+        const QImage shown =
+            list->screen()->grabWindow(0, at.x(), at.y(), cell.width(), cell.height()).toImage();
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                n += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        return n;
+    };
+    ASSERT_EQ(redOnScreen(), 0);
+    ASSERT_EQ(red, QColor(Qt::red));
+
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ScriptedPrompts &prompts = scriptedPrompts(form.prompts());
+    prompts.clear();
+    bool added = false;
+    prompts.dialogs.push_back([&added](QDialog &d) {
+        auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_TRUE(RealInput::click(f.LabelFilter[0]));
+        EXPECT_TRUE(f.Filter[0]->isChecked());
+        added = RealInput::click(f.ButtonAdd);
+        EXPECT_TRUE(waitUntil([&d] { return !d.isVisible(); }));
+        return d.result();
+    });
+    ASSERT_TRUE(RealInput::click(panel->BtnAddToAddSearchKey));
+    ASSERT_TRUE(added);
+    AddOn::LoadOptions o;
+    o.folder = folder;
+    ASSERT_TRUE(AddOn::load(o).filters[1]->members.contains(partNo));
+    QTRY_VERIFY(redOnScreen() > 0);
+    EXPECT_EQ(form.catalogueView->currentRow(), shown);
+    form.close();
+}
+
+// Return (and the keypad's Enter) in the customer-number box shows the product of the chosen
+// key, as choosing it does; the window's Return actions (an online search at the start) stay out.
+TEST_F(AddOnFilesWindow, ReturnInTheCustomerNumberBoxShowsTheChosenKeysProduct)
+{
+    const auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    TMainForm form;
+    startWithDemoFolder(form);
+    auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
+    ASSERT_NE(panel, nullptr);
+    QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    const ProductList &list = *form.catalogueView->productList();
+    const struct {
+        Qt::Key key;
+        int item;
+        const char *partNo;
+        const char *id1;
+        const char *shownBefore;
+    } cases[] = {
+        {Qt::Key_Return, 1, "733554", "DSNU-10-160-A-A", "935359"},
+        {Qt::Key_Enter, 0, "935359", "DSNU-32-230-A", "733554"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.partNo);
+        ASSERT_TRUE(RealInput::typeInto(edit, QString::fromLatin1(c.shownBefore)));
+        ASSERT_EQ(list.row(form.catalogueView->currentRow()).PARTNO_, c.shownBefore);
+        // The box opened and closed again by the user; the item chosen without showing it.
+        ASSERT_TRUE(RealInput::click(panel->CustNoCB));
+        QTRY_VERIFY(RealInput::openPopup() != nullptr);
+        RealInput::key(Qt::Key_Escape);
+        QTRY_VERIFY(RealInput::openPopup() == nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), panel->CustNoCB);
+        panel->CustNoCB->setCurrentIndex(c.item);
+        RealInput::key(c.key);
+        EXPECT_EQ(list.row(form.catalogueView->currentRow()).PARTNO_, c.partNo);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.id1));
+        EXPECT_EQ(panel->CustNoCB->currentIndex(), c.item);
+        EXPECT_TRUE(recorder->opened.empty()) << qPrintable(recorder->opened.front().toString());
+        EXPECT_TRUE(scriptedPrompts(form.prompts()).messages().isEmpty());
+    }
+    form.close();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
 }
 
 // The demo folder a user points the program at reads the same for everyone, whatever their user

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -474,6 +475,42 @@ TEST_F(ListPaintWindow, MarkColumnClickShowsTheLegendOfTheCustomersRows)
     ASSERT_TRUE(panel->isVisible());
     QTest::mouseClick(legend->LabelCustNoLegend, Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
+    form.close();
+}
+
+// With the phased-out products in the list, at the size a fresh start opens the window, every
+// line of the legend shows whole inside the list panel, the last group's too.
+TEST_F(ListPaintWindow, LegendShowsEveryLineAtTheFirstStartSizeWithPhasedOutProducts)
+{
+    SettingsStore store(SettingsStore::defaultPath());
+    store.DeleteValue(QStringLiteral("ColWidth1"));
+    store.DeleteValue(QStringLiteral("ColWidth4"));
+    store.WriteBool(QStringLiteral("OutDatedProducts"), true);
+    store.save();
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    activateMainWindowAsStarted(form);
+    QTreeView *list = form.productListPanel().ProductList();
+    ColourLegend *legend = form.browse->legend;
+    QWidget *panel = legend->PanelHintColorCodes;
+    QWidget *host = panel->parentWidget();
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    ASSERT_TRUE(
+        RealInput::click(list->viewport(), list->visualRect(current.siblingAtColumn(0)).center()));
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(legend->LabelOutdatedProductLegend->isVisibleTo(panel));
+    ASSERT_TRUE(legend->LabelAddProductLegend[1]->isVisibleTo(panel));
+    EXPECT_TRUE(host->rect().contains(panel->geometry()))
+        << "legend " << panel->height() << " high in a panel " << host->height() << " high";
+    for (const QLabel *line :
+         panel->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label")))) {
+        if (!line->isVisibleTo(panel) || line->objectName().endsWith(u"Small"))
+            continue;
+        const QRect shown(line->mapTo(host, QPoint(0, 0)), line->size());
+        EXPECT_TRUE(host->rect().contains(shown)) << qPrintable(line->text());
+        EXPECT_GE(line->height(), line->fontMetrics().height()) << qPrintable(line->text());
+    }
     form.close();
 }
 

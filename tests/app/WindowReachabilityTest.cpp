@@ -276,8 +276,11 @@ TEST_F(WindowReachability, EveryShownControlWithTheDemoAddOnFolder)
     // A product of the demo's product filters and customer keys.
     search(QStringLiteral("1296324"));
     expectReachable(form.get(), QStringLiteral("demo add-on folder, first start"));
+    // The stock column's filter switch stands at the other end of its title in either direction.
     form->resize(1500, 900);
     expectReachable(form.get(), QStringLiteral("demo add-on folder, wide"));
+    chooseLanguage(26);
+    expectReachable(form.get(), QStringLiteral("demo add-on folder, wide, right to left"));
 }
 
 // Run by the test below in a copy of this program that has an administrator's file beside it.

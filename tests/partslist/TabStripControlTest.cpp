@@ -256,6 +256,51 @@ TEST(TabStripControl, PaintingSwitchesShowOnTheStrip)
     }
 }
 
+// The active tab is open at the bottom: under it the strip's bottom line gives way to the
+// background, and the row above that is the tab's own fill, no trace of an outline, in the normal
+// and in the scrolling layout.
+TEST(TabStripControl, ActiveTabIsOpenAtTheBottom)
+{
+    QStringList many;
+    for (int i = 1; i <= 14; ++i)
+        many << QStringLiteral("Parts list %1").arg(i);
+    const struct {
+        const char *name;
+        QStringList captions;
+        int active;
+    } cases[] = {
+        {"first of three", {QStringLiteral("Alpha"), QStringLiteral("Beta")}, 0},
+        {"middle of three",
+         {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")},
+         1},
+        {"scrolling layout", many, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Strip s(c.captions);
+        TrkSmartTabs::Colors colours = s.tabs->colors();
+        colours.background = QColor(0xEF, 0xEF, 0xEF);
+        s.tabs->setColors(colours);
+        s.tabs->setActiveTab(c.active);
+        s.tabs->relayout();
+        ASSERT_EQ(s.g().scrollMode, c.captions.size() > 3);
+        const QImage img = s.image();
+        const int b = s.g().bottom();
+        // The columns of the active tab clear of its slanted sides.
+        QList<int> under;
+        for (int x = 0; x < img.width(); ++x)
+            if (s.g().tabAt(QPoint(x, b - 4)) == c.active &&
+                s.g().tabAt(QPoint(x - 16, b - 4)) == c.active &&
+                s.g().tabAt(QPoint(x + 16, b - 4)) == c.active)
+                under << x;
+        ASSERT_FALSE(under.isEmpty());
+        for (const int x : {under.first(), under[under.size() / 2], under.last()}) {
+            EXPECT_EQ(QColor(img.pixel(x, b)), colours.background) << "x " << x;
+            EXPECT_EQ(QColor(img.pixel(x, b - 1)), QColor(img.pixel(x, b - 4))) << "x " << x;
+        }
+    }
+}
+
 TEST(TabStripControl, OverlapsAreCutBackUnlessSeeThrough)
 {
     QColor shown[2];

@@ -643,20 +643,21 @@ QStringList headerTitleFaults(QHeaderView *header)
                 }
         const QString what = QStringLiteral("column title \"%1\" of %2")
                                  .arg(title, describe(header->parentWidget()));
-        if (right < 0) {
-            // A section partly scrolled out may show only its blank part.
-            if (from == start && to == start + header->sectionSize(i))
-                faults << what + QStringLiteral(": not drawn");
-            continue;
-        }
-        const QRect ink(left, 0, right - left + 1, page.height());
-        // A column too narrow for its title beside its controls the user widens by its edge.
+        // The room the controls standing in the column leave its title. A column too narrow
+        // for even a shortened title the user widens by its edge; in any other, not one letter
+        // may stand under a control.
         int room = to - from;
         for (const QWidget *c : std::as_const(standing))
             room -= std::max(0, std::min(to, c->geometry().right() + 1) -
                                     std::max(from, c->geometry().left()));
-        if (room < ink.width() + 4)
+        if (right < 0) {
+            // A section partly scrolled out may show only its blank part.
+            if (from == start && to == start + header->sectionSize(i) &&
+                room >= header->fontMetrics().horizontalAdvance(title.left(1) + u'\u2026') + 12)
+                faults << what + QStringLiteral(": not drawn");
             continue;
+        }
+        const QRect ink(left, 0, right - left + 1, page.height());
         for (const QWidget *c : std::as_const(standing))
             if (c->geometry().intersects(ink))
                 faults << what + QStringLiteral(": under ") + describe(c);

@@ -51,9 +51,9 @@ BrowseController::BrowseController(QWidget &window, ProductListPanel &list, QTre
                                    CatalogueView &view, InterfaceLanguage *language,
                                    const Options &options)
     : QObject(&window), ProductListFilterControls(list.filterControls()),
-      m_headerControls(list.headerControls()), m_productList(*list.ProductList()),
-      m_productTree(productTree), m_view(view), m_language(language), m_options(options),
-      m_treeModel(new QStandardItemModel(this))
+      m_headerControls(list.headerControls()), m_listPanel(list),
+      m_productList(*list.ProductList()), m_productTree(productTree), m_view(view),
+      m_language(language), m_options(options), m_treeModel(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("BrowseController"));
     connectFilterBar();
@@ -345,13 +345,14 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
         m_filters.addInfoLoaded[n - 1] = info.has_value();
         PanelFilterAddInfo[n - 1]->setVisible(info && info->showFilterPanel);
         if (info) {
-            FilterAddInfo[n - 1]->setText(info->AdditionalInformationDescription.isEmpty()
-                                              ? QString::number(n)
-                                              : info->AdditionalInformationDescription);
+            FilterAddInfo[n - 1]->setAccessibleName(info->AdditionalInformationDescription.isEmpty()
+                                                        ? QString::number(n)
+                                                        : info->AdditionalInformationDescription);
             m_addInfoDescription[n - 1] = info->AdditionalInformationDescription;
             showAddInfoHint(int(n));
         }
     }
+    m_listPanel.makeRoomBesideAddInfoSwitches();
 }
 
 void BrowseController::paintNodes()

@@ -106,6 +106,7 @@ private:
     bool m_openingPath = false; // the tree's own expand/collapse signals come from that path
 
     const QList<QWidget *> m_headerControls;
+    ProductListPanel &m_listPanel;
     QTreeView &m_productList;
     QTreeView &m_productTree;
     CatalogueView &m_view;

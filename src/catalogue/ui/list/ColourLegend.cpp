@@ -152,6 +152,26 @@ void ColourLegend::setOutdatedShown(bool shown)
 
 void ColourLegend::relayout()
 {
+    // Lines are 22 pixels high; in a list panel too low for all of them they close up to their
+    // text's height, so that the last line is not cut off.
+    QList<QWidget *> shown;
+    int textHeight = 0;
+    for (QWidget *line :
+         PanelHintColorCodes->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!line->isHidden()) {
+            shown << line;
+            for (const QLabel *l : line->findChildren<QLabel *>())
+                textHeight = std::max(textHeight, l->fontMetrics().height() + 2);
+        }
+    const QMargins m =
+        PanelHintColorCodes->contentsMargins() + PanelHintColorCodes->layout()->contentsMargins();
+    const int room = m_host->height() - m.top() - m.bottom();
+    const int lineHeight =
+        shown.isEmpty()
+            ? kLineHeight
+            : std::clamp(room / int(shown.size()), std::min(textHeight, kLineHeight), kLineHeight);
+    for (QWidget *line : std::as_const(shown))
+        line->setFixedHeight(lineHeight);
     PanelHintColorCodes->layout()->activate();
     PanelHintColorCodes->resize(kWidth, PanelHintColorCodes->sizeHint().height());
 }

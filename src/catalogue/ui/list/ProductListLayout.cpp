@@ -123,6 +123,7 @@ void ProductListLayout::zoomTo(int position)
     listFont.setPointSize(position);
     list->setFont(listFont);
     list->header()->setFont(listFont);
+    m_panel.makeRoomBesideAddInfoSwitches();
     Q_EMIT listFontChanged(listFont);
     const int h = rowHeightFor(listFont);
     if (m_lastApplied != 0 && m_lastApplied != position) {

@@ -275,6 +275,12 @@ void ProductListModel::textsChanged()
                            {Qt::DisplayRole});
 }
 
+void ProductListModel::rowChanged(int productRow)
+{
+    if (const QModelIndex first = indexOfRow(productRow, 0); first.isValid())
+        Q_EMIT dataChanged(first, first.siblingAtColumn(ProductList::kColumnCount - 1));
+}
+
 int ProductListModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())

@@ -78,6 +78,8 @@ public:
     void visibilityChanged();
     // Call after texts of the rows changed (a language switch).
     void textsChanged();
+    // Call after a row's record changed (a filter membership): the view draws it again.
+    void rowChanged(int productRow);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;

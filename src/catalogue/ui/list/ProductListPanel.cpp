@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,7 +23,7 @@
 namespace {
 
 // The funnel of a text filter: drawn in outline while the filter is off, filled while it is on.
-QIcon funnelPicture(bool on)
+QPixmap funnelPixmap(bool on)
 {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -32,7 +33,21 @@ QIcon funnelPicture(bool on)
     p.setBrush(on ? QColor(0x4A, 0x67, 0x8C) : QColor(Qt::white));
     p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5),
                              QPointF(9.5, 14.5), QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
-    return QIcon(picture);
+    return picture;
+}
+
+QIcon funnelPicture(bool on)
+{
+    return QIcon(funnelPixmap(on));
+}
+
+// One switch for both states: the checked button shows the filled funnel.
+QIcon funnelSwitchPicture()
+{
+    QIcon icon;
+    icon.addPixmap(funnelPixmap(false), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(funnelPixmap(true), QIcon::Normal, QIcon::On);
+    return icon;
 }
 
 QToolButton *filterButton(QWidget *parent, const char *name, const QString &text,
@@ -58,6 +73,22 @@ QList<QWidget *> ProductListPanel::headerControls() const
     for (QWidget *p : f.PanelFilterAddInfo)
         controls << p;
     return controls;
+}
+
+void ProductListPanel::makeRoomBesideAddInfoSwitches()
+{
+    QHeaderView *h = m_list->header();
+    const int margins = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 4;
+    for (int n = 1; n <= 9; ++n) {
+        const int column = n + 4;
+        if (m_filters.PanelFilterAddInfo[std::size_t(n - 1)]->isHidden() ||
+            m_list->isColumnHidden(column) || !m_list->model())
+            continue;
+        const QString title = m_list->model()->headerData(column, Qt::Horizontal).toString();
+        const int least = h->fontMetrics().horizontalAdvance(title) + kClosedFilterWidth + margins;
+        if (m_list->columnWidth(column) < least)
+            m_list->setColumnWidth(column, least);
+    }
 }
 
 ProductListPanel::ProductListPanel(QWidget *parent) : QWidget(parent)
@@ -133,8 +164,13 @@ ProductListPanel::ProductListPanel(QWidget *parent) : QWidget(parent)
         auto *row = new QHBoxLayout(panel);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(1);
-        auto *image = filterButton(panel, "", QString::number(n), QString());
+        // The switch shows the funnel as the type and designation filters do; the column's
+        // description is its hint and accessible name (a caption would not fit its 22 pixels).
+        auto *image = filterButton(panel, "", QString(), QString());
         image->setObjectName(QStringLiteral("FilterAddInfo%1").arg(n));
+        image->setAccessibleName(QString::number(n));
+        image->setIcon(funnelSwitchPicture());
+        image->setToolButtonStyle(Qt::ToolButtonIconOnly);
         auto *edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("EditFilterAddInfo%1").arg(n));
         edit->setVisible(false);

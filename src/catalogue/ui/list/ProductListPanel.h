@@ -46,6 +46,10 @@ public:
 
     explicit ProductListPanel(QWidget *parent = nullptr);
 
+    // Widens each shown additional-information column whose filter switch stands on its title
+    // to hold the title beside the closed switch, in the header's present font.
+    void makeRoomBesideAddInfoSwitches();
+
     TSteadyColumnsTreeView *ProductList() const { return m_list; }
     const ProductListFilterControls &filterControls() const { return m_filters; }
     // The filters standing on the list's header, over the columns they filter.

@@ -8,6 +8,7 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/ColourLegend.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
+#include "catalogue/ui/list/ProductListModel.h"
 #include "catalogue/ui/search/Add2AdditionalSearchKeyForm.h"
 #include "catalogue/ui/search/SearchBar.h"
 #include "foundation/ClipboardAccess.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -107,6 +109,7 @@ SearchKeyPanel::SearchKeyPanel(QWidget &window, CatalogueView &catalogue, Produc
         }
     });
     connect(CustNoCB, &QComboBox::activated, this, &SearchKeyPanel::CustNoCBChange);
+    CustNoCB->installEventFilter(this);
     connect(BtnAdditionalSearchDocumentation, &QPushButton::clicked, this,
             &SearchKeyPanel::BtnAdditionalSearchDocumentationClick);
     // The documentation button's link menu, as every link of the window has one.
@@ -190,6 +193,33 @@ void SearchKeyPanel::CustNoCBChange(int index)
         }
     }
     m_display.ShowProductInformation(true);
+}
+
+bool SearchKeyPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CustNoCB && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // With the list open, Return picks from it (and the box reports the choice).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !CustNoCB->view()->isVisible()) {
+            CustNoCBKeyDown();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SearchKeyPanel::CustNoCBKeyDown()
+{
+    const int index = CustNoCB->currentIndex();
+    if (CustNoCB->isEditable() && index >= 0)
+        CustNoCB->setEditText(CustNoCB->itemText(index));
+    CustNoCBChange(index);
+}
+
+bool SearchKeyPanel::ownsReturnKey(const QWidget *focus) const
+{
+    return focus && (focus == CustNoCB || CustNoCB->isAncestorOf(focus)) &&
+           !CustNoCB->view()->isVisible();
 }
 
 QString SearchKeyPanel::languageText(int line) const
@@ -353,8 +383,11 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
         const AddOn::WriteResult w = AddOn::setFilterMembership(path, row.PARTNO_, checked);
         if (!w.ok)
             m_prompts.warning(QStringLiteral("Information"), w.error);
-        else if (r >= 0)
+        else if (r >= 0) {
             m_catalogue.listForVisibility()->setFilterFlag(r, n - 1, checked);
+            // The row shows its new mark at once, not at the next repaint.
+            m_catalogue.model()->rowChanged(int(r));
+        }
     }
 }
 

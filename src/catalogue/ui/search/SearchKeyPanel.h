@@ -47,6 +47,10 @@ public:
     void setup(std::shared_ptr<const AddOn::Data> data, const QString &folder);
     // Shows the product of key i.
     void CustNoCBChange(int index);
+    // Return in the box: the chosen item is taken and its product shown.
+    void CustNoCBKeyDown();
+    // Return pressed in the box is the box's own: the window's Return actions leave it alone.
+    bool ownsReturnKey(const QWidget *focus) const;
     void BtnAdditionalSearchDocumentationClick();
     // Copies the chosen key's documentation link, "%exedir%" resolved.
     void Copy_AdditionalSearchLinkClick();
@@ -73,6 +77,9 @@ Q_SIGNALS:
     // A configurable product's key names its variant by both ID codes ("ID1|ID2"): the search
     // input focuses that variant's row.
     void idCodeSearchRequested(const QString &idCodes);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Line k of the interface language.

@@ -188,8 +188,17 @@ void TrkSmartTabs::drawTab(QPainter &p, const TabPaint &t, int state, const TabP
         clearToBackground(p, poly);
     }
     p.setBrush(fill(state));
-    p.setPen(QPen(border, 1));
-    p.drawPolygon(poly);
+    if (state == Active) {
+        // The active tab is open at the bottom: its outline leaves out the bottom edge, which an
+        // anti-aliased pen would smear into the row above the strip's bottom line.
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(poly);
+        p.setPen(QPen(border, 1));
+        p.drawPolyline(poly);
+    } else {
+        p.setPen(QPen(border, 1));
+        p.drawPolygon(poly);
+    }
 
     if (leftNeighbour && !SeeThruTabs) {
         // The left neighbour's slanted side covers this tab; clear what lies under it so the
