@@ -886,3 +886,77 @@ TEST_F(WindowReachability, EveryShownControlAtTheSmallestWindow)
 }
 
 } // namespace
+namespace {
+
+// The language box's entry of Arabic.
+constexpr int kArabic = 0;
+
+// The type code and the designation are Latin in every language; in a right-to-left language they
+// line up at the panel's right edge with the part number, not at the far left.
+TEST_F(WindowReachability, RightToLeftPanelTextsStandAtTheRight)
+{
+    start();
+    chooseLanguage(kArabic);
+    ASSERT_EQ(form->layoutDirection(), Qt::RightToLeft);
+    form->resize(1900, 1150);
+    search(QStringLiteral("935359"));
+    QApplication::processEvents();
+    for (const char *name : {"LabelTypeCode", "LabelDESCRIPTION"}) {
+        SCOPED_TRACE(name);
+        auto *l = child<QLabel>(name);
+        ASSERT_FALSE(l->text().isEmpty());
+        // Where the label's text is drawn: the columns with anything but the background.
+        const QImage shot = l->grab().toImage();
+        const QRgb background = shot.pixel(shot.width() - 1, shot.height() - 1);
+        int left = shot.width(), right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (shot.pixel(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(right, shot.width() - 12) << "ends at the right edge";
+        EXPECT_GT(left, shot.width() / 2) << "the wide label keeps its left empty";
+    }
+}
+
+// A line break inside a customer's value (U+2028, CR or LF) keeps every label on one line: the
+// information beside the photo and the key box's caption in its fixed height.
+TEST_F(WindowReachability, BreaksInsideCustomersValuesKeepLabelsOnOneLine)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    const auto write = [&folder](const char *file, const QString &text) {
+        QFile f(folder + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    };
+    write("AdditionalInformation1.txt",
+          QStringLiteral("[Settings]\nAdditionalInformationDescription=Info\u2028zwei\n"
+                         "[Additional_Information]\n935359=a\u2028b\u2029c\u0085d\n"));
+    write("AdditionalSearchKey.txt",
+          QStringLiteral("[Settings]\nAdditionalSearchDescription=Kunden\u2028nr\n"
+                         "[Additional_SearchKey]\nK-1=935359;DSNU-32-230-A\n"));
+    form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+    windows().MainForm = form.get();
+    createWindowsAfterMainWindow();
+    useDemoAddOnFolder(*form);
+    form->context().FolderLocation = folder;
+    activateMainWindowAsStarted(*form);
+    search(QStringLiteral("935359"));
+    QApplication::processEvents();
+    const QString why = RealInput::whyTextNotWhole(child<QLabel>("LabelAddSearchKeyCaption"));
+    EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
+    auto *info = child<QLabel>("Label_Add_Info1");
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_LT(info->height(), 2 * info->fontMetrics().height()) << qPrintable(info->text());
+    EXPECT_TRUE(label("Label_Add_Info1").contains(u"a b c d"))
+        << qPrintable(label("Label_Add_Info1"));
+    // The copies keep the customer's value as the file gives it.
+    EXPECT_EQ(label("Label_Add_Info1_Helper"), QStringLiteral("a\u2028b\u2029c\u0085d"));
+}
+
+} // namespace

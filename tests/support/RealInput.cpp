@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -131,6 +132,43 @@ QString focusName()
 {
     QWidget *top = keyWindow();
     return describe(top ? top->focusWidget() : QApplication::focusWidget());
+}
+
+QString whyTextNotWhole(const QLabel *label)
+{
+    if (!label || !label->isVisible())
+        return QStringLiteral("not shown");
+    const QRect box = label->contentsRect();
+    const QFontMetrics fm(label->font());
+    // Every break a label honours, the customer's U+2028 among them.
+    static const QRegularExpression breaks(
+        QStringLiteral(R"(\r\n|[\n\r\v\f\x{85}\x{2028}\x{2029}])"));
+    const QStringList lines = label->text().split(breaks);
+    QSize need(0, int(lines.size()) * fm.height());
+    for (const QString &line : lines)
+        need.setWidth(std::max(need.width(), fm.horizontalAdvance(line)));
+    if (label->wordWrap()) {
+        need.setWidth(std::min(need.width(), box.width()));
+        need.setHeight(label->heightForWidth(label->width()) - (label->height() - box.height()));
+    }
+    if (need.width() > box.width() || need.height() > box.height())
+        return QStringLiteral("%1 needs %2x%3 for \"%4\", has %5x%6")
+            .arg(describe(label))
+            .arg(need.width())
+            .arg(need.height())
+            .arg(label->text())
+            .arg(box.width())
+            .arg(box.height());
+    const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(), need, box);
+    const int lineCount =
+        label->wordWrap() ? std::max(1, need.height() / fm.height()) : int(lines.size());
+    for (int n = 0; n < lineCount; ++n) {
+        const int y = text.top() + n * fm.height() + fm.height() / 2;
+        for (const int x : {text.left() + 1, text.right() - 1})
+            if (QString why = whyNotReachable(label, QPoint(x, y)); !why.isEmpty())
+                return QStringLiteral("\"%1\": %2").arg(label->text(), why);
+    }
+    return {};
 }
 
 QString whyNotReachable(const QWidget *control, QPoint pos)

@@ -19,6 +19,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QLabel;
 class QMenu;
 class QWidget;
 
@@ -82,6 +83,11 @@ void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 // copy in any other program reaches it; the event loop then turns once, as the desktop's
 // notification would, so the clipboard monitor sees it.
 void copyInAnotherProgram(const QString &text);
+
+// Why a label's text is not shown whole: the label is hidden, narrower or lower than its lines
+// need (wrapped at its width where it wraps), or another widget covers either end of a line. Empty
+// when a user sees all of it.
+QString whyTextNotWhole(const QLabel *label);
 
 // The widget with the keyboard focus, for messages.
 QString focusName();

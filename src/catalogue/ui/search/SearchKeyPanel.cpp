@@ -140,7 +140,9 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
     m_keys = s.keys;
     m_colWidth1 = s.CustNoColWidth1;
     m_colWidth2 = s.CustNoColWidth2;
-    LabelAddSearchKeyCaption->setText(u' ' + s.AdditionalSearchDescription);
+    // One line in its fixed height, whatever breaks the file's caption holds.
+    LabelAddSearchKeyCaption->setText(u' ' +
+                                      TextUtils::shownOnOneLine(s.AdditionalSearchDescription));
     setBackground(LabelAddSearchKeyCaption, AddOn::toColor(s.BackColor));
     setBackground(LabelAddSearchKeyMark, AddOn::toColor(s.Color));
     BtnAdditionalSearchDocumentation->setText(s.Documentation);
@@ -161,7 +163,7 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
                         4);
     CustNoCB->setPopupContentWidth(widest);
     CustNoCB->setCurrentIndex(-1);
-    CustNoCB->setPlaceholderText(s.AdditionalSearchDescription);
+    CustNoCB->setPlaceholderText(TextUtils::shownOnOneLine(s.AdditionalSearchDescription));
     PanelAddSearchKey->show();
 }
 

@@ -11,10 +11,18 @@ class TSelectableLabel : public QLabel {
 public:
     explicit TSelectableLabel(QWidget *parent = nullptr);
 
+    // Lines the text up with the reading direction of the window rather than with the text's
+    // own: a Latin type code starts at the right in a right-to-left window, as its neighbours do.
+    void setAlignedToReadingDirection(bool on);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void layOutText();
+    void alignToReadingDirection();
+
+    bool m_readingDirection = false;
 };

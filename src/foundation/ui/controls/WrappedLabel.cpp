@@ -63,5 +63,5 @@ void TWrappedLabel::changeEvent(QEvent *event)
 {
     // A new font or style measures the same text differently.
     m_answers.clear();
-    QLabel::changeEvent(event);
+    TSelectableLabel::changeEvent(event);
 }

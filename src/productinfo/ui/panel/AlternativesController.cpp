@@ -1,5 +1,6 @@
 #include "productinfo/ui/panel/AlternativesController.h"
 
+#include "foundation/TextUtils.h"
 #include "productinfo/ui/copy/CopyAllController.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/copy/CopyPreviewController.h"
@@ -63,7 +64,11 @@ void AlternativesController::FillAlternatives()
     const auto alternatives = m_panel.alternatives();
     const QString description = m_panel.options.addInfoDescription[3];
     QLabel *label = m_panel.controls().Label_Add_Info[3];
-    const QString caption = CopyText::alternativesCaption(alternatives, description);
+    // Two lines at most, the caption's own: a break inside a value stays on its line.
+    QStringList lines = CopyText::alternativesCaption(alternatives, description).split(u'\n');
+    for (QString &line : lines)
+        line = TextUtils::shownOnOneLine(line);
+    const QString caption = lines.join(u'\n');
     label->setVisible(!caption.isEmpty());
     if (!caption.isEmpty()) {
         label->setTextFormat(Qt::PlainText);

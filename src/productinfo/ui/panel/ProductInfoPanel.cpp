@@ -1,6 +1,7 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/TextUtils.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/UserPrompts.h"
 #include "foundation/ui/WaitCursor.h"
@@ -65,7 +66,11 @@ void applyProductPanelState(QWidget *root, const PanelStateTargets &targets,
     for (auto it = s.texts.cbegin(); it != s.texts.cend(); ++it) {
         if (QWidget *w = widget(it.key())) {
             if (auto *label = qobject_cast<QLabel *>(w))
-                label->setText(it.value());
+                // A label shows one line of a value, whatever breaks the customer's file holds;
+                // the hidden helpers keep the bare value for the copies.
+                label->setText(it.key().endsWith(u"_Helper")
+                                   ? it.value()
+                                   : TextUtils::shownOnOneLine(it.value()));
             else if (auto *button = qobject_cast<QAbstractButton *>(w))
                 button->setText(it.value());
             else if (auto *edit = qobject_cast<QLineEdit *>(w))
@@ -286,6 +291,8 @@ void ProductInfoPanel::build(QWidget *host)
     c.LabelDESCRIPTION =
         addLabel(single, descriptionRow, "LabelDESCRIPTION", true, new TWrappedLabel(single));
     descriptionRow->setStretchFactor(c.LabelDESCRIPTION, 1);
+    for (QLabel *label : {c.LabelTypeCode, c.LabelDESCRIPTION})
+        static_cast<TSelectableLabel *>(label)->setAlignedToReadingDirection(true);
     addInfo(3, descriptionRow);
     auto *topBar = new TopBarLabels(m_panel);
     m_topBar = topBar;
