@@ -379,6 +379,10 @@ std::vector<TextRule> buildMainWindowRules()
         const QByteArray item = "ButtonsWithText" + QByteArray::number(n);
         r.copy(cap(item.constData()), cap("Settings.CheckBoxButtonsWithText"));
     }
+    // The tool bar's menu also offers staying on top and the version check: the settings
+    // dialog's texts for the same switches.
+    r.copy(cap("MNU_StayOnTop"), cap("Settings.CheckBoxStayOnTop"));
+    r.copy(cap("MNU_CheckForNewVersion"), cap("Settings.ButtonCheckforNewVersion"));
 
     // Online-basket buttons: the shop or the quotation system.
     r.copy(hint("BtnAdd2Basket"), cap("LabelAdd2OnlineBasket"));

@@ -112,6 +112,8 @@ TEST(InterfaceTexts, ComposedCaptions)
         {"", "BtnAdd2Basket", P::Hint, -1, "B4L25"},
         {"", "BtnRelDataSheet", P::Hint, -1, "B4L216"},
         {"", "ButtonsWithText10", P::Caption, -1, "B4L168"},
+        {"", "MNU_StayOnTop", P::Caption, -1, "B4L16"},
+        {"", "MNU_CheckForNewVersion", P::Caption, -1, "B4L39"},
         {"", "ProductList", P::ColumnHint, 5, "B4L228 Extra"},
         {"", "ProductList", P::ColumnHint, 4, "B4L143"},
         {"", "ImageFilterTypeON", P::Hint, -1, "✖ Filter by B4L44"},
