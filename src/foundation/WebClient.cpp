@@ -72,10 +72,17 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
             [this, exchange, peer, res, limit, done = std::move(done)](const QString &error) {
                 exchange->deleteLater();
                 release(exchange, peer);
+                // A broken-off answer is no answer: nothing of it is handed on, and its buffer
+                // goes before the caller runs (a caller may show a box whose loop would keep
+                // it, and the connection holding it, alive until the user closes the box).
+                if (!error.isEmpty()) {
+                    res->body = QByteArray();
+                    done(WebResponse{0, {}, error, {}});
+                    return;
+                }
                 if (limit > WebRequest::kDefaultMaxBytes)
                     res->body.squeeze(); // gives back what the bound kept unused
-                // A broken-off answer is no answer: nothing of it is handed on.
-                done(error.isEmpty() ? *res : WebResponse{0, {}, error, {}});
+                done(*res);
             });
     admit(exchange, peer);
 }
