@@ -1085,6 +1085,8 @@ void TMainForm::FormClose()
         productInfo->removeLoginPages();
     // A start that never loaded the parts lists leaves the stored settings exactly as they were.
     if (ShowPartslist->text() != u"Sss" && m_startupError.isEmpty()) {
+        if (m_settings)
+            m_settings->takeOpenDialogsValues();
         SaveFormStatus();
         m_safety->finishClose(m_userClose);
     }

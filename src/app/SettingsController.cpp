@@ -88,6 +88,13 @@ void fitDialog(TSettings &dlg, const AppContext &c, const TMainForm &form)
 }
 } // namespace
 
+void SettingsController::takeOpenDialogsValues()
+{
+    TSettings *dlg = windows().Settings;
+    if (dlg && dlg->isVisible())
+        dlg->applyValues(m_options, m_credentials);
+}
+
 void SettingsController::SettingsClick()
 {
     AppContext &c = m_form.context();

@@ -26,6 +26,9 @@ public:
 
     // Opens the dialog modally and applies its values, however it was closed.
     void SettingsClick();
+    // A close from outside while the settings dialog is open: what the user changed in it counts,
+    // as for any other way of closing it, and goes into the values about to be saved.
+    void takeOpenDialogsValues();
     // The options that the main window's parts hold themselves, from the options.
     void applyOptions();
 

@@ -20,8 +20,10 @@
 #include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
+#include "ui_Settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
@@ -582,7 +584,13 @@ TEST_F(SettingsUnderFaults, TerminationSignalWithAModalWindowOpenSavesAndCloses)
         ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
         QPointer<TSettings> settings = windows().Settings;
         bool signalled = false;
+        bool ticked = false;
         QTimer::singleShot(0, settings, [&] {
+            // The user ticks a box in the open dialog before the logout: it counts.
+            QCheckBox *withText = settings->ui->CheckBoxButtonsWithText;
+            ticked = QTest::qWaitForWindowExposed(settings) && !withText->isChecked() &&
+                     RealInput::click(withText, QPoint(6, withText->height() / 2)) &&
+                     withText->isChecked();
             if (!boxOverDialog) {
                 signalled = ::raise(SIGTERM) == 0;
                 return;
@@ -598,6 +606,9 @@ TEST_F(SettingsUnderFaults, TerminationSignalWithAModalWindowOpenSavesAndCloses)
         EXPECT_TRUE(waitUntil([&] { return !settings || !settings->isVisible(); }));
         form.reset();
         EXPECT_EQ(partNos(*storedLists(), 1), (QStringList{"10000", "10001", "60000"}));
+        EXPECT_TRUE(ticked);
+        EXPECT_TRUE(SettingsStore(conf()).ReadBool(QStringLiteral("ButtonsWithText"), false));
+        SettingsStore(conf()).WriteBool(QStringLiteral("ButtonsWithText"), false);
     }
 }
 
