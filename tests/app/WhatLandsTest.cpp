@@ -583,7 +583,9 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
     // Back to English by keys in the language box.
     standIn.clearRequests();
     form->LanguageCB->setFocus(); // where the click above left it; the keys are the route
-    RealInput::type(QStringLiteral("EN"));
+    // One letter: two would be read as one search only within the keyboard's interval, which a
+    // loaded machine may pass between the keys.
+    RealInput::type(QStringLiteral("E"));
     RealInput::key(Qt::Key_Return);
     ASSERT_TRUE(form->LanguageCB->currentText().startsWith(u"EN"))
         << form->LanguageCB->currentText().toStdString();
