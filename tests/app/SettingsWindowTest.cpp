@@ -12,6 +12,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
 #include "shell/ui/ShellWindows.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 #include "ui_Settings.h"
 
@@ -116,7 +117,11 @@ TEST_F(SettingsWindow, DialogChangesBrowserRangeAndLanguageAndTheyLast)
             hintStays = dlg->isVisible() && dlg->ui->LabelHint->isVisible();
             dlg->close();
         });
-        form.settingsController()->BtnSettings->click();
+        // The settings button shows in a wide window's tool bar; the user opens the dialog there.
+        form.resize(1500, 900);
+        QToolButton *open = form.settingsController()->BtnSettings;
+        ASSERT_TRUE(QTest::qWaitFor([open] { return open->isVisible(); }, kPatienceMs));
+        ASSERT_TRUE(RealInput::click(open));
         EXPECT_TRUE(hintStays);
 
         EXPECT_EQ(form.productInfo->browser, Browser::Firefox);

@@ -511,7 +511,14 @@ TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredOverANoticeAlreadyOpen)
     };
     auto *menuCheck = form->findChild<QAction *>(QStringLiteral("MNU_CheckForNewVersion"));
     ASSERT_TRUE(menuCheck);
-    menuCheck->trigger();
+    // The tool bar's own menu, opened by a right click on the bar as the user opens it.
+    auto *bar = form->findChild<QToolBar *>(QStringLiteral("ToolBarMain"));
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(
+        RealInput::click(bar, QPoint(bar->width() - 4, bar->height() / 2), Qt::RightButton));
+    auto *barMenu = qobject_cast<QMenu *>(RealInput::openPopup());
+    ASSERT_NE(barMenu, nullptr);
+    ASSERT_TRUE(RealInput::clickMenuEntry(barMenu, menuCheck));
     ASSERT_TRUE(waitUntil([&] { return shownMessages().size() == 1; }));
     QPointer<QMessageBox> earlier = shownMessages().first();
 
