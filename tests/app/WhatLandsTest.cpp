@@ -532,19 +532,26 @@ TEST_F(WhatLands, EnlargedDetailAreaAsksTheQuickDataOfTheShownProduct)
 }
 
 // With the detail area dragged larger, a language switch shows the product anew with its quick
-// data sheet in the new language.
+// data sheet in the new language. The area is dragged by less than the sheet needs: the sheet's
+// rows then widen the area, and showing the product again must not count them as needed.
 TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
 {
     start(folderWith());
     ASSERT_FALSE(HasFatalFailure());
     standIn.data().topFeatures.insert(QStringLiteral("5230147"),
                                       {{QStringLiteral("Size"), QStringLiteral("32")},
-                                       {QStringLiteral("Port"), QStringLiteral("G1/8")}});
+                                       {QStringLiteral("Port"), QStringLiteral("G1/8")},
+                                       {QStringLiteral("Pressure"), QStringLiteral("1-10 bar")},
+                                       {QStringLiteral("Mount"), QStringLiteral("Flange")}});
+    // As narrow and low as the window goes (as at a first start), where the sheet's rows stand
+    // below the panel's buttons.
+    form->resize(form->minimumSize().expandedTo(QSize(0, 640)));
+    QApplication::processEvents();
     auto *splitter = child<QSplitter>("SplitterTop");
     QWidget *handle = splitter->handle(1);
     const QPoint grip = handle->rect().center();
     ASSERT_TRUE(RealInput::press(handle, grip));
-    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 80)));
+    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 30)));
     ASSERT_TRUE(RealInput::release(handle, grip));
     const auto featureRequests = [this] {
         QList<QByteArray> asked;
@@ -558,7 +565,7 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
         return rows && rows->isVisible() ? rows->topLevelItemCount() : 0;
     };
     ASSERT_TRUE(typeInto("EditID1", QStringLiteral("5230147")));
-    ASSERT_TRUE(waitUntil([&] { return sheetRows() == 2; })) << "no sheet before the switch";
+    ASSERT_TRUE(waitUntil([&] { return sheetRows() == 4; })) << "no sheet before the switch";
     const QList<QByteArray> english = featureRequests();
     ASSERT_FALSE(english.isEmpty());
 
@@ -578,7 +585,7 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
     const QList<QByteArray> afterSwitch = featureRequests();
     if (!afterSwitch.isEmpty())
         EXPECT_NE(afterSwitch.last(), english.last()) << afterSwitch.last().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return sheetRows() == 2; })) << "the sheet is gone";
+    EXPECT_TRUE(waitUntil([&] { return sheetRows() == 4; })) << "the sheet is gone";
 
     // Back to English by keys in the language box.
     standIn.clearRequests();
@@ -591,7 +598,7 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
         << form->LanguageCB->currentText().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !featureRequests().isEmpty(); }))
         << "no top features asked after the second switch";
-    EXPECT_TRUE(waitUntil([&] { return sheetRows() == 2; })) << "the sheet is gone";
+    EXPECT_TRUE(waitUntil([&] { return sheetRows() == 4; })) << "the sheet is gone";
 }
 
 // The parts-list window's shipping-date button tells, as its hint, for which country or customer
