@@ -16,8 +16,10 @@
 #include "shell/LanguageState.h"
 #include "shell/LoopbackListener.h"
 #include "shell/Options.h"
+#include "support/ChunkedFlood.h"
 #include "support/IdleConnections.h"
 #include "support/Patience.h"
+#include "support/ProcessMemory.h"
 #include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ServerClick.h"
@@ -660,6 +662,35 @@ TEST_F(EmbeddedConfigurator, ADocumentPastItsBoundIsNotFetchedAgainInside)
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("The document could not be opened.")});
     EXPECT_EQ(requestsTo(path).size(), 1);
     EXPECT_TRUE(browser->opened.empty());
+}
+
+// A document broken off at its bound gives its memory back before the user is told: the box may
+// stay open while the page offers the next document, and what each held would add up.
+TEST_F(EmbeddedConfigurator, ABrokenOffDocumentHoldsNoMemoryWhileItsBoxIsOpen)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed blocks: the process's memory says nothing";
+#endif
+    ChunkedFlood flood(-1); // on the maker's host, and it never ends
+    standIn.data().configuratorOpens = {flood.address() + u".pdf"};
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    long beforeClick = 0, whileBoxOpen = 0;
+    prompts.onMessage = [&] { whileBoxOpen = ProcessMemory::statusKb("VmRSS:"); };
+    std::unique_ptr<PageHand> hand;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        hand = std::make_unique<PageHand>(
+            w, 1, [&](int) { beforeClick = ProcessMemory::statusKb("VmRSS:"); },
+            [&](int) { return !prompts.messages().isEmpty(); });
+    };
+    ASSERT_TRUE(configure());
+    prompts.onMessage = nullptr;
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->failure.isEmpty()) << hand->failure.toStdString();
+    ASSERT_EQ(prompts.messages(), QStringList{QStringLiteral("The document could not be opened.")});
+    EXPECT_GE(flood.mostSent(), VKOrgBrowser::kMaxPdfBytes) << "broken off before its bound";
+    ASSERT_GT(beforeClick, 0);
+    const long grownMiB = (whileBoxOpen - beforeClick) / 1024;
+    EXPECT_LT(grownMiB, 32) << grownMiB << " MiB held while the box is open";
 }
 
 // A name of this computer's from /etc/hosts that stands for a loopback address and does not say

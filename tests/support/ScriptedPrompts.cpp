@@ -68,6 +68,8 @@ int ScriptedPrompts::count(Kind kind) const
 void ScriptedPrompts::message(QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     asked.push_back({Kind::Message, title, text, icon});
+    if (onMessage)
+        onMessage();
 }
 
 QMessageBox::StandardButton ScriptedPrompts::question(QMessageBox::Icon icon, const QString &title,

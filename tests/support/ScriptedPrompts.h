@@ -31,6 +31,8 @@ public:
     std::deque<QString> folders;                       // chooseFolder
     std::deque<std::optional<QString>> texts;          // text
     std::deque<std::function<int(QDialog &)>> dialogs; // exec: fills the dialog, gives its result
+    // Runs as a message shows: what the program holds while its box would be open.
+    std::function<void()> onMessage;
 
     // The messages and questions asked, in order (their texts).
     QStringList messages() const;
