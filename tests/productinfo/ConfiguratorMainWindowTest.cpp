@@ -753,6 +753,43 @@ TEST_F(EmbeddedConfigurator, NewWindowsToThisComputerOpenNothing)
     EXPECT_EQ(browser->opened.size(), 1u);
 }
 
+// The page itself going on to an address of this computer's, named as a name that stands for a
+// loopback address, opens nothing outside either: the user's browser would reach this computer's
+// services. The address after them, elsewhere, still opens, which shows the page went through all.
+TEST_F(EmbeddedConfigurator, PageJumpsToNamesOfThisComputerOpenNothing)
+{
+    QStringList local = {QStringLiteral("http://localhost.:631/"),
+                         QStringLiteral("http://LOCALHOST:631/admin")};
+    if (const QString name = nameOfLoopback(); !name.isEmpty())
+        local << u"http://" + name + u":631/";
+    QStringList quoted;
+    for (const QString &address : local)
+        quoted << u'\'' + address + u'\'';
+    quoted << u'\'' + help.toString() + u'\'';
+    // One after another, each once the one before has been dealt with.
+    standIn.data().configuratorScript =
+        u"addEventListener('load',function(){var a=[" + quoted.join(u',') +
+        u"],i=0;(function next(){location.href=a[i++];if(i<a.length)setTimeout(next,300);})();});";
+    bool ranOut = false;
+    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+        auto *watch = new QTimer(&w);
+        QObject::connect(watch, &QTimer::timeout, &w, [&, window = &w] {
+            if (!browser->opened.empty())
+                window->close();
+        });
+        watch->start(50);
+        QTimer::singleShot(kPatienceMs, &w, [&, window = &w] {
+            ranOut = true;
+            window->close();
+        });
+    };
+    ASSERT_TRUE(configure());
+    EXPECT_FALSE(ranOut) << "the page never reached its last address";
+    for (const QUrl &opened : browser->opened)
+        EXPECT_EQ(opened, help) << "opened outside: " << opened.toString().toStdString();
+    EXPECT_EQ(browser->opened.size(), 1u);
+}
+
 // A page whose script asks for sixteen new windows without the user's click opens none: not in
 // the user's browser, not in the desktop's viewer, and the program fetches none of its PDFs,
 // whether the script asks all at once or spread over seconds. The page then goes on to a page
