@@ -37,7 +37,7 @@ void CatalogueTopFeatures::LoadFeatureValue(const QString &partNo,
         done({});
         return;
     }
-    WebRequest request{"GET", m_service.topFeaturesUrl(partNo), {}, {}};
+    WebRequest request{"GET", addressOf(partNo), {}, {}};
     request.owner = owner;
     m_service.client().sendAsync(request, [done = std::move(done)](const WebResponse &response) {
         if (!response.error.isEmpty() || response.status != 200) {
@@ -54,4 +54,9 @@ void CatalogueTopFeatures::requestTopFeatures(const QString &partNo,
     LoadFeatureValue(partNo, [done = std::move(done)](const TopFeaturePlaces &places) {
         done(TopFeatures::shown(places));
     });
+}
+
+QUrl CatalogueTopFeatures::addressOf(const QString &partNo) const
+{
+    return m_service.topFeaturesUrl(partNo);
 }

@@ -3,6 +3,7 @@
 #include "FeatureRequests.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <utility>
@@ -32,6 +33,8 @@ public:
                           QObject *owner = nullptr);
     void requestTopFeatures(const QString &partNo,
                             std::function<void(const FeatureList &)> done) override;
+    // Where the part's top features are asked: another interface language asks elsewhere.
+    QUrl addressOf(const QString &partNo) const;
 
 private:
     CatalogueService &m_service;

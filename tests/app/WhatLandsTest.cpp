@@ -532,17 +532,19 @@ TEST_F(WhatLands, EnlargedDetailAreaAsksTheQuickDataOfTheShownProduct)
 }
 
 // With the detail area dragged larger, a language switch shows the product anew with its quick
-// data sheet in the new language. The area is dragged by less than the sheet needs: the sheet's
-// rows then widen the area, and showing the product again must not count them as needed.
+// data sheet asked in the new language, also while the old language's answer is still on its
+// way; the sheet takes the room the user gave the area and never holds the area larger.
 TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
 {
     start(folderWith());
     ASSERT_FALSE(HasFatalFailure());
-    standIn.data().topFeatures.insert(QStringLiteral("5230147"),
-                                      {{QStringLiteral("Size"), QStringLiteral("32")},
-                                       {QStringLiteral("Port"), QStringLiteral("G1/8")},
-                                       {QStringLiteral("Pressure"), QStringLiteral("1-10 bar")},
-                                       {QStringLiteral("Mount"), QStringLiteral("Flange")}});
+    const QList<std::pair<QString, QString>> four = {
+        {QStringLiteral("Size"), QStringLiteral("32")},
+        {QStringLiteral("Port"), QStringLiteral("G1/8")},
+        {QStringLiteral("Pressure"), QStringLiteral("1-10 bar")},
+        {QStringLiteral("Mount"), QStringLiteral("Flange")}};
+    standIn.data().topFeatures.insert(QStringLiteral("5230147"), four);
+    standIn.data().topFeatures.insert(QStringLiteral("935359"), four);
     // As narrow and low as the window goes (as at a first start), where the sheet's rows stand
     // below the panel's buttons.
     form->resize(form->minimumSize().expandedTo(QSize(0, 640)));
@@ -550,9 +552,12 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
     auto *splitter = child<QSplitter>("SplitterTop");
     QWidget *handle = splitter->handle(1);
     const QPoint grip = handle->rect().center();
+    const int firstHeight = splitter->sizes().value(0);
     ASSERT_TRUE(RealInput::press(handle, grip));
-    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 30)));
+    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 90)));
     ASSERT_TRUE(RealInput::release(handle, grip));
+    const int dragged = splitter->sizes().value(0);
+    ASSERT_GT(dragged, firstHeight);
     const auto featureRequests = [this] {
         QList<QByteArray> asked;
         for (const RecordedRequest &r : standIn.requests())
@@ -568,6 +573,7 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
     ASSERT_TRUE(waitUntil([&] { return sheetRows() == 4; })) << "no sheet before the switch";
     const QList<QByteArray> english = featureRequests();
     ASSERT_FALSE(english.isEmpty());
+    EXPECT_EQ(splitter->sizes().value(0), dragged) << "the sheet widened the area";
 
     standIn.clearRequests();
     ASSERT_TRUE(RealInput::click(form->LanguageCB));
@@ -584,10 +590,15 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
         << "no top features asked after the switch";
     const QList<QByteArray> afterSwitch = featureRequests();
     if (!afterSwitch.isEmpty())
-        EXPECT_NE(afterSwitch.last(), english.last()) << afterSwitch.last().toStdString();
+        EXPECT_TRUE(afterSwitch.last().contains("lang=de_de")) << afterSwitch.last().toStdString();
     EXPECT_TRUE(waitUntil([&] { return sheetRows() == 4; })) << "the sheet is gone";
 
-    // Back to English by keys in the language box.
+    // Another product in German whose sheet has not come yet, then back to English by keys in
+    // the language box: the German answer must not fill the English sheet.
+    standIn.hold("/cat/de_de/qarto3dattopfeatures");
+    standIn.clearRequests();
+    ASSERT_TRUE(typeInto("EditID1", QStringLiteral("935359")));
+    ASSERT_TRUE(waitUntil([&] { return !standIn.heldOpen().isEmpty(); }));
     standIn.clearRequests();
     form->LanguageCB->setFocus(); // where the click above left it; the keys are the route
     // One letter: two would be read as one search only within the keyboard's interval, which a
@@ -596,9 +607,22 @@ TEST_F(WhatLands, LanguageSwitchRefillsTheQuickDataSheetOfTheEnlargedArea)
     RealInput::key(Qt::Key_Return);
     ASSERT_TRUE(form->LanguageCB->currentText().startsWith(u"EN"))
         << form->LanguageCB->currentText().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return !featureRequests().isEmpty(); }))
-        << "no top features asked after the second switch";
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<QByteArray> asked = featureRequests();
+        return !asked.isEmpty() && asked.last().contains("parts=935359") &&
+               !asked.last().contains("lang=de_de");
+    })) << "the sheet was not asked in the new language";
     EXPECT_TRUE(waitUntil([&] { return sheetRows() == 4; })) << "the sheet is gone";
+    EXPECT_TRUE(waitUntil([&] { return standIn.heldOpen().isEmpty(); }))
+        << "the German request is still waited for";
+
+    // The area goes back as low as the product's texts and buttons let it, sheet or not.
+    const QPoint at = handle->rect().center();
+    ASSERT_TRUE(RealInput::press(handle, at));
+    ASSERT_TRUE(RealInput::moveTo(handle, at - QPoint(0, 90)));
+    ASSERT_TRUE(RealInput::release(handle, at - QPoint(0, 90)));
+    EXPECT_EQ(splitter->sizes().value(0), child("PanelSubTop")->minimumHeight());
+    EXPECT_LT(splitter->sizes().value(0), firstHeight + 40);
 }
 
 // The parts-list window's shipping-date button tells, as its hint, for which country or customer

@@ -416,7 +416,10 @@ void ProductInfoPanel::build(QWidget *host)
 
     auto *quick = c.QuickDatasheet = new QWidget(m_panel);
     quick->setObjectName(QStringLiteral("QuickDatasheet"));
-    outer->addWidget(quick);
+    // The sheet shows in the room the user gave the area, as far as it goes: its rows never
+    // widen the area, which the splitter could then not make smaller again.
+    quick->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    outer->addWidget(quick, 1);
     // The panel's controls built in place, which the state writes as well.
     for (QWidget *w :
          {m_panel.data(), static_cast<QWidget *>(single), static_cast<QWidget *>(vistrel), xPanel,

@@ -96,15 +96,16 @@ void TopFeaturesController::productChanged()
 
 void TopFeaturesController::cancelPending()
 {
-    m_pending.partNo.clear();
+    m_pending.address.clear();
     m_pending.wanted = false;
     m_pending.owner.reset(); // closes its connection
 }
 
 void TopFeaturesController::PrepareQuickDataSheet(const QString &partNo)
 {
-    // The same part's sheet already asked: its answer fills this showing too.
-    if (m_pending.owner && m_pending.partNo == partNo) {
+    // The same part's sheet already asked, in the language shown now: its answer fills this
+    // showing too.
+    if (m_pending.owner && !partNo.isEmpty() && m_pending.address == m_source.addressOf(partNo)) {
         m_pending.wanted = true;
         return;
     }
@@ -115,7 +116,7 @@ void TopFeaturesController::PrepareQuickDataSheet(const QString &partNo)
         return;
     }
     const quint64 ticket = ++m_tickets;
-    m_pending = {partNo, std::make_unique<QObject>(), true, ticket};
+    m_pending = {m_source.addressOf(partNo), std::make_unique<QObject>(), true, ticket};
     m_source.LoadFeatureValue(
         partNo,
         [this, partNo, ticket, alive = QPointer(this)](const TopFeaturePlaces &places) {

@@ -56,7 +56,7 @@ private:
     // products passed while typing must not hold the few connections per host that the
     // look-up of the user's newest input needs.
     struct Pending {
-        QString partNo;
+        QUrl address; // the part's, in the language it was asked in
         std::unique_ptr<QObject> owner;
         bool wanted = false; // by the product shown now
         quint64 ticket = 0;  // tells its answer from that of a request dropped before
