@@ -417,6 +417,11 @@ bool HttpConnection::followRedirect(int status, const QByteArray &location)
         end(QStringLiteral("insecure redirect"));
         return true;
     }
+    if (!m_request.redirectHosts.isEmpty() &&
+        !m_request.redirectHosts.contains(next.host(), Qt::CaseInsensitive)) {
+        end(QStringLiteral("redirect to another host"));
+        return true;
+    }
     if ((status == 303 && m_request.method != "HEAD") ||
         ((status == 301 || status == 302) && m_request.method == "POST")) {
         m_request.method = "GET";

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -25,6 +26,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers; // after the User-Agent, replacing it
         QByteArray body;
         QByteArray userAgent;
+        QStringList redirectHosts; // when not empty, the only hosts a redirect may lead to
     };
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
     static constexpr qint64 kMaxHeadBytes = 64 * 1024;

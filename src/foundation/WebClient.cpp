@@ -27,7 +27,7 @@ QString WebRequest::tooLargeError(qint64 maxBytes)
 namespace {
 HttpConnection::Request toHttpRequest(const WebRequest &r, const QByteArray &userAgent)
 {
-    return HttpConnection::Request{r.method, r.url, r.headers, r.body, userAgent};
+    return HttpConnection::Request{r.method, r.url, r.headers, r.body, userAgent, r.redirectHosts};
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -47,6 +48,9 @@ struct WebRequest {
     // once and the caller's callback sees a failure. A look-up that a newer input superseded
     // must not hold one of the few connections per host while the service stays silent.
     QPointer<QObject> owner = nullptr;
+    // When not empty, a redirect may lead only to one of these hosts: an answer of a host the
+    // caller trusts must not send the program itself on to another, this computer's say.
+    QStringList redirectHosts;
 };
 
 struct WebResponse {

@@ -38,6 +38,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -64,8 +66,11 @@ public:
     std::vector<QUrl> opened;
     QList<QUrl> posts;
     bool startDetached(const QString &, const QStringList &) override { return false; }
+    bool refuse = false; // as a desktop with no program for the file
     bool openWithDesktop(const QUrl &url) override
     {
+        if (refuse)
+            return false;
         opened.push_back(url);
         if (!url.isLocalFile())
             return true;
@@ -594,6 +599,43 @@ protected:
     const QUrl elsewherePdf{QStringLiteral("https://www.example.org/manual.pdf")};
     const QUrl help{QStringLiteral("https://www.example.org/help")};
     QString makerPdf() const { return standIn.baseAddress() + u"cfp/doc/sheet.pdf"; }
+    QString standInAddress(const QByteArray &path) const
+    {
+        return standIn.baseAddress() + QString::fromLatin1(path.mid(1));
+    }
+    // The page offers one document at address; the user clicks once into the page, and the
+    // configurator ends once the program has told something. Gives what it told; beforeClick
+    // runs just before the click.
+    QStringList clickForDocument(const QString &address, const std::function<void()> &beforeClick)
+    {
+        standIn.data().configuratorOpens = {address};
+        ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+        std::unique_ptr<PageHand> hand;
+        TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
+            hand = std::make_unique<PageHand>(
+                w, 1, [&](int) { beforeClick(); },
+                [&](int) { return !prompts.messages().isEmpty(); });
+        };
+        EXPECT_TRUE(configure());
+        EXPECT_TRUE(hand && hand->failure.isEmpty())
+            << (hand ? hand->failure.toStdString() : std::string("the page never ran"));
+        return prompts.messages();
+    }
+    // The process's memory while the program's box about the document at address is open is
+    // about what it was before the click.
+    void expectNoMemoryHeldWhileTheBoxIsOpen(const QString &address)
+    {
+        ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+        long beforeClick = 0, whileBoxOpen = 0;
+        prompts.onMessage = [&] { whileBoxOpen = ProcessMemory::statusKb("VmRSS:"); };
+        const QStringList told =
+            clickForDocument(address, [&] { beforeClick = ProcessMemory::statusKb("VmRSS:"); });
+        prompts.onMessage = nullptr;
+        ASSERT_EQ(told.size(), 1) << told.join(u" | ").toStdString();
+        ASSERT_GT(beforeClick, 0);
+        const long grownMiB = (whileBoxOpen - beforeClick) / 1024;
+        EXPECT_LT(grownMiB, 32) << grownMiB << " MiB held while the box is open";
+    }
 };
 
 // New windows of the configurator's page open only at the user's clicks, one per click, however
@@ -649,19 +691,30 @@ TEST_F(EmbeddedConfigurator, ADocumentPastItsBoundIsNotFetchedAgainInside)
         a.body = "%PDF-1.4\n" + QByteArray(VKOrgBrowser::kMaxPdfBytes, ' ');
         return a;
     });
-    standIn.data().configuratorOpens = {standIn.baseAddress() + QString::fromLatin1(path.mid(1))};
-    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
-    std::unique_ptr<PageHand> hand;
-    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
-        hand = std::make_unique<PageHand>(
-            w, 1, [](int) {}, [&](int) { return !prompts.messages().isEmpty(); });
-    };
-    ASSERT_TRUE(configure());
-    ASSERT_TRUE(hand);
-    ASSERT_TRUE(hand->failure.isEmpty()) << hand->failure.toStdString();
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("The document could not be opened.")});
+    EXPECT_EQ(clickForDocument(standInAddress(path), [] {}),
+              QStringList{QStringLiteral("The document could not be opened.")});
     EXPECT_EQ(requestsTo(path).size(), 1);
     EXPECT_TRUE(browser->opened.empty());
+}
+
+// A whole document that no program of this computer opens gives its memory back before the
+// user is told, as a broken-off one does.
+TEST_F(EmbeddedConfigurator, ADocumentNoProgramOpensHoldsNoMemoryWhileItsBoxIsOpen)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed blocks: the process's memory says nothing";
+#endif
+    // Made before the measure starts; the stand-in sends this one buffer.
+    const QByteArray document = "%PDF-1.4\n" + QByteArray(48 * 1024 * 1024, ' ');
+    const QByteArray path = "/cfp/doc/large.pdf";
+    standIn.setRoute(path, [&](const RecordedRequest &) {
+        StandInAnswer a;
+        a.contentType = "application/pdf";
+        a.body = document;
+        return a;
+    });
+    browser->refuse = true;
+    expectNoMemoryHeldWhileTheBoxIsOpen(standInAddress(path));
 }
 
 // A document broken off at its bound gives its memory back before the user is told: the box may
@@ -672,25 +725,8 @@ TEST_F(EmbeddedConfigurator, ABrokenOffDocumentHoldsNoMemoryWhileItsBoxIsOpen)
     GTEST_SKIP() << "the address sanitizer keeps freed blocks: the process's memory says nothing";
 #endif
     ChunkedFlood flood(-1); // on the maker's host, and it never ends
-    standIn.data().configuratorOpens = {flood.address() + u".pdf"};
-    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
-    long beforeClick = 0, whileBoxOpen = 0;
-    prompts.onMessage = [&] { whileBoxOpen = ProcessMemory::statusKb("VmRSS:"); };
-    std::unique_ptr<PageHand> hand;
-    TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
-        hand = std::make_unique<PageHand>(
-            w, 1, [&](int) { beforeClick = ProcessMemory::statusKb("VmRSS:"); },
-            [&](int) { return !prompts.messages().isEmpty(); });
-    };
-    ASSERT_TRUE(configure());
-    prompts.onMessage = nullptr;
-    ASSERT_TRUE(hand);
-    ASSERT_TRUE(hand->failure.isEmpty()) << hand->failure.toStdString();
-    ASSERT_EQ(prompts.messages(), QStringList{QStringLiteral("The document could not be opened.")});
+    expectNoMemoryHeldWhileTheBoxIsOpen(flood.address() + u".pdf");
     EXPECT_GE(flood.mostSent(), VKOrgBrowser::kMaxPdfBytes) << "broken off before its bound";
-    ASSERT_GT(beforeClick, 0);
-    const long grownMiB = (whileBoxOpen - beforeClick) / 1024;
-    EXPECT_LT(grownMiB, 32) << grownMiB << " MiB held while the box is open";
 }
 
 // A name of this computer's from /etc/hosts that stands for a loopback address and does not say
@@ -753,9 +789,9 @@ TEST_F(EmbeddedConfigurator, NewWindowsToThisComputerOpenNothing)
     EXPECT_EQ(browser->opened.size(), 1u);
 }
 
-// The page itself going on to an address of this computer's, named as a name that stands for a
-// loopback address, opens nothing outside either: the user's browser would reach this computer's
-// services. The address after them, elsewhere, still opens, which shows the page went through all.
+// The page itself going on to an address of this computer's at the user's click, named as a name
+// that stands for a loopback address, opens nothing outside: the user's browser would reach this
+// computer's services. The address after them, elsewhere, still opens at its click.
 TEST_F(EmbeddedConfigurator, PageJumpsToNamesOfThisComputerOpenNothing)
 {
     QStringList local = {QStringLiteral("http://localhost.:631/"),
@@ -766,28 +802,62 @@ TEST_F(EmbeddedConfigurator, PageJumpsToNamesOfThisComputerOpenNothing)
     for (const QString &address : local)
         quoted << u'\'' + address + u'\'';
     quoted << u'\'' + help.toString() + u'\'';
-    // One after another, each once the one before has been dealt with.
+    // Each click sends the page itself on to the next address.
     standIn.data().configuratorScript =
-        u"addEventListener('load',function(){var a=[" + quoted.join(u',') +
-        u"],i=0;(function next(){location.href=a[i++];if(i<a.length)setTimeout(next,300);})();});";
-    bool ranOut = false;
+        u"var a=[" + quoted.join(u',') +
+        u"];document.body.addEventListener('click',function(){var n=window.jumps||0;"
+        u"window.jumps=n+1;if(n<a.length)location.href=a[n];});";
+    QStringList asked;
+    std::unique_ptr<PageHand> hand;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
-        auto *watch = new QTimer(&w);
-        QObject::connect(watch, &QTimer::timeout, &w, [&, window = &w] {
-            if (!browser->opened.empty())
-                window->close();
-        });
-        watch->start(50);
-        QTimer::singleShot(kPatienceMs, &w, [&, window = &w] {
-            ranOut = true;
-            window->close();
-        });
+        QObject::connect(w.webBrowser(), &EmbeddedBrowser::openOutside, &w,
+                         [&](const QUrl &url) { asked << url.toString(); });
+        // A jump to a spelling of localhost ends inside the page, unseen; the clicks are taken in
+        // order, so the last address opening shows the page has gone through all before it.
+        hand = std::make_unique<PageHand>(
+            w, int(local.size()) + 1, [](int) {},
+            [&](int click) { return click <= local.size() || !browser->opened.empty(); });
     };
     ASSERT_TRUE(configure());
-    EXPECT_FALSE(ranOut) << "the page never reached its last address";
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->failure.isEmpty()) << hand->failure.toStdString();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), help.toString()) << "the page went elsewhere after the last click";
     for (const QUrl &opened : browser->opened)
         EXPECT_EQ(opened, help) << "opened outside: " << opened.toString().toStdString();
     EXPECT_EQ(browser->opened.size(), 1u);
+}
+
+// A document of the maker's that the maker's host sends on to another host, this computer's
+// say, is not fetched from there: the program would hand a local service's answer to the viewer.
+TEST_F(EmbeddedConfigurator, ADocumentSentOnToAnotherHostIsNotFetched)
+{
+    QTcpServer local;
+    ASSERT_TRUE(local.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
+    int asked = 0;
+    QObject::connect(&local, &QTcpServer::newConnection, &local, [&] {
+        while (QTcpSocket *s = local.nextPendingConnection()) {
+            ++asked;
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 14\r\n"
+                     "Connection: close\r\n\r\n%PDF-1.4 local");
+            s->disconnectFromHost();
+        }
+    });
+    const QByteArray path = "/cfp/doc/moved.pdf";
+    const QByteArray elsewhere =
+        "http://127.0.0.2:" + QByteArray::number(local.serverPort()) + "/lo.pdf";
+    standIn.setRoute(path, [&](const RecordedRequest &) {
+        StandInAnswer a;
+        a.status = 302;
+        a.reason = "Found";
+        a.location = elsewhere;
+        return a;
+    });
+    EXPECT_EQ(clickForDocument(standInAddress(path), [] {}),
+              QStringList{QStringLiteral("The document could not be opened.")});
+    EXPECT_EQ(requestsTo(path).size(), 1);
+    EXPECT_EQ(asked, 0) << "the other host was asked";
+    EXPECT_TRUE(browser->opened.empty());
 }
 
 // A page whose script asks for sixteen new windows without the user's click opens none: not in
@@ -812,6 +882,11 @@ TEST_F(EmbeddedConfigurator, ScriptedNewWindowsWithoutAClickOpenNothing)
          u"addEventListener('load',function(){var i=0,t=setInterval(function(){window.open(" +
              addresses + u"[i%3]);if(++i==16){clearInterval(t);location.href='" + done +
              u"';}},140);});"},
+        {"the page itself going elsewhere every 140 ms",
+         u"addEventListener('load',function(){var i=0,t=setInterval(function(){if(++i==16){"
+         u"clearInterval(t);location.href='" +
+             done + u"';}else location.href=['" + elsewherePdf.toString() + u"','" +
+             help.toString() + u"'][i%2];},140);});"},
     };
     for (const auto &flood : floods) {
         SCOPED_TRACE(flood.name);

@@ -311,6 +311,8 @@ void WebStandIn::reply(QTcpSocket *socket, const RecordedRequest &r)
     out += "Content-Type: " + a.contentType + "\r\n";
     if (a.withLength)
         out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    if (!a.location.isEmpty())
+        out += "Location: " + a.location + "\r\n";
     out += "Connection: close\r\n\r\n" + a.body;
     socket->write(out);
     socket->disconnectFromHost();

@@ -37,6 +37,7 @@ struct StandInAnswer {
     QByteArray body;
     // Without it the answer is announced by no length and ends when the connection closes.
     bool withLength = true;
+    QByteArray location; // sent as the Location header when not empty (a redirect)
 };
 
 // A loopback stand-in of the maker's web services: the spare-parts back end, the order-id and the

@@ -85,7 +85,10 @@ public:
             report("close");
             break;
         case VKOrgBrowser::Navigation::OpenOutside:
-            report("outside", {url.toEncoded()});
+            // As with new windows: the page itself going elsewhere opens the user's browser only
+            // in answer to a click or key, once for each.
+            if (std::exchange(m_gestureUnused, false))
+                report("outside", {url.toEncoded()});
             break;
         case VKOrgBrowser::Navigation::Cancel:
             break;

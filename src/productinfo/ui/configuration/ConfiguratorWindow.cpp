@@ -174,6 +174,7 @@ void TVKOrgBrowser_MainFForm::WebBrowserNewWindow(const QUrl &url)
     // The window keeps working meanwhile: a document that never comes must not hold it.
     WebRequest request{"GET", url, {}, {}};
     request.maxBytes = VKOrgBrowser::kMaxPdfBytes;
+    request.redirectHosts = m_site.makerHosts;
     m_site.web->sendAsync(
         request, [window = QPointer<TVKOrgBrowser_MainFForm>(this), url](const WebResponse &r) {
             if (window)
@@ -188,8 +189,7 @@ void TVKOrgBrowser_MainFForm::showFetchedPdf(const QUrl &url, const WebResponse 
     // No answer, or one broken off at the bound: the page must not fetch it again inside, where
     // nothing bounds it.
     if (!response.error.isEmpty())
-        return m_prompts.message(QMessageBox::Critical, QString(),
-                                 QStringLiteral("The document could not be opened."));
+        return tellLater(QStringLiteral("The document could not be opened."));
     const std::optional<QByteArray> pdf = VKOrgBrowser::checkedPdf(response.status, response.body);
     if (!pdf) {
         // Not a document after all: the maker's page may show it inside.
@@ -201,10 +201,17 @@ void TVKOrgBrowser_MainFForm::showFetchedPdf(const QUrl &url, const WebResponse 
     const LaunchResult opened = file.isEmpty() ? LaunchResult{LaunchResult::Failed, {}}
                                                : m_site.launcher->openWithDesktop(file);
     if (!opened.ok())
-        m_prompts.message(QMessageBox::Critical, QString(),
-                          opened.message.isEmpty()
-                              ? QStringLiteral("The document could not be opened.")
-                              : opened.message);
+        tellLater(opened.message.isEmpty() ? QStringLiteral("The document could not be opened.")
+                                           : opened.message);
+}
+
+void TVKOrgBrowser_MainFForm::tellLater(const QString &text)
+{
+    // Once the answer is gone: a box left open must not hold the document's memory, and the
+    // boxes of several documents would add it up.
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_prompts.message(QMessageBox::Critical, QString(), text); },
+        Qt::QueuedConnection);
 }
 
 void TVKOrgBrowser_MainFForm::finish(int result)

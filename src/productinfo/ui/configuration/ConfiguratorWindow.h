@@ -67,6 +67,8 @@ protected:
 private:
     void WebBrowserNewWindow(const QUrl &url);
     void showFetchedPdf(const QUrl &url, const WebResponse &response);
+    // Tells the user once the answer that led to it has been let go.
+    void tellLater(const QString &text);
     void finish(int result);
     void openOutside(const QUrl &url);
     void openExternally();
