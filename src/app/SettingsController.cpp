@@ -91,8 +91,20 @@ void fitDialog(TSettings &dlg, const AppContext &c, const TMainForm &form)
 void SettingsController::takeOpenDialogsValues()
 {
     TSettings *dlg = windows().Settings;
-    if (dlg && dlg->isVisible())
-        dlg->applyValues(m_options, m_credentials);
+    if (!dlg || !dlg->isVisible())
+        return;
+    dlg->applyValues(m_options, m_credentials);
+    // The close writes the parts-list placement from the window's dock mode, not the options.
+    takePlacement();
+}
+
+void SettingsController::takePlacement()
+{
+    AppContext &c = m_form.context();
+    const QString placement = m_options.partsListPlacement();
+    for (int m = 0; m < 6; ++m)
+        if (PartsListDocking::settingName(PartsListDock(m)) == placement)
+            c.PartsList->dock = PartsListDock(m);
 }
 
 void SettingsController::SettingsClick()
@@ -122,10 +134,7 @@ void SettingsController::SettingsClick()
         m_form.LanguageCB->setCurrentIndex(dlg->LanguageCB_Settings->currentIndex());
     applyOptions();
     // The parts-list window moves to its new place.
-    const QString placement = m_options.partsListPlacement();
-    for (int m = 0; m < 6; ++m)
-        if (PartsListDocking::settingName(PartsListDock(m)) == placement)
-            c.PartsList->dock = PartsListDock(m);
+    takePlacement();
     // The language step also renews the search's guest user and scheme and shows the product
     // again, so photo and symbol are loaded anew.
     m_form.language()->LanguageCB_Change();

@@ -33,6 +33,10 @@ public:
     void applyOptions();
 
 private:
+    // The parts-list window's dock mode from the placement chosen in the dialog; none chosen
+    // keeps the mode.
+    void takePlacement();
+
     TMainForm &m_form;
     Options &m_options;
     StoredCredentials &m_credentials;

@@ -29,13 +29,16 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -570,11 +573,39 @@ TEST_F(SettingsUnderFaults, TerminationSignalSavesWithoutADialog)
 }
 
 // A logout while the settings dialog, or a box over it, waits for the user: the settings are
-// saved and the window closes cleanly, the dialog's loops ended unanswered.
+// saved as the dialog shows them, and the window closes cleanly, the dialog's loops ended
+// unanswered.
 TEST_F(SettingsUnderFaults, TerminationSignalWithAModalWindowOpenSavesAndCloses)
 {
+    const auto tick = [](QAbstractButton *box) -> ::testing::AssertionResult {
+        if (auto clicked = RealInput::click(box, QPoint(6, box->height() / 2)); !clicked)
+            return clicked;
+        return box->isChecked() ? ::testing::AssertionSuccess()
+                                : ::testing::AssertionFailure() << "not checked by the click";
+    };
+    // What the user changes in the open dialog before the logout, and what the file then holds.
+    const struct {
+        const char *control;
+        std::function<::testing::AssertionResult(Ui::TSettings &)> change;
+        std::vector<std::pair<const char *, const char *>> stored;
+    } changes[] = {
+        {"Buttons with Text",
+         [&](Ui::TSettings &u) { return tick(u.CheckBoxButtonsWithText); },
+         {{"ButtonsWithText", "1"}}},
+        {"matchcode",
+         [&](Ui::TSettings &u) { return tick(u.CheckBoxMatchcode); },
+         {{"Matchcode", "1"}}},
+        {"parts list undocked",
+         [&](Ui::TSettings &u) { return tick(u.PL_NONE); },
+         {{"PL_NONE", "1"}, {"PL_INTEGRATED", "0"}}},
+        {"range world-wide", [&](Ui::TSettings &u) { return tick(u.WW); }, {{"ProductRange", "2"}}},
+        {"history items",
+         [](Ui::TSettings &u) { return RealInput::typeInto(u.SpinEditMaxHistoryItems, "15"); },
+         {{"MaxHistoryItems", "15"}}},
+    };
     for (const bool boxOverDialog : {false, true}) {
         SCOPED_TRACE(boxOverDialog ? "a box over the settings dialog" : "the settings dialog");
+        QFile::remove(conf());
         writeLists();
         auto form = start();
         listsOf(*form).addRows(1, rowsOf(QStringLiteral("6000"), 1));
@@ -584,13 +615,11 @@ TEST_F(SettingsUnderFaults, TerminationSignalWithAModalWindowOpenSavesAndCloses)
         ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
         QPointer<TSettings> settings = windows().Settings;
         bool signalled = false;
-        bool ticked = false;
         QTimer::singleShot(0, settings, [&] {
-            // The user ticks a box in the open dialog before the logout: it counts.
-            QCheckBox *withText = settings->ui->CheckBoxButtonsWithText;
-            ticked = QTest::qWaitForWindowExposed(settings) && !withText->isChecked() &&
-                     RealInput::click(withText, QPoint(6, withText->height() / 2)) &&
-                     withText->isChecked();
+            // The user changes the dialog's controls before the logout: they count.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(settings));
+            for (const auto &c : changes)
+                EXPECT_TRUE(c.change(*settings->ui)) << c.control;
             if (!boxOverDialog) {
                 signalled = ::raise(SIGTERM) == 0;
                 return;
@@ -606,9 +635,12 @@ TEST_F(SettingsUnderFaults, TerminationSignalWithAModalWindowOpenSavesAndCloses)
         EXPECT_TRUE(waitUntil([&] { return !settings || !settings->isVisible(); }));
         form.reset();
         EXPECT_EQ(partNos(*storedLists(), 1), (QStringList{"10000", "10001", "60000"}));
-        EXPECT_TRUE(ticked);
-        EXPECT_TRUE(SettingsStore(conf()).ReadBool(QStringLiteral("ButtonsWithText"), false));
-        SettingsStore(conf()).WriteBool(QStringLiteral("ButtonsWithText"), false);
+        const SettingsStore stored(conf());
+        for (const auto &c : changes)
+            for (const auto &[name, value] : c.stored)
+                EXPECT_EQ(stored.ReadString(QString::fromLatin1(name), {}),
+                          QString::fromLatin1(value))
+                    << c.control << ": " << name;
     }
 }
 

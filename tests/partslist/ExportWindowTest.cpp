@@ -595,7 +595,9 @@ TEST_F(ExportWindow, PlatformImportFindsWhatTheSearchFinds)
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         placed = dialog.frameGeometry();
-        listWindow = form->frameGeometry();
+        // Where the list shows on the screen, in the main window or on its own.
+        listWindow = form->isWindow() ? form->frameGeometry()
+                                      : QRect(form->mapToGlobal(QPoint()), form->size());
         EXPECT_TRUE(RealInput::click(dialog.findChild<QPushButton *>(QStringLiteral("ButtonOK"))));
         return dialog.result();
     });

@@ -22,6 +22,7 @@
 #include "foundation/ui/controls/PopupForm.h"
 #include "partslist/ListRuns.h"
 #include "partslist/PartsListCopies.h"
+#include "partslist/PartsListDocking.h"
 #include "partslist/PartsListState.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/PartsListCommands.h"
@@ -159,6 +160,53 @@ protected:
                                             QItemSelectionModel::Rows);
     }
     QList<int> selected() { return form->selectedRows(form->activeListNo()); }
+
+    // The list window's two buttons that ask the export options: the spreadsheet's and the copy's.
+    struct OptionsRoute {
+        const char *route;
+        QWidget *button;
+    };
+    std::vector<OptionsRoute> optionsRoutes() const
+    {
+        auto *excel = form->findChild<QAction *>(QStringLiteral("ExcelRun"));
+        return {{"Excel", excel ? form->ToolBar1->widgetForAction(excel) : nullptr},
+                {"Copy", commands->Copy_Image}};
+    }
+    // `open` runs with the list window active; once the options dialog is up and modal, `look`
+    // runs on it and Esc leaves it as the user does. Fails where opening or the dialog fails.
+    ::testing::AssertionResult
+    lookAtOptionsDialog(const std::function<::testing::AssertionResult()> &open,
+                        const std::function<void(TExportForm &)> &look)
+    {
+        TExportForm &dialog = *LaterWindows().optionsDialog();
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
+                return;
+            poll.stop();
+            shown = true;
+            look(dialog);
+            RealInput::key(Qt::Key_Escape);
+            if (dialog.isVisible())
+                dialog.reject(); // Esc failed too; the caller's look says so
+        });
+        poll.start(10);
+        scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &d) { return d.exec(); });
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            return ::testing::AssertionFailure() << "the list window never became active";
+        if (auto opened = open(); !opened)
+            return opened;
+        poll.stop();
+        return shown ? ::testing::AssertionSuccess()
+                     : ::testing::AssertionFailure() << "no options dialog showed";
+    }
+    ::testing::AssertionResult lookAtOptionsDialog(QWidget *button,
+                                                   const std::function<void(TExportForm &)> &look)
+    {
+        return lookAtOptionsDialog([button] { return RealInput::click(button); }, look);
+    }
 };
 
 // Chooses `entry` from the menu a tool button drops down, as a user does: a press at `pos`, held
@@ -1019,34 +1067,25 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
         {"copy after the sheet", Qt::Key_C, copyButtons},
     };
     for (const auto &s : showings) {
-        bool shown = false;
-        // Looks once the dialog is up and modal, then leaves it as the user does.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
-            if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
-                return;
-            poll.stop();
-            shown = true;
+        const auto byKeys = [&]() -> ::testing::AssertionResult {
+            if (auto clicked = RealInput::clickItem(&view(), view().model()->index(0, PartNo));
+                !clicked)
+                return clicked;
+            RealInput::key(s.key, Qt::ControlModifier);
+            return ::testing::AssertionSuccess();
+        };
+        EXPECT_TRUE(lookAtOptionsDialog(byKeys, [&](TExportForm &shown) {
             for (QPushButton *b : s.buttons)
                 EXPECT_TRUE(b->isVisible()) << s.showing << ": " << qPrintable(b->objectName());
             // Some boxes go without a caption beside their legend: reachable is what counts.
             // The options scroll inside the dialog: the user scrolls to each.
-            for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
-                if (b->isVisible())
-                    EXPECT_TRUE(RealInput::scrollIntoView(b))
-                        << s.showing << ": " << qPrintable(b->objectName());
-            RealInput::key(Qt::Key_Escape);
-            if (dialog.isVisible())
-                dialog.reject(); // Esc failed too; the test has said so above
-        });
-        poll.start(10);
-        scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &d) { return d.exec(); });
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, PartNo)));
-        RealInput::key(s.key, Qt::ControlModifier);
-        poll.stop();
-        EXPECT_TRUE(shown) << s.showing;
+            for (QAbstractButton *b : shown.findChildren<QAbstractButton *>()) {
+                if (!b->isVisible())
+                    continue;
+                EXPECT_TRUE(RealInput::scrollIntoView(b))
+                    << s.showing << ": " << qPrintable(b->objectName());
+            }
+        })) << s.showing;
     }
 }
 
@@ -1057,32 +1096,16 @@ TEST_F(ComposedPartsList, OptionsDialogKeepsItsSizeAndEveryControlInReach)
 {
     addProducts(1);
     form->show();
-    TExportForm &dialog = *LaterWindows().optionsDialog();
-    Ui::ExportForm &u = dialog.ui();
-    auto *excel = form->findChild<QAction *>(QStringLiteral("ExcelRun"));
-    ASSERT_TRUE(excel);
-    const struct {
-        const char *route;
-        QWidget *button;
-    } routes[] = {
-        {"Excel", form->ToolBar1->widgetForAction(excel)},
-        {"Copy", commands->Copy_Image},
-    };
     // The boxes the dialog shows without a caption, beside their legend or in a caption line, and
     // the move buttons, which draw their arrows.
     const QStringList captionless = {
         "ButtonUp",           "ButtonDown",         "CB_AsLinks",
         "CB_AllLinks",        "CB_ColourCodes",     "CBAddLinkLanguage1",
         "CBAddLinkLanguage2", "CBAddLinkLanguage3", "CBAddLinkLanguage4"};
-    for (const auto &r : routes) {
+    for (const auto &r : optionsRoutes()) {
         ASSERT_TRUE(r.button) << r.route;
-        bool shown = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
-            if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
-                return;
-            poll.stop();
-            shown = true;
+        EXPECT_TRUE(lookAtOptionsDialog(r.button, [&](TExportForm &dialog) {
+            Ui::ExportForm &u = dialog.ui();
             EXPECT_EQ(dialog.size(), QSize(357, 597)) << r.route;
             QStringList faults;
             for (const QString &fault : RealInput::unreachableControls(&dialog)) {
@@ -1120,17 +1143,41 @@ TEST_F(ComposedPartsList, OptionsDialogKeepsItsSizeAndEveryControlInReach)
                 for (int k = 0; k < u.CBExportLinks->count(); ++k)
                     EXPECT_EQ(u.CBExportLinks->item(k)->checkState(), state) << r.route << k;
             }
-            RealInput::key(Qt::Key_Escape);
-            if (dialog.isVisible())
-                dialog.reject(); // Esc failed too; the test has said so above
-        });
-        poll.start(10);
-        scriptedPrompts(main->prompts()).dialogs.push_back([](QDialog &d) { return d.exec(); });
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        ASSERT_TRUE(RealInput::click(r.button)) << r.route;
-        poll.stop();
-        EXPECT_TRUE(shown) << r.route;
+        })) << r.route;
+    }
+}
+
+// The options dialog opens centred on the parts-list window and 80 pixels below its top, where
+// that window shows on the screen: inside a main window away from the screen's corner, and on its
+// own, by either route.
+TEST_F(ComposedPartsList, OptionsDialogOpensOnTheListWindowWhereverItShows)
+{
+    addProducts(1);
+    main->move(230, 70);
+    ASSERT_EQ(main->pos(), QPoint(230, 70));
+    for (const PartsListDock mode : {PartsListDock::Integrated, PartsListDock::None}) {
+        const std::string where = PartsListDocking::settingName(mode).toStdString();
+        Q_EMIT form->dockModeChosen(mode);
+        QRect list;
+        if (mode == PartsListDock::Integrated) {
+            ASSERT_FALSE(form->isWindow());
+            list = QRect(main->geometry().topLeft() + form->mapTo(main, QPoint()), form->size());
+        } else {
+            ASSERT_TRUE(form->isWindow());
+            form->move(300, 20);
+            list = form->frameGeometry();
+        }
+        for (const auto &r : optionsRoutes()) {
+            ASSERT_TRUE(r.button) << r.route;
+            QRect placed; // the frame's corner, the dialog's own size
+            const auto place = [&](TExportForm &d) {
+                placed = QRect(d.frameGeometry().topLeft(), d.size());
+            };
+            EXPECT_TRUE(lookAtOptionsDialog(r.button, place)) << r.route << " " << where;
+            EXPECT_EQ(placed.topLeft(),
+                      QPoint(list.left() + list.width() / 2 - placed.width() / 2, list.top() + 80))
+                << r.route << " " << where;
+        }
     }
 }
 

@@ -107,6 +107,15 @@ SpreadsheetOptions ExportOptionsPrompt::optionsFrom(const ExportOptions &e)
     return o;
 }
 
+void ExportOptionsPrompt::placeOnListWindow(QWidget &dialog) const
+{
+    // Centred on the list window, docked or not, 80 pixels below its top.
+    if (const TPartListForm *form = m_windows.listWindow()) {
+        const QRect list = form->screenFrame();
+        dialog.move(list.left() + list.width() / 2 - dialog.width() / 2, list.top() + 80);
+    }
+}
+
 std::optional<FullCopyRequest> ExportOptionsPrompt::askFullCopy(int rows, int selected,
                                                                 const QString &copyCaption)
 {
@@ -144,11 +153,7 @@ std::optional<FullCopyRequest> ExportOptionsPrompt::askFullCopy(int rows, int se
     u.CB_AsLinks->setToolTip(asLinks);
     u.ImageAsLink->setToolTip(asLinks);
     dialog->refresh();
-    if (const TPartListForm *form = m_windows.listWindow()) {
-        const QRect list = form->frameGeometry();
-        static_cast<QWidget *>(dialog)->move(list.left() + list.width() / 2 - dialog->width() / 2,
-                                             list.top() + 80);
-    }
+    placeOnListWindow(*dialog);
     const int result = m_prompts.exec(*dialog);
     if (result != mrOk && result != mrWord && result != mrOutlook)
         return std::nullopt;
@@ -228,11 +233,7 @@ std::optional<SpreadsheetOptions> ExportOptionsPrompt::askSpreadsheet(const QStr
     u.CB_Drawing->setText(caption("LabelDrawing", u.CB_Drawing->text()));
     u.CB_Symbol->setText(caption("LabelSymbol", u.CB_Symbol->text()));
     dialog.refresh();
-    if (const TPartListForm *form = m_windows.listWindow()) {
-        const QRect list = form->frameGeometry();
-        static_cast<QWidget &>(dialog).move(list.left() + list.width() / 2 - dialog.width() / 2,
-                                            list.top() + 80);
-    }
+    placeOnListWindow(dialog);
     // Esc and the close box give a result other than OK: no export.
     if (m_prompts.exec(dialog) != mrOk)
         return std::nullopt;

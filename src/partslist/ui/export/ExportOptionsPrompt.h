@@ -42,6 +42,7 @@ public:
     static SpreadsheetOptions optionsFrom(const ExportOptions &options);
 
 private:
+    void placeOnListWindow(QWidget &dialog) const;
     QString caption(const char *objectName, const QString &fallback) const;
     QString text(int line, const char *fallback) const;
 

@@ -521,6 +521,14 @@ void TPartListForm::showActiveList()
         Lists->setCurrentWidget(v);
 }
 
+QRect TPartListForm::screenFrame() const
+{
+    // Inside the main window the geometry counts from the panel, not from the screen.
+    if (isWindow())
+        return frameGeometry();
+    return {mapToGlobal(QPoint(0, 0)), size()};
+}
+
 void TPartListForm::refreshCaptions()
 {
     if (!m_store)

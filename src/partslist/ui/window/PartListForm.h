@@ -83,6 +83,10 @@ public:
     void addToBottomBar(QWidget *control);
     QWidget *addToBottomBar(QAction *command);
 
+    // Where the window shows on the screen, its frame included when it is a window of its own;
+    // in the main window, its own area there. Dialogs are placed on it.
+    QRect screenFrame() const;
+
     // Names, counts and every caption of this window that shows them.
     void refreshCaptions();
     // The line-number label and the selection count after a click on a list.
