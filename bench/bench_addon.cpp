@@ -132,7 +132,7 @@ struct LargeFolder {
         size = writeSixtyMegabytes(
             options.folder + QStringLiteral("AdditionalInformation1.txt"),
             "[Settings]\r\nAdditionalInformationDescription=Stock\r\n[Additional_Information]\r\n",
-            [this](int i) {
+            [this](int i) -> QByteArray {
                 lastPartNo = QString::number(1000000 + i);
                 return lastPartNo.toLatin1() + "=Lager " + QByteArray::number(i % 97) + " Regal " +
                        QByteArray::number(i % 13) + "\r\n";
@@ -183,7 +183,7 @@ struct LargeKeyFolder {
             options.folder + QStringLiteral("AdditionalSearchkey.txt"),
             "[Settings]\r\nAdditionalSearchDescription=Our number\r\nShowFastType=1\r\n"
             "[Additional_SearchKey]\r\n",
-            [this](int i) {
+            [this](int i) -> QByteArray {
                 ++keys;
                 return 'K' + QByteArray::number(i) + "=935359;\r\n";
             },
