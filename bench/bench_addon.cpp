@@ -1,5 +1,9 @@
 #include "catalogue/AddOnFiles.h"
+#include "catalogue/AddOnRows.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Matcher.h"
 #include "catalogue/ProductDisplay.h"
+#include "catalogue/ProductList.h"
 #include "catalogue/SearchHistory.h"
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
@@ -88,6 +92,34 @@ qint64 statusKb(const char *name)
     return -1;
 }
 
+// Resident memory from here on: the high-water mark starts again at the present size.
+qint64 restartPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return statusKb("VmRSS:");
+}
+// Writes `head`, then line(0), line(1), ... while the file holds less than 60 MB, then `tail`; the
+// file's size.
+template <typename Line>
+qint64 writeSixtyMegabytes(const QString &path, QByteArray head, Line line,
+                           const QByteArray &tail = {})
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    qint64 size = 0;
+    QByteArray chunk = std::move(head);
+    for (int i = 0; size + chunk.size() < 60'000'000; ++i) {
+        chunk += line(i);
+        if (chunk.size() > (1 << 20)) {
+            size += f.write(chunk);
+            chunk.clear();
+        }
+    }
+    return size + f.write(chunk + tail);
+}
+
 // One additional-information file of 60 MB (plain text, about 2.3 million short entries).
 struct LargeFolder {
     QTemporaryDir dir;
@@ -97,20 +129,14 @@ struct LargeFolder {
     LargeFolder()
     {
         options.folder = dir.path() + u'/';
-        QFile f(options.folder + QStringLiteral("AdditionalInformation1.txt"));
-        f.open(QIODevice::WriteOnly);
-        QByteArray chunk = "[Settings]\r\nAdditionalInformationDescription=Stock\r\n"
-                           "[Additional_Information]\r\n";
-        for (int i = 0; size + chunk.size() < 60'000'000; ++i) {
-            lastPartNo = QString::number(1000000 + i);
-            chunk += lastPartNo.toLatin1() + "=Lager " + QByteArray::number(i % 97) + " Regal " +
-                     QByteArray::number(i % 13) + "\r\n";
-            if (chunk.size() > (1 << 20)) {
-                size += f.write(chunk);
-                chunk.clear();
-            }
-        }
-        size += f.write(chunk);
+        size = writeSixtyMegabytes(
+            options.folder + QStringLiteral("AdditionalInformation1.txt"),
+            "[Settings]\r\nAdditionalInformationDescription=Stock\r\n[Additional_Information]\r\n",
+            [this](int i) -> QByteArray {
+                lastPartNo = QString::number(1000000 + i);
+                return lastPartNo.toLatin1() + "=Lager " + QByteArray::number(i % 97) + " Regal " +
+                       QByteArray::number(i % 13) + "\r\n";
+            });
     }
 };
 } // namespace
@@ -123,11 +149,7 @@ static void BM_LargeAddInfoFileToFirstHit(benchmark::State &state)
     double peakMb = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5"); // the high-water mark starts again from here
-        clear.close();
-        const qint64 before = statusKb("VmRSS:");
+        const qint64 before = restartPeak();
         state.ResumeTiming();
         auto d = std::make_unique<AddOn::Data>(AddOn::load(f.options));
         const QString hit = d->GetAddInfoForPartNo(f.lastPartNo, 1);
@@ -143,6 +165,80 @@ static void BM_LargeAddInfoFileToFirstHit(benchmark::State &state)
     state.counters["peak_per_file"] = peakMb * 1024.0 * 1024.0 / double(f.size);
 }
 BENCHMARK(BM_LargeAddInfoFileToFirstHit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+// A search-key file of 60 MB: about 3.6 million customer numbers of one part, the shape a
+// customer's export of its own numbers takes.
+struct LargeKeyFolder {
+    QTemporaryDir dir;
+    AddOn::LoadOptions options;
+    qint64 size = 0;
+    qint64 keys = 1;
+    LargeKeyFolder()
+    {
+        options.folder = dir.path() + u'/';
+        // The key looked for comes last: a number, as fast type needs, naming the product by its
+        // type code.
+        size = writeSixtyMegabytes(
+            options.folder + QStringLiteral("AdditionalSearchkey.txt"),
+            "[Settings]\r\nAdditionalSearchDescription=Our number\r\nShowFastType=1\r\n"
+            "[Additional_SearchKey]\r\n",
+            [this](int i) -> QByteArray {
+                ++keys;
+                return 'K' + QByteArray::number(i) + "=935359;\r\n";
+            },
+            "88812345=935359;DSNU-32-230-A\r\n");
+    }
+};
+
+} // namespace
+
+// The start with a 60 MB search-key file: reading it, the product rows made with its keys and the
+// first key found by fast type; the peak is what the file adds to the rows made without it.
+static void BM_LargeSearchKeyFileToFirstHit(benchmark::State &state)
+{
+    static LargeKeyFolder f;
+    const std::shared_ptr<const Catalogue> catalogue = Catalogue::loadEmbedded();
+    ProductListOptions plain;
+    plain.range = SalesRange::WW;
+    double withoutMb = 0;
+    {
+        const qint64 before = restartPeak();
+        auto list = std::make_unique<ProductList>();
+        list->build(catalogue, plain);
+        withoutMb = double(statusKb("VmHWM:") - before) / 1024.0;
+    }
+    double peakMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 before = restartPeak();
+        state.ResumeTiming();
+        auto d = std::make_shared<const AddOn::Data>(AddOn::load(f.options));
+        ProductListOptions o = plain;
+        o.hooks = AddOn::makeProductListHooks(d, true);
+        auto list = std::make_unique<ProductList>();
+        list->build(catalogue, o);
+        const std::vector<FastTypeKey> keys = AddOn::fastTypeKeys(*d);
+        MatchRequest rq;
+        rq.text = QStringLiteral("88812345");
+        rq.ShowFastType = true;
+        rq.fastTypeKeys = keys;
+        const int row = Matcher::find(*list, rq).row;
+        state.PauseTiming();
+        if (row < 0 || list->row(row).PARTNO_ != u"935359")
+            state.SkipWithError("the last key was not found");
+        peakMb = std::max(peakMb, double(statusKb("VmHWM:") - before) / 1024.0 - withoutMb);
+        list.reset();
+        o.hooks.reset();
+        d.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(f.size) / (1024.0 * 1024.0);
+    state.counters["keys"] = double(f.keys);
+    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_per_file"] = peakMb * 1024.0 * 1024.0 / double(f.size);
+}
+BENCHMARK(BM_LargeSearchKeyFileToFirstHit)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // What the list build asks: nine texts for each of 36,000 rows.
 static void BM_ListBuildLookups(benchmark::State &state)

@@ -469,6 +469,8 @@ std::optional<SearchKeyFile> loadSearchKeys(const LoadOptions &o, std::vector<No
     std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
+    // A key is many times its line: the keys take their room once, not doubling it as they grow.
+    s.keys.reserve(std::size_t(lines.size()));
     for (const QString &line : lines)
         if (auto k = TAddSearchKey::fromLine(line))
             s.keys.push_back(std::move(*k));

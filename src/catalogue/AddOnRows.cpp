@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace AddOn {
 
@@ -18,7 +19,45 @@ void decorate(const Data &d, TListData &row)
     d.fillAdditionalInformation(row.PARTNO_, row.AdditionalInformation);
 }
 
-void addSearchKeyRows(const Data &d, ProductList &list, qsizetype catalogueRow)
+// The keys that give rows, by part number, in file order: every catalogue row looks up its own
+// keys instead of walking a file that may hold millions. A chain of key numbers behind each part
+// number's first costs four bytes a key.
+class SearchKeysByPart {
+public:
+    explicit SearchKeysByPart(const SearchKeyFile &file)
+    {
+        const auto &keys = file.keys;
+        m_next.assign(keys.size(), kEnd);
+        for (std::size_t i = keys.size(); i-- > 0;) {
+            if (keys[i].ID1.isEmpty())
+                continue;
+            auto it = m_first.find(keys[i].PartNo);
+            if (it == m_first.end()) {
+                m_first.insert(keys[i].PartNo, quint32(i));
+            } else {
+                m_next[i] = *it;
+                *it = quint32(i);
+            }
+        }
+        m_first.squeeze();
+    }
+    template <typename F> void forEach(const QString &partNo, F &&f) const
+    {
+        const auto it = m_first.constFind(partNo);
+        if (it == m_first.cend())
+            return;
+        for (quint32 i = *it; i != kEnd; i = m_next[i])
+            f(i);
+    }
+
+private:
+    static constexpr quint32 kEnd = 0xFFFFFFFFu;
+    QHash<QString, quint32> m_first;
+    std::vector<quint32> m_next;
+};
+
+void addSearchKeyRows(const Data &d, const SearchKeysByPart &byPart, ProductList &list,
+                      qsizetype catalogueRow)
 {
     const TListData &product = list.row(catalogueRow);
     const QString kind = product.BTN_;
@@ -26,9 +65,8 @@ void addSearchKeyRows(const Data &d, ProductList &list, qsizetype catalogueRow)
         return;
     const bool fastType = d.searchKeys->ShowFastType;
     const QString partNo = product.PARTNO_;
-    for (const TAddSearchKey &k : d.searchKeys->keys) {
-        if (k.PartNo != partNo || k.ID1.isEmpty())
-            continue;
+    byPart.forEach(partNo, [&](quint32 i) {
+        const TAddSearchKey &k = d.searchKeys->keys[i];
         TListData r = list.row(catalogueRow);
         r.TYPE_ = searchKeyTypeCode(k.ID1, k.ID2);
         r.SEG_ = kind;
@@ -41,7 +79,7 @@ void addSearchKeyRows(const Data &d, ProductList &list, qsizetype catalogueRow)
         r.AdditionalInformation[3] = k.AddInfo4;
         r.sourceLine = -1;
         list.appendRow(std::move(r));
-    }
+    });
 }
 
 int addAdditionalProducts(const Data &d, ProductList &list, QChar sortGroup, int sortBase)
@@ -173,6 +211,8 @@ public:
     {
         if (m_data->treeNodes)
             m_nodes = additionalTreeNodes(*m_data->treeNodes);
+        if (m_searchKeyRows)
+            m_keysByPart.emplace(*m_data->searchKeys);
     }
     bool additionalProductsSortOnTop() const override
     {
@@ -186,8 +226,8 @@ public:
     void decorateRow(TListData &row) const override { decorate(*m_data, row); }
     void addSearchKeyRows(ProductList &list, qsizetype catalogueRow) const override
     {
-        if (m_searchKeyRows)
-            AddOn::addSearchKeyRows(*m_data, list, catalogueRow);
+        if (m_keysByPart)
+            AddOn::addSearchKeyRows(*m_data, *m_keysByPart, list, catalogueRow);
     }
     bool addsSearchKeyRows() const override { return m_searchKeyRows; }
     void finishList(ProductList &list) const override
@@ -200,6 +240,7 @@ private:
     std::shared_ptr<const Data> m_data;
     bool m_searchKeyRows;
     std::optional<AdditionalTreeNodes> m_nodes;
+    std::optional<SearchKeysByPart> m_keysByPart;
 };
 } // namespace
 

@@ -48,9 +48,15 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 class AddOnFilesWindow : public ::testing::Test {
@@ -1201,5 +1207,80 @@ TEST_F(AddOnFilesWindow, StartNoticesOpenOneAfterTheOther)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shownBoxes().contains(boxes[0]); }));
     }
     EXPECT_TRUE(shownBoxes().isEmpty()) << qPrintable(seen.join(u'\n'));
+    form.close();
+}
+
+namespace {
+// Ends the test process when the window's start outlasts the patience: the start holds the event
+// loop, so no wait inside it can end the test.
+class StartWithinPatience {
+public:
+    StartWithinPatience()
+        : m_guard([this] {
+              std::unique_lock lock(m_mutex);
+              if (!m_ended.wait_for(lock, std::chrono::milliseconds(kPatienceMs),
+                                    [this] { return m_done; })) {
+                  std::fputs("The window's start did not end within the patience.\n", stderr);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~StartWithinPatience()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_one();
+        m_guard.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_guard;
+};
+} // namespace
+
+// A search-key file of more than half a million keys, here for parts the catalogue does not hold,
+// lets the window start and a key typed into the input find its product.
+TEST_F(AddOnFilesWindow, AHugeSearchKeyFileStartsAndFindsItsKeys)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
+        ASSERT_TRUE(keys.open(QIODevice::Append));
+        QByteArray lines;
+        for (int i = 0; i < 600'000; ++i)
+            lines +=
+                "\r\nK" + QByteArray::number(i) + '=' + QByteArray::number(80'000'000 + i) + ';';
+        lines += "\r\n88812345=935359;DSNU-32-230-A\r\n";
+        ASSERT_EQ(keys.write(lines), lines.size());
+    }
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    {
+        const StartWithinPatience patience;
+        activateMainWindow(form);
+    }
+    ASSERT_TRUE(form.firstActivationDone());
+    QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_NE(edit, nullptr);
+    const ProductList &list = *form.catalogueView->productList();
+    const auto shown = [&](const char *partNo) {
+        return waitUntil([&] {
+            const int row = form.catalogueView->currentRow();
+            return row >= 0 && list.row(row).PARTNO_ == QLatin1String(partNo);
+        });
+    };
+    ASSERT_TRUE(RealInput::typeInto(edit, QStringLiteral("733554")));
+    ASSERT_TRUE(shown("733554"));
+    ASSERT_TRUE(RealInput::typeInto(edit, QStringLiteral("88812345")));
+    EXPECT_TRUE(shown("935359"));
     form.close();
 }

@@ -137,6 +137,7 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
         return;
     }
     const AddOn::SearchKeyFile &s = *m_data->searchKeys;
+    m_keysData = m_data;
     m_keys = s.keys;
     m_colWidth1 = s.CustNoColWidth1;
     m_colWidth2 = s.CustNoColWidth2;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <span>
+
 class QAction;
 
 class CatalogueView;
@@ -97,7 +99,9 @@ private:
     const ColourLegend &m_legend;
     const InterfaceLanguage *m_language;
     QPointer<TAdd2AdditionalSearchKeyForm> m_dialog;
-    std::vector<AddOn::TAddSearchKey> m_keys;
+    // The keys of the data last shown, read where they were loaded: a file may hold millions.
+    std::span<const AddOn::TAddSearchKey> m_keys;
+    std::shared_ptr<const AddOn::Data> m_keysData; // holds m_keys
     std::shared_ptr<const AddOn::Data> m_data;
     QString m_folder;
     int m_colWidth1 = 150, m_colWidth2 = 400;
