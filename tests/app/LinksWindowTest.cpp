@@ -25,6 +25,7 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 #include "support/WebStandIn.h"
 #include "ui_ExportFormMulit.h"
 #include "ui_MainForm.h"
@@ -326,14 +327,14 @@ TEST_F(LinksWindow, ConfiguredDataSheetNeedsTheServicesConfirmation)
 
     standIn.data().cad[partNo] = {QStringLiteral("P"), QString(), partNo, id1, {}};
     child<QToolButton>("BtnDataSheet")->click();
-    ASSERT_TRUE(opened.wait(5000) || !opened.isEmpty());
+    ASSERT_TRUE(!opened.isEmpty() || opened.wait(kPatienceMs));
     EXPECT_FALSE(opened.back().value(0).toString().contains(u"npc-datasheet"))
         << qPrintable(opened.back().value(0).toString());
 
     standIn.data().cad[partNo].isConfigured = QStringLiteral("X");
     opened.clear();
     child<QToolButton>("BtnDataSheet")->click();
-    ASSERT_TRUE(opened.wait(5000) || !opened.isEmpty());
+    ASSERT_TRUE(!opened.isEmpty() || opened.wait(kPatienceMs));
     EXPECT_TRUE(
         opened.back().value(0).toString().contains(u"npc-datasheet-ui/datasheet.do?product="))
         << qPrintable(opened.back().value(0).toString());

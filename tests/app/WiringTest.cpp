@@ -17,6 +17,7 @@
 #include "shell/Options.h"
 #include "shell/ui/FunctionKeyController.h"
 #include "support/DemoAddOnFolder.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 
 #include <QAbstractButton>
@@ -276,7 +277,7 @@ TEST_F(WiredMainWindow, ShippingDateAndSchemlinActionsRunOnAClipboardHit)
     monitor().action(ClipboardAction::AT_Schemlin)->trigger();
     copyFromOutside(QStringLiteral("5013431"));
     ASSERT_EQ(shown().PARTNO_, u"5013431");
-    EXPECT_TRUE(dateShown.size() == 1 || dateShown.wait(5000));
+    EXPECT_TRUE(dateShown.size() == 1 || dateShown.wait(kPatienceMs));
     EXPECT_TRUE(fakeToolRecord(schemlinP5).contains("5013431"));
 }
 
@@ -294,7 +295,7 @@ TEST_F(WiredMainWindow, AccessoryNamingACustomerKeyGivesItsRow)
     ASSERT_TRUE(model->hasChildren(kit));
     QSignalSpy done(main->accessories, &AccessoryController::expansionDone);
     main->findChild<QTreeView *>(QStringLiteral("ProductList"))->expand(kit);
-    ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+    ASSERT_TRUE(done.size() == 1 || done.wait(kPatienceMs));
     ASSERT_EQ(model->rowCount(kit), 1);
     const TListData *child = model->rowData(model->index(0, 0, kit));
     ASSERT_TRUE(child);
@@ -319,7 +320,7 @@ TEST_F(WiredMainWindow, AccessoriesButtonOfTheNewPortalOpensTheNodeInTheList)
     ASSERT_FALSE(tree->isExpanded(kit));
     QSignalSpy done(main->accessories, &AccessoryController::expansionDone);
     main->productInfo->BtnAccessoriesClick();
-    ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+    ASSERT_TRUE(done.size() == 1 || done.wait(kPatienceMs));
     EXPECT_TRUE(tree->isExpanded(kit));
     EXPECT_EQ(view->model()->rowCount(kit), 1);
 }

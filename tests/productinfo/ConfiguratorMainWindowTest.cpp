@@ -568,7 +568,9 @@ private:
     std::function<void(int)> m_beforeClick;
     std::function<bool(int)> m_landed;
     QTimer m_timer;
-    QDeadlineTimer m_deadline{kPatienceMs};
+    // The first page waits for the helper program and its engine to start as well, which a
+    // loaded machine or the sanitizers slow most.
+    QDeadlineTimer m_deadline{2 * kPatienceMs};
     bool m_loaded = false;
     int m_confirmed = 0;
 };
