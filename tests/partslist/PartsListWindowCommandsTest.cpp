@@ -40,6 +40,7 @@
 #include "productinfo/ui/copy/ExportForms.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/MainLayout.h"
 #include "shell/SettingsStore.h"
 #include "shell/WebServiceSettings.h"
 #include "shell/ui/FunctionKeyController.h"
@@ -1149,33 +1150,45 @@ TEST_F(ComposedPartsList, OptionsDialogKeepsItsSizeAndEveryControlInReach)
 
 // The options dialog opens centred on the parts-list window and 80 pixels below its top, where
 // that window shows on the screen: inside a main window away from the screen's corner, and on its
-// own, by either route.
+// own, by either route; always whole on the screen, where its buttons can be pressed.
 TEST_F(ComposedPartsList, OptionsDialogOpensOnTheListWindowWhereverItShows)
 {
     addProducts(1);
     main->move(230, 70);
     ASSERT_EQ(main->pos(), QPoint(230, 70));
-    for (const PartsListDock mode : {PartsListDock::Integrated, PartsListDock::None}) {
-        const std::string where = PartsListDocking::settingName(mode).toStdString();
-        Q_EMIT form->dockModeChosen(mode);
+    const QRect area = main->screen()->availableGeometry();
+    const struct {
+        PartsListDock mode;
+        int top; // of the list window on its own
+    } places[] = {{PartsListDock::Integrated, 0},
+                  {PartsListDock::None, 20},
+                  {PartsListDock::None, area.bottom() - 150}};
+    for (const auto &p : places) {
+        const std::string where =
+            PartsListDocking::settingName(p.mode).toStdString() + " " + std::to_string(p.top);
+        Q_EMIT form->dockModeChosen(p.mode);
         QRect list;
-        if (mode == PartsListDock::Integrated) {
+        if (p.mode == PartsListDock::Integrated) {
             ASSERT_FALSE(form->isWindow());
             list = QRect(main->geometry().topLeft() + form->mapTo(main, QPoint()), form->size());
         } else {
             ASSERT_TRUE(form->isWindow());
-            form->move(300, 20);
+            form->move(300, p.top);
             list = form->frameGeometry();
         }
         for (const auto &r : optionsRoutes()) {
             ASSERT_TRUE(r.button) << r.route;
-            QRect placed; // the frame's corner, the dialog's own size
+            QRect frame;
+            QPoint wanted; // centred by the dialog's own width, 80 pixels below the list's top
             const auto place = [&](TExportForm &d) {
-                placed = QRect(d.frameGeometry().topLeft(), d.size());
+                frame = d.frameGeometry();
+                wanted = QPoint(list.left() + list.width() / 2 - d.width() / 2, list.top() + 80);
             };
             EXPECT_TRUE(lookAtOptionsDialog(r.button, place)) << r.route << " " << where;
-            EXPECT_EQ(placed.topLeft(),
-                      QPoint(list.left() + list.width() / 2 - placed.width() / 2, list.top() + 80))
+            EXPECT_TRUE(area.contains(frame)) << r.route << " " << where;
+            // Where it is whole there, exactly; otherwise pulled in no further than needed.
+            EXPECT_EQ(frame.topLeft(),
+                      MainLayout::KeepFormOnScreen(QRect(wanted, frame.size()), area))
                 << r.route << " " << where;
         }
     }

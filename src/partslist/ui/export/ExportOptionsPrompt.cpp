@@ -110,10 +110,8 @@ SpreadsheetOptions ExportOptionsPrompt::optionsFrom(const ExportOptions &e)
 void ExportOptionsPrompt::placeOnListWindow(QWidget &dialog) const
 {
     // Centred on the list window, docked or not, 80 pixels below its top.
-    if (const TPartListForm *form = m_windows.listWindow()) {
-        const QRect list = form->screenFrame();
-        dialog.move(list.left() + list.width() / 2 - dialog.width() / 2, list.top() + 80);
-    }
+    if (const TPartListForm *form = m_windows.listWindow())
+        form->placeDialog(dialog);
 }
 
 std::optional<FullCopyRequest> ExportOptionsPrompt::askFullCopy(int rows, int selected,

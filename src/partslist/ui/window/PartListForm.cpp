@@ -6,6 +6,7 @@
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/export/RunProgressPanel.h"
 #include "partslist/ui/window/TrkSmartTabs.h"
+#include "shell/MainLayout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -527,6 +530,26 @@ QRect TPartListForm::screenFrame() const
     if (isWindow())
         return frameGeometry();
     return {mapToGlobal(QPoint(0, 0)), size()};
+}
+
+void TPartListForm::placeDialog(QWidget &dialog, int width) const
+{
+    const QRect list = screenFrame();
+    // Before its first showing a dialog has no frame yet: it will get one like this window's.
+    QSize size = dialog.frameGeometry().size();
+    if (size == dialog.size()) {
+        const QWidget *top = window();
+        size += top->frameGeometry().size() - top->geometry().size();
+    }
+    const QRect frame(QPoint(list.left() + list.width() / 2 - (width ? width : dialog.width()) / 2,
+                             list.top() + 80),
+                      size);
+    // Its buttons stand at its foot: a dialog running off the screen could not be confirmed.
+    QScreen *screen = QGuiApplication::screenAt(list.center());
+    if (!screen)
+        screen = dialog.screen();
+    dialog.move(screen ? MainLayout::KeepFormOnScreen(frame, screen->availableGeometry())
+                       : frame.topLeft());
 }
 
 void TPartListForm::refreshCaptions()
