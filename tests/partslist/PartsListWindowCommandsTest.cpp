@@ -2036,11 +2036,15 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     engineering->setTools(found);
     scriptedPrompts(main->prompts())
         .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
+    // With the CAD tools as well: the button whose menu holds these entries shows only then.
+    main->findChild<QWidget *>(QStringLiteral("BtnCADMulti"))->show();
     main->partsListExports().applyVisibility(false, false);
     for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
         EXPECT_TRUE(action(name)->isVisible()) << name;
-    // Fired in code: without the CAD tools the button whose menu holds these entries is hidden.
-    action("MenuItemEPLANBasketPL")->trigger();
+    const auto basket = [&] {
+        return RealInput::chooseCommand(form, action("MenuItemEPLANBasketPL"));
+    };
+    ASSERT_TRUE(basket());
     const QByteArray basketArgs = "args:/LoginName\nargs:-anna\nargs:/Password\nargs:-pw\n"
                                   "args:/Methode\nargs:-AddToBasket\nargs:/Parts\nargs:-" +
                                   rows[0][PartNo].toUtf8() + ';' + rows[1][PartNo].toUtf8() + ";\n";
@@ -2055,7 +2059,7 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     PartsListRow odd = rows[1];
     odd[PartNo] = QStringLiteral("1 /Methode -GetDXF");
     store->activeModel()->setRow(1, odd);
-    action("MenuItemEPLANBasketPL")->trigger();
+    ASSERT_TRUE(basket());
     EXPECT_EQ(scriptedPrompts(main->prompts()).messages(),
               QStringList{QStringLiteral("EplanDataPortalExtern.exe was not started: the part "
                                          "number \"1 /Methode -GetDXF\" holds characters a part "
@@ -2064,7 +2068,7 @@ TEST_F(ComposedPartsListTools, SchemlinEditionsAndEplanEntriesOfTheList)
     store->activeModel()->setRow(1, rows[1]);
     scriptedPrompts(main->prompts())
         .dialogs.push_back(enterEplanLogin(QStringLiteral("anna"), QStringLiteral("pw")));
-    action("MenuItemEPLANBasketPL")->trigger();
+    ASSERT_TRUE(basket());
     EXPECT_EQ(fakeToolRecord(client), basketArgs);
     EXPECT_EQ(fakeToolRuns(client), 2);
 }
