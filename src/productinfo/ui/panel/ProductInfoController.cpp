@@ -328,13 +328,9 @@ int ProductInfoController::topAreaMinimum() const
     const int min =
         132 + (m_flags.TopPanelExpanded ? m_panel->surroundings().EditID2.sizeHint().height() : 0);
     // Never less than the detail panel needs for its texts and wrapped buttons, as they stand now
-    // (the area's layout may not yet have heard of a change inside the panel). Each layout keeps
-    // what its widgets needed when last asked: a quick data sheet emptied since would still count.
-    for (QLayout *inner : m_places.PanelSubTop.findChildren<QLayout *>()) {
+    // (the area's layout may not yet have heard of a change inside the panel).
+    for (QLayout *inner : m_places.PanelSubTop.findChildren<QLayout *>())
         inner->invalidate();
-        if (QWidget *owner = inner->parentWidget(); owner && owner != &m_places.PanelSubTop)
-            owner->updateGeometry();
-    }
     return qMax(min, m_places.PanelSubTop.layout()->minimumSize().height());
 }
 
