@@ -535,9 +535,13 @@ void copyInAnotherProgram(const QString &text)
 {
     if (auto r = click(field); !r)
         return r;
-    QWidget *top = keyWindow();
-    QWidget *focus = top ? top->focusWidget() : nullptr;
-    if (!isInside(focus, field))
+    // On a loaded machine the focus may arrive with an activation or a closing menu's events,
+    // after the click itself: wait for it before the keys go out.
+    const auto focusInField = [field] {
+        QWidget *top = keyWindow();
+        return isInside(top ? top->focusWidget() : nullptr, field);
+    };
+    if (!waitUntil(focusInField))
         return ::testing::AssertionFailure() << "a click on " << qPrintable(describe(field))
                                              << " left the focus in " << qPrintable(focusName());
     key(Qt::Key_A, Qt::ControlModifier);
