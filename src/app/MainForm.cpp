@@ -494,6 +494,14 @@ void TMainForm::buildControllers()
             [search](const QString &idCodes) {
                 search->input().FindAndFocusIDCodeInProductList(idCodes);
             });
+    // While the customer's key panel shows, a two-part ID code is looked for among its key rows
+    // before the service is asked.
+    connect(addOnFiles, &AddOnController::loaded, search,
+            [search](const std::shared_ptr<const AddOn::Data> &, bool keyPanelShown) {
+                SearchOptions o = search->input().options();
+                o.customerKeysVisible = keyPanelShown;
+                search->input().setOptions(o);
+            });
     auto *clipboard = m_clipboard =
         new ClipboardMonitorController(*this, *ui->ToolBarMain, searchBar, *listPanel.ProductList(),
                                        c, store, *searchKeys, *search, *search, *c.windowAttention);

@@ -1406,6 +1406,38 @@ TEST_F(BrowseWindow, FastTypeRowShowsTheFirstKeyOfItsCode)
     form.close();
 }
 
+// A copied two-part ID code that a customer key carries shows that key's row, without asking the
+// service: the key rows are looked through first while the key panel shows.
+TEST_F(BrowseWindow, ACopiedIdCodeOfACustomerKeyShowsItsRowWithoutAskingTheService)
+{
+    TMainForm form;
+    QTemporaryDir folder;
+    writeAddOnFile(folder, "AdditionalSearchkey.txt",
+                   "[Settings]\r\nAdditionalSearchDescription=ACME No.\r\nShowFastType=0\r\n"
+                   "[Additional_SearchKey]\r\nK-F1=991378;CPX-17-A1;B2\r\n");
+    form.context().FolderLocation = folder.path() + u'/';
+    start(form);
+    WebStandIn standIn;
+    ASSERT_TRUE(askTheStandIn(form, standIn));
+    ASSERT_TRUE(RealInput::typeInto(form.searchBar().EditID1(), QStringLiteral("935359")));
+    const auto *partNo = form.findChild<QLabel *>(QStringLiteral("LabelPartNo"));
+    ASSERT_TRUE(waitUntil([&] { return partNo->text() == u"935359"; }));
+    standIn.clearRequests();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("CPX-17-A1\tB2"));
+    EXPECT_TRUE(waitUntil([&] { return partNo->text() == u"991378"; }))
+        << qPrintable(partNo->text());
+    EXPECT_EQ(form.searchBar().EditID1()->text(), u"CPX-17-A1");
+    EXPECT_EQ(form.searchBar().EditID2()->text(), u"B2");
+    const TListData *row = form.catalogueView->model()->rowData(
+        form.catalogueView->model()->indexOfRow(form.catalogueView->currentRow(), 0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->TYPE_, u"CPX-17-A1 | B2") << "the key's own row";
+    for (const RecordedRequest &r : standIn.requests())
+        EXPECT_FALSE(r.path().contains("KavroMIS")) << r.target.constData();
+    form.close();
+}
+
 // The rows under an opened row are products as any other: a click shows the product in the
 // detail panel and the title, two of them Shift-selected go into the parts list with their
 // quantities, and a copy carries their part numbers. For the accessories the service names and
