@@ -12,6 +12,7 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
@@ -25,12 +26,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // Each test gets its own empty settings folder.
@@ -56,6 +59,26 @@ protected:
     QTemporaryDir m_config;
 };
 
+// Calls `then` once, right after `target` has handled the first event of `type`.
+class AfterEvent : public QObject {
+public:
+    AfterEvent(QObject &target, QEvent::Type type, std::function<void()> then)
+        : m_type(type), m_then(std::move(then))
+    {
+        target.installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == m_type && m_then)
+            QTimer::singleShot(0, this, std::exchange(m_then, {}));
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_then;
+};
+
 void sendKey(QWidget *window, QEvent::Type type, int key, bool autoRepeat = false)
 {
     QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
@@ -79,11 +102,18 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
         EXPECT_TRUE(form.context().UserAgentString.endsWith(u"];" + form.context().installationId));
         EXPECT_TRUE(form.context().FCreate);
         if (activated) {
+            // What the store holds once the first activation is through: read by a call queued
+            // at the activation itself, which runs before any later timer however slow the
+            // machine.
+            std::optional<QStringList> afterActivation;
+            AfterEvent watch(form, QEvent::WindowActivate,
+                             [&] { afterActivation = storedNames(); });
             form.show();
             form.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
             ASSERT_TRUE(form.firstActivationDone());
-            EXPECT_TRUE(storedNames().isEmpty());
+            ASSERT_TRUE(waitUntil([&] { return afterActivation.has_value(); }));
+            EXPECT_TRUE(afterActivation->isEmpty()) << qPrintable(afterActivation->join(u' '));
         }
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return storedNames() == QStringList{QStringLiteral("GUID")}; }, 5000));

@@ -542,8 +542,9 @@ void copyInAnotherProgram(const QString &text)
         return isInside(top ? top->focusWidget() : nullptr, field);
     };
     if (!waitUntil(focusInField))
-        return ::testing::AssertionFailure() << "a click on " << qPrintable(describe(field))
-                                             << " left the focus in " << qPrintable(focusName());
+        return ::testing::AssertionFailure()
+               << "a click on " << qPrintable(describe(field)) << " left the focus in "
+               << qPrintable(focusName()) << " of " << qPrintable(describe(keyWindow()));
     key(Qt::Key_A, Qt::ControlModifier);
     type(text);
     return ::testing::AssertionSuccess();
