@@ -567,6 +567,31 @@ TEST_F(ListPaintWindow, LegendKeepsEveryLineWholeBesideALowList)
         EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
     }
     EXPECT_GE(lines, 8);
+
+    // The window made as small as it goes under the open legend: the legend stays within reach,
+    // and closes at a click on it.
+    form.resize(300, 200);
+    QApplication::processEvents();
+    ASSERT_TRUE(RealInput::click(panel));
+    ASSERT_FALSE(panel->isVisible());
+    // Just high enough for a row of the list: every line still shows whole.
+    form.resize(form.width(), form.height() + 2 * list->header()->height());
+    sizes = rows->sizes();
+    sizes[1] += sizes[0];
+    sizes[0] = 0; // the detail panel at its least
+    rows->setSizes(sizes);
+    QApplication::processEvents();
+    list->scrollTo(current);
+    ASSERT_TRUE(
+        RealInput::click(list->viewport(), list->visualRect(current.siblingAtColumn(0)).center()));
+    ASSERT_TRUE(panel->isVisible());
+    for (QLabel *line :
+         panel->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label")))) {
+        if (!line->isVisibleTo(panel) || line->objectName().contains(u"Small"))
+            continue;
+        const QString why = RealInput::whyTextNotWhole(line);
+        EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
+    }
     form.close();
 }
 

@@ -183,6 +183,7 @@ void ColourLegend::floatOver(QWidget *area)
     const bool shown = PanelHintColorCodes->isVisible();
     PanelHintColorCodes->setParent(area);
     m_area = area;
+    area->installEventFilter(this);
     PanelHintColorCodes->setVisible(shown);
     relayout();
 }
@@ -206,6 +207,9 @@ void ColourLegend::hide()
 
 bool ColourLegend::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window resized under an open legend: it stays whole where it was, as far as it fits.
+    if (watched == m_area && event->type() == QEvent::Resize && PanelHintColorCodes->isVisible())
+        showAt(m_host->mapFrom(m_area, PanelHintColorCodes->geometry().center()).y());
     if (event->type() != QEvent::MouseButtonRelease ||
         static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return QObject::eventFilter(watched, event);
