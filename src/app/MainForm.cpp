@@ -20,6 +20,7 @@
 #include "catalogue/ui/list/AccessoryController.h"
 #include "catalogue/ui/list/BrowseController.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/list/ColourLegend.h"
 #include "catalogue/ui/list/MultiSelectPanel.h"
 #include "catalogue/ui/list/ProductListLayout.h"
 #include "catalogue/ui/list/ProductListPanel.h"
@@ -462,6 +463,9 @@ void TMainForm::buildControllers()
     SettingsStore *store = c.ApplicationINI.get();
     SearchBar &searchBar = *ui->PanelInput;
     ProductListPanel &listPanel = *ui->PanelClient;
+    // The colour legend may reach over the detail panel and the docked parts list: a low list
+    // still shows all of its lines.
+    listPanel.filterControls().legend->floatOver(centralWidget());
     auto *multiSelect = new MultiSelectPanel(
         *this, *ui->PanelSubTop, {&searchBar, ui->PanelDetail, ui->PanelPhoto}, *ui->ImagePIC);
     catalogueView = new CatalogueView(*this, searchBar, listPanel, *multiSelect,

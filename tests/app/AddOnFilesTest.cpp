@@ -532,6 +532,18 @@ void clickTreeNode(QTreeView &tree, const QModelIndex &index)
     tree.scrollTo(index);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(index).center());
 }
+
+// Adds a line to the "Settings" section of an add-on file of a copied folder.
+void addSetting(const QString &folder, const char *file, const QByteArray &line)
+{
+    QFile f(folder + QString::fromLatin1(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace(QByteArray("[Settings]"), QByteArray(QByteArray("[Settings]\r\n") + line));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
 } // namespace
 
 // Browsing with the demo data folder: the product-filter buttons carry their files' captions and
@@ -652,6 +664,70 @@ TEST_F(AddOnFilesWindow, DemoFolderFiltersAndTreeNodesNarrowTheList)
         EXPECT_EQ(rows.index(r, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     }
     EXPECT_GT(keyRows, 0);
+}
+
+// Two information files with filter switches: a click on either brings every shown switch in
+// line, and the focus goes to the field of the last open filter, where the user's typing lands;
+// closing that one takes the focus back to the field still open.
+TEST_F(AddOnFilesWindow, AddInfoSwitchesLeaveTheFocusInTheLastOpenField)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    addSetting(folder, "AdditionalInformation2.txt", "ShowFilter=1");
+    ASSERT_FALSE(HasFatalFailure());
+    TMainForm form;
+    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    form.resize(1400, 900);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.firstActivationDone());
+    const ProductList &list = *form.catalogueView->productList();
+    // No category chosen: the filters narrow the whole list.
+    form.findChild<QTreeView *>(QStringLiteral("ProductTree"))
+        ->selectionModel()
+        ->clearCurrentIndex();
+    const auto child = [&form](const char *name, int n) {
+        return form.findChild<QWidget *>(QString::fromLatin1(name) + QString::number(n));
+    };
+    QWidget *stockPanel = child("PanelFilterAddInfo", 1);
+    QWidget *placePanel = child("PanelFilterAddInfo", 2);
+    QWidget *stockSwitch = child("FilterAddInfo", 1);
+    QWidget *placeSwitch = child("FilterAddInfo", 2);
+    QWidget *stockEdit = child("EditFilterAddInfo", 1);
+    QWidget *placeEdit = child("EditFilterAddInfo", 2);
+    ASSERT_TRUE(stockPanel && placePanel && stockSwitch && placeSwitch && stockEdit && placeEdit);
+    ASSERT_TRUE(stockPanel->isVisible() && placePanel->isVisible());
+    const auto widths = [&] { return std::pair{stockPanel->width(), placePanel->width()}; };
+    EXPECT_EQ(widths(), std::pair(22, 22));
+
+    ASSERT_TRUE(RealInput::scrollIntoView(placeSwitch));
+    ASSERT_TRUE(RealInput::click(placeSwitch));
+    EXPECT_EQ(QApplication::focusWidget(), placeEdit) << qPrintable(RealInput::focusName());
+    // The stock filter opened after it: the location's field keeps the focus.
+    ASSERT_TRUE(RealInput::scrollIntoView(stockSwitch));
+    ASSERT_TRUE(RealInput::click(stockSwitch));
+    EXPECT_EQ(widths(), std::pair(82, 82));
+    EXPECT_EQ(QApplication::focusWidget(), placeEdit) << qPrintable(RealInput::focusName());
+    RealInput::type(QStringLiteral("935359"));
+    EXPECT_EQ(static_cast<QLineEdit *>(placeEdit)->text(), u"935359");
+    EXPECT_TRUE(static_cast<QLineEdit *>(stockEdit)->text().isEmpty());
+    EXPECT_EQ(visiblePartNumbers(list), QSet<QString>{QStringLiteral("935359")});
+
+    // The location filter closed: the focus is in the stock field, where typing narrows by stock.
+    ASSERT_TRUE(RealInput::scrollIntoView(placeSwitch));
+    ASSERT_TRUE(RealInput::click(placeSwitch));
+    EXPECT_EQ(widths(), std::pair(82, 22));
+    EXPECT_FALSE(placeEdit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), stockEdit) << qPrintable(RealInput::focusName());
+    RealInput::type(QStringLiteral("12"));
+    EXPECT_EQ(static_cast<QLineEdit *>(stockEdit)->text(), u"12");
+    EXPECT_TRUE(visiblePartNumbers(list).contains(QStringLiteral("935359")));
+    EXPECT_FALSE(visiblePartNumbers(list).contains(QStringLiteral("733554"))); // stock 7
+    form.close();
 }
 
 // The demo folder's products file is enciphered, so its rows of kind "A" stay out of what the
@@ -842,18 +918,10 @@ TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNam
     QTemporaryDir data;
     const QString folder = copyDemoAddOnFolder(data.path());
     ASSERT_FALSE(folder.isEmpty());
-    const auto addSetting = [&folder](const char *file, const QByteArray &line) {
-        QFile f(folder + QString::fromLatin1(file));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray text = f.readAll();
-        f.close();
-        text.replace(QByteArray("[Settings]"), QByteArray(QByteArray("[Settings]\r\n") + line));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    };
-    addSetting("AdditionalInformation2.txt", "ExpirationDate=2099-12-31");
-    addSetting("AdditionalInformation3.txt", "Color=light blue");
-    addSetting("AdditionalInformation5.txt", "ExpirationDate=31-12-2099");
+    addSetting(folder, "AdditionalInformation2.txt", "ExpirationDate=2099-12-31");
+    addSetting(folder, "AdditionalInformation3.txt", "Color=light blue");
+    addSetting(folder, "AdditionalInformation5.txt", "ExpirationDate=31-12-2099");
+    ASSERT_FALSE(HasFatalFailure());
 
     TMainForm form;
     useDemoAddOnFolder(form);

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <numeric>
 
 namespace {
 
@@ -446,7 +448,9 @@ TEST_F(ListPaintWindow, MarkColumnClickShowsTheLegendOfTheCustomersRows)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark.center());
     ASSERT_TRUE(panel->isVisible());
     const QPoint clicked = list->viewport()->mapTo(panel->parentWidget(), mark.center());
-    EXPECT_EQ(panel->x(), 0);
+    // At the left edge of the list panel, beside the categories.
+    EXPECT_EQ(panel->mapTo(&form, QPoint(0, 0)).x(),
+              form.productListPanel().mapTo(&form, QPoint(0, 0)).x());
     EXPECT_LE(panel->y(), clicked.y());
     EXPECT_GE(panel->geometry().bottom(), clicked.y());
 
@@ -510,6 +514,83 @@ TEST_F(ListPaintWindow, LegendShowsEveryLineAtTheFirstStartSizeWithPhasedOutProd
         const QRect shown(line->mapTo(host, QPoint(0, 0)), line->size());
         EXPECT_TRUE(host->rect().contains(shown)) << qPrintable(line->text());
         EXPECT_GE(line->height(), line->fontMetrics().height()) << qPrintable(line->text());
+    }
+    form.close();
+}
+
+// A list panel lower than the legend: the legend reaches over the detail panel above it, centred
+// on the click, with every line at its full height and whole in the window.
+TEST_F(ListPaintWindow, LegendKeepsEveryLineWholeBesideALowList)
+{
+    SettingsStore store(SettingsStore::defaultPath());
+    store.WriteBool(QStringLiteral("OutDatedProducts"), true);
+    store.save();
+    TMainForm form;
+    startWithDemoFolder(form);
+    form.resize(1200, 800);
+    auto *rows = form.findChild<QSplitter *>(QStringLiteral("SplitterTop"));
+    ASSERT_NE(rows, nullptr);
+    QList<int> sizes = rows->sizes();
+    ASSERT_GE(sizes.size(), 2);
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    sizes.fill(0);
+    sizes[1] = 140;
+    sizes[0] = total - 140;
+    rows->setSizes(sizes);
+    QApplication::processEvents();
+    QTreeView *list = form.productListPanel().ProductList();
+    QWidget *panel = form.browse->legend->PanelHintColorCodes;
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const QRect mark = list->visualRect(current.siblingAtColumn(0));
+    ASSERT_TRUE(RealInput::click(list->viewport(), mark.center()));
+    ASSERT_TRUE(panel->isVisible());
+    const QRect shown(panel->mapTo(&form, QPoint(0, 0)), panel->size());
+    ASSERT_GT(shown.height(), form.productListPanel().height()) << "the list is lower than it";
+    // Centred on the click as far as the window's client area lets it: the list stands low.
+    const int clickedY = list->viewport()->mapTo(&form, mark.center()).y();
+    const QWidget *area = form.centralWidget();
+    const QRect client(area->mapTo(&form, QPoint(0, 0)), area->size());
+    EXPECT_TRUE(client.contains(shown));
+    EXPECT_EQ(shown.y(),
+              std::min(clickedY - shown.height() / 2, client.bottom() + 1 - shown.height()));
+    EXPECT_TRUE(shown.contains(shown.x(), clickedY));
+    EXPECT_EQ(shown.x(), form.productListPanel().mapTo(&form, QPoint(0, 0)).x());
+    int lines = 0;
+    for (QLabel *line :
+         panel->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label")))) {
+        if (!line->isVisibleTo(panel) || line->objectName().contains(u"Small"))
+            continue;
+        ++lines;
+        EXPECT_EQ(line->height(), 22) << qPrintable(line->text());
+        const QString why = RealInput::whyTextNotWhole(line);
+        EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
+    }
+    EXPECT_GE(lines, 8);
+
+    // The window made as small as it goes under the open legend: the legend stays within reach,
+    // and closes at a click on it.
+    form.resize(300, 200);
+    QApplication::processEvents();
+    ASSERT_TRUE(RealInput::click(panel));
+    ASSERT_FALSE(panel->isVisible());
+    // Just high enough for a row of the list: every line still shows whole.
+    form.resize(form.width(), form.height() + 2 * list->header()->height());
+    sizes = rows->sizes();
+    sizes[1] += sizes[0];
+    sizes[0] = 0; // the detail panel at its least
+    rows->setSizes(sizes);
+    QApplication::processEvents();
+    list->scrollTo(current);
+    ASSERT_TRUE(
+        RealInput::click(list->viewport(), list->visualRect(current.siblingAtColumn(0)).center()));
+    ASSERT_TRUE(panel->isVisible());
+    for (QLabel *line :
+         panel->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label")))) {
+        if (!line->isVisibleTo(panel) || line->objectName().contains(u"Small"))
+            continue;
+        const QString why = RealInput::whyTextNotWhole(line);
+        EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
     }
     form.close();
 }

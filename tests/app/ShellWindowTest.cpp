@@ -35,10 +35,15 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -68,6 +73,16 @@ protected:
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
     std::unique_ptr<TMainForm> start() { return show(std::make_unique<TMainForm>()); }
+    // The portal stand-in answers `version`, and the last check lies three days back: the next
+    // start asks it.
+    static void askPortalAtStart(WebStandIn &standIn, const QString &version)
+    {
+        standIn.data().portalVersion = version;
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
+        store.WriteDate(QStringLiteral("LastUpdateChecked"),
+                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
+    }
     std::unique_ptr<TMainForm> show(std::unique_ptr<TMainForm> form)
     {
         form->context().IsInternetAvailable = true; // whatever the test machine's network says
@@ -285,13 +300,7 @@ TEST_F(ShellWindow, ANewerVersionOnThePortalOpensTheDialogAfterTwoDays)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    standIn.data().portalVersion = QStringLiteral("2099.1");
-    {
-        SettingsStore store(SettingsStore::defaultPath());
-        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
-        store.WriteDate(QStringLiteral("LastUpdateChecked"),
-                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
-    }
+    askPortalAtStart(standIn, QStringLiteral("2099.1"));
     auto form = start();
     ASSERT_TRUE(form);
     // The portal is asked after the start, so that a part number typed at once is found first.
@@ -337,13 +346,7 @@ TEST_F(ShellWindow, APortalVersionThatSortsAfterTheRunningOneAsTextOpensTheDialo
     ASSERT_EQ(Installation::programVersion(), u"2021.07");
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    standIn.data().portalVersion = QStringLiteral("2021.1");
-    {
-        SettingsStore store(SettingsStore::defaultPath());
-        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
-        store.WriteDate(QStringLiteral("LastUpdateChecked"),
-                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
-    }
+    askPortalAtStart(standIn, QStringLiteral("2021.1"));
     auto form = start();
     ASSERT_TRUE(form);
     TNewVersiondialog *dialog = windows().NewVersiondialog;
@@ -355,19 +358,38 @@ TEST_F(ShellWindow, APortalVersionThatSortsAfterTheRunningOneAsTextOpensTheDialo
     dialog->hide();
 }
 
+// The new-version dialog opens in the middle of the screen, wherever the main window stands on it,
+// and whole on the screen.
+TEST_F(ShellWindow, TheNewVersionDialogOpensInTheMiddleOfTheScreen)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start());
+    standIn.hold("/swd/");
+    askPortalAtStart(standIn, QStringLiteral("2099.1"));
+    auto form = start();
+    ASSERT_TRUE(form);
+    const QRect screen = form->screen()->availableGeometry();
+    // The main window in the screen's top left corner, well away from its middle.
+    form->setGeometry(QRect(screen.topLeft(), QSize(screen.width() / 2, screen.height() / 2)));
+    ASSERT_TRUE(waitUntil([&] { return !portalRequests(standIn).isEmpty(); }));
+    standIn.answerHeld();
+    TNewVersiondialog *dialog = windows().NewVersiondialog;
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isVisible(); }));
+    const QRect at = dialog->frameGeometry();
+    EXPECT_LE((at.center() - screen.center()).manhattanLength(), 2)
+        << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    EXPECT_TRUE(screen.contains(at));
+    dialog->hide();
+    form->close();
+}
+
 // An answer far longer than any version ("2099." and 3,000 digits) is malformed: on both routes
 // it counts as a failed check, so no dialog stretched by it ever opens.
 TEST_F(ShellWindow, AnAnswerLongerThanAnyVersionIsAFailedCheck)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
-    standIn.data().portalVersion = QStringLiteral("2099.") + QString(3000, u'7');
-    {
-        SettingsStore store(SettingsStore::defaultPath());
-        store.WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
-        store.WriteDate(QStringLiteral("LastUpdateChecked"),
-                        SettingsDates::fromDate(QDate::currentDate().addDays(-3)));
-    }
+    askPortalAtStart(standIn, QStringLiteral("2099.") + QString(3000, u'7'));
     auto form = start();
     ASSERT_TRUE(form);
     TNewVersiondialog *dialog = windows().NewVersiondialog;
@@ -675,6 +697,86 @@ TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAlsoInAModalWindow)
     modal.hide();
     QTest::qWait(50);
     EXPECT_EQ(form->ShowPartslist->text(), count);
+}
+
+// Each key's entry of the function-key menu shows a picture of its key: a cap with the key's name,
+// drawn at the size the screen's scale asks for, and readable in a light and in a dark palette.
+TEST_F(ShellWindow, TheFunctionKeyMenuShowsAPictureOfEachKey)
+{
+    auto form = start();
+    ASSERT_TRUE(form);
+    FunctionKeyController *keys = form->shell()->functionKeys();
+    form->resize(1500, 900); // the keys' button shows in a wide window's tool bar
+    ASSERT_TRUE(waitUntil([&] { return form->shell()->ToolButton7->isVisible(); }));
+    std::array<RealInput::DrawnMenuEntry, 12> drawn;
+    bool seen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        const auto closeAll = qScopeGuard([] {
+            while (QWidget *popup = RealInput::openPopup())
+                popup->close();
+        });
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        ASSERT_TRUE(menu);
+        for (int key = 1; key <= 12; ++key)
+            drawn[std::size_t(key - 1)] =
+                RealInput::drawnEntry(menu, keys->keyMenu(key)->menuAction());
+        seen = true;
+    });
+    ASSERT_TRUE(RealInput::click(form->shell()->ToolButton7));
+    ASSERT_TRUE(seen);
+
+    // The characters of a cap's name: runs of columns with ink inside the cap's face.
+    const auto characters = [](const QImage &image) {
+        const QPalette p = QGuiApplication::palette();
+        const QColor face = p.color(QPalette::Button);
+        const QColor ink = p.color(QPalette::ButtonText);
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        const int w = image.width();
+        const int h = image.height();
+        int runs = 0;
+        bool inRun = false;
+        for (int x = w * 12 / 100; x < w * 88 / 100; ++x) {
+            bool inked = false;
+            for (int y = h * 20 / 100; y < h * 75 / 100 && !inked; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                inked = c.alpha() > 128 && distance(c, ink) < distance(c, face);
+            }
+            runs += inked && !inRun ? 1 : 0;
+            inRun = inked;
+        }
+        return runs;
+    };
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    for (const QPalette &palette : {before, dark}) {
+        QApplication::setPalette(palette);
+        QList<QImage> pictures;
+        for (int key = 1; key <= 12; ++key) {
+            SCOPED_TRACE(key);
+            const QIcon icon = drawn[std::size_t(key - 1)].icon;
+            ASSERT_FALSE(icon.isNull());
+            // On a screen of twice the density: drawn at 32 pixels, not a small picture enlarged.
+            const QPixmap sharp = icon.pixmap(QSize(16, 16), 2.0);
+            EXPECT_EQ(sharp.size(), QSize(32, 32));
+            QImage drawnSharp = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+            drawnSharp.setDevicePixelRatio(1.0);
+            EXPECT_EQ(
+                drawnSharp,
+                icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+            const QImage large = icon.pixmap(QSize(64, 64), 1.0).toImage();
+            EXPECT_EQ(characters(large), QStringLiteral("F%1").arg(key).size());
+            EXPECT_FALSE(pictures.contains(large)) << "each key its own picture";
+            pictures << large;
+        }
+    }
 }
 
 // The search button beside the first input field shows the chosen browser's picture.

@@ -2135,6 +2135,9 @@ TEST_F(ComposedPartsList, CtrlAEditsTheCellOfTheMenuWhileARowIsSelected)
     const QPoint cell = list.visualRect(list.model()->index(1, PartNo)).center();
     ASSERT_TRUE(RealInput::click(list.viewport(), cell, Qt::RightButton));
     ASSERT_EQ(RealInput::openPopup(), form->PopupMenuPartsList);
+    // The entry names its key beside its caption.
+    EXPECT_EQ(RealInput::drawnEntry(form->PopupMenuPartsList, commands->PartsListEdit).text,
+              commands->PartsListEdit->text() + u"\tCtrl+A");
     RealInput::key(Qt::Key_Escape);
     ASSERT_EQ(selected(), QList<int>{1});
     RealInput::key(Qt::Key_A, Qt::ControlModifier);

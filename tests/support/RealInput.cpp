@@ -18,9 +18,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
@@ -377,6 +380,38 @@ QPoint scrollBarPoint(const QScrollBar *bar, bool more, bool page)
     view->scrollTo(index);
     QApplication::processEvents();
     return doubleClick(view->viewport(), view->visualRect(index).center());
+}
+
+DrawnMenuEntry drawnEntry(QMenu *menu, QAction *entry)
+{
+    // The menu paints through a style that notes each entry it is asked to draw.
+    class Recorder : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            if (element == CE_MenuItem)
+                if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
+                    drawn.push_back({item->text, item->icon, item->rect});
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        mutable QList<DrawnMenuEntry> drawn;
+    };
+    if (!menu || !entry || !menu->isVisible())
+        return {};
+    QStyle *base = QStyleFactory::create(QApplication::style()->name());
+    Recorder recorder(base ? base : QStyleFactory::create(QStringLiteral("Fusion")));
+    const bool ownStyle = menu->testAttribute(Qt::WA_SetStyle);
+    QStyle *before = menu->style();
+    menu->setStyle(&recorder);
+    menu->grab();
+    const QRect at = menu->actionGeometry(entry);
+    menu->setStyle(ownStyle ? before : nullptr);
+    for (const DrawnMenuEntry &d : std::as_const(recorder.drawn))
+        if (d.rect == at)
+            return d;
+    return {};
 }
 
 ::testing::AssertionResult clickMenuEntry(QMenu *menu, QAction *entry)

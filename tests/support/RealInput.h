@@ -9,9 +9,11 @@
 // widget named, whatever covers it; `click()` and `setText()` skip the screen altogether. Use
 // them only to set a scene, never for the step a test is about.
 
+#include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +74,15 @@ QString whyNotReachable(const QWidget *control, QPoint pos = {});
 
 // The menu or other popup open on screen, if any.
 QWidget *openPopup();
+
+// What an open menu draws for one of its entries when it paints: the text (caption, a tab and
+// the shortcut a user reads beside it) and the picture. Empty where the entry is not drawn.
+struct DrawnMenuEntry {
+    QString text;
+    QIcon icon;
+    QRect rect;
+};
+DrawnMenuEntry drawnEntry(QMenu *menu, QAction *entry);
 
 // Keys typed into whatever has the focus in the active window, key by key.
 void type(const QString &text);

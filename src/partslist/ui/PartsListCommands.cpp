@@ -207,7 +207,8 @@ void PartsListCommands::buildControls()
     PartsListCopyAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     PartsListCut->setShortcut(QKeySequence(Qt::Key_Delete));
     PartsListDeleteAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    for (QAction *a : {PartsListCopyAll, PartsListCut, PartsListDeleteAll})
+    PartsListEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    for (QAction *a : {PartsListCopyAll, PartsListCut, PartsListDeleteAll, PartsListEdit})
         a->setShortcutContext(Qt::WidgetShortcut);
     connect(menu, &QMenu::aboutToShow, this, [this] {
         const int s = int(m_form.selectedRows(m_form.activeListNo()).size());

@@ -3,10 +3,83 @@
 #include "shell/SettingsStore.h"
 
 #include <QActionGroup>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 using namespace FunctionKeys;
+
+namespace {
+
+// A key cap with the key's name, drawn at the size asked for, so that it is sharp at any screen
+// scale, and in the colours of the current palette, so that it reads in light and dark themes.
+class KeyCapIconEngine : public QIconEngine {
+public:
+    explicit KeyCapIconEngine(QString name) : m_name(std::move(name)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPalette palette = QGuiApplication::palette();
+        const QPalette::ColorGroup group =
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const QColor face = palette.color(group, QPalette::Button);
+        const QColor ink = palette.color(group, QPalette::ButtonText);
+        const qreal h = rect.height();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        // The cap's edge, a little heavier below, as a key stands on the board.
+        const qreal pen = std::max(1.0, h / 16);
+        const QRectF cap = QRectF(rect).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+        const qreal radius = h * 0.15;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ink);
+        painter->drawRoundedRect(cap, radius, radius);
+        painter->setBrush(face);
+        painter->drawRoundedRect(cap.adjusted(pen, pen, -pen, -2 * pen), radius, radius);
+        // The name as large as the cap takes it.
+        QFont font = QGuiApplication::font();
+        font.setBold(true);
+        const qreal room = cap.width() - 4 * pen;
+        qreal size = h * 0.55;
+        for (; size > 4; size -= 0.5) {
+            font.setPixelSize(int(size));
+            if (QFontMetricsF(font).horizontalAdvance(m_name) <= room)
+                break;
+        }
+        font.setPixelSize(std::max(4, int(size)));
+        painter->setFont(font);
+        painter->setPen(ink);
+        painter->drawText(cap.adjusted(0, 0, 0, -pen), Qt::AlignCenter, m_name);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter painter(&pm);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pm;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new KeyCapIconEngine(m_name); }
+    QString key() const override { return QStringLiteral("KeyCapIconEngine"); }
+
+private:
+    QString m_name;
+};
+
+} // namespace
 
 FunctionKeyController::FunctionKeyController(Parts parts, const FunctionKeyMenuSource &source,
                                              QObject *parent)
@@ -25,6 +98,7 @@ FunctionKeyController::FunctionKeyController(Parts parts, const FunctionKeyMenuS
             PopupMenuActionOnF->addSeparator();
         QMenu *menu = PopupMenuActionOnF->addMenu(QString());
         menu->setObjectName(QStringLiteral("F%1").arg(key));
+        menu->setIcon(QIcon(new KeyCapIconEngine(menu->objectName())));
         menu->menuAction()->setObjectName(menu->objectName());
         menu->menuAction()->setData(key);
         m_keys[size_t(key - 1)] = menu;

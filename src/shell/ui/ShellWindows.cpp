@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -41,6 +43,19 @@ QPixmap splashPicture()
     p.drawText(QRectF(48, 48, 160, 160), Qt::AlignCenter, QStringLiteral("OV"));
     return pm;
 }
+
+// In the middle of the screen's work area, and whole on it where it fits.
+void centreOnScreen(QWidget &w, const QScreen *screen)
+{
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QPoint at = area.center() - QPoint(w.width() / 2, w.height() / 2);
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - w.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - w.height())));
+    w.move(at);
+}
+
 } // namespace
 
 TSplashScreen::TSplashScreen(const QString &dealerName, QWidget *parent)
@@ -69,8 +84,7 @@ TSplashScreen::TSplashScreen(const QString &dealerName, QWidget *parent)
     LabelTest->setTextFormat(Qt::PlainText);
     LabelTest->setText(dealerName);
     adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this, QGuiApplication::primaryScreen());
 }
 
 TSplashScreen::~TSplashScreen() = default;
@@ -351,6 +365,19 @@ TNewVersiondialog::TNewVersiondialog(QWidget *parent)
     root->addLayout(head);
     root->addWidget(Bevel1);
     root->addWidget(Button3, 0, Qt::AlignRight);
+}
+
+void TNewVersiondialog::setVisible(bool visible)
+{
+    // Each opening stands in the middle of the screen the program is on, wherever the main
+    // window stands on it.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        if (QLayout *l = layout())
+            l->activate();
+        centreOnScreen(*this, parentWidget() ? parentWidget()->screen() : screen());
+    }
+    QDialog::setVisible(visible);
 }
 
 void TNewVersiondialog::showInstructions(bool on)

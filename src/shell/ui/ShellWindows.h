@@ -111,4 +111,5 @@ public:
 
     // The short form (versions and the update button) or the whole form with the instructions.
     void showInstructions(bool on);
+    void setVisible(bool visible) override;
 };

@@ -275,17 +275,29 @@ void BrowseController::showAddInfoHint(int n)
 void BrowseController::toggleAddInfoFilter(int n)
 {
     const auto k = std::size_t(n - 1);
-    const bool on = FilterAddInfo[k]->isChecked();
-    m_filters.addInfoOn[k] = on;
+    m_filters.addInfoOn[k] = FilterAddInfo[k]->isChecked();
     showAddInfoHint(n);
-    EditFilterAddInfo[k]->setVisible(on);
-    PanelFilterAddInfo[k]->setFixedWidth(on ? kOpenAddInfoFilterWidth : kClosedFilterWidth);
-    if (on && m_filters.addInfoLoaded[k]) {
-        EditFilterAddInfo[k]->setFocus(Qt::OtherFocusReason);
+    // Every shown switch is brought in line, not only the clicked one: the focus ends in the
+    // field of the last open filter, where the user goes on typing.
+    QLineEdit *focus = nullptr;
+    for (std::size_t i = 0; i < FilterAddInfo.size(); ++i) {
+        if (!m_filters.addInfoLoaded[i] || PanelFilterAddInfo[i]->isHidden())
+            continue;
+        const bool on = m_filters.addInfoOn[i];
+        EditFilterAddInfo[i]->setVisible(on);
+        PanelFilterAddInfo[i]->setFixedWidth(on ? kOpenAddInfoFilterWidth : kClosedFilterWidth);
+        if (on)
+            focus = EditFilterAddInfo[i];
+    }
+    // One run for all: the filter change applies the tree node with every open filter, so the
+    // rows of the search-key and product-filter nodes are narrowed too.
+    if (focus) {
+        focus->setFocus(Qt::OtherFocusReason);
         FilterChange();
     } else {
         ProductTreeClick(false, true);
     }
+    ArrangeFilterButtons();
 }
 
 void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &data,

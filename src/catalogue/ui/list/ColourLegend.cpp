@@ -37,7 +37,7 @@ QString groupLabelName(const char *base, std::size_t group)
 } // namespace
 
 ColourLegend::ColourLegend(QWidget *host, QTreeView *list)
-    : QObject(host), m_host(host), m_list(list)
+    : QObject(host), m_host(host), m_area(host), m_list(list)
 {
     setObjectName(QStringLiteral("ColourLegend"));
     PanelHintColorCodes = new QFrame(host);
@@ -152,7 +152,7 @@ void ColourLegend::setOutdatedShown(bool shown)
 
 void ColourLegend::relayout()
 {
-    // Lines are 22 pixels high; in a list panel too low for all of them they close up to their
+    // Lines are 22 pixels high; in an area too low for all of them they close up to their
     // text's height, so that the last line is not cut off.
     QList<QWidget *> shown;
     int textHeight = 0;
@@ -165,7 +165,7 @@ void ColourLegend::relayout()
         }
     const QMargins m =
         PanelHintColorCodes->contentsMargins() + PanelHintColorCodes->layout()->contentsMargins();
-    const int room = m_host->height() - m.top() - m.bottom();
+    const int room = m_area->height() - m.top() - m.bottom();
     const int lineHeight =
         shown.isEmpty()
             ? kLineHeight
@@ -176,13 +176,26 @@ void ColourLegend::relayout()
     PanelHintColorCodes->resize(kWidth, PanelHintColorCodes->sizeHint().height());
 }
 
+void ColourLegend::floatOver(QWidget *area)
+{
+    if (!area || area == m_area || !area->isAncestorOf(m_host))
+        return;
+    const bool shown = PanelHintColorCodes->isVisible();
+    PanelHintColorCodes->setParent(area);
+    m_area = area;
+    area->installEventFilter(this);
+    PanelHintColorCodes->setVisible(shown);
+    relayout();
+}
+
 void ColourLegend::showAt(int y)
 {
     relayout();
     const int h = PanelHintColorCodes->height();
-    // Kept inside the host, so a click near its top or bottom still shows the whole legend.
-    const int top = std::clamp(y - h / 2, 0, std::max(0, m_host->height() - h));
-    PanelHintColorCodes->move(0, top);
+    const QPoint at = m_host->mapTo(m_area, QPoint(0, y));
+    // Kept inside the area, so a click near its top or bottom still shows the whole legend.
+    const int top = std::clamp(at.y() - h / 2, 0, std::max(0, m_area->height() - h));
+    PanelHintColorCodes->move(at.x(), top);
     PanelHintColorCodes->raise();
     PanelHintColorCodes->show();
 }
@@ -194,6 +207,9 @@ void ColourLegend::hide()
 
 bool ColourLegend::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window resized under an open legend: it stays whole where it was, as far as it fits.
+    if (watched == m_area && event->type() == QEvent::Resize && PanelHintColorCodes->isVisible())
+        showAt(m_host->mapFrom(m_area, PanelHintColorCodes->geometry().center()).y());
     if (event->type() != QEvent::MouseButtonRelease ||
         static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return QObject::eventFilter(watched, event);

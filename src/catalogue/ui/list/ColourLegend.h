@@ -27,7 +27,13 @@ public:
     // The phased-out products are in the list.
     void setOutdatedShown(bool shown);
 
-    // Shows the legend at the host's left edge, vertically centred on y (host coordinates).
+    // The legend floats over `area`, an ancestor of the host that reaches above and below it, so
+    // that every line has its room where the list itself is low. Until then it floats over the
+    // host.
+    void floatOver(QWidget *area);
+
+    // Shows the legend at the host's left edge, vertically centred on y (host coordinates), whole
+    // inside the area it floats over.
     void showAt(int y);
     void hide();
 
@@ -56,5 +62,6 @@ private:
     void relayout();
 
     QWidget *m_host;
+    QWidget *m_area;
     QTreeView *m_list;
 };
