@@ -9,6 +9,7 @@
 #include "support/CatalogueFixture.h"
 #include "support/ClipboardFake.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCheckBox>
@@ -186,9 +187,11 @@ TEST(PartsListCommands, DeleteKeysActOnAnOpenEditorOnly)
     f.commands->PartsListEdit->trigger();
     QLineEdit *e = f.view().viewport()->findChild<QLineEdit *>();
     ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->isVisible());
     e->setText(QStringLiteral("note"));
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(e->isVisible()); // Ctrl in the editor is the editor's
     EXPECT_EQ(f.order(), "ace");
     EXPECT_TRUE(f.prompts.messages().isEmpty());
     e->setText(QStringLiteral("note"));
@@ -242,7 +245,8 @@ TEST(PartsListCommands, ConsolidateRefusesOnAnErrorAndCopiesGoToTheClipboard)
     EXPECT_EQ(f.order(), "ab");
     EXPECT_EQ(f.model().rows()[0][Quantity], "5");
 
-    f.commands->PartListCopyForQDR->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+    ASSERT_TRUE(RealInput::chooseCommand(&f.form, f.commands->PartListCopyForQDR));
     EXPECT_EQ(f.clip.text(), "a, 5\r\nb, 1\r\n");
     EXPECT_FALSE(f.clip.last->hasFormat(ClipboardFormats::OwnMimeType));
     f.model().setCells(0, {{Remarks, QStringLiteral("<&\tx>")}});

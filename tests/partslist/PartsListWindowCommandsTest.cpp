@@ -17,6 +17,7 @@
 #include "foundation/ClipboardAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PackArchive.h"
+#include "foundation/TextUtils.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "foundation/ui/controls/PopupForm.h"
@@ -162,6 +163,37 @@ protected:
     }
     QList<int> selected() { return form->selectedRows(form->activeListNo()); }
 
+    // Where the list window shows for the dialogs placed on it: in the main window, and on its own
+    // near the screen's top and near its foot.
+    struct ListPlace {
+        PartsListDock mode;
+        int top; // of the list window on its own
+        std::string name() const
+        {
+            return PartsListDocking::settingName(mode).toStdString() + " " + std::to_string(top);
+        }
+    };
+    std::vector<ListPlace> listPlaces() const
+    {
+        const QRect area = main->screen()->availableGeometry();
+        return {{PartsListDock::Integrated, 0},
+                {PartsListDock::None, 20},
+                {PartsListDock::None, area.bottom() - 150}};
+    }
+    // The list docked or not as `place` says, its left edge at `left` on the screen (the main
+    // window moved for it, 70 pixels below the screen's top, where the list is docked).
+    ::testing::AssertionResult putList(const ListPlace &place, int left)
+    {
+        Q_EMIT form->dockModeChosen(place.mode);
+        if (form->isWindow() != (place.mode != PartsListDock::Integrated))
+            return ::testing::AssertionFailure() << "not docked as chosen: " << place.name();
+        if (place.mode == PartsListDock::Integrated)
+            main->move(left - form->mapTo(main, QPoint()).x(), 70);
+        else
+            form->move(left, place.top);
+        return ::testing::AssertionSuccess();
+    }
+
     // The list window's two buttons that ask the export options: the spreadsheet's and the copy's.
     struct OptionsRoute {
         const char *route;
@@ -236,8 +268,8 @@ protected:
     return result;
 }
 
-// The compare button's "Copy link", chosen from the menu at the button's arrow.
-::testing::AssertionResult copyCompareLink(TPartListForm &form)
+// An entry of the compare button's menu, chosen from the menu at the button's arrow.
+::testing::AssertionResult chooseCompareEntry(TPartListForm &form, const char *entry)
 {
     QAction *compare = form.findChild<QAction *>(QStringLiteral("Compare"));
     if (!compare || !compare->isVisible())
@@ -245,11 +277,19 @@ protected:
     auto *button = qobject_cast<QToolButton *>(form.ToolBar1->widgetForAction(compare));
     if (!button)
         return ::testing::AssertionFailure() << "the compare command has no button";
+    // The tool bar lays out a button offered just now at its next turn.
+    waitUntil([button] { return button->isVisible(); });
     const QPoint arrow = button->popupMode() == QToolButton::MenuButtonPopup
                              ? QPoint(button->width() - 4, button->height() / 2)
                              : QPoint();
-    return chooseFromButtonMenu(
-        button, arrow, form.findChild<QAction *>(QStringLiteral("CopyProductCompareLink")));
+    return chooseFromButtonMenu(button, arrow,
+                                form.findChild<QAction *>(QString::fromLatin1(entry)));
+}
+
+// The compare button's "Copy link".
+::testing::AssertionResult copyCompareLink(TPartListForm &form)
+{
+    return chooseCompareEntry(form, "CopyProductCompareLink");
 }
 
 TEST_F(ComposedPartsList, CaptionNamesTheActiveListFromTheStart)
@@ -415,13 +455,17 @@ TEST_F(ComposedPartsList, CellEditorOpensByMiddleClickCtrlAndTheMenu)
     EXPECT_EQ(selected().size(), 30);
     EXPECT_EQ(rows[0][Quantity], u"1");
 
+    // The list's menu, asked for on the cell, and its edit entry.
     const QString remark = rows[2][Remarks];
-    Q_EMIT list.customContextMenuRequested(cell(2, Remarks));
-    form->PopupMenuPartsList->close();
-    selectRow(2);
-    commands->PartsListEdit->trigger();
+    ASSERT_TRUE(RealInput::chooseInMenu(list.viewport(), {commands->PartsListEdit},
+                                        cell(2, Remarks), Qt::RightButton));
     ASSERT_TRUE(list.IsEditorVisible());
+    EXPECT_EQ(list.editor()->text(), remark);
     list.editor()->setText(QStringLiteral("dropped"));
+    // Ctrl in the open editor is the editor's: its text stays, and so does the editor.
+    RealInput::key(Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(list.IsEditorVisible());
+    EXPECT_EQ(list.editor()->text(), u"dropped");
     QTest::keyClick(list.editor(), Qt::Key_Escape);
     EXPECT_FALSE(list.IsEditorVisible());
     EXPECT_EQ(rows[2][Remarks], remark);
@@ -1031,10 +1075,11 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
         QStringList expected;
     } cases[] = {
         {1000, {}},
-        {1001,
-         {QStringLiteral("You are about to add 1001 items to the parts list.\r\n\r\nNote: Due to "
-                         "limitations of Excel, only 1000 lines can be exported to Excel.")}},
+        // The spreadsheet takes such a list whole: the notice names no limit of it.
+        {1001, {QStringLiteral("You are about to add 1001 items to the parts list.")}},
     };
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     for (const auto &c : cases) {
         prompts.clear();
         prompts.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
@@ -1043,8 +1088,8 @@ TEST_F(ComposedPartsList, QuickAddHidesTheCustomerLayoutAndWarnsOfLongPastesOnly
             lines << u"1\t" + partNo;
         QGuiApplication::clipboard()->setText(lines.join(u'\n'));
         QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
-        commands->QuickAddButton->click();
-        ASSERT_TRUE(done.wait(20000)) << c.lines;
+        ASSERT_TRUE(RealInput::click(commands->QuickAddButton)) << c.lines;
+        ASSERT_TRUE(done.count() > 0 || done.wait(20000)) << c.lines;
         EXPECT_EQ(prompts.messages(), c.expected) << c.lines;
     }
 }
@@ -1154,28 +1199,14 @@ TEST_F(ComposedPartsList, OptionsDialogKeepsItsSizeAndEveryControlInReach)
 TEST_F(ComposedPartsList, OptionsDialogOpensOnTheListWindowWhereverItShows)
 {
     addProducts(1);
-    main->move(230, 70);
-    ASSERT_EQ(main->pos(), QPoint(230, 70));
     const QRect area = main->screen()->availableGeometry();
-    const struct {
-        PartsListDock mode;
-        int top; // of the list window on its own
-    } places[] = {{PartsListDock::Integrated, 0},
-                  {PartsListDock::None, 20},
-                  {PartsListDock::None, area.bottom() - 150}};
-    for (const auto &p : places) {
-        const std::string where =
-            PartsListDocking::settingName(p.mode).toStdString() + " " + std::to_string(p.top);
-        Q_EMIT form->dockModeChosen(p.mode);
-        QRect list;
-        if (p.mode == PartsListDock::Integrated) {
-            ASSERT_FALSE(form->isWindow());
-            list = QRect(main->geometry().topLeft() + form->mapTo(main, QPoint()), form->size());
-        } else {
-            ASSERT_TRUE(form->isWindow());
-            form->move(300, p.top);
-            list = form->frameGeometry();
-        }
+    for (const ListPlace &p : listPlaces()) {
+        const std::string where = p.name();
+        ASSERT_TRUE(putList(p, 300));
+        const QRect list =
+            form->isWindow()
+                ? form->frameGeometry()
+                : QRect(main->geometry().topLeft() + form->mapTo(main, QPoint()), form->size());
         for (const auto &r : optionsRoutes()) {
             ASSERT_TRUE(r.button) << r.route;
             QRect frame;
@@ -1504,6 +1535,8 @@ TEST_F(ComposedPartsList, MainWindowMenusSwitchAndEmptyLists)
 
 TEST_F(ComposedPartsList, CompareFollowsTheSelectionAndItsMenusCopyTheLinks)
 {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     addProducts(3);
     const auto action = [this](const char *name) {
         return form->findChild<QAction *>(QString::fromLatin1(name));
@@ -1528,13 +1561,13 @@ TEST_F(ComposedPartsList, CompareFollowsTheSelectionAndItsMenusCopyTheLinks)
     EXPECT_FALSE(action("BtnSPCCompare")->isVisible()); // no products of the ID-code tool
 
     const auto &rows = store->activeModel()->rows();
-    action("CopyProductCompareLink")->trigger();
+    ASSERT_TRUE(chooseCompareEntry(*form, "CopyProductCompareLink"));
     const QString link = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(link.contains(rows[0][PartNo]) && link.contains(rows[2][PartNo]))
         << link.toStdString();
     EXPECT_FALSE(link.contains(rows[1][PartNo]));
     QGuiApplication::clipboard()->clear();
-    action("MenuItemProductCompare")->trigger();
+    ASSERT_TRUE(chooseCompareEntry(*form, "MenuItemProductCompare"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(rows[2][PartNo]))
         << QGuiApplication::clipboard()->text().toStdString();
 }
@@ -1801,6 +1834,32 @@ TEST_F(ComposedPartsListCadBasket, PartNumbersOutsideTheirCharactersStopTheJob)
     EXPECT_TRUE(job.contains(QByteArray("PN:=" + good[PartNo].toUtf8() + "\r\n"))) << job.data();
     EXPECT_FALSE(job.contains("TB:=X")) << job.data();
     EXPECT_EQ(fakeToolRuns(basket), 2);
+}
+
+// A row that names its product by its type code, in any letter case, is found as the spreadsheet
+// finds it and has its block in the job, between the rows around it.
+TEST_F(ComposedPartsListCadBasket, RowNamedByItsTypeCodeGoesIntoTheJob)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    addProducts(3);
+    std::vector<PartsListRow> rows = store->activeModel()->rows();
+    rows[1][PartNo] = rows[1][Type].toLower();
+    ASSERT_TRUE(TextUtils::isPartNumber(rows[1][PartNo])) << rows[1][PartNo].toStdString();
+    store->activeModel()->setRow(1, rows[1]);
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("BtnCADBasket"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(RealInput::click(button));
+    const QByteArray job = fakeToolRecord(basket);
+    qsizetype at = 0;
+    for (const PartsListRow &row : rows) {
+        const QByteArray start = "START:\r\nPN:=" + row[PartNo].toUtf8() + "\r\n";
+        const qsizetype block = job.indexOf(start, at);
+        EXPECT_GT(block, at) << row[PartNo].toStdString() << "\n" << job.data();
+        at = std::max(at, block);
+    }
+    EXPECT_TRUE(scriptedPrompts(main->prompts()).messages().isEmpty())
+        << qPrintable(scriptedPrompts(main->prompts()).messages().join(u'|'));
 }
 
 // Quick add's grey rows carry no part number: the job leaves them out and goes to the tool. What
@@ -2363,15 +2422,23 @@ TEST_F(ComposedPartsList, QuickAddAndRowEditorOpenWhereAndAsLargeAsTheyShould)
     std::vector<QRect> placed;
     for (int showing = 0; showing < 2; ++showing) {
         prompts.dialogs.push_back([&placed](QDialog &d) {
-            placed.push_back(d.geometry());
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            placed.push_back(d.frameGeometry());
+            d.hide();
             return int(QDialog::Rejected);
         });
         ASSERT_TRUE(RealInput::click(commands->QuickAddButton));
     }
     ASSERT_EQ(placed.size(), 2u);
-    EXPECT_LE((placed[0].center() - main->frameGeometry().center()).manhattanLength(), 2)
+    // Within the rounding of two centres and the frame.
+    EXPECT_LE((placed[0].center() - main->frameGeometry().center()).manhattanLength(), 6)
         << placed[0].x() << "," << placed[0].y();
-    EXPECT_EQ(placed[1].topLeft(), QPoint(form->x() + quickAdd.width() / 2, form->y() + 80));
+    // By the list window, as far as the screen lets it.
+    EXPECT_EQ(placed[1].topLeft(),
+              MainLayout::KeepFormOnScreen(
+                  QRect(QPoint(form->x() + quickAdd.width() / 2, form->y() + 80), placed[1].size()),
+                  form->screen()->availableGeometry()));
 
     TPartsListEditForm &editor = *windows().PartsListEditForm;
     std::vector<QSize> sizes;
@@ -2389,6 +2456,100 @@ TEST_F(ComposedPartsList, QuickAddAndRowEditorOpenWhereAndAsLargeAsTheyShould)
     }
     EXPECT_EQ(sizes, (std::vector<QSize>{QSize(532, 211), QSize(532, 211)}));
     EXPECT_FALSE(editor.isVisible());
+}
+
+// The picture above the boxes shows a separator after the quantity column at every showing, and
+// follows the user's ticks while the dialog shows.
+TEST_F(ComposedPartsList, QuickAddPictureShowsTheSeparatorAfterTheQuantity)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    TQuickAddForm &q = *windows().QuickAddForm;
+    ASSERT_TRUE(q.RB1->isChecked() && q.QA_No->isChecked() && q.RBTAB->isChecked());
+    const QString tabs = QStringList(4, q.RBTAB->text()).join(QStringLiteral("\r\n"));
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    QGuiApplication::clipboard()->clear();
+    for (int showing = 0; showing < 2; ++showing) {
+        prompts.dialogs.push_back([&q, &tabs, showing](QDialog &d) {
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            EXPECT_TRUE(q.LabelNo1->isVisible()) << showing;
+            EXPECT_TRUE(q.LabelNo2->isVisible()) << showing;
+            EXPECT_EQ(q.LabelNo2->text(), tabs) << showing;
+            EXPECT_TRUE(q.LabelPartNo2->isVisible()) << showing;
+            // Without a quantity column its numbers and its separator go; ticked, both return.
+            for (const bool ticked : {false, true}) {
+                EXPECT_TRUE(RealInput::click(q.QA_No)) << showing;
+                EXPECT_EQ(q.QA_No->isChecked(), ticked) << showing;
+                EXPECT_EQ(q.LabelNo1->isVisible(), ticked) << showing;
+                EXPECT_EQ(q.LabelNo2->isVisible(), ticked) << showing;
+            }
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(RealInput::click(commands->QuickAddButton)) << showing;
+    }
+    EXPECT_TRUE(prompts.dialogs.empty());
+}
+
+// From its second showing on, quick add stands half its width right of the list window's left
+// edge and 80 pixels below its top, as the platform's instructions always do. Both stay whole on
+// the screen wherever the list shows: in the main window, or on its own high or low on the screen.
+// The list's left edge stands left of the screen, so that quick add, wide as it is, fits across.
+TEST_F(ComposedPartsList, QuickAddAndPlatformInstructionsOpenByTheListWholeOnTheScreen)
+{
+    addProducts(1);
+    const int listLeft = -300;
+    main->partsListExports().applyVisibility(false, true); // the local platform's buttons
+    auto *toPlatform = form->findChild<QAction *>(QStringLiteral("Export_To_xQarto"));
+    ASSERT_NE(toPlatform, nullptr);
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    QRect frame, list;
+    int width = 0;
+    const auto look = [&](QDialog &d) {
+        // Where the list shows on the screen as the dialog opens, in the main window or on its own.
+        list = form->isWindow() ? form->frameGeometry()
+                                : QRect(form->mapToGlobal(QPoint()), form->size());
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        frame = d.frameGeometry();
+        width = d.width();
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    // The first showing of quick add, centred on the main window, is tested apart.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window()));
+    prompts.dialogs.push_back(look);
+    ASSERT_TRUE(RealInput::click(commands->QuickAddButton));
+
+    const QRect area = main->screen()->availableGeometry();
+    const struct {
+        const char *name;
+        std::function<::testing::AssertionResult()> open;
+        bool byFrame; // placed by the width it shows with, its frame included
+    } dialogs[] = {
+        {"quick add", [&] { return RealInput::click(commands->QuickAddButton); }, false},
+        {"instructions", [&] { return RealInput::chooseCommand(form, toPlatform); }, true},
+    };
+    for (const ListPlace &p : listPlaces()) {
+        const std::string where = p.name();
+        ASSERT_TRUE(putList(p, listLeft));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window())) << where;
+        for (const auto &d : dialogs) {
+            frame = {};
+            prompts.dialogs.push_back(look);
+            ASSERT_TRUE(d.open()) << d.name << " " << where;
+            ASSERT_TRUE(frame.isValid()) << d.name << " " << where;
+            const int half = (d.byFrame ? frame.width() : width) / 2;
+            const QPoint wanted(list.left() + half, list.top() + 80);
+            EXPECT_TRUE(area.contains(frame)) << d.name << " " << where;
+            // Where it is whole there, exactly; otherwise pulled in no further than needed.
+            EXPECT_EQ(frame.topLeft(),
+                      MainLayout::KeepFormOnScreen(QRect(wanted, frame.size()), area))
+                << d.name << " " << where;
+        }
+    }
 }
 
 // The row editor and the delete-all dialog open the first time at the centre of the main window,

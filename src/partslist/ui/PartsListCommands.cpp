@@ -717,7 +717,7 @@ void PartsListCommands::ProceedQuickAdd()
     if (m_firstQuickAdd)
         m_host.centreOnMainWindow(d);
     else
-        d.move(m_form.x() + d.width() / 2, m_form.y() + 80);
+        m_form.placeDialog(d, TPartListForm::DialogAcross::HalfItsWidthIn);
     m_firstQuickAdd = false;
     d.RBChange();
     d.QuickAddMemo->clear();
@@ -734,9 +734,8 @@ void PartsListCommands::ProceedQuickAdd()
     if (lines.size() > kLargePaste)
         m_prompts.information(
             QString(),
-            QStringLiteral("You are about to add %1 items to the parts list.\r\n\r\nNote: Due to "
-                           "limitations of Excel, only 1000 lines can be exported to Excel.")
-                .arg(lines.size()));
+            // The spreadsheet export takes lists of any length, so no limit of it is named here.
+            QStringLiteral("You are about to add %1 items to the parts list.").arg(lines.size()));
     if (truncated)
         m_prompts.information(
             QString(),

@@ -91,7 +91,9 @@ void TListView::mouseReleaseEvent(QMouseEvent *event)
 void TListView::keyPressEvent(QKeyEvent *event)
 {
     QTableView::keyPressEvent(event);
-    if (event->key() == Qt::Key_Control && !event->isAutoRepeat() &&
+    // Ctrl pressed in an open editor reaches the list too: the editor keeps its text and its
+    // keys then, however it was opened.
+    if (event->key() == Qt::Key_Control && !event->isAutoRepeat() && !m_editorVisible &&
         m_cursorPos != QPoint(-1, -1)) {
         EditCaptionAt(m_cursorPos);
         m_openedByCtrl = m_editorVisible;

@@ -89,7 +89,8 @@ void CadBasketExportCommand::CADBasketClick()
     const std::vector<PartsListRow> rows = model->rows();
     const auto kindOf =
         [lookup = m_run.lookupHandle()](const QString &partNo) -> std::optional<QString> {
-        const auto product = lookup->GetDataForPartNo(partNo);
+        // As the user wrote it, like the spreadsheet: a part number or a type code.
+        const auto product = lookup->FindItemInProductList(partNo);
         return product ? std::optional<QString>(product->BTN_) : std::nullopt;
     };
     // A first pass names the configurable rows whose parameters the job needs, and refuses a list

@@ -66,9 +66,9 @@ bool PlatformExchangeCommand::showInstructions(bool import)
     if (const TPartListForm *form = m_run.form()) {
         // Placed by the width it shows with, which its laid-out steps decide only at the
         // showing.
-        const QRect list = form->screenFrame();
-        const auto place = [dialog, list] {
-            dialog->move(list.left() + dialog->frameGeometry().width() / 2, list.top() + 80);
+        const auto place = [dialog, form] {
+            form->placeDialog(*dialog, TPartListForm::DialogAcross::HalfItsWidthIn,
+                              dialog->frameGeometry().width());
         };
         dialog->adjustSize();
         place();

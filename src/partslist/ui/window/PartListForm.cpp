@@ -532,7 +532,7 @@ QRect TPartListForm::screenFrame() const
     return {mapToGlobal(QPoint(0, 0)), size()};
 }
 
-void TPartListForm::placeDialog(QWidget &dialog, int width) const
+void TPartListForm::placeDialog(QWidget &dialog, DialogAcross across, int width) const
 {
     const QRect list = screenFrame();
     // Before its first showing a dialog has no frame yet: it will get one like this window's.
@@ -541,9 +541,10 @@ void TPartListForm::placeDialog(QWidget &dialog, int width) const
         const QWidget *top = window();
         size += top->frameGeometry().size() - top->geometry().size();
     }
-    const QRect frame(QPoint(list.left() + list.width() / 2 - (width ? width : dialog.width()) / 2,
-                             list.top() + 80),
-                      size);
+    const int half = (width ? width : dialog.width()) / 2;
+    const int left = across == DialogAcross::Centred ? list.left() + list.width() / 2 - half
+                                                     : list.left() + half;
+    const QRect frame(QPoint(left, list.top() + 80), size);
     // Its buttons stand at its foot: a dialog running off the screen could not be confirmed.
     QScreen *screen = QGuiApplication::screenAt(list.center());
     if (!screen)

@@ -86,9 +86,13 @@ public:
     // Where the window shows on the screen, its frame included when it is a window of its own;
     // in the main window, its own area there. Dialogs are placed on it.
     QRect screenFrame() const;
-    // Moves dialog centred on this window and 80 pixels below its top (centred by the width
-    // given, 0 for the dialog's own), kept whole on the screen that shows this window.
-    void placeDialog(QWidget &dialog, int width = 0) const;
+    // Across this window a dialog either stands centred on it, or with its left edge half the
+    // dialog's width right of the window's left edge.
+    enum class DialogAcross { Centred, HalfItsWidthIn };
+    // Moves dialog 80 pixels below this window's top, across as asked (by the width given, 0 for
+    // the dialog's own), kept whole on the screen that shows this window.
+    void placeDialog(QWidget &dialog, DialogAcross across = DialogAcross::Centred,
+                     int width = 0) const;
 
     // Names, counts and every caption of this window that shows them.
     void refreshCaptions();

@@ -202,8 +202,10 @@ void TQuickAddForm::RBChange()
 void TQuickAddForm::CB_Click()
 {
     const bool one = RB1->isChecked();
-    LabelNo1->setVisible(one ? QA_No->isChecked() : QA_PartNo2->isChecked());
-    LabelNo2->setVisible(LabelNo1->isVisible());
+    // The dialog is often hidden here, so both labels take the box's state, not each other's.
+    const bool first = one ? QA_No->isChecked() : QA_PartNo2->isChecked();
+    LabelNo1->setVisible(first);
+    LabelNo2->setVisible(first);
     LabelPartNo1->setVisible(one ? QA_PartNo->isChecked() : QA_No2->isChecked());
     LabelPartNo2->setVisible(one ? QA_PartNo->isChecked() && QA_Type->isChecked()
                                  : QA_No2->isChecked() && QA_Type2->isChecked());
