@@ -655,7 +655,7 @@ TEST_F(ExportWindow, MassDownloadTakesPicturesFromThePackAndShowsTheFolder)
 TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
 {
     std::vector<PartsListRow> rows;
-    for (const char *partNo : {"100", "AB", "200"}) {
+    for (const char *partNo : {"100", "AB", "200", "CD"}) {
         PartsListRow r;
         r[PartNo] = QString::fromLatin1(partNo);
         r[Type] = QStringLiteral("T");
@@ -664,14 +664,20 @@ TEST_F(ExportWindow, CompareOpensTheSelectedProductsInTheBrowser)
     lists().addRows(1, rows);
     lists().setActiveTab(0);
     prompts().clear();
-    command("Compare")->trigger();
+    TPartListForm *form = windows().PartListForm;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window()));
+    // Two rows without a numeric part number, Ctrl-clicked: nothing to compare.
+    QTableView *view = form->listView(1);
+    ASSERT_TRUE(RealInput::clickItem(view, view->model()->index(1, PartNo)));
+    ASSERT_TRUE(RealInput::clickItem(view, view->model()->index(3, PartNo), Qt::ControlModifier));
+    ASSERT_TRUE(run("Compare"));
     EXPECT_EQ(lastMessage(),
               QStringLiteral("Please select multiple lines with CTRL click or SHIFT click."));
     EXPECT_TRUE(recorder->opened.isEmpty());
 
-    QTableView *view = windows().PartListForm->listView(1);
     view->selectAll();
-    command("Compare")->trigger();
+    ASSERT_TRUE(run("Compare"));
     ASSERT_EQ(recorder->opened.size(), 1);
     const QString link = recorder->opened[0].toString();
     EXPECT_TRUE(link.contains(u"100,200") || link.contains(u"100;200")) << link.toStdString();

@@ -134,7 +134,7 @@ TEST(ListRuns, AnswersFollowTheirRowsThroughEditsAndDeletions)
         pending = [done, partNo = q.partNo](const QString &) { done(u"date of " + partNo); };
     };
     ASSERT_TRUE(runs.startDeliveryDates(model, source, false));
-    QTest::qWait(1);
+    ASSERT_TRUE(waitUntil([&] { return !asked.empty(); }));
     ASSERT_EQ(asked.size(), 1u);
     // While the first answer is out: the list is reversed and the third row deleted.
     auto rows = model.rows();
@@ -146,7 +146,8 @@ TEST(ListRuns, AnswersFollowTheirRowsThroughEditsAndDeletions)
         auto answer = std::move(pending);
         pending = nullptr;
         answer({});
-        QTest::qWait(1);
+        // The next question, or the end of the run.
+        ASSERT_TRUE(waitUntil([&] { return bool(pending) || !runs.isRunning(); }));
     }
     ASSERT_EQ(asked.size(), 5u); // the deleted row was not asked
     for (const PartsListRow &r : model.rows())

@@ -248,7 +248,9 @@ TEST(QuickData, AnswerAfterTheCollectorIsGoneTouchesNothing)
     ASSERT_TRUE(dropped->start({{1, "111"}, {2, "111"}}));
     ASSERT_TRUE(waitUntil([&] { return watch.isNull(); }));
     standIn.setObserver({});
-    QTest::qWait(200); // the answer to the dropped collector arrives now
+    // The dropped collector's answer must change nothing, so there is no sign of it to wait
+    // for: a short settle lets it arrive before the next collector starts.
+    QTest::qWait(200);
 
     QuickDataCollector next(service);
     QSignalSpy done(&next, &QuickDataCollector::finished);

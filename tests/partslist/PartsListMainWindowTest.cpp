@@ -265,12 +265,15 @@ TEST_F(PartsListMainWindow, LongRunsShareOneProgressPanelOneRunAtATime)
 
     // The delivery dates run in the same panel: quick add waits; Cancel ends the run.
     QSignalSpy runDone(&exports.run().runs(), &ListRuns::finished);
-    deliveryDates->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
+    ASSERT_TRUE(RealInput::chooseCommand(&form, deliveryDates));
     ASSERT_TRUE(exports.run().runs().isRunning());
     EXPECT_TRUE(panel->isVisibleTo(&form));
     EXPECT_EQ(panel->QuickAddInProgessHeader->text(), deliveryDates->toolTip());
-    EXPECT_EQ(panel->QuickAddinProgressNoOfItemsProcessed->text(),
-              QStringLiteral("0/%1").arg(added));
+    // Counted against every row; the first answers may be in by now.
+    EXPECT_TRUE(panel->QuickAddinProgressNoOfItemsProcessed->text().endsWith(
+        QStringLiteral("/%1").arg(added)))
+        << panel->QuickAddinProgressNoOfItemsProcessed->text().toStdString();
     bool dialogShown = false;
     scripted().dialogs.push_back([&dialogShown](QDialog &) {
         dialogShown = true;

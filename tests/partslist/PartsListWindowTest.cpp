@@ -17,6 +17,7 @@
 #include "shell/WebServiceSettings.h"
 #include "support/MainWindowStart.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WebStandIn.h"
 
@@ -335,11 +336,20 @@ TEST(PartListForm, CopiesSelectedRowsAndShowsCounts)
 
     view->selectionModel()->select(view->model()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    f.form.CopyToListN[6]->trigger();
+    // The list's menu, asked for on a selected row, and its copy sub-menu.
+    f.form.resize(900, 300);
+    f.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+    const auto copyTo = [&](int list) {
+        return RealInput::chooseInMenu(
+            view->viewport(), {f.form.CopyToList, f.form.CopyToListN[std::size_t(list - 1)]},
+            view->visualRect(view->model()->index(2, PartNo)).center(), Qt::RightButton);
+    };
+    ASSERT_TRUE(copyTo(7));
     ASSERT_EQ(f.store.model(7)->rowCount(), 2);
     EXPECT_EQ(f.store.model(7)->rows()[0], f.store.model(1)->rows()[0]);
     EXPECT_EQ(f.store.model(7)->rows()[1][LineNo], QStringLiteral("3"));
-    f.form.CopyToListN[0]->trigger(); // into the list itself: duplicates at the end
+    ASSERT_TRUE(copyTo(1)); // into the list itself: duplicates at the end
     EXPECT_EQ(f.store.model(1)->rowCount(), 5);
 
     view->clearSelection();
