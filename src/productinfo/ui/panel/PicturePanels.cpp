@@ -4,6 +4,7 @@
 #include "foundation/WebClient.h"
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/controls/AspectPictureLabel.h"
 #include "productinfo/ClipboardWriters.h"
 
 #include <QApplication>
@@ -116,6 +117,19 @@ void PicturePanels::attachPhoto(QLabel *Image_SI0)
     m_photo = Image_SI0;
     Image_SI0->setAlignment(Qt::AlignCenter);
     Image_SI0->installEventFilter(this);
+    // The photo is fitted anew into the room its panel takes after the photo's shape.
+    if (auto *aspect = qobject_cast<AspectPictureLabel *>(Image_SI0))
+        connect(aspect, &AspectPictureLabel::roomChanged, this, [this] {
+            if (const QImage shown = pictureOf(m_photo); !shown.isNull())
+                setPicture(m_photo, shown, photoArea());
+        });
+}
+
+void PicturePanels::showPhoto(const QImage &image)
+{
+    setPicture(m_photo, image, photoArea());
+    if (auto *aspect = qobject_cast<AspectPictureLabel *>(m_photo.data()))
+        aspect->followPicture(image.size());
 }
 
 void PicturePanels::attachSymbol(QLabel *Image_SYM, QLabel *LabelSymbol)
@@ -230,9 +244,9 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
                            return; // a newer product is on screen
                        reportCustomerError(r);
                        if (r.action == PictureResult::Action::Show)
-                           setPicture(m_photo, r.image, photoArea());
+                           showPhoto(r.image);
                        else if (r.action == PictureResult::Action::Clear)
-                           setPicture(m_photo, {});
+                           showPhoto({});
                        const bool enlarged = m_surroundings.detailAreaEnlarged();
                        if (row.BTN_ == u"A") {
                            if (PanelPhotoHiRes->isVisible())
@@ -266,7 +280,9 @@ void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
         if (ticket != m_ticket[SlotSymbol])
             return;
         reportCustomerError(r);
-        setPicture(m_symbol, r.action == PictureResult::Action::Show ? r.image : QImage());
+        // A large symbol is shown smaller rather than making the detail area higher.
+        setPicture(m_symbol, r.action == PictureResult::Action::Show ? r.image : QImage(),
+                   m_symbol ? m_symbol->maximumSize() : QSize());
         if (m_symbol)
             m_symbol->adjustSize();
     });
@@ -350,7 +366,7 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
         setPicture(ImagePICHiRes, image, QSize(std::max(1, m_host->width() - 40), 4096));
         // Without a high-resolution photo the photo control keeps the photo it has.
         if (row.BTN_ != u"A" && !image.isNull())
-            setPicture(m_photo, image, photoArea());
+            showPhoto(image);
         if (showPanel)
             PanelPhotoHiRes->show();
         const QSize shown =
