@@ -9,12 +9,16 @@ AspectPictureLabel::AspectPictureLabel(QWidget *parent) : QLabel(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-void AspectPictureLabel::followPicture(QSize picture)
+bool AspectPictureLabel::followPicture(QSize picture)
 {
     if (picture.height() <= 0 || picture.width() <= 0 || picture == m_picture)
-        return;
+        return false;
+    const int before = widthAtHeight(height());
     m_picture = picture;
+    if (widthAtHeight(height()) == before)
+        return false;
     updateGeometry();
+    return true;
 }
 
 int AspectPictureLabel::widthAtHeight(int height) const

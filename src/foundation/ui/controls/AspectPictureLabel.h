@@ -12,8 +12,9 @@ class AspectPictureLabel : public QLabel {
 public:
     explicit AspectPictureLabel(QWidget *parent = nullptr);
 
-    // The size of the picture the width follows; none (or no height) keeps the last one.
-    void followPicture(QSize picture);
+    // The size of the picture the width follows; none (or no height) keeps the last one. True
+    // when the width asked for changes with it.
+    bool followPicture(QSize picture);
     // The width the picture's aspect ratio gives at this height, rounded half to even.
     int widthAtHeight(int height) const;
 

@@ -125,11 +125,20 @@ void PicturePanels::attachPhoto(QLabel *Image_SI0)
         });
 }
 
-void PicturePanels::showPhoto(const QImage &image)
+void PicturePanels::showPhoto(const QImage &image, bool shapePanel)
 {
     setPicture(m_photo, image, photoArea());
-    if (auto *aspect = qobject_cast<AspectPictureLabel *>(m_photo.data()))
-        aspect->followPicture(image.size());
+    if (shapePanel)
+        followPhotoShape(image.size());
+}
+
+void PicturePanels::followPhotoShape(QSize picture)
+{
+    // The panels beside the photo take their new widths before anything is painted: the texts
+    // of the product just shown are drawn once, where they stay.
+    if (auto *aspect = qobject_cast<AspectPictureLabel *>(m_photo.data());
+        aspect && aspect->followPicture(picture))
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void PicturePanels::attachSymbol(QLabel *Image_SYM, QLabel *LabelSymbol)
@@ -243,8 +252,12 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
                        if (ticket != m_ticket[SlotPhoto])
                            return; // a newer product is on screen
                        reportCustomerError(r);
+                       // Where the high-resolution photo takes its place at once, that one
+                       // shapes the panel: it changes its width only once.
+                       const bool replaced = row.BTN_ != u"A" && !PanelPhotoHiRes->isVisible() &&
+                                             m_loader->settings().isLocalPICAvailable;
                        if (r.action == PictureResult::Action::Show)
-                           showPhoto(r.image);
+                           showPhoto(r.image, !replaced);
                        else if (r.action == PictureResult::Action::Clear)
                            showPhoto({});
                        const bool enlarged = m_surroundings.detailAreaEnlarged();
@@ -283,8 +296,11 @@ void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
         // A large symbol is shown smaller rather than making the detail area higher.
         setPicture(m_symbol, r.action == PictureResult::Action::Show ? r.image : QImage(),
                    m_symbol ? m_symbol->maximumSize() : QSize());
-        if (m_symbol)
+        if (m_symbol) {
             m_symbol->adjustSize();
+            // Its column beside the photo takes the new width before the texts are painted.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
     });
     // Customer symbols have no enlarged form that could follow the product.
     const bool customerSymbol = row.BTN_ == u"A" || hasCustomerSymbol(row);
@@ -367,6 +383,8 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
         // Without a high-resolution photo the photo control keeps the photo it has.
         if (row.BTN_ != u"A" && !image.isNull())
             showPhoto(image);
+        else if (row.BTN_ != u"A")
+            followPhotoShape(pictureOf(m_photo).size());
         if (showPanel)
             PanelPhotoHiRes->show();
         const QSize shown =
