@@ -952,6 +952,10 @@ void TMainForm::keepListRows()
 
 bool TMainForm::event(QEvent *e)
 {
+    // A right-to-left splitter places its first pane one pixel past its own right edge; a pixel
+    // of margin there keeps the category tree whole.
+    if (e->type() == QEvent::LayoutDirectionChange)
+        ui->SplitterMain->setContentsMargins(0, 0, isRightToLeft() ? 1 : 0, 0);
     // Before the first activation no field has the focus yet: a key the desktop gives this
     // window then is kept for the first field.
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
