@@ -575,6 +575,10 @@ void TMainForm::buildControllers()
                                   *alternatives, *multi.BtnCADMulti, *windows().DrillTempForm,
                                   {m_shell->companions()}, prompts());
     cad->connectClipboardActions(*clipboard);
+    // The comparisons act on the selected rows: the page of a multiple selection offers them
+    // beside its CAD menu, as the detail panel under it cannot be reached.
+    multi.addTwin(*productInfo->controls().BtnCADCompare, QStringLiteral("BtnCADCompareMultiSel"));
+    multi.addTwin(*productInfo->controls().BtnCompareMulti, QStringLiteral("BtnCompareMultiSel"));
     panelTargets.add(*cad->MenuItemCADOnline);
     auto *engineering = new EngineeringController(
         *this, *productInfo, idCodes, pages->familyBar(), *cad->PopupMenuCADMulti,

@@ -22,15 +22,20 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 // The real main window with the real catalogue on the real (offscreen) clipboard.
@@ -137,6 +142,66 @@ TEST_F(ClipboardWindow, CopyBackOfAHitIsNotSearchedAgain)
     // The user's next copy is searched: the copy-back left no guard behind.
     copyFromOutside(QStringLiteral("777"));
     EXPECT_EQ(searched->size(), 2);
+}
+
+// The user opens the button's menu and each of its groups: the entries stand in the order the
+// user knows them by, not in the order their actions run.
+TEST_F(ClipboardWindow, MenuListsEachGroupsEntriesInTheirOwnOrder)
+{
+    const struct {
+        const char *group;
+        QStringList entries;
+    } groups[] = {
+        {"AT_Addto", {"AT_ShippingDate", "AT_Partslist", "AT_OnlineBasket", "AT_Schemlin"}},
+        {"DO_DirectlyOpen",
+         {"DO_Documentation", "DO_Datasheet", "DO_Spareparts", "DO_Accessories", "DO_LocalCAD"}},
+        {"CB_Copybacktoclipboard",
+         {"CB_PartNo", "CB_PartNoType", "CB_PartNotypeDesignation", "CB_Type", "CB_TypePartNo",
+          "CB_TypePartNoDesignation", "CB_Designation", "CB_LineDrawing", "CB_Photo", "CB_Symbol",
+          "CB_FullProductinformation", "CB_FullProductinformationTableLine", "PR_Worddocument",
+          "PR_Outlookfullinfo", "PR_Outlookmailtableline", "CB_DoNothing"}},
+    };
+    QToolButton *button = monitor->BtnClipBrdMonitoring;
+    std::map<QString, QStringList> drawn; // each group's entries from top to bottom, as drawn
+    QTimer::singleShot(50, button, [&] {
+        const auto closeAll = qScopeGuard([] {
+            while (QWidget *popup = RealInput::openPopup())
+                popup->close();
+        });
+        auto *top = qobject_cast<QMenu *>(RealInput::openPopup());
+        ASSERT_TRUE(top);
+        for (const auto &g : groups) {
+            QAction *entry = nullptr;
+            for (QAction *a : top->actions())
+                if (a->objectName() == QLatin1String(g.group))
+                    entry = a;
+            ASSERT_TRUE(entry && RealInput::clickMenuEntry(top, entry)) << g.group;
+            QMenu *sub = entry->menu();
+            ASSERT_TRUE(waitUntil([&] { return sub->isVisible(); })) << g.group;
+            std::vector<std::pair<int, QString>> rows;
+            for (QAction *a : sub->actions()) {
+                const QRect r = RealInput::drawnEntry(sub, a).rect;
+                if (!a->isSeparator() && r.isValid())
+                    rows.emplace_back(r.top(), a->objectName());
+            }
+            std::sort(rows.begin(), rows.end());
+            QStringList &names = drawn[QLatin1String(g.group)];
+            for (const auto &row : rows)
+                names << row.second;
+        }
+    });
+    ASSERT_TRUE(RealInput::click(button, QPoint(button->width() - 3, button->height() / 2)));
+    ASSERT_TRUE(waitUntil([] { return !RealInput::openPopup(); }));
+    for (const auto &g : groups) {
+        // Entries of tools missing here are not drawn; those drawn keep their places.
+        QStringList expected;
+        for (const QString &name : g.entries)
+            if (drawn[QLatin1String(g.group)].contains(name))
+                expected << name;
+        EXPECT_GE(expected.size(), g.entries.size() - 2) << g.group;
+        EXPECT_EQ(drawn[QLatin1String(g.group)].join(u' ').toStdString(),
+                  expected.join(u' ').toStdString());
+    }
 }
 
 TEST_F(ClipboardWindow, TogglesSwitchMonitoringAndReturnActions)

@@ -322,6 +322,51 @@ TEST_F(MainWindowCad, CompareButtonComparesTwoSelectedRows)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
 }
 
+// With rows clicked and Ctrl+clicked, the selection page covers the detail panel: its bar offers
+// both comparisons, with the panel's captions and rules, and they compare the selected rows.
+TEST_F(MainWindowCad, ClickedRowsAreComparedFromTheSelectionPage)
+{
+    showAllProducts();
+    std::vector<TListData> rows;
+    for (int r : list().order())
+        if (rows.size() < 3 && list().isVisible(r) && list().row(r).BTN_.isEmpty() &&
+            !list().row(r).IsAccCategory)
+            rows.push_back(list().row(r));
+    ASSERT_EQ(rows.size(), 3u);
+    const QString p = rows[0].PARTNO_.toString(), q = rows[1].PARTNO_.toString();
+    clickThenCtrlClick({rows[0], rows[1]});
+    ASSERT_TRUE(main->catalogueView->multiSelect()->isShown());
+    const auto button = [&](const char *name) {
+        return main->findChild<QToolButton *>(QString::fromLatin1(name));
+    };
+    QToolButton *cadCompare = button("BtnCADCompareMultiSel");
+    QToolButton *compare = button("BtnCompareMultiSel");
+    ASSERT_TRUE(cadCompare && compare);
+    EXPECT_EQ(cadCompare->text(), button("BtnCADCompare")->text());
+    EXPECT_EQ(compare->text(), button("BtnCompareMulti")->text());
+    EXPECT_EQ(compare->toolTip(), button("BtnCompareMulti")->toolTip());
+
+    ASSERT_TRUE(RealInput::click(cadCompare));
+    ASSERT_TRUE(waitUntil([&] { return !fakeToolRecord(dataManager).isEmpty(); }));
+    const QByteArray record = takeCompareRecord();
+    EXPECT_TRUE(record == compareRecord(p, q) || record == compareRecord(q, p))
+        << record.toStdString();
+    // The button, not its arrow: the comparison page of both rows opens.
+    recorder->opened.clear();
+    ASSERT_TRUE(RealInput::click(compare, QPoint(6, compare->height() / 2)));
+    ASSERT_TRUE(waitUntil([&] { return !recorder->opened.empty(); }));
+    const QString page = recorder->opened.back().toString();
+    EXPECT_TRUE(page.contains(p) && page.contains(q)) << qPrintable(page);
+
+    // A third row: the part manager compares two at most, the page up to nineteen.
+    clickThenCtrlClick(rows);
+    ASSERT_TRUE(main->catalogueView->multiSelect()->isShown());
+    EXPECT_TRUE(compare->isEnabled());
+    EXPECT_FALSE(cadCompare->isEnabled());
+    EXPECT_TRUE(RealInput::whyNotReachable(cadCompare).isEmpty()) << "shown, greyed";
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'\n').toStdString();
+}
+
 // Column 4 of a customer's add-on folder lists alternatives of the product.
 class MainWindowCadAlternatives : public MainWindowCad {
 protected:

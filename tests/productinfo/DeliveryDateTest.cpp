@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -221,6 +222,60 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
     EXPECT_EQ(r.path(), "/ebiz/json/gen/DE");
     EXPECT_EQ(r.header("Content-Type"), "application/json");
     EXPECT_TRUE(r.body.contains("\"customer\": \"123456\""));
+}
+
+// An answer shows bold in blue at its own width; another customer chosen in the box asks anew,
+// and the button looks again as it did for that customer before any answer.
+TEST_F(MainWindowDeliveryDate, AnotherCustomerAfterAnAnswerShowsThePlainCaption)
+{
+    const TListData row = shown();
+    standIn.data().offers.insert(u"123456\t" + row.PARTNO_, {42.5, 1626912000, "EUR"});
+    main->context().ApplicationINI->WriteString(
+        QString::fromLatin1(DeliveryDateController::kOrderSystemAddress), standIn.baseAddress());
+    auto *controller = main->deliveryDateController();
+    controller->setupCustomerBox(true, nullptr,
+                                 {QStringLiteral("DE 123456"), QStringLiteral("DE 654321")},
+                                 QStringLiteral("someone"), QStringLiteral("XPL0042"));
+    QComboBox *box = controller->CBCustNo();
+    QAbstractButton *button = deliveryButton(*main);
+    // The user opens the box at its arrow and clicks a customer in the list.
+    const auto choose = [&](int index) {
+        ASSERT_TRUE(RealInput::click(box, QPoint(box->width() - 6, box->height() / 2)));
+        ASSERT_TRUE(waitUntil([&] { return box->view()->isVisible(); }));
+        ASSERT_TRUE(RealInput::clickItem(box->view(), box->model()->index(index, 0)));
+        ASSERT_TRUE(waitUntil([&] { return !box->view()->isVisible(); }));
+        ASSERT_EQ(box->currentIndex(), index);
+    };
+    const auto blue = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(0x00, 0x91, 0xDC))
+                    return true;
+        return false;
+    };
+    const auto look = [&] {
+        return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    choose(1);
+    ASSERT_TRUE(button->text().contains(u"DE 654321"));
+    QApplication::processEvents(); // the row is laid out for the new caption
+    const int plainWidth = button->width();
+    const QImage plain = look();
+    EXPECT_FALSE(blue(plain));
+
+    choose(0);
+    QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
+    ASSERT_TRUE(RealInput::click(button));
+    ASSERT_TRUE(shownDate.wait(kPatienceMs));
+    ASSERT_TRUE(waitUntil([&] { return blue(look()); })) << "the answer's look";
+
+    choose(1);
+    EXPECT_TRUE(button->text().contains(u"DE 654321")) << qPrintable(button->text());
+    EXPECT_TRUE(waitUntil([&] { return button->width() == plainWidth; }))
+        << button->width() << " wide, not " << plainWidth;
+    EXPECT_FALSE(blue(look()));
+    EXPECT_EQ(look(), plain); // plain weight and the caption's grey, as before the answer
 }
 
 TEST_F(MainWindowDeliveryDate, CountryFieldOnlyForTheListedStaffNames)

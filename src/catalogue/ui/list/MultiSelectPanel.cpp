@@ -1,6 +1,7 @@
 #include "catalogue/ui/list/MultiSelectPanel.h"
 
 #include "foundation/ui/NamedControls.h"
+#include "foundation/ui/TwinButton.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -75,25 +76,34 @@ MultiSelectPanel::MultiSelectPanel(QWidget &window, QWidget &topArea, QList<QWid
     // In a row of their own: a button the groups hide (a tool that is not installed) leaves no
     // gap, as it would as a tool-bar item.
     auto *buttons = new QWidget(ToolBarMulitSelect);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const auto addButton = [buttons, row](const char *name) {
-        auto *b = new QToolButton(buttons);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        row->addWidget(b);
-        return b;
-    };
-    BtnAddToPartsListMulti = addButton("BtnAddToPartsListMulti");
-    BtnCopyAllMulti = addButton("BtnCopyAllMulti");
-    BtnAdd2BasketMulti = addButton("BtnAdd2BasketMulti");
-    ButtonAdd2SchemlinMulti = addButton("ButtonAdd2SchemlinMulti");
-    BtnCADMulti = addButton("BtnCADMulti");
+    m_barRow = new QHBoxLayout(buttons);
+    m_barRow->setContentsMargins(0, 0, 0, 0);
+    m_barRow->setSpacing(2);
+    BtnAddToPartsListMulti = addBarButton(QStringLiteral("BtnAddToPartsListMulti"));
+    BtnCopyAllMulti = addBarButton(QStringLiteral("BtnCopyAllMulti"));
+    BtnAdd2BasketMulti = addBarButton(QStringLiteral("BtnAdd2BasketMulti"));
+    ButtonAdd2SchemlinMulti = addBarButton(QStringLiteral("ButtonAdd2SchemlinMulti"));
+    BtnCADMulti = addBarButton(QStringLiteral("BtnCADMulti"));
     ToolBarMulitSelect->addWidget(buttons);
     layout->insertWidget(0, ToolBarMulitSelect);
     ToolBarMulitSelect->hide();
+}
+
+QToolButton *MultiSelectPanel::addBarButton(const QString &name)
+{
+    auto *b = new QToolButton(m_barRow->parentWidget());
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    m_barRow->addWidget(b);
+    return b;
+}
+
+QToolButton *MultiSelectPanel::addTwin(QAbstractButton &original, const QString &name)
+{
+    QToolButton *b = addBarButton(name);
+    new TwinButton(original, *b);
+    return b;
 }
 
 bool MultiSelectPanel::isShown() const
@@ -141,7 +151,7 @@ void MultiSelectPanel::setMultiView(bool multi)
     // The window's own tool bar (the parts-list window, the clipboard and Return toggles, the
     // settings) stays: only the single product's input goes.
     // The detail and photo panels lie under the page as a whole: their links and buttons
-    // cannot be reached.
+    // cannot be reached; the commands on the selection have twins in the page's bar.
     for (QWidget *panel : std::as_const(m_covered))
         panel->setVisible(!multi);
     m_photo.setVisible(!multi);

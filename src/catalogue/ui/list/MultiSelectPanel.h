@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractButton;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QToolBar;
@@ -47,11 +49,17 @@ public:
     // Parts lists: the bar's button that adds the selected products to the active list.
     QToolButton *BtnAddToPartsListMulti = nullptr;
 
+    // A button at the end of the bar for a command of the detail panel that acts on the
+    // selection; it follows `original` (caption, hint, enabled, shown) and presses it.
+    QToolButton *addTwin(QAbstractButton &original, const QString &name);
+
 private:
     void setMultiView(bool multi);
+    QToolButton *addBarButton(const QString &name);
     void place();
 
     QWidget &m_window;
     QList<QWidget *> m_covered;
     QWidget &m_photo;
+    QHBoxLayout *m_barRow = nullptr;
 };

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <iterator>
+
 Q_LOGGING_CATEGORY(lcClipboard, "orvanta.clipboard", QtWarningMsg)
 
 namespace {
@@ -20,6 +22,35 @@ const char controllerName[] = "ClipboardMonitorController";
 constexpr int kFlashMs = 10 * 500;
 
 using A = ClipboardAction;
+
+// The order the entries are listed in the menu, group by group; it differs from the run order.
+constexpr A kMenuOrder[] = {
+    A::AT_ShippingDate,
+    A::AT_Partslist,
+    A::AT_OnlineBasket,
+    A::AT_Schemlin,
+    A::DO_Documentation,
+    A::DO_Datasheet,
+    A::DO_Spareparts,
+    A::DO_Accessories,
+    A::DO_LocalCAD,
+    A::CB_PartNo,
+    A::CB_PartNoType,
+    A::CB_PartNotypeDesignation,
+    A::CB_Type,
+    A::CB_TypePartNo,
+    A::CB_TypePartNoDesignation,
+    A::CB_Designation,
+    A::CB_LineDrawing,
+    A::CB_Photo,
+    A::CB_Symbol,
+    A::CB_FullProductinformation,
+    A::CB_FullProductinformationTableLine,
+    A::PR_Worddocument,
+    A::PR_Outlookfullinfo,
+    A::PR_Outlookmailtableline,
+};
+static_assert(std::size(kMenuOrder) == ClipboardActionCount);
 
 // Menu captions until the interface language sets them.
 const char *defaultCaption(A a)
@@ -163,8 +194,7 @@ void ClipboardMonitorController::buildMenu()
 
     auto *radio = new QActionGroup(this);
     radio->setExclusive(true);
-    for (int i = 0; i < ClipboardActionCount; ++i) {
-        const A a = A(i);
+    for (const A a : kMenuOrder) {
         QMenu *target = groupOf(a) == Group::AddTo          ? addTo
                         : groupOf(a) == Group::DirectlyOpen ? open
                                                             : copyBack;
@@ -172,7 +202,8 @@ void ClipboardMonitorController::buildMenu()
                                   QString::fromLatin1(defaultCaption(a)), false);
         if (groupOf(a) == Group::CopyBack)
             radio->addAction(item);
-        m_actions[size_t(i)] = item;
+        Q_ASSERT(!m_actions[size_t(a)]);
+        m_actions[size_t(a)] = item;
         connect(item, &QAction::triggered, this, [this] { ActionOnClipboard(); });
     }
     copyBack->addSeparator();

@@ -101,6 +101,8 @@ void DeliveryDateController::CBCustNoChange()
     m_panel.options.priceCustNoVisible = !m_custNo->isHidden();
     m_panel.options.priceCustNo = m_custNo->currentText();
     m_panel.UpdateDeliveryDateCaption();
+    // The caption asks again for this customer: an answer's look would pass it off as a result.
+    showPlainCaption();
 }
 
 DeliveryDateOptions DeliveryDateController::options() const
@@ -123,6 +125,11 @@ void DeliveryDateController::productChanged()
 {
     ++m_generation;
     m_waiting = false;
+    showPlainCaption();
+}
+
+void DeliveryDateController::showPlainCaption()
+{
     QToolButton *b = m_panel.controls().BtnDeliveryDate;
     b->setStyleSheet(QString());
     b->setMinimumWidth(0);

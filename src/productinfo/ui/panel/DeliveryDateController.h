@@ -61,6 +61,8 @@ Q_SIGNALS:
 
 private:
     void CBCustNoChange();
+    // The caption look, without an answer's bold colour and width.
+    void showPlainCaption();
     DeliveryDateOptions options() const;
 
     QMainWindow &m_window;
