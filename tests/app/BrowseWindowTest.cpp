@@ -50,6 +50,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -211,16 +212,33 @@ TEST_F(BrowseWindow, HistoryListsNewestFirstBringsOneBackAndSurvivesARestart)
         ASSERT_GE(actions.size(), 3);
         EXPECT_TRUE(actions[0]->text().contains(types[2])); // newest first
         EXPECT_TRUE(actions[2]->text().contains(types[0]));
-        actions[2]->trigger();
-        EXPECT_EQ(form.searchBar().EditID1()->text(), types[0]);
+        // The list the history button opens, once it shows.
+        const auto openList = [&]() -> TPopupForm * {
+            TPopupForm *open = nullptr;
+            waitUntil([&] {
+                const auto forms = form.findChildren<TPopupForm *>();
+                open = forms.isEmpty() || !forms.last()->isVisible() ? nullptr : forms.last();
+                return open != nullptr;
+            });
+            return open;
+        };
+        ASSERT_TRUE(RealInput::click(h->ButtonHistory));
+        TPopupForm *shown = openList();
+        ASSERT_NE(shown, nullptr);
+        QListWidget *rows = shown->listBox();
+        ASSERT_EQ(rows->count(), 3);
+        EXPECT_TRUE(rows->item(2)->text().contains(types[0])) << qPrintable(rows->item(2)->text());
+        ASSERT_TRUE(RealInput::clickItem(rows, rows->model()->index(2, 0)));
+        EXPECT_TRUE(waitUntil([&] { return form.searchBar().EditID1()->text() == types[0]; }));
         EXPECT_EQ(form.catalogueView->currentRow(), 10);
         // A menu dismissed without a choice does not stop the recording.
-        QTest::mouseClick(h->ButtonHistory, Qt::LeftButton);
+        ASSERT_TRUE(RealInput::click(h->ButtonHistory));
+        QPointer<TPopupForm> dismissed = openList();
+        ASSERT_FALSE(dismissed.isNull());
         EXPECT_TRUE(h->history().isHistoryMenuOpen);
-        auto *popup = form.findChild<TPopupForm *>();
-        ASSERT_NE(popup, nullptr);
-        popup->close();
-        EXPECT_TRUE(QTest::qWaitFor([h] { return !h->history().isHistoryMenuOpen; }, 2000));
+        RealInput::key(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return dismissed.isNull() || !dismissed->isVisible(); }));
+        EXPECT_TRUE(waitUntil([h] { return !h->history().isHistoryMenuOpen; }));
         for (QAction *a : h->PopupMenuHistory->actions())
             menuAtClose << a->text();
         form.close();

@@ -142,12 +142,18 @@ TEST_F(MainWindowCommands, BasketLinkCarriesTheQuantityEnteredAfterTheProductWas
     auto *basket = child<QToolButton>("BtnAdd2Basket");
     ASSERT_TRUE(basket && basket->menu());
 
-    basket->menu()->findChild<QAction *>(QStringLiteral("CopyLinkAdd2Basket"))->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    ASSERT_TRUE(RealInput::chooseInMenu(
+        basket, {basket->menu()->findChild<QAction *>(QStringLiteral("CopyLinkAdd2Basket"))}));
     EXPECT_TRUE(clipboard->text().contains(u"&q_1=3&")) << qPrintable(clipboard->text());
-    basket->menu()->findChild<QAction *>(QStringLiteral("CopyAdd2Basket"))->trigger();
+    EXPECT_TRUE(starter->opened.isEmpty()) << qPrintable(lastOpened());
+    ASSERT_TRUE(RealInput::chooseInMenu(
+        basket, {basket->menu()->findChild<QAction *>(QStringLiteral("CopyAdd2Basket"))}));
     EXPECT_TRUE(clipboard->html().contains("q_1=3&amp;")) << clipboard->html().constData();
+    EXPECT_TRUE(starter->opened.isEmpty()) << qPrintable(lastOpened());
     // Ordering through the button takes the same quantity.
-    basket->click();
+    ASSERT_TRUE(RealInput::click(basket));
     EXPECT_TRUE(lastOpened().contains(u"&q_1=3&")) << qPrintable(lastOpened());
 }
 
@@ -167,24 +173,30 @@ TEST_F(MainWindowCommands, PageCommandsOpenTheirPages)
     EXPECT_TRUE(search->isVisibleTo(form.get()));
 
     const QString partNo = label("LabelPartNo")->text();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     struct Case {
         const char *what;
-        std::function<void()> run;
+        std::function<::testing::AssertionResult()> run;
         const char *label; // the link label that holds the opened page
         QString contains;
     };
     const Case cases[] = {
-        {"product family", [&] { action("PFCylMetr")->trigger(); }, "LabelPF", "PreSelID=2"},
-        {"certification", [&] { action("ApprovalsValves")->trigger(); }, "LabelPF", "PreSelID=91"},
-        {"new products", [&] { child<QToolButton>("ButtonNewProducts")->click(); },
+        {"product family",
+         [&] { return RealInput::chooseCommand(form.get(), action("PFCylMetr")); }, "LabelPF",
+         "PreSelID=2"},
+        {"certification",
+         [&] { return RealInput::chooseCommand(form.get(), action("ApprovalsValves")); }, "LabelPF",
+         "PreSelID=91"},
+        {"new products", [&] { return RealInput::click(child<QToolButton>("ButtonNewProducts")); },
          "LabelNewProducts", "CallerID=Orvanta"},
-        {"logo", [&] { child<QToolButton>("LOGO")->click(); }, "LabelSearch", "https://www."},
-        {"search button", [&] { child<QToolButton>("RightButton")->click(); }, "LabelSearch",
-         "CallerID=Orvanta"},
+        {"logo", [&] { return RealInput::click(child<QToolButton>("LOGO")); }, "LabelSearch",
+         "https://www."},
+        {"search button", [&] { return RealInput::click(child<QToolButton>("RightButton")); },
+         "LabelSearch", "CallerID=Orvanta"},
     };
     for (const Case &c : cases) {
         starter->opened.clear();
-        c.run();
+        ASSERT_TRUE(c.run()) << c.what;
         ASSERT_EQ(starter->opened.size(), 1) << c.what;
         EXPECT_EQ(starter->opened.back(), QUrl(child<TLnkLabel>(c.label)->Link())) << c.what;
         EXPECT_TRUE(lastOpened().contains(c.contains))

@@ -32,37 +32,72 @@ protected:
         Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
         DetailMainWindow::TearDown();
     }
+    // The user clicks the button named, once the panel has settled around the selection.
+    ::testing::AssertionResult press(const char *name)
+    {
+        auto *button = main->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        waitUntil([&] { return RealInput::whyNotReachable(button).isEmpty(); });
+        return RealInput::click(button);
+    }
+    // The user opens the product list's menu on the first selected row and chooses the entry.
+    ::testing::AssertionResult chooseInListMenu(const char *entry)
+    {
+        auto *view = main->findChild<QAbstractItemView *>(QStringLiteral("ProductList"));
+        const QModelIndexList rows = view->selectionModel()->selectedRows();
+        if (rows.isEmpty())
+            return ::testing::AssertionFailure() << "nothing selected";
+        QModelIndex cell = rows.front();
+        for (const QModelIndex &i : rows)
+            cell = i.row() < cell.row() ? i : cell;
+        view->scrollTo(cell);
+        return RealInput::chooseInMenu(view->viewport(),
+                                       {main->findChild<QAction *>(QString::fromLatin1(entry))},
+                                       view->visualRect(cell).center(), Qt::RightButton);
+    }
 };
 
 TEST_F(MainWindowBasketPage, SeveralSelectedProductsGoToTheBasketThroughTheLocalPage)
 {
     const std::vector<TListData> rows = selectCatalogueProducts(2);
     ASSERT_EQ(rows.size(), 2u);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"))->click();
     const QString file = FileUtils::GetTempDir() + u"Export.html";
-    ASSERT_EQ(recorder->opened.size(), 1u);
-    EXPECT_EQ(recorder->opened.front(), QUrl::fromLocalFile(file));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray page = f.readAll();
-    EXPECT_TRUE(page.startsWith("\xef\xbb\xbf<html>"));
-    for (int n = 1; n <= 2; ++n) {
-        const TListData &r = rows[std::size_t(n - 1)];
-        EXPECT_TRUE(page.contains(QByteArray("<input name=\"m_" + QByteArray::number(n) +
-                                             "\" value=\"" + r.PARTNO_.toHtmlEscaped().toUtf8())))
-            << n;
-        EXPECT_TRUE(page.contains(QByteArray("<td>" + r.TYPE_.toHtmlEscaped().toUtf8() + "</td>")));
+    // The panel's button and the list's menu send the same page of the selection.
+    const std::pair<const char *, std::function<::testing::AssertionResult()>> routes[] = {
+        {"button", [&] { return press("BtnAdd2Basket"); }},
+        {"list menu", [&] { return chooseInListMenu("DMAdd2Basket"); }}};
+    for (const auto &[route, run] : routes) {
+        recorder->opened.clear();
+        QFile::remove(file);
+        ASSERT_TRUE(run()) << route;
+        ASSERT_EQ(recorder->opened.size(), 1u) << route;
+        EXPECT_EQ(recorder->opened.front(), QUrl::fromLocalFile(file)) << route;
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << route;
+        const QByteArray page = f.readAll();
+        EXPECT_TRUE(page.startsWith("\xef\xbb\xbf<html>")) << route;
+        for (int n = 1; n <= 2; ++n) {
+            const TListData &r = rows[std::size_t(n - 1)];
+            EXPECT_TRUE(
+                page.contains(QByteArray("<input name=\"m_" + QByteArray::number(n) +
+                                         "\" value=\"" + r.PARTNO_.toHtmlEscaped().toUtf8())))
+                << route << n;
+            EXPECT_TRUE(
+                page.contains(QByteArray("<td>" + r.TYPE_.toHtmlEscaped().toUtf8() + "</td>")))
+                << route;
+        }
+        EXPECT_FALSE(page.contains("m_3")) << route;
+        EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, QFileDevice::Permissions()) << route;
     }
-    EXPECT_FALSE(page.contains("m_3"));
-    EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
 TEST_F(MainWindowBasketPage, OneSelectedProductOpensTheBasketLink)
 {
-    selectCatalogueProducts(1);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"))->click();
+    const std::vector<TListData> rows = selectCatalogueProducts(1);
+    ASSERT_TRUE(press("BtnAdd2Basket"));
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened.front().scheme().startsWith(u"http"));
+    EXPECT_TRUE(recorder->opened.front().toString().contains(rows[0].PARTNO_))
+        << qPrintable(recorder->opened.front().toString());
 }
 
 namespace {
@@ -229,7 +264,7 @@ TEST_F(MainWindowBasketPage, PageFollowsTheChannelTheLanguageAndTheWindowsCaptio
 {
     const QString protocol = main->productInfo->language.Protocol;
     selectCatalogueProducts(2);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))->click();
+    ASSERT_TRUE(chooseInListMenu("DMAdd2Basket"));
     QByteArray page = basketPage();
     EXPECT_TRUE(page.contains(QByteArray("<form method=\"GET\" action=\"" + protocol.toUtf8() +
                                          "ols/addtobasket/wrap\">")));
@@ -252,7 +287,7 @@ TEST_F(MainWindowBasketPage, PageFollowsTheChannelTheLanguageAndTheWindowsCaptio
     main->productInfo->options.staff = true;
     main->productInfo->options.olsChannel = false;
     selectCatalogueProducts(2);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))->click();
+    ASSERT_TRUE(chooseInListMenu("DMAdd2Basket"));
     page = basketPage();
     const QString platform = main->productInfo->options.hosts.orderPlatform;
     EXPECT_TRUE(page.contains(
@@ -261,7 +296,7 @@ TEST_F(MainWindowBasketPage, PageFollowsTheChannelTheLanguageAndTheWindowsCaptio
 
     // The online shop from the Chinese interface: the regional site's shop.
     main->productInfo->options.olsChannel = true;
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2BasketMulti"))->click();
+    ASSERT_TRUE(chooseInListMenu("DMAdd2Basket"));
     EXPECT_TRUE(basketPage().contains(QByteArray("<form method=\"GET\" action= \"" +
                                                  main->productInfo->language.Protocol.toUtf8() +
                                                  "ols/addtobasket/wrap\">")));
@@ -295,7 +330,7 @@ TEST_F(MainWindowBasketAddOn, AdditionalProductCarriesItsShownPartNumber)
         ->select(view->model()->indexOfRow(extra),
                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
     main->catalogueView->ShowProductInformation(false);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnAdd2Basket"))->click();
+    ASSERT_TRUE(press("BtnAdd2Basket"));
     const QByteArray page = basketPage();
     EXPECT_TRUE(page.contains(
         QByteArray("\" value=\"" + rows[0].PARTNO_.toUtf8() + "\" type=\"hidden\">")));

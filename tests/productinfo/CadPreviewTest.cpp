@@ -18,6 +18,19 @@
 
 namespace {
 
+// Counts the Move events a window gets: a move is done once the window has heard of it.
+class MoveWatch : public QObject {
+public:
+    explicit MoveWatch(QWidget &w) { w.installEventFilter(this); }
+    int moves = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Move)
+            ++moves;
+        return false;
+    }
+};
+
 TEST(CadPreview, AddressAndCaptionOfTheShownProduct)
 {
     CadPreview::Input base;
@@ -139,9 +152,9 @@ TEST_F(MainWindowCadPreview, OpensDockedBesideTheMainWindowAndFollowsIt)
     const TListData row = showProduct();
     main->move(10, 40);
     main->resize(760, 600);
-    toggle->click();
+    ASSERT_TRUE(RealInput::click(toggle));
     TFormCADPreview *form = preview->form();
-    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
     ASSERT_TRUE(form->WebBrowser());
     QSignalSpy loaded(form->WebBrowser(), &EmbeddedBrowser::loadFinished);
     ASSERT_TRUE(loaded.wait(30000));
@@ -170,11 +183,14 @@ TEST_F(MainWindowCadPreview, OpensDockedBesideTheMainWindowAndFollowsIt)
     EXPECT_TRUE(waitUntil([&] { return form->frameGeometry().topLeft() == besideMain(); }));
 
     // Undocked, it stays where it is.
-    form->BtnAlign3DWindow->click();
+    ASSERT_TRUE(RealInput::click(form->BtnAlign3DWindow));
     EXPECT_FALSE(form->BtnAlign3DWindow->isChecked());
     const QPoint kept = form->frameGeometry().topLeft();
+    // A docked preview follows within the main window's own Move event.
+    MoveWatch watch(*main);
     main->move(10, 10);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntil(
+        [&] { return watch.moves > 0 && main->frameGeometry().topLeft() == QPoint(10, 10); }));
     EXPECT_EQ(form->frameGeometry().topLeft(), kept);
     // Docking and place are kept for the next start.
     const Options &options = *main->context().options;
@@ -182,8 +198,8 @@ TEST_F(MainWindowCadPreview, OpensDockedBesideTheMainWindowAndFollowsIt)
     EXPECT_EQ(options.integer(u"Window3DPreviewLeft"), form->x());
     EXPECT_EQ(options.integer(u"Window3DPreviewWidth"), form->width());
 
-    toggle->click();
-    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(RealInput::click(toggle));
+    EXPECT_TRUE(waitUntil([&] { return !form->isVisible(); }));
     EXPECT_EQ(caption(), hiddenCaption);
 }
 

@@ -323,11 +323,13 @@ TEST_F(MainWindowConfiguration, HeldCheckNeverLandsOnTheNextProduct)
             [](const RecordedRequest &r) { return r.target.contains("xR=Qarto3WebCadenasV2"); });
     };
     auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnCheckConfiguration"));
-    button->click();
+    waitUntil([&] { return RealInput::whyNotReachable(button).isEmpty(); });
+    ASSERT_TRUE(RealInput::click(button));
     ASSERT_TRUE(waitUntil([&] { return checks() == 1; }));
-    button->click(); // ignored while the first waits
+    ASSERT_TRUE(RealInput::click(button)); // ignored while the first waits
     auto *quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"));
-    QTest::keyClicks(quantity, QStringLiteral("3"));
+    ASSERT_TRUE(RealInput::typeInto(quantity, QStringLiteral("3")));
+    EXPECT_EQ(quantity->text(), QStringLiteral("3"));
     QTest::qWait(100);
     EXPECT_EQ(checks(), 1);
     EXPECT_TRUE(check->isWaiting());

@@ -179,7 +179,7 @@ TEST_F(MainWindowConfigurator, RoundTripThroughTheUsersBrowserIntoTheMainWindow)
     standIn.data().configurations.insert(row.PARTNO_,
                                          {QStringLiteral("KMQ-77"), QStringLiteral("Z\u20ac9")});
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    ASSERT_TRUE(pressConfigure());
     ASSERT_TRUE(finished.wait(kPatienceMs));
 
     const QList<RecordedRequest> material = requestsTo("/cfp/KavroMIS/KavroMIS");
@@ -261,14 +261,15 @@ TEST_F(MainWindowConfigurator, UnansweredOrderCodeRequestStartsWithoutProductOnc
     standIn.hold("/cfp/kavromis/");
     // The configurator hands back the part number as ID code 1 (a product id it cannot know).
     standIn.data().configurations.insert(QString(), {row.PARTNO_, QStringLiteral("AB")});
-    configurator->orderCodeWaitMs = 200;
+    // Long enough to outlast the two clicks below on a busy machine, short enough not to slow
+    // the test much.
+    configurator->orderCodeWaitMs = 3000;
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
-    auto *button = main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"));
-    button->click();
+    ASSERT_TRUE(pressConfigure());
     EXPECT_TRUE(configurator->isRunning());
-    // Pressed again during the wait: nothing more is sent. (No event turns between the two
-    // clicks, so the short wait cannot have run out, however slow the machine.)
-    button->click();
+    // Pressed again during the wait: nothing more is sent.
+    ASSERT_TRUE(pressConfigure());
+    EXPECT_TRUE(configurator->isRunning());
     ASSERT_TRUE(finished.wait(kPatienceMs));
     EXPECT_EQ(requestsTo("/cfp/KavroMIS/KavroMIS").size(), 1);
     const QList<RecordedRequest> start = requestsTo("/cfp/KavroCSL/KavroCSL");
@@ -407,7 +408,7 @@ TEST_F(MainWindowConfigurator, RoundTripInTheEmbeddedBrowser)
         closeAfterPatience(w, gaveUp);
     };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    ASSERT_TRUE(pressConfigure());
     const bool done = finished.wait(60000);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
     ASSERT_FALSE(gaveUp) << "the page never posted its result";
@@ -452,7 +453,7 @@ TEST_F(MainWindowConfigurator, ClosedWithoutResultLeavesTheMainWindowAsItWas)
         });
     };
     QSignalSpy finished(configurator, &ConfiguratorController::finished);
-    main->findChild<QAbstractButton *>(QStringLiteral("BtnConfigure"))->click();
+    ASSERT_TRUE(pressConfigure());
     const bool done = finished.wait(60000);
     TVKOrgBrowser_MainFForm::beforeRun() = nullptr;
     ASSERT_FALSE(gaveUp) << "the page never loaded";

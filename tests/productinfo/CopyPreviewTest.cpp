@@ -4,6 +4,7 @@
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/TopFeaturesController.h"
 #include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,6 +41,15 @@ protected:
     static QAction *item(QMenu *menu, const char *name)
     {
         return menu->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    // The user opens the menu of the control named (a label by its click, the quick data sheet
+    // by the right button) and clicks `entry` in it.
+    ::testing::AssertionResult choose(const char *control, QAction *entry,
+                                      Qt::MouseButton button = Qt::LeftButton)
+    {
+        auto *w = main->findChild<QWidget *>(QString::fromLatin1(control));
+        waitUntil([&] { return RealInput::whyNotReachable(w).isEmpty(); });
+        return RealInput::chooseInMenu(w, {entry}, {}, button);
     }
     QString hint()
     {
@@ -113,12 +123,13 @@ TEST_F(MainWindowCopyPreview, QuickDataSheetItemsFollowItsRows)
     QSignalSpy filled(main->topFeaturesController(), &TopFeaturesController::quickDataSheetFilled);
     main->productInfoController()->pictures()->ShowHiResPhoto(row, false, true);
     ASSERT_TRUE(filled.wait(kPatienceMs));
+    main->resize(1300, 800); // the working size, where the sheet shows its rows
     menu = open("PopupMenuCopyQuickDataSheet");
     EXPECT_EQ(item(menu, "CopyQuickDataSheet2")->text(), hint() + u" 2: 'Port : G1/8 && more'");
     EXPECT_FALSE(item(menu, "CopyQuickDataSheet3")->isVisible());
     EXPECT_TRUE(item(menu, "CopyQuickDataSheetAll")->isVisible());
     EXPECT_EQ(item(menu, "CopyQuickDataSheetAll")->text(), hint() + u" 1..2");
-    item(menu, "CopyQuickDataSheet2")->trigger();
+    ASSERT_TRUE(choose("QuickDatasheet", item(menu, "CopyQuickDataSheet2"), Qt::RightButton));
     EXPECT_EQ(copied(), QStringLiteral("Port : G1/8 & more"));
 }
 
@@ -156,8 +167,10 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
     for (QAction *a : menu->actions()) {
         if (!a->objectName().startsWith(u"MenuItemCopy") || !a->isVisible())
             continue;
-        a->trigger();
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(choose("Label_Add_Info4", a)) << qPrintable(a->objectName());
         const QString copiedText = copied();
+        EXPECT_FALSE(copiedText.isEmpty()) << qPrintable(a->objectName());
         QString prefix = hint() + u": '";
         if (a->objectName() == u"MenuItemCopyAddInfo4" ||
             a->objectName().startsWith(u"MenuItemCopyAlternative"))
@@ -188,7 +201,7 @@ TEST_F(MainWindowAlternatives, LabelAndMenuShowWhatTheCopiesProduce)
     EXPECT_TRUE(item(menu, "CopySub")->isVisible());
     EXPECT_TRUE(item(menu, "MNUAlternativesCAD3")->text().endsWith(u"\U0001F504 QLV"));
     // The long type code is shortened in the caption, not in the copy.
-    item(menu, "MenuItemCopyAlternative2")->trigger();
+    ASSERT_TRUE(choose("Label_Add_Info4", item(menu, "MenuItemCopyAlternative2")));
     EXPECT_EQ(copied(), QString(300, u'L'));
     EXPECT_LT(item(menu, "MenuItemCopyAlternative2")->text().size(), 200);
 
@@ -210,11 +223,11 @@ TEST_F(MainWindowAlternatives, EnteredStrokeGoesIntoTheAlternatives)
     auto *stroke = main->findChild<QLineEdit *>(QStringLiteral("Edit_X"));
     ASSERT_NE(stroke, nullptr);
     ASSERT_TRUE(stroke->isVisibleTo(main.get()));
-    QTest::keyClicks(stroke, QStringLiteral("100"));
+    ASSERT_TRUE(RealInput::typeInto(stroke, QStringLiteral("100")));
     EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Label_Add_Info4"))->text(),
               "Alternative 1: DSBC-32-100-PPVA\nAlternative 2: ADN-25-X100");
     QMenu *menu = open("PopupMenuCopyAddInfo4");
-    item(menu, "MenuItemCopyAllAlternative1")->trigger();
+    ASSERT_TRUE(choose("Label_Add_Info4", item(menu, "MenuItemCopyAllAlternative1")));
     EXPECT_EQ(copied(), "11 DSBC-32-100-PPVA");
     EXPECT_EQ(item(menu, "MenuItemCopyAllAlternative1")->text(),
               hint() + u": '11 DSBC-32-100-PPVA'");

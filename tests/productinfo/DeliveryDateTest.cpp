@@ -175,7 +175,7 @@ TEST_F(MainWindowDeliveryDate, ButtonShowsTheStandInsDate)
     standIn.data().deliveryDates.insert(row.PARTNO_, 1626912000);
     auto *controller = main->deliveryDateController();
     QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
-    deliveryButton(*main)->click();
+    ASSERT_TRUE(RealInput::click(deliveryButton(*main)));
     ASSERT_TRUE(shownDate.wait(kPatienceMs));
     EXPECT_EQ(deliveryButton(*main)->text(), DeliveryDate::dateText(1626912000, QLocale()));
     const RecordedRequest &r = standIn.requests().back();
@@ -212,7 +212,7 @@ TEST_F(MainWindowDeliveryDate, PriceOfTheChosenCustomerFromTheOrderSystem)
     EXPECT_TRUE(deliveryButton(*main)->text().contains(QStringLiteral("DE 123456")));
 
     QSignalSpy shownDate(controller, &DeliveryDateController::deliveryDateShown);
-    deliveryButton(*main)->click();
+    ASSERT_TRUE(RealInput::click(deliveryButton(*main)));
     ASSERT_TRUE(shownDate.wait(kPatienceMs));
     EXPECT_EQ(deliveryButton(*main)->text(),
               DeliveryDate::dateText(1626912000, QLocale()) + QStringLiteral("  ") +
@@ -322,14 +322,13 @@ TEST_F(MainWindowDeliveryDate, HeldAnswerNeverLandsOnTheNextProduct)
 {
     standIn.hold("/cat/xqarto/");
     auto *controller = main->deliveryDateController();
-    deliveryButton(*main)->click();
+    ASSERT_TRUE(RealInput::click(deliveryButton(*main)));
     ASSERT_TRUE(waitUntil([&] { return standIn.requests().size() == 1; }));
     EXPECT_TRUE(controller->isWaiting());
     // The window goes on working: a second click is ignored, typing goes on.
-    deliveryButton(*main)->click();
+    ASSERT_TRUE(RealInput::click(deliveryButton(*main)));
     auto *quantity = main->findChild<QLineEdit *>(QStringLiteral("EditNo"));
-    quantity->clear();
-    QTest::keyClicks(quantity, QStringLiteral("7"));
+    ASSERT_TRUE(RealInput::typeInto(quantity, QStringLiteral("7")));
     EXPECT_EQ(quantity->text(), QStringLiteral("7"));
     QTest::qWait(100);
     EXPECT_EQ(standIn.requests().size(), 1);

@@ -114,7 +114,8 @@ protected:
     }
     void click(const char *name)
     {
-        main->findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+        ASSERT_TRUE(
+            RealInput::click(main->findChild<QAbstractButton *>(QString::fromLatin1(name))));
     }
     QString lastOpened() const
     {
@@ -257,7 +258,9 @@ TEST_F(MainWindowPackedDocuments, DownloadCopiesThePackedSheet)
     prompts.clear();
     prompts.files.push_back(dir.filePath(QStringLiteral("sheet.pdf")));
     QSignalSpy downloaded(documents, &DocumentsController::downloaded);
-    main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
+    ASSERT_TRUE(RealInput::chooseCommand(
+        main.get(), main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))));
+    ASSERT_TRUE(waitUntil([&] { return !downloaded.isEmpty(); }));
     ASSERT_EQ(downloaded.size(), 1);
     EXPECT_TRUE(downloaded[0][0].toBool());
     EXPECT_TRUE(prompts.messages().isEmpty()); // a saved file needs no word
@@ -295,7 +298,8 @@ TEST_F(MainWindowDocuments, FailedDownloadLeavesNoFileAndSaysSo)
     prompts.clear();
     prompts.files.push_back(target);
     QSignalSpy downloaded(documents, &DocumentsController::downloaded);
-    main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))->trigger();
+    ASSERT_TRUE(RealInput::chooseCommand(
+        main.get(), main->findChild<QAction *>(QStringLiteral("DownloadDatasheet"))));
     ASSERT_TRUE(waitUntil([&] { return !downloaded.isEmpty(); }));
     EXPECT_FALSE(downloaded[0][0].toBool());
     EXPECT_FALSE(QFile::exists(target));
@@ -393,12 +397,16 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
             out << (a.icon == QMessageBox::Warning ? a.title + u'|' + a.text : a.text);
         return out;
     };
+    window.resize(1300, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const auto click = [&window] {
-        window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet"))->click();
+        return RealInput::click(
+            window.findChild<QAbstractButton *>(QStringLiteral("BtnRelDataSheet")));
     };
     // The ID code is changed after the product was shown: the click uses what is typed now.
     id1->setText(QStringLiteral("QLVX-L-1R3-14-Q6-D"));
-    click();
+    ASSERT_TRUE(click());
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0],
               QStringLiteral("Reference type: \n\n600002  QLVX-L-1P1-14-G18\n\n"
@@ -408,7 +416,7 @@ TEST(ConfiguredValveDocuments, ReliabilitySheetUsesTheIdCodeAtTheClick)
         << qPrintable(recorder->opened.back().toString());
 
     id1->setText(QStringLiteral("QLVX-L-9Z9"));
-    click();
+    ASSERT_TRUE(click());
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_EQ(
         boxes()[1],

@@ -6,6 +6,7 @@
 #include "platform/WindowActivation.h"
 #include "productinfo/ui/cad/EngineeringController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
+#include "productinfo/ui/panel/StaffOnly.h"
 #include "shell/AdditionalSettings.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/StoredCredentials.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 // Records the EPLAN password of its environment.
@@ -40,6 +43,17 @@ QByteArray record(const QString &tool)
 {
     return fakeToolRecord(tool);
 }
+
+// Records the programs the launcher would start, starting none.
+class ProgramRecorder : public OpenRecorder {
+public:
+    QStringList programs;
+    bool startDetached(const QString &program, const QStringList &) override
+    {
+        programs << program;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -72,6 +86,36 @@ protected:
     {
         return controller().menu()->findChild<QAction *>(QString::fromLatin1(name));
     }
+    // The user opens the engineering button's menu with a click and chooses the entry named,
+    // through the sub-menus that hold it.
+    ::testing::AssertionResult choose(const char *name)
+    {
+        const std::function<QList<QAction *>(const QMenu *)> pathTo = [&](const QMenu *menu) {
+            for (QAction *a : menu->actions()) {
+                if (a->objectName() == QLatin1StringView(name))
+                    return QList<QAction *>{a};
+                if (a->menu())
+                    if (const QList<QAction *> rest = pathTo(a->menu()); !rest.isEmpty())
+                        return QList<QAction *>{a} + rest;
+            }
+            return QList<QAction *>{};
+        };
+        const QList<QAction *> path = pathTo(controller().menu());
+        if (path.isEmpty())
+            return ::testing::AssertionFailure() << "the menu holds no " << name;
+        // At the working size: at a first start's the bar folds the button into its overflow.
+        main->resize(1300, 800);
+        auto *dropDown = main->findChild<QToolButton *>(QStringLiteral("Engineering_DropDown"));
+        waitUntil([&] { return RealInput::whyNotReachable(dropDown).isEmpty(); });
+        return RealInput::chooseInMenu(dropDown, path);
+    }
+    // The user clicks the quick start button named.
+    ::testing::AssertionResult press(const char *name)
+    {
+        auto *button = main->findChild<QToolButton *>(QString::fromLatin1(name));
+        waitUntil([&] { return RealInput::whyNotReachable(button).isEmpty(); });
+        return RealInput::click(button);
+    }
 };
 
 TEST_F(MainWindowEngineering, InstalledLocalToolsStartByTheirPathOthersOpenTheirPage)
@@ -91,9 +135,9 @@ TEST_F(MainWindowEngineering, InstalledLocalToolsStartByTheirPathOthersOpenTheir
         controller().action(15)->link.right(40),
         QStringLiteral("/SupportPortal/Details/8364/Document.aspx?CallerID=Orvanta").right(40));
 
-    entry("END_Massentr")->trigger();
+    EXPECT_TRUE(choose("END_Massentr"));
     EXPECT_EQ(record(pradix), "args:\npassword:\n");
-    entry("Mirdo3DOffline")->trigger();
+    EXPECT_TRUE(choose("Mirdo3DOffline"));
     EXPECT_EQ(record(mirdo),
               "args:-prjfile\nargs:$CADENAS_DATA/23d-libs/kavro_mirdo/configurator/v10/"
               "configurator.prj\npassword:\n");
@@ -147,8 +191,8 @@ TEST_F(MainWindowEngineering, WebToolsAndMissingLocalToolsOpenTheirPageInTheBrow
 {
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher::instance().setStarter(recorder);
-    entry("ENG_Quelt")->trigger(); // not installed: its support page
-    entry("ENG_G_Win")->trigger();
+    EXPECT_TRUE(choose("ENG_Quelt")); // not installed: its support page
+    EXPECT_TRUE(choose("ENG_G_Win"));
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
     ASSERT_EQ(recorder->opened.size(), 2u);
     EXPECT_TRUE(recorder->opened[0].toString().endsWith(
@@ -243,6 +287,7 @@ TEST_F(MainWindowEngineering, StaffToolsMenuOpensTheInHousePages)
     const auto inHouse = EngineeringController::InHouse::read(main->context().ApplicationINI.get());
     controller().setInHouse(inHouse);
     main->productInfo->options.staff = true;
+    main->resize(1300, 800); // the working size: at a first start's the bar cuts the button off
     selectCatalogueProducts(1);
     auto *ulvex = main->findChild<QToolButton *>(QStringLiteral("ImageUlvex"));
     ASSERT_TRUE(ulvex && ulvex->isVisibleTo(main.get()));
@@ -282,10 +327,12 @@ TEST_F(MainWindowEngineering, StaffToolsMenuOpensTheInHousePages)
     };
     // Outside the staff mode the cross-reference tool is not offered.
     EXPECT_FALSE(entry("CrossReferenceTool")->isVisible());
+    applyStaffMode(*main, true); // the staff mode turned on, which offers it
+    EXPECT_TRUE(entry("CrossReferenceTool")->isVisible());
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher::instance().setStarter(recorder);
     for (const auto &c : cases)
-        entry(c.item)->trigger();
+        EXPECT_TRUE(RealInput::chooseInMenu(ulvex, {entry(c.item)})) << c.item;
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
     ASSERT_EQ(recorder->opened.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -411,13 +458,16 @@ TEST_F(MainWindowEngineeringOddPartNo, EplanBasketNamesThePartNumberItRefuses)
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, eplan));
     auto *sub = qobject_cast<QMenu *>(RealInput::openPopup());
     ASSERT_EQ(sub, eplan->menu());
+    // A start would be recorded here at once, where the real one would leave its record late.
+    auto programs = std::make_shared<ProgramRecorder>();
+    Launcher::instance().setStarter(programs);
     ASSERT_TRUE(
         RealInput::clickMenuEntry(sub, main->findChild<QAction *>(QStringLiteral("EPLANBasket"))));
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("EplanDataPortalExtern.exe was not started: the "
                                                   "part number \"AB 12\" holds characters a part "
                                                   "number cannot have.")});
-    QTest::qWait(300);
-    EXPECT_FALSE(QFileInfo::exists(client + QStringLiteral(".record")));
+    EXPECT_TRUE(programs->programs.isEmpty()) << qPrintable(programs->programs.join(u' '));
 }
 
 TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirCommand)
@@ -450,11 +500,11 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     const QString typeCode = main->findChild<QLabel *>(QStringLiteral("LabelTypeCode"))->text();
     const QString id1 = main->findChild<QLineEdit *>(QStringLiteral("EditID1"))->text();
     // One argument keeps its blank; nothing passes through a shell.
-    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
+    EXPECT_TRUE(press("SpeedButtonAdd1"));
     EXPECT_EQ(record(tool), "args:" + (row.PARTNO_ + u' ' + id1).toUtf8() + "\nargs:" +
                                 typeCode.section(u'-', 0, 0).toUtf8() + "\npassword:\n");
     Launcher::instance().setStarter(recorder);
-    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    EXPECT_TRUE(press("SpeedButtonAdd2"));
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_EQ(recorder->opened[0].toString(),
@@ -470,10 +520,10 @@ TEST_F(MainWindowEngineering, QuickStartButtonsFillTheShownProductIntoTheirComma
     ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
     prompts.clear();
     QFile::remove(tool + u".record");
-    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
+    EXPECT_TRUE(press("SpeedButtonAdd1"));
     EXPECT_EQ(record(tool), "args:" + row.PARTNO_.toUtf8() + "\npassword:\n");
     EXPECT_TRUE(prompts.messages().isEmpty());
-    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    EXPECT_TRUE(press("SpeedButtonAdd2"));
     const QStringList warnings = prompts.messages();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(u"no-such-tool " + row.PARTNO_)) << warnings[0].toStdString();
@@ -497,7 +547,7 @@ TEST_F(MainWindowEngineering, DesignToolOfTheMachineFileServesWhereTheUsersSetti
         EngineeringController::Tools::locate(&empty, main->context().ExeDir, machineFile);
     EXPECT_EQ(tools.mirdo, QFileInfo(mirdo).absoluteFilePath());
     controller().setTools(tools);
-    entry("Mirdo3DOffline")->trigger();
+    EXPECT_TRUE(choose("Mirdo3DOffline"));
     EXPECT_TRUE(record(mirdo).startsWith("args:-prjfile\n"));
 
     // The user's own installation comes first, from the user's settings alone.
@@ -511,7 +561,7 @@ TEST_F(MainWindowEngineering, DesignToolOfTheMachineFileServesWhereTheUsersSetti
         EngineeringController::Tools::locate(&empty, main->context().ExeDir, machineFile));
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher::instance().setStarter(recorder);
-    entry("Mirdo3DOffline")->trigger();
+    EXPECT_TRUE(choose("Mirdo3DOffline"));
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
     ASSERT_EQ(recorder->opened.size(), 1u);
     EXPECT_TRUE(recorder->opened[0].toString().endsWith(u"/Mirdo-3D_Setup.zip"));
@@ -533,8 +583,8 @@ TEST_F(MainWindowEngineering, QuickStartCommandInCapitalHttpGoesToTheDesktopAsIt
     main->findChild<QuickStartController *>()->apply(settings);
     auto recorder = std::make_shared<OpenRecorder>();
     Launcher::instance().setStarter(recorder);
-    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd1"))->click();
-    main->findChild<QToolButton *>(QStringLiteral("SpeedButtonAdd2"))->click();
+    EXPECT_TRUE(press("SpeedButtonAdd1"));
+    EXPECT_TRUE(press("SpeedButtonAdd2"));
     Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
     ASSERT_EQ(recorder->opened.size(), 2u);
     EXPECT_EQ(recorder->opened[0].query(QUrl::FullyEncoded), u"q=A%20B%23C");
