@@ -417,6 +417,8 @@ void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
             o.custNoLegendColour = c;
     }
     if (d.searchKeys)
-        for (const AddOn::TAddSearchKey &k : d.searchKeys->keys)
-            o.custKeys.append({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+        for (std::size_t i = 0; i < d.searchKeys->keys.size(); ++i) {
+            const AddOn::SearchKeyStore &k = d.searchKeys->keys;
+            o.custKeys.append({k.PartNo(i), k.CustPartNo(i), k.ID1(i), k.ID2(i)});
+        }
 }
