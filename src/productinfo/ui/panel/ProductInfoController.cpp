@@ -120,7 +120,7 @@ ProductInfoController::ProductInfoController(QMainWindow &window, ProductInfoPla
         m_panel->lookup = std::make_shared<CatalogueProductLookup>(
             catalogue.catalogue(), catalogue.productList(), catalogue.addOnData());
         if (catalogue.addOnData())
-            takeAddOnOptions(*catalogue.addOnData());
+            takeAddOnOptions(catalogue.addOnData());
     });
     UpdateTopSplitterMinSize();
 }
@@ -386,8 +386,9 @@ void ProductInfoController::registerActions(ActionRegistry &actions)
                             [this](int) { m_panel->ButtonSearchClick(); });
 }
 
-void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
+void ProductInfoController::takeAddOnOptions(const std::shared_ptr<const AddOn::Data> &data)
 {
+    const AddOn::Data &d = *data;
     PanelOptions &o = m_panel->options;
     o.addMessageShow = d.messages.has_value();
     for (int n = 1; n <= 9; ++n) {
@@ -409,16 +410,11 @@ void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
             o.clAdditionalPartLight[g] = AddOn::toColor(d.products->ColorFont[g]);
         }
     o.custKeyPanelVisible = d.searchKeys.has_value();
-    o.custKeys.clear();
+    o.custKeys = d.searchKeys ? CustomerKeyList(data) : CustomerKeyList();
     if (d.searchKeys) {
         o.showFastType = d.searchKeys->ShowFastType;
         o.additionalSearchDescription = d.searchKeys->AdditionalSearchDescription;
         if (const QColor c = AddOn::toColor(d.searchKeys->BackColor); c.isValid())
             o.custNoLegendColour = c;
     }
-    if (d.searchKeys)
-        for (std::size_t i = 0; i < d.searchKeys->keys.size(); ++i) {
-            const AddOn::SearchKeyStore &k = d.searchKeys->keys;
-            o.custKeys.append({k.PartNo(i), k.CustPartNo(i), k.ID1(i), k.ID2(i)});
-        }
 }
