@@ -167,14 +167,15 @@ static void BM_LargeAddInfoFileToFirstHit(benchmark::State &state)
 BENCHMARK(BM_LargeAddInfoFileToFirstHit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
-// A search-key file of 60 MB: about 3.6 million customer numbers of one part, the shape a
-// customer's export of its own numbers takes.
+// A search-key file of 60 MB of customer numbers. Shape 0: keys naming parts the catalogue does
+// not know, each with its own ID code (every key in the look-ups by part and by code); shape 1:
+// about 3.6 million numbers of one real product, the shape a customer's export takes.
 struct LargeKeyFolder {
     QTemporaryDir dir;
     AddOn::LoadOptions options;
     qint64 size = 0;
     qint64 keys = 1;
-    LargeKeyFolder()
+    explicit LargeKeyFolder(int shape)
     {
         options.folder = dir.path() + u'/';
         // The key looked for comes last: a number, as fast type needs, naming the product by its
@@ -183,21 +184,28 @@ struct LargeKeyFolder {
             options.folder + QStringLiteral("AdditionalSearchkey.txt"),
             "[Settings]\r\nAdditionalSearchDescription=Our number\r\nShowFastType=1\r\n"
             "[Additional_SearchKey]\r\n",
-            [this](int i) -> QByteArray {
+            [this, shape](int i) -> QByteArray {
                 ++keys;
-                return 'K' + QByteArray::number(i) + "=935359;\r\n";
+                const QByteArray n = QByteArray::number(i);
+                return shape == 0 ? QByteArray('K' + n + "=9" + n + ";T" + n + "\r\n")
+                                  : QByteArray('K' + n + "=935359;\r\n");
             },
             "88812345=935359;DSNU-32-230-A\r\n");
     }
 };
 
+LargeKeyFolder &largeKeyFolder(int shape)
+{
+    static LargeKeyFolder unknownParts(0), onePart(1);
+    return shape == 0 ? unknownParts : onePart;
+}
 } // namespace
 
 // The start with a 60 MB search-key file: reading it, the product rows made with its keys and the
 // first key found by fast type; the peak is what the file adds to the rows made without it.
 static void BM_LargeSearchKeyFileToFirstHit(benchmark::State &state)
 {
-    static LargeKeyFolder f;
+    LargeKeyFolder &f = largeKeyFolder(int(state.range(0)));
     const std::shared_ptr<const Catalogue> catalogue = Catalogue::loadEmbedded();
     ProductListOptions plain;
     plain.range = SalesRange::WW;
@@ -218,11 +226,10 @@ static void BM_LargeSearchKeyFileToFirstHit(benchmark::State &state)
         o.hooks = AddOn::makeProductListHooks(d, true);
         auto list = std::make_unique<ProductList>();
         list->build(catalogue, o);
-        const std::vector<FastTypeKey> keys = AddOn::fastTypeKeys(*d);
         MatchRequest rq;
         rq.text = QStringLiteral("88812345");
         rq.ShowFastType = true;
-        rq.fastTypeKeys = keys;
+        rq.fastTypeSource = &d->searchKeys->keys;
         const int row = Matcher::find(*list, rq).row;
         state.PauseTiming();
         if (row < 0 || list->row(row).PARTNO_ != u"935359")
@@ -238,7 +245,12 @@ static void BM_LargeSearchKeyFileToFirstHit(benchmark::State &state)
     state.counters["peak_MB"] = peakMb;
     state.counters["peak_per_file"] = peakMb * 1024.0 * 1024.0 / double(f.size);
 }
-BENCHMARK(BM_LargeSearchKeyFileToFirstHit)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LargeSearchKeyFileToFirstHit)
+    ->ArgName("onePart")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // What the list build asks: nine texts for each of 36,000 rows.
 static void BM_ListBuildLookups(benchmark::State &state)
@@ -283,8 +295,9 @@ static void BM_KeyBoxFill(benchmark::State &state)
     auto data = std::make_shared<AddOn::Data>();
     data->searchKeys.emplace();
     for (int i = 0; i < 10000; ++i)
-        data->searchKeys->keys.push_back(*AddOn::TAddSearchKey::fromLine(
-            QStringLiteral("CUST-%1=%2;TYPE-%1;ID2-%1").arg(i).arg(partNo(i))));
+        data->searchKeys->keys.add(
+            QStringLiteral("CUST-%1=%2;TYPE-%1;ID2-%1").arg(i).arg(partNo(i)));
+    data->searchKeys->keys.finish(false);
     for (auto _ : state) {
         panel.setup(data, QString());
         benchmark::DoNotOptimize(panel.CustNoCB->count());

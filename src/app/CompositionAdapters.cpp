@@ -40,7 +40,7 @@ QString DetailAreaSurroundings::customerPictureFile(PictureKind kind, const TLis
         return {};
     if (kind == PictureKind::HiResPhoto)
         return QString(row.PIC_);
-    const AddOn::TAddSearchKey *key = m_searchKeys.pictureKey();
+    const std::optional<AddOn::TAddSearchKey> key = m_searchKeys.pictureKey();
     if (!key)
         return {};
     if (kind == PictureKind::Photo)

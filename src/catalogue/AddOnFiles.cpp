@@ -24,6 +24,13 @@ QString readError(const QString &fileName, const QString &why)
     return fileName + QStringLiteral(" could not be read: ") + why;
 }
 
+QString readFailure(const FileUtils::FileRead &read)
+{
+    return read.status == FileUtils::FileRead::Status::TooLarge
+               ? QStringLiteral("the file is larger than 64 MiB")
+               : read.error;
+}
+
 void noteDamaged(std::vector<Notice> &notices, const QString &fileName, const QString &error)
 {
     notices.push_back(
@@ -187,9 +194,7 @@ std::optional<AddOnText> AddOnText::load(const QString &path, QString *error)
     const FileUtils::FileRead read = FileUtils::readRegularFile(path, kMaxFileSize);
     if (!read.ok()) {
         if (error)
-            *error = read.status == FileUtils::FileRead::Status::TooLarge
-                         ? QStringLiteral("the file is larger than 64 MiB")
-                         : read.error;
+            *error = readFailure(read);
         return std::nullopt;
     }
     return parse(read.bytes, error);
@@ -314,15 +319,6 @@ QString DecodeAddInfoValue(qsizetype eq, QStringView partNo, QStringView line,
 }
 
 // ---------------------------------------------------------------------------------------------
-
-QString TAddSearchKey::boxItem() const
-{
-    if (!ID2.isEmpty())
-        return CustPartNo + QStringLiteral(" | ") + ID1 + QStringLiteral(" | ") + ID2;
-    if (!ID1.isEmpty())
-        return CustPartNo + QStringLiteral(" | ") + ID1;
-    return CustPartNo;
-}
 
 std::optional<TAddSearchKey> TAddSearchKey::fromLine(const QString &line)
 {
@@ -450,13 +446,34 @@ std::optional<QString> AddInfoValues::findUtf8(QByteArrayView partNo) const
 
 std::optional<SearchKeyFile> loadSearchKeys(const LoadOptions &o, std::vector<Notice> &notices)
 {
-    auto file = loadFirst(o, QStringLiteral("AdditionalSearchkey*.txt"), notices);
-    if (!file)
+    const QString name = firstExisting(
+        o.folder, ListFolderFiles(o.folder, QStringLiteral("AdditionalSearchkey*.txt")));
+    if (name.isEmpty())
         return std::nullopt;
-    const AddOnText &t = file->second;
-    noteExpiry(notices, o, file->first, t);
     SearchKeyFile s;
-    s.fileName = file->first;
+    s.fileName = name;
+    std::optional<AddOnText> text;
+    {
+        // The keys go straight from the file's bytes into the compact store, which the bytes
+        // leave before it sorts and indexes them.
+        const FileUtils::FileRead read = FileUtils::readRegularFile(o.folder + name, kMaxFileSize);
+        if (!read.ok()) {
+            noteDamaged(notices, name, readFailure(read));
+            return std::nullopt;
+        }
+        s.keys.reserve(0, read.bytes.size());
+        const AddOnText::StreamedSection keys{QStringLiteral("additional_searchkey"),
+                                              [&s](QStringView line) { s.keys.add(line); }};
+        QString error;
+        text = AddOnText::parse(read.bytes, &error, &keys);
+        if (!text) {
+            noteDamaged(notices, name, error);
+            return std::nullopt;
+        }
+    }
+    s.keys.finish(true);
+    const AddOnText &t = *text;
+    noteExpiry(notices, o, name, t);
     s.AdditionalSearchDescription = t.text(QStringLiteral("AdditionalSearchDescription"));
     s.ShowFastType = t.flag(QStringLiteral("ShowFastType"), false);
     s.ShowInTree = t.flag(QStringLiteral("ShowInTree"), true);
@@ -465,15 +482,6 @@ std::optional<SearchKeyFile> loadSearchKeys(const LoadOptions &o, std::vector<No
     s.BackColor = t.color(QStringLiteral("BackColor"), s.BackColor);
     s.CustNoColWidth1 = t.integer(QStringLiteral("ColumnWidth1"), 150);
     s.CustNoColWidth2 = t.integer(QStringLiteral("ColumnWidth2"), 250) + s.CustNoColWidth1;
-    QStringList lines = t.lines(u"Additional_SearchKey");
-    std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    // A key is many times its line: the keys take their room once, not doubling it as they grow.
-    s.keys.reserve(std::size_t(lines.size()));
-    for (const QString &line : lines)
-        if (auto k = TAddSearchKey::fromLine(line))
-            s.keys.push_back(std::move(*k));
     return s;
 }
 
@@ -649,10 +657,7 @@ QStringList loadCustomers(const LoadOptions &o, std::vector<Notice> &notices)
         return {};
     const FileUtils::FileRead read = FileUtils::readRegularFile(o.folder + name, kMaxFileSize);
     if (!read.ok()) {
-        noteDamaged(notices, name,
-                    read.status == FileUtils::FileRead::Status::TooLarge
-                        ? QStringLiteral("the file is larger than 64 MiB")
-                        : read.error);
+        noteDamaged(notices, name, readFailure(read));
         return {};
     }
     QStringList out;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/ListData.h"
+#include "catalogue/Matcher.h"
+#include "catalogue/RowFilter.h"
 #include "foundation/IniFile.h"
 
 #include <QColor>
@@ -117,13 +119,79 @@ struct CipherFlags {
 QString DecodeAddInfoValue(qsizetype eq, QStringView partNo, QStringView line,
                            const CipherFlags &flags, const Keys &keys);
 
+// The item of the search-key box: up to three fields separated by " | ".
+QString boxItemOf(const QString &CustPartNo, const QString &ID1, const QString &ID2);
+
 struct TAddSearchKey {
     QString PartNo, CustPartNo, ID1, ID2, DocuLink, PicFileName, SymFileName;
     QString AddInfo1, AddInfo2, AddInfo3, AddInfo4;
-    // The item of the search-key box: up to three fields separated by " | ".
-    QString boxItem() const;
+    QString boxItem() const { return boxItemOf(CustPartNo, ID1, ID2); }
     // From a line "CustPartNo=fields"; nullopt for a line without "=".
     static std::optional<TAddSearchKey> fromLine(const QString &line);
+};
+
+// The keys of a search-key file, held compactly: a customer's file may hold millions of short
+// keys, where eleven strings a key cost some twenty times the file. One UTF-8 block holds every
+// line; per key stay its line's start, its place in the part-number chain and in the order by
+// customer part number (about twelve bytes); a key's texts are made when asked for.
+class SearchKeyStore final : public FastTypeKeySource, public CustomerKeysByPart {
+public:
+    // Loading: lines "CustPartNo=fields" in file order (others are skipped), then finish(),
+    // which sorts them by line without case when asked and builds the look-ups.
+    void reserve(qsizetype lines, qsizetype bytes);
+    void add(QStringView line);
+    void finish(bool sortByLine);
+    // Appends one key at the end of the list (tests and small lists).
+    void push_back(const TAddSearchKey &key);
+
+    std::size_t size() const { return m_start.size(); }
+    bool empty() const { return m_start.empty(); }
+    TAddSearchKey operator[](std::size_t i) const { return at(i); }
+    TAddSearchKey at(std::size_t i) const;
+    QString PartNo(std::size_t i) const { return field(i, 0); }
+    QString CustPartNo(std::size_t i) const;
+    QString ID1(std::size_t i) const { return field(i, 1); }
+    QString ID2(std::size_t i) const { return field(i, 2); }
+    bool hasID1(std::size_t i) const { return !fieldBytes(i, 1).isEmpty(); }
+    // The item of the search-key box (TAddSearchKey::boxItem) and its length in characters.
+    QString boxItem(std::size_t i) const;
+    qsizetype boxItemLength(std::size_t i) const;
+
+    // Calls f(key) for the keys of a part number, in list order; f returns false to stop.
+    template <typename F> void forEachOfPart(QStringView partNo, F &&f) const
+    {
+        const QByteArray bytes = partNo.toUtf8();
+        if (m_partSlots.empty())
+            return;
+        for (quint32 k = m_partSlots[std::size_t(partSlot(bytes))]; k != 0; k = m_partNext[k - 1])
+            if (!f(std::size_t(k - 1)))
+                return;
+    }
+    // The first key in list order whose customer part number equals text once its white space is
+    // removed, from key `from` on; -1 when none.
+    qsizetype findCustPartNo(const QString &withoutWhiteSpace, std::size_t from = 0) const;
+
+    // The first key in list order with this ID1; -1 when none.
+    qsizetype firstWithID1(QStringView ID1) const;
+
+    std::vector<quint32> keysBeginningWith(QStringView text) const override;
+    bool anyAppliesTo(const TListData &row, bool onlyConfigurableKinds) const override;
+    QString keyID1(quint32 key) const override { return ID1(key); }
+
+private:
+    QByteArrayView line(std::size_t i) const;
+    QByteArrayView fieldBytes(std::size_t i, int n) const; // field n after "=", 0 = PartNo
+    QString field(std::size_t i, int n) const;
+    QByteArrayView custBytes(std::size_t i) const;
+    qsizetype partSlot(QByteArrayView partNo) const; // its slot, or the free slot it would take
+    void buildLookups();
+
+    QByteArray m_text;                // the lines, each ended by '\n', in file order
+    std::vector<quint32> m_start;     // list order -> the key's line in m_text
+    std::vector<quint32> m_partNext;  // next key (+1) of the same part number, 0 at the end
+    std::vector<quint32> m_partSlots; // first key (+1) of a part number; a power of two
+    std::vector<quint32> m_byCust;    // keys sorted by customer part number (UTF-8 bytes)
+    std::vector<quint32> m_byID1;     // the keys with an ID1, sorted by it
 };
 
 struct TAddInfo {
@@ -174,8 +242,8 @@ struct SearchKeyFile {
     quint32 Color = 0x0000FFFF;
     quint32 BackColor = 0x00CEFFFF;
     int CustNoColWidth1 = 150;
-    int CustNoColWidth2 = 400;       // right edge of the second column
-    std::vector<TAddSearchKey> keys; // sorted by line without case
+    int CustNoColWidth2 = 400; // right edge of the second column
+    SearchKeyStore keys;       // sorted by line without case
 };
 
 struct MessageFile {

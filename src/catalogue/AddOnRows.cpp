@@ -19,54 +19,21 @@ void decorate(const Data &d, TListData &row)
     d.fillAdditionalInformation(row.PARTNO_, row.AdditionalInformation);
 }
 
-// The keys that give rows, by part number, in file order: every catalogue row looks up its own
-// keys instead of walking a file that may hold millions. A chain of key numbers behind each part
-// number's first costs four bytes a key.
-class SearchKeysByPart {
-public:
-    explicit SearchKeysByPart(const SearchKeyFile &file)
-    {
-        const auto &keys = file.keys;
-        m_next.assign(keys.size(), kEnd);
-        for (std::size_t i = keys.size(); i-- > 0;) {
-            if (keys[i].ID1.isEmpty())
-                continue;
-            auto it = m_first.find(keys[i].PartNo);
-            if (it == m_first.end()) {
-                m_first.insert(keys[i].PartNo, quint32(i));
-            } else {
-                m_next[i] = *it;
-                *it = quint32(i);
-            }
-        }
-        m_first.squeeze();
-    }
-    template <typename F> void forEach(const QString &partNo, F &&f) const
-    {
-        const auto it = m_first.constFind(partNo);
-        if (it == m_first.cend())
-            return;
-        for (quint32 i = *it; i != kEnd; i = m_next[i])
-            f(i);
-    }
-
-private:
-    static constexpr quint32 kEnd = 0xFFFFFFFFu;
-    QHash<QString, quint32> m_first;
-    std::vector<quint32> m_next;
-};
-
-void addSearchKeyRows(const Data &d, const SearchKeysByPart &byPart, ProductList &list,
-                      qsizetype catalogueRow)
+void addSearchKeyRows(const Data &d, ProductList &list, qsizetype catalogueRow)
 {
     const TListData &product = list.row(catalogueRow);
     const QString kind = product.BTN_;
     if (kind != u"F" && kind != u"X" && kind != u"L" && kind != u"R")
         return;
     const bool fastType = d.searchKeys->ShowFastType;
+    const SearchKeyStore &keys = d.searchKeys->keys;
+    // Only keys with an ID code give rows; the store finds a part's keys without a walk over a
+    // file that may hold millions.
     const QString partNo = product.PARTNO_;
-    byPart.forEach(partNo, [&](quint32 i) {
-        const TAddSearchKey &k = d.searchKeys->keys[i];
+    keys.forEachOfPart(partNo, [&](std::size_t i) {
+        if (!keys.hasID1(i))
+            return true;
+        const TAddSearchKey k = keys.at(i);
         TListData r = list.row(catalogueRow);
         r.TYPE_ = searchKeyTypeCode(k.ID1, k.ID2);
         r.SEG_ = kind;
@@ -79,6 +46,7 @@ void addSearchKeyRows(const Data &d, const SearchKeysByPart &byPart, ProductList
         r.AdditionalInformation[3] = k.AddInfo4;
         r.sourceLine = -1;
         list.appendRow(std::move(r));
+        return true;
     });
 }
 
@@ -211,8 +179,6 @@ public:
     {
         if (m_data->treeNodes)
             m_nodes = additionalTreeNodes(*m_data->treeNodes);
-        if (m_searchKeyRows)
-            m_keysByPart.emplace(*m_data->searchKeys);
     }
     bool additionalProductsSortOnTop() const override
     {
@@ -226,8 +192,8 @@ public:
     void decorateRow(TListData &row) const override { decorate(*m_data, row); }
     void addSearchKeyRows(ProductList &list, qsizetype catalogueRow) const override
     {
-        if (m_keysByPart)
-            AddOn::addSearchKeyRows(*m_data, *m_keysByPart, list, catalogueRow);
+        if (m_searchKeyRows)
+            AddOn::addSearchKeyRows(*m_data, list, catalogueRow);
     }
     bool addsSearchKeyRows() const override { return m_searchKeyRows; }
     void finishList(ProductList &list) const override
@@ -240,7 +206,6 @@ private:
     std::shared_ptr<const Data> m_data;
     bool m_searchKeyRows;
     std::optional<AdditionalTreeNodes> m_nodes;
-    std::optional<SearchKeysByPart> m_keysByPart;
 };
 } // namespace
 
@@ -256,8 +221,8 @@ std::vector<FastTypeKey> fastTypeKeys(const Data &data)
 {
     std::vector<FastTypeKey> out;
     if (data.searchKeys)
-        for (const TAddSearchKey &k : data.searchKeys->keys)
-            out.push_back({k.CustPartNo, k.ID1});
+        for (std::size_t i = 0; i < data.searchKeys->keys.size(); ++i)
+            out.push_back({data.searchKeys->keys.CustPartNo(i), data.searchKeys->keys.ID1(i)});
     return out;
 }
 

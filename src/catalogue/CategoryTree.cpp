@@ -169,7 +169,7 @@ const std::vector<CategoryTree::RowNodes> &CategoryTree::rowNodes(const ProductL
 }
 
 qsizetype CategoryTree::apply(int nodeIndex, ProductList &list, const RowFilter &filter,
-                              std::span<const CustomerSearchKey> keys) const
+                              const CustomerKeysByPart *keys) const
 {
     const ProductList &rowsOf = list; // reading must not touch the search index
     const std::size_t rows = std::size_t(list.size());
@@ -182,9 +182,7 @@ qsizetype CategoryTree::apply(int nodeIndex, ProductList &list, const RowFilter 
     } else if (id == kSearchKeys) {
         for (std::size_t r = 0; r < rows; ++r) {
             const TListData &row = rowsOf.row(qsizetype(r));
-            visible[r] = std::any_of(keys.begin(), keys.end(), [&](const CustomerSearchKey &k) {
-                return k.appliesTo(row, true);
-            });
+            visible[r] = keys && keys->anyAppliesTo(row, true);
         }
     } else if (id > kSearchKeys && id <= kSearchKeys + 9) {
         for (std::size_t r = 0; r < rows; ++r)

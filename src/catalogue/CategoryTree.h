@@ -75,7 +75,7 @@ public:
     // Applies a node to the rows: which stay visible under the filter. Returns the number of
     // visible rows. Node -1 or id 0: all rows through the filters.
     qsizetype apply(int nodeIndex, ProductList &list, const RowFilter &filter,
-                    std::span<const CustomerSearchKey> keys = {}) const;
+                    const CustomerKeysByPart *keys = nullptr) const;
 
     // The same result as apply(), the way the rows were once narrowed: one pass over all rows per
     // node of the subtree. Kept as the reference of the tests.

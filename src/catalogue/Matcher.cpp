@@ -93,7 +93,20 @@ MatchResult numberPasses(const ProductList &list, const MatchRequest &rq, const 
         }
     }
     if (rq.ShowFastType) {
-        if (rq.fastTypeIndex) {
+        if (rq.fastTypeSource) {
+            // Keys in a row often share one ID1 (or have none): such a run is looked up once.
+            QString tried;
+            bool first = true;
+            for (const quint32 key : rq.fastTypeSource->keysBeginningWith(text)) {
+                const QString ID1 = rq.fastTypeSource->keyID1(key);
+                if (!first && ID1 == tried)
+                    continue;
+                first = false;
+                tried = ID1;
+                if ((r.row = rowOfKey(list, ID1)) >= 0)
+                    break;
+            }
+        } else if (rq.fastTypeIndex) {
             const int key = rq.fastTypeIndex->firstKey(text);
             if (key >= 0)
                 r.row = rowOfKey(list, rq.fastTypeIndex->ID1(key));

@@ -35,6 +35,16 @@ private:
     RangeMinimum m_minimum;
 };
 
+// Customer search keys looked up by the beginning of their customer part number, without a
+// copy of every key.
+class FastTypeKeySource {
+public:
+    virtual ~FastTypeKeySource() = default;
+    // The keys whose customer part number begins with text, in list order.
+    virtual std::vector<quint32> keysBeginningWith(QStringView text) const = 0;
+    virtual QString keyID1(quint32 key) const = 0;
+};
+
 struct MatchRequest {
     QString text;
     bool FromClipboard = false; // clipboard, or a choice already made (history, customer key)
@@ -45,6 +55,8 @@ struct MatchRequest {
     std::span<const FastTypeKey> fastTypeKeys;
     // The same keys indexed; without it each key's row is looked up in turn.
     const FastTypeIndex *fastTypeIndex = nullptr;
+    // The keys as the program holds them; used before the two above when given.
+    const FastTypeKeySource *fastTypeSource = nullptr;
 };
 
 enum class MatchPass {

@@ -87,7 +87,7 @@ bool MatchesWildcard(QStringView value, QStringView filter, bool upperValue)
     }
 }
 
-RowFilter::RowFilter(const FilterState &state, std::span<const CustomerSearchKey> keys)
+RowFilter::RowFilter(const FilterState &state, const CustomerKeysByPart *keys)
     : m_state(state), m_keys(keys), m_any(state.anyActive())
 {
     m_type = filterUpper(state.typeText);
@@ -117,9 +117,7 @@ bool RowFilter::ProductMatchesFilter(const TListData &row) const
     for (std::size_t n = 0; n < 9; ++n)
         if (s.productFilter[n] && !row.Filter_[n])
             return false;
-    if (s.searchKeys && std::none_of(m_keys.begin(), m_keys.end(), [&](const CustomerSearchKey &k) {
-            return k.appliesTo(row, false);
-        }))
+    if (s.searchKeys && !(m_keys && m_keys->anyAppliesTo(row, false)))
         return false;
     return true;
 }

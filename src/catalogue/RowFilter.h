@@ -26,6 +26,14 @@ struct CustomerSearchKey {
     bool appliesTo(const TListData &row, bool onlyConfigurableKinds) const;
 };
 
+// The customer keys as the list's filters and colours ask for them: by a row's part number.
+class CustomerKeysByPart {
+public:
+    virtual ~CustomerKeysByPart() = default;
+    // Whether some key applies to the row (CustomerSearchKey::appliesTo).
+    virtual bool anyAppliesTo(const TListData &row, bool onlyConfigurableKinds) const = 0;
+};
+
 // Which filters over the product list are on. The texts are kept while a filter is off, so
 // reopening it brings them back.
 struct FilterState {
@@ -60,14 +68,14 @@ bool MatchesWildcard(QStringView value, QStringView filter, bool upperValue = fa
 // here, not per row.
 class RowFilter {
 public:
-    RowFilter(const FilterState &state, std::span<const CustomerSearchKey> keys = {});
+    RowFilter(const FilterState &state, const CustomerKeysByPart *keys = nullptr);
 
     bool anyActive() const { return m_any; }
     bool ProductMatchesFilter(const TListData &row) const;
 
 private:
     const FilterState &m_state;
-    std::span<const CustomerSearchKey> m_keys;
+    const CustomerKeysByPart *m_keys;
     QString m_type, m_designation;
     bool m_typePlain = false; // no wildcard in the type filter: a plain substring search
     std::array<QString, 9> m_addInfo;

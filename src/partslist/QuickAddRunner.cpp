@@ -102,9 +102,9 @@ bool QuickAddRunner::processLine(const QString &text)
     m_line = QuickAdd::parseLine(text, m_options);
     QuickAdd::Line &l = m_line;
     if (m_options.layout == QuickAdd::Layout::Customer) {
-        for (const PartsListCustomerKey &k : m_ctx.inputs.FAddSearchKey) {
-            if (k.CustPartNo != l.custPartNo)
-                continue;
+        if (const std::optional<PartsListCustomerKey> key =
+                m_ctx.inputs.FAddSearchKey.firstWithCustPartNo(l.custPartNo)) {
+            const PartsListCustomerKey &k = *key;
             l.partNo = k.PartNo;
             l.id1 = k.ID1;
             l.id2 = k.ID2;

@@ -17,27 +17,23 @@ bool isOnlineToolKind(const QString &kind)
     return kind == u"OID" || kind == u"Mirdo" || kind == u"Grelvo";
 }
 
-const PartsListCustomerKey *keyForType(const AddToListInputs &in, const QString &type)
+std::optional<PartsListCustomerKey> keyForType(const AddToListInputs &in, const QString &type)
 {
-    for (const PartsListCustomerKey &k : in.FAddSearchKey)
-        if (k.ID1 == type)
-            return &k;
-    return nullptr;
+    return in.FAddSearchKey.firstWithID1(type);
 }
 
 // For the second and later products: the first key of the part number that fits the product.
 QString custPartNoFor(const AddToListInputs &in, const TListData &t)
 {
-    for (const PartsListCustomerKey &k : in.FAddSearchKey) {
-        if (k.PartNo != t.PARTNO_)
-            continue;
-        if (!k.ID1.isEmpty() && (t.BTN_ == u"F" || t.BTN_ == u"X")) {
-            if (t.TYPE_ != searchKeyTypeCode(k.ID1, k.ID2))
-                continue;
-        }
-        return k.CustPartNo;
-    }
-    return {};
+    QString found;
+    in.FAddSearchKey.forEachOfPart(t.PARTNO_, [&](qsizetype, const PartsListCustomerKey &k) {
+        if (!k.ID1.isEmpty() && (t.BTN_ == u"F" || t.BTN_ == u"X") &&
+            t.TYPE_ != searchKeyTypeCode(k.ID1, k.ID2))
+            return true;
+        found = k.CustPartNo;
+        return false;
+    });
+    return found;
 }
 
 void fillAddInfo(PartsListRow &row, const TListData &t, const AddToListInputs &in)
@@ -97,8 +93,8 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
         if (!in.release.rowLeaves(t))
             continue;
 
-        const PartsListCustomerKey *key =
-            in.PanelAddSearchKeyVisible ? keyForType(in, t.TYPE_) : nullptr;
+        const std::optional<PartsListCustomerKey> key =
+            in.PanelAddSearchKeyVisible ? keyForType(in, t.TYPE_) : std::nullopt;
         PartsListRow row;
         row[Quantity] = several ? t.PACKINGUNIT_.toString() : in.EditNo;
         row[PartNo] = (key && in.ShowFastType) ? key->CustPartNo : t.PARTNO_.toString();
@@ -142,8 +138,8 @@ std::vector<PartsListRow> rowsForSelection(const std::vector<const TListData *> 
         if (in.PanelAddSearchKeyVisible) {
             if (k > 1)
                 row[CustPartNo] = custPartNoFor(in, t);
-            else if (in.CustNoIndex >= 0 && std::size_t(in.CustNoIndex) < in.FAddSearchKey.size())
-                row[CustPartNo] = in.FAddSearchKey[std::size_t(in.CustNoIndex)].CustPartNo;
+            else if (in.CustNoIndex >= 0 && in.CustNoIndex < in.FAddSearchKey.size())
+                row[CustPartNo] = in.FAddSearchKey.at(in.CustNoIndex).CustPartNo;
         }
         row[PU] = t.PACKINGUNIT_;
         rows.push_back(std::move(row));
@@ -170,7 +166,7 @@ PartsListRow rowForQuickAdd(const TListData &t, const QuickAddValues &v, const A
 {
     using namespace PartsListColumn;
     PartsListRow row;
-    const PartsListCustomerKey *key = keyForType(in, t.TYPE_);
+    const std::optional<PartsListCustomerKey> key = keyForType(in, t.TYPE_);
     row[Quantity] = v.quantity;
     row[PartNo] = (in.ShowFastType && t.BTN_ == u"T") ? (key ? key->CustPartNo : QString())
                                                       : t.PARTNO_.toString();

@@ -2,6 +2,7 @@
 
 #include "PartsListRow.h"
 #include "catalogue/CustomerDataRelease.h"
+#include "catalogue/CustomerKeyList.h"
 #include "catalogue/ListData.h"
 
 class ProductLookup;
@@ -12,12 +13,7 @@ class ProductLookup;
 #include <vector>
 
 // A customer's own search key of a part, as far as adding to a parts list needs it.
-struct PartsListCustomerKey {
-    QString PartNo;
-    QString CustPartNo;
-    QString ID1;
-    QString ID2;
-};
+using PartsListCustomerKey = CustomerSearchKey;
 
 // What the main window shows at the moment products are added: typed inputs, the order-id
 // button, the delivery date, which additional-information files are in use and the customer
@@ -32,7 +28,7 @@ struct AddToListInputs {
     QString deliveryDateCaption;
     std::array<bool, 9> AddInfoShow{};
     bool PanelAddSearchKeyVisible = false;
-    std::vector<PartsListCustomerKey> FAddSearchKey;
+    CustomerKeyList FAddSearchKey;
     int CustNoIndex = -1; // item index of the customer-number box
     quint32 custLegendColor = 0x00FFFFFF;
     bool ShowFastType = false;

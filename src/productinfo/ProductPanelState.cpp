@@ -413,14 +413,11 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
             }
             const bool withCodes = kind == u"T" || kind == u"F" || kind == u"X";
             bool matched = false;
-            for (int i = 0; i < o.custKeys.size() && !matched; ++i) {
-                const PanelCustomerKey &key = o.custKeys.at(i);
-                if (key.PartNo != P)
-                    continue;
+            o.custKeys.forEachOfPart(P, [&](qsizetype i, const PanelCustomerKey &key) {
                 if (withCodes) {
                     partNoShown = lookup.GetPartNoDisplayText(r);
                     if (key.ID1 != id1 || (!key.ID2.isEmpty() && key.ID2 != id2))
-                        continue;
+                        return true;
                     if (key.ID2.isEmpty() && o.showFastType)
                         partNoShown = key.CustPartNo;
                 }
@@ -428,14 +425,15 @@ ProductPanelState ShowProductInformation(const PanelInput &in, const LanguageSta
                 s.colours[QStringLiteral("CustNoCB")] = o.custNoLegendColour;
                 s.custNoText = key.CustPartNo;
                 if (!in.fromCustPartNoSearch) {
-                    index = i;
-                    s.custNoIndex = i;
+                    index = int(i);
+                    s.custNoIndex = int(i);
                 }
                 if (!withCodes && index >= 0 && index < o.custKeys.size()) {
                     editX = Stroke::GetXLengthFromType(o.custKeys.at(index).ID1);
                     s.editX = editX;
                 }
-            }
+                return false;
+            });
             if (!matched && in.fromCustPartNoSearch) {
                 id1 = r.TYPE_;
                 id2.clear();

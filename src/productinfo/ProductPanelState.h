@@ -2,6 +2,7 @@
 
 #include "LinkBuilder.h"
 #include "catalogue/CustomerDataRelease.h"
+#include "catalogue/CustomerKeyList.h"
 #include "catalogue/InputForms.h"
 #include "catalogue/ListData.h"
 #include "catalogue/StrokeRange.h"
@@ -27,12 +28,7 @@ QString englishPanelText(int line);
 LanguageState englishPanelLanguage(const QDate &today);
 
 // A customer's own search key of a part, as far as the panel needs it.
-struct PanelCustomerKey {
-    QString PartNo;
-    QString CustPartNo;
-    QString ID1;
-    QString ID2;
-};
+using PanelCustomerKey = CustomerSearchKey;
 
 // Options and loaded customer files that shape the panel. Colours of the customer files are
 // given as they are read; invalid colours count as white.
@@ -58,7 +54,7 @@ struct PanelOptions {
     QString additionalSettingsDescription;
 
     bool custKeyPanelVisible = false; // PanelAddSearchKey
-    QList<PanelCustomerKey> custKeys;
+    CustomerKeyList custKeys;
     bool showFastType = false;
     QString additionalSearchDescription;
     QColor custNoLegendColour = QColor(0xFF, 0xFF, 0xCE);

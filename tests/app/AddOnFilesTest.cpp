@@ -1272,6 +1272,51 @@ TEST_F(AddOnFilesWindow, StartNoticesOpenOneAfterTheOther)
     form.close();
 }
 
+// The key box of a product with many keys opens at once when clicked, and a key chosen in it
+// shows its product with its ID code. (Before, the list measured every item before it opened.)
+TEST_F(AddOnFilesWindow, KeyBoxOfAProductWithManyKeysOpensAndTakesAChoice)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
+        ASSERT_TRUE(keys.open(QIODevice::Append));
+        QByteArray lines;
+        for (int i = 0; i < 300'000; ++i)
+            lines += "\r\nK" + QByteArray::number(i) + "=935359;";
+        lines += "\r\n88812345=935359;DSNU-32-230-A\r\n";
+        ASSERT_EQ(keys.write(lines), lines.size());
+    }
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    ASSERT_TRUE(form.firstActivationDone());
+    auto *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    auto *box = form.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(box, nullptr);
+    const ProductList &list = *form.catalogueView->productList();
+    ASSERT_TRUE(RealInput::typeInto(edit, QStringLiteral("935359")));
+    ASSERT_TRUE(waitUntil([&] {
+        const int row = form.catalogueView->currentRow();
+        return row >= 0 && list.row(row).PARTNO_ == u"935359";
+    }));
+    ASSERT_TRUE(RealInput::scrollIntoView(box));
+    ASSERT_TRUE(RealInput::click(box));
+    ASSERT_TRUE(waitUntil([&] { return box->view()->isVisible(); }));
+    const int chosen = box->findText(QStringLiteral("88812345 | DSNU-32-230-A"));
+    ASSERT_GE(chosen, 0);
+    ASSERT_TRUE(RealInput::clickItem(box->view(), box->model()->index(chosen, 0)));
+    EXPECT_TRUE(waitUntil([&] {
+        const int row = form.catalogueView->currentRow();
+        return !box->view()->isVisible() && box->currentIndex() == chosen &&
+               edit->text() == u"DSNU-32-230-A" && row >= 0 && list.row(row).PARTNO_ == u"935359";
+    })) << qPrintable(edit->text());
+    form.close();
+}
+
 // A search-key file of many keys, here for parts the catalogue does not hold, lets the window
 // start and a key typed into the input find its product. (How the start grows with the file is
 // measured in bench_addon.)

@@ -1127,9 +1127,10 @@ TEST_F(WhatLands, AddedKeyLandsInTheKeyFileReadOrIsToldWhyNot)
             ASSERT_TRUE(back.searchKeys) << c.fileName;
             EXPECT_EQ(back.searchKeys->fileName, QLatin1String(c.fileName));
             const auto &keys = back.searchKeys->keys;
-            EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const AddOn::TAddSearchKey &k) {
-                return k.CustPartNo == u"NEW-1" && k.PartNo == u"5230147";
-            })) << c.fileName;
+            bool added = false;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                added = added || (keys.CustPartNo(i) == u"NEW-1" && keys.PartNo(i) == u"5230147");
+            EXPECT_TRUE(added) << c.fileName;
         }
         stop();
         QFile::remove(keyFile);

@@ -1,4 +1,5 @@
 #include "catalogue/Accessories.h"
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/CategoryTree.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/RowFilter.h"
@@ -110,11 +111,11 @@ TEST(RowFilter, SearchKeyFilterWantsTheKeysTypeCode)
     catalogueRow.BTN_ = keyRow.BTN_ = QStringLiteral("F");
     catalogueRow.TYPE_ = QStringLiteral("VTUG-10");
     keyRow.TYPE_ = QStringLiteral("A1 | B2");
-    const std::vector<CustomerSearchKey> keys{
-        {QStringLiteral("555"), QStringLiteral("C-1"), QStringLiteral("A1"), QStringLiteral("B2")}};
+    AddOn::SearchKeyStore keys;
+    keys.push_back(*AddOn::TAddSearchKey::fromLine(QStringLiteral("C-1=555;A1;B2")));
     FilterState s;
     s.searchKeys = true;
-    const RowFilter f(s, keys);
+    const RowFilter f(s, &keys);
     EXPECT_TRUE(f.ProductMatchesFilter(keyRow));
     EXPECT_FALSE(f.ProductMatchesFilter(catalogueRow));
 }
@@ -229,14 +230,14 @@ TEST(CategoryTree, SpecialNodesShowTheirRowsWithoutFilters)
     extras.productFilterCaptions[2] = QStringLiteral("Filter 3");
     CategoryTree tree;
     tree.build(*list->catalogue(), 4, extras);
-    const std::vector<CustomerSearchKey> keys{
-        {QStringLiteral("11"), QStringLiteral("C-1"), QStringLiteral("A1"), QStringLiteral("B2")}};
+    AddOn::SearchKeyStore keys;
+    keys.push_back(*AddOn::TAddSearchKey::fromLine(QStringLiteral("C-1=11;A1;B2")));
     FilterState typed;
     typed.typeOn = true;
     typed.typeText = QStringLiteral("nothing");
-    EXPECT_EQ(tree.apply(tree.FindTreeNodeById(8500), *list, RowFilter(typed), keys), 1);
+    EXPECT_EQ(tree.apply(tree.FindTreeNodeById(8500), *list, RowFilter(typed), &keys), 1);
     EXPECT_TRUE(list->isVisible(2));
-    EXPECT_EQ(tree.apply(tree.FindTreeNodeById(8503), *list, RowFilter(typed), keys), 1);
+    EXPECT_EQ(tree.apply(tree.FindTreeNodeById(8503), *list, RowFilter(typed), &keys), 1);
     EXPECT_TRUE(list->isVisible(1));
 }
 

@@ -304,14 +304,12 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
                                     bool searchKeyPanelShown)
 {
     m_addOn = data;
+    searchKeys = nullptr;
     if (!data)
         return;
     m_extras = AddOn::treeExtras(*data, searchKeyPanelShown);
-    searchKeys.clear();
     const bool keys = searchKeyPanelShown && data->searchKeys;
-    if (keys)
-        for (const AddOn::TAddSearchKey &k : data->searchKeys->keys)
-            searchKeys.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    searchKeys = keys ? &data->searchKeys->keys : nullptr;
     BtnFilterByAddSearchKey->setVisible(keys);
     if (keys)
         BtnFilterByAddSearchKey->setToolTip(
@@ -320,11 +318,7 @@ void BrowseController::setAddOnData(const std::shared_ptr<const AddOn::Data> &da
     if (keys) {
         colours.searchKeyBack = AddOn::toColor(data->searchKeys->BackColor);
         colours.searchKeyMark = AddOn::toColor(data->searchKeys->Color);
-        for (const CustomerSearchKey &k : searchKeys) {
-            colours.keysByPartNo[k.PartNo].push_back(k);
-            if (!k.ID1.isEmpty() && !colours.custPartNoByID1.contains(k.ID1))
-                colours.custPartNoByID1.insert(k.ID1, k.CustPartNo);
-        }
+        colours.keys = data;
     }
     if (data->products)
         for (std::size_t g = 0; g < 10; ++g) {

@@ -60,7 +60,7 @@ public:
     bool ProductListIsFiltered = false;
 
     // The customer search keys (search-key file), when loaded.
-    std::vector<CustomerSearchKey> searchKeys;
+    const CustomerKeysByPart *searchKeys = nullptr; // in m_addOn; null without the key panel
 
     // The descriptions of the additional-information files, for the switches' hints.
     std::array<QString, 9> m_addInfoDescription;

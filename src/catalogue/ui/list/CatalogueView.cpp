@@ -158,7 +158,6 @@ ProductListOptions CatalogueView::buildOptions() const
 void CatalogueView::setAddOnData(std::shared_ptr<const AddOn::Data> data)
 {
     m_addOn = std::move(data);
-    m_fastTypeKeys = m_addOn ? AddOn::fastTypeKeys(*m_addOn) : std::vector<FastTypeKey>();
     if (m_addOn && m_addOn->searchKeys)
         m_start.ShowFastType = m_addOn->searchKeys->ShowFastType;
 }
@@ -365,7 +364,8 @@ MatchRequest CatalogueView::matchRequest(const QString &text, bool FromClipboard
     rq.FromClipboard = FromClipboard;
     rq.KeepInput = KeepInput;
     rq.ShowFastType = m_start.ShowFastType;
-    rq.fastTypeKeys = m_fastTypeKeys;
+    if (m_addOn && m_addOn->searchKeys)
+        rq.fastTypeSource = &m_addOn->searchKeys->keys;
     rq.matchCodeOption = m_services.options && m_services.options->flag(u"Matchcode");
     return rq;
 }

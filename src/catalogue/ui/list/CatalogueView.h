@@ -227,5 +227,4 @@ private:
     int m_productTextLanguage = 4;
     QByteArray m_dataSheetNames;
     std::shared_ptr<const AddOn::Data> m_addOn;
-    std::vector<FastTypeKey> m_fastTypeKeys;
 };

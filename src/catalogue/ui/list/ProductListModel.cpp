@@ -305,10 +305,11 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // A fast-type key row shows the customer's part number of the first key of its code.
-        if (index.column() == 2 && row.BTN_ == u"T")
-            if (const auto it = m_addOnColours.custPartNoByID1.constFind(row.TYPE_);
-                it != m_addOnColours.custPartNoByID1.cend())
-                return *it;
+        if (index.column() == 2 && row.BTN_ == u"T" && m_addOnColours.keys)
+            if (const qsizetype k =
+                    m_addOnColours.keys->searchKeys->keys.firstWithID1(QString(row.TYPE_));
+                k >= 0)
+                return m_addOnColours.keys->searchKeys->keys.CustPartNo(std::size_t(k));
         return m_list->cellText(row, index.column());
     case Qt::TextAlignmentRole:
         if (const auto it = m_alignment.constFind(index.column()); it != m_alignment.cend())
@@ -367,10 +368,7 @@ QVariant ProductListModel::addOnBackground(const TListData &row, int column) con
             row.SEG_ == u"A")
             return {};
     }
-    const auto it = c.keysByPartNo.constFind(row.PARTNO_);
-    if (it == c.keysByPartNo.cend() ||
-        std::none_of(it->begin(), it->end(),
-                     [&](const CustomerSearchKey &k) { return k.appliesTo(row, true); }))
+    if (!c.keys || !c.keys->searchKeys->keys.anyAppliesTo(row, true))
         return {};
     return column == 0 ? c.searchKeyMark : c.searchKeyBack;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Accessories.h"
+#include "catalogue/AddOnFiles.h"
 #include "catalogue/RowFilter.h"
 
 #include <QAbstractItemModel>
@@ -25,9 +26,9 @@ class ProductList;
 // and the additional products of each group.
 struct AddOnRowColours {
     QColor searchKeyBack, searchKeyMark; // invalid while the key panel is not shown
-    QHash<QString, std::vector<CustomerSearchKey>> keysByPartNo;
-    // ID1 -> the customer part number of the first key with that ID1 (fast-type rows show it).
-    QHash<QString, QString> custPartNoByID1;
+    // The search keys, while the key panel is shown (fast-type rows show the customer part
+    // number of the first key of their code).
+    std::shared_ptr<const AddOn::Data> keys;
     std::array<QColor, 10> additionalBack, additionalFont; // groups 1 to 10
     // Additional-information columns 1 to 9: the highlight of a cell whose value is not the
     // file's empty value (invalid or white: no highlight).

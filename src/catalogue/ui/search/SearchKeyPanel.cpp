@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -38,6 +39,28 @@
 #include <algorithm>
 
 namespace {
+// The items of the key box, made as the list shows them: a key file may hold millions.
+class KeyBoxModel final : public QAbstractListModel {
+public:
+    KeyBoxModel(std::shared_ptr<const AddOn::Data> data, QObject *parent)
+        : QAbstractListModel(parent), m_data(std::move(data))
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_data->searchKeys->keys.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_data->searchKeys->keys.boxItem(std::size_t(index.row()));
+    }
+
+private:
+    std::shared_ptr<const AddOn::Data> m_data;
+};
+
 void setBackground(QWidget *w, const QColor &c)
 {
     if (!c.isValid())
@@ -138,7 +161,7 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
     }
     const AddOn::SearchKeyFile &s = *m_data->searchKeys;
     m_keysData = m_data;
-    m_keys = s.keys;
+    m_keys = &s.keys;
     m_colWidth1 = s.CustNoColWidth1;
     m_colWidth2 = s.CustNoColWidth2;
     // One line in its fixed height, whatever breaks the file's caption holds.
@@ -148,21 +171,14 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
     setBackground(LabelAddSearchKeyMark, AddOn::toColor(s.Color));
     BtnAdditionalSearchDocumentation->setText(s.Documentation);
     BtnAdditionalSearchDocumentation->setVisible(!s.Documentation.isEmpty());
-    QStringList items;
-    items.reserve(qsizetype(m_keys.size()));
-    for (const AddOn::TAddSearchKey &k : m_keys)
-        items << k.boxItem();
-    CustNoCB->clear();
-    CustNoCB->addItems(items);
+    CustNoCB->setModel(new KeyBoxModel(m_data, CustNoCB)); // the box frees the one before
     // The third column starts at the second width and runs as far as its longest text.
     const QFontMetrics metrics(CustNoCB->view()->font());
-    int widest = m_colWidth2;
-    for (const QString &item : std::as_const(items))
-        widest = std::max(
-            widest, m_colWidth2 + 2 +
-                        metrics.horizontalAdvance(TextUtils::GetToken(item, u"|", 3).trimmed()) +
-                        4);
-    CustNoCB->setPopupContentWidth(widest);
+    const AddOn::SearchKeyStore &keys = s.keys;
+    const int third = TComboBox::widestText(
+        qsizetype(keys.size()), [&keys](qsizetype i) { return keys.ID2(std::size_t(i)).size(); },
+        [&keys](qsizetype i) { return keys.ID2(std::size_t(i)).trimmed(); }, metrics);
+    CustNoCB->setPopupContentWidth(m_colWidth2 + 2 + third + 4);
     CustNoCB->setCurrentIndex(-1);
     CustNoCB->setPlaceholderText(TextUtils::shownOnOneLine(s.AdditionalSearchDescription));
     PanelAddSearchKey->show();
@@ -170,10 +186,10 @@ void SearchKeyPanel::setup(std::shared_ptr<const AddOn::Data> data, const QStrin
 
 void SearchKeyPanel::CustNoCBChange(int index)
 {
-    if (index < 0 || index >= int(m_keys.size()))
+    if (!m_keys || index < 0 || index >= int(m_keys->size()))
         return;
     m_catalogue.multiSelect()->leave();
-    const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
+    const AddOn::TAddSearchKey k = m_keys->at(std::size_t(index));
     if (!m_catalogue.FindAndFocusItemInProductList(k.PartNo, false, true)) {
         m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? m_shown.shownProduct().typeCode
                                                                    : k.ID1);
@@ -233,10 +249,10 @@ QString SearchKeyPanel::languageText(int line) const
 TLnkLabel *SearchKeyPanel::chosenKeyDocuLink()
 {
     const int i = CustNoCB->currentIndex();
-    if (i < 0 || i >= int(m_keys.size()))
+    if (!m_keys || i < 0 || i >= int(m_keys->size()))
         return nullptr;
     m_docuLink.setLink({});
-    m_docuLink.setLink(m_keys[std::size_t(i)].DocuLink);
+    m_docuLink.setLink(m_keys->at(std::size_t(i)).DocuLink);
     return m_docuLink.Link().isEmpty() ? nullptr : &m_docuLink;
 }
 
@@ -266,8 +282,9 @@ void SearchKeyPanel::BtnAddToAddSearchKeyClick()
                       : m_catalogue.productList()->indexOfPartNo(row.PARTNO_.toString());
     TAdd2AdditionalSearchKeyForm &f = *form;
     const int index = CustNoCB->currentIndex();
-    const bool editing = index >= 0 && index < int(m_keys.size());
-    const AddOn::TAddSearchKey k = editing ? m_keys[std::size_t(index)] : AddOn::TAddSearchKey();
+    const bool editing = m_keys && index >= 0 && index < int(m_keys->size());
+    const AddOn::TAddSearchKey k =
+        editing ? m_keys->at(std::size_t(index)) : AddOn::TAddSearchKey();
     f.EditCustDocURL->setText(k.DocuLink);
     f.EditCustPartNo->setText(k.CustPartNo);
     for (int n = 0; n < 4; ++n)
@@ -414,17 +431,19 @@ bool SearchKeyPanel::shown() const
 std::vector<CustomerSearchKey> SearchKeyPanel::keys() const
 {
     std::vector<CustomerSearchKey> out;
-    out.reserve(m_keys.size());
-    for (const AddOn::TAddSearchKey &k : m_keys)
-        out.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    if (!m_keys)
+        return out;
+    out.reserve(m_keys->size());
+    for (std::size_t i = 0; i < m_keys->size(); ++i)
+        out.push_back({m_keys->PartNo(i), m_keys->CustPartNo(i), m_keys->ID1(i), m_keys->ID2(i)});
     return out;
 }
 
 void SearchKeyPanel::select(int index)
 {
-    if (index < 0 || index >= int(m_keys.size()))
+    if (!m_keys || index < 0 || index >= int(m_keys->size()))
         return;
-    const AddOn::TAddSearchKey &k = m_keys[std::size_t(index)];
+    const AddOn::TAddSearchKey k = m_keys->at(std::size_t(index));
     CustNoCB->setCurrentIndex(index);
     m_catalogue.searchBar().EditID1()->setText(k.ID1.isEmpty() ? k.PartNo : k.ID1);
     // A key without a second code empties the field: an earlier key's code would go with this
@@ -433,10 +452,10 @@ void SearchKeyPanel::select(int index)
     m_catalogue.searchBar().Edit_X()->setText(Stroke::GetXLengthFromType(k.ID1));
 }
 
-const AddOn::TAddSearchKey *SearchKeyPanel::pictureKey() const
+std::optional<AddOn::TAddSearchKey> SearchKeyPanel::pictureKey() const
 {
     const int i = CustNoCB->currentIndex();
-    if (!shown() || i <= 0 || i >= int(m_keys.size()))
-        return nullptr;
-    return &m_keys[std::size_t(i)];
+    if (!m_keys || !shown() || i <= 0 || i >= int(m_keys->size()))
+        return std::nullopt;
+    return m_keys->at(std::size_t(i));
 }

@@ -65,7 +65,7 @@ public:
     void select(int index) override;
     // The chosen key when it may bring its own pictures: the panel is shown and an entry after
     // the first is chosen (the first never supplies one). Null otherwise.
-    const AddOn::TAddSearchKey *pictureKey() const;
+    std::optional<AddOn::TAddSearchKey> pictureKey() const;
 
     QWidget *PanelAddSearchKey = nullptr;
     TComboBox *CustNoCB = nullptr;
@@ -100,7 +100,7 @@ private:
     const InterfaceLanguage *m_language;
     QPointer<TAdd2AdditionalSearchKeyForm> m_dialog;
     // The keys of the data last shown, read where they were loaded: a file may hold millions.
-    std::span<const AddOn::TAddSearchKey> m_keys;
+    const AddOn::SearchKeyStore *m_keys = nullptr;
     std::shared_ptr<const AddOn::Data> m_keysData; // holds m_keys
     std::shared_ptr<const AddOn::Data> m_data;
     QString m_folder;

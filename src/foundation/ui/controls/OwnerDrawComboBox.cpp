@@ -1,10 +1,14 @@
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 
 #include <QAbstractItemView>
+#include <QListView>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 class OwnerDrawDelegate : public QStyledItemDelegate {
@@ -13,9 +17,11 @@ public:
         : QStyledItemDelegate(parent), m_draw(std::move(draw))
     {
     }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    // Every item is one fixed line: a hint that measured its text would be asked for each of
+    // a list's millions of items before it opens.
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), TComboBox::kItemHeight};
+        return {1, TComboBox::kItemHeight};
     }
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
@@ -28,7 +34,38 @@ private:
 };
 } // namespace
 
-TComboBox::TComboBox(QWidget *parent) : QComboBox(parent) {}
+TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
+{
+    // Neither the box nor its list measures every item: both are sized from outside.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto *list = qobject_cast<QListView *>(view()))
+        list->setUniformItemSizes(true);
+}
+
+int TComboBox::widestText(qsizetype count, const std::function<qsizetype(qsizetype)> &length,
+                          const std::function<QString(qsizetype)> &text,
+                          const QFontMetrics &metrics)
+{
+    // Proportional fonts make the longest text not always the widest; among the 64 longest the
+    // widest is, in any real list.
+    constexpr std::size_t kMeasured = 64;
+    std::vector<std::pair<qsizetype, qsizetype>> longest; // (length, index), a min-heap
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype n = length(i);
+        if (longest.size() == kMeasured && n <= longest.front().first)
+            continue;
+        if (longest.size() == kMeasured) {
+            std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+            longest.pop_back();
+        }
+        longest.emplace_back(n, i);
+        std::push_heap(longest.begin(), longest.end(), std::greater<>());
+    }
+    int widest = 0;
+    for (const auto &[n, i] : longest)
+        widest = std::max(widest, metrics.horizontalAdvance(text(i)));
+    return widest;
+}
 
 void TComboBox::setOnDrawItem(DrawItem handler)
 {

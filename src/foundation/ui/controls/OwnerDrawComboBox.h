@@ -25,6 +25,12 @@ public:
     // cannot measure), besides its frame and scroll bar.
     void setPopupContentWidth(int width) { m_popupContentWidth = width; }
     void showPopup() override;
+    // The widest of count texts, measuring only the few with the most characters: a list of
+    // millions cannot be measured whole before it opens. Arguments: a text's length in
+    // characters (or close to it) and the text itself.
+    static int widestText(qsizetype count, const std::function<qsizetype(qsizetype)> &length,
+                          const std::function<QString(qsizetype)> &text,
+                          const QFontMetrics &metrics);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -59,8 +59,7 @@ AddToListInputs WindowProducts::addToListInputs() const
     const PanelOptions &o = panel.options;
     in.AddInfoShow = o.addInfoShow;
     in.PanelAddSearchKeyVisible = o.custKeyPanelVisible;
-    for (const PanelCustomerKey &k : o.custKeys)
-        in.FAddSearchKey.push_back({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
+    in.FAddSearchKey = o.custKeys;
     in.CustNoIndex = panel.custNoIndex();
     in.custLegendColor = bgrOf(o.custNoLegendColour, in.custLegendColor);
     in.ShowFastType = o.showFastType;

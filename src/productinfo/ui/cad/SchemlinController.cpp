@@ -116,9 +116,10 @@ std::optional<QStringList> SchemlinController::items() const
             continue;
         SchemlinHandOver::ListProduct p{d.PARTNO_, d.TYPE_, d.SYM_, std::nullopt};
         if (options.custKeyPanelVisible)
-            for (const PanelCustomerKey &k : options.custKeys)
-                if (k.PartNo == d.PARTNO_)
-                    p.key = SchemlinHandOver::ListProduct::Key{k.ID1, k.ID2, k.CustPartNo};
+            options.custKeys.forEachOfPart(d.PARTNO_, [&p](qsizetype, const PanelCustomerKey &k) {
+                p.key = SchemlinHandOver::ListProduct::Key{k.ID1, k.ID2, k.CustPartNo};
+                return true; // the last key of the part counts
+            });
         lines << SchemlinHandOver::listItem(p);
     }
     return lines;

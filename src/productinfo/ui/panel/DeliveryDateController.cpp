@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/InputState.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
+#include "foundation/ui/controls/OwnerDrawComboBox.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/CommandGuard.h"
@@ -49,9 +50,10 @@ DeliveryDateController::DeliveryDateController(QMainWindow &window, ProductInfoP
 
 void DeliveryDateController::FitComboDropDown(QComboBox &box, const QFontMetrics &metrics)
 {
-    int m = 0;
-    for (int i = 0; i < box.count(); ++i)
-        m = std::max(m, metrics.horizontalAdvance(box.itemText(i)) + 24);
+    const int m0 = TComboBox::widestText(
+        box.count(), [&box](qsizetype i) { return box.itemText(int(i)).size(); },
+        [&box](qsizetype i) { return box.itemText(int(i)); }, metrics);
+    int m = m0 + 24;
     // A box at least that wide keeps its width.
     if (box.width() >= m && box.minimumWidth() >= m)
         return;

@@ -121,7 +121,7 @@ ProductInfoController::ProductInfoController(QMainWindow &window, ProductInfoPla
         m_panel->lookup = std::make_shared<CatalogueProductLookup>(
             catalogue.catalogue(), catalogue.productList(), catalogue.addOnData());
         if (catalogue.addOnData())
-            takeAddOnOptions(*catalogue.addOnData());
+            takeAddOnOptions(catalogue.addOnData());
     });
     UpdateTopSplitterMinSize();
 }
@@ -390,8 +390,9 @@ void ProductInfoController::registerActions(ActionRegistry &actions)
                             [this](int) { m_panel->ButtonSearchClick(); });
 }
 
-void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
+void ProductInfoController::takeAddOnOptions(const std::shared_ptr<const AddOn::Data> &data)
 {
+    const AddOn::Data &d = *data;
     PanelOptions &o = m_panel->options;
     o.addMessageShow = d.messages.has_value();
     for (int n = 1; n <= 9; ++n) {
@@ -413,14 +414,11 @@ void ProductInfoController::takeAddOnOptions(const AddOn::Data &d)
             o.clAdditionalPartLight[g] = AddOn::toColor(d.products->ColorFont[g]);
         }
     o.custKeyPanelVisible = d.searchKeys.has_value();
-    o.custKeys.clear();
+    o.custKeys = d.searchKeys ? CustomerKeyList(data) : CustomerKeyList();
     if (d.searchKeys) {
         o.showFastType = d.searchKeys->ShowFastType;
         o.additionalSearchDescription = d.searchKeys->AdditionalSearchDescription;
         if (const QColor c = AddOn::toColor(d.searchKeys->BackColor); c.isValid())
             o.custNoLegendColour = c;
     }
-    if (d.searchKeys)
-        for (const AddOn::TAddSearchKey &k : d.searchKeys->keys)
-            o.custKeys.append({k.PartNo, k.CustPartNo, k.ID1, k.ID2});
 }

@@ -111,7 +111,7 @@ Q_SIGNALS:
 
 private:
     // The customer files decide which additional texts the panel shows.
-    void takeAddOnOptions(const AddOn::Data &data);
+    void takeAddOnOptions(const std::shared_ptr<const AddOn::Data> &data);
     void buildPhotoArea();
     ProductKeyLinks productKeyLinks(const ProductKeyInput &key) const;
 
