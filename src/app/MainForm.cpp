@@ -726,8 +726,6 @@ QMenu *TMainForm::createPopupMenu()
 QList<QWidget *> TMainForm::logos() const
 {
     QList<QWidget *> list;
-    if (m_customerLogo)
-        list << m_customerLogo;
     if (m_pageCommands)
         list << &m_pageCommands->logo();
     return list;
@@ -840,15 +838,15 @@ void TMainForm::FirstActivation()
                 });
     m_partsList->LoadPartsListStatus();
     m_safety->showStartNotice({m_partsList->damagedListsText(), startFilesNotice()});
-    // The customer's logo at the end of the tool bar, when the program folder has one.
+    // The customer's logo, when the program folder has one, takes the place of the maker's on
+    // the logo button, which keeps its click (the shop login or the jump to the maker's pages).
     if (const QImage logo = CustomerLogo::load(c.ExeDir); !logo.isNull()) {
-        auto *button = new QToolButton(ui->ToolBarMain);
-        m_customerLogo = button;
-        button->setObjectName(QStringLiteral("LOGO"));
-        button->setIcon(QIcon(QPixmap::fromImage(logo)));
-        button->setIconSize(logo.size().scaled(QSize(160, 32), Qt::KeepAspectRatio));
-        button->setToolTip(c.Language ? c.Language->state().URL_Jump : QString());
-        ui->ToolBarMain->addWidget(button);
+        QToolButton &button = m_pageCommands->logo();
+        button.setIcon(QIcon(QPixmap::fromImage(logo)));
+        button.setIconSize(logo.size().scaled(QSize(160, 32), Qt::KeepAspectRatio));
+        // A picture now: the button shows it as the bar shows its others (captions or not).
+        if (const auto *bar = qobject_cast<QToolBar *>(button.parentWidget()))
+            button.setToolButtonStyle(bar->toolButtonStyle());
     }
     listLayout->restore();
     browse->ShowVisibleNodeCount();

@@ -140,7 +140,7 @@ public:
     PartsListController *partsList() const { return m_partsList; }
     LanguageController *language() const { return m_language; }
     PageCommandsController *pageCommands() const { return m_pageCommands; }
-    // The maker's logo and, when the program folder has one, the customer's.
+    // The logo button: the maker's picture, or the customer's when the program folder has one.
     QList<QWidget *> logos() const;
     DetailAreaSurroundings *pictureSurroundings() const { return m_pictureSurroundings.get(); }
     // The window's function keys and Return: the shell runs what they are set to.
@@ -232,7 +232,6 @@ public:
     BottomBar *m_bottomBar = nullptr;
     EncipherCommands *m_encipher = nullptr;
     PageCommandsController *m_pageCommands = nullptr;
-    QWidget *m_customerLogo = nullptr;
     std::unique_ptr<ShownQuickStartValues> m_quickStartValues;
     std::unique_ptr<DetailAreaSurroundings> m_pictureSurroundings;
     std::unique_ptr<ExportRowSources> m_exportRows;

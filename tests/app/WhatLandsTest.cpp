@@ -36,12 +36,14 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -505,6 +507,35 @@ TEST_F(ShopLogin, OpensInTheChosenBrowser)
     EXPECT_TRUE(starts->programs.last().second.value(0).startsWith(u"https://www."))
         << qPrintable(starts->programs.last().second.value(0));
     EXPECT_TRUE(starts->opened.isEmpty()) << qPrintable(starts->opened.join(u", "));
+}
+
+// A customer's "Logo.jpg" beside the program shows on the logo button, whose click still opens
+// the shop: no second button that does nothing.
+TEST_F(WhatLands, CustomerLogoShowsOnTheLogoButtonThatKeepsItsClick)
+{
+    QImage picture(120, 40, QImage::Format_RGB32);
+    picture.fill(QColor(255, 128, 0));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG"));
+    start(folderWith({{QStringLiteral("Logo.jpg"), jpeg}}));
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QList<QToolButton *> logos = form->findChildren<QToolButton *>(QStringLiteral("LOGO"));
+    ASSERT_EQ(logos.size(), 1);
+    QToolButton *logo = logos.first();
+    ASSERT_FALSE(logo->icon().isNull());
+    // The button shows the customer's orange, not the maker's name.
+    const QImage shown = logo->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.rect().center());
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.blue(), 80);
+
+    const qsizetype before = starts->opened.size();
+    ASSERT_TRUE(press("LOGO"));
+    ASSERT_EQ(starts->opened.size(), before + 1);
+    EXPECT_TRUE(lastOpened().startsWith(u"https://www.")) << qPrintable(lastOpened());
 }
 
 // With the detail area dragged larger, the shown product's high-resolution photo comes with its
