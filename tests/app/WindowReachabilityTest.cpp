@@ -558,6 +558,30 @@ TEST_F(WindowReachability, NoStateChangesTheWindowsSize)
     EXPECT_EQ(form->size(), started) << "one row again";
 }
 
+// A language with longer captions, chosen in the bottom bar's box at the first start's size,
+// leaves the window as wide as it was, and so does the way back.
+TEST_F(WindowReachability, LanguageChosenInTheBoxLeavesTheWindowsSize)
+{
+    start();
+    QApplication::processEvents(); // the window settles
+    const QSize started = form->size();
+    QComboBox *box = form->LanguageCB;
+    const int first = box->currentIndex();
+    const int french = box->findText(QStringLiteral("FR"), Qt::MatchStartsWith);
+    ASSERT_GE(french, 0);
+    ASSERT_NE(french, first);
+    for (const int language : {french, first}) {
+        SCOPED_TRACE(qPrintable(box->itemText(language)));
+        ASSERT_TRUE(RealInput::click(box));
+        ASSERT_TRUE(RealInput::openPopup());
+        ASSERT_TRUE(RealInput::clickItem(box->view(), box->model()->index(language, 0)));
+        ASSERT_EQ(box->currentIndex(), language);
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), started);
+        expectReachable(form.get(), box->itemText(language));
+    }
+}
+
 TEST_F(WindowReachability, PartsListButtonAndTogglesStayInEveryState)
 {
     SettingsStore settings(SettingsStore::defaultPath());

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QToolBar>
@@ -51,6 +52,9 @@ constexpr A kMenuOrder[] = {
     A::PR_Outlookmailtableline,
 };
 static_assert(std::size(kMenuOrder) == ClipboardActionCount);
+
+// The most characters, on average, that the monitoring button's caption shows.
+constexpr int kLongestCaption = 28;
 
 // Menu captions until the interface language sets them.
 const char *defaultCaption(A a)
@@ -274,7 +278,12 @@ void ClipboardMonitorController::UpdateToggleButtonImages()
     const bool onReturn = RET_Enabled->isChecked();
     // The buttons carry their menu item's caption in the current language; pressed means on.
     BtnClipBrdMonitoring->setProperty("imageIndex", monitoring ? 1 : 0);
-    BtnClipBrdMonitoring->setText(ClipboardMonitoringOnOff->text());
+    // The button leads the main tool bar, whose least width is this button's: a language with a
+    // long caption gets it cut with "…", so that the window keeps its width.
+    const QFontMetrics metrics = BtnClipBrdMonitoring->fontMetrics();
+    BtnClipBrdMonitoring->setText(metrics.elidedText(ClipboardMonitoringOnOff->text(),
+                                                     Qt::ElideRight,
+                                                     kLongestCaption * metrics.averageCharWidth()));
     BtnClipBrdMonitoring->setChecked(monitoring);
     ButtonActionOnReturn->setProperty("imageIndex", onReturn ? 3 : 2);
     ButtonActionOnReturn->setText(RET_Enabled->text());

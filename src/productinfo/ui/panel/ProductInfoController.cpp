@@ -33,50 +33,71 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStyleOptionToolButton>
+#include <QStringList>
 #include <QStylePainter>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 constexpr int kTopAreaDragLimit = 320;
 
 // A button under the photo: its caption breaks at the blank nearest its middle, so that the
-// narrow photo column keeps its width instead of widening the window.
+// narrow photo column keeps its width instead of widening the window. A language with a longer
+// caption must not widen it either: given less room, each line is cut with "…".
 class TwoLineToolButton : public QToolButton {
 public:
-    using QToolButton::QToolButton;
-
-    QSize sizeHint() const override
+    explicit TwoLineToolButton(QWidget *parent) : QToolButton(parent)
     {
-        QStyleOptionToolButton opt = shownOption();
-        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, opt.text);
-        return style()->sizeFromContents(QStyle::CT_ToolButton, &opt, text + QSize(8, 6), this);
+        // A tool button keeps its whole width by default; this one may be narrowed.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    QSize sizeHint() const override { return sizeFor(twoLines()); }
+    QSize minimumSizeHint() const override
+    {
+        const QSize whole = sizeHint();
+        const int cut = sizeFor(QString(kShortest, u'x')).width();
+        return {std::min(whole.width(), cut), whole.height()};
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        QStringList lines = twoLines().split(u'\n');
+        const int room = width() - (sizeFor(QString()).width());
+        for (QString &line : lines)
+            line = fontMetrics().elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic);
+        opt.text = lines.join(u'\n');
         QStylePainter painter(this);
-        painter.drawComplexControl(QStyle::CC_ToolButton, shownOption());
+        painter.drawComplexControl(QStyle::CC_ToolButton, opt);
     }
 
 private:
-    QStyleOptionToolButton shownOption() const
+    // The fewest characters a line shows before it is cut.
+    static constexpr int kShortest = 10;
+
+    QString twoLines() const
     {
-        QStyleOptionToolButton opt;
-        initStyleOption(&opt);
-        const QString caption = opt.text;
+        const QString caption = text();
         qsizetype best = -1;
         for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1))
             if (best < 0 || std::abs(caption.size() / 2 - i) < std::abs(caption.size() / 2 - best))
                 best = i;
-        if (best >= 0)
-            opt.text = caption.left(best) + u'\n' + caption.mid(best + 1);
-        return opt;
+        return best < 0 ? caption : caption.left(best) + u'\n' + caption.mid(best + 1);
+    }
+    QSize sizeFor(const QString &caption) const
+    {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        opt.text = caption;
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, caption);
+        return style()->sizeFromContents(QStyle::CT_ToolButton, &opt, text + QSize(8, 6), this);
     }
 };
 } // namespace
