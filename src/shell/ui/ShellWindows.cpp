@@ -125,6 +125,11 @@ TSettings::TSettings(QWidget *parent) : QDialog(parent), ui(new Ui::TSettings)
     connect(ui->OverwriteLanguage, &QCheckBox::toggled, this, &TSettings::OverwriteLanguageClick);
     for (QRadioButton *range : {ui->US, ui->EU, ui->WW})
         range->installEventFilter(this);
+    // The restart hint shows on the press of a range button; its line is kept free while it is
+    // hidden, so nothing below moves under the pointer when it appears.
+    QSizePolicy hint = ui->LabelHint->sizePolicy();
+    hint.setRetainSizeWhenHidden(true);
+    ui->LabelHint->setSizePolicy(hint);
 }
 
 TSettings::~TSettings()
