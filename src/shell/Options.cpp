@@ -277,8 +277,13 @@ void Options::write(SettingsStore &store, SaveStep step) const
             continue;
         // What this run left as it was stays as the file has it, so another running copy's
         // change of the same value is not undone by a stale one.
-        if (!m_changedThisRun.contains(key(s.name)) && store.ValueExists(s.name))
+        if (!m_changedThisRun.contains(key(s.name)) && store.ValueExists(s.name)) {
+            // A switch that an older file holds as a number is rewritten as the text "1" or "0",
+            // with the value the file has.
+            if (s.kind == Kind::Bool && store.ValueKind(s.name) == SettingsStore::Kind::Integer)
+                store.WriteBool(s.name, store.ReadBool(s.name, flag(s.name)));
             continue;
+        }
         if (s.name == u"PanelSubTop" && integer(s.name) <= 0)
             continue;
         if (s.name.startsWith(u"ColWidth")) {

@@ -536,6 +536,12 @@ bool SettingsStore::ValueExists(const QString &name) const
     return m_entries.contains(keyOf(name));
 }
 
+SettingsStore::Kind SettingsStore::ValueKind(const QString &name) const
+{
+    const auto it = m_entries.constFind(keyOf(name));
+    return it == m_entries.cend() ? Kind::Text : it->kind;
+}
+
 void SettingsStore::DeleteValue(const QString &name)
 {
     const QString key = keyOf(name);

@@ -60,6 +60,8 @@ public:
     void WriteBinaryData(const QString &name, const QByteArray &value);
 
     bool ValueExists(const QString &name) const;
+    // The kind the value is stored as; a missing value reads as text.
+    Kind ValueKind(const QString &name) const;
     void DeleteValue(const QString &name);
     QStringList valueNames() const;
 

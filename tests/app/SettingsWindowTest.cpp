@@ -17,11 +17,13 @@
 #include "ui_Settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -184,6 +186,80 @@ TEST_F(SettingsWindow, ButtonsWithTextAppliesWhenTheDialogCloses)
     EXPECT_TRUE(mark->isChecked());
     EXPECT_EQ(settings->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     form.close();
+}
+
+// The restart hint that a range button shows moves nothing: the box the user aims at next is
+// still under the pointer, and the click lands there.
+TEST_F(SettingsWindow, RestartHintLeavesTheOtherControlsInPlace)
+{
+    TMainForm form;
+    ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+    form.resize(1500, 900);
+    activate(form);
+    TSettings *dlg = windows().Settings;
+    bool sawDialog = false, httpsBefore = false;
+    QTimer::singleShot(0, dlg, [&] {
+        sawDialog = dlg->isVisible();
+        httpsBefore = dlg->CBHTTPS->isChecked();
+        QCheckBox *captions = dlg->ui->CheckBoxButtonsWithText;
+        const auto placesOf = [dlg] {
+            QMap<QWidget *, QRect> places;
+            for (QWidget *w : dlg->findChildren<QWidget *>())
+                if (w->isVisible() && w != dlg->ui->LabelHint)
+                    places.insert(w, QRect(w->mapTo(dlg, QPoint()), w->size()));
+            return places;
+        };
+        const QMap<QWidget *, QRect> before = placesOf();
+        const QPoint aim(6, captions->height() / 2);
+        EXPECT_TRUE(RealInput::click(dlg->ui->WW, QPoint(6, dlg->ui->WW->height() / 2)));
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg->ui->LabelHint->isVisible());
+        const QMap<QWidget *, QRect> after = placesOf();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key()->objectName());
+        // The user clicks where the box was drawn before the hint came.
+        EXPECT_TRUE(RealInput::click(dlg, captions->mapTo(dlg, aim)));
+        EXPECT_TRUE(RealInput::click(dlg->ui->ButtonOK));
+        if (dlg->isVisible())
+            dlg->close();
+    });
+    ASSERT_TRUE(RealInput::click(form.settingsController()->BtnSettings));
+    ASSERT_TRUE(sawDialog);
+    form.close();
+    const SettingsStore store(SettingsStore::defaultPath());
+    EXPECT_TRUE(store.ReadBool(QStringLiteral("ButtonsWithText"), false));
+    EXPECT_EQ(store.ReadBool(QStringLiteral("ForceHTTPS"), !httpsBefore), httpsBefore);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("ProductRange"), 0), 2);
+}
+
+// Switches an older file holds as numbers are written back as the text "1" or "0", with the
+// values they had; the next start reads them the same.
+TEST_F(SettingsWindow, SwitchesStoredAsNumbersAreWrittenBackAsText)
+{
+    {
+        SettingsStore store(SettingsStore::defaultPath());
+        store.WriteInteger(QStringLiteral("Matchcode"), 1);
+        store.WriteInteger(QStringLiteral("ForceHTTPS"), 0);
+        store.WriteInteger(QStringLiteral("RET_Search"), 0);
+    }
+    const auto lines = [] {
+        QFile file(SettingsStore::defaultPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+    };
+    ASSERT_TRUE(lines().contains("Matchcode\tint\t1"));
+    for (int run = 0; run < 2; ++run) {
+        TMainForm form;
+        ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
+        activate(form);
+        EXPECT_TRUE(form.context().options->flag(u"Matchcode")) << run;
+        EXPECT_FALSE(windows().Settings->CBHTTPS->isChecked()) << run;
+        EXPECT_FALSE(form.context().options->flag(u"RET_Search")) << run;
+        form.close();
+        const QList<QByteArray> file = lines();
+        for (const char *line :
+             {"Matchcode\ttext\t1", "ForceHTTPS\ttext\t0", "RET_Search\ttext\t0"})
+            EXPECT_TRUE(file.contains(line)) << line << " " << run;
+    }
 }
 
 // "Window always stays on top" has two switches, the settings dialog's box and the main tool
