@@ -11,7 +11,6 @@
 #include <QPointer>
 
 class ActionRegistry;
-class AspectPictureLabel;
 class CatalogueView;
 class ClipboardMonitorController;
 class CopyController;
@@ -39,7 +38,7 @@ struct ProductInfoPlaces {
     QWidget &PanelDetail;
     QWidget &PanelPhoto;
     QVBoxLayout &layoutPhoto;
-    AspectPictureLabel &ImagePIC;
+    QLabel &ImagePIC;
     QWidget &PanelSubTop;
     QSplitter &SplitterTop;
 };
