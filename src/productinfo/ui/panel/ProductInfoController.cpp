@@ -31,8 +31,8 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSplitter>
-#include <QStyleOptionToolButton>
 #include <QStringList>
+#include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
 #include <QTreeView>
