@@ -90,16 +90,23 @@ bool ClipboardMonitor::gateOpen()
     return m_state.ClipboardTriggered;
 }
 
+std::vector<std::pair<int, CustomerSearchKey>>
+CustomerKeySource::keysWithCustPartNo(const QString &text) const
+{
+    std::vector<std::pair<int, CustomerSearchKey>> out;
+    const std::vector<CustomerSearchKey> all = keys();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (TextUtils::RemoveWhiteSpace(all[i].CustPartNo) == text)
+            out.emplace_back(int(i), all[i]);
+    return out;
+}
+
 bool ClipboardMonitor::tryCustomerKeys(const QString &c)
 {
     if (!m_keys.shown())
         return false;
-    const std::vector<CustomerSearchKey> keys = m_keys.keys();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const CustomerSearchKey &key = keys[i];
-        if (TextUtils::RemoveWhiteSpace(key.CustPartNo) != c)
-            continue;
-        m_keys.select(int(i));
+    for (const auto &[index, key] : m_keys.keysWithCustPartNo(c)) {
+        m_keys.select(index);
         // The input field shows the part number when the key has no ID code; search what it shows.
         const QString search = key.ID1.isEmpty() ? key.PartNo : key.ID1;
         if (!search.isEmpty() && m_search.findAndFocus(search, true, true))

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The customer's own part numbers, as the search-key panel beside the input holds them.
@@ -22,6 +23,10 @@ public:
     // Whether the panel is shown: the keys are searched only then.
     virtual bool shown() const = 0;
     virtual std::vector<CustomerSearchKey> keys() const = 0;
+    // The keys whose customer part number, without white space, is `text`, in the file's order,
+    // with their indexes. A source of many keys answers without copying them all.
+    virtual std::vector<std::pair<int, CustomerSearchKey>>
+    keysWithCustPartNo(const QString &text) const;
     // Shows key `index` in the customer-number box and puts its codes into the input fields.
     virtual void select(int index) = 0;
 };

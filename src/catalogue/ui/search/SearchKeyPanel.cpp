@@ -439,6 +439,21 @@ std::vector<CustomerSearchKey> SearchKeyPanel::keys() const
     return out;
 }
 
+std::vector<std::pair<int, CustomerSearchKey>>
+SearchKeyPanel::keysWithCustPartNo(const QString &text) const
+{
+    // One key at a time from the store: a copy of every key would cost a file of millions of
+    // keys many times its size at each copy the monitor sees.
+    std::vector<std::pair<int, CustomerSearchKey>> out;
+    if (!m_keys)
+        return out;
+    for (std::size_t i = 0; i < m_keys->size(); ++i)
+        if (TextUtils::RemoveWhiteSpace(m_keys->CustPartNo(i)) == text)
+            out.emplace_back(int(i), CustomerSearchKey{m_keys->PartNo(i), m_keys->CustPartNo(i),
+                                                       m_keys->ID1(i), m_keys->ID2(i)});
+    return out;
+}
+
 void SearchKeyPanel::select(int index)
 {
     if (!m_keys || index < 0 || index >= int(m_keys->size()))
