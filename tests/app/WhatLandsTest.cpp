@@ -1133,11 +1133,15 @@ TEST_F(WhatLands, AddedKeyLandsInTheKeyFileReadOrIsToldWhyNot)
         ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
         prompts.clear();
         bool added = false;
-        prompts.dialogs.push_back([&added](QDialog &d) {
+        prompts.dialogs.push_back([this, &added](QDialog &d) {
             auto &f = static_cast<TAdd2AdditionalSearchKeyForm &>(d);
             d.show();
             d.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            // Centred on the main window at the size it shows at.
+            EXPECT_LE(
+                (d.frameGeometry().center() - form->frameGeometry().center()).manhattanLength(), 2)
+                << d.frameGeometry().x() << ',' << d.frameGeometry().y();
             EXPECT_TRUE(RealInput::typeInto(f.EditCustPartNo, QStringLiteral("new-1")));
             added = RealInput::click(f.ButtonAdd);
             waitUntil([&d] { return !d.isVisible(); });

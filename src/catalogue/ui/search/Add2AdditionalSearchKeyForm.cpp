@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -121,6 +122,16 @@ void TAdd2AdditionalSearchKeyForm::EditCustDocURLChange()
 void TAdd2AdditionalSearchKeyForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Placed before the rows this key leaves out were laid out: centred on the main window again
+    // at the size it shows at.
+    if (layout())
+        layout()->activate();
+    adjustSize();
+    if (const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(main->frameGeometry().center());
+        move(frame.topLeft());
+    }
     EditCustPartNo->setFocus();
 }
 
