@@ -1272,22 +1272,35 @@ TEST_F(AddOnFilesWindow, StartNoticesOpenOneAfterTheOther)
     form.close();
 }
 
+namespace {
+
+// A copy of the demo folder whose key file ends in `count` more keys, each line made by `keyLine`,
+// and then the key 88812345 of 935359 with its ID code; empty when it could not be written.
+QString demoFolderWithManyKeys(const QString &root, int count,
+                               const std::function<QByteArray(int)> &keyLine)
+{
+    const QString folder = copyDemoAddOnFolder(root);
+    QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
+    if (folder.isEmpty() || !keys.open(QIODevice::Append))
+        return {};
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += "\r\n" + keyLine(i);
+    lines += "\r\n88812345=935359;DSNU-32-230-A\r\n";
+    return keys.write(lines) == lines.size() ? folder : QString();
+}
+
+} // namespace
+
 // The key box of a product with many keys opens at once when clicked, and a key chosen in it
 // shows its product with its ID code. (Before, the list measured every item before it opened.)
 TEST_F(AddOnFilesWindow, KeyBoxOfAProductWithManyKeysOpensAndTakesAChoice)
 {
     QTemporaryDir data;
-    const QString folder = copyDemoAddOnFolder(data.path());
+    const QString folder = demoFolderWithManyKeys(data.path(), 300'000, [](int i) -> QByteArray {
+        return "K" + QByteArray::number(i) + "=935359;";
+    });
     ASSERT_FALSE(folder.isEmpty());
-    {
-        QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
-        ASSERT_TRUE(keys.open(QIODevice::Append));
-        QByteArray lines;
-        for (int i = 0; i < 300'000; ++i)
-            lines += "\r\nK" + QByteArray::number(i) + "=935359;";
-        lines += "\r\n88812345=935359;DSNU-32-230-A\r\n";
-        ASSERT_EQ(keys.write(lines), lines.size());
-    }
     TMainForm form;
     useDemoAddOnFolder(form);
     form.context().FolderLocation = folder;
@@ -1323,18 +1336,10 @@ TEST_F(AddOnFilesWindow, KeyBoxOfAProductWithManyKeysOpensAndTakesAChoice)
 TEST_F(AddOnFilesWindow, AHugeSearchKeyFileStartsAndFindsItsKeys)
 {
     QTemporaryDir data;
-    const QString folder = copyDemoAddOnFolder(data.path());
+    const QString folder = demoFolderWithManyKeys(data.path(), 100'000, [](int i) -> QByteArray {
+        return "K" + QByteArray::number(i) + '=' + QByteArray::number(80'000'000 + i) + ';';
+    });
     ASSERT_FALSE(folder.isEmpty());
-    {
-        QFile keys(folder + QStringLiteral("AdditionalSearchkey.txt"));
-        ASSERT_TRUE(keys.open(QIODevice::Append));
-        QByteArray lines;
-        for (int i = 0; i < 100'000; ++i)
-            lines +=
-                "\r\nK" + QByteArray::number(i) + '=' + QByteArray::number(80'000'000 + i) + ';';
-        lines += "\r\n88812345=935359;DSNU-32-230-A\r\n";
-        ASSERT_EQ(keys.write(lines), lines.size());
-    }
     TMainForm form;
     useDemoAddOnFolder(form);
     form.context().FolderLocation = folder;

@@ -1442,6 +1442,7 @@ TEST_F(BrowseWindow, ACopiedIdCodeOfACustomerKeyShowsItsRowWithoutAskingTheServi
     ASSERT_TRUE(waitUntil([&] { return partNo->text() == u"935359"; }));
     standIn.clearRequests();
 
+    // Copied in another program: the clipboard is this route's outside input.
     QGuiApplication::clipboard()->setText(QStringLiteral("CPX-17-A1\tB2"));
     EXPECT_TRUE(waitUntil([&] { return partNo->text() == u"991378"; }))
         << qPrintable(partNo->text());
