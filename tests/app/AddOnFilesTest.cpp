@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -1290,6 +1291,18 @@ QString demoFolderWithManyKeys(const QString &root, int count,
     return keys.write(lines) == lines.size() ? folder : QString();
 }
 
+// The rows of a model as they are, counting what is asked of them.
+class AskedRows : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        ++asked;
+        return QIdentityProxyModel::data(index, role);
+    }
+    mutable int asked = 0;
+};
+
 } // namespace
 
 // The key box of a product with many keys opens at once when clicked, and a key chosen in it
@@ -1316,9 +1329,22 @@ TEST_F(AddOnFilesWindow, KeyBoxOfAProductWithManyKeysOpensAndTakesAChoice)
         const int row = form.catalogueView->currentRow();
         return row >= 0 && list.row(row).PARTNO_ == u"935359";
     }));
+    // What the opening list asks of the keys is counted: it may ask for the rows it shows, not
+    // for every row (the wait that grows with the file and froze the window at each click).
+    QAbstractItemModel *keys = box->model();
+    keys->setParent(&form); // the box frees a model it owns when given another
+    auto *asked = new AskedRows(box);
+    asked->setSourceModel(keys);
+    const int current = box->currentIndex();
+    box->setModel(asked);
+    box->setCurrentIndex(current);
+    asked->asked = 0;
     ASSERT_TRUE(RealInput::scrollIntoView(box));
     ASSERT_TRUE(RealInput::click(box));
     ASSERT_TRUE(waitUntil([&] { return box->view()->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+    QCoreApplication::processEvents();
+    EXPECT_LT(asked->asked, 5'000);
     const int chosen = box->findText(QStringLiteral("88812345 | DSNU-32-230-A"));
     ASSERT_GE(chosen, 0);
     ASSERT_TRUE(RealInput::clickItem(box->view(), box->model()->index(chosen, 0)));

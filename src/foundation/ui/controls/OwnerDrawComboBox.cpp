@@ -1,7 +1,10 @@
 #include "foundation/ui/controls/OwnerDrawComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QListView>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -32,10 +35,36 @@ public:
 private:
     TComboBox::DrawItem m_draw;
 };
+// The list drops down below the box, as many items high as the box shows at most. A style whose
+// list pops up over the box sizes it by asking every item for its text and picture first, which
+// for a list of millions froze the window for seconds at each click.
+class DropDownStyle : public QProxyStyle {
+public:
+    DropDownStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+QStyle *dropDownStyle()
+{
+    // One for all boxes, living as long as the application that draws them.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropDownStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 } // namespace
 
 TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
 {
+    setStyle(dropDownStyle());
     // Neither the box nor its list measures every item: both are sized from outside.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto *list = qobject_cast<QListView *>(view()))
