@@ -52,6 +52,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -199,19 +200,28 @@ protected:
                                             const std::function<QAction *(QMenu *)> &entry)
     {
         bool chosen = false, looked = false;
-        // The menu may run its own loop: its entry is clicked once it is up.
-        QTimer::singleShot(50, control, [&chosen, &looked, &entry] {
+        QPointer<QMenu> menu;
+        // Polled: the menu may open late on a loaded machine, and may run its own loop; its
+        // entry is clicked once it is up.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (looked || !(menu = qobject_cast<QMenu *>(RealInput::openPopup())))
+                return;
             looked = true;
-            auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
-            QAction *a = menu ? entry(menu) : nullptr;
+            QAction *a = entry(menu);
             chosen = a && RealInput::clickMenuEntry(menu, a);
-            if (!chosen && menu)
+            if (!chosen)
                 menu->close();
         });
+        poll.start();
         if (auto clicked = RealInput::click(control, at, button); !clicked)
             return clicked;
-        // A context menu pops up without a loop of its own.
-        waitUntil([&looked] { return looked; });
+        if (!waitUntil([&looked] { return looked; }))
+            return ::testing::AssertionFailure()
+                   << "no menu opened on " << qPrintable(control->objectName());
+        // The next click waits for the menu to go, as the hand does.
+        waitUntil([&menu] { return !menu || !menu->isVisible(); });
         return chosen ? ::testing::AssertionSuccess()
                       : ::testing::AssertionFailure()
                             << "no entry chosen on " << qPrintable(control->objectName());

@@ -444,6 +444,7 @@ void closePopups()
         return ::testing::AssertionFailure() << "no entry to choose";
     qsizetype step = 0;
     bool finished = false;
+    QList<QPointer<QMenu>> opened;
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     const auto finish = [&](::testing::AssertionResult r) {
         result = std::move(r);
@@ -469,6 +470,7 @@ void closePopups()
             return;
         }
         ::testing::AssertionResult clicked = clickMenuEntry(menu, entry);
+        opened << menu;
         if (!clicked || ++step == path.size())
             finish(std::move(clicked));
     });
@@ -483,6 +485,13 @@ void closePopups()
         return ::testing::AssertionFailure()
                << "no menu opened on " << qPrintable(describe(control));
     }
+    // The hand moves on once the menus have gone: a click while one still shows would only close
+    // it (on a loaded machine they close a little after the entry was chosen).
+    if (result && !waitUntil([&opened] {
+            return std::none_of(opened.begin(), opened.end(),
+                                [](const QPointer<QMenu> &m) { return m && m->isVisible(); });
+        }))
+        return ::testing::AssertionFailure() << "a menu stayed open after its entry was chosen";
     return result;
 }
 
