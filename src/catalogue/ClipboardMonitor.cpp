@@ -91,14 +91,22 @@ bool ClipboardMonitor::gateOpen()
 }
 
 std::vector<std::pair<int, CustomerSearchKey>>
-CustomerKeySource::keysWithCustPartNo(const QString &text) const
+CustomerKeySource::keysWhere(const KeyMatch &match) const
 {
     std::vector<std::pair<int, CustomerSearchKey>> out;
     const std::vector<CustomerSearchKey> all = keys();
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (TextUtils::RemoveWhiteSpace(all[i].CustPartNo) == text)
+        if (match(all[i].CustPartNo, all[i].ID1))
             out.emplace_back(int(i), all[i]);
     return out;
+}
+
+std::vector<std::pair<int, CustomerSearchKey>>
+CustomerKeySource::keysWithCustPartNo(const QString &text) const
+{
+    return keysWhere([&text](const QString &custPartNo, const QString &) {
+        return TextUtils::RemoveWhiteSpace(custPartNo) == text;
+    });
 }
 
 bool ClipboardMonitor::tryCustomerKeys(const QString &c)

@@ -23,10 +23,12 @@ public:
     // Whether the panel is shown: the keys are searched only then.
     virtual bool shown() const = 0;
     virtual std::vector<CustomerSearchKey> keys() const = 0;
-    // The keys whose customer part number, without white space, is `text`, in the file's order,
-    // with their indexes. A source of many keys answers without copying them all.
-    virtual std::vector<std::pair<int, CustomerSearchKey>>
-    keysWithCustPartNo(const QString &text) const;
+    // The keys for which `match` holds, given a key's customer part number and ID code, in the
+    // file's order with their indexes. A source of many keys answers without copying them all.
+    using KeyMatch = std::function<bool(const QString &custPartNo, const QString &id1)>;
+    virtual std::vector<std::pair<int, CustomerSearchKey>> keysWhere(const KeyMatch &match) const;
+    // The keys whose customer part number, without white space, is `text`.
+    std::vector<std::pair<int, CustomerSearchKey>> keysWithCustPartNo(const QString &text) const;
     // Shows key `index` in the customer-number box and puts its codes into the input fields.
     virtual void select(int index) = 0;
 };

@@ -989,6 +989,51 @@ TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
     form.close();
 }
 
+// An additional product's accessories may name customer part numbers besides part numbers:
+// expanding its row shows the products of those keys, with the quantity the list gives.
+TEST_F(AddOnFilesWindow, AccessoriesOfAnAdditionalProductNameCustomerKeys)
+{
+    QTemporaryDir data;
+    const QString folder = copyDemoAddOnFolder(data.path());
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        // In the clear, in place of the demo's enciphered one.
+        QFile products(folder + QStringLiteral("AdditionalProducts.txt"));
+        ASSERT_TRUE(products.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray text = "[Settings]\r\nDescription=ACME parts\r\n[Additional_Products]\r\n"
+                                "900001;ACME-BRACKET-1;Mounting bracket;;1;;;99000202|2,733554\r\n";
+        ASSERT_EQ(products.write(text), text.size());
+    }
+    TMainForm form;
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+    auto *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    ASSERT_NE(edit, nullptr);
+    const ProductList &list = *form.catalogueView->productList();
+    ASSERT_TRUE(RealInput::typeInto(edit, QStringLiteral("900001")));
+    ASSERT_TRUE(waitUntil([&] {
+        const int row = form.catalogueView->currentRow();
+        return row >= 0 && list.row(row).PARTNO_ == u"900001";
+    }));
+    QTreeView *tree = form.productListPanel().ProductList();
+    auto *model = form.catalogueView->model();
+    const QModelIndex row = model->indexOfRow(form.catalogueView->currentRow(), 0);
+    ASSERT_TRUE(RealInput::clickItem(tree, row.siblingAtColumn(1)));
+    ASSERT_TRUE(model->hasChildren(row));
+    RealInput::key(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return tree->isExpanded(row) && model->rowCount(row) == 2; }))
+        << tree->isExpanded(row) << " " << model->rowCount(row) << " "
+        << qPrintable(RealInput::focusName());
+    const TListData *first = model->rowData(model->index(0, 0, row));
+    const TListData *second = model->rowData(model->index(1, 0, row));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->PARTNO_, QStringLiteral("935359"));
+    EXPECT_EQ(first->PACKINGUNIT_, QStringLiteral("2"));
+    EXPECT_EQ(second->PARTNO_, QStringLiteral("733554"));
+    form.close();
+}
+
 namespace {
 // "AdditionalSettings.txt" is read beside the program: a copy of this test program runs the named
 // disabled test in a folder of its own holding the file (and what else `prepare` puts there);

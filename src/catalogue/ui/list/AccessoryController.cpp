@@ -62,8 +62,14 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
         return;
     const auto &products = m_view.productList();
     if (!AccessoryExpander::needsRequest(row)) {
-        model->setChildren(index,
-                           AccessoryExpander::fromAdditionalProduct(*products, row, m_keys.keys()));
+        // Only the keys the product's accessories may name: a key file may hold millions.
+        const QString items = row.XYNO_.toString();
+        std::vector<CustomerSearchKey> keys;
+        for (auto &[i, key] : m_keys.keysWhere([&items](const QString &custPartNo, const QString &) {
+                 return items.contains(custPartNo);
+             }))
+            keys.push_back(std::move(key));
+        model->setChildren(index, AccessoryExpander::fromAdditionalProduct(*products, row, keys));
         showToLookUps(index);
         Q_EMIT expansionDone();
         return;

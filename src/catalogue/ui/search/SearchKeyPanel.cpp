@@ -440,7 +440,7 @@ std::vector<CustomerSearchKey> SearchKeyPanel::keys() const
 }
 
 std::vector<std::pair<int, CustomerSearchKey>>
-SearchKeyPanel::keysWithCustPartNo(const QString &text) const
+SearchKeyPanel::keysWhere(const KeyMatch &match) const
 {
     // One key at a time from the store: a copy of every key would cost a file of millions of
     // keys many times its size at each copy the monitor sees.
@@ -448,7 +448,7 @@ SearchKeyPanel::keysWithCustPartNo(const QString &text) const
     if (!m_keys)
         return out;
     for (std::size_t i = 0; i < m_keys->size(); ++i)
-        if (TextUtils::RemoveWhiteSpace(m_keys->CustPartNo(i)) == text)
+        if (match(m_keys->CustPartNo(i), m_keys->ID1(i)))
             out.emplace_back(int(i), CustomerSearchKey{m_keys->PartNo(i), m_keys->CustPartNo(i),
                                                        m_keys->ID1(i), m_keys->ID2(i)});
     return out;

@@ -62,8 +62,7 @@ public:
     // The keys of the loaded search-key file, for the clipboard monitor and the accessories.
     bool shown() const override;
     std::vector<CustomerSearchKey> keys() const override;
-    std::vector<std::pair<int, CustomerSearchKey>>
-    keysWithCustPartNo(const QString &text) const override;
+    std::vector<std::pair<int, CustomerSearchKey>> keysWhere(const KeyMatch &match) const override;
     void select(int index) override;
     // The chosen key when it may bring its own pictures: the panel is shown and an entry after
     // the first is chosen (the first never supplies one). Null otherwise.

@@ -131,10 +131,12 @@ void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
         m_fields.EditID2.setText(r.idCode2);
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
         m_configuration.UpdateConfigureCaption();
-        const std::vector<CustomerSearchKey> keys =
-            m_keys.shown() ? m_keys.keys() : std::vector<CustomerSearchKey>();
-        const bool customerKey = std::any_of(keys.begin(), keys.end(),
-                                             [&](const auto &k) { return k.ID1 == r.idCode1; });
+        const bool customerKey =
+            m_keys.shown() && !m_keys
+                                   .keysWhere([&r](const QString &, const QString &id1) {
+                                       return id1 == r.idCode1;
+                                   })
+                                   .empty();
         if (customerKey && m_catalogue.FindAndFocusItemInProductList(r.idCode1, true, true))
             showProduct();
         return;
