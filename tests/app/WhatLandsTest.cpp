@@ -47,12 +47,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
-#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>

@@ -74,19 +74,11 @@ bool scrollsItsContent(const QWidget *parent)
 
 QWidget *prepareWindow(QWidget *control)
 {
+    // Unlike a window manager, a click here does not activate its window: each test activates
+    // its windows itself, when it means to (a main window's first activation runs the start's
+    // work). Keys go to the window clicked last while no shown window is active.
     QWidget *top = control->window();
-    if (!top->isActiveWindow() && !(top->windowFlags() & Qt::Popup)) {
-        // A window manager activates the window a user clicks into. The activation arrives as
-        // an event of its own, later on a loaded machine (after a menu closed, say); where no
-        // modal window stands in the way, the click waits for it, as the hand waits for the
-        // window to come forward.
-        top->activateWindow();
-        QApplication::processEvents();
-        const QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == top)
-            QTest::qWaitFor([top] { return top->isActiveWindow(); }, 5000);
-    }
-    if (!(top->windowFlags() & Qt::Popup))
+    if (top->windowType() != Qt::Popup)
         g_lastWindow = top;
     return top;
 }
@@ -111,7 +103,9 @@ QWidget *keyWindow()
         return popup;
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (QWidget *active = QApplication::activeWindow())
+    // A menu just closed may stay the active window for a while when no window manager hands
+    // the activation back: keys go to the window clicked last then.
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
         return active;
     return g_lastWindow;
 }

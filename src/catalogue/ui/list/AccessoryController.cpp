@@ -65,7 +65,8 @@ void AccessoryController::ProductListExpanding(const QModelIndex &index)
         // Only the keys the product's accessories may name: a key file may hold millions.
         const QString items = row.XYNO_.toString();
         std::vector<CustomerSearchKey> keys;
-        for (auto &[i, key] : m_keys.keysWhere([&items](const QString &custPartNo, const QString &) {
+        for (auto &[i, key] :
+             m_keys.keysWhere([&items](const QString &custPartNo, const QString &) {
                  return items.contains(custPartNo);
              }))
             keys.push_back(std::move(key));

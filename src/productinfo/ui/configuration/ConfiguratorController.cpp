@@ -132,11 +132,10 @@ void ConfiguratorController::takeResult(const VKOrgBrowser::Result &r)
         m_configuration.SetConfigurationStatus(TConfigurationState::csOK);
         m_configuration.UpdateConfigureCaption();
         const bool customerKey =
-            m_keys.shown() && !m_keys
-                                   .keysWhere([&r](const QString &, const QString &id1) {
-                                       return id1 == r.idCode1;
-                                   })
-                                   .empty();
+            m_keys.shown() &&
+            !m_keys
+                 .keysWhere([&r](const QString &, const QString &id1) { return id1 == r.idCode1; })
+                 .empty();
         if (customerKey && m_catalogue.FindAndFocusItemInProductList(r.idCode1, true, true))
             showProduct();
         return;
