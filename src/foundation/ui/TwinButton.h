@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class QAbstractButton;
 class QToolButton;
@@ -18,7 +19,10 @@ public:
 
 private:
     void follow();
+    void followPresence();
 
-    QPointer<QAbstractButton> m_original;
+    // Watched as a widget: while it is destroyed it is hidden as one, no longer a button.
+    QPointer<QWidget> m_original;
+    QAbstractButton *m_button; // the same, for what only a button has, while m_original lives
     QToolButton &m_twin;
 };
