@@ -418,6 +418,12 @@ DrawnMenuEntry drawnEntry(QMenu *menu, QAction *entry)
     const QRect at = menu->actionGeometry(entry);
     if (at.isEmpty())
         return ::testing::AssertionFailure() << "the entry has no place in the menu";
+    // The offscreen platform activates a menu some time after it shows; an activation that came
+    // after the menu had closed again would take the focus from what its entry opened (a cell
+    // editor, say), which no desktop does. The click waits for it, as the hand waits for the
+    // menu to appear.
+    if (QGuiApplication::platformName() == u"offscreen")
+        QTest::qWaitFor([menu] { return QApplication::activeWindow() == menu; }, 2000);
     return click(menu, at.center());
 }
 
