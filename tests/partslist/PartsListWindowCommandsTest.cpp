@@ -546,15 +546,19 @@ TEST_F(ComposedPartsListWithDesktopBoxes, TabRenamedWithTheMarkerStandsFirstAndO
     ASSERT_TRUE(RealInput::click(&tabs, unpinnedCentre(4), Qt::RightButton));
     auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
     ASSERT_NE(menu, nullptr);
-    // The input box for the new name, typed into as the user types.
+    // The input box for the new name, typed into as the user types once it is up.
     bool asked = false;
-    QTimer::singleShot(0, &tabs, [&] {
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &tabs, [&] {
         auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (!box || asked)
+            return;
         asked = true;
         EXPECT_TRUE(RealInput::typeInto(box->findChild<QLineEdit *>(), QStringLiteral("!Pinned")));
         RealInput::key(Qt::Key_Return);
     });
+    poll.start();
     ASSERT_TRUE(RealInput::clickMenuEntry(menu, menu->actions().value(0)));
     ASSERT_TRUE(asked);
     ASSERT_EQ(store->name(4), QStringLiteral("!Pinned"));
