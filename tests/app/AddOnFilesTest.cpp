@@ -78,6 +78,16 @@ protected:
 };
 } // namespace
 
+namespace {
+// Starts the window on the data folder `folder` (the demo's keys decipher it) and activates it.
+void startWithDataFolder(TMainForm &form, const QString &folder)
+{
+    useDemoAddOnFolder(form);
+    form.context().FolderLocation = folder;
+    activateMainWindow(form);
+}
+} // namespace
+
 // The demo data folder through the real window: the additional-information columns show with
 // their captions, hints and alignment, and a customer part number typed into the input finds
 // the product of its key.
@@ -925,9 +935,7 @@ TEST_F(AddOnFilesWindow, AnInformationFileWithAnUnreadableValueIsNotLoadedAndNam
     ASSERT_FALSE(HasFatalFailure());
 
     TMainForm form;
-    useDemoAddOnFolder(form);
-    form.context().FolderLocation = folder;
-    activateMainWindow(form);
+    startWithDataFolder(form, folder);
     ASSERT_TRUE(form.firstActivationDone());
 
     QStringList shown;
@@ -962,9 +970,7 @@ TEST_F(AddOnFilesWindow, ACopiedCustomerPartNumberKeepsTheKeysCodes)
         keys.write("\r\nK-77=935359\r\nK-78=935359;DSNU-10-160-A-A\r\n");
     }
     TMainForm form;
-    useDemoAddOnFolder(form);
-    form.context().FolderLocation = folder;
-    activateMainWindow(form);
+    startWithDataFolder(form, folder);
     auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->shown());
@@ -1005,9 +1011,7 @@ TEST_F(AddOnFilesWindow, AccessoriesOfAnAdditionalProductNameCustomerKeys)
         ASSERT_EQ(products.write(text), text.size());
     }
     TMainForm form;
-    useDemoAddOnFolder(form);
-    form.context().FolderLocation = folder;
-    activateMainWindow(form);
+    startWithDataFolder(form, folder);
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
     ASSERT_NE(edit, nullptr);
     const ProductList &list = *form.catalogueView->productList();
@@ -1223,9 +1227,7 @@ TEST_F(AddOnFilesWindow, KeyWithoutCodeOrLinkAndTheDomainCommandsFileDialog)
         keys.write("B-7=733554\r\n");
     }
     TMainForm form;
-    useDemoAddOnFolder(form);
-    form.context().FolderLocation = folder;
-    activateMainWindow(form);
+    startWithDataFolder(form, folder);
     auto *panel = form.findChild<SearchKeyPanel *>(QStringLiteral("SearchKeyPanel"));
     ASSERT_NE(panel, nullptr);
     QComboBox *box = panel->CustNoCB;
@@ -1292,9 +1294,7 @@ TEST_F(AddOnFilesWindow, StartNoticesOpenOneAfterTheOther)
         }
     } restore;
     TMainForm form;
-    useDemoAddOnFolder(form);
-    form.context().FolderLocation = folder;
-    activateMainWindow(form);
+    startWithDataFolder(form, folder);
     const auto shownBoxes = [] {
         QList<QMessageBox *> out;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -1360,9 +1360,7 @@ TEST_F(AddOnFilesWindow, KeyBoxOfAProductWithManyKeysOpensAndTakesAChoice)
     });
     ASSERT_FALSE(folder.isEmpty());
     TMainForm form;
-    useDemoAddOnFolder(form);
-    form.context().FolderLocation = folder;
-    activateMainWindow(form);
+    startWithDataFolder(form, folder);
     ASSERT_TRUE(form.firstActivationDone());
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
     auto *box = form.findChild<QComboBox *>(QStringLiteral("CustNoCB"));
@@ -1412,9 +1410,7 @@ TEST_F(AddOnFilesWindow, AHugeSearchKeyFileStartsAndFindsItsKeys)
     });
     ASSERT_FALSE(folder.isEmpty());
     TMainForm form;
-    useDemoAddOnFolder(form);
-    form.context().FolderLocation = folder;
-    activateMainWindow(form);
+    startWithDataFolder(form, folder);
     ASSERT_TRUE(form.firstActivationDone());
     QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("EditID1"));
     ASSERT_NE(edit, nullptr);
