@@ -805,21 +805,27 @@ TEST_F(EmbeddedConfigurator, PageJumpsToNamesOfThisComputerOpenNothing)
     for (const QString &address : local)
         quoted << u'\'' + address + u'\'';
     quoted << u'\'' + help.toString() + u'\'';
-    // Each click sends the page itself on to the next address.
+    // Each click tells the maker's host which click it was, so that the hand clicks again only
+    // once the page has taken the click before, and sends the page itself on to the next address.
     standIn.data().configuratorScript =
         u"var a=[" + quoted.join(u',') +
         u"];document.body.addEventListener('click',function(){var n=window.jumps||0;"
-        u"window.jumps=n+1;if(n<a.length)location.href=a[n];});";
+        u"window.jumps=n+1;navigator.sendBeacon('/cfp/doc/jump'+(n+1),'');"
+        u"if(n<a.length)location.href=a[n];});";
     QStringList asked;
     std::unique_ptr<PageHand> hand;
     TVKOrgBrowser_MainFForm::beforeRun() = [&](TVKOrgBrowser_MainFForm &w) {
         QObject::connect(w.webBrowser(), &EmbeddedBrowser::openOutside, &w,
                          [&](const QUrl &url) { asked << url.toString(); });
-        // A jump to a spelling of localhost ends inside the page, unseen; the clicks are taken in
-        // order, so the last address opening shows the page has gone through all before it.
+        // A jump to a spelling of localhost ends inside the page, unseen: its click shows only
+        // at the maker's host. The last address opening shows the page went through all before.
         hand = std::make_unique<PageHand>(
             w, int(local.size()) + 1, [](int) {},
-            [&](int click) { return click <= local.size() || !browser->opened.empty(); });
+            [&](int click) {
+                return click <= local.size()
+                           ? !requestsTo("/cfp/doc/jump" + QByteArray::number(click)).isEmpty()
+                           : !browser->opened.empty();
+            });
     };
     ASSERT_TRUE(configure());
     ASSERT_TRUE(hand);
