@@ -1396,6 +1396,21 @@ TEST_F(AddOnFilesWindow, KeyBoxOfAProductWithManyKeysOpensAndTakesAChoice)
         return !box->view()->isVisible() && box->currentIndex() == chosen &&
                edit->text() == u"DSNU-32-230-A" && row >= 0 && list.row(row).PARTNO_ == u"935359";
     })) << qPrintable(edit->text());
+    // Opened again, the list drops below the box; Down and Return take the next key.
+    ASSERT_TRUE(RealInput::click(box));
+    ASSERT_TRUE(waitUntil([&] { return box->view()->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+    EXPECT_GE(box->view()->window()->geometry().top(),
+              box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+    const int next = chosen + 1 < box->count() ? chosen + 1 : chosen - 1;
+    RealInput::key(next > chosen ? Qt::Key_Down : Qt::Key_Up);
+    RealInput::key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        const int row = form.catalogueView->currentRow();
+        return !box->view()->isVisible() && box->currentIndex() == next && row >= 0 &&
+               list.row(row).PARTNO_ == u"935359";
+    })) << box->currentIndex()
+        << " " << qPrintable(box->currentText());
     form.close();
 }
 
