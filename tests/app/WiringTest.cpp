@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,8 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -194,23 +197,41 @@ TEST_F(WiredMainWindow, MatchedCustomerKeyIsSeenInTheLegendColour)
     EXPECT_LT(legendShare(), 0.05);
 }
 
-// A text filter's panel opens to the width of its field and closes to the width of its picture.
+// A text filter's panel opens to the width of its field and closes to the width of its picture;
+// open or closed, it ends 2 pixels before the right edge of what it filters: the row of filter
+// buttons for the type, its column for the others.
 TEST_F(WiredMainWindow, FilterPanelsOpenToTheirWidthsAndCloseNarrow)
 {
+    QHeaderView *header = main->findChild<QTreeView *>(QStringLiteral("ProductList"))->header();
+    const auto columnRight = [header](int column) {
+        return header->sectionPosition(column) - header->offset() + header->sectionSize(column);
+    };
+    const auto buttonsLeft = [this] {
+        int left = main->findChild<QWidget *>(QStringLiteral("BtnFilterCoreRange"))->x();
+        for (int n = 1; n <= 9; ++n)
+            if (auto *b =
+                    main->findChild<QWidget *>(u"BtnFilterProductList"_s + QString::number(n));
+                b && b->isVisible())
+                left = std::min(left, b->x());
+        return left;
+    };
     struct Case {
         QString panel, off, on;
         int open;
+        std::function<int()> endsAt;
     };
-    std::vector<Case> cases{
-        {u"PanelFilterType"_s, u"ImageFilterTypeOFF"_s, u"ImageFilterTypeON"_s, 122},
-        {u"PanelFilterDesignation"_s, u"ImageFilterDesignationOFF"_s, u"ImageFilterDesignationON"_s,
-         122}};
+    std::vector<Case> cases{{u"PanelFilterType"_s, u"ImageFilterTypeOFF"_s, u"ImageFilterTypeON"_s,
+                             122, [&] { return buttonsLeft() - 2; }},
+                            {u"PanelFilterDesignation"_s, u"ImageFilterDesignationOFF"_s,
+                             u"ImageFilterDesignationON"_s, 122,
+                             [&] { return columnRight(3) - 2; }}};
     for (int n = 1; n <= 9; ++n) {
         const QString panel = u"PanelFilterAddInfo"_s + QString::number(n);
         const auto *w = main->findChild<QWidget *>(panel);
         if (w && w->isVisible())
             cases.push_back({panel, u"FilterAddInfo"_s + QString::number(n),
-                             u"FilterAddInfo"_s + QString::number(n), 82});
+                             u"FilterAddInfo"_s + QString::number(n), 82,
+                             [&, n] { return columnRight(n + 4) - 2; }});
     }
     ASSERT_GT(cases.size(), 2u); // the demo folder's first additional information has a filter
     for (const Case &c : cases) {
@@ -221,9 +242,11 @@ TEST_F(WiredMainWindow, FilterPanelsOpenToTheirWidthsAndCloseNarrow)
         ASSERT_TRUE(RealInput::scrollIntoView(main->findChild<QWidget *>(c.off)));
         ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(c.off)));
         EXPECT_EQ(panel->width(), c.open);
+        EXPECT_EQ(panel->geometry().right() + 1, c.endsAt()) << "open";
         ASSERT_TRUE(RealInput::scrollIntoView(main->findChild<QWidget *>(c.on)));
         ASSERT_TRUE(RealInput::click(main->findChild<QWidget *>(c.on)));
         EXPECT_EQ(panel->width(), 22);
+        EXPECT_EQ(panel->geometry().right() + 1, c.endsAt()) << "closed";
     }
 }
 

@@ -33,6 +33,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string_view>
 #include <tuple>
 
@@ -222,7 +223,10 @@ void BrowseController::ArrangeFilterButtons()
     };
     QList<std::pair<QWidget *, QRect>> placed;
     const auto place = [&](QWidget *w, int right) {
-        const int width = w->isHidden() ? 0 : w->sizeHint().width();
+        // A filter panel's width is fixed (open or closed); its layout would ask for more.
+        const int width =
+            w->isHidden() ? 0
+                          : std::clamp(w->sizeHint().width(), w->minimumWidth(), w->maximumWidth());
         placed.append({w, QRect(right - width, 0, width, height)});
         return right - width;
     };
