@@ -271,16 +271,19 @@ void ShellController::applyCompanionVisibility()
     rule("BtnCADMulti", p.btnCadMulti());
     for (const char *name : {"EPLANDXF", "EPLANBasket", "MenuItemEPLANDXF", "MenuItemEPLANBasket"})
         rule(name, p.eplanClient);
-    const char *const entries[] = {"Search",      "OnlineSearchFor", "UserManual",
-                                   "DataSheet",   "RelDataSheet",    "SpareParts",
-                                   "Accessories", "RevAccessories",  "Documentation",
-                                   "CAD",         "Add2Basket"};
-    for (const char *entry : entries) {
-        const QByteArray e(entry);
-        rule(QByteArray("FF" + e).constData(), p.firefox);
-        rule(QByteArray("CH" + e).constData(), p.chrome);
-        rule(QByteArray("ED" + e).constData(), p.edge);
-    }
+    const auto browsers = [&](std::initializer_list<const char *> entries) {
+        for (const char *entry : entries) {
+            const QByteArray e(entry);
+            rule(QByteArray("FF" + e).constData(), p.firefox);
+            rule(QByteArray("CH" + e).constData(), p.chrome);
+            rule(QByteArray("ED" + e).constData(), p.edge);
+            // Internet Explorer is a Windows program: here its entries could only fail.
+            rule(QByteArray("IE" + e).constData(), false);
+        }
+    };
+    browsers({"Search", "OnlineSearchFor", "UserManual", "DataSheet", "RelDataSheet", "SpareParts",
+              "Accessories", "RevAccessories", "Documentation", "CAD", "Add2Basket",
+              "ProductCompare"});
     NamedControls::setVisible(&m_form, rules);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/WebClient.h"
 #include "foundation/ui/NamedControls.h"
 #include "foundation/ui/controls/LnkLabel.h"
+#include "partslist/ui/window/PartListForm.h"
 #include "productinfo/PictureLoader.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "productinfo/ui/panel/PicturePanels.h"
@@ -15,6 +16,7 @@
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "productinfo/ui/panel/StaffOnly.h"
 #include "support/ClipboardFake.h"
+#include "support/MainWindowStart.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
 #include "support/PromptsSeen.h"
@@ -414,7 +416,7 @@ TEST_F(MainWindowCommands, PicturePackDownloadOutlastsTheRequestLimitAndCanBeCan
 }
 
 // The browsers' entries of the link and copy menus are offered only for the browsers found on
-// the machine: here Firefox alone.
+// the machine: here Firefox alone. Internet Explorer, a Windows program, is never offered.
 TEST(MainWindowBrowsers, OnlyTheBrowsersFoundAreOffered)
 {
     QTemporaryDir dir;
@@ -427,21 +429,41 @@ TEST(MainWindowBrowsers, OnlyTheBrowsersFoundAreOffered)
     Launcher::instance().setLocator(BrowserLocator({bin}));
     NamedControls::clearMissing();
     {
-        TMainForm form;
-        ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
-        for (const char *entry :
-             {"Search", "UserManual", "DataSheet", "Accessories", "CAD", "Add2Basket"}) {
+        auto form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+        windows().MainForm = form.get();
+        createWindowsAfterMainWindow();
+        activateMainWindowAsStarted(*form);
+        // The main window's link menus, its comparison menu, and the parts-list window's two.
+        QWidget *main = form.get();
+        QWidget *lists = windows().PartListForm;
+        const std::pair<QWidget *, const char *> menus[] = {{main, "Search"},
+                                                            {main, "UserManual"},
+                                                            {main, "DataSheet"},
+                                                            {main, "Accessories"},
+                                                            {main, "CAD"},
+                                                            {main, "Add2Basket"},
+                                                            {main, "ProductCompare"},
+                                                            {lists, "ProductCompare"},
+                                                            {lists, "SPCCompare"}};
+        for (const auto &[window, entry] : menus) {
+            SCOPED_TRACE(entry);
             const QString e = QString::fromLatin1(entry);
-            const auto *firefox = form.findChild<QAction *>(u"FF" + e);
-            const auto *chrome = form.findChild<QAction *>(u"CH" + e);
-            const auto *edge = form.findChild<QAction *>(u"ED" + e);
-            ASSERT_TRUE(firefox && chrome && edge) << entry;
-            EXPECT_TRUE(firefox->isVisible()) << entry;
-            EXPECT_FALSE(chrome->isVisible()) << entry;
-            EXPECT_FALSE(edge->isVisible()) << entry;
+            const auto *firefox = window->findChild<QAction *>(u"FF" + e);
+            const auto *chrome = window->findChild<QAction *>(u"CH" + e);
+            const auto *edge = window->findChild<QAction *>(u"ED" + e);
+            const auto *explorer = window->findChild<QAction *>(u"IE" + e);
+            ASSERT_TRUE(firefox && chrome && edge && explorer);
+            EXPECT_TRUE(firefox->isVisible());
+            EXPECT_FALSE(chrome->isVisible());
+            EXPECT_FALSE(edge->isVisible());
+            EXPECT_FALSE(explorer->isVisible()) << "a Windows program";
         }
         EXPECT_TRUE(NamedControls::missing().filter(QStringLiteral("FF")).isEmpty())
             << qPrintable(NamedControls::missing().join(u", "));
+        // The windows go in the program's order, the main window last.
+        windows().MainForm = form.release();
+        deleteWindows();
     }
     Launcher::instance().setLocator(BrowserLocator());
 }

@@ -1455,6 +1455,12 @@ TEST_F(ComposedPartsList, ListCommandsFollowTheMainWindowAndTheLanguage)
     EXPECT_EQ(action("PartsListAdd2Basket")->isVisible(), mainShows("BtnAdd2Basket"));
     EXPECT_EQ(action("Add2Schemlin")->isVisible(), mainShows("ButtonAdd2Schemlin"));
     EXPECT_EQ(action("PartsListAddToSchemlin")->isVisible(), mainShows("ButtonAdd2Schemlin"));
+    // So do the main window's clipboard and Return actions.
+    for (const char *name : {"AT_Schemlin", "RET_Schemlin"}) {
+        const auto *entry = main->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->isVisible(), mainShows("ButtonAdd2Schemlin")) << name;
+    }
     auto *cadBasket = form->findChild<QToolButton *>(QStringLiteral("BtnCADBasket"));
     ASSERT_NE(cadBasket, nullptr);
     EXPECT_EQ(cadBasket->isVisibleTo(form), mainShows("BtnCADMulti"));

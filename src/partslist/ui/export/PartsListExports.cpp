@@ -284,9 +284,19 @@ void PartsListExports::applyVisibility(bool staff, bool localPlatform)
     const bool schemlin = mainShows("ButtonAdd2Schemlin");
     for (const char *name : {"Add2Schemlin", "PartsListAddToSchemlin"})
         NamedControls::setVisible(form, name, schemlin);
+    // Nor do the clipboard and Return actions offer a tool that is not there.
+    for (const char *name : {"AT_Schemlin", "RET_Schemlin"})
+        NamedControls::setVisible(&m_window, name, schemlin);
     const bool basket = mainShows("BtnAdd2Basket");
     for (const char *name : {"ImageBasket", "PartsListAdd2Basket"})
         NamedControls::setVisible(form, name, basket);
+    // The comparison menus offer the browsers the main window's search menu offers.
+    for (const char *browser : {"FF", "CH", "IE", "ED"}) {
+        const bool found = mainShows(QByteArray(browser + QByteArray("Search")).constData());
+        for (const char *menu : {"ProductCompare", "SPCCompare"})
+            NamedControls::setVisible(form, QByteArray(browser + QByteArray(menu)).constData(),
+                                      found);
+    }
     NamedControls::setVisible(form, "MenuItemEPLANDXFPL", mainShows("MenuItemEPLANDXF"));
     NamedControls::setVisible(form, "MenuItemEPLANBasketPL", mainShows("MenuItemEPLANBasket"));
     NamedControls::setVisible(form, "MenuItemCADMultiPL", mainShows("MenuItemCADMulti"));
