@@ -36,6 +36,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QToolButton>
 
 #include <optional>
 #include <stdexcept>
@@ -177,6 +178,13 @@ void LanguageController::LanguageCB_Change()
     if (w.Settings)
         w.Settings->Latest_Version_String = texts.Latest_Version_String();
     NamedControls::setVisible(form, "RET_QXR41", c.Ulvex_Visible);
+    // The feedback button leads customers, and everybody once a block of the Spanish-speaking
+    // support was chosen in this run, to a contact: a letter instead of the staff's question mark.
+    const int b = texts.block();
+    m_spanishSupportChosen = m_spanishSupportChosen || b == 20 || b == 21 || b == 22 || b == 24;
+    if (auto *feedback = m_form.findChild<QToolButton *>(QStringLiteral("ButtonFeedback")))
+        feedback->setText(!c.Ulvex_Visible || m_spanishSupportChosen ? QStringLiteral("\u2709")
+                                                                     : QStringLiteral("?"));
 
     // The search button beside the first input field shows the chosen browser.
     showBrowserPicture(&m_form.pageCommands()->searchButton(), c.options->browser());

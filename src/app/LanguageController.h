@@ -48,4 +48,5 @@ private:
     SearchInputController &m_search;
     PartsListExports &m_exports;
     InterfaceTextWriter *m_writer = nullptr;
+    bool m_spanishSupportChosen = false; // the feedback button keeps its contact picture
 };

@@ -6,6 +6,7 @@
 #include "app/ShellController.h"
 #include "catalogue/ui/search/SearchInputController.h"
 #include "productinfo/ui/copy/ExportForms.h"
+#include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/FunctionKeyController.h"
@@ -13,6 +14,8 @@
 #include "support/LanguageTestTable.h"
 #include "support/LanguageTestWindows.h"
 #include "support/MainWindowStart.h"
+#include "support/Patience.h"
+#include "support/RealInput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +29,8 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -299,6 +304,37 @@ TEST_F(LanguageMainWindow, StartsInTheStoredLanguage)
         EXPECT_EQ(form.LanguageCB->currentIndex(), c.block) << c.stored;
         EXPECT_EQ(form.context().Language->block(), c.block) << c.stored;
         EXPECT_TRUE(form.context().Language->state().Protocol.startsWith(u"http://"));
+        form.close();
+    }
+}
+
+// The feedback button shows the staff its question mark; customers, and everybody once a language
+// of the Spanish-speaking support was chosen, see a letter: the button leads them to a contact.
+TEST_F(LanguageMainWindow, FeedbackButtonShowsALetterOutsideStaffModeAndAfterSpanishSupport)
+{
+    const QString letter = QStringLiteral("\u2709");
+    for (const bool staff : {false, true}) {
+        SCOPED_TRACE(staff ? "staff" : "customer");
+        TMainForm form;
+        form.context().Ulvex_Visible = staff;
+        form.productInfo->options.staff = staff;
+        activateMainWindow(form);
+        auto *feedback = form.findChild<QToolButton *>(QStringLiteral("ButtonFeedback"));
+        ASSERT_NE(feedback, nullptr);
+        // The user picks English, a language of the Spanish-speaking support, English again.
+        const struct {
+            int entry;
+            bool asked;
+        } picks[] = {{10, !staff}, {20, true}, {10, true}};
+        for (const auto &pick : picks) {
+            ASSERT_TRUE(RealInput::click(form.LanguageCB));
+            QAbstractItemView *list = form.LanguageCB->view();
+            ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, kPatienceMs));
+            ASSERT_TRUE(RealInput::clickItem(list, list->model()->index(pick.entry, 0)));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return form.context().Language->block() == pick.entry; }, kPatienceMs));
+            EXPECT_EQ(feedback->text(), pick.asked ? letter : QStringLiteral("?")) << pick.entry;
+        }
         form.close();
     }
 }
