@@ -12,6 +12,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/ui/NamedControls.h"
 #include "partslist/ui/window/PartListForm.h"
+#include "platform/NetworkPresence.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/ui/ProductInfoWindows.h"
 #include "shell/InterfaceLanguage.h"
@@ -534,7 +535,8 @@ QString ShellController::protocol() const
 
 bool ShellController::online() const
 {
-    return m_form.context().IsInternetAvailable;
+    // Asked at each check: the network may have gone or come back since the start.
+    return NetworkPresence::connected();
 }
 
 QString ShellController::latestVersionText() const

@@ -3,9 +3,23 @@
 #include <QNetworkInterface>
 
 namespace NetworkPresence {
+namespace {
+std::function<bool()> &probe()
+{
+    static std::function<bool()> instance;
+    return instance;
+}
+} // namespace
+
+void setProbe(std::function<bool()> p)
+{
+    probe() = std::move(p);
+}
 
 bool connected()
 {
+    if (probe())
+        return probe()();
     const auto all = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &i : all) {
         const auto flags = i.flags();

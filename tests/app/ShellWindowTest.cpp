@@ -10,6 +10,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "foundation/Launcher.h"
+#include "platform/NetworkPresence.h"
 #include "productinfo/ui/copy/CopyController.h"
 #include "shell/Installation.h"
 #include "shell/InterfaceLanguage.h"
@@ -70,7 +71,11 @@ protected:
             .WriteDate(QStringLiteral("LastUpdateChecked"),
                        SettingsDates::fromDate(QDate::currentDate()));
     }
-    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    void TearDown() override
+    {
+        NetworkPresence::setProbe({});
+        qunsetenv("XDG_CONFIG_HOME");
+    }
 
     std::unique_ptr<TMainForm> start() { return show(std::make_unique<TMainForm>()); }
     // The portal stand-in answers `version`, and the last check lies three days back: the next
@@ -85,7 +90,9 @@ protected:
     }
     std::unique_ptr<TMainForm> show(std::unique_ptr<TMainForm> form)
     {
-        form->context().IsInternetAvailable = true; // whatever the test machine's network says
+        // Whatever the test machine's network says.
+        form->context().IsInternetAvailable = true;
+        NetworkPresence::setProbe([] { return true; });
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()) || !form->firstActivationDone())
@@ -570,7 +577,8 @@ TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredOverANoticeAlreadyOpen)
             settings->activateWindow(); // the user's click on its title bar
             ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == settings; }));
         }
-        form->context().IsInternetAvailable = false;
+        // The network went away after the start: the next check says so.
+        NetworkPresence::setProbe([] { return false; });
         ASSERT_TRUE(RealInput::click(check));
         ASSERT_TRUE(answer());
         ASSERT_TRUE(answer());
@@ -591,7 +599,7 @@ TEST_F(ShellWindow, TheSettingsDialogsCheckIsAnsweredOverANoticeAlreadyOpen)
     form->close();
 }
 
-TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAsking)
+TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAskingUntilTheNetworkIsBack)
 {
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start());
@@ -599,7 +607,7 @@ TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAsking)
         .WriteString(QStringLiteral("ServiceBaseAddress"), standIn.baseAddress());
     auto form = start();
     ASSERT_TRUE(form);
-    form->context().IsInternetAvailable = false;
+    NetworkPresence::setProbe([] { return false; });
     form->shell()->versionCheck()->ButtonCheckforNewVersionClick();
     // A notice: it does not stop the window.
     const QStringList texts =
@@ -607,6 +615,10 @@ TEST_F(ShellWindow, OfflineManualCheckSaysSoWithoutAsking)
     EXPECT_TRUE(texts.contains(QString::fromLatin1(VersionCheck::OfflineMessage)))
         << qPrintable(texts.join(u" | "));
     EXPECT_TRUE(portalRequests(standIn).isEmpty());
+    // The network is back: the next check asks the portal.
+    NetworkPresence::setProbe([] { return true; });
+    form->shell()->versionCheck()->ButtonCheckforNewVersionClick();
+    EXPECT_TRUE(waitUntil([&] { return portalRequests(standIn).size() == 1; }));
 }
 
 TEST_F(ShellWindow, ClosingDuringTheCheckDropsTheAnswerSilently)
