@@ -1,11 +1,15 @@
 #include "platform/WindowActivation.h"
 
 #include "platform/WindowAttention.h"
+#include "support/Patience.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -62,20 +66,28 @@ struct WindowManagerStandIn {
         xcb_change_window_attributes(wm, root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(wm);
     }
-    // The client messages about the window that reached the root window so far.
-    std::vector<xcb_client_message_event_t> messages()
+    // The client messages about the window that reached the root window, once `enough` holds for
+    // them or the patience runs out. The program sends them on a connection of its own, which the
+    // server may read after this one: a round trip here does not wait for them.
+    std::vector<xcb_client_message_event_t>
+    messages(const std::function<bool(const std::vector<xcb_client_message_event_t> &)> &enough)
     {
-        // A round trip: everything sent before it has reached this connection.
-        std::free(xcb_get_input_focus_reply(wm, xcb_get_input_focus(wm), nullptr));
         std::vector<xcb_client_message_event_t> out;
-        while (xcb_generic_event_t *ev = xcb_poll_for_event(wm)) {
-            if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto *m = reinterpret_cast<xcb_client_message_event_t *>(ev);
-                if (m->window == w)
-                    out.push_back(*m);
+        QDeadlineTimer patience(kPatienceMs);
+        do {
+            std::free(xcb_get_input_focus_reply(wm, xcb_get_input_focus(wm), nullptr));
+            while (xcb_generic_event_t *ev = xcb_poll_for_event(wm)) {
+                if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto *m = reinterpret_cast<xcb_client_message_event_t *>(ev);
+                    if (m->window == w)
+                        out.push_back(*m);
+                }
+                std::free(ev);
             }
-            std::free(ev);
-        }
+            if (enough(out))
+                break;
+            QThread::msleep(10);
+        } while (!patience.hasExpired());
         return out;
     }
 };
@@ -117,10 +129,11 @@ TEST(WindowActivation, AsksTheWindowManagerForTheWindowWithThatTitle)
     EXPECT_TRUE(activation->WinActivate(QString::fromUtf8(title)));
 
     const xcb_atom_t activeAtom = atom(x.wm, "_NET_ACTIVE_WINDOW");
-    bool asked = false;
-    for (const xcb_client_message_event_t &m : x.messages())
-        asked = asked || m.type == activeAtom;
-    EXPECT_TRUE(asked);
+    const auto asked = [activeAtom](const std::vector<xcb_client_message_event_t> &messages) {
+        return std::any_of(messages.begin(), messages.end(),
+                           [activeAtom](const auto &m) { return m.type == activeAtom; });
+    };
+    EXPECT_TRUE(asked(x.messages(asked)));
     xcb_delete_property(x.wm, x.root, atom(x.wm, "_NET_CLIENT_LIST"));
 }
 
@@ -141,9 +154,13 @@ TEST(WindowAttention, AsksTheWindowManagerToMarkTheWindowAndToTakeItBack)
 
     const xcb_atom_t state = atom(x.wm, "_NET_WM_STATE");
     const xcb_atom_t demands = atom(x.wm, "_NET_WM_STATE_DEMANDS_ATTENTION");
-    std::vector<uint32_t> actions; // 1 adds the state, 0 removes it
-    for (const xcb_client_message_event_t &m : x.messages())
-        if (m.type == state && m.data.data32[1] == demands)
-            actions.push_back(m.data.data32[0]);
-    EXPECT_EQ(actions, (std::vector<uint32_t>{1, 0}));
+    const auto actionsIn = [&](const std::vector<xcb_client_message_event_t> &messages) {
+        std::vector<uint32_t> actions; // 1 adds the state, 0 removes it
+        for (const xcb_client_message_event_t &m : messages)
+            if (m.type == state && m.data.data32[1] == demands)
+                actions.push_back(m.data.data32[0]);
+        return actions;
+    };
+    EXPECT_EQ(actionsIn(x.messages([&](const auto &m) { return actionsIn(m).size() >= 2; })),
+              (std::vector<uint32_t>{1, 0}));
 }
