@@ -356,7 +356,7 @@ TEST_F(ListPaintWindow, ALineBreakInAnInformationValueKeepsEveryRowOneLineHigh)
 
 // A line break in a product filter's caption: its button over the list shows the caption on one
 // line, as wide as that line, and the caption drawn in a member row stays under the button, clear
-// of the core-range star's place.
+// of the core-range star's place. Its node in the category tree shows its long caption on one line.
 TEST_F(ListPaintWindow, ALineBreakInAFilterCaptionKeepsButtonAndMarksOnOneLine)
 {
     QTemporaryDir data;
@@ -368,6 +368,9 @@ TEST_F(ListPaintWindow, ALineBreakInAFilterCaptionKeepsButtonAndMarksOnOneLine)
     filterFile.close();
     ASSERT_TRUE(text.contains(u"=Favourites\r\n"));
     text.replace(QStringLiteral("=Favourites\r\n"), QStringLiteral("=Fav\u2028ourites\r\n"));
+    // The long caption names the filter's node in the category tree.
+    text.replace(QStringLiteral("=Our favourite products\r\n"),
+                 QStringLiteral("=Our favourite\u2028products\r\n"));
     ASSERT_TRUE(filterFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     filterFile.write("\xEF\xBB\xBF" + text.toUtf8());
     filterFile.close();
@@ -426,6 +429,26 @@ TEST_F(ListPaintWindow, ALineBreakInAFilterCaptionKeepsButtonAndMarksOnOneLine)
     EXPECT_GE(mark.left(), right - coreWidth - button->width());
     EXPECT_LT(mark.right(), right - coreWidth) << "clear of the star's place";
     EXPECT_LT(mark.height(), QFontMetrics(list->font()).lineSpacing());
+
+    // The filter's node in the category tree: the whole caption on one line.
+    auto *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    ASSERT_NE(tree, nullptr);
+    const QModelIndexList nodes =
+        tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole,
+                             QStringLiteral("Our favourite"), 1, Qt::MatchStartsWith);
+    ASSERT_EQ(nodes.size(), 1);
+    tree->scrollTo(nodes.first());
+    QApplication::processEvents();
+    const QImage treePage = tree->viewport()->grab().toImage();
+    const QRect node = tree->visualRect(nodes.first());
+    const QRect nodeCaption = extent(inkOf(treePage, node));
+    ASSERT_FALSE(nodeCaption.isEmpty()) << "the node's caption is drawn";
+    EXPECT_LT(nodeCaption.height(), QFontMetrics(tree->font()).lineSpacing()) << "on one line";
+    EXPECT_GT(
+        nodeCaption.width(),
+        QFontMetrics(tree->font()).horizontalAdvance(QStringLiteral("Our favourite products")) * 3 /
+            4)
+        << "the whole caption on that line";
     form.close();
 }
 

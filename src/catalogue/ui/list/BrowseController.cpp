@@ -438,7 +438,8 @@ void BrowseController::BuildProductTree()
     bold.setBold(true);
     for (int i : m_tree.treeOrder()) {
         const CategoryTree::Node &n = m_tree.node(i);
-        auto *item = new QStandardItem(n.data.Name);
+        // A caption from a customer's file may hold a line break: a node shows one line.
+        auto *item = new QStandardItem(TextUtils::shownOnOneLine(n.data.Name));
         item->setData(n.data.Id, IdRole);
         item->setData(i, NodeRole);
         if (n.parent < 0)
