@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -249,6 +250,9 @@ TEST_F(WindowReachability, EveryShownControlOfTheFloatingPartsListWindow)
         ASSERT_TRUE(RealInput::click(form->ShowPartslist));
     ASSERT_TRUE(listWindow->isVisible());
     ASSERT_TRUE(listWindow->isWindow());
+    // Without a stored place it opens beside the main window, and on the screen.
+    EXPECT_TRUE(listWindow->screen()->availableGeometry().contains(listWindow->frameGeometry()))
+        << listWindow->frameGeometry().x() << "," << listWindow->frameGeometry().y();
     ASSERT_TRUE(RealInput::click(form->findChild<QWidget *>(QStringLiteral("BtnAddToPartsList"))));
     expectReachable(listWindow, QStringLiteral("floating parts list with a row"));
     // The move buttons stand directly beside the line number at the bar's left end, before

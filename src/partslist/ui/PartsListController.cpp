@@ -15,6 +15,7 @@
 #include "partslist/ui/window/TrkSmartTabs.h"
 #include "shell/FunctionKeyActions.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/MainLayout.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 
@@ -33,6 +34,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -296,9 +298,17 @@ void PartsListController::LoadPartsListStatus()
                      s.ReadInteger(QStringLiteral("ClpBrdHeight"), 350));
         if (st.dock == PartsListDock::None) {
             const int frame = m_window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-            form->move(s.ReadInteger(QStringLiteral("ClpBrdLeft"),
-                                     m_window.frameGeometry().left() - form->width() - frame),
-                       s.ReadInteger(QStringLiteral("ClpBrdTop"), m_window.frameGeometry().top()));
+            const QString left = QStringLiteral("ClpBrdLeft");
+            QPoint place(
+                s.ReadInteger(left, m_window.frameGeometry().left() - form->width() - frame),
+                s.ReadInteger(QStringLiteral("ClpBrdTop"), m_window.frameGeometry().top()));
+            // Left of a main window at the screen's edge, the first place would lie off the
+            // screen: it comes inside. A place the user chose stays as it was.
+            if (!s.ValueExists(left))
+                if (const QScreen *screen = m_window.screen())
+                    place = MainLayout::KeepFormOnScreen(QRect(place, form->frameGeometry().size()),
+                                                         screen->availableGeometry());
+            form->move(place);
         }
     }
 
