@@ -808,6 +808,26 @@ TEST_F(WindowReachability, CustomersInformationStandsInTheTopBarAndBesideThePhot
     expectReachable(form.get(), QStringLiteral("demo product"));
 }
 
+// At the size of a first start with a customer's data folder, the detail panel's texts beside the
+// photo show whole: the picture links with "Add to Online Basket", the customer's information and
+// the alternatives.
+TEST_F(WindowReachability, DetailPanelTextsShowWholeAtTheFirstStartWithTheDemoFolder)
+{
+    start(true);
+    search(QStringLiteral("1296324"));
+    QApplication::processEvents();
+    ASSERT_FALSE(label("Label_Add_Info4").isEmpty());
+    for (const char *name : {"LabelPartNo", "LabelTypeCode", "LabelPhoto", "LabelDrawing",
+                             "LabelSymbol", "LabelAdd2OnlineBasket", "Label_Add_Info1",
+                             "Label_Add_Info2", "Label_Add_Info3", "Label_Add_Info4"}) {
+        const auto *l = child<QLabel>(name);
+        ASSERT_TRUE(l) << name;
+        EXPECT_EQ(qPrintable(RealInput::whyTextNotWhole(l)), std::string())
+            << name << ": " << qPrintable(l->text()) << " at " << form->width() << "x"
+            << form->height();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -188,6 +188,12 @@ TEST_F(MainWindowTopFeatures, QuickDataSheetZoomsWithTheListAndOpensTheDataSheet
 {
     const TListData row = shown();
     standIn.data().topFeatures.insert(row.PARTNO_, {{"Size", "32"}, {"Port", "G1/8"}});
+    // The user drags the detail area larger, where the sheet has room for its rows.
+    QWidget *handle = main->findChild<QSplitter *>(QStringLiteral("SplitterTop"))->handle(1);
+    const QPoint grip = handle->rect().center();
+    ASSERT_TRUE(RealInput::press(handle, grip));
+    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 200)));
+    ASSERT_TRUE(RealInput::release(handle, grip));
     QSignalSpy filled(main->topFeaturesController(), &TopFeaturesController::quickDataSheetFilled);
     main->topFeaturesController()->PrepareQuickDataSheet(row.PARTNO_);
     ASSERT_TRUE(filled.wait(kPatienceMs));
@@ -195,12 +201,17 @@ TEST_F(MainWindowTopFeatures, QuickDataSheetZoomsWithTheListAndOpensTheDataSheet
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->topLevelItemCount(), 2);
 
-    // The zoom slider scales the sheet with the list; the sheet stays as high as its rows.
-    const int before = rows->height();
+    // The zoom slider scales the sheet with the list: its rows grow, the sheet as far as the area
+    // has room (the rest scrolls), and both come back with the zoom.
+    const auto rowHeight = [rows] { return rows->visualItemRect(rows->topLevelItem(1)).height(); };
+    const int before = rows->height(), rowBefore = rowHeight();
+    ASSERT_GT(before, 0);
     main->listLayout->zoomTo(18);
     EXPECT_EQ(rows->font().pointSize(), 18);
-    EXPECT_GT(rows->height(), before);
+    EXPECT_GT(rowHeight(), rowBefore);
+    EXPECT_GE(rows->height(), before);
     main->listLayout->zoomTo(12);
+    EXPECT_EQ(rowHeight(), rowBefore);
     EXPECT_EQ(rows->height(), before);
 
     // A double click opens the product's data sheet, as the data-sheet button does.

@@ -17,6 +17,24 @@
 #include <QScreen>
 #include <QToolButton>
 
+namespace {
+constexpr int kToggleWidth = 22;
+
+// The toggle's caption stands on three short lines: 22 pixels take it, where the style would
+// ask for a wider button than the photo beside it can spare.
+class NarrowToggle : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override
+    {
+        const QSize styled = QToolButton::sizeHint();
+        const int text = fontMetrics().horizontalAdvance(QStringLiteral("3D")) + 4;
+        return {qMax(kToggleWidth, text), styled.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+} // namespace
+
 CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel &panel,
                                            const IdCodeFields &fields, QWidget &photoPanel,
                                            QWidget &photo, const CatalogueService &service,
@@ -27,7 +45,7 @@ CadPreviewController::CadPreviewController(QMainWindow &window, ProductInfoPanel
 {
     // A narrow toggle at the photo panel's right edge, outside its layout, so that it takes no
     // width from the panel's controls; it goes with the photo (the multi-selection hides both).
-    ButtonCADPreview = new QToolButton(m_subTop);
+    ButtonCADPreview = new NarrowToggle(m_subTop);
     ButtonCADPreview->setObjectName(QStringLiteral("ButtonCADPreview"));
     ButtonCADPreview->setAutoRaise(true);
     updateCaption();

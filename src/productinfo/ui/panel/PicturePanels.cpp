@@ -4,6 +4,7 @@
 #include "foundation/WebClient.h"
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/controls/AspectPictureLabel.h"
 #include "productinfo/ClipboardWriters.h"
 
 #include <QApplication>
@@ -116,6 +117,28 @@ void PicturePanels::attachPhoto(QLabel *Image_SI0)
     m_photo = Image_SI0;
     Image_SI0->setAlignment(Qt::AlignCenter);
     Image_SI0->installEventFilter(this);
+    // The photo is fitted anew into the room its panel takes after the photo's shape.
+    if (auto *aspect = qobject_cast<AspectPictureLabel *>(Image_SI0))
+        connect(aspect, &AspectPictureLabel::roomChanged, this, [this] {
+            if (const QImage shown = pictureOf(m_photo); !shown.isNull())
+                setPicture(m_photo, shown, photoArea());
+        });
+}
+
+void PicturePanels::showPhoto(const QImage &image, bool shapePanel)
+{
+    setPicture(m_photo, image, photoArea());
+    if (shapePanel)
+        followPhotoShape(image.size());
+}
+
+void PicturePanels::followPhotoShape(QSize picture)
+{
+    // The panels beside the photo take their new widths before anything is painted: the texts
+    // of the product just shown are drawn once, where they stay.
+    if (auto *aspect = qobject_cast<AspectPictureLabel *>(m_photo.data());
+        aspect && aspect->followPicture(picture))
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void PicturePanels::attachSymbol(QLabel *Image_SYM, QLabel *LabelSymbol)
@@ -229,10 +252,14 @@ void PicturePanels::LoadPhoto(const TListData &row, const QString &saveAs)
                        if (ticket != m_ticket[SlotPhoto])
                            return; // a newer product is on screen
                        reportCustomerError(r);
+                       // Where the high-resolution photo takes its place at once, that one
+                       // shapes the panel: it changes its width only once.
+                       const bool replaced = row.BTN_ != u"A" && !PanelPhotoHiRes->isVisible() &&
+                                             m_loader->settings().isLocalPICAvailable;
                        if (r.action == PictureResult::Action::Show)
-                           setPicture(m_photo, r.image, photoArea());
+                           showPhoto(r.image, !replaced);
                        else if (r.action == PictureResult::Action::Clear)
-                           setPicture(m_photo, {});
+                           showPhoto({});
                        const bool enlarged = m_surroundings.detailAreaEnlarged();
                        if (row.BTN_ == u"A") {
                            if (PanelPhotoHiRes->isVisible())
@@ -266,9 +293,14 @@ void PicturePanels::LoadSymbol(const TListData &row, const QString &saveAs)
         if (ticket != m_ticket[SlotSymbol])
             return;
         reportCustomerError(r);
-        setPicture(m_symbol, r.action == PictureResult::Action::Show ? r.image : QImage());
-        if (m_symbol)
+        // A large symbol is shown smaller rather than making the detail area higher.
+        setPicture(m_symbol, r.action == PictureResult::Action::Show ? r.image : QImage(),
+                   m_symbol ? m_symbol->maximumSize() : QSize());
+        if (m_symbol) {
             m_symbol->adjustSize();
+            // Its column beside the photo takes the new width before the texts are painted.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
     });
     // Customer symbols have no enlarged form that could follow the product.
     const bool customerSymbol = row.BTN_ == u"A" || hasCustomerSymbol(row);
@@ -350,7 +382,9 @@ void PicturePanels::ShowHiResPhoto(const TListData &row, bool showPanel, bool re
         setPicture(ImagePICHiRes, image, QSize(std::max(1, m_host->width() - 40), 4096));
         // Without a high-resolution photo the photo control keeps the photo it has.
         if (row.BTN_ != u"A" && !image.isNull())
-            setPicture(m_photo, image, photoArea());
+            showPhoto(image);
+        else if (row.BTN_ != u"A")
+            followPhotoShape(pictureOf(m_photo).size());
         if (showPanel)
             PanelPhotoHiRes->show();
         const QSize shown =

@@ -133,6 +133,10 @@ private:
     bool hasCustomerSymbol(const TListData &row) const;
     enum Slot { SlotPhoto, SlotSymbol, SlotHiResPhoto, SlotHiResSymbol, SlotPreview, SlotCount };
     PictureRequest request(PictureKind kind, const TListData &row) const;
+    // Shows a picture in the detail panel's photo, whose panel takes the picture's shape unless
+    // another picture is about to replace it.
+    void showPhoto(const QImage &image, bool shapePanel = true);
+    void followPhotoShape(QSize picture);
     void placePhotoPanel(QSize picture);
     void placeSymbolPanel(QSize picture, int factor);
     QSize photoArea() const;

@@ -10,6 +10,7 @@
 #include "foundation/Launcher.h"
 #include "foundation/PackArchive.h"
 #include "foundation/ui/UserPrompts.h"
+#include "foundation/ui/controls/AspectPictureLabel.h"
 #include "foundation/ui/controls/LnkLabel.h"
 #include "productinfo/LinkBuilder.h"
 #include "productinfo/ProductInfoFlags.h"
@@ -281,23 +282,26 @@ void ProductInfoController::buildPhotoArea()
 {
     const ProductInfoPlaces &p = m_places;
 
-    // The detail panel's photo (the form's picture label) and symbol beside the texts, and the
-    // offer to fetch the picture pack when none is installed.
+    // The photo panel takes the photo's shape at the height of the area; the symbol stands at the
+    // bottom just left of it, and the offer to fetch the picture pack, when none is installed,
+    // under the photo.
     p.ImagePIC.setObjectName(QStringLiteral("Image_SI0"));
     p.ImagePIC.setMinimumSize(110, 90);
+    p.ImagePIC.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto *row = qobject_cast<QBoxLayout *>(p.PanelPhoto.layout());
+    row->setContentsMargins(0, 2, 2, 1);
+    row->setSpacing(1);
     auto *symbol = m_symbol = new QLabel(&p.PanelPhoto);
     symbol->setObjectName(QStringLiteral("Image_SYM"));
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setMinimumSize(48, 40);
-    symbol->setMaximumHeight(64);
-    p.layoutPhoto.addWidget(symbol);
+    // At most as high as the area's least height leaves room for.
+    symbol->setMaximumSize(128, 64);
+    row->insertWidget(0, symbol, 0, Qt::AlignRight | Qt::AlignBottom);
     auto *getPack = m_getPack = new TwoLineToolButton(&p.PanelPhoto);
     getPack->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
     getPack->setText(QStringLiteral("Download pictures"));
     getPack->hide();
     p.layoutPhoto.addWidget(getPack, 0, Qt::AlignHCenter);
-    p.layoutPhoto.setContentsMargins(2, 2, 2, 2);
-    p.layoutPhoto.addStretch(1);
 }
 
 void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders,

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class ActionRegistry;
+class AspectPictureLabel;
 class CatalogueView;
 class ClipboardMonitorController;
 class CopyController;
@@ -38,7 +39,7 @@ struct ProductInfoPlaces {
     QWidget &PanelDetail;
     QWidget &PanelPhoto;
     QVBoxLayout &layoutPhoto;
-    QLabel &ImagePIC;
+    AspectPictureLabel &ImagePIC;
     QWidget &PanelSubTop;
     QSplitter &SplitterTop;
 };

@@ -333,6 +333,12 @@ void ProductInfoPanel::build(QWidget *host)
     c.LabelSearchSP = addLink(single, links, "LabelSearchSP");
     links->addStretch(1);
     addInfo(4, links);
+    m_linkRow = links;
+    // Where the links and the fourth information do not fit beside each other, the information
+    // stands right-justified on a line of its own below them, rather than cutting both.
+    auto *fourthRow = m_fourthInfoRow = new QHBoxLayout;
+    fourthRow->addStretch(1);
+    col->addLayout(fourthRow);
 
     // The labels that carry the links of buttons and menus and show nothing.
     const auto hidden = [this](const char *name) { return addLink(m_panel, nullptr, name); };
@@ -455,9 +461,26 @@ void ProductInfoPanel::build(QWidget *host)
 bool ProductInfoPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_panel &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        placeFourthInfo();
         fitHeight(Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ProductInfoPanel::placeFourthInfo()
+{
+    QLabel *info = m_controls.Label_Add_Info[3];
+    const bool inLinkRow = m_linkRow->indexOf(info) >= 0;
+    const int spacing = m_linkRow->spacing();
+    int links = m_linkRow->sizeHint().width();
+    if (inLinkRow && !info->isHidden())
+        links -= info->sizeHint().width() + spacing;
+    const QMargins margins = m_single->layout()->contentsMargins();
+    const int room = m_single->contentsRect().width() - margins.left() - margins.right();
+    const bool fits = info->isHidden() || links + spacing + info->sizeHint().width() <= room;
+    if (fits != inLinkRow)
+        (fits ? m_linkRow : m_fourthInfoRow)->addWidget(info, 0, Qt::AlignRight | Qt::AlignTop);
 }
 
 void ProductInfoPanel::fitHeight(Qt::ConnectionType tell)

@@ -26,6 +26,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QAbstractButton;
+class QBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QTreeView;
@@ -313,6 +314,11 @@ private:
     // The chosen customer key's index; -1 when none (or no key box).
     int chosenCustomerKey() const;
     QWidget *m_strokeRow = nullptr;
+    // The row of the picture links, and the line under it that takes the fourth additional
+    // information where both do not fit in one.
+    QBoxLayout *m_linkRow = nullptr;
+    QBoxLayout *m_fourthInfoRow = nullptr;
+    void placeFourthInfo();
     QWidget *m_topBar = nullptr;
     // What the order-id and delivery-date buttons show: the order id (or app-store product) with
     // its image (-1: none, 0: app store, 1: order id), and the delivery date or its offer.

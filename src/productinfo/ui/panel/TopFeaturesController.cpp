@@ -7,8 +7,32 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// The tree measures its rows without their column's width, which leaves wrapped texts on one
+// line; this gives each row the height its texts need in their columns.
+class WrappingRowsDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingRowsDelegate(QTreeWidget *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem inColumn(option);
+        // A rectangle of no height counts as none, and the texts would not wrap.
+        inColumn.rect.setSize(
+            {m_tree->columnWidth(index.column()), std::max(1, option.rect.height())});
+        return QStyledItemDelegate::sizeHint(inColumn, index);
+    }
+
+private:
+    QTreeWidget *m_tree;
+};
+} // namespace
 
 TopFeaturesController::TopFeaturesController(QWidget &window, QWidget &sheetHost,
                                              QAbstractButton &dataSheet, CatalogueService &service)
@@ -47,10 +71,21 @@ QTreeWidget *TopFeaturesController::sheet()
     tree->setColumnCount(2);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(false);
+    // Name and value take half of the sheet each and wrap inside it: a long name cannot push
+    // the value out of sight, nor is a long value cut to one line. What the area has no room for
+    // scrolls.
     tree->setWordWrap(true);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    tree->setTextElideMode(Qt::ElideNone);
+    tree->header()->setSectionResizeMode(QHeaderView::Stretch);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    tree->setItemDelegate(new WrappingRowsDelegate(tree));
+    // Columns of another width wrap their texts anew.
+    connect(
+        tree->header(), &QHeaderView::sectionResized, this, [this, tree] { fitHeight(*tree); },
+        Qt::QueuedConnection);
     tree->hide(); // shown with rows
     layout->addWidget(tree);
     // Wrapped values need other heights at another width or zoom.
@@ -62,15 +97,15 @@ QTreeWidget *TopFeaturesController::sheet()
 
 void TopFeaturesController::fitHeight(QTreeWidget &tree)
 {
-    // As high as its rows, each as high as its wrapped value and one pixel: an empty sheet takes
-    // no room in the panel.
+    // At most as high as its rows, each as high as its wrapped texts and one pixel: an empty
+    // sheet takes no room in the panel. With less room the sheet scrolls.
     tree.doItemsLayout();
     int height = 2 * tree.frameWidth();
     for (int i = 0; i < tree.topLevelItemCount(); ++i) {
         const int row = tree.visualItemRect(tree.topLevelItem(i)).height();
         height += (row > 0 ? row : tree.fontMetrics().height() + 4) + 1;
     }
-    tree.setFixedHeight(height);
+    tree.setMaximumHeight(height);
 }
 
 bool TopFeaturesController::eventFilter(QObject *watched, QEvent *event)

@@ -1,0 +1,52 @@
+#include "foundation/ui/controls/AspectPictureLabel.h"
+
+#include <QResizeEvent>
+
+#include <cmath>
+
+AspectPictureLabel::AspectPictureLabel(QWidget *parent) : QLabel(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+bool AspectPictureLabel::followPicture(QSize picture)
+{
+    if (picture.height() <= 0 || picture.width() <= 0 || picture == m_picture)
+        return false;
+    const int before = widthAtHeight(height());
+    m_picture = picture;
+    if (widthAtHeight(height()) == before)
+        return false;
+    updateGeometry();
+    return true;
+}
+
+int AspectPictureLabel::widthAtHeight(int height) const
+{
+    if (m_picture.isEmpty())
+        return minimumWidth();
+    if (m_picture.width() == m_picture.height())
+        return height;
+    // The default rounding mode takes halves to the even neighbour.
+    return int(std::nearbyint(double(m_picture.width()) * height / m_picture.height()));
+}
+
+QSize AspectPictureLabel::sizeHint() const
+{
+    // The height comes from the area the label stands in; only the width is the label's wish.
+    return {widthAtHeight(height()), minimumHeight()};
+}
+
+QSize AspectPictureLabel::minimumSizeHint() const
+{
+    // Never the picture's own size: a large picture must not make the window larger.
+    return {0, 0};
+}
+
+void AspectPictureLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (event->oldSize().height() != event->size().height())
+        updateGeometry(); // another height asks for another width
+    Q_EMIT roomChanged();
+}
