@@ -143,7 +143,9 @@ ShellController::ShellController(TMainForm &form, const WindowParts &parts,
     parts.splitterTop.setStretchFactor(1, 1);
     parts.splitterMain.setStretchFactor(1, 1);
     parts.splitterMain.setMinimumHeight(parts.productList.fontMetrics().height() * 4);
-    fitDetailPanel();
+    // Until a product shows, the panel's buttons are not yet wrapped to its width: their row
+    // would widen a first start's window past a small screen.
+    fitDetailPanel(false);
 
     // The bottom bar places the zoom panel.
     m_layout = new WindowLayoutController(form.statusBar(), this);
@@ -229,14 +231,14 @@ bool ShellController::eventFilter(QObject *watched, QEvent *event)
 
 ShellController::~ShellController() = default;
 
-void ShellController::fitDetailPanel()
+void ShellController::fitDetailPanel(bool byContent)
 {
     // The detail panel does not widen the window for a long product value, but its captions
     // (links, buttons) keep their room: at least 45 characters, at most 60.
     QWidget &detail = m_parts.detailPanel;
     const int ch = detail.fontMetrics().averageCharWidth();
     int need = 45 * ch;
-    if (QWidget *panel = m_parts.productInfo)
+    if (QWidget *panel = m_parts.productInfo; panel && byContent)
         if (QLayout *l = panel->layout())
             need = std::max(need, l->minimumSize().width());
     detail.setMinimumWidth(std::min(need, 60 * ch));
@@ -453,7 +455,7 @@ void ShellController::FirstActivation()
         const auto forget = qScopeGuard([this] { m_captionNames.clear(); });
         m_keys->BuildFunctionKeyMenus();
     }
-    fitDetailPanel(); // with the language's captions
+    fitDetailPanel(true); // with the language's captions
     m_activated = true;
 }
 

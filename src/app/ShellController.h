@@ -100,7 +100,8 @@ private:
     // After a function key changed an option of the settings dialog.
     void applyChangedOption();
     void findCompanionPrograms();
-    void fitDetailPanel();
+    // byContent: also the room the shown product's captions take (else only the least room).
+    void fitDetailPanel(bool byContent);
     ReturnActions::Blockers blockers() const override;
     FunctionKeys::MenuContext menuContext() const override;
     QString caption(FunctionKeys::CaptionPart::Kind kind, const QString &name) const override;
