@@ -768,11 +768,7 @@ void TMainForm::FirstActivation()
     c.FCreate = false;
     move(c.options->integer(u"WindowPositionLeft"), c.options->integer(u"WindowPositionTop"));
     // A place stored under another screen layout must not leave the window out of reach.
-    const QScreen *onScreen = QGuiApplication::screenAt(frameGeometry().center());
-    if (!onScreen)
-        onScreen = screen();
-    if (onScreen)
-        move(MainLayout::KeepFormOnScreen(frameGeometry(), onScreen->availableGeometry()));
+    keepOnScreen();
     if (c.Ulvex_Visible) // staff see whose settings these are
         if (TSettings *settings = windows().Settings)
             settings->LabelWindowsLanguageID->setText(settings->LabelWindowsLanguageID->text() +
@@ -898,7 +894,18 @@ void TMainForm::FirstActivation()
     // before the window's first frame of it.
     settleLayout();
     keepListRows();
+    // A first start's window grew to what it shows, which may have taken it past a small screen.
+    keepOnScreen();
     MemoryPages::releaseFreeHeap();
+}
+
+void TMainForm::keepOnScreen()
+{
+    const QScreen *onScreen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!onScreen)
+        onScreen = screen();
+    if (onScreen)
+        move(MainLayout::KeepFormOnScreen(frameGeometry(), onScreen->availableGeometry()));
 }
 
 void TMainForm::settleLayout()

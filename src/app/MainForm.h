@@ -180,6 +180,8 @@ private:
     // painted or a pointer's place is taken from it.
     void settleLayout();
     void keepListRows();
+    // Moves the window back within its screen where it lies partly outside.
+    void keepOnScreen();
 
     std::unique_ptr<AppContext> m_ctx;
     QString m_programFolder;

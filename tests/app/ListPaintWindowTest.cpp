@@ -668,13 +668,7 @@ TEST_F(ListPaintWindow, ARightToLeftListShowsWholeTypeCodesAndMirroredMarksAndPh
         startWithPicturePack(form);
         if (pickedInTheBox) {
             ASSERT_EQ(form.layoutDirection(), Qt::LeftToRight);
-            ASSERT_TRUE(RealInput::click(form.LanguageCB));
-            QWidget *popup = nullptr;
-            waitUntil([&] { return (popup = RealInput::openPopup()) != nullptr; });
-            ASSERT_TRUE(popup);
-            auto *entries = popup->findChild<QAbstractItemView *>();
-            ASSERT_TRUE(entries);
-            ASSERT_TRUE(RealInput::clickItem(entries, entries->model()->index(0, 0)));
+            ASSERT_TRUE(RealInput::pickInBox(form.LanguageCB, 0));
         }
         ASSERT_EQ(form.layoutDirection(), Qt::RightToLeft);
         ASSERT_TRUE(chooseAllProducts(form)); // the rows looked at lie in other categories

@@ -8,9 +8,12 @@
 #include "support/Patience.h"
 #include "support/RealInput.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -51,14 +54,15 @@ protected:
         return rows;
     }
     // The web answers this product with a photo of this size (the enlarged one alike) and a
-    // 40 x 30 symbol.
-    void givePictures(const TListData &row, QSize photo)
+    // symbol (40 x 30 unless given).
+    void givePictures(const TListData &row, QSize photo, QSize symbolSize = {40, 30})
     {
         auto &pictures = standIn.data().pictures;
         const QByteArray png = PackFixtures::pngBytes(photo.width(), photo.height(), Qt::red);
         pictures.insert(u"SI1/" + row.SIG_ + u".png", png);
         pictures.insert(u"PIC/" + row.PIC_ + u".jpg", png);
-        pictures.insert(u"SYM/" + row.SYM_ + u".png", PackFixtures::pngBytes(40, 30, Qt::green));
+        pictures.insert(u"SYM/" + row.SYM_ + u".png",
+                        PackFixtures::pngBytes(symbolSize.width(), symbolSize.height(), Qt::green));
     }
     ::testing::AssertionResult showByTyping(const TListData &row)
     {
@@ -77,44 +81,101 @@ protected:
     }
 };
 
-// A 400 x 300 photo in a 135 pixels high panel takes 180 pixels, a square one its height; the 3D
-// button (22 wide) stands right of the photo. A product without a photo leaves the width. (A
-// window too narrow for the panel's buttons beside the photo takes the room from the photo.)
+// The photo panel takes the photo's shape at the area's height (a square photo its height), the
+// photo drawn filling it, small photos enlarged; the 3D button (22 wide) stands at the photo's
+// outer edge, the left one right to left. Only a window too narrow for both gives the photo less
+// than its shape: then the texts and buttons beside it keep no more than their least room. A
+// product without a photo leaves the width.
 TEST_F(DetailPanelGeometry, PhotoPanelTakesThePhotosShapeBesideThe3DButton)
 {
-    main->resize(1400, 900);
-    const std::vector<TListData> rows = productsWithPictures(3);
-    ASSERT_EQ(rows.size(), 3u);
-    const QSize sizes[] = {{400, 300}, {60, 60}};
-    for (std::size_t i = 0; i < 2; ++i)
-        givePictures(rows[i], sizes[i]);
+    const QSize firstStart = main->size();
+    const QSize shapes[] = {{400, 300}, {60, 60}, {200, 400}, {800, 200}, {90, 60}};
+    const std::size_t n = std::size(shapes);
+    const std::vector<TListData> rows = productsWithPictures(n + 1);
+    ASSERT_EQ(rows.size(), n + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        givePictures(rows[i], shapes[i]);
     auto *photo = child<QLabel>("Image_SI0");
     auto *button = child<QToolButton>("ButtonCADPreview");
-    const auto expectedWidth = [photo](QSize picture) {
-        return int(std::nearbyint(double(picture.width()) * photo->height() / picture.height()));
+    const QWidget *detail = child("PanelDetail");
+    const auto shapeWidth = [photo](QSize picture) {
+        return picture.width() == picture.height()
+                   ? photo->height()
+                   : int(std::nearbyint(double(picture.width()) * photo->height() /
+                                        picture.height()));
     };
-    for (std::size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(sizes[i].width());
-        ASSERT_TRUE(showByTyping(rows[i]));
-        ASSERT_TRUE(waitUntil([&] { return photoShown() == sizes[i]; }))
-            << photoShown().width() << "x" << photoShown().height();
-        ASSERT_GE(photo->height(), 90);
-        EXPECT_TRUE(waitUntil([&] { return photo->width() == expectedWidth(sizes[i]); }))
-            << photo->width() << " at height " << photo->height();
-        EXPECT_EQ(button->width(), 22);
-        EXPECT_EQ(at("ButtonCADPreview").left(), at("Image_SI0").right() + 1)
-            << "the 3D button right of the photo";
-        EXPECT_EQ(at("PanelPhoto").right() - at("ButtonCADPreview").right(), 2);
-        EXPECT_TRUE(RealInput::whyNotReachable(button).isEmpty());
+    for (const bool rightToLeft : {false, true}) {
+        if (rightToLeft) {
+            // The user picks the first language of the box, a right-to-left one.
+            ASSERT_TRUE(RealInput::pickInBox(main->LanguageCB, 0));
+            ASSERT_TRUE(waitUntil([&] { return main->layoutDirection() == Qt::RightToLeft; }));
+        }
+        for (const QSize window : {firstStart, QSize(1400, 900)}) {
+            main->resize(window);
+            for (std::size_t i = 0; i < n; ++i) {
+                SCOPED_TRACE(testing::Message() << shapes[i].width() << "x" << shapes[i].height()
+                                                << " at " << main->width() << "x" << main->height()
+                                                << (rightToLeft ? " right to left" : ""));
+                ASSERT_TRUE(showByTyping(rows[i]));
+                ASSERT_TRUE(waitUntil([&] { return photoShown() == shapes[i]; }));
+                ASSERT_GE(photo->height(), 90);
+                // Its shape, or all the room the texts beside it leave.
+                EXPECT_TRUE(waitUntil([&] {
+                    return photo->width() == shapeWidth(shapes[i]) ||
+                           (photo->width() < shapeWidth(shapes[i]) &&
+                            detail->width() == detail->minimumWidth());
+                })) << photo->width()
+                    << " at height " << photo->height() << ", texts " << detail->width();
+                if (window != firstStart)
+                    EXPECT_EQ(photo->width(), shapeWidth(shapes[i]));
+                // What the user sees: the photo drawn filling its panel, in its proportions.
+                EXPECT_EQ(photo->pixmap().size(),
+                          shapes[i].scaled(photo->size(), Qt::KeepAspectRatio));
+                EXPECT_EQ(button->width(), 22);
+                const auto toggleAtTheOuterEdge = [&] {
+                    const QRect toggle = at("ButtonCADPreview"), shown = at("Image_SI0"),
+                                panel = at("PanelPhoto");
+                    return rightToLeft ? toggle.right() == shown.left() - 1 &&
+                                             toggle.left() - panel.left() == 2
+                                       : toggle.left() == shown.right() + 1 &&
+                                             panel.right() - toggle.right() == 2;
+                };
+                EXPECT_TRUE(waitUntil(toggleAtTheOuterEdge))
+                    << "toggle " << at("ButtonCADPreview").left() << ", photo "
+                    << at("Image_SI0").left() << "-" << at("Image_SI0").right();
+                EXPECT_TRUE(RealInput::whyNotReachable(button).isEmpty());
+            }
+        }
     }
-    EXPECT_EQ(photo->width(), photo->height()) << "the square photo";
 
-    // No photo on the web for the third product: the panel keeps its width.
+    // No photo on the web for the last product: the panel keeps its width.
     const int before = photo->width();
-    ASSERT_TRUE(showByTyping(rows[2]));
+    ASSERT_TRUE(showByTyping(rows[n]));
     ASSERT_TRUE(waitUntil([&] { return photoShown().isEmpty(); }));
     QApplication::processEvents();
     EXPECT_EQ(photo->width(), before);
+}
+
+// A first start, its product shown with photo and symbol, fits a screen 800 pixels wide: it opens
+// narrower, within the screen, and the user can make it narrower still. Offscreen screens are 800
+// wide; the X test runs this on an X server's 800 x 600 screen, whose fonts and styles differ.
+TEST_F(DetailPanelGeometry, FirstStartFitsAnEightHundredPixelScreen)
+{
+    const std::vector<TListData> rows = productsWithPictures(1);
+    ASSERT_EQ(rows.size(), 1u);
+    givePictures(rows[0], {400, 300}, {48, 40}); // a catalogue symbol's size
+    ASSERT_TRUE(showByTyping(rows[0]));
+    ASSERT_TRUE(waitUntil([&] {
+        return photoShown() == QSize(400, 300) &&
+               !PicturePanels::pictureOf(child<QLabel>("Image_SYM")).isNull();
+    }));
+    QApplication::processEvents();
+    const QRect screen = main->screen()->availableGeometry();
+    ASSERT_LE(screen.width(), 800) << "meant for an 800 pixel screen";
+    EXPECT_LT(main->width(), 800);
+    EXPECT_LT(std::max(main->minimumWidth(), main->minimumSizeHint().width()), 800);
+    EXPECT_TRUE(screen.contains(main->frameGeometry()))
+        << main->frameGeometry().x() << " " << main->frameGeometry().width();
 }
 
 // The symbol stands at the bottom of the area, just left of the photo.

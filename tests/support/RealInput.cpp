@@ -543,6 +543,19 @@ QWidget *openPopup()
     return QApplication::activePopupWidget();
 }
 
+::testing::AssertionResult pickInBox(QComboBox *box, int row)
+{
+    if (auto r = click(box); !r)
+        return r;
+    QWidget *popup = nullptr;
+    if (!waitUntil([&] { return (popup = openPopup()) != nullptr; }))
+        return ::testing::AssertionFailure() << "the box's list did not open";
+    auto *entries = popup->findChild<QAbstractItemView *>();
+    if (!entries)
+        return ::testing::AssertionFailure() << "no list in the popup";
+    return clickItem(entries, entries->model()->index(row, 0));
+}
+
 void type(const QString &text)
 {
     for (const QChar ch : text) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 class QAbstractItemView;
+class QComboBox;
 class QAction;
 class QLabel;
 class QMenu;
@@ -74,6 +75,8 @@ QString whyNotReachable(const QWidget *control, QPoint pos = {});
 
 // The menu or other popup open on screen, if any.
 QWidget *openPopup();
+// Opens a combo box with a click and clicks the entry in row `row` of its list.
+::testing::AssertionResult pickInBox(QComboBox *box, int row);
 
 // What an open menu draws for one of its entries when it paints: the text (caption, a tab and
 // the shortcut a user reads beside it) and the picture. Empty where the entry is not drawn.

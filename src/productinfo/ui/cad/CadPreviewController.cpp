@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -179,13 +180,28 @@ void CadPreviewController::AlignCADPreviewWindow()
 void CadPreviewController::placeToggle()
 {
     ButtonCADPreview->resize(ButtonCADPreview->sizeHint());
-    ButtonCADPreview->move(m_subTop->width() - ButtonCADPreview->width() - 2, 2);
+    // At the photo's outer edge, which is the left one right to left; the photo's row leaves the
+    // room on that side.
+    if (QLayout *layout = m_subTop->layout()) {
+        QMargins m = layout->contentsMargins();
+        const int outer = std::max(m.left(), m.right()), inner = std::min(m.left(), m.right());
+        const bool rightToLeft = m_subTop->isRightToLeft();
+        m.setLeft(rightToLeft ? outer : inner);
+        m.setRight(rightToLeft ? inner : outer);
+        if (m != layout->contentsMargins())
+            layout->setContentsMargins(m);
+    }
+    const QRect place(m_subTop->width() - ButtonCADPreview->width() - 2, 2,
+                      ButtonCADPreview->width(), ButtonCADPreview->height());
+    ButtonCADPreview->move(
+        QStyle::visualRect(m_subTop->layoutDirection(), m_subTop->rect(), place).topLeft());
     ButtonCADPreview->raise();
 }
 
 bool CadPreviewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_subTop && event->type() == QEvent::Resize)
+    if (watched == m_subTop &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
         placeToggle();
     // Found by its type, not through m_form: the window may be in its destruction already, when
     // it is no longer a preview window and must not be treated as one.

@@ -121,13 +121,13 @@ void PicturePanels::attachPhoto(QLabel *Image_SI0)
     if (auto *aspect = qobject_cast<AspectPictureLabel *>(Image_SI0))
         connect(aspect, &AspectPictureLabel::roomChanged, this, [this] {
             if (const QImage shown = pictureOf(m_photo); !shown.isNull())
-                setPicture(m_photo, shown, photoArea());
+                setPicture(m_photo, shown, photoArea(), Fit::Fill);
         });
 }
 
 void PicturePanels::showPhoto(const QImage &image, bool shapePanel)
 {
-    setPicture(m_photo, image, photoArea());
+    setPicture(m_photo, image, photoArea(), Fit::Fill);
     if (shapePanel)
         followPhotoShape(image.size());
 }
@@ -204,7 +204,7 @@ namespace {
 const char *const kPictureProperty = "picture";
 } // namespace
 
-void PicturePanels::setPicture(QLabel *label, const QImage &image, QSize fitInto)
+void PicturePanels::setPicture(QLabel *label, const QImage &image, QSize fitInto, Fit fit)
 {
     if (!label)
         return;
@@ -213,10 +213,14 @@ void PicturePanels::setPicture(QLabel *label, const QImage &image, QSize fitInto
         label->clear();
         return;
     }
-    const bool tooLarge = fitInto.isValid() && !fitInto.isEmpty() &&
-                          (image.width() > fitInto.width() || image.height() > fitInto.height());
+    const bool room = fitInto.isValid() && !fitInto.isEmpty();
+    const bool tooLarge =
+        room && (image.width() > fitInto.width() || image.height() > fitInto.height());
+    // The detail panel's photo fills its panel, so a small photo is drawn larger as well.
+    const bool scale = (tooLarge || (room && fit == Fit::Fill)) &&
+                       image.size().scaled(fitInto, Qt::KeepAspectRatio) != image.size();
     label->setPixmap(QPixmap::fromImage(
-        tooLarge ? image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image));
+        scale ? image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image));
 }
 
 QImage PicturePanels::pictureOf(const QLabel *label)

@@ -108,9 +108,12 @@ public:
     PictureLoader *loader() const { return m_loader; }
     // The full picture a picture label holds (the label may show it smaller).
     static QImage pictureOf(const QLabel *label);
-    // Puts a picture into a label, fitted into the room given where it is larger; a null picture
-    // empties the label.
-    static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {});
+    // ShrinkOnly draws a picture at most at its own size; Fill scales it up to the room as well.
+    enum class Fit { ShrinkOnly, Fill };
+    // Puts a picture into a label, fitted into the room given (keeping its proportions); a null
+    // picture empties the label.
+    static void setPicture(QLabel *label, const QImage &image, QSize fitInto = {},
+                           Fit fit = Fit::ShrinkOnly);
     const TListData &shownRow() const { return m_row; }
 
     QFrame *PanelPhotoHiRes = nullptr;

@@ -286,7 +286,9 @@ void ProductInfoController::buildPhotoArea()
     // bottom just left of it, and the offer to fetch the picture pack, when none is installed,
     // under the photo.
     p.ImagePIC.setObjectName(QStringLiteral("Image_SI0"));
-    p.ImagePIC.setMinimumSize(110, 90);
+    // Its least width, with the symbol and the 3D button beside it, keeps a first start's window
+    // within an 800 pixel screen; wider windows give the photo its shape.
+    p.ImagePIC.setMinimumSize(88, 90);
     p.ImagePIC.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *row = qobject_cast<QBoxLayout *>(p.PanelPhoto.layout());
     row->setContentsMargins(0, 2, 2, 1);
