@@ -4,7 +4,7 @@
 #include "foundation/WebClient.h"
 #include "foundation/ui/PackMessages.h"
 #include "foundation/ui/UserPrompts.h"
-#include "foundation/ui/controls/AspectPictureLabel.h"
+#include "foundation/ui/controls/ProportionalPicture.h"
 #include "productinfo/ClipboardWriters.h"
 
 #include <QApplication>
@@ -118,8 +118,8 @@ void PicturePanels::attachPhoto(QLabel *Image_SI0)
     Image_SI0->setAlignment(Qt::AlignCenter);
     Image_SI0->installEventFilter(this);
     // The photo is fitted anew into the room its panel takes after the photo's shape.
-    if (auto *aspect = qobject_cast<AspectPictureLabel *>(Image_SI0))
-        connect(aspect, &AspectPictureLabel::roomChanged, this, [this] {
+    if (auto *proportional = qobject_cast<ProportionalPicture *>(Image_SI0))
+        connect(proportional, &ProportionalPicture::roomChanged, this, [this] {
             if (const QImage shown = pictureOf(m_photo); !shown.isNull())
                 setPicture(m_photo, shown, photoArea(), Fit::Fill);
         });
@@ -136,8 +136,8 @@ void PicturePanels::followPhotoShape(QSize picture)
 {
     // The panels beside the photo take their new widths before anything is painted: the texts
     // of the product just shown are drawn once, where they stay.
-    if (auto *aspect = qobject_cast<AspectPictureLabel *>(m_photo.data());
-        aspect && aspect->followPicture(picture))
+    if (auto *proportional = qobject_cast<ProportionalPicture *>(m_photo.data());
+        proportional && proportional->followPicture(picture))
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 

@@ -11,7 +11,7 @@
 #include <QPointer>
 
 class ActionRegistry;
-class AspectPictureLabel;
+class ProportionalPicture;
 class CatalogueView;
 class ClipboardMonitorController;
 class CopyController;
@@ -39,7 +39,7 @@ struct ProductInfoPlaces {
     QWidget &PanelDetail;
     QWidget &PanelPhoto;
     QVBoxLayout &layoutPhoto;
-    AspectPictureLabel &ImagePIC;
+    ProportionalPicture &ImagePIC;
     QWidget &PanelSubTop;
     QSplitter &SplitterTop;
 };

@@ -1,15 +1,15 @@
-#include "foundation/ui/controls/AspectPictureLabel.h"
+#include "foundation/ui/controls/ProportionalPicture.h"
 
 #include <QResizeEvent>
 
 #include <cmath>
 
-AspectPictureLabel::AspectPictureLabel(QWidget *parent) : QLabel(parent)
+ProportionalPicture::ProportionalPicture(QWidget *parent) : QLabel(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-bool AspectPictureLabel::followPicture(QSize picture)
+bool ProportionalPicture::followPicture(QSize picture)
 {
     if (picture.height() <= 0 || picture.width() <= 0 || picture == m_picture)
         return false;
@@ -21,7 +21,7 @@ bool AspectPictureLabel::followPicture(QSize picture)
     return true;
 }
 
-int AspectPictureLabel::widthAtHeight(int height) const
+int ProportionalPicture::widthAtHeight(int height) const
 {
     if (m_picture.isEmpty())
         return minimumWidth();
@@ -31,19 +31,19 @@ int AspectPictureLabel::widthAtHeight(int height) const
     return int(std::nearbyint(double(m_picture.width()) * height / m_picture.height()));
 }
 
-QSize AspectPictureLabel::sizeHint() const
+QSize ProportionalPicture::sizeHint() const
 {
     // The height comes from the area the label stands in; only the width is the label's wish.
     return {widthAtHeight(height()), minimumHeight()};
 }
 
-QSize AspectPictureLabel::minimumSizeHint() const
+QSize ProportionalPicture::minimumSizeHint() const
 {
     // Never the picture's own size: a large picture must not make the window larger.
     return {0, 0};
 }
 
-void AspectPictureLabel::resizeEvent(QResizeEvent *event)
+void ProportionalPicture::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
     if (event->oldSize().height() != event->size().height())
