@@ -56,11 +56,12 @@ caption() {
 }
 
 # Waits until the main window shows its start-up product: the catalogue is loaded and the search
-# wired.
+# wired. The waits count seconds, not tries: under a sanitizer on a busy machine one look at the
+# windows can take most of a second.
 wait_main() {
-  local i
+  local end=$((SECONDS + 60))
   main=
-  for i in $(seq 1 300); do caption >/dev/null && return 0; sleep 0.1; done
+  while ((SECONDS < end)); do caption >/dev/null && return 0; sleep 0.1; done
   return 1
 }
 
@@ -79,8 +80,8 @@ start_with_shared_data() { # program, what failed when the window does not come
 # Waits until the caption begins with a part number and type code, as it does when that product
 # is selected and shown.
 shows() { # part number, type code
-  local i title
-  for i in $(seq 1 150); do
+  local end=$((SECONDS + 30)) title
+  while ((SECONDS < end)); do
     title=$(caption) && [[ "$title" == "$1 - $2  "* ]] && return 0
     sleep 0.1
   done
