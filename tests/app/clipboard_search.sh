@@ -14,7 +14,7 @@ make_work
 # A hit copies the part number back to the clipboard.
 start_standin "$standin" "$(printf 'CB_PartNo\ttext\t1')"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/../support/on_own_x_server.sh" 1280x1024x24 bash -c '
   set -u
   program=$0 work=$1
   source "$2"

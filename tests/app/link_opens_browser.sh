@@ -17,7 +17,7 @@ printf 'Browser\tint\t1\nWindowWidth\tint\t1100\nWindowHeight\tint\t760\nWindowP
   > "$work/config/Kavro/Orvanta.conf"
 export PATH="$work/bin:$PATH" WORK="$work"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/../support/on_own_x_server.sh" 1280x1024x24 bash -c '
   set -u
   source "$1"
   work=$WORK

@@ -10,7 +10,7 @@ source "$helpers"
 make_work
 start_standin "$standin"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/../support/on_own_x_server.sh" 1280x1024x24 bash -c '
   set -u
   program=$0 work=$1
   source "$2"

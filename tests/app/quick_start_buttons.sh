@@ -23,7 +23,7 @@ printf 'WindowWidth\tint\t1100\nWindowHeight\tint\t760\nWindowPositionLeft\tint\
   > "$work/config/Kavro/Orvanta.conf"
 export WORK="$work"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/../support/on_own_x_server.sh" 1280x1024x24 bash -c '
   set -u
   source "$1"
   start_with_shared_data "$0" "main window did not appear"

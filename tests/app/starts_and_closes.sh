@@ -8,7 +8,7 @@ program="$1"
 source "$(dirname "$0")/app_helpers.sh"
 make_work
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/../support/on_own_x_server.sh" 1280x1024x24 bash -c '
   set -u
   "$0" & pid=$!
   if ! xdotool search --sync --onlyvisible --class "^Orvanta Pro$" >/dev/null 2>&1 & wpid=$!; then :; fi

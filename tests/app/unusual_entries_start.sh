@@ -16,7 +16,7 @@ convert -size 16x16 xc:'#FF00FF' "BMP3:$work/prog/QuickStart1.bmp"
 mkfifo "$work/data/ProductFilter3.txt" "$work/prog/Logo.jpg"
 export WORK="$work"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/../support/on_own_x_server.sh" 1280x1024x24 bash -c '
   set -u
   source "$1"
   start_with_shared_data "$0" "the main window did not show its product: the start hung"

@@ -112,7 +112,7 @@ TEST(WindowActivation, WithoutADisplayNothingIsActivated)
 TEST(WindowActivation, AsksTheWindowManagerForTheWindowWithThatTitle)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+        GTEST_SKIP() << "needs an X server";
     WindowManagerStandIn x;
     ASSERT_TRUE(x.connected());
     const QByteArray title = QStringLiteral("Datenblatt – 8042.pdf").toUtf8();
@@ -142,7 +142,7 @@ TEST(WindowActivation, AsksTheWindowManagerForTheWindowWithThatTitle)
 TEST(WindowAttention, AsksTheWindowManagerToMarkTheWindowAndToTakeItBack)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+        GTEST_SKIP() << "needs an X server";
     WindowManagerStandIn x;
     ASSERT_TRUE(x.connected());
     x.watchRoot();
