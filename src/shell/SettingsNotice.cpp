@@ -12,8 +12,8 @@ QString loginName(const QString &value)
 {
     if (value.compare(QLatin1String(StoredCredentials::kOlsUser), Qt::CaseInsensitive) == 0 ||
         value.compare(QLatin1String(StoredCredentials::kOlsPassword), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("the online shop login");
-    return QStringLiteral("the EPLAN login");
+        return QStringLiteral("online shop login");
+    return QStringLiteral("EPLAN login");
 }
 } // namespace
 
@@ -51,9 +51,13 @@ QString startText(const SettingsStore &store, const StoredCredentials &credentia
     for (const QString &value : credentials.damaged())
         if (!logins.contains(loginName(value)))
             logins << loginName(value);
-    if (!logins.isEmpty())
+    if (logins.size() == 1)
         parts << QStringLiteral("The stored %1 could not be read. It is kept as it is until you "
                                 "enter a new one in the settings.")
+                     .arg(logins.first());
+    else if (!logins.isEmpty())
+        parts << QStringLiteral("The stored %1 could not be read. They are kept as they are until "
+                                "you enter new ones in the settings.")
                      .arg(logins.join(QStringLiteral(" and ")));
     return parts.join(QStringLiteral("\n\n"));
 }

@@ -490,6 +490,18 @@ TEST_F(SettingsUnderFaults, UndecipherableLoginIsKeptUntilANewOne)
     EXPECT_TRUE(lineOf(readAll(conf()), "OLSUSR").isEmpty()); // the new login went to the keyring
 }
 
+// The start notice names an undecipherable shop login in a sentence that reads right.
+TEST_F(SettingsUnderFaults, UndecipherableShopLoginIsNamedInTheNotice)
+{
+    SettingsStore(conf()).WriteString(QStringLiteral("OLSUSR"), QStringLiteral("garbage!!"));
+    ModalBoxes boxes;
+    auto form = start();
+    EXPECT_EQ(notice(*form),
+              QStringLiteral("The stored online shop login could not be read. It is kept as it is "
+                             "until you enter a new one in the settings."));
+    form->close();
+}
+
 // Each damaged start keeps the list's stored bytes under a name of its own.
 TEST_F(SettingsUnderFaults, EveryDamagedStartKeepsItsOwnCopyOfTheList)
 {

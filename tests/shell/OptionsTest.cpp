@@ -5,6 +5,7 @@
 #include "foundation/TextCipher.h"
 #include "shell/ClipboardActions.h"
 #include "shell/SaveFormStatus.h"
+#include "shell/SettingsNotice.h"
 #include "shell/SettingsStore.h"
 #include "shell/StoredCredentials.h"
 
@@ -469,6 +470,31 @@ TEST(StoredCredentials, DamagedAndLegacyValues)
     EXPECT_EQ(c.damaged(), QStringList{QStringLiteral("EPlanPassword")});
     EXPECT_EQ(f.keyring.secrets().value(QStringLiteral("OLSUSR")), u"old-user");
     EXPECT_FALSE(SettingsStore(f.path).ValueExists(QStringLiteral("OLSP")));
+}
+
+// The start notice's sentence reads right for the EPLAN login alone and for both logins.
+TEST(StoredCredentials, TheNoticeNamesEachUndecipherableLogin)
+{
+    const struct {
+        QStringList names;
+        const char *text;
+    } cases[] = {
+        {{QStringLiteral("EPlanPassword")},
+         "The stored EPLAN login could not be read. It is kept as it is until you enter a new one "
+         "in the settings."},
+        {{QStringLiteral("OLSUSR"), QStringLiteral("EPlanUserName")},
+         "The stored online shop login and EPLAN login could not be read. They are kept as they "
+         "are until you enter new ones in the settings."},
+    };
+    for (const auto &c : cases) {
+        Fixture f;
+        SettingsStore store(f.path);
+        for (const QString &name : c.names)
+            store.WriteString(name, QStringLiteral("garbage!!"));
+        StoredCredentials credentials(f.keyring, {}, true);
+        credentials.load(store);
+        EXPECT_EQ(SettingsNotice::startText(store, credentials), QString::fromLatin1(c.text));
+    }
 }
 
 TEST(StoredCredentials, SecretServiceIsNotAskedBeforeItHoldsAnything)
