@@ -102,13 +102,16 @@ LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const Q
         }
     }
     LocalPack pack;
-    if (QFileInfo(copy).isFile()) {
-        if (isUsablePack(copy, false)) {
-            pack.isLocalPICAvailable = true;
-            pack.PIC_Filename = copy;
-        } else {
-            pack.unreadable = QFileInfo(source).isFile() ? source : copy;
-        }
+    if (QFileInfo(copy).isFile() && isUsablePack(copy, false)) {
+        pack.isLocalPICAvailable = true;
+        pack.PIC_Filename = copy;
+    } else if (beside && isUsablePack(source, false)) {
+        // The user's folder could not take the copy: the pack beside the program is only read,
+        // so it serves as well as a copy would.
+        pack.isLocalPICAvailable = true;
+        pack.PIC_Filename = source;
+    } else if (QFileInfo(copy).isFile() || beside) {
+        pack.unreadable = beside ? source : copy;
     }
     return pack;
 }

@@ -35,8 +35,9 @@ QUrl downloadAddress(const QString &fileServer, const QString &release);
 quint32 releasePackHash();
 
 // Makes sure appDir holds a current copy of exeDir's "<release>.PIC" (with its volume files) and
-// says whether a usable per-user pack exists afterwards. Without a pack beside the program the
-// per-user copy is used only while its pack hash is the release's `expectedHash`.
+// says which usable pack to read afterwards: the per-user copy, or the pack beside the program
+// where no copy could be made. Without a pack beside the program the per-user copy is used only
+// while its pack hash is the release's `expectedHash`.
 LocalPack prepareLocalPack(const QString &exeDir, const QString &appDir, const QString &release,
                            quint32 expectedHash = releasePackHash());
 

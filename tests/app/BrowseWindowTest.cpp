@@ -19,6 +19,7 @@
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsListState.h"
 #include "productinfo/ui/ProductInfoWindows.h"
+#include "productinfo/ui/panel/PicturePanels.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "shell/DealerEdition.h"
 #include "shell/MainLayout.h"
@@ -44,6 +45,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,9 +87,35 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         ASSERT_TRUE(form.firstActivationDone());
     }
+    // Started with the program in the folder's "exe/" and the user's data in `data` below it,
+    // showing all products.
+    static void startOverAllProducts(TMainForm &form, const QTemporaryDir &dir, const QString &data)
+    {
+        AppContext &c = form.context();
+        c.ExeDir = c.FolderLocation = dir.filePath(QStringLiteral("exe/"));
+        c.APP_Pfad = dir.filePath(data);
+        start(form);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(chooseAllProducts(form));
+    }
 
     QTemporaryDir m_config;
 };
+
+// A picture pack in the folder's "exe/" with the pictures of the built-in start product.
+void packBesideTheProgram(const QTemporaryDir &dir)
+{
+    const Catalogue &catalogue = *CatalogueFixture::release();
+    const qsizetype line = catalogue.PARTNO_.IndexOf(u"5230147");
+    ASSERT_GT(line, 0);
+    QDir().mkpath(dir.filePath(QStringLiteral("exe")));
+    ASSERT_FALSE(
+        PackFixtures::writePack(dir, QStringLiteral("exe/202107.PIC"),
+                                PackFixtures::picturePack(catalogue.SIG_.at(line).toString(),
+                                                          catalogue.SYM_.at(line).toString(),
+                                                          catalogue.PIC_.at(line).toString()))
+            .isEmpty());
+}
 
 QString count(TMainForm &form)
 {
@@ -822,25 +850,12 @@ TEST_F(BrowseWindow, SeveralSelectedRowsShowTheMultiSelectionViewAndItsCommands)
 
 TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
 {
-    // A picture pack beside the program with the large photo of the built-in start product.
-    const Catalogue &catalogue = *CatalogueFixture::release();
-    const qsizetype line = catalogue.PARTNO_.IndexOf(u"5230147");
-    ASSERT_GT(line, 0);
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("exe")));
-    ASSERT_FALSE(
-        PackFixtures::writePack(dir, QStringLiteral("exe/202107.PIC"),
-                                PackFixtures::picturePack(catalogue.SIG_.at(line).toString(),
-                                                          catalogue.SYM_.at(line).toString(),
-                                                          catalogue.PIC_.at(line).toString()))
-            .isEmpty());
+    packBesideTheProgram(dir);
     TMainForm form;
-    AppContext &c = form.context();
-    c.ExeDir = c.FolderLocation = dir.filePath(QStringLiteral("exe/"));
-    c.APP_Pfad = dir.filePath(QStringLiteral("app/"));
-    start(form);
     // In the whole list the row can stand at the bottom of the window.
-    ASSERT_TRUE(chooseAllProducts(form));
+    startOverAllProducts(form, dir, QStringLiteral("app/"));
+    ASSERT_FALSE(HasFatalFailure());
     QTreeView *list = form.productListPanel().ProductList();
     ASSERT_FALSE(list->isColumnHidden(14)) << "the pack brings the small photos";
     auto *preview = child<QWidget>(form, "PanelDetails");
@@ -883,6 +898,32 @@ TEST_F(BrowseWindow, HoveringAThumbnailPreviewsTheLargePhotoBesideTheRow)
     // Choosing a row puts the preview away.
     form.catalogueView->ProductListClick();
     EXPECT_FALSE(preview->isVisible());
+    PackRegistry::FreeArchiveRegistry();
+}
+
+// Where the user's data folder cannot take a copy of the picture pack (a file stands in its
+// place), the pack beside the program is read instead: thumbnails and the photo come, and no
+// download is offered.
+TEST_F(BrowseWindow, PicturesComeFromThePackBesideTheProgramWhereNoCopyCanBeMade)
+{
+    QTemporaryDir dir;
+    packBesideTheProgram(dir);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        QFile blocker(dir.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("a file where the folder should be");
+    }
+    TMainForm form;
+    startOverAllProducts(form, dir, QStringLiteral("data/Kavro/OrvantaPro/"));
+    ASSERT_FALSE(HasFatalFailure());
+    QTreeView *list = form.productListPanel().ProductList();
+    EXPECT_FALSE(list->isColumnHidden(14)) << "the pack brings the small photos";
+    ASSERT_EQ(form.catalogueView->model()->rowData(list->currentIndex())->PARTNO_, u"5230147");
+    auto *photo = child<QLabel>(form, "Image_SI0");
+    EXPECT_TRUE(waitUntil([photo] { return !PicturePanels::pictureOf(photo).isNull(); }));
+    EXPECT_FALSE(child<QWidget>(form, "ButtonGetLocalPIC")->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(form.context().APP_Pfad + QStringLiteral("202107.PIC")));
     PackRegistry::FreeArchiveRegistry();
 }
 

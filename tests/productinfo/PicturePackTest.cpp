@@ -110,13 +110,16 @@ TEST(PicturePackCopy, ThePackBesideTheProgramIsCopiedWithItsVolumes)
     EXPECT_EQ(pack.PIC_Filename, app + "202107.PIC");
     EXPECT_EQ(contentOf(app + "202107.PIC.002"), contentOf(exe + "202107.PIC.002"));
 
-    // Without a pack anywhere nothing is available; a copy that cannot be written is not current.
+    // Without a pack anywhere nothing is available; where no copy can be written, the pack beside
+    // the program is read in its place.
     EXPECT_FALSE(
         PicturePack::prepareLocalPack(dir.filePath("none/"), dir.filePath("empty/"), "202107")
             .isLocalPICAvailable);
     writeBytes(dir, "blocked", "a file where the folder should be");
-    EXPECT_FALSE(
-        PicturePack::prepareLocalPack(exe, dir.filePath("blocked/"), "202107").isLocalPICAvailable);
+    pack = PicturePack::prepareLocalPack(exe, dir.filePath("blocked/"), "202107");
+    EXPECT_TRUE(pack.isLocalPICAvailable);
+    EXPECT_EQ(pack.PIC_Filename, exe + "202107.PIC");
+    EXPECT_TRUE(pack.unreadable.isEmpty());
 
     // A damaged per-user copy is replaced by the program's pack.
     ASSERT_TRUE(FileUtils::writeFileAtomically(app + "202107.PIC", "xPAC broken"));
