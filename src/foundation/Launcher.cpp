@@ -259,11 +259,10 @@ LaunchResult Launcher::startBrowser(Browser browser, const QUrl &url)
         message = QStringLiteral("Couldn't start Chrome - please change Browser.");
         break;
     case Browser::InternetExplorer:
-        return {LaunchResult::NotInstalled, QStringLiteral("Couldn't start Internet Explorer")};
     case Browser::Edge:
-        // Edge reports nothing when it cannot start; the default browser takes the link instead
-        // so that the click is not lost.
-        if (!m_locator.isInstalled(Browser::Edge))
+        // Internet Explorer never runs here, and Edge reports nothing when it cannot start: the
+        // default browser takes the link instead so that the click is not lost.
+        if (browser == Browser::InternetExplorer || !m_locator.isInstalled(Browser::Edge))
             return m_starter->openWithDesktop(url) ? LaunchResult{LaunchResult::Started, {}}
                                                    : LaunchResult{LaunchResult::Failed, {}};
         break;

@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +117,40 @@ protected:
     {
         QKeyEvent e(type, k, Qt::NoModifier);
         QApplication::sendEvent(form.windowHandle(), &e);
+    }
+
+    // The user picks `entry` for the function key from the tool button's menu: the key, its
+    // group, the entry. The window must be wide enough for the button to show.
+    static ::testing::AssertionResult pickForKey(TMainForm &form, int key, QAction *entry)
+    {
+        FunctionKeyController *keys = form.shell()->functionKeys();
+        if (!waitUntil([&] { return form.shell()->ToolButton7->isVisible(); }))
+            return ::testing::AssertionFailure() << "the keys' button does not show";
+        bool picked = false;
+        QTimer::singleShot(0, &form, [&] {
+            const auto closeAll = qScopeGuard([] {
+                while (QWidget *popup = RealInput::openPopup())
+                    popup->close();
+            });
+            auto *keysMenu = qobject_cast<QMenu *>(RealInput::openPopup());
+            ASSERT_TRUE(keysMenu);
+            QMenu *fn = keys->keyMenu(key);
+            ASSERT_TRUE(RealInput::clickMenuEntry(keysMenu, fn->menuAction()));
+            ASSERT_TRUE(waitUntil([fn] { return fn->isVisible(); }));
+            QMenu *group = nullptr;
+            for (QAction *a : fn->actions())
+                if (a->menu() && a->menu()->actions().contains(entry))
+                    group = a->menu();
+            ASSERT_TRUE(group);
+            ASSERT_TRUE(RealInput::clickMenuEntry(fn, group->menuAction()));
+            ASSERT_TRUE(waitUntil([group] { return group->isVisible(); }));
+            ASSERT_TRUE(RealInput::clickMenuEntry(group, entry));
+            picked = true;
+        });
+        if (auto r = RealInput::click(form.shell()->ToolButton7); !r)
+            return r;
+        return picked ? ::testing::AssertionSuccess()
+                      : ::testing::AssertionFailure() << "the entry was not picked";
     }
 
     // The program's own desktop boxes instead of scripted answers, for as long as it lives.
@@ -656,31 +691,7 @@ TEST_F(ShellWindow, AFunctionKeyAddsToTheActivePartsListAlsoInAModalWindow)
     QAction *addToList = keys->entry(2, 1);
     ASSERT_TRUE(addToList);
     form->resize(1500, 900); // the keys' button shows in a wide window's tool bar
-    ASSERT_TRUE(waitUntil([&] { return form->shell()->ToolButton7->isVisible(); }));
-    // The user picks the entry for F2 from the tool button's menu: F2, its group, the entry.
-    bool picked = false;
-    QTimer::singleShot(0, form.get(), [&] {
-        const auto closeAll = qScopeGuard([] {
-            while (QWidget *popup = RealInput::openPopup())
-                popup->close();
-        });
-        auto *keysMenu = qobject_cast<QMenu *>(RealInput::openPopup());
-        ASSERT_TRUE(keysMenu);
-        QMenu *f2 = keys->keyMenu(2);
-        ASSERT_TRUE(RealInput::clickMenuEntry(keysMenu, f2->menuAction()));
-        ASSERT_TRUE(waitUntil([f2] { return f2->isVisible(); }));
-        QMenu *group = nullptr;
-        for (QAction *a : f2->actions())
-            if (a->menu() && a->menu()->actions().contains(addToList))
-                group = a->menu();
-        ASSERT_TRUE(group);
-        ASSERT_TRUE(RealInput::clickMenuEntry(f2, group->menuAction()));
-        ASSERT_TRUE(waitUntil([group] { return group->isVisible(); }));
-        ASSERT_TRUE(RealInput::clickMenuEntry(group, addToList));
-        picked = true;
-    });
-    ASSERT_TRUE(RealInput::click(form->shell()->ToolButton7));
-    ASSERT_TRUE(picked);
+    ASSERT_TRUE(pickForKey(*form, 2, addToList));
     EXPECT_TRUE(addToList->isChecked());
     EXPECT_TRUE(keys->keyMenu(2)->title().contains(u" > "))
         << qPrintable(keys->keyMenu(2)->title());
@@ -806,6 +817,65 @@ TEST_F(ShellWindow, TheSearchButtonShowsTheChosenBrowser)
     form->language()->LanguageCB_Change();
     EXPECT_FALSE(picture().isNull());
     EXPECT_NE(picture(), standard);
+}
+
+// Internet Explorer, kept as a choice for the settings it shares, never runs here: whether stored,
+// chosen in the settings dialog or by a function key, a link goes to the desktop's browser.
+TEST_F(ShellWindow, InternetExplorerChosenOpensLinksInTheDesktopsBrowser)
+{
+    QTemporaryDir bin; // no browser installed there
+    Launcher::instance().setLocator(BrowserLocator({bin.path()}));
+    auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    const auto restore = qScopeGuard([] {
+        Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+        Launcher::instance().setLocator(BrowserLocator());
+    });
+    SettingsStore(SettingsStore::defaultPath())
+        .WriteInteger(QStringLiteral("Browser"), int(Browser::InternetExplorer));
+    auto form = start();
+    ASSERT_TRUE(form);
+    form->resize(1500, 900); // the settings and keys' buttons show in a wide window's tool bar
+    auto *search = form->findChild<QToolButton *>(QStringLiteral("RightButton"));
+    ASSERT_TRUE(search);
+    const auto linkLands = [&] {
+        recorder->opened.clear();
+        if (auto r = RealInput::click(search); !r)
+            return r;
+        const QStringList said = scriptedPrompts(form->prompts()).messages();
+        if (recorder->opened.size() != 1 || !recorder->opened[0].scheme().startsWith(u"http"))
+            return ::testing::AssertionFailure() << qPrintable(said.join(u'\n'));
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(linkLands()) << "stored";
+
+    // Chosen in the dialog's box, which offers it among the others.
+    form->context().options->setInteger(u"Browser", int(Browser::Firefox));
+    TSettings *dlg = windows().Settings;
+    QStringList offered;
+    QTimer::singleShot(0, dlg, [&] {
+        QComboBox *box = dlg->ui->CBBrowser;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        EXPECT_TRUE(RealInput::pickInBox(box, int(Browser::InternetExplorer)));
+        dlg->close(); // the close box applies like OK
+    });
+    QToolButton *open = form->settingsController()->BtnSettings;
+    ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
+    ASSERT_TRUE(RealInput::click(open));
+    EXPECT_EQ(offered.value(int(Browser::InternetExplorer)), u"Internet Explorer")
+        << qPrintable(offered.join(u", "));
+    EXPECT_TRUE(linkLands()) << "the dialog's box";
+
+    // Chosen with a function key's entry, offered among its options.
+    form->context().options->setInteger(u"Browser", int(Browser::Firefox));
+    QAction *explorer = form->shell()->functionKeys()->entry(4, 503);
+    ASSERT_TRUE(explorer);
+    EXPECT_EQ(explorer->text(), u"Browser: Internet Explorer");
+    ASSERT_TRUE(pickForKey(*form, 4, explorer));
+    RealInput::key(Qt::Key_F4);
+    EXPECT_TRUE(linkLands()) << "a function key";
+    form->close();
 }
 
 // A first start opens at the window's default size; the user's size is kept from then on.

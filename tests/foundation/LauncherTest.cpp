@@ -186,15 +186,18 @@ TEST_F(LauncherTest, ChosenBrowserOrItsWarning)
     EXPECT_FALSE(ff.message.isEmpty());
     EXPECT_EQ(launcher->openLink(link, Browser::Chrome).message,
               QStringLiteral("Couldn't start Chrome - please change Browser."));
-    EXPECT_EQ(launcher->openLink(link, Browser::InternetExplorer).message,
-              QStringLiteral("Couldn't start Internet Explorer"));
     EXPECT_TRUE(starter->starts.empty());
     EXPECT_TRUE(starter->opened.empty());
 
-    // Edge missing: the desktop's default browser takes the link.
-    EXPECT_TRUE(launcher->openLink(link, Browser::Edge).ok());
-    ASSERT_EQ(starter->opened.size(), 1u);
-    EXPECT_EQ(starter->opened[0], QUrl(link));
+    // Edge missing, and Internet Explorer, which never runs here: the desktop's default browser
+    // takes the link.
+    for (const Browser b : {Browser::Edge, Browser::InternetExplorer}) {
+        starter->opened.clear();
+        EXPECT_TRUE(launcher->openLink(link, b).ok());
+        ASSERT_EQ(starter->opened.size(), 1u);
+        EXPECT_EQ(starter->opened[0], QUrl(link));
+    }
+    EXPECT_TRUE(starter->starts.empty());
 
     // A local file that is not the basket page goes to the desktop whatever browser is chosen.
     launcher->setLocator(BrowserLocator({bin.path()}));
