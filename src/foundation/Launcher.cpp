@@ -168,12 +168,12 @@ std::optional<QUrl> Launcher::safeDocument(const QString &path, QString *why)
     // would cut the name short for the system.
     if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)))
         return refuse(QStringLiteral("it is neither a web address nor the full path of a file"));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refuse(QStringLiteral("it does not exist"));
     if (!isDocumentType(path))
         return refuse(QStringLiteral("only documents and pictures are opened, not files of this "
                                      "type"));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return refuse(QStringLiteral("the file does not exist"));
     if (!info.isFile())
         return refuse(QStringLiteral("it is not a file"));
     return QUrl::fromLocalFile(info.absoluteFilePath());
@@ -227,7 +227,11 @@ LaunchResult Launcher::openWithDesktop(const QString &link)
     QString why;
     std::optional<QUrl> url;
     if (resolved.startsWith(u'/')) {
-        url = safeDocument(resolved, &why);
+        // A folder runs nothing: the desktop's file manager shows it.
+        if (!resolved.contains(QChar(0)) && QFileInfo(resolved).isDir())
+            url = QUrl::fromLocalFile(QFileInfo(resolved).absoluteFilePath());
+        else
+            url = safeDocument(resolved, &why);
     } else {
         url = safeWebAddress(resolved);
         why = QStringLiteral("only web and mail addresses and the full paths of documents are "

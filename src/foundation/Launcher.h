@@ -85,7 +85,7 @@ public:
     // handler.
     LaunchResult openPage(const QString &path, Browser browser);
     // Opens with the desktop's handler, after "%exedir%" is resolved: http, https and mailto
-    // addresses, and existing local files of document and picture types.
+    // addresses, existing local files of document and picture types, and existing folders.
     LaunchResult openWithDesktop(const QString &link);
     // A new mail in the desktop's mail program with the subject and the plain body filled in (a
     // mailto: address; both are percent-encoded, so neither can add a header or a recipient).

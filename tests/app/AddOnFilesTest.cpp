@@ -1067,6 +1067,15 @@ void runBesideAdministratorsFile(const QByteArray &settings, const QString &test
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
 }
 
+// Pictures for the first `count` quick-start buttons beside the program, so that they show.
+void drawQuickStartPictures(const QString &dir, int count)
+{
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::magenta);
+    for (int n = 1; n <= count; ++n)
+        glyph.save(dir + QStringLiteral("QuickStart%1.bmp").arg(n), "BMP");
+}
+
 QString childSetting(const char *name)
 {
     return qEnvironmentVariable(name);
@@ -1205,13 +1214,62 @@ TEST_F(AddOnFilesWindow, QuickStartRefusesAValueThatWouldBeAnOption)
     env.insert(QStringLiteral("ARGS_FILE"), args);
     runBesideAdministratorsFile(
         settings, QStringLiteral("DISABLED_QuickStartRefusesAValueThatWouldBeAnOption"),
+        [](const QString &dir) { drawQuickStartPictures(dir, 2); }, env);
+}
+
+// Run by the test below beside an administrator's file with three quick-start buttons.
+TEST_F(AddOnFilesWindow, DISABLED_QuickStartOpensAFolderButNoScript)
+{
+    const auto recorder = std::make_shared<OpenRecorder>();
+    Launcher::instance().setStarter(recorder);
+    auto form = startChild();
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const struct {
+        int button;
+        QString opened; // empty: refused with `why`
+        const char *why;
+    } cases[] = {
+        {1, programFolder, ""},
+        {2, {}, "does not exist"},
+        {3, {}, "only documents and pictures"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        recorder->opened.clear();
+        prompts.clear();
+        ASSERT_TRUE(RealInput::click(
+            form->findChild<QWidget *>(QStringLiteral("SpeedButtonAdd%1").arg(c.button))));
+        const QStringList said = prompts.messages();
+        if (!c.opened.isEmpty()) {
+            EXPECT_EQ(recorder->opened, std::vector<QUrl>{QUrl::fromLocalFile(c.opened)});
+            EXPECT_TRUE(said.isEmpty()) << qPrintable(said.join(u'\n'));
+            continue;
+        }
+        EXPECT_TRUE(recorder->opened.empty());
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(QString::fromLatin1(c.why))) << qPrintable(said[0]);
+    }
+    form->close();
+    Launcher::instance().setStarter(std::make_shared<SystemProcessStarter>());
+}
+
+// A quick-start button that names a folder shows it in the file manager; a path that is not
+// there says so, and a script that may not be run as a program is not opened either.
+TEST_F(AddOnFilesWindow, QuickStartOpensAFolderButNoScript)
+{
+    const QByteArray settings = "[Settings]\r\nQuickStart1=%exedir%\r\nCloseOnStart1=0\r\n"
+                                "QuickStart2=%exedir%/gone/tool.bin\r\nCloseOnStart2=0\r\n"
+                                "QuickStart3=%exedir%/setup.sh\r\nCloseOnStart3=0\r\n";
+    runBesideAdministratorsFile(
+        settings, QStringLiteral("DISABLED_QuickStartOpensAFolderButNoScript"),
         [](const QString &dir) {
-            QImage glyph(16, 16, QImage::Format_RGB32);
-            glyph.fill(Qt::magenta);
-            for (int n : {1, 2})
-                glyph.save(dir + QStringLiteral("QuickStart%1.bmp").arg(n), "BMP");
+            drawQuickStartPictures(dir, 3);
+            QFile script(dir + QStringLiteral("setup.sh"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexit 0\n");
         },
-        env);
+        QProcessEnvironment::systemEnvironment());
 }
 
 // A key without ID code and link, chosen in the box by the user: its product shows and the ID

@@ -105,6 +105,7 @@ TEST_F(LauncherTest, OnlyWebMailAndDocumentsAreOpened)
         {pdf, Browser::Chrome, true},
         {QStringLiteral("%EXEDIR%/manual.pdf"), Browser::Default, true},
         {docs.filePath(QStringLiteral("Export.html")), Browser::Firefox, true},
+        {docs.path(), Browser::Default, true}, // a folder, to the file manager
         {QStringLiteral("-new-window https://www.kavro.com"), Browser::Firefox, false},
         {QStringLiteral("--remote-debugging-port=9222"), Browser::Default, false},
         {QStringLiteral("file:///etc/passwd"), Browser::Default, false},
