@@ -10,6 +10,7 @@
 #include "app/ShellController.h"
 #include "catalogue/ProductList.h"
 #include "catalogue/ui/list/CatalogueView.h"
+#include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "foundation/Launcher.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/window/PartListForm.h"
@@ -17,6 +18,7 @@
 #include "support/DemoAddOnFolder.h"
 #include "support/MainWindowStart.h"
 #include "support/OpenRecorder.h"
+#include "support/Patience.h"
 #include "support/RealInput.h"
 #include "support/ScriptedPrompts.h"
 
@@ -572,9 +574,11 @@ TEST_F(WindowReachability, LanguageChosenInTheBoxLeavesTheWindowsSize)
     QComboBox *box = form->LanguageCB;
     const int first = box->currentIndex();
     const int french = box->findText(QStringLiteral("FR"), Qt::MatchStartsWith);
+    const int german = box->findText(QStringLiteral("DE"), Qt::MatchStartsWith);
     ASSERT_GE(french, 0);
+    ASSERT_GE(german, 0);
     ASSERT_NE(french, first);
-    for (const int language : {french, first}) {
+    for (const int language : {french, german, first}) {
         SCOPED_TRACE(qPrintable(box->itemText(language)));
         ASSERT_TRUE(RealInput::click(box));
         ASSERT_TRUE(RealInput::openPopup());
@@ -584,6 +588,35 @@ TEST_F(WindowReachability, LanguageChosenInTheBoxLeavesTheWindowsSize)
         EXPECT_EQ(form->size(), started);
         expectReachable(form.get(), box->itemText(language));
     }
+}
+
+// The monitoring button's long German caption is cut only where it would widen the window: at
+// the first start's size the window keeps its width, and where the tool bar has room the caption
+// shows whole.
+TEST_F(WindowReachability, LongCaptionIsCutOnlyWhereTheBarHasNoRoom)
+{
+    start();
+    QApplication::processEvents(); // the window settles
+    const QSize started = form->size();
+    auto *button = child<QToolButton>("BtnClipBrdMonitoring");
+    QComboBox *box = form->LanguageCB;
+    const int german = box->findText(QStringLiteral("DE"), Qt::MatchStartsWith);
+    ASSERT_GE(german, 0);
+    ASSERT_TRUE(RealInput::pickInBox(box, german));
+    ASSERT_EQ(box->currentIndex(), german);
+    QApplication::processEvents();
+    const QString whole = form->clipboardMonitor()->ClipboardMonitoringOnOff->text();
+    ASSERT_GT(whole.size(), 28) << qPrintable(whole); // a caption longer than the least shown
+    EXPECT_EQ(form->size(), started);
+    EXPECT_TRUE(reachableInItsBar(button));
+
+    form->resize(1900, 1150);
+    // Whole, and the button as wide as the whole caption needs.
+    EXPECT_TRUE(waitUntil([&] {
+        return button->text() == whole && button->width() >= button->sizeHint().width();
+    })) << qPrintable(button->text());
+    EXPECT_TRUE(reachableInItsBar(button));
+    EXPECT_EQ(form->size(), QSize(1900, 1150));
 }
 
 TEST_F(WindowReachability, PartsListButtonAndTogglesStayInEveryState)

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <iterator>
 
 Q_LOGGING_CATEGORY(lcClipboard, "orvanta.clipboard", QtWarningMsg)
@@ -222,6 +224,8 @@ void ClipboardMonitorController::buildMenu()
     BtnClipBrdMonitoring->setMenu(menu);
     BtnClipBrdMonitoring->setPopupMode(QToolButton::MenuButtonPopup);
     m_toolBar.addWidget(BtnClipBrdMonitoring);
+    m_toolBar.installEventFilter(this);
+    m_window.installEventFilter(this);
 
     RET_Enabled = new QAction(QStringLiteral("Action on ENTER"), &m_window);
     RET_Enabled->setObjectName(QStringLiteral("RET_Enabled"));
@@ -278,16 +282,57 @@ void ClipboardMonitorController::UpdateToggleButtonImages()
     const bool onReturn = RET_Enabled->isChecked();
     // The buttons carry their menu item's caption in the current language; pressed means on.
     BtnClipBrdMonitoring->setProperty("imageIndex", monitoring ? 1 : 0);
-    // The button leads the main tool bar, whose least width is this button's: a language with a
-    // long caption gets it cut with "…", so that the window keeps its width.
-    const QFontMetrics metrics = BtnClipBrdMonitoring->fontMetrics();
-    BtnClipBrdMonitoring->setText(metrics.elidedText(ClipboardMonitoringOnOff->text(),
-                                                     Qt::ElideRight,
-                                                     kLongestCaption * metrics.averageCharWidth()));
+    fitMonitoringCaption();
     BtnClipBrdMonitoring->setChecked(monitoring);
     ButtonActionOnReturn->setProperty("imageIndex", onReturn ? 3 : 2);
     ButtonActionOnReturn->setText(RET_Enabled->text());
     ButtonActionOnReturn->setChecked(onReturn);
+}
+
+void ClipboardMonitorController::fitMonitoringCaption()
+{
+    // The button leads the main tool bar, whose least width is this button's least: that stays
+    // the caption cut to kLongestCaption, so that a long caption never widens the window. Beyond
+    // it the caption takes what room the bar has to spare, whole where the bar is wide enough.
+    QToolButton *button = BtnClipBrdMonitoring;
+    const QString whole = ClipboardMonitoringOnOff->text();
+    const QFontMetrics metrics = button->fontMetrics();
+    const int least = kLongestCaption * metrics.averageCharWidth();
+    const int frame = button->sizeHint().width() - metrics.horizontalAdvance(button->text());
+    const int leastButton =
+        frame + metrics.horizontalAdvance(metrics.elidedText(whole, Qt::ElideRight, least));
+    button->setMinimumWidth(leastButton);
+    // The bars of its row share the row's width: what they leave over beyond their own needs,
+    // measured with the shortest caption so that the answer does not depend on the one shown.
+    int spare = 0;
+    if (m_toolBar.isVisible()) {
+        spare = button->sizeHint().width() - leastButton;
+        for (const QToolBar *bar :
+             m_toolBar.parentWidget()->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && bar->y() == m_toolBar.y())
+                spare += bar->width() - bar->sizeHint().width();
+    }
+    const QString text = metrics.elidedText(whole, Qt::ElideRight, least + std::max(0, spare));
+    if (text != button->text())
+        button->setText(text);
+}
+
+bool ClipboardMonitorController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The row's room changes with the window's width, and with the bar shown. The bars take
+    // their new places only after this event, so the caption is fitted once they have.
+    if (!m_fitPending && ((watched == &m_window && event->type() == QEvent::Resize) ||
+                          (watched == &m_toolBar && event->type() == QEvent::Show))) {
+        m_fitPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_fitPending = false;
+                fitMonitoringCaption();
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ClipboardActionChecks ClipboardMonitorController::checks() const

@@ -79,8 +79,13 @@ Q_SIGNALS:
     // After every change the monitor searched (for the status bar and the tests).
     void clipboardSearched(const QString &cleaned, bool hit);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildMenu();
+    // The monitoring button's caption, cut only as far as the tool bar's room asks.
+    void fitMonitoringCaption();
     void runActions();
     void searched(const ClipboardMonitor::Result &r);
     // Back to the single-product view after a hit (product list selection, panels).
@@ -97,7 +102,8 @@ private:
     std::unique_ptr<ClipboardMonitor> m_monitor;
     WindowAttention &m_attention;
     QTimer m_flashing;
-    bool m_flashed = false; // asked for attention and not taken back yet
+    bool m_flashed = false;    // asked for attention and not taken back yet
+    bool m_fitPending = false; // the caption is fitted once the bars have their new places
     std::array<QAction *, ClipboardActionCount> m_actions{};
     std::array<std::function<void()>, ClipboardActionCount> m_handlers;
     QAction *m_copyBackGroup = nullptr;
