@@ -280,7 +280,8 @@ void ShellController::applyCompanionVisibility()
             rule(QByteArray("FF" + e).constData(), p.firefox);
             rule(QByteArray("CH" + e).constData(), p.chrome);
             rule(QByteArray("ED" + e).constData(), p.edge);
-            // Internet Explorer is a Windows program: here its entries could only fail.
+            // Internet Explorer is a Windows program: here its entries would only repeat the
+            // default browser's.
             rule(QByteArray("IE" + e).constData(), false);
         }
     };
