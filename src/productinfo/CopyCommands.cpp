@@ -196,7 +196,10 @@ LaunchResult CopyCommands::Add_and_Copy(const QString &caption, const QString &l
         m_block.PrepareHeaderForClipboard(v.heading);
     m_block.PrepareStrings(v.languageCaption + QStringLiteral(": ") + v.languageName);
     m_block.PrepareStrings(caption, link);
-    m_block.PrepareStrings(extra);
+    // The extra text may hold lines, parted by the markup's line break: each becomes a line of
+    // both forms, its text escaped like any other.
+    for (const QString &line : extra.split(QStringLiteral("<br>")))
+        m_block.PrepareStrings(line);
 
     switch (action) {
     case LinkAction::Copy:

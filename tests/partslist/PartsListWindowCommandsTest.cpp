@@ -1582,6 +1582,44 @@ TEST_F(ComposedPartsList, CompareFollowsTheSelectionAndItsMenusCopyTheLinks)
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
+// The spare-parts comparison of a target and an original product copies its two lines as lines,
+// not as the markup's escaped text.
+TEST_F(ComposedPartsList, SparePartsComparisonCopiesItsTwoLines)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const ProductList &list = *main->catalogueView->productList();
+    std::vector<PartsListRow> rows;
+    for (const QString partNo : {QStringLiteral("5720238"), QStringLiteral("601448")}) {
+        const int r = list.indexOfPartNo(partNo);
+        ASSERT_GE(r, 0) << qPrintable(partNo);
+        PartsListRow row;
+        row[Quantity] = QStringLiteral("1");
+        row[PartNo] = partNo;
+        row[Type] = list.row(r).TYPE_;
+        row[ID1] = list.row(r).TYPE_;
+        rows.push_back(row);
+    }
+    store->addRows(store->activeTab() + 1, rows);
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(0, Type)));
+    ASSERT_TRUE(RealInput::clickItem(&view(), view().model()->index(1, Type), Qt::ControlModifier));
+    QAction *spc = form->findChild<QAction *>(QStringLiteral("BtnSPCCompare"));
+    ASSERT_TRUE(spc && spc->isVisible());
+    auto *button = qobject_cast<QToolButton *>(form->ToolBar1->widgetForAction(spc));
+    ASSERT_NE(button, nullptr);
+    waitUntil([button] { return button->isVisible(); });
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(
+        chooseFromButtonMenu(button, QPoint(button->width() - 4, button->height() / 2),
+                             form->findChild<QAction *>(QStringLiteral("MenuItemSPCCompare"))));
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_FALSE(html.contains(u"&lt;br&gt;")) << qPrintable(html);
+    const QString target = spc->iconText() + u": " + rows[0][ID1] + u"    ";
+    EXPECT_TRUE(html.contains(u"<br>" + target.toHtmlEscaped() + u"<br>")) << qPrintable(html);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    EXPECT_TRUE(lines.contains(target)) << qPrintable(lines.join(u'|'));
+}
+
 // Ctrl+click, the multiple selection the compare hint asks for: Ctrl opens the cell editor at the
 // last click, the click closes it unwritten and adds the row. The tool bar's delete button then
 // deletes both rows and no cell of the others changes; the compare menu's link carries both
