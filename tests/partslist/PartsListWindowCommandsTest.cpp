@@ -1128,8 +1128,11 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
             return ::testing::AssertionSuccess();
         };
         EXPECT_TRUE(lookAtOptionsDialog(byKeys, [&](TExportForm &shown) {
-            for (QPushButton *b : s.buttons)
+            for (QPushButton *b : s.buttons) {
                 EXPECT_TRUE(b->isVisible()) << s.showing << ": " << qPrintable(b->objectName());
+                EXPECT_FALSE(b->icon().isNull())
+                    << s.showing << ": " << qPrintable(b->objectName());
+            }
             // Some boxes go without a caption beside their legend: reachable is what counts.
             // The options scroll inside the dialog: the user scrolls to each.
             for (QAbstractButton *b : shown.findChildren<QAbstractButton *>()) {
