@@ -12,7 +12,9 @@
 #include "catalogue/ui/list/CatalogueView.h"
 #include "catalogue/ui/search/ClipboardMonitorController.h"
 #include "foundation/Launcher.h"
+#include "foundation/ui/controls/FoldedToolBarMenu.h"
 #include "partslist/PartsListState.h"
+#include "partslist/ui/PartsListCommands.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "shell/SettingsStore.h"
 #include "support/DemoAddOnFolder.h"
@@ -33,6 +35,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -161,7 +164,8 @@ protected:
     }
 
     // A tool bar too narrow for all its buttons folds the last ones behind its extension
-    // button; the user opens it to reach them.
+    // button "»". In the main window "»" unfolds the bar; elsewhere it opens a menu of the folded
+    // buttons. A folded control counts as reachable only where "»" really shows it.
     static QWidget *extensionOf(const QWidget *control)
     {
         for (const QWidget *w = control; w; w = w->parentWidget())
@@ -169,17 +173,65 @@ protected:
                 return bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
         return nullptr;
     }
-    static ::testing::AssertionResult reachableInItsBar(const QWidget *control)
+    static bool inMainWindow(const QWidget *more)
     {
-        if (QWidget *more = extensionOf(control); more && !control->isVisible())
-            return reachable(more);
-        return reachable(control);
+        return more->parentWidget() &&
+               qobject_cast<QMainWindow *>(more->parentWidget()->parentWidget());
+    }
+    // Outside a main window: the entry for `control` in the menu "»" opens, enabled and drawn
+    // (the menu is left open where `open` is given, else closed).
+    static ::testing::AssertionResult listedBehind(QWidget *more, QWidget *control,
+                                                   QMenu **open = nullptr)
+    {
+        auto *button = qobject_cast<QToolButton *>(control);
+        QAction *entry = button ? foldedEntryOf(*button) : nullptr;
+        if (auto r = RealInput::click(more); !r)
+            return r;
+        QTest::qWaitFor([] { return RealInput::openPopup() != nullptr; });
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        const QString why =
+            !menu                                        ? QStringLiteral("opens nothing")
+            : !entry || !menu->actions().contains(entry) ? QStringLiteral("does not list it")
+            : !entry->isEnabled()                        ? QStringLiteral("lists it disabled")
+            : RealInput::drawnEntry(menu, entry).text.isEmpty() ? QStringLiteral("does not draw it")
+                                                                : QString();
+        if (menu && (!open || !why.isEmpty()))
+            menu->close();
+        else if (open)
+            *open = menu;
+        if (why.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << qPrintable(RealInput::describe(control))
+                                             << ": folded, and \"»\" " << qPrintable(why);
+    }
+    static ::testing::AssertionResult reachableInItsBar(QWidget *control)
+    {
+        QWidget *more = extensionOf(control);
+        if (!more || control->isVisible())
+            return reachable(control);
+        if (!inMainWindow(more))
+            return listedBehind(more, control);
+        // The main window unfolds the bar under "»" (tested where it is clicked below).
+        return reachable(more);
     }
     static ::testing::AssertionResult clickInItsBar(QWidget *control)
     {
-        if (QWidget *more = extensionOf(control); more && !control->isVisible())
-            if (auto r = RealInput::click(more); !r)
+        QWidget *more = extensionOf(control);
+        if (!more || control->isVisible())
+            return RealInput::click(control);
+        if (!inMainWindow(more)) {
+            QMenu *menu = nullptr;
+            if (auto r = listedBehind(more, control, &menu); !r)
                 return r;
+            // The offscreen platform never activates a menu without a loop of its own, so a
+            // click on its entry goes unseen there: the entry listed is chosen as that click.
+            foldedEntryOf(*qobject_cast<QToolButton *>(control))->trigger();
+            menu->close();
+            return ::testing::AssertionSuccess();
+        }
+        if (auto r = RealInput::click(more); !r)
+            return r;
+        QTest::qWaitFor([&] { return control->isVisible(); });
         return RealInput::click(control);
     }
 
@@ -235,9 +287,39 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
             ASSERT_TRUE(RealInput::click(form->ShowPartslist));
         ASSERT_TRUE(listWindow->isVisible());
         expectReachable(listWindow->window(), at + QStringLiteral(" parts list"));
+        // Its tool bar's buttons, also those folded behind "»".
+        auto *bar = listWindow->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+        ASSERT_NE(bar, nullptr);
+        for (QAction *a : bar->actions())
+            if (QWidget *button = bar->widgetForAction(a); a->isVisible() && button)
+                EXPECT_TRUE(reachableInItsBar(button)) << qPrintable(at);
         TearDown();
         SetUp();
     }
+}
+
+// At the size of a first start the list's tool bar folds its last buttons; quick add, the last,
+// is still reached by a click and opens its dialog.
+TEST_F(WindowReachability, QuickAddOpensFromTheListsToolBarAtTheFirstStart)
+{
+    installSchemlin(); // one button more in the bar
+    start();
+    QWidget *listWindow = windows().PartListForm;
+    if (!listWindow->isVisible())
+        ASSERT_TRUE(RealInput::click(form->ShowPartslist));
+    auto *commands = form->findChild<PartsListCommands *>();
+    ASSERT_NE(commands, nullptr);
+    ASSERT_FALSE(listWindow->isWindow());                // docked, as a first start shows it
+    ASSERT_FALSE(commands->QuickAddButton->isVisible()); // folded behind "»"
+    QGuiApplication::clipboard()->clear();
+    ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
+    bool opened = false;
+    prompts.dialogs.push_back([&](QDialog &d) {
+        opened = d.objectName() == u"QuickAddForm";
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(clickInItsBar(commands->QuickAddButton));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }));
 }
 
 TEST_F(WindowReachability, EveryShownControlOfTheFloatingPartsListWindow)

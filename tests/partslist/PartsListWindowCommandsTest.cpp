@@ -83,6 +83,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTcpServer>
@@ -135,7 +137,8 @@ protected:
     }
     const Texts &texts() { return main->context().Language->texts(); }
     // Catalogue products as rows of the active list.
-    void addProducts(int count)
+    void addProducts(int count) { store->addRows(store->activeTab() + 1, productRows(count)); }
+    std::vector<PartsListRow> productRows(int count)
     {
         const ProductList &list = *main->catalogueView->productList();
         std::vector<PartsListRow> rows;
@@ -152,7 +155,7 @@ protected:
             if (int(rows.size()) == count)
                 break;
         }
-        store->addRows(store->activeTab() + 1, rows);
+        return rows;
     }
     QTableView &view() { return *form->activeList(); }
     void selectRow(int row)
@@ -1125,8 +1128,11 @@ TEST_F(ComposedPartsList, EveryButtonOfTheOptionsDialogStaysReachable)
             return ::testing::AssertionSuccess();
         };
         EXPECT_TRUE(lookAtOptionsDialog(byKeys, [&](TExportForm &shown) {
-            for (QPushButton *b : s.buttons)
+            for (QPushButton *b : s.buttons) {
                 EXPECT_TRUE(b->isVisible()) << s.showing << ": " << qPrintable(b->objectName());
+                EXPECT_FALSE(b->icon().isNull())
+                    << s.showing << ": " << qPrintable(b->objectName());
+            }
             // Some boxes go without a caption beside their legend: reachable is what counts.
             // The options scroll inside the dialog: the user scrolls to each.
             for (QAbstractButton *b : shown.findChildren<QAbstractButton *>()) {
@@ -2540,6 +2546,54 @@ TEST_F(ComposedPartsList, QuickAddPictureShowsTheSeparatorAfterTheQuantity)
     EXPECT_TRUE(prompts.dialogs.empty());
 }
 
+// The layout buttons keep exactly one checked whatever the user clicks, and Add reads the pasted
+// line in the order of the one checked.
+TEST_F(ComposedPartsList, QuickAddKeepsOneLayoutCheckedAndReadsByIt)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    TQuickAddForm &q = *windows().QuickAddForm;
+    ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
+    const std::vector<PartsListRow> products = productRows(3);
+    ASSERT_EQ(products.size(), 3u);
+    const struct {
+        std::vector<QRadioButton *> clicks;
+        QRadioButton *checked;
+        const char *line; // %1 the part number
+    } cases[] = {
+        {{q.RB1}, q.RB1, "3\t%1"},
+        {{q.RB2, q.RB2}, q.RB2, "%1\t3"},
+        {{q.RB2, q.RB1, q.RB1}, q.RB1, "3\t%1"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const QString partNo = products[i][PartNo];
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.line).arg(partNo));
+        prompts.dialogs.push_back([&](QDialog &d) {
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            for (QRadioButton *b : c.clicks) { // on the button's circle: it has no caption
+                QStyleOptionButton circle;
+                circle.initFrom(b);
+                const QRect at =
+                    b->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &circle, b);
+                EXPECT_TRUE(RealInput::click(b, at.center())) << i;
+            }
+            EXPECT_TRUE(c.checked->isChecked()) << i;
+            EXPECT_EQ(int(q.RB1->isChecked()) + int(q.RB2->isChecked()), 1) << i;
+            EXPECT_TRUE(RealInput::click(q.ButtonAdd)) << i;
+            return d.result();
+        });
+        QSignalSpy done(&commands->quickAddRunner(), &QuickAddRunner::finished);
+        ASSERT_TRUE(RealInput::click(commands->QuickAddButton)) << i;
+        ASSERT_TRUE(done.count() > 0 || done.wait(20000)) << i;
+        const std::vector<PartsListRow> &rows = store->activeModel()->rows();
+        ASSERT_EQ(rows.size(), i + 1);
+        EXPECT_EQ(rows.back()[PartNo], partNo) << i;
+        EXPECT_EQ(rows.back()[Quantity], u"3") << i;
+    }
+}
+
 // From its second showing on, quick add stands half its width right of the list window's left
 // edge and 80 pixels below its top, as the platform's instructions always do. Both stay whole on
 // the screen wherever the list shows: in the main window, or on its own high or low on the screen.
@@ -2550,7 +2604,9 @@ TEST_F(ComposedPartsList, QuickAddAndPlatformInstructionsOpenByTheListWholeOnThe
     const int listLeft = -300;
     main->partsListExports().applyVisibility(false, true); // the local platform's buttons
     auto *toPlatform = form->findChild<QAction *>(QStringLiteral("Export_To_xQarto"));
+    auto *fromPlatform = form->findChild<QAction *>(QStringLiteral("Import_From_xQarto"));
     ASSERT_NE(toPlatform, nullptr);
+    ASSERT_NE(fromPlatform, nullptr);
     ScriptedPrompts &prompts = scriptedPrompts(main->prompts());
     QRect frame, list;
     int width = 0;
@@ -2579,6 +2635,8 @@ TEST_F(ComposedPartsList, QuickAddAndPlatformInstructionsOpenByTheListWholeOnThe
     } dialogs[] = {
         {"quick add", [&] { return RealInput::click(commands->QuickAddButton); }, false},
         {"instructions", [&] { return RealInput::chooseCommand(form, toPlatform); }, true},
+        // Longer than the export's: placed by its own width, not by the one shown before.
+        {"import instructions", [&] { return RealInput::chooseCommand(form, fromPlatform); }, true},
     };
     for (const ListPlace &p : listPlaces()) {
         const std::string where = p.name();

@@ -253,8 +253,12 @@ TEST_F(MainWindowEngineering, SapButtonStartsTheConfiguredShortcutWithThePartNum
                                     "args:-reuse=1\nargs:-snc_name=p:CN=QXR, O=Kavro\n"
                                     "args:-snc_qop=9\npassword:\n");
     EXPECT_TRUE(boxes().isEmpty());
+    // The hourglass shows while SAP's first screen is waited for, and goes with the Return.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !windows.confirmed.isEmpty(); }, 6000));
     EXPECT_EQ(windows.confirmed, QStringList{QStringLiteral("QXR41 Materialübersicht")});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // A part number with characters no part number has (a customer's product) never reaches
     // the transaction call, where ";" would add field assignments; the user is told why.

@@ -2,6 +2,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/TextUtils.h"
+#include "foundation/ui/controls/FoldedToolBarMenu.h"
 #include "partslist/PartsListCodec.h"
 #include "partslist/PartsListStore.h"
 #include "partslist/ui/export/RunProgressPanel.h"
@@ -249,6 +250,7 @@ TPartListForm::TPartListForm(QWidget *parent)
     ToolBar1 = new QToolBar(Panel1);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setIconSize(QSize(16, 16));
+    offerFoldedEntries(*ToolBar1);
     panel1Layout->addWidget(ToolBar1);
     LblNoOfItemsInPartslist = new QLabel(Panel1);
     LblNoOfItemsInPartslist->setObjectName(QStringLiteral("LblNoOfItemsInPartslist"));

@@ -1,5 +1,6 @@
 #include "partslist/ui/window/PartsListWindows.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -80,6 +81,14 @@ TQuickAddForm::TQuickAddForm(QWidget *parent) : QDialog(parent)
     RBTAB = named<QRadioButton>(GroupBoxSeparator, "RBTAB", QStringLiteral("<TAB>"));
     RBSemicolon = named<QRadioButton>(GroupBoxSeparator, "RBSemicolon", QStringLiteral("<;>"));
     RBTAB->setChecked(true);
+    // Each choice in a group of its own: auto-exclusion alone looks at every radio button below
+    // the dialog, so a click on the checked layout button would clear it while a separator is on.
+    for (const auto &choice : {std::initializer_list<QRadioButton *>{RB1, RB2, RB_CustPartNo},
+                               std::initializer_list<QRadioButton *>{RBTAB, RBSemicolon}}) {
+        auto *group = new QButtonGroup(this);
+        for (QRadioButton *b : choice)
+            group->addButton(b);
+    }
     sep->addWidget(RBTAB);
     sep->addWidget(RBSemicolon);
     top->addWidget(GroupBoxSeparator, 0, 4, 2, 1);
@@ -324,6 +333,14 @@ void TxQartoImportExport::prepare(bool import)
                                                   "clipboard [Ctrl+C]"));
     Label_Drei->setVisible(import);
     Label_TextDrei->setVisible(import);
+    // Hidden, the dialog would learn the room its new steps need only once shown, too late for
+    // its place, which depends on its width.
+    for (QLayout *l : findChildren<QLayout *>()) {
+        l->invalidate();
+        if (QWidget *w = l->parentWidget(); w != this)
+            w->updateGeometry();
+    }
+    layout()->activate();
 }
 
 TPartsListFormDeleteAllItems::TPartsListFormDeleteAllItems(QWidget *parent)

@@ -508,6 +508,10 @@ void EngineeringController::ImageSAPClick()
     const QString title = m_options.text(u"SAPLanguage") == u"DE"
                               ? QStringLiteral("QXR41 Materialübersicht")
                               : QStringLiteral("QXR41 Overview material");
-    QTimer::singleShot(std::chrono::seconds(ok && seconds >= 0 ? seconds : 3), this,
-                       [this, title] { m_windows->sendReturn(title); });
+    if (!m_sapWait)
+        m_sapWait = std::make_unique<WaitCursor>();
+    QTimer::singleShot(std::chrono::seconds(ok && seconds >= 0 ? seconds : 3), this, [this, title] {
+        m_sapWait.reset();
+        m_windows->sendReturn(title);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ui/WaitCursor.h"
 #include "productinfo/ui/panel/IdCodeFields.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -141,6 +143,8 @@ private:
     Tools m_tools;
     InHouse m_inHouse;
     WindowActivation *m_windows;
+    // The hourglass while SAP's first screen is given time to open, until Return is sent.
+    std::unique_ptr<WaitCursor> m_sapWait;
     UserPrompts &m_prompts;
     const IdCodeFields m_fields;
     QMenu &m_encipherMenu;

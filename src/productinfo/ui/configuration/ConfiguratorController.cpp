@@ -62,11 +62,10 @@ void ConfiguratorController::ButtonRunVKOrgConfigClick()
     if (m_store)
         VKOrgBrowser::Placement::limitTop(*m_store);
 
-    // The body is XML: it is labelled so, as the other senders of the envelope label it, rather
-    // than as the form the network layer would assume for an unlabelled post.
+    // Posted without a content type, as the service has always been sent it.
     WebRequest request{"POST",
                        m_service.orderCodeUrl(),
-                       {{"Content-Type", "text/xml"}},
+                       {},
                        CatalogueService::materialInformationBody(m_id1, m_id2, true)};
     const quint64 generation = ++m_generation;
     m_deadline->start(orderCodeWaitMs);

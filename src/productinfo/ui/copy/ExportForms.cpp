@@ -3,9 +3,12 @@
 #include "ui_ExportForm.h"
 #include "ui_ExportFormMulit.h"
 
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyleOptionGroupBox>
 
 namespace {
@@ -202,6 +205,17 @@ TExportForm::TExportForm(QWidget *parent)
     Ui::ExportForm &u = *m_ui;
     u.setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Each button shows what it hands the products to: a document, a mail, the clipboard or sheet.
+    const struct {
+        QPushButton *button;
+        const char *themed;
+        QStyle::StandardPixmap fallback;
+    } pictures[] = {{u.ButtonWord, "x-office-document", QStyle::SP_FileIcon},
+                    {u.ButtonOutlook, "mail-send", QStyle::SP_DialogYesButton},
+                    {u.ButtonOK, "dialog-ok", QStyle::SP_DialogOkButton}};
+    for (const auto &p : pictures)
+        p.button->setIcon(QIcon::fromTheme(QString::fromLatin1(p.themed),
+                                           style()->standardIcon(p.fallback, nullptr, this)));
     for (int i = 0; i < ExportOptions::LanguageCount; ++i)
         u.LB_LangPortal->addItem(ExportOptions::languagePortal(i));
     const std::array<QComboBox *, 4> combos = {u.AddLinkLanguage1, u.AddLinkLanguage2,
