@@ -203,6 +203,7 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.texts[QStringLiteral("FFOnlineSearchFor")] = searchSP + u" -> Firefox";
     s.texts[QStringLiteral("CHOnlineSearchFor")] = searchSP + u" -> Chrome";
     s.texts[QStringLiteral("IEOnlineSearchFor")] = searchSP + u" -> Internet Explorer";
+    s.texts[QStringLiteral("EDOnlineSearchFor")] = searchSP + u" -> Edge";
     s.hints[QStringLiteral("RightButton")] =
         in.productKey
             ? QString(text(27) + u" (Support Portal):" + kLineBreak + u'\r' + in.productKey->key)
