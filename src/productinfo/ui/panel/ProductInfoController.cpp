@@ -63,7 +63,7 @@ public:
     QSize minimumSizeHint() const override
     {
         const QSize whole = sizeHint();
-        const int cut = sizeFor(QString(kShortest, u'x')).width();
+        const int cut = sizeFor(QString::fromLatin1(kWidestLine)).width();
         return {std::min(whole.width(), cut), whole.height()};
     }
 
@@ -91,9 +91,9 @@ protected:
     }
 
 private:
-    // The fewest characters a line shows before it is cut: the English caption's longer line
-    // ("Download local") shows whole.
-    static constexpr int kShortest = 14;
+    // The widest a line grows before it is cut: the English caption's longer line, which shows
+    // whole; no other language widens the window beyond it.
+    static constexpr const char *kWidestLine = "Download local";
 
     QString twoLines() const
     {
