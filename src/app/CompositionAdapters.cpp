@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include <algorithm>
+
 ShownQuickStartValues::ShownQuickStartValues(const ProductInfoPanel &panel, const QLineEdit &id1,
                                              const QLineEdit &id2, QString exeDir)
     : m_panel(panel), m_id1(id1), m_id2(id2), m_exeDir(std::move(exeDir))
@@ -50,16 +52,16 @@ QString DetailAreaSurroundings::customerPictureFile(PictureKind kind, const TLis
 
 bool DetailAreaSurroundings::detailAreaEnlarged() const
 {
-    // Taller than the splitter lets it shrink to, and by the second input field's height when
-    // that field is shown. A product is asked about as it comes on screen, when the sheet of the
-    // one before has just been emptied: the area's minimum would still hold the sheet's rows
-    // until the layouts settle, and the room they leave would not count. So the layouts settle
-    // first and the minimum is taken as they stand.
+    // Given taller, and still as tall, as the splitter lets it shrink to, and by the second input
+    // field's height when that field is shown. A product is asked about as it comes on screen, when
+    // the sheet of the one before has just been emptied: the area's minimum would still hold the
+    // sheet's rows until the layouts settle, and the room they leave would not count. So the
+    // layouts settle first and the minimum is taken as they stand.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     int needed = m_detailArea.panel.topAreaMinimum();
     if (m_detailArea.expanded)
         needed += m_detailArea.secondId.height();
-    return m_detailArea.area.height() > needed;
+    return std::min(m_givenHeight, m_detailArea.area.height()) > needed;
 }
 
 void DetailAreaSurroundings::refillQuickDataSheet(const TListData &row)

@@ -47,12 +47,17 @@ public:
 
     QString customerPictureFile(PictureKind kind, const TListData &row) const override;
     bool detailAreaEnlarged() const override;
+    // The area's height as the user left it by dragging the splitter in this run. The area grows
+    // on its own too (a larger window, a product with more rows, the height the last run closed
+    // with, which holds such growth as well): that is not counted.
+    void heightGiven(int height) { m_givenHeight = height; }
     void refillQuickDataSheet(const TListData &row) override;
     void restartProgram() override;
 
 private:
     const SearchKeyPanel &m_searchKeys;
     DetailArea m_detailArea;
+    int m_givenHeight = 0;
     TopFeaturesController &m_features;
     ShellController &m_shell;
 };

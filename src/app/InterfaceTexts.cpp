@@ -644,14 +644,23 @@ QObject *InterfaceTextWriter::find(const TextTarget &t) const
     auto objects = m_objects.find(t.window);
     if (objects == m_objects.end()) {
         // The language texts name their controls. One walk per window and apply instead of one
-        // per rule. A control of a dialog the window owns (the copy options' "CB_PartNo") must not
-        // take the text of the window's own control of that name.
+        // per rule. A control of a dialog the window owns (the copy options' "CB_PartNo"), or of
+        // another window docked into it (the parts list's comparison menu), must not take the
+        // text of the window's own control of that name.
         QHash<QString, QObject *> byName;
-        NamedControls::forEachOwnControl(window, [&byName](QObject *o) {
-            const QString n = o->objectName();
-            if (!n.isEmpty() && !byName.contains(n))
-                byName.insert(n, o);
-        });
+        NamedControls::forEachOwnControl(
+            window,
+            [&byName](QObject *o) {
+                const QString n = o->objectName();
+                if (!n.isEmpty() && !byName.contains(n))
+                    byName.insert(n, o);
+            },
+            [this, window](const QObject *o) {
+                for (const QPointer<QObject> &other : m_windows)
+                    if (other == o && o != window)
+                        return true;
+                return false;
+            });
         objects = m_objects.insert(t.window, byName);
     }
     return objects->value(t.object, nullptr);

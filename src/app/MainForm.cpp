@@ -106,6 +106,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTimer>
@@ -602,6 +603,8 @@ void TMainForm::buildControllers()
         DetailAreaSurroundings::DetailArea{*ui->PanelSubTop, *searchBar.EditID2(),
                                            c.TopPanelExpanded, *m_productInfo},
         *features, *m_shell);
+    connect(ui->SplitterTop, &QSplitter::splitterMoved, this,
+            [this] { m_pictureSurroundings->heightGiven(ui->PanelSubTop->height()); });
     copyAll->setFeatureSource(&features->source());
     connect(m_productInfo, &ProductInfoController::showingProduct, features,
             &TopFeaturesController::productChanged);

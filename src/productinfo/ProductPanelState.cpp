@@ -40,6 +40,9 @@ QString addInfoName(int i)
     return QStringLiteral("Label_Add_Info") + QString::number(i);
 }
 
+// The quantity and the parts-list button: they add the shown product to a list.
+constexpr const char *kProductCountControls[] = {"EditNo", "BtnAddToPartsList"};
+
 // The product buttons that every row kind sets.
 struct KindControls {
     bool doc = true, dataSheet = true, manual = true, cad = true, copy = true, schemlin = true,
@@ -84,6 +87,8 @@ void applyKindControls(ProductPanelState &s, const KindControls &k)
         s.visible[QString::fromLatin1(e.name)] = k.*e.flag;
     s.visible[QStringLiteral("ToolBarMain")] = true;
     s.visible[QStringLiteral("LabelSearchSP")] = false;
+    for (const char *name : kProductCountControls)
+        s.enabled[QString::fromLatin1(name)] = true;
     s.tops[QStringLiteral("BtnConfigure")] = k.configureTop;
     s.tops[QStringLiteral("BtnCheckConfiguration")] = k.configureTop;
 }
@@ -177,7 +182,12 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
         setProductKeyLinks(s, *in.productKey, text);
         s.enabled[QStringLiteral("BtnSpareParts")] = true;
         // The panel's button bar stays, so that the one button left enabled can be reached.
+        // There is no product: nothing to count, to add to a list or to compare.
         s.visible[QStringLiteral("ToolBarMain")] = true;
+        for (const char *name : kProductCountControls)
+            s.enabled[QString::fromLatin1(name)] = false;
+        for (const char *name : kKeptControls)
+            s.enabled[QString::fromLatin1(name)] = false;
         s.visible[QStringLiteral("EditID2")] = false;
         s.colours[QStringLiteral("EditID1")] = kUnresolvedInput;
         s.colours[QStringLiteral("EditID2")] = kUnresolvedInput;
@@ -193,6 +203,7 @@ void emptyState(ProductPanelState &s, const PanelInput &in, const LanguageState 
     s.texts[QStringLiteral("FFOnlineSearchFor")] = searchSP + u" -> Firefox";
     s.texts[QStringLiteral("CHOnlineSearchFor")] = searchSP + u" -> Chrome";
     s.texts[QStringLiteral("IEOnlineSearchFor")] = searchSP + u" -> Internet Explorer";
+    s.texts[QStringLiteral("EDOnlineSearchFor")] = searchSP + u" -> Edge";
     s.hints[QStringLiteral("RightButton")] =
         in.productKey
             ? QString(text(27) + u" (Support Portal):" + kLineBreak + u'\r' + in.productKey->key)

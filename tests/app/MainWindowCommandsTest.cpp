@@ -15,7 +15,9 @@
 #include "productinfo/ui/panel/ProductInfoController.h"
 #include "productinfo/ui/panel/ProductInfoPanel.h"
 #include "productinfo/ui/panel/StaffOnly.h"
+#include "shell/InterfaceLanguage.h"
 #include "support/ClipboardFake.h"
+#include "support/FakeBrowser.h"
 #include "support/MainWindowStart.h"
 #include "support/PackFixtures.h"
 #include "support/Patience.h"
@@ -24,7 +26,9 @@
 #include "support/ScriptedPrompts.h"
 #include "ui_MainForm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -467,3 +471,93 @@ TEST(MainWindowBrowsers, OnlyTheBrowsersFoundAreOffered)
     }
     Launcher::instance().setLocator(BrowserLocator());
 }
+
+namespace {
+
+// The entries a menu draws when `control` is clicked at `at` (its centre when null) with
+// `button`; the menu is closed again.
+QStringList entriesOfMenuOn(QWidget *control, QPoint at, Qt::MouseButton button)
+{
+    QStringList entries;
+    bool looked = false;
+    // Polled: the menu may open late and run a loop of its own.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(RealInput::openPopup());
+        if (looked || !menu)
+            return;
+        looked = true;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                entries << RealInput::drawnEntry(menu, a).text.remove(u'&');
+        menu->close();
+    });
+    poll.start();
+    EXPECT_TRUE(RealInput::click(control, at, button));
+    EXPECT_TRUE(waitUntil([&looked] { return looked; })) << qPrintable(control->objectName());
+    return entries;
+}
+
+// The comparison menu of the detail panel and the search label's menu of a text that found
+// nothing read in the language the user chose, each browser's entry named like the others.
+TEST(MainWindowLinkMenus, ComparisonAndSearchEntriesFollowTheChosenLanguage)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    for (const char *browser : {"firefox", "google-chrome", "microsoft-edge"})
+        ASSERT_TRUE(makeFakeBrowser(bin, QString::fromLatin1(browser)));
+    Launcher::instance().setLocator(BrowserLocator({bin}));
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->startupError().isEmpty()) << qPrintable(form->startupError());
+    windows().MainForm = form.get();
+    createWindowsAfterMainWindow();
+    activateMainWindowAsStarted(*form);
+    form->resize(1800, 1100);
+    QApplication::processEvents();
+    auto *id1 = form->findChild<QLineEdit *>(QStringLiteral("EditID1"));
+    auto *compare = form->findChild<QToolButton *>(QStringLiteral("BtnCompareMulti"));
+    auto *searchLabel = form->findChild<QLabel *>(QStringLiteral("LabelSearchSP"));
+    ASSERT_TRUE(id1 && compare && searchLabel);
+    const auto partNo = [&form] {
+        return form->findChild<QLabel *>(QStringLiteral("LabelPartNo"))->text();
+    };
+
+    for (const char *code : {"FR", "DE", "EN"}) {
+        SCOPED_TRACE(code);
+        const int block =
+            form->LanguageCB->findText(QString::fromLatin1(code), Qt::MatchStartsWith);
+        ASSERT_GE(block, 0);
+        ASSERT_TRUE(RealInput::click(form->LanguageCB));
+        QAbstractItemView *languages = form->LanguageCB->view();
+        ASSERT_TRUE(waitUntil([languages] { return languages->isVisible(); }));
+        ASSERT_TRUE(RealInput::clickItem(languages, languages->model()->index(block, 0)));
+        ASSERT_TRUE(waitUntil([&] { return form->context().Language->block() == block; }));
+        const Texts &texts = form->context().Language->texts();
+
+        ASSERT_TRUE(RealInput::typeInto(id1, QStringLiteral("5230147")));
+        ASSERT_EQ(partNo(), u"5230147");
+        const QString compareText = texts.line(47) + u" -> ";
+        const QStringList compared = entriesOfMenuOn(
+            compare, QPoint(compare->width() - 3, compare->height() / 2), Qt::LeftButton);
+        for (const QString &ending :
+             {QString(texts.line(28)).remove(u'&'), QStringLiteral("Outlook"),
+              QStringLiteral("Firefox"), QStringLiteral("Chrome"), QStringLiteral("Edge")})
+            EXPECT_TRUE(compared.contains(compareText + ending))
+                << qPrintable(ending) << " in: " << qPrintable(compared.join(u" | "));
+
+        ASSERT_TRUE(RealInput::typeInto(id1, QStringLiteral("zz äq")));
+        ASSERT_TRUE(waitUntil([searchLabel] { return searchLabel->isVisible(); }));
+        const QString searched = searchLabel->text();
+        const QStringList offered = entriesOfMenuOn(searchLabel, {}, Qt::RightButton);
+        for (const char *ending : {" -> Firefox", " -> Chrome", " -> Edge"})
+            EXPECT_TRUE(offered.contains(searched + QString::fromLatin1(ending)))
+                << ending << " in: " << qPrintable(offered.join(u" | "));
+    }
+    windows().MainForm = form.release();
+    deleteWindows();
+    Launcher::instance().setLocator(BrowserLocator());
+}
+
+} // namespace

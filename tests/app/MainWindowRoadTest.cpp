@@ -12,6 +12,7 @@
 #include "foundation/ClipboardAccess.h"
 #include "foundation/Launcher.h"
 #include "foundation/ui/controls/LnkLabel.h"
+#include "partslist/PartsListModel.h"
 #include "partslist/PartsListState.h"
 #include "partslist/ui/window/PartListForm.h"
 #include "productinfo/ui/copy/CopyController.h"
@@ -42,6 +43,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -168,6 +170,57 @@ TEST_F(MainWindowRoad, UnresolvedProductKeyEmptiesThePanelAndOffersTheKeysLinks)
     button("BtnSpareParts")->click();
     ASSERT_EQ(recorder->opened.size(), 1);
     EXPECT_EQ(recorder->opened[0], QUrl(link("LnkLabelSpareParts")).toString());
+    form->context().ApplicationINI->DeleteValue(
+        QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
+}
+
+// A key the back end does not know names no product: the bar left for its spare parts counts,
+// adds and compares nothing, by any of its controls. The next product takes them back.
+TEST_F(MainWindowRoad, UnresolvedProductKeyAddsAndComparesNothing)
+{
+    WebStandIn standIn;
+    useStandIn(standIn);
+    const PartsListModel *list = form->context().PartsList->lists.activeModel();
+    type(QStringLiteral("5230147"));
+    ASSERT_EQ(label("LabelPartNo"), u"5230147");
+    type(QStringLiteral("ZZZZZZZZZZ0"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !standIn.requests().isEmpty() && !QApplication::overrideCursor(); }));
+    ASSERT_TRUE(button("BtnSpareParts")->isVisibleTo(form.get()));
+    const int rows = list->rowCount();
+    const qsizetype opened = recorder->opened.size();
+
+    QLineEdit *quantity = edit("EditNo");
+    EXPECT_TRUE(RealInput::click(quantity));
+    EXPECT_NE(QApplication::focusWidget(), quantity) << qPrintable(RealInput::focusName());
+    // A menu that opens is noted and closed, which ends its loop.
+    QStringList popped;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&popped] {
+        if (QWidget *popup = RealInput::openPopup()) {
+            popped << RealInput::describe(popup);
+            popup->close();
+        }
+    });
+    closer.start();
+    QToolButton *compare = button("BtnCompareMulti");
+    for (const auto &[control, at] : {std::pair<QWidget *, QPoint>{button("BtnAddToPartsList"), {}},
+                                      {compare, {}},
+                                      {compare, {compare->width() - 3, compare->height() / 2}}}) {
+        EXPECT_TRUE(RealInput::click(control, at)) << qPrintable(control->objectName());
+        QApplication::processEvents();
+    }
+    closer.stop();
+    EXPECT_TRUE(popped.isEmpty()) << qPrintable(popped.join(u", "));
+    EXPECT_EQ(list->rowCount(), rows);
+    EXPECT_EQ(recorder->opened.size(), opened) << qPrintable(recorder->opened.join(u'\n'));
+
+    type(QStringLiteral("5230147"));
+    ASSERT_EQ(label("LabelPartNo"), u"5230147");
+    ASSERT_TRUE(RealInput::click(button("BtnAddToPartsList")));
+    ASSERT_EQ(list->rowCount(), rows + 1);
+    EXPECT_EQ(list->rows().back()[PartsListColumn::PartNo], u"5230147");
     form->context().ApplicationINI->DeleteValue(
         QString::fromLatin1(WebServiceSettings::kServiceBaseAddress));
 }

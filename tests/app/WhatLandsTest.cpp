@@ -572,6 +572,38 @@ TEST_F(WhatLands, EnlargedDetailAreaAsksTheQuickDataOfTheShownProduct)
     })) << "no top features asked";
 }
 
+// An area the user never dragged larger asks nothing more of the shown product, however much it
+// grew with the window or with a product of more rows shown before.
+TEST_F(WhatLands, AreaGrownWithoutTheUserAsksNoLargePhotoNorQuickData)
+{
+    const struct {
+        const char *why;
+        QSize window;
+        QStringList shown;
+    } cases[] = {
+        {"a larger window", {1900, 1150}, {QStringLiteral("7735755")}},
+        {"a taller product before", {}, {QStringLiteral("326228"), QStringLiteral("5230147")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        start(folderWith());
+        ASSERT_FALSE(HasFatalFailure());
+        form->resize(c.window.isValid() ? c.window : form->minimumSize().expandedTo(QSize(0, 640)));
+        QApplication::processEvents();
+        for (const QString &partNo : c.shown) {
+            standIn.clearRequests();
+            ASSERT_TRUE(typeInto("EditID1", partNo));
+            ASSERT_EQ(label("LabelPartNo"), partNo);
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(form->pictureSurroundings()->detailAreaEnlarged());
+        for (const RecordedRequest &r : standIn.requests())
+            EXPECT_FALSE(r.target.contains("Qarto3DatTopFeatures") || r.target.contains("/PIC/"))
+                << r.target.constData();
+        stop();
+    }
+}
+
 // With the detail area dragged larger, a language switch shows the product anew with its quick
 // data sheet asked in the new language, also while the old language's answer is still on its
 // way; the sheet takes the room the user gave the area and never holds the area larger.

@@ -271,7 +271,15 @@ TEST_F(WiredMainWindow, ChosenCustomerKeyShowsItsOwnPictures)
     const QList<int> sizes = splitter->sizes();
     splitter->setSizes({0, sizes.value(0) + sizes.value(1), sizes.value(2)});
     EXPECT_FALSE(main->pictureSurroundings()->detailAreaEnlarged());
+    // Only the height the user drags it to counts.
     splitter->setSizes({sizes.value(0) + sizes.value(1), 0, sizes.value(2)});
+    EXPECT_FALSE(main->pictureSurroundings()->detailAreaEnlarged());
+    splitter->setSizes(sizes);
+    QWidget *handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    ASSERT_TRUE(RealInput::press(handle, grip));
+    ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 60)));
+    ASSERT_TRUE(RealInput::release(handle, grip));
     EXPECT_TRUE(main->pictureSurroundings()->detailAreaEnlarged());
 }
 

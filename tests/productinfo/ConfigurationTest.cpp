@@ -195,11 +195,11 @@ protected:
         // sheet, and types the part number.
         auto *splitter = main->findChild<QSplitter *>(QStringLiteral("SplitterTop"));
         ASSERT_TRUE(splitter);
-        QList<int> sizes = splitter->sizes();
-        ASSERT_GE(sizes.size(), 2);
-        sizes[1] -= 150;
-        sizes[0] += 150;
-        splitter->setSizes(sizes);
+        QWidget *handle = splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        ASSERT_TRUE(RealInput::press(handle, grip));
+        ASSERT_TRUE(RealInput::moveTo(handle, grip + QPoint(0, 150)));
+        ASSERT_TRUE(RealInput::release(handle, grip));
         ASSERT_TRUE(RealInput::typeInto(id1, row.PARTNO_));
         ASSERT_TRUE(waitUntil([&] { return shown().PARTNO_ == row.PARTNO_; }));
         ASSERT_TRUE(waitUntil([&] { return quickDataSheet().size() == 4; }))

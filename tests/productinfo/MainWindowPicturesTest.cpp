@@ -127,6 +127,18 @@ TEST_F(MainWindowPictures, WithoutAPackThePicturesComeFromTheWeb)
     form->context().webClient = nullptr;
 }
 
+// Without the pack, the offer to fetch it shows its whole caption at the first start's size.
+TEST_F(MainWindowPictures, DownloadOfferShowsItsWholeCaptionAtTheFirstStart)
+{
+    auto form = startWindow();
+    ASSERT_TRUE(downloadOffered(*form));
+    auto *offer = form->findChild<QToolButton *>(QStringLiteral("ButtonGetLocalPIC"));
+    EXPECT_EQ(qPrintable(RealInput::whyNotReachable(offer)), std::string());
+    EXPECT_GE(offer->width(), offer->sizeHint().width())
+        << qPrintable(offer->text()) << " cut at " << form->width() << "x" << form->height();
+    form->context().webClient = nullptr;
+}
+
 // The symbol and its "Symbol" label both enlarge the symbol; the photo enlarges the photo, and its
 // "Photo" label opens the photo's page.
 class MainWindowPictureClicks : public DetailMainWindow {

@@ -6,6 +6,7 @@
 #include "support/PromptsSeen.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -256,4 +257,35 @@ TEST(PicturePanelsFitting, APictureFollowsTheRoomItIsFittedInto)
     }
     PicturePanels::setPicture(&label, {});
     EXPECT_TRUE(label.pixmap().isNull());
+}
+
+// A palette picture, down to two colours, keeps its colour where it is drawn smaller or larger.
+TEST(PicturePanelsFitting, APalettePictureKeepsItsColourWhenScaled)
+{
+    const QColor red(255, 0, 0);
+    // As a file of one bit a pixel, red and white, reads.
+    QImage mono(200, 150, QImage::Format_Mono);
+    mono.setColorTable({red.rgb(), QColor(Qt::white).rgb()});
+    mono.fill(0);
+    QByteArray file;
+    QBuffer buffer(&file);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && mono.save(&buffer, "PNG"));
+    const QImage twoColours = QImage::fromData(file, "PNG");
+    ASSERT_EQ(twoColours.depth(), 1);
+    QImage palette(200, 150, QImage::Format_Indexed8);
+    palette.setColorTable({red.rgb(), QColor(Qt::blue).rgb()});
+    palette.fill(0);
+    QLabel label;
+    for (const QImage &image : {twoColours, palette}) {
+        for (const QSize room : {QSize(120, 90), QSize(500, 300)}) {
+            PicturePanels::setPicture(&label, image, room, PicturePanels::Fit::Fill);
+            const QImage shown = label.pixmap().toImage();
+            ASSERT_NE(shown.size(), image.size());
+            for (const QPoint at : {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 2),
+                                    QPoint(shown.width() - 1, shown.height() - 1)})
+                EXPECT_EQ(shown.pixelColor(at).rgb(), red.rgb())
+                    << image.depth() << " bit, " << room.width() << " wide, at " << at.x() << ','
+                    << at.y();
+        }
+    }
 }

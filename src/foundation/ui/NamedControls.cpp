@@ -145,14 +145,17 @@ QObject *find(const QObject *root, const QString &name)
     return root ? firstNamed(root, name) : nullptr;
 }
 
-void forEachOwnControl(const QObject *root, const std::function<void(QObject *)> &visit)
+void forEachOwnControl(const QObject *root, const std::function<void(QObject *)> &visit,
+                       const std::function<bool(const QObject *)> &docked)
 {
     if (!root)
         return;
     for (QObject *child : root->children()) {
+        if (docked && docked(child))
+            continue;
         visit(child);
         if (!ownWindow(child))
-            forEachOwnControl(child, visit);
+            forEachOwnControl(child, visit, docked);
     }
 }
 

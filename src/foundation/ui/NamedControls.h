@@ -44,8 +44,10 @@ QObject *find(const QObject *root, const QString &name);
 
 // Every object below root in findChildren's order (each child, then its descendants), the
 // dialogs root owns included but not what they hold: a dialog is a window of its own, whose
-// controls are named through it.
-void forEachOwnControl(const QObject *root, const std::function<void(QObject *)> &visit);
+// controls are named through it. Where `docked` is given, the windows it names (a window docked
+// into root) are left out whole.
+void forEachOwnControl(const QObject *root, const std::function<void(QObject *)> &visit,
+                       const std::function<bool(const QObject *)> &docked = {});
 
 // The names below one root, taken once for many look-ups in a window that does not change
 // meanwhile; each answers as find() would.

@@ -219,8 +219,16 @@ void PicturePanels::setPicture(QLabel *label, const QImage &image, QSize fitInto
     // The detail panel's photo fills its panel, so a small photo is drawn larger as well.
     const bool scale = (tooLarge || (room && fit == Fit::Fill)) &&
                        image.size().scaled(fitInto, Qt::KeepAspectRatio) != image.size();
-    label->setPixmap(QPixmap::fromImage(
-        scale ? image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image));
+    if (!scale) {
+        label->setPixmap(QPixmap::fromImage(image));
+        return;
+    }
+    // A palette picture is smoothed in its own few colours, a two-colour one dithered black and
+    // white: it is smoothed in true colour instead.
+    const QImage colours =
+        image.depth() <= 8 ? image.convertToFormat(QImage::Format_ARGB32) : image;
+    label->setPixmap(
+        QPixmap::fromImage(colours.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 QImage PicturePanels::pictureOf(const QLabel *label)

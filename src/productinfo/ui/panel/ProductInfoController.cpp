@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -36,6 +37,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -47,7 +49,8 @@ constexpr int kTopAreaDragLimit = 320;
 
 // A button under the photo: its caption breaks at the blank nearest its middle, so that the
 // narrow photo column keeps its width instead of widening the window. A language with a longer
-// caption must not widen it either: given less room, each line is cut with "…".
+// caption must not widen it either: given less room, each line is cut with "…", and its hint
+// shows the whole caption.
 class TwoLineToolButton : public QToolButton {
 public:
     explicit TwoLineToolButton(QWidget *parent) : QToolButton(parent)
@@ -60,7 +63,7 @@ public:
     QSize minimumSizeHint() const override
     {
         const QSize whole = sizeHint();
-        const int cut = sizeFor(QString(kShortest, u'x')).width();
+        const int cut = sizeFor(QString::fromLatin1(kWidestLine)).width();
         return {std::min(whole.width(), cut), whole.height()};
     }
 
@@ -78,9 +81,19 @@ protected:
         painter.drawComplexControl(QStyle::CC_ToolButton, opt);
     }
 
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && width() < sizeHint().width()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
+            return true;
+        }
+        return QToolButton::event(e);
+    }
+
 private:
-    // The fewest characters a line shows before it is cut.
-    static constexpr int kShortest = 10;
+    // The widest a line grows before it is cut: the English caption's longer line, which shows
+    // whole; no other language widens the window beyond it.
+    static constexpr const char *kWidestLine = "Download local";
 
     QString twoLines() const
     {

@@ -623,6 +623,20 @@ void ProductInfoPanel::show(const PanelInput &in)
     ProductPanelState shown = m_state;
     shown.visible[QStringLiteral("ToolBarProduct")] =
         shown.visible.take(QStringLiteral("ToolBarMain"));
+    // Some kinds leave controls as the product before them set them: not as a key disabled them.
+    if (in.productKey && !m_enabledBeforeKey) {
+        m_enabledBeforeKey.emplace();
+        for (auto it = shown.enabled.cbegin(); it != shown.enabled.cend(); ++it) {
+            if (const auto *w = m_targets.find<QWidget>(it.key()))
+                m_enabledBeforeKey->insert(it.key(), w->isEnabled());
+            else if (const auto *a = m_targets.find<QAction>(it.key()))
+                m_enabledBeforeKey->insert(it.key(), a->isEnabled());
+        }
+    } else if (!in.productKey && m_enabledBeforeKey) {
+        ProductPanelState before;
+        before.enabled = *std::exchange(m_enabledBeforeKey, std::nullopt);
+        writeState(before);
+    }
     writeState(shown);
     keepButtonValues(shown);
     m_around.Edit_X.setVisible(m_state.visible.value(QStringLiteral("Panel_XLength")));

@@ -367,6 +367,8 @@ private:
     QPointer<QWidget> m_single;
     QList<QWidget *> m_buttonGroups;
     ProductPanelState m_state;
+    // The enabled controls as they were before an unresolved product key disabled them.
+    std::optional<QMap<QString, bool>> m_enabledBeforeKey;
     std::optional<TListData> m_row;
     int m_custNoIndex = -1;
 };
