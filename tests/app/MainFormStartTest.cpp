@@ -94,6 +94,8 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
     for (const bool activated : {false, true}) {
         SCOPED_TRACE(activated ? "activated" : "never activated");
         QFile::remove(SettingsStore::defaultPath());
+        QElapsedTimer sinceMade;
+        sinceMade.start();
         TMainForm form;
         ASSERT_TRUE(form.startupError().isEmpty()) << qPrintable(form.startupError());
         EXPECT_EQ(form.windowTitle(), u"Orvanta Pro");
@@ -106,14 +108,20 @@ TEST_F(MainFormStart, EmptyStoreGetsOnlyTheInstallationIdOnceTheWindowIsUp)
             // at the activation itself, which runs before any later timer however slow the
             // machine.
             std::optional<QStringList> afterActivation;
-            AfterEvent watch(form, QEvent::WindowActivate,
-                             [&] { afterActivation = storedNames(); });
+            qint64 activatedAfter = 0;
+            AfterEvent watch(form, QEvent::WindowActivate, [&] {
+                afterActivation = storedNames();
+                activatedAfter = sinceMade.elapsed();
+            });
             form.show();
             form.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
             ASSERT_TRUE(form.firstActivationDone());
             ASSERT_TRUE(waitUntil([&] { return afterActivation.has_value(); }));
-            EXPECT_TRUE(afterActivation->isEmpty()) << qPrintable(afterActivation->join(u' '));
+            // A machine so slow that the window came up only after the two seconds a start
+            // without activation waits has saved it by then, as it should.
+            if (activatedAfter < 2000)
+                EXPECT_TRUE(afterActivation->isEmpty()) << qPrintable(afterActivation->join(u' '));
         }
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return storedNames() == QStringList{QStringLiteral("GUID")}; }, 5000));
