@@ -98,7 +98,6 @@ TEST_F(DetailPanelGeometry, PhotoPanelTakesThePhotosShapeBesideThe3DButton)
     auto *photo = child<QLabel>("Image_SI0");
     auto *button = child<QToolButton>("ButtonCADPreview");
     const QWidget *detail = child("PanelDetail");
-    const QWidget *offer = child("ButtonGetLocalPIC");
     const auto shapeWidth = [photo](QSize picture) {
         return picture.width() == picture.height()
                    ? photo->height()
@@ -120,18 +119,15 @@ TEST_F(DetailPanelGeometry, PhotoPanelTakesThePhotosShapeBesideThe3DButton)
                 ASSERT_TRUE(showByTyping(rows[i]));
                 ASSERT_TRUE(waitUntil([&] { return photoShown() == shapes[i]; }));
                 ASSERT_GE(photo->height(), 90);
-                // Its shape, or all the room the texts beside it leave; never narrower than the
-                // offer to download the pictures under it, while that shows.
-                const auto wanted = [&] {
-                    return std::max(shapeWidth(shapes[i]), offer->isVisible() ? offer->width() : 0);
-                };
+                // Its shape, or all the room the texts beside it leave.
                 EXPECT_TRUE(waitUntil([&] {
-                    return photo->width() == wanted() ||
-                           (photo->width() < wanted() && detail->width() == detail->minimumWidth());
+                    return photo->width() == shapeWidth(shapes[i]) ||
+                           (photo->width() < shapeWidth(shapes[i]) &&
+                            detail->width() == detail->minimumWidth());
                 })) << photo->width()
                     << " at height " << photo->height() << ", texts " << detail->width();
                 if (window != firstStart)
-                    EXPECT_EQ(photo->width(), wanted());
+                    EXPECT_EQ(photo->width(), shapeWidth(shapes[i]));
                 // What the user sees: the photo drawn filling its panel, in its proportions.
                 EXPECT_EQ(photo->pixmap().size(),
                           shapes[i].scaled(photo->size(), Qt::KeepAspectRatio));

@@ -306,69 +306,17 @@ void ProductInfoController::buildPhotoArea()
     auto *row = qobject_cast<QBoxLayout *>(p.PanelPhoto.layout());
     row->setContentsMargins(0, 2, 2, 1);
     row->setSpacing(1);
-    // The symbol takes no column of its own: it stands over the detail panel's lower corner,
-    // which the panel keeps clear, so the texts above reach close to the photo.
-    auto *symbol = m_symbol = new QLabel(&p.PanelSubTop);
+    auto *symbol = m_symbol = new QLabel(&p.PanelPhoto);
     symbol->setObjectName(QStringLiteral("Image_SYM"));
     symbol->setAlignment(Qt::AlignCenter);
     // At most as high as the area's least height leaves room for.
     symbol->setMaximumSize(128, 64);
-    for (QObject *watched :
-         {static_cast<QObject *>(&p.PanelSubTop), static_cast<QObject *>(&p.PanelPhoto),
-          static_cast<QObject *>(photoPanel()), static_cast<QObject *>(symbol)})
-        watched->installEventFilter(this);
+    row->insertWidget(0, symbol, 0, Qt::AlignRight | Qt::AlignBottom);
     auto *getPack = m_getPack = new TwoLineToolButton(&p.PanelPhoto);
     getPack->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
     getPack->setText(QStringLiteral("Download pictures"));
     getPack->hide();
     p.layoutPhoto.addWidget(getPack, 0, Qt::AlignHCenter);
-}
-
-QWidget *ProductInfoController::photoPanel() const
-{
-    return m_places.layoutPhoto.parentWidget();
-}
-
-bool ProductInfoController::eventFilter(QObject *watched, QEvent *event)
-{
-    // The photo panel moved or resized, the area laid out anew or mirrored, the photo column
-    // shown or hidden, or the symbol given another size.
-    static constexpr QEvent::Type kPlaceAgain[] = {
-        QEvent::Resize, QEvent::Move,          QEvent::Show,
-        QEvent::Hide,   QEvent::LayoutRequest, QEvent::LayoutDirectionChange};
-    const QEvent::Type type = event->type();
-    if (std::find(std::begin(kPlaceAgain), std::end(kPlaceAgain), type) != std::end(kPlaceAgain) &&
-        (watched != m_symbol || type == QEvent::Resize))
-        placeSymbol();
-    return QObject::eventFilter(watched, event);
-}
-
-void ProductInfoController::placeSymbol()
-{
-    if (!m_symbol || !m_panel || m_placingSymbol)
-        return;
-    m_placingSymbol = true;
-    QWidget &area = m_places.PanelSubTop;
-    const QWidget *photo = photoPanel();
-    const QRect panel(photo->mapTo(&area, QPoint(0, 0)), photo->size());
-    const bool shown = !m_symbol->pixmap().isNull() && !m_places.PanelPhoto.isHidden();
-    const QSize size =
-        shown ? m_symbol->sizeHint().boundedTo(m_symbol->maximumSize()) : QSize(0, 0);
-    // Just beside the photo panel, its bottom one pixel above the photo column's.
-    const QRect column(m_places.PanelPhoto.mapTo(&area, QPoint(0, 0)), m_places.PanelPhoto.size());
-    const bool rightToLeft = area.isRightToLeft();
-    const int x = rightToLeft ? panel.right() + 2 : panel.left() - size.width() - 1;
-    m_symbol->setGeometry(x, column.bottom() - size.height(), size.width(), size.height());
-    m_symbol->setVisible(shown);
-    m_symbol->raise();
-    // How far the photo panel stands from where the product's texts may reach on its side.
-    const QWidget *single = m_panel->singleSelectPanel();
-    const QRect inside = single->contentsRect();
-    const QRect texts(single->mapTo(&area, inside.topLeft()), inside.size());
-    const int gap =
-        rightToLeft ? texts.left() - panel.right() - 1 : panel.left() - texts.right() - 1;
-    m_panel->keepRoomBesidePhoto(std::max(0, gap), size.width(), size.height());
-    m_placingSymbol = false;
 }
 
 void ProductInfoController::setupPictures(WebClient *web, PictureSettings folders,

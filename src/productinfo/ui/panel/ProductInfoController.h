@@ -113,13 +113,6 @@ private:
     // The customer files decide which additional texts the panel shows.
     void takeAddOnOptions(const std::shared_ptr<const AddOn::Data> &data);
     void buildPhotoArea();
-    // The panel that holds the photo (PanelTopRight).
-    QWidget *photoPanel() const;
-    // The symbol stands at the bottom just beside the photo panel; the detail panel keeps its
-    // corner clear.
-    void placeSymbol();
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool m_placingSymbol = false;
     ProductKeyLinks productKeyLinks(const ProductKeyInput &key) const;
 
     QMainWindow &m_window;

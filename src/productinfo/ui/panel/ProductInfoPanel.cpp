@@ -252,7 +252,6 @@ void ProductInfoPanel::build(QWidget *host)
     outer->addWidget(single);
     auto *col = new QVBoxLayout(single);
     col->setSpacing(2);
-    m_singleMargins = col->contentsMargins();
 
     auto *top = new QHBoxLayout;
     col->addLayout(top);
@@ -478,40 +477,10 @@ void ProductInfoPanel::placeFourthInfo()
     if (inLinkRow && !info->isHidden())
         links -= info->sizeHint().width() + spacing;
     const QMargins margins = m_single->layout()->contentsMargins();
-    const QMargins linkMargins = m_linkRow->contentsMargins();
-    const int room = m_single->contentsRect().width() - margins.left() - margins.right() -
-                     linkMargins.left() - linkMargins.right();
+    const int room = m_single->contentsRect().width() - margins.left() - margins.right();
     const bool fits = info->isHidden() || links + spacing + info->sizeHint().width() <= room;
     if (fits != inLinkRow)
         (fits ? m_linkRow : m_fourthInfoRow)->addWidget(info, 0, Qt::AlignRight | Qt::AlignTop);
-}
-
-void ProductInfoPanel::keepRoomBesidePhoto(int gap, int symbol, int symbolHeight)
-{
-    const bool rightToLeft = m_panel->isRightToLeft();
-    const std::array<int, 4> wanted{gap, symbol, symbolHeight, int(rightToLeft)};
-    if (wanted == m_roomBesidePhoto)
-        return;
-    m_roomBesidePhoto = wanted;
-    // The photo's side: right, left when right to left (the margins do not mirror themselves).
-    const auto nearPhoto = [rightToLeft](QLayout *layout, QMargins margins, int room) {
-        if (rightToLeft)
-            margins.setLeft(room);
-        else
-            margins.setRight(room);
-        if (layout->contentsMargins() != margins)
-            layout->setContentsMargins(margins);
-    };
-    constexpr int infoToPhoto = 10, quickDataToSymbol = 5;
-    nearPhoto(m_single->layout(), m_singleMargins, std::max(0, infoToPhoto - gap));
-    nearPhoto(m_linkRow, {}, symbol);
-    nearPhoto(m_fourthInfoRow, {}, symbol);
-    // The quick data sheet, at the bottom, stops short of the symbol and stays at least as high:
-    // the buttons above it never reach the symbol's corner.
-    const int besideSymbol = symbol > 0 ? std::max(0, symbol + quickDataToSymbol - gap) : 0;
-    m_controls.QuickDatasheet->setContentsMargins(rightToLeft ? besideSymbol : 0, 0,
-                                                  rightToLeft ? 0 : besideSymbol, 0);
-    m_controls.QuickDatasheet->setMinimumHeight(symbolHeight > 0 ? symbolHeight + 2 : 0);
 }
 
 void ProductInfoPanel::fitHeight(Qt::ConnectionType tell)

@@ -165,11 +165,6 @@ public:
     std::optional<TListData> focusedRow() const { return m_selection.focusedProduct(); }
     // The panel of the one shown product (`PanelSingleSelect`), whose colours others follow.
     QWidget *singleSelectPanel() const { return m_single; }
-    // Keeps the panel's side toward the photo clear for what stands there: the information
-    // beside the texts ends 10 pixels from the photo panel, the fourth a symbol's width further
-    // in, and the quick data stops short of the symbol at the bottom corner. gap: how far the
-    // photo panel stands from the panel's edge; the symbol's size (0: none).
-    void keepRoomBesidePhoto(int gap, int symbol, int symbolHeight);
     // The panel's own widget.
     QWidget *widget() const { return m_panel; }
     // The online-basket button of the shown product.
@@ -324,8 +319,6 @@ private:
     QBoxLayout *m_linkRow = nullptr;
     QBoxLayout *m_fourthInfoRow = nullptr;
     void placeFourthInfo();
-    std::array<int, 4> m_roomBesidePhoto{-1, -1, -1, -1};
-    QMargins m_singleMargins;
     QWidget *m_topBar = nullptr;
     // What the order-id and delivery-date buttons show: the order id (or app-store product) with
     // its image (-1: none, 0: app store, 1: order id), and the delivery date or its offer.
