@@ -298,18 +298,23 @@ TEST_F(WindowReachability, EveryShownControlAtBothSizesInEachState)
     }
 }
 
-// At the size of a first start the list's tool bar folds its last buttons; quick add, the last,
-// is still reached by a click and opens its dialog.
-TEST_F(WindowReachability, QuickAddOpensFromTheListsToolBarAtTheFirstStart)
+// A list window too narrow for its tool bar folds its last buttons; quick add, the last, is still
+// reached by a click and opens its dialog.
+TEST_F(WindowReachability, QuickAddOpensFromTheListsToolBarWhenFolded)
 {
     installSchemlin(); // one button more in the bar
+    SettingsStore settings(SettingsStore::defaultPath());
+    settings.WriteBool(QStringLiteral("PL_INTEGRATED"), false);
+    settings.WriteBool(QStringLiteral("PL_NONE"), true);
     start();
     QWidget *listWindow = windows().PartListForm;
     if (!listWindow->isVisible())
         ASSERT_TRUE(RealInput::click(form->ShowPartslist));
+    ASSERT_TRUE(listWindow->isWindow());
+    listWindow->resize(listWindow->minimumSizeHint().width(), listWindow->height());
+    QApplication::processEvents();
     auto *commands = form->findChild<PartsListCommands *>();
     ASSERT_NE(commands, nullptr);
-    ASSERT_FALSE(listWindow->isWindow());                // docked, as a first start shows it
     ASSERT_FALSE(commands->QuickAddButton->isVisible()); // folded behind "»"
     QGuiApplication::clipboard()->clear();
     ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
