@@ -311,10 +311,17 @@ TEST_F(WindowReachability, QuickAddOpensFromTheListsToolBarWhenFolded)
     if (!listWindow->isVisible())
         ASSERT_TRUE(RealInput::click(form->ShowPartslist));
     ASSERT_TRUE(listWindow->isWindow());
-    listWindow->resize(listWindow->minimumSizeHint().width(), listWindow->height());
-    QApplication::processEvents();
     auto *commands = form->findChild<PartsListCommands *>();
     ASSERT_NE(commands, nullptr);
+    // Just narrow enough to fold quick add, the last button, alone.
+    listWindow->resize(1200, listWindow->height());
+    QApplication::processEvents();
+    for (int width = listWindow->width(); commands->QuickAddButton->isVisible() &&
+                                          width - 10 >= listWindow->minimumSizeHint().width();) {
+        width -= 10;
+        listWindow->resize(width, listWindow->height());
+        QApplication::processEvents();
+    }
     ASSERT_FALSE(commands->QuickAddButton->isVisible()); // folded behind "»"
     QGuiApplication::clipboard()->clear();
     ScriptedPrompts &prompts = scriptedPrompts(form->prompts());
