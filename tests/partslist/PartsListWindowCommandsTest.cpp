@@ -2568,7 +2568,9 @@ TEST_F(ComposedPartsList, QuickAddKeepsOneLayoutCheckedAndReadsByIt)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto &c = cases[i];
         const QString partNo = products[i][PartNo];
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.line).arg(partNo));
+        // Copied elsewhere before quick add opens; typed into the dialog a key at a time, the
+        // first value alone would make it guess a column of part numbers.
+        RealInput::copyInAnotherProgram(QString::fromLatin1(c.line).arg(partNo));
         prompts.dialogs.push_back([&](QDialog &d) {
             d.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
